@@ -1,0 +1,32 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// One public write operation = one transaction. Nested operations use
+// savepoints, so an inner failure can roll back just its own part while the
+// outermost operation decides whether everything commits.
+//
+//   SqlTransaction tx(db);
+//   if (!tx.isActive()) return false;
+//   ... statements; on failure: return false (the destructor rolls back)
+//   return tx.commit();
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(QSqlDatabase db = QSqlDatabase::database());
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+    // How deep the transactions on this connection are nested now.
+    static int depth(const QSqlDatabase &db);
+
+private:
+    QSqlDatabase m_db;
+    QString m_savepoint; // empty for the outermost transaction
+    bool m_active = false;
+};

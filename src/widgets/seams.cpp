@@ -1,0 +1,176 @@
+#include "widgets/seams.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace Seams {
+namespace {
+
+template<typename Fn>
+Fn &slot()
+{
+    static Fn fn;
+    return fn;
+}
+
+QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
+{
+    QMessageBox box(r.icon, r.title, r.text, r.buttons, r.parent);
+    if (!r.informativeText.isEmpty())
+        box.setInformativeText(r.informativeText);
+    if (r.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(r.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QStringList defaultFileDialog(const FileRequest &r)
+{
+    switch (r.kind) {
+    case FileRequest::OpenFile: {
+        const QString f = QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case FileRequest::OpenFiles:
+        return QFileDialog::getOpenFileNames(r.parent, r.caption, r.directory, r.filter);
+    case FileRequest::SaveFile: {
+        const QString f = QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case FileRequest::Directory: {
+        const QString f = QFileDialog::getExistingDirectory(r.parent, r.caption, r.directory);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    }
+    return {};
+}
+
+QString first(const QStringList &l) { return l.isEmpty() ? QString() : l.first(); }
+
+} // namespace
+
+void setMessageBox(MessageBoxFn fn) { slot<MessageBoxFn>() = std::move(fn); }
+QMessageBox::StandardButton messageBox(const MessageRequest &r)
+{
+    auto &fn = slot<MessageBoxFn>();
+    return fn ? fn(r) : defaultMessageBox(r);
+}
+
+QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                        const QString &informativeText)
+{
+    return messageBox({parent, QMessageBox::Information, title, text, informativeText, QMessageBox::Ok,
+                       QMessageBox::NoButton});
+}
+
+QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton, const QString &informativeText)
+{
+    return messageBox({parent, QMessageBox::Warning, title, text, informativeText, buttons, defaultButton});
+}
+
+QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton)
+{
+    return messageBox({parent, QMessageBox::Critical, title, text, QString(), buttons, defaultButton});
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton, const QString &informativeText)
+{
+    return messageBox({parent, QMessageBox::Question, title, text, informativeText, buttons, defaultButton});
+}
+
+void setFileDialog(FileDialogFn fn) { slot<FileDialogFn>() = std::move(fn); }
+QStringList fileDialog(const FileRequest &r)
+{
+    auto &fn = slot<FileDialogFn>();
+    return fn ? fn(r) : defaultFileDialog(r);
+}
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return first(fileDialog({FileRequest::OpenFile, parent, caption, dir, filter}));
+}
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return fileDialog({FileRequest::OpenFiles, parent, caption, dir, filter});
+}
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    return first(fileDialog({FileRequest::SaveFile, parent, caption, dir, filter}));
+}
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return first(fileDialog({FileRequest::Directory, parent, caption, dir, QString()}));
+}
+
+void setInputText(InputTextFn fn) { slot<InputTextFn>() = std::move(fn); }
+bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text, QString *answer)
+{
+    auto &fn = slot<InputTextFn>();
+    if (fn)
+        return fn({parent, title, label, text}, answer);
+    bool ok = false;
+    const QString value = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (ok && answer)
+        *answer = value;
+    return ok;
+}
+
+void setColorDialog(ColorFn fn) { slot<ColorFn>() = std::move(fn); }
+QColor getColor(const QColor &initial, QWidget *parent)
+{
+    auto &fn = slot<ColorFn>();
+    return fn ? fn(initial, parent) : QColorDialog::getColor(initial, parent);
+}
+
+void setFontDialog(FontFn fn) { slot<FontFn>() = std::move(fn); }
+bool getFont(const QFont &initial, QWidget *parent, QFont *chosen)
+{
+    auto &fn = slot<FontFn>();
+    if (fn)
+        return fn(initial, parent, chosen);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent);
+    if (ok && chosen)
+        *chosen = f;
+    return ok;
+}
+
+void setPrintDialog(PrintDialogFn fn) { slot<PrintDialogFn>() = std::move(fn); }
+bool execPrintDialog(QPrinter *printer, QWidget *parent)
+{
+    auto &fn = slot<PrintDialogFn>();
+    if (fn)
+        return fn(printer, parent);
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void setOpenUrl(OpenUrlFn fn) { slot<OpenUrlFn>() = std::move(fn); }
+bool openUrl(const QUrl &url)
+{
+    auto &fn = slot<OpenUrlFn>();
+    return fn ? fn(url) : QDesktopServices::openUrl(url);
+}
+
+void resetAll()
+{
+    setMessageBox({});
+    setFileDialog({});
+    setInputText({});
+    setColorDialog({});
+    setFontDialog({});
+    setPrintDialog({});
+    setOpenUrl({});
+}
+
+} // namespace Seams

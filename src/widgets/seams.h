@@ -1,0 +1,103 @@
+#pragma once
+// Small replaceable entry points for everything that would block or leave the
+// program in a test run: message boxes, input, file, colour and font dialogs,
+// printing and opening a URL with the desktop. The defaults call Qt; tests
+// install their own answers (see tests/support/seamrecorder.h).
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPrinter;
+class QWidget;
+class QUrl;
+
+namespace Seams {
+
+struct MessageRequest
+{
+    QWidget *parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title;
+    QString text;
+    QString informativeText;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+using MessageBoxFn = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
+void setMessageBox(MessageBoxFn fn); // empty restores the default
+QMessageBox::StandardButton messageBox(const MessageRequest &request);
+
+// Shorthands for the usual boxes.
+QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                        const QString &informativeText = QString());
+QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                    const QString &informativeText = QString());
+QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                     const QString &informativeText = QString());
+
+struct FileRequest
+{
+    enum Kind { OpenFile, OpenFiles, SaveFile, Directory };
+    Kind kind = OpenFile;
+    QWidget *parent = nullptr;
+    QString caption;
+    QString directory;
+    QString filter;
+};
+// The chosen paths; empty when cancelled.
+using FileDialogFn = std::function<QStringList(const FileRequest &)>;
+void setFileDialog(FileDialogFn fn);
+QStringList fileDialog(const FileRequest &request);
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                        const QString &filter = QString());
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                             const QString &filter = QString());
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir = QString(),
+                        const QString &filter = QString());
+QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir = QString());
+
+struct InputRequest
+{
+    QWidget *parent = nullptr;
+    QString title;
+    QString label;
+    QString text;
+};
+// Returns false when cancelled; otherwise sets *answer.
+using InputTextFn = std::function<bool(const InputRequest &, QString *answer)>;
+void setInputText(InputTextFn fn);
+bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
+             QString *answer);
+
+using ColorFn = std::function<QColor(const QColor &initial, QWidget *parent)>; // invalid when cancelled
+void setColorDialog(ColorFn fn);
+QColor getColor(const QColor &initial, QWidget *parent);
+
+using FontFn = std::function<bool(const QFont &initial, QWidget *parent, QFont *chosen)>;
+void setFontDialog(FontFn fn);
+bool getFont(const QFont &initial, QWidget *parent, QFont *chosen);
+
+// Asks for a printer set-up before printing; false when cancelled. Tests
+// answer with a printer that writes a PDF file.
+using PrintDialogFn = std::function<bool(QPrinter *printer, QWidget *parent)>;
+void setPrintDialog(PrintDialogFn fn);
+bool execPrintDialog(QPrinter *printer, QWidget *parent);
+
+using OpenUrlFn = std::function<bool(const QUrl &url)>;
+void setOpenUrl(OpenUrlFn fn);
+bool openUrl(const QUrl &url);
+
+// Restores every default at once (tests call it in cleanup).
+void resetAll();
+
+} // namespace Seams

@@ -1,0 +1,2 @@
+meridane_add_test(tst_sqltransaction SOURCES storage/tst_sqltransaction.cpp LABELS storage DATA)
+meridane_add_test(tst_installeddatabases SOURCES storage/tst_installeddatabases.cpp LABELS storage DATA)

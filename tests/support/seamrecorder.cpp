@@ -1,0 +1,59 @@
+#include "seamrecorder.h"
+#include "storage/clock.h"
+
+namespace {
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
+{
+    for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
+        if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(b)))
+            return static_cast<QMessageBox::StandardButton>(b);
+    }
+    return QMessageBox::NoButton;
+}
+}
+
+SeamRecorder::SeamRecorder()
+{
+    Seams::setMessageBox([this](const Seams::MessageRequest &r) {
+        messages.append(r);
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.dequeue();
+        return r.defaultButton != QMessageBox::NoButton ? r.defaultButton : firstButton(r.buttons);
+    });
+    Seams::setFileDialog([this](const Seams::FileRequest &r) {
+        fileRequests.append(r);
+        return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
+    });
+    Seams::setInputText([this](const Seams::InputRequest &, QString *answer) {
+        if (textAnswers.isEmpty())
+            return false;
+        const QString text = textAnswers.dequeue();
+        if (text.isNull())
+            return false;
+        if (answer)
+            *answer = text;
+        return true;
+    });
+    Seams::setOpenUrl([this](const QUrl &url) {
+        openedUrls.append(url);
+        return true;
+    });
+}
+
+SeamRecorder::~SeamRecorder() { Seams::resetAll(); }
+
+QStringList SeamRecorder::messageTexts() const
+{
+    QStringList texts;
+    for (const auto &m : messages)
+        texts << m.text;
+    return texts;
+}
+
+FixedClock::FixedClock(const QDateTime &moment)
+    : m_moment(moment)
+{
+    Clock::setNow([this] { return m_moment; });
+}
+
+FixedClock::~FixedClock() { Clock::setNow({}); }
