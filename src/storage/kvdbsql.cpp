@@ -1,0 +1,49 @@
+#include "storage/kvdbsql.h"
+#include "storage/sqlexec.h"
+#include "storage/sqltransaction.h"
+#include "storage/tracelog.h"
+
+#include <QVariant>
+
+bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)
+{
+    // Delete and insert together: a failed insert must not lose the old row.
+    SqlTransaction tx;
+    if (!tx.isActive())
+        return false;
+    if (!SqlExec::exec(QStringLiteral("DELETE FROM startup WHERE field = ?"), {key}))
+        return false;
+    if (!SqlExec::exec(QStringLiteral("INSERT INTO startup (field, value) VALUES (?, ?)"), {key, value}))
+        return false;
+    return tx.commit();
+}
+
+bool KvDbSql::saveStartupValue(const QString &key, const QString &value)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveStartupValue..." << key;
+    return replaceStartupRow(key, value);
+}
+
+bool KvDbSql::saveStartupPromptLibrary(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveStartupPromptLibrary...";
+    return replaceStartupRow(QStringLiteral("prompt_library_id"), id);
+}
+
+bool KvDbSql::saveStartupPlaceLibrary(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveStartupPlaceLibrary...";
+    return replaceStartupRow(QStringLiteral("place_library_id"), id);
+}
+
+bool KvDbSql::saveStartupContactLibrary(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveStartupContactLibrary...";
+    return replaceStartupRow(QStringLiteral("contact_library_id"), id);
+}
+
+bool KvDbSql::saveStartupBookmarkLibrary(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveStartupBookmarkLibrary...";
+    return replaceStartupRow(QStringLiteral("bookmark_library_id"), id);
+}

@@ -1,0 +1,49 @@
+#include "storage/sqlexec.h"
+#include "storage/tracelog.h"
+
+#include <QSqlError>
+
+namespace SqlExec {
+
+QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
+{
+    QSqlQuery q;
+    q.setForwardOnly(true);
+    bool done = q.prepare(sql);
+    if (done) {
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        done = q.exec();
+    }
+    if (!done)
+        qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+    if (ok)
+        *ok = done;
+    return q;
+}
+
+bool exec(const QString &sql, const QVariantList &values)
+{
+    bool ok = false;
+    run(sql, values, &ok);
+    return ok;
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &fallback)
+{
+    bool ok = false;
+    QSqlQuery q = run(sql, values, &ok);
+    QVariant value = fallback;
+    while (ok && q.next())
+        value = q.value(0);
+    return value;
+}
+
+int maxId(const QString &table, const QString &keyColumn)
+{
+    // Table and column names come from the program's own constants.
+    const QVariant v = scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(keyColumn, table), {}, -1);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+} // namespace SqlExec
