@@ -4,7 +4,8 @@ add_library(meridane_testsupport STATIC
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h
-  ${_support}/testmain.h)
+  ${_support}/testmain.h
+  ${_support}/widgetfinder.h)
 set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
 target_include_directories(meridane_testsupport PUBLIC ${_support} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(meridane_testsupport PUBLIC

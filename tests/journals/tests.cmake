@@ -1,0 +1,2 @@
+meridane_add_test(tst_highlighter SOURCES journals/tst_highlighter.cpp LABELS journals)
+meridane_add_test(tst_dialogfind SOURCES journals/tst_dialogfind.cpp LABELS journals)

@@ -1,0 +1,4 @@
+meridane_add_test(tst_dialoggeneric SOURCES widgets/tst_dialoggeneric.cpp LABELS widgets)
+meridane_add_test(tst_entryeditlines SOURCES widgets/tst_entryeditlines.cpp LABELS widgets)
+meridane_add_test(tst_dialogpreferences SOURCES widgets/tst_dialogpreferences.cpp LABELS widgets)
+meridane_add_test(tst_dialogabout SOURCES widgets/tst_dialogabout.cpp LABELS widgets)

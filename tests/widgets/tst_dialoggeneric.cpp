@@ -1,0 +1,247 @@
+// The generic name-and-description dialog: which fields show, what the
+// setters and getters hold, selection, and how the buttons end the dialog.
+#include "testmain.h"
+#include "widgetfinder.h"
+
+#include "widgets/dialoggeneric.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+class TestDialogGeneric : public QObject
+{
+    Q_OBJECT
+
+    // Captions in layout order: the information label, then fields 1 to 6.
+    static QList<QLabel *> captions(DialogGeneric &dialog) { return dialog.findChildren<QLabel *>(); }
+    static QLineEdit *line(DialogGeneric &dialog, int field)
+    {
+        return qobject_cast<QLineEdit *>(captions(dialog).at(field)->buddy());
+    }
+    static QTextEdit *multiLine(DialogGeneric &dialog) { return dialog.findChild<QTextEdit *>(); }
+    static QPushButton *button(DialogGeneric &dialog, const QString &text)
+    {
+        return findButton<QPushButton>(&dialog, text);
+    }
+    static void setLabel(DialogGeneric &dialog, int field, const QString &text)
+    {
+        switch (field) {
+        case 2: dialog.setLabel2(text); break;
+        case 3: dialog.setLabel3(text); break;
+        case 4: dialog.setLabel4(text); break;
+        case 5: dialog.setLabel5(text); break;
+        case 6: dialog.setLabel6(text); break;
+        default: dialog.setLabel1(text); break;
+        }
+    }
+    static void setText(DialogGeneric &dialog, int field, const QString &text)
+    {
+        switch (field) {
+        case 2: dialog.setText2(text); break;
+        case 3: dialog.setText3(text); break;
+        case 4: dialog.setText4(text); break;
+        case 5: dialog.setText5(text); break;
+        case 6: dialog.setText6(text); break;
+        default: dialog.setText1(text); break;
+        }
+    }
+    static QString text(DialogGeneric &dialog, int field)
+    {
+        switch (field) {
+        case 2: return dialog.getText2();
+        case 3: return dialog.getText3();
+        case 4: return dialog.getText4();
+        case 5: return dialog.getText5();
+        case 6: return dialog.getText6();
+        default: return dialog.getText1();
+        }
+    }
+    static QWidget *fieldWidget(DialogGeneric &dialog, int field)
+    {
+        return captions(dialog).at(field)->buddy();
+    }
+
+private Q_SLOTS:
+    void startsWithFieldOneOnlyAndNoTitle()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QCOMPARE(dialog.windowTitle(), QString());
+        const QList<QLabel *> labels = captions(dialog);
+        QCOMPARE(labels.size(), 7);
+        QVERIFY(!labels[0]->isVisible());
+        QVERIFY(labels[0]->wordWrap());
+        QVERIFY(labels[1]->isVisible());
+        QCOMPARE(labels[1]->text(), QStringLiteral("Label 1:"));
+        QVERIFY(line(dialog, 1)->isVisible());
+        for (int field = 2; field <= 6; ++field) {
+            QVERIFY2(!labels[field]->isVisible(), qPrintable(QString::number(field)));
+            QVERIFY(!fieldWidget(dialog, field)->isVisible());
+            QVERIFY(labels[field]->wordWrap());
+        }
+        QVERIFY(qobject_cast<QTextEdit *>(fieldWidget(dialog, 3)));
+        QVERIFY(button(dialog, QStringLiteral("OK"))->isVisible());
+        QVERIFY(button(dialog, QStringLiteral("Cancel"))->isVisible());
+    }
+
+    void showsExactlyTheLabelledFields()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        dialog.setLabel1(QStringLiteral("&Name:"));
+        dialog.setLabel3(QStringLiteral("&Description:"));
+        dialog.setTitle(QStringLiteral("New Page"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("New Page"));
+        const QList<QLabel *> labels = captions(dialog);
+        QCOMPARE(labels[1]->text(), QStringLiteral("&Name:"));
+        QCOMPARE(labels[3]->text(), QStringLiteral("&Description:"));
+        QVERIFY(labels[3]->isVisible());
+        QVERIFY(multiLine(dialog)->isVisible());
+        for (int field : {2, 4, 5, 6})
+            QVERIFY(!fieldWidget(dialog, field)->isVisible());
+        QVERIFY(!labels[0]->isVisible());
+
+        // Hidden fields take no room: the dialog asks for far less height
+        // than one showing every field.
+        DialogGeneric full(&owner);
+        full.setLabel0(QStringLiteral("Information"));
+        for (int field = 2; field <= 6; ++field)
+            setLabel(full, field, QStringLiteral("Caption:"));
+        const int lineHeight = line(dialog, 1)->sizeHint().height();
+        QVERIFY(dialog.sizeHint().height() + 4 * lineHeight <= full.sizeHint().height());
+    }
+
+    void captionMovesTheFocusToItsField()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        const QList<QLabel *> labels = captions(dialog);
+        for (int field = 1; field <= 6; ++field)
+            QVERIFY(labels[field]->buddy());
+        QCOMPARE(labels[3]->buddy(), multiLine(dialog));
+        QVERIFY(!labels[0]->buddy());
+    }
+
+    void textsRoundTrip_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("labelled");
+        for (int field = 1; field <= 6; ++field) {
+            QTest::addRow("field %d shown", field) << field << true;
+            if (field != 1)
+                QTest::addRow("field %d hidden", field) << field << false;
+        }
+    }
+    void textsRoundTrip()
+    {
+        QFETCH(int, field);
+        QFETCH(bool, labelled);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        if (labelled)
+            setLabel(dialog, field, QStringLiteral("Caption:"));
+        dialog.show();
+
+        setText(dialog, field, QStringLiteral("first text"));
+        setText(dialog, field, QStringLiteral("Größe \"quoted\" <b>"));
+        QCOMPARE(text(dialog, field), QStringLiteral("Größe \"quoted\" <b>"));
+        QCOMPARE(fieldWidget(dialog, field)->isVisible(), labelled || field == 1);
+        if (field != 3)
+            QCOMPARE(line(dialog, field)->cursorPosition(), text(dialog, field).size());
+    }
+
+    void multiLineFieldKeepsLinesAndDropsFormatting()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        dialog.setText3(QStringLiteral("line one\nline <i>two</i>"));
+        QCOMPARE(dialog.getText3(), QStringLiteral("line one\nline <i>two</i>"));
+
+        multiLine(dialog)->clear();
+        multiLine(dialog)->insertHtml(QStringLiteral("<b>bold</b> and <span style='color:red'>red</span>"));
+        QCOMPARE(dialog.getText3(), QStringLiteral("bold and red"));
+    }
+
+    void selectsTheWholeTextOfOneField_data()
+    {
+        QTest::addColumn<int>("field");
+        for (int field = 0; field <= 7; ++field)
+            QTest::addRow("%d", field) << field;
+    }
+    void selectsTheWholeTextOfOneField()
+    {
+        QFETCH(int, field);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        for (int f = 1; f <= 6; ++f)
+            setText(dialog, f, QStringLiteral("text %1").arg(f));
+        dialog.setSelected(field);
+
+        for (int f = 1; f <= 6; ++f) {
+            const QString selected = f == 3 ? multiLine(dialog)->textCursor().selectedText()
+                                            : line(dialog, f)->selectedText();
+            QCOMPARE(selected, f == field ? QStringLiteral("text %1").arg(f) : QString());
+        }
+    }
+
+    void informationLabelShowsMarkup()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        dialog.setLabel0(QStringLiteral("Copy of:<br><b>Travel Journal</b>"));
+        dialog.show();
+        QLabel *info = captions(dialog).at(0);
+        QVERIFY(info->isVisible());
+        QCOMPARE(info->textFormat(), Qt::AutoText);
+        QVERIFY(Qt::mightBeRichText(info->text()));
+        QVERIFY(info->wordWrap());
+    }
+
+    void buttonsEndTheDialog_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << "OK" << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << "Cancel" << int(QDialog::Rejected);
+        QTest::newRow("Escape") << "Escape" << int(QDialog::Rejected);
+    }
+    void buttonsEndTheDialog()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        QWidget owner;
+        auto *dialog = new DialogGeneric(&owner);
+        dialog->setLabel3(QStringLiteral("Description:"));
+        dialog->setText1(QStringLiteral("old name"));
+        dialog->setSelected(1);
+
+        int outcome = -1;
+        QTimer::singleShot(0, dialog, [&] {
+            line(*dialog, 1)->setFocus();
+            QTest::keyClicks(line(*dialog, 1), QStringLiteral("typed"));
+            if (how == QLatin1String("Escape"))
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                button(*dialog, how)->click();
+        });
+        outcome = dialog->exec();
+
+        QCOMPARE(outcome, result);
+        QVERIFY(!dialog->isVisible());
+        // Typing replaced the selected name; the text stays after closing
+        // whichever way the dialog ended.
+        QCOMPARE(dialog->getText1(), QStringLiteral("typed"));
+        QCOMPARE(dialog->parent(), &owner);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestDialogGeneric)
+#include "tst_dialoggeneric.moc"

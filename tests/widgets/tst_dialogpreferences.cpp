@@ -1,0 +1,381 @@
+// The preferences dialog reads the journal's start-up values, writes only
+// what the writer changed, refuses a letter count that is not a positive
+// whole number and never leaves the journal manager and the to-do manager
+// both off.
+#include "seamrecorder.h"
+#include "testdatabases.h"
+#include "testmain.h"
+#include "widgetfinder.h"
+
+#include "app/kvdbmaster.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/dialogpreferences.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QStackedLayout>
+
+using Writes = QList<QPair<QString, QString>>;
+
+class TestDialogPreferences : public QObject
+{
+    Q_OBJECT
+
+    QWidget *m_owner = nullptr;
+
+    static bool exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q;
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    }
+    static void setStored(const QString &key, const QString &value)
+    {
+        QVERIFY(exec(QStringLiteral("DELETE FROM startup WHERE field = ?"), {key}));
+        QVERIFY(exec(QStringLiteral("INSERT INTO startup (field, value) VALUES (?, ?)"), {key, value}));
+        QVERIFY(exec(QStringLiteral("DELETE FROM write_log")));
+    }
+    static void removeStored(const QString &key)
+    {
+        QVERIFY(exec(QStringLiteral("DELETE FROM startup WHERE field = ?"), {key}));
+    }
+    // Every start-up row written since the test began, in order.
+    static Writes writes()
+    {
+        Writes list;
+        QSqlQuery q(QStringLiteral("SELECT field, value FROM write_log ORDER BY rowid"));
+        while (q.next())
+            list.append({q.value(0).toString(), q.value(1).toString()});
+        return list;
+    }
+    static QString stored(const QString &key) { return gpBuf->getStartupValue(key); }
+
+    static QComboBox *summarySource(DialogPreferences &d) { return d.findChild<QComboBox *>(); }
+    static QLineEdit *letterCount(DialogPreferences &d)
+    {
+        return d.findChild<QLineEdit *>(QStringLiteral("letterCount"));
+    }
+    static QLineEdit *todoOrder(DialogPreferences &d) { return d.findChild<QLineEdit *>(QStringLiteral("todoOrder")); }
+    static QListWidget *pageList(DialogPreferences &d) { return d.findChild<QListWidget *>(); }
+    static QWidget *shownPage(DialogPreferences &d) { return d.findChild<QStackedLayout *>()->currentWidget(); }
+    static QCheckBox *journalBox(DialogPreferences &d)
+    {
+        return findButton<QCheckBox>(&d, QStringLiteral("Open Journal Manager at Startup"));
+    }
+    static QCheckBox *todoBox(DialogPreferences &d) 
+    {
+        return findButton<QCheckBox>(&d, QStringLiteral("Open ToDo Manager at Startup"));
+    }
+
+    // Replaces the field's text by typing, as the writer does.
+    static void type(QLineEdit *line, const QString &text)
+    {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        _APP_NAME_ = QStringLiteral("Meridane");
+        gpBuf = new KvDbBuffer(this);
+    }
+
+    void init()
+    {
+        QVERIFY(!TestDatabases::openFreshJournal().isEmpty());
+        QVERIFY(exec(QStringLiteral("CREATE TABLE write_log (field TEXT, value TEXT)")));
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER log_startup AFTER INSERT ON startup "
+                                    "BEGIN INSERT INTO write_log VALUES (NEW.field, NEW.value); END")));
+        m_owner = new QWidget;
+    }
+
+    void cleanup()
+    {
+        delete m_owner;
+        m_owner = nullptr;
+    }
+
+    void showsTheStoredValues()
+    {
+        DialogPreferences dialog(m_owner);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Preferences for Meridane"));
+        QCOMPARE(dialog.parent(), m_owner);
+        QCOMPARE(todoOrder(dialog)->text(), QStringLiteral("5"));
+        QCOMPARE(letterCount(dialog)->text(), QStringLiteral("120"));
+        QCOMPARE(summarySource(dialog)->currentText(), QStringLiteral("First Words of Journal Entry"));
+        QCOMPARE(summarySource(dialog)->count(), 3);
+        QVERIFY(journalBox(dialog)->isChecked());
+        QVERIFY(!todoBox(dialog)->isChecked());
+        QCOMPARE(pageList(dialog)->count(), 2);
+        QCOMPARE(pageList(dialog)->item(0)->text(), QStringLiteral("General"));
+        QCOMPARE(pageList(dialog)->item(1)->text(), QStringLiteral("Startup"));
+        QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("generalPage"));
+    }
+
+    void summarySourceFollowsTheStoredValue_data()
+    {
+        QTest::addColumn<QString>("storedValue");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("prompt") << "JST_PROMPT" << "Prompt";
+        QTest::newRow("first words") << "JST_FIRST" << "First Words of Journal Entry";
+        QTest::newRow("custom") << "JST_CUSTOM" << "Custom Text";
+        QTest::newRow("lower case") << "jst_custom" << "Prompt";
+        QTest::newRow("absent") << QString() << "Prompt";
+    }
+    void summarySourceFollowsTheStoredValue()
+    {
+        QFETCH(QString, storedValue);
+        QFETCH(QString, shown);
+        if (storedValue.isNull())
+            removeStored(QStringLiteral("timeline_summary_type"));
+        else
+            setStored(QStringLiteral("timeline_summary_type"), storedValue);
+        removeStored(QStringLiteral("todo_order"));
+
+        DialogPreferences dialog(m_owner);
+        QCOMPARE(summarySource(dialog)->currentText(), shown);
+        QCOMPARE(todoOrder(dialog)->text(), QString());
+
+        // Closing without a change keeps what is stored, even a value the
+        // dialog does not know.
+        dialog.show();
+        QVERIFY(dialog.close());
+        QCOMPARE(writes(), Writes());
+        QCOMPARE(stored(QStringLiteral("timeline_summary_type")), storedValue.isNull() ? QString() : storedValue);
+    }
+
+    void closingUntouchedWritesNothing_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("General") << 0;
+        QTest::newRow("Startup") << 1;
+    }
+    void closingUntouchedWritesNothing()
+    {
+        QFETCH(int, page);
+        setStored(QStringLiteral("todo_mgr_on_startup"), QStringLiteral("0"));
+        setStored(QStringLiteral("journal_mgr_on_startup"), QStringLiteral("0"));
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        pageList(dialog)->setCurrentRow(page);
+        QVERIFY(dialog.close());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(writes(), Writes());
+    }
+
+    void writesTheChangedGeneralValues_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("storedSource");
+        QTest::newRow("prompt") << "Prompt" << "JST_PROMPT";
+        QTest::newRow("custom") << "Custom Text" << "JST_CUSTOM";
+    }
+    void writesTheChangedGeneralValues()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, storedSource);
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        type(todoOrder(dialog), QStringLiteral("high \"first\""));
+        type(letterCount(dialog), QStringLiteral("80"));
+        summarySource(dialog)->setCurrentText(source);
+
+        QVERIFY(dialog.close());
+        const Writes expected{{QStringLiteral("todo_order"), QStringLiteral("high \"first\"")},
+                              {QStringLiteral("timeline_summary_num_letters"), QStringLiteral("80")},
+                              {QStringLiteral("timeline_summary_type"), storedSource}};
+        QCOMPARE(writes(), expected);
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("high \"first\""));
+    }
+
+    void letterCountIsStoredAsAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("plain") << "1" << "1";
+        QTest::newRow("blanks around") << " 250 " << "250";
+        QTest::newRow("leading zeros") << "0075" << "75";
+    }
+    void letterCountIsStoredAsAWholeNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, storedText);
+        SeamRecorder seams;
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        type(letterCount(dialog), typed);
+        QVERIFY(dialog.close());
+        QCOMPARE(seams.messages.size(), 0);
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), storedText);
+        QCOMPARE(letterCount(dialog)->text(), storedText);
+    }
+
+    void refusesALetterCountThatIsNotAPositiveWholeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("word") << "many";
+        QTest::newRow("fraction") << "12.5";
+        QTest::newRow("empty") << "";
+        QTest::newRow("too large") << "99999999999";
+        QTest::newRow("digits and text") << "12 letters";
+    }
+    void refusesALetterCountThatIsNotAPositiveWholeNumber()
+    {
+        QFETCH(QString, typed);
+        SeamRecorder seams;
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        type(letterCount(dialog), typed);
+        type(todoOrder(dialog), QStringLiteral("7"));
+
+        // Neither a page change nor closing goes ahead; nothing is written.
+        pageList(dialog)->setCurrentRow(1);
+        QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("generalPage"));
+        QCOMPARE(pageList(dialog)->currentRow(), 0);
+        QVERIFY(!dialog.close());
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writes(), Writes());
+        QCOMPARE(seams.messages.size(), 3);
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(seams.messages.first().text,
+                 QStringLiteral("The number of letters must be a whole number greater than 0."));
+        QCOMPARE(letterCount(dialog)->text(), typed);
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("120"));
+
+        // Once corrected, everything changed is saved and the dialog closes.
+        type(letterCount(dialog), QStringLiteral("60"));
+        QVERIFY(dialog.close());
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("60"));
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("7"));
+        QCOMPARE(seams.messages.size(), 3);
+    }
+
+    void leavingAPageSavesItOnce()
+    {
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        type(letterCount(dialog), QStringLiteral("90"));
+        pageList(dialog)->setCurrentRow(1);
+        QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("startupPage"));
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("90"));
+        pageList(dialog)->setCurrentRow(0);
+
+        // A value changed elsewhere since is not overwritten by the close.
+        gpBuf->saveStartupValue(QStringLiteral("timeline_summary_num_letters"), QStringLiteral("33"));
+        QVERIFY(dialog.close());
+        const Writes expected{{QStringLiteral("timeline_summary_num_letters"), QStringLiteral("90")},
+                              {QStringLiteral("timeline_summary_num_letters"), QStringLiteral("33")}};
+        QCOMPARE(writes(), expected);
+    }
+
+    void startupChoices_data()
+    {
+        QTest::addColumn<bool>("storedJournal");
+        QTest::addColumn<bool>("storedTodo");
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<bool>("todo");
+        QTest::addColumn<bool>("shownJournal");
+        QTest::addColumn<Writes>("expected");
+        const QString j = QStringLiteral("journal_mgr_on_startup");
+        const QString t = QStringLiteral("todo_mgr_on_startup");
+        const QString on = QStringLiteral("1");
+        const QString off = QStringLiteral("0");
+        QTest::newRow("to-do manager on") << true << false << true << true << true << Writes{{t, on}};
+        QTest::newRow("swap") << true << false << false << true << false << Writes{{j, off}, {t, on}};
+        QTest::newRow("journal manager off alone is refused") << true << false << false << false << true << Writes();
+        QTest::newRow("both off keeps the journal manager")
+            << true << true << false << false << true << Writes{{t, off}};
+        QTest::newRow("both stored off, to-do manager on") << false << false << false << true << false << Writes{{t, on}};
+        QTest::newRow("both stored off, journal manager on")
+            << false << false << true << false << true << Writes{{j, on}};
+    }
+    void startupChoices()
+    {
+        QFETCH(bool, storedJournal);
+        QFETCH(bool, storedTodo);
+        QFETCH(bool, journal);
+        QFETCH(bool, todo);
+        QFETCH(bool, shownJournal);
+        QFETCH(Writes, expected);
+        setStored(QStringLiteral("journal_mgr_on_startup"), storedJournal ? QStringLiteral("1") : QStringLiteral("0"));
+        setStored(QStringLiteral("todo_mgr_on_startup"), storedTodo ? QStringLiteral("1") : QStringLiteral("0"));
+
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        pageList(dialog)->setCurrentRow(1);
+        QCOMPARE(journalBox(dialog)->isChecked(), storedJournal);
+        QCOMPARE(todoBox(dialog)->isChecked(), storedTodo);
+        journalBox(dialog)->setChecked(journal);
+        todoBox(dialog)->setChecked(todo);
+        QVERIFY(dialog.close());
+
+        QCOMPARE(journalBox(dialog)->isChecked(), shownJournal);
+        QCOMPARE(writes(), expected);
+    }
+
+    void escapeSavesLikeClose()
+    {
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        summarySource(dialog)->setCurrentText(QStringLiteral("Custom Text"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(stored(QStringLiteral("timeline_summary_type")), QStringLiteral("JST_CUSTOM"));
+    }
+
+    void closeButtonClosesAndSaves()
+    {
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        type(todoOrder(dialog), QStringLiteral("3"));
+        QPushButton *close = dialog.findChild<QPushButton *>();
+        QCOMPARE(close->text(), QStringLiteral("Close"));
+        close->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("3"));
+    }
+
+    void reportsAFailedWriteAndTriesAgain()
+    {
+        SeamRecorder seams;
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse_order BEFORE INSERT ON startup "
+                                    "WHEN NEW.field = 'todo_order' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        type(todoOrder(dialog), QStringLiteral("9"));
+        type(letterCount(dialog), QStringLiteral("70"));
+        QVERIFY(dialog.close());
+
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("Your preferences could not be saved."));
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("5"));
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("70"));
+
+        // The refused value is still pending: the next close writes it.
+        QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse_order")));
+        QVERIFY(exec(QStringLiteral("DELETE FROM write_log")));
+        dialog.show();
+        QVERIFY(dialog.close());
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("9"));
+        QCOMPARE(writes(), (Writes{{QStringLiteral("todo_order"), QStringLiteral("9")}}));
+        QCOMPARE(seams.messages.size(), 1);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestDialogPreferences)
+#include "tst_dialogpreferences.moc"
