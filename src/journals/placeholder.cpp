@@ -1,2 +1,0 @@
-// The journals layer starts empty; its classes arrive with their features.
-namespace meridane_journals_placeholder { int unused = 0; }
