@@ -1,0 +1,689 @@
+#include "journals/webeditview.h"
+
+#include "journals/pagescript.h"
+#include "storage/tracelog.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A key no keyboard in use has. Sent after input whose effect a script is
+// about to read: the page counts it (and hides it from everything else), and
+// once the count is up, everything sent before it has been handled.
+constexpr Qt::Key MarkerKey = Qt::Key_F24;
+constexpr int MarkerTimeout = 1000; // ms
+
+// The engine refuses in-memory pages whose percent-encoded form exceeds this.
+constexpr int MaxInMemoryPage = 2 * 1024 * 1024 - 30;
+
+// Runs in every document of the page, in the program's own script world, once
+// the document is parsed: reports changes of the document and of the
+// selection through the web channel and counts the input markers.
+const char EditScript[] = R"JS(
+(function () {
+  'use strict';
+  const edit = window.__meridaneEdit = { markers: 0 };
+  let bridge = null;
+  let contents = false;
+  let selection = false;
+  function report() {
+    if (!bridge)
+      return;
+    if (contents) {
+      contents = false;
+      bridge.contentsChanged();
+    }
+    if (selection) {
+      selection = false;
+      bridge.selectionChanged();
+    }
+  }
+  new MutationObserver(function () { contents = true; report(); })
+    .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  document.addEventListener('selectionchange', function () { selection = true; report(); });
+  function marker(event) {
+    if (!event.isTrusted || event.key !== 'F24')
+      return;
+    if (event.type === 'keydown')
+      edit.markers++;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+  window.addEventListener('keydown', marker, true);
+  window.addEventListener('keyup', marker, true);
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.webEditBridge;
+    report();
+  });
+})();
+)JS";
+
+const char ToHtmlScript[] = R"JS(
+(function () {
+  const doctype = document.doctype;
+  const root = document.documentElement;
+  return (doctype ? new XMLSerializer().serializeToString(doctype) + '\n' : '')
+       + (root ? root.outerHTML : '');
+})()
+)JS";
+
+// Collapses the selection at the document's start or end through the
+// engine's own caret movement, so the caret lands where typing can go.
+const char MoveCaretFunction[] = R"JS(
+(function (toEnd) {
+  const root = document.body || document.documentElement;
+  if (!root)
+    return false;
+  const selection = getSelection();
+  selection.collapse(root, toEnd ? root.childNodes.length : 0);
+  selection.modify('move', toEnd ? 'forward' : 'backward', 'documentboundary');
+  const scroller = document.scrollingElement || root;
+  scroller.scrollTop = toEnd ? scroller.scrollHeight : 0;
+  return true;
+})
+)JS";
+
+const char ActionStatesFunction[] = R"JS(
+(function (commands) {
+  const selection = getSelection();
+  return {
+    enabled: commands.map(function (c) { return document.queryCommandEnabled(c); }),
+    checked: commands.map(function (c) { return document.queryCommandState(c); }),
+    hasRange: selection.rangeCount > 0 && !selection.isCollapsed,
+    hasCaret: selection.rangeCount > 0
+  };
+})
+)JS";
+
+struct ActionCommand
+{
+    WebEditView::EditAction action;
+    const char *command; // document.execCommand's name
+    bool hasState;       // queryCommandState means something
+};
+
+const ActionCommand ActionCommands[] = {
+    {WebEditView::Undo, "undo", false},
+    {WebEditView::Redo, "redo", false},
+    {WebEditView::Cut, "cut", false},
+    {WebEditView::Copy, "copy", false},
+    {WebEditView::Paste, "paste", false},
+    {WebEditView::SelectAll, "selectAll", false},
+    {WebEditView::Bold, "bold", true},
+    {WebEditView::Italic, "italic", true},
+    {WebEditView::Underline, "underline", true},
+    {WebEditView::StrikeThrough, "strikeThrough", true},
+    {WebEditView::AlignLeft, "justifyLeft", true},
+    {WebEditView::AlignCenter, "justifyCenter", true},
+    {WebEditView::AlignRight, "justifyRight", true},
+    {WebEditView::AlignJustify, "justifyFull", true},
+    {WebEditView::Indent, "indent", false},
+    {WebEditView::Outdent, "outdent", false},
+    {WebEditView::OrderedList, "insertOrderedList", true},
+    {WebEditView::UnorderedList, "insertUnorderedList", true},
+    {WebEditView::RemoveFormat, "removeFormat", false},
+    {WebEditView::InsertHorizontalRule, "insertHorizontalRule", false},
+    {WebEditView::Unlink, "unlink", false},
+};
+static_assert(std::size(ActionCommands) == WebEditView::Unlink + 1, "one command per EditAction");
+
+QString commandName(WebEditView::EditAction action)
+{
+    return QLatin1String(ActionCommands[action].command);
+}
+
+QString channelLibrary()
+{
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
+QWebEngineScript editScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("meridane-edit"));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(channelLibrary() + QLatin1String(EditScript));
+    return script;
+}
+
+// The text with <meta charset="utf-8"> in its head, unless it declares a
+// charset already; placed after the doctype, so the page keeps its mode.
+QString withCharsetDeclaration(QString html)
+{
+    static const QRegularExpression declared(QStringLiteral("<meta\\b[^>]*\\bcharset\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (html.contains(declared))
+        return html;
+    static const QRegularExpression head(QStringLiteral("<head\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression root(QStringLiteral("<html\\b[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression doctype(QStringLiteral("^\\s*<!doctype\\b[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString meta = QStringLiteral("<meta charset=\"utf-8\">");
+    if (const auto match = head.match(html); match.hasMatch())
+        return html.insert(match.capturedEnd(), meta);
+    if (const auto match = root.match(html); match.hasMatch())
+        return html.insert(match.capturedEnd(), QLatin1String("<head>") + meta + QLatin1String("</head>"));
+    if (const auto match = doctype.match(html); match.hasMatch())
+        return html.insert(match.capturedEnd(), meta);
+    return meta + html;
+}
+
+bool clipboardHasData()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasText() || data->hasHtml() || data->hasImage() || data->hasUrls());
+}
+
+} // namespace
+
+// Receives the page script's reports through the web channel. Only the
+// program's own script world can reach it.
+class WebEditBridge : public QObject
+{
+    Q_OBJECT
+public:
+    WebEditBridge(WebEditView *view, QObject *parent) : QObject(parent), m_view(view) {}
+
+public Q_SLOTS:
+    void contentsChanged() { m_view->notePageChange(true); }
+    void selectionChanged() { m_view->notePageChange(false); }
+
+private:
+    WebEditView *m_view;
+};
+
+// Lets no navigation replace the document but the view's own loads.
+class WebEditPage : public QWebEnginePage
+{
+public:
+    WebEditPage(WebEditView *view, QObject *parent) : QWebEnginePage(parent), m_view(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        return m_view->acceptNavigation(url, type == NavigationTypeLinkClicked, isMainFrame);
+    }
+
+private:
+    WebEditView *m_view;
+};
+
+WebEditView::WebEditView(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Until a page is loaded this widget stands in for the blank page.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_changeTimer = new QTimer(this);
+    m_changeTimer->setSingleShot(true);
+    m_changeTimer->setInterval(0);
+    connect(m_changeTimer, &QTimer::timeout, this, &WebEditView::emitPageChanges);
+}
+
+WebEditView::~WebEditView() = default;
+
+QString WebEditView::scratchFileName()
+{
+    return QStringLiteral("jtmp.html");
+}
+
+QWebEngineView *WebEditView::view()
+{
+    if (!m_view)
+        createView();
+    return m_view;
+}
+
+QWebEnginePage *WebEditView::page()
+{
+    view();
+    return m_page;
+}
+
+void WebEditView::createView()
+{
+    m_view = new QWebEngineView(this);
+    m_page = new WebEditPage(this, m_view);
+    // Program files are UTF-8; a page that declares no charset is read so.
+    m_page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    auto *channel = new QWebChannel(m_page);
+    channel->registerObject(QStringLiteral("webEditBridge"), new WebEditBridge(this, channel));
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    m_page->scripts().insert(editScript());
+    m_view->setPage(m_page);
+    m_view->setZoomFactor(m_zoomPercent / 100.0);
+    // The engine makes the widget that receives input later, as a child.
+    m_view->installEventFilter(this);
+    layout()->addWidget(m_view);
+    setFocusProxy(m_view);
+}
+
+bool WebEditView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::ChildAdded)
+            QTimer::singleShot(0, this, &WebEditView::watchFocusProxy);
+        return false;
+    }
+    if (watched == m_focusProxy && !m_sendingMarker) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            m_inputPending = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void WebEditView::watchFocusProxy()
+{
+    QWidget *proxy = m_view ? m_view->focusProxy() : nullptr;
+    if (!proxy || proxy == m_focusProxy)
+        return;
+    proxy->installEventFilter(this);
+    m_focusProxy = proxy;
+}
+
+bool WebEditView::loadHtml(const QString &html)
+{
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withCharsetDeclaration(html).toUtf8();
+    return loadThroughScratchFile(bytes, QByteArrayLiteral("text/html;charset=UTF-8"));
+}
+
+bool WebEditView::loadFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return loadThroughScratchFile(bytes, QByteArrayLiteral("text/html"));
+}
+
+bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType)
+{
+    // Whatever happens below, the page no longer stands for what it showed.
+    m_hasDocument = false;
+    m_loadFailed = true;
+    const QString path = QDir::current().absoluteFilePath(scratchFileName());
+    const QUrl url = QUrl::fromLocalFile(path);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return loadAndWait([this, url] { m_page->load(url); });
+
+    qCWarning(lcJournals).noquote() << "Could not write" << path << "- loading the page from memory";
+    if (bytes.toPercentEncoding().size() + mimeType.size() > MaxInMemoryPage)
+        return false;
+    return loadAndWait([this, &bytes, &mimeType, url] { m_page->setContent(bytes, QString::fromLatin1(mimeType), url); });
+}
+
+bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
+{
+    if (m_loading)
+        return false; // asked from inside another load's wait
+    view();
+    QEventLoop loop;
+    bool finished = false;
+    bool succeeded = false;
+    connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        finished = true;
+        succeeded = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(LoadTimeout, &loop, &QEventLoop::quit);
+    m_loading = true;
+    startLoad();
+    if (!finished && !wait(loop))
+        return false;
+    m_loading = false;
+    if (!finished)
+        qCWarning(lcJournals) << "A page did not load within" << LoadTimeout << "ms";
+    if (!finished || !succeeded)
+        return false;
+    m_hasDocument = true;
+    m_loadFailed = false;
+    afterLoad();
+    return true;
+}
+
+void WebEditView::afterLoad()
+{
+    watchFocusProxy();
+    m_markersSent = 0; // the new document counts from 0
+    m_inputPending = false;
+    // Reports still held back belong to the document just replaced.
+    m_contentsChangePending = false;
+    m_selectionChangePending = false;
+    m_changeTimer->stop();
+    m_view->setZoomFactor(m_zoomPercent / 100.0);
+    if (m_editable) {
+        // A caret at the start, so typing into the focused page goes somewhere.
+        evaluate(QStringLiteral("document.designMode = 'on';")
+                     + PageScript::call(QLatin1String(MoveCaretFunction), {false}),
+                 nullptr, ScriptTimeout);
+    }
+}
+
+QUrl WebEditView::url() const
+{
+    return m_page ? m_page->url() : QUrl();
+}
+
+bool WebEditView::wait(QEventLoop &loop)
+{
+    const QPointer<WebEditView> self(this);
+    ++m_waitDepth;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return false;
+    if (--m_waitDepth == 0 && (m_contentsChangePending || m_selectionChangePending))
+        m_changeTimer->start();
+    return true;
+}
+
+QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs)
+{
+    // Shared with the callback, which may come after the time limit, when
+    // the loop below is gone: it then finds no loop and drops the answer.
+    struct Answer
+    {
+        QEventLoop *loop = nullptr;
+        QVariant value;
+        bool arrived = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+        if (!answer->loop)
+            return;
+        answer->value = value;
+        answer->arrived = true;
+        answer->loop->quit();
+    });
+    bool alive = true;
+    if (!answer->arrived) {
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        alive = wait(loop);
+    }
+    answer->loop = nullptr;
+    if (ok)
+        *ok = alive && answer->arrived;
+    if (alive && !answer->arrived)
+        qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms";
+    return alive ? answer->value : QVariant();
+}
+
+bool WebEditView::settleInput()
+{
+    if (!m_inputPending)
+        return true;
+    m_inputPending = false;
+    QWidget *target = qobject_cast<QWidget *>(m_focusProxy.data());
+    if (!target)
+        return true;
+
+    const int expected = ++m_markersSent;
+    m_sendingMarker = true;
+    QKeyEvent press(QEvent::KeyPress, MarkerKey, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, MarkerKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+    m_sendingMarker = false;
+
+    const QPointer<WebEditView> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    int seen = -1;
+    while (clock.elapsed() < MarkerTimeout) {
+        bool ok = false;
+        seen = evaluate(QStringLiteral("window.__meridaneEdit ? window.__meridaneEdit.markers : -1"),
+                        &ok, MarkerTimeout)
+                   .toInt();
+        if (!self)
+            return false;
+        if (!ok || seen < 0 || seen >= expected)
+            break;
+    }
+    if (seen < expected) {
+        qCWarning(lcJournals) << "The page did not confirm the input sent to it";
+        m_markersSent = qMax(seen, 0); // count on from what the page has seen
+    }
+    return true;
+}
+
+QVariant WebEditView::runScript(const QString &script, bool *ok, int timeoutMs)
+{
+    if (ok)
+        *ok = false;
+    if (!m_hasDocument || !settleInput())
+        return QVariant();
+    return evaluate(script, ok, timeoutMs);
+}
+
+QString WebEditView::toHtml(bool *ok)
+{
+    if (!m_hasDocument) {
+        if (ok)
+            *ok = !m_loadFailed;
+        return m_loadFailed ? QString() : QLatin1String("");
+    }
+    bool answered = false;
+    const QVariant html = runScript(QLatin1String(ToHtmlScript), &answered);
+    if (ok)
+        *ok = answered;
+    return answered ? html.toString() : QString();
+}
+
+QString WebEditView::selectedText(bool *ok)
+{
+    return runScript(QStringLiteral("getSelection().toString()"), ok).toString();
+}
+
+bool WebEditView::execCommand(const QString &command, const QVariant &value)
+{
+    return runScript(PageScript::call(QStringLiteral("document.execCommand"), {command, false, value}))
+        .toBool();
+}
+
+bool WebEditView::queryCommandState(const QString &command)
+{
+    return runScript(PageScript::call(QStringLiteral("document.queryCommandState"), {command})).toBool();
+}
+
+bool WebEditView::queryCommandEnabled(const QString &command)
+{
+    return runScript(PageScript::call(QStringLiteral("document.queryCommandEnabled"), {command}))
+        .toBool();
+}
+
+QString WebEditView::queryCommandValue(const QString &command)
+{
+    return runScript(PageScript::call(QStringLiteral("document.queryCommandValue"), {command}))
+        .toString();
+}
+
+void WebEditView::triggerAction(EditAction action)
+{
+    if (!m_hasDocument)
+        return;
+    switch (action) {
+    case Cut:
+    case Copy:
+    case Paste:
+        // Scripts may not touch the clipboard; the engine's own commands may.
+        // They travel with the input, so the next script waits for them.
+        m_page->triggerAction(action == Cut    ? QWebEnginePage::Cut
+                              : action == Copy ? QWebEnginePage::Copy
+                                               : QWebEnginePage::Paste);
+        m_inputPending = true;
+        break;
+    default:
+        execCommand(commandName(action));
+        break;
+    }
+}
+
+QHash<WebEditView::EditAction, WebEditView::ActionState> WebEditView::actionStates()
+{
+    QHash<EditAction, ActionState> states;
+    for (const ActionCommand &c : ActionCommands)
+        states.insert(c.action, ActionState());
+    if (!m_hasDocument)
+        return states;
+
+    QStringList commands;
+    for (const ActionCommand &c : ActionCommands)
+        commands << QLatin1String(c.command);
+    bool ok = false;
+    const QVariantMap answer
+        = runScript(PageScript::call(QLatin1String(ActionStatesFunction), {commands}), &ok).toMap();
+    if (!ok)
+        return states;
+    const QVariantList enabled = answer.value(QStringLiteral("enabled")).toList();
+    const QVariantList checked = answer.value(QStringLiteral("checked")).toList();
+    const bool hasRange = answer.value(QStringLiteral("hasRange")).toBool();
+    const bool hasCaret = answer.value(QStringLiteral("hasCaret")).toBool();
+    for (const ActionCommand &c : ActionCommands) {
+        ActionState &state = states[c.action];
+        // The engine keeps clipboard commands from scripts, so it calls them
+        // disabled; they are enabled as a menu would show them.
+        switch (c.action) {
+        case Cut:
+            state.enabled = m_editable && hasRange;
+            break;
+        case Copy:
+            state.enabled = hasRange;
+            break;
+        case Paste:
+            state.enabled = m_editable && hasCaret && clipboardHasData();
+            break;
+        default:
+            state.enabled = enabled.value(c.action).toBool();
+            state.checked = c.hasState && checked.value(c.action).toBool();
+            break;
+        }
+    }
+    return states;
+}
+
+WebEditView::ActionState WebEditView::actionState(EditAction action)
+{
+    return actionStates().value(action);
+}
+
+bool WebEditView::findText(const QString &text, FindFlags flags)
+{
+    if (text.isEmpty())
+        return false;
+    // window.find(text, caseSensitive, backwards, wrapAround, wholeWord,
+    // searchInFrames, showDialog) moves the real selection.
+    return runScript(PageScript::call(QStringLiteral("window.find"),
+                                      {text, flags.testFlag(FindCaseSensitively),
+                                       flags.testFlag(FindBackward),
+                                       flags.testFlag(FindWrapsAroundDocument), false, false, false}))
+        .toBool();
+}
+
+void WebEditView::setEditable(bool editable)
+{
+    m_editable = editable;
+    runScript(PageScript::call(QStringLiteral("(function (on) { document.designMode = on ? 'on' : 'off'; })"),
+                               {editable}));
+}
+
+void WebEditView::setZoomPercent(int percent)
+{
+    m_zoomPercent = qBound(MinimumZoom, percent, MaximumZoom);
+    if (m_view)
+        m_view->setZoomFactor(m_zoomPercent / 100.0);
+}
+
+void WebEditView::moveToStart()
+{
+    runScript(PageScript::call(QLatin1String(MoveCaretFunction), {false}));
+}
+
+void WebEditView::moveToEnd()
+{
+    runScript(PageScript::call(QLatin1String(MoveCaretFunction), {true}));
+}
+
+bool WebEditView::acceptNavigation(const QUrl &url, bool linkClicked, bool isMainFrame)
+{
+    if (!isMainFrame || m_loading)
+        return true; // frames inside the page, or the view's own load
+    const QUrl here = m_page->url();
+    if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == here.adjusted(QUrl::RemoveFragment))
+        return true; // an anchor in the same document
+    if (linkClicked) {
+        // Queued: the receiver may ask the user, which must not happen
+        // inside the engine's navigation call.
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit this->linkClicked(url); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void WebEditView::notePageChange(bool contents)
+{
+    (contents ? m_contentsChangePending : m_selectionChangePending) = true;
+    if (m_waitDepth == 0)
+        m_changeTimer->start();
+}
+
+void WebEditView::emitPageChanges()
+{
+    if (m_waitDepth > 0)
+        return; // emitted when the wait ends
+    const bool contents = std::exchange(m_contentsChangePending, false);
+    const bool selection = std::exchange(m_selectionChangePending, false);
+    const QPointer<WebEditView> self(this);
+    if (contents)
+        emit contentsChanged();
+    if (self && selection)
+        emit selectionChanged();
+}
+
+#include "webeditview.moc"

@@ -1,0 +1,198 @@
+#pragma once
+// An editable web page for the HTML editor, with synchronous answers.
+//
+// The web engine answers every question about its page asynchronously, and
+// keys, mouse clicks and clipboard commands reach the page by another road
+// than scripts do. WebEditView waits for those answers in a local event loop
+// (user input held back, with a time limit) and, before any script runs,
+// makes sure that the input already sent has been handled, so a read that
+// follows a keystroke sees that keystroke.
+//
+// The engine view is made only when a page is loaded (or view() is called):
+// an editor that is kept hidden just to open links costs no renderer.
+#include "journals/findflags.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+class QTimer;
+class QWebEnginePage;
+class QWebEngineView;
+
+class WebEditView : public QWidget
+{
+    Q_OBJECT
+public:
+    // Flags of findText(): the same options the find dialog hands out.
+    using FindFlag = PageFind::Flag;
+    using FindFlags = PageFind::Flags;
+    static constexpr FindFlag FindBackward = PageFind::FindBackward;
+    static constexpr FindFlag FindCaseSensitively = PageFind::FindCaseSensitively;
+    static constexpr FindFlag FindWrapsAroundDocument = PageFind::FindWrapsAroundDocument;
+
+    // Editing commands that take no value. Commands with a value (formatBlock,
+    // fontName, fontSize, foreColor, hiliteColor, createLink, insertImage,
+    // insertHTML) go through execCommand(command, value).
+    enum EditAction {
+        Undo,
+        Redo,
+        Cut,
+        Copy,
+        Paste,
+        SelectAll,
+        Bold,
+        Italic,
+        Underline,
+        StrikeThrough,
+        AlignLeft,
+        AlignCenter,
+        AlignRight,
+        AlignJustify,
+        Indent,
+        Outdent,
+        OrderedList,
+        UnorderedList,
+        RemoveFormat,
+        InsertHorizontalRule,
+        Unlink,
+    };
+    Q_ENUM(EditAction)
+
+    struct ActionState
+    {
+        bool enabled = false;
+        bool checked = false; // bold at the caret, inside a list, ...
+    };
+
+    static constexpr int MinimumZoom = 25;  // percent
+    static constexpr int MaximumZoom = 400; // percent
+    static constexpr int ScriptTimeout = 5000; // ms, for one script answer
+    static constexpr int LoadTimeout = 15000;  // ms, for one page load
+
+    explicit WebEditView(QWidget *parent = nullptr);
+    ~WebEditView() override;
+
+    // "jtmp.html": the file in the working directory through which loadHtml()
+    // and loadFile() hand the page to the engine. Loading from a file URL lets
+    // the page show images given by file URLs.
+    static QString scratchFileName();
+
+    bool hasView() const { return m_view != nullptr; }
+    QWebEngineView *view(); // made on first call
+    QWebEnginePage *page(); // likewise
+
+    // Loads text as the page: written to the scratch file as UTF-8 (with a
+    // byte order mark, which outranks any other charset the text declares,
+    // and <meta charset="utf-8"> added when it declares none) and loaded from
+    // there. Returns when the page is there; false when it could not be loaded.
+    // When the scratch file cannot be written the page is loaded from memory
+    // instead, so an old scratch file is never shown in its place. After a
+    // failed load the view holds no page: toHtml() fails (rather than give an
+    // empty page to be saved) until a load succeeds.
+    bool loadHtml(const QString &html);
+    // Loads a file's bytes as the page, as HTML whatever the file's suffix;
+    // a missing or unreadable file returns false and changes nothing.
+    // Without a declared charset the bytes are read as UTF-8.
+    bool loadFile(const QString &fileName);
+    bool hasDocument() const { return m_hasDocument; } // a load succeeded
+    QUrl url() const; // of the page shown
+
+    // The page's HTML as the engine serialises it (with its doctype), input
+    // already sent included. A page never loaded gives an empty text. When the
+    // last load failed, or the engine does not answer in time, *ok is false
+    // and the text is null: callers must not take that for an empty page.
+    QString toHtml(bool *ok = nullptr);
+    QString selectedText(bool *ok = nullptr);
+
+    // Runs a script of the program's own in the page (in a script world of
+    // its own, apart from the page's scripts) and returns its result; *ok is
+    // false when there is no page or no answer came within timeoutMs. A
+    // result arriving later is dropped. Build values into the script with
+    // PageScript::literal() or PageScript::call().
+    QVariant runScript(const QString &script, bool *ok = nullptr, int timeoutMs = ScriptTimeout);
+
+    // document.execCommand; the value is passed as given (null when
+    // omitted). Returns the engine's answer: false when it did nothing.
+    bool execCommand(const QString &command, const QVariant &value = QVariant());
+    bool queryCommandState(const QString &command);
+    bool queryCommandEnabled(const QString &command);
+    QString queryCommandValue(const QString &command);
+
+    void triggerAction(EditAction action);
+    ActionState actionState(EditAction action);
+    // Every action's state in one round trip (for updating a tool bar).
+    QHash<EditAction, ActionState> actionStates();
+
+    // Selects the next (or previous) occurrence after the selection; returns
+    // whether one was found. When none is, the selection stays.
+    bool findText(const QString &text, FindFlags flags = {});
+
+    // Design mode: on by default. Applied at once and to every later load.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable);
+
+    // Percent, kept within MinimumZoom..MaximumZoom; 100 at start.
+    int zoomPercent() const { return m_zoomPercent; }
+    void setZoomPercent(int percent);
+
+public Q_SLOTS:
+    void moveToStart(); // caret to the start of the document, scrolled there
+    void moveToEnd();   // caret to the end of the document, scrolled there
+
+Q_SIGNALS:
+    // Something in the document changed: typing, a command, undo, a paste.
+    // Emitted from the event loop, never from inside a synchronous call.
+    void contentsChanged();
+    // The selection or the caret moved.
+    void selectionChanged();
+    // A link was followed (only a page that is not editable follows links).
+    // The page stays where it is; the receiver decides whether to open it.
+    void linkClicked(const QUrl &url);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class WebEditBridge;
+    friend class WebEditPage;
+
+    void createView();
+    void watchFocusProxy();
+    bool loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType);
+    bool loadAndWait(const std::function<void()> &startLoad);
+    void afterLoad();
+    // Runs the loop with user input held back; false when this view was
+    // destroyed meanwhile (the caller must then return at once).
+    bool wait(QEventLoop &loop);
+    QVariant evaluate(const QString &script, bool *ok, int timeoutMs);
+    // Waits until the page has handled the input sent to it; false when this
+    // view was destroyed meanwhile.
+    bool settleInput();
+    bool acceptNavigation(const QUrl &url, bool linkClicked, bool isMainFrame);
+    void notePageChange(bool contents);
+    void emitPageChanges();
+
+    QWebEngineView *m_view = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    QPointer<QObject> m_focusProxy; // where input to the page arrives
+    QTimer *m_changeTimer = nullptr;
+    int m_zoomPercent = 100;
+    bool m_editable = true;
+    bool m_hasDocument = false;
+    bool m_loadFailed = false;
+    bool m_loading = false;
+    bool m_inputPending = false;  // input was sent that the page may not have handled yet
+    bool m_sendingMarker = false;
+    int m_markersSent = 0;        // input markers sent to the current document
+    int m_waitDepth = 0;          // synchronous waits under way
+    bool m_contentsChangePending = false;
+    bool m_selectionChangePending = false;
+};
+

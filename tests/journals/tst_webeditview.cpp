@@ -1,0 +1,466 @@
+// The editable web page of the HTML editor: synchronous reads over the web
+// engine, loading through the scratch file, commands, find, zoom and links.
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "journals/pagescript.h"
+#include "journals/webeditview.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QWebEngineView>
+
+Q_DECLARE_METATYPE(WebEditView::FindFlags)
+
+class TestWebEditView : public QObject
+{
+    Q_OBJECT
+
+    // One view for all tests: each test loads its own page into it.
+    WebEditView *m_view = nullptr;
+
+    QVariant script(const QString &source)
+    {
+        bool ok = false;
+        const QVariant result = m_view->runScript(source, &ok);
+        if (!ok)
+            qWarning() << "script got no answer:" << source;
+        return result;
+    }
+    QString bodyText() { return script(QStringLiteral("document.body.textContent")).toString(); }
+    QWidget *input() { return m_view->view()->focusProxy(); }
+
+    // Where the selection starts, counted in characters of the body's text.
+    int selectionStart()
+    {
+        return script(QStringLiteral(
+                          "(function () { const s = getSelection(); if (!s.rangeCount) return -1;"
+                          " const r = document.createRange(); r.setStart(document.body, 0);"
+                          " r.setEnd(s.getRangeAt(0).startContainer, s.getRangeAt(0).startOffset);"
+                          " return r.toString().length; })()"))
+            .toInt();
+    }
+
+    bool load(const QString &html)
+    {
+        if (!m_view->loadHtml(html))
+            return false;
+        m_view->setFocus();
+        return true;
+    }
+
+    // The centre of the element with the id, in the view's pixels.
+    QPoint centreOf(const QString &id)
+    {
+        const QVariantMap rect
+            = script(PageScript::call(QStringLiteral("(function (id) { const r = document.getElementById(id)"
+                                                     ".getBoundingClientRect(); return {x: r.x + r.width / 2,"
+                                                     " y: r.y + r.height / 2}; })"),
+                                      {id}))
+                  .toMap();
+        const double zoom = m_view->zoomPercent() / 100.0;
+        return QPoint(qRound(rect.value(QStringLiteral("x")).toDouble() * zoom),
+                      qRound(rect.value(QStringLiteral("y")).toDouble() * zoom));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_view = new WebEditView;
+        m_view->resize(640, 480);
+        m_view->show();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+    }
+
+    void cleanupTestCase() { delete m_view; }
+
+    void init()
+    {
+        m_view->setEditable(true);
+        m_view->setZoomPercent(100);
+    }
+
+    // Editors kept only to open links must not start a renderer.
+    void makesNoEngineViewUntilAPageIsLoaded()
+    {
+        WebEditView view;
+        view.show();
+        bool ok = false;
+        QCOMPARE(view.toHtml(&ok), QString());
+        QVERIFY(ok);
+        QVERIFY(!view.findText(QStringLiteral("x")));
+        QVERIFY(!view.execCommand(QStringLiteral("bold")));
+        QVERIFY(!view.actionState(WebEditView::Undo).enabled);
+        view.triggerAction(WebEditView::Paste);
+        view.moveToEnd();
+        view.setEditable(false);
+        view.setZoomPercent(150);
+        QVERIFY(!view.hasView());
+        QVERIFY(!view.findChild<QWebEngineView *>());
+
+        QVERIFY(view.loadHtml(QStringLiteral("<p>now</p>")));
+        QVERIFY(view.hasView());
+        QCOMPARE(view.view()->zoomFactor(), 1.5);
+        QCOMPARE(view.runScript(QStringLiteral("document.designMode")).toString(), QStringLiteral("off"));
+    }
+
+    void loadsThroughTheScratchFile()
+    {
+        QVERIFY(load(QStringLiteral("<p>scratch</p>")));
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("jtmp.html"));
+        QCOMPARE(m_view->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(bytes.contains("<meta charset=\"utf-8\"><p>scratch</p>"));
+        QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+        QVERIFY(m_view->toHtml().contains(QStringLiteral("<p>scratch</p>")));
+    }
+
+    void keepsTextAsUtf8_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("metaAdded");
+        const QString text = QStringLiteral("Grüße – 日本語 😀");
+        QTest::newRow("fragment") << QStringLiteral("<p>%1</p>").arg(text) << true;
+        QTest::newRow("head") << QStringLiteral("<html><head><title>t</title></head><body><p>%1</p></body></html>").arg(text) << true;
+        QTest::newRow("html without head") << QStringLiteral("<html lang=\"de\"><body><p>%1</p></body></html>").arg(text) << true;
+        QTest::newRow("doctype") << QStringLiteral("<!DOCTYPE html>\n<p>%1</p>").arg(text) << true;
+        QTest::newRow("header element") << QStringLiteral("<header>h</header><p>%1</p>").arg(text) << true;
+        // An old page may still declare another charset; the text is UTF-8 now.
+        QTest::newRow("latin-1 declared")
+            << QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                              "charset=iso-8859-1\"></head><body><p>%1</p></body></html>").arg(text)
+            << false;
+    }
+
+    void keepsTextAsUtf8()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, metaAdded);
+        QVERIFY(load(html));
+        QCOMPARE(script(QStringLiteral("document.characterSet")).toString(), QStringLiteral("UTF-8"));
+        QVERIFY(bodyText().contains(QStringLiteral("Grüße – 日本語 😀")));
+        const QString content = m_view->toHtml();
+        QVERIFY(content.contains(QStringLiteral("Grüße – 日本語 😀")));
+        QCOMPARE(content.contains(QStringLiteral("<meta charset=\"utf-8\">")), metaAdded);
+        if (html.startsWith(QLatin1String("<!DOCTYPE")))
+            QVERIFY(content.startsWith(QLatin1String("<!DOCTYPE html>")));
+        QCOMPARE(script(QStringLiteral("document.compatMode")).toString(),
+                 html.startsWith(QLatin1String("<!DOCTYPE")) ? QStringLiteral("CSS1Compat")
+                                                              : QStringLiteral("BackCompat"));
+    }
+
+    void loadsFiles()
+    {
+        QVERIFY(load(QStringLiteral("<p>before</p>")));
+        QVERIFY(!m_view->loadFile(TestEnvironment::newTempPath(QStringLiteral("missing.html"))));
+        QCOMPARE(bodyText(), QStringLiteral("before"));
+
+        // No charset declared, and not named .html: still HTML, read as UTF-8.
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("page.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<p><b>fett</b> größer</p>").toUtf8());
+        file.close();
+        QVERIFY(m_view->loadFile(path));
+        QCOMPARE(bodyText(), QStringLiteral("fett größer"));
+        QCOMPARE(script(QStringLiteral("document.querySelectorAll('b').length")).toInt(), 1);
+        QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+    }
+
+    void loadsFromMemoryWhenTheScratchFileCannotBeWritten()
+    {
+        const QString folder = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("jtmp.html"))); // a folder in the file's place
+        const QString workDir = QDir::currentPath();
+        QDir::setCurrent(folder);
+        const bool loaded = load(QStringLiteral("<p>from memory ü</p>"));
+        WebEditView fresh;
+        const bool loadedTooLarge = fresh.loadHtml(QString(3 * 1024 * 1024, QLatin1Char('x')));
+        QDir::setCurrent(workDir);
+        QVERIFY(loaded);
+        QCOMPARE(bodyText(), QStringLiteral("from memory ü"));
+        QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
+
+        // Too large for memory: nothing to save in place of the page.
+        QVERIFY(!loadedTooLarge);
+        bool ok = true;
+        QVERIFY(fresh.toHtml(&ok).isNull());
+        QVERIFY(!ok);
+        QVERIFY(fresh.loadHtml(QStringLiteral("<p>again</p>")));
+        QVERIFY(fresh.toHtml(&ok).contains(QStringLiteral("again")));
+        QVERIFY(ok);
+    }
+
+    void showsImagesGivenByFileUrls()
+    {
+        const QString imagePath = TestEnvironment::newTempPath(QStringLiteral("dot.png"));
+        QImage image(7, 5, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(imagePath));
+        QVERIFY(load(QStringLiteral("<p><img id=\"i\" src=\"%1\"></p>")
+                         .arg(QUrl::fromLocalFile(imagePath).toString())));
+        QTRY_COMPARE(script(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 7);
+    }
+
+    // Nothing typed may be missing from a read that follows at once: keys
+    // reach the page by another road than the script that reads it.
+    void readsTypedTextAtOnce()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        for (int i = 0; i < 20; ++i) {
+            const QString typed = QStringLiteral("k%1.").arg(i);
+            QTest::keyClicks(input(), typed);
+            QVERIFY2(m_view->toHtml().contains(typed), qPrintable(typed));
+        }
+        QVERIFY(bodyText().endsWith(QLatin1String("k18.k19.")));
+    }
+
+    void readsPastedTextAtOnce()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        for (int i = 1; i <= 20; ++i) {
+            m_view->triggerAction(WebEditView::Paste);
+            QCOMPARE(bodyText().count(QStringLiteral("pasted")), i);
+        }
+    }
+
+    void reportsChanges()
+    {
+        QVERIFY(load(QStringLiteral("<p>one two</p>")));
+        QSignalSpy contents(m_view, &WebEditView::contentsChanged);
+        QSignalSpy selection(m_view, &WebEditView::selectionChanged);
+        QVERIFY(m_view->findText(QStringLiteral("two")));
+        QTRY_VERIFY(selection.count() > 0);
+        QCOMPARE(contents.count(), 0);
+
+        m_view->triggerAction(WebEditView::Italic);
+        QTRY_VERIFY(contents.count() > 0);
+
+        contents.clear();
+        m_view->moveToEnd();
+        QTest::keyClicks(input(), QStringLiteral("x"));
+        QTRY_VERIFY(contents.count() > 0);
+    }
+
+    void runsBoldWithItsState()
+    {
+        QVERIFY(load(QStringLiteral("<p>plain words</p>")));
+        QVERIFY(!m_view->actionState(WebEditView::Undo).enabled);
+        QVERIFY(m_view->findText(QStringLiteral("plain")));
+        QVERIFY(!m_view->actionState(WebEditView::Bold).checked);
+
+        QVERIFY(m_view->execCommand(QStringLiteral("bold")));
+        QVERIFY(m_view->toHtml().contains(QStringLiteral("<b>plain</b>")));
+        QVERIFY(m_view->queryCommandState(QStringLiteral("bold")));
+        QVERIFY(m_view->actionState(WebEditView::Bold).checked);
+        QVERIFY(m_view->actionState(WebEditView::Undo).enabled);
+
+        m_view->triggerAction(WebEditView::Bold);
+        QVERIFY(!m_view->toHtml().contains(QStringLiteral("<b>")));
+        QVERIFY(!m_view->actionState(WebEditView::Bold).checked);
+
+        m_view->triggerAction(WebEditView::Undo);
+        QVERIFY(m_view->toHtml().contains(QStringLiteral("<b>plain</b>")));
+        QVERIFY(m_view->actionState(WebEditView::Redo).enabled);
+        m_view->triggerAction(WebEditView::Redo);
+        QVERIFY(!m_view->toHtml().contains(QStringLiteral("<b>")));
+    }
+
+    void runsCommandsWithValues()
+    {
+        QVERIFY(load(QStringLiteral("<p>words</p>")));
+        QVERIFY(m_view->findText(QStringLiteral("words")));
+        QVERIFY(m_view->execCommand(QStringLiteral("formatBlock"), QStringLiteral("h2")));
+        QCOMPARE(m_view->queryCommandValue(QStringLiteral("formatBlock")), QStringLiteral("h2"));
+        QVERIFY(m_view->execCommand(QStringLiteral("insertOrderedList")));
+        QVERIFY(m_view->actionState(WebEditView::OrderedList).checked);
+        QVERIFY(!m_view->actionState(WebEditView::UnorderedList).checked);
+        QVERIFY(m_view->execCommand(QStringLiteral("createLink"), QStringLiteral("https://example.org/?a=1&b=\"2\"")));
+        QCOMPARE(script(QStringLiteral("document.querySelector('a').getAttribute('href')")).toString(),
+                 QStringLiteral("https://example.org/?a=1&b=\"2\""));
+    }
+
+    void statesOfTheClipboardCommands()
+    {
+        QVERIFY(load(QStringLiteral("<p>copy me</p>")));
+        QGuiApplication::clipboard()->setText(QStringLiteral("something"));
+        auto states = m_view->actionStates();
+        QVERIFY(!states.value(WebEditView::Cut).enabled);
+        QVERIFY(!states.value(WebEditView::Copy).enabled);
+        QVERIFY(states.value(WebEditView::Paste).enabled); // the caret is in the page
+
+        QVERIFY(m_view->findText(QStringLiteral("copy")));
+        states = m_view->actionStates();
+        QVERIFY(states.value(WebEditView::Cut).enabled);
+        QVERIFY(states.value(WebEditView::Copy).enabled);
+
+        m_view->triggerAction(WebEditView::Cut);
+        QCOMPARE(bodyText().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral(" me"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copy"));
+
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!m_view->actionState(WebEditView::Paste).enabled);
+    }
+
+    void findsText_data()
+    {
+        QTest::addColumn<WebEditView::FindFlags>("flags");
+        QTest::addColumn<bool>("fromEnd");
+        QTest::addColumn<QList<int>>("hits"); // selection starts; -1: not found
+
+        // The text searched is "one Two two TWO end"; the word is "two".
+        using F = WebEditView;
+        QTest::newRow("forward") << F::FindFlags() << false << QList<int>{4, 8, 12, -1};
+        QTest::newRow("forward, case") << F::FindFlags(F::FindCaseSensitively) << false << QList<int>{8, -1};
+        QTest::newRow("forward, wrap") << F::FindFlags(F::FindWrapsAroundDocument) << false
+                                       << QList<int>{4, 8, 12, 4};
+        QTest::newRow("backward") << F::FindFlags(F::FindBackward) << true << QList<int>{12, 8, 4, -1};
+        QTest::newRow("backward, wrap") << (F::FindBackward | F::FindWrapsAroundDocument) << true
+                                        << QList<int>{12, 8, 4, 12};
+        QTest::newRow("backward, case") << (F::FindBackward | F::FindCaseSensitively) << true
+                                        << QList<int>{8, -1};
+    }
+
+    void findsText()
+    {
+        QFETCH(WebEditView::FindFlags, flags);
+        QFETCH(bool, fromEnd);
+        QFETCH(QList<int>, hits);
+        QVERIFY(load(QStringLiteral("<p>one Two two TWO end</p>")));
+        fromEnd ? m_view->moveToEnd() : m_view->moveToStart();
+        int previous = selectionStart();
+        for (int hit : hits) {
+            const bool found = m_view->findText(QStringLiteral("two"), flags);
+            QCOMPARE(found, hit >= 0);
+            QCOMPARE(selectionStart(), found ? hit : previous); // not found: the selection stays
+            previous = selectionStart();
+            if (found)
+                QCOMPARE(m_view->selectedText().toLower(), QStringLiteral("two"));
+        }
+    }
+
+    void movesTheCaretToStartAndEnd()
+    {
+        QVERIFY(load(QStringLiteral("<h1>Title</h1><p>first</p><p>last</p>")));
+        m_view->moveToEnd();
+        QTest::keyClicks(input(), QStringLiteral("Z"));
+        m_view->moveToStart();
+        QTest::keyClicks(input(), QStringLiteral("A"));
+        QCOMPARE(bodyText(), QStringLiteral("ATitlefirstlastZ"));
+    }
+
+    // Values reach scripts as JSON: nothing in them can end the string.
+    void passesScriptValuesUnchanged_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("quotes") << QVariant(QStringLiteral("say \"hi\" and 'bye'"));
+        QTest::newRow("script end") << QVariant(QStringLiteral("</script><script>alert(1)</script>"));
+        QTest::newRow("backslashes and breaks") << QVariant(QStringLiteral("a\\\"b\nc\r\nd\te"));
+        QTest::newRow("line separators") << QVariant(QStringLiteral("x\u2028y\u2029z"));
+        QTest::newRow("code") << QVariant(QStringLiteral("\"); document.body.innerHTML=''; (\""));
+        QTest::newRow("unicode") << QVariant(QStringLiteral("Grüße 日本語 😀 & <b>"));
+        QTest::newRow("list") << QVariant(QVariantList{QStringLiteral("a\"b"), 2, true});
+    }
+
+    void passesScriptValuesUnchanged()
+    {
+        QFETCH(QVariant, value);
+        const QString literal = PageScript::literal(value);
+        QVERIFY(!literal.contains(QLatin1Char('<')));
+        if (!m_view->hasDocument())
+            QVERIFY(load(QStringLiteral("<p>x</p>")));
+        QCOMPARE(script(literal), value);
+
+        // Typed in as text (line breaks would become markup).
+        if (value.typeId() == QMetaType::QString && !value.toString().contains(QLatin1Char('\n'))) {
+            QVERIFY(load(QStringLiteral("<p>x</p>")));
+            m_view->moveToEnd();
+            QVERIFY(m_view->execCommand(QStringLiteral("insertText"), value));
+            QCOMPARE(bodyText(), QStringLiteral("x") + value.toString());
+        }
+    }
+
+    void keepsZoomWithinLimits_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("below") << 10 << 25;
+        QTest::newRow("lowest") << 25 << 25;
+        QTest::newRow("between") << 137 << 137;
+        QTest::newRow("highest") << 400 << 400;
+        QTest::newRow("above") << 1000 << 400;
+    }
+
+    void keepsZoomWithinLimits()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, zoom);
+        m_view->setZoomPercent(asked);
+        QCOMPARE(m_view->zoomPercent(), zoom);
+        QCOMPARE(m_view->view()->zoomFactor(), zoom / 100.0);
+        QVERIFY(load(QStringLiteral("<p>x</p>"))); // kept for the next page
+        QCOMPARE(m_view->view()->zoomFactor(), zoom / 100.0);
+    }
+
+    void followsNoLinks_data()
+    {
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("reported");
+        // An editable page places the caret in a clicked link.
+        QTest::newRow("editable") << true << false;
+        QTest::newRow("read-only") << false << true;
+    }
+
+    void followsNoLinks()
+    {
+        QFETCH(bool, editable);
+        QFETCH(bool, reported);
+        m_view->setEditable(editable);
+        const QString html = QStringLiteral("<p>see <a id=\"l\" href=\"https://example.com/away\">there</a></p>");
+        QVERIFY(load(html));
+        const QUrl page = m_view->url();
+        QSignalSpy clicked(m_view, &WebEditView::linkClicked);
+
+        QTest::mouseClick(input(), Qt::LeftButton, {}, centreOf(QStringLiteral("l")));
+        if (reported) {
+            QTRY_COMPARE(clicked.count(), 1);
+            QCOMPARE(clicked.first().first().toUrl(), QUrl(QStringLiteral("https://example.com/away")));
+        } else {
+            // The click has been handled: the caret is in the link.
+            QTRY_VERIFY(script(QStringLiteral("getSelection().anchorNode.parentNode.id")).toString() == QLatin1String("l"));
+            QCOMPARE(clicked.count(), 0);
+        }
+        QCOMPARE(m_view->url(), page);
+        QCOMPARE(bodyText(), QStringLiteral("see there"));
+
+        // Nor does a script take the page elsewhere.
+        script(QStringLiteral("location.href = 'https://example.com/other'"));
+        QCOMPARE(script(QStringLiteral("location.href")).toUrl(), page);
+        QCOMPARE(bodyText(), QStringLiteral("see there"));
+    }
+
+    // A script answer that comes after the time limit is dropped, and the
+    // next script gets its own answer.
+    void dropsLateScriptAnswers()
+    {
+        QVERIFY(load(QStringLiteral("<p>x</p>")));
+        bool ok = true;
+        const QVariant late = m_view->runScript(
+            QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < 300) {} return 42; })()"),
+            &ok, 50);
+        QVERIFY(!ok);
+        QVERIFY(!late.isValid());
+        QCOMPARE(m_view->runScript(QStringLiteral("7"), &ok), QVariant(7));
+        QVERIFY(ok);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWebEditView)
+#include "tst_webeditview.moc"
