@@ -86,7 +86,7 @@ QString DialogDbExternal::getDescription() const { return m_descriptionField->to
 
 void DialogDbExternal::selectDbFile()
 {
-    const QString file = Seams::getOpenFileName(nullptr, tr("Select database file"), QString(),
+    const QString file = Seams::getOpenFileName(this, tr("Select database file"), QString(),
                                                 tr("Journal Database Files (*.jdb)"));
     // Cancelling keeps the file chosen before.
     if (file.isEmpty())

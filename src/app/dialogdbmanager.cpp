@@ -244,7 +244,7 @@ bool DialogDbManager::backupDatabase()
     const QDateTime now = Clock::now();
     const QString proposed = info->getPath().chopped(qMin(4, info->getPath().size()))
                              + now.toString(QStringLiteral("_yyyy_MM_dd")) + QStringLiteral(".jdb");
-    const QString target = Seams::getSaveFileName(nullptr, tr("Designate the location for your backup file"),
+    const QString target = Seams::getSaveFileName(this, tr("Designate the location for your backup file"),
                                                   proposed, tr("Journal Database Files (*.jdb)"));
     if (target.isEmpty())
         return false;
