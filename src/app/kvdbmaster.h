@@ -5,17 +5,23 @@
 
 class KvDbInfo;
 class KvUser;
+class QListWidget;
 
 // The master database: writers (`user`), the catalogue of journal databases
 // (`metadb`) and application-wide values (`startup`). The only object that
 // runs statements on the "MasterDB" connection. Records are never freed while
 // the program runs: windows keep pointers to them.
+//
+// Every write is one transaction on the master connection; a change that
+// also places a database file rolls back when the file does not arrive, and
+// the maps change only after the master database did.
 class KvDbMaster : public QObject
 {
     Q_OBJECT
 public:
     explicit KvDbMaster(QObject *parent = nullptr);
 
+    // ---- Loading and look-ups ----
     int initializeMetaDB();
     int initializeUsers();
 
@@ -28,24 +34,73 @@ public:
     void setCurrentDb(int dbid);
     KvDbInfo *getCurrentDbInfo() const { return m_currentDbInfo; }
 
+    const QMap<int, KvDbInfo *> &dbInfoMap() const { return m_dbInfoMap; }
+    const QMap<int, KvUser *> &userMap() const { return m_userMap; }
+
+    // ---- Application-wide values ----
     QString getVersionNumber() const;
     QString getLastUserName() const;
     QString getAppType() const;
     QString getAppName() const;
-    QString getPasswordHint(const QString &loginName) const;
     bool saveStartupValue(const QString &key, const QString &value);
-    bool saveUserDefaultDbId(int uid, int dbid);
 
-    const QMap<int, KvDbInfo *> &dbInfoMap() const { return m_dbInfoMap; }
-    const QMap<int, KvUser *> &userMap() const { return m_userMap; }
+    // ---- Writers and their passwords ----
+    QString getPasswordHint(const QString &loginName) const;
+    bool saveUserDefaultDbId(int uid, int dbid);
+    // Whether `password` is the password of the writer named `loginName`
+    // (letter case of the name ignored). A password still stored as plain
+    // text is replaced by its hash on success.
+    bool checkPassword(const QString &loginName, const QString &password);
+    // Creates the writer with a folder of its own and a first database copied
+    // from `source`. Null when anything failed; then nothing was kept.
+    KvUser *createUser(const QString &loginName, const QString &password, const QString &passwordHint,
+                       KvDbInfo *source);
+    bool utilChangePassword(KvUser *writer, const QString &password, const QString &passwordHint);
+    bool saveUser(KvUser *writer);
+    void loadWriters(QListWidget *list, int excludedUid);
+
+    // ---- Catalogue of journal databases ----
+    KvDbInfo *getNextDbInfo(const QString &name, const QString &description, int uid);
+    // A new database of writer `uid` (-1: the current writer) in the writer
+    // folder `folder`, as a copy of catalogued database `sourceDbid`.
+    KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
+                             int sourceDbid, int uid);
+    // A new database of the current writer as a copy of the file `filePath`.
+    KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
+                             const QString &filePath);
+    bool saveDbInfo(KvDbInfo *info);
+    bool deleteDatabase(int dbid);
+    void loadDbInfo(QListWidget *list, int excludedDbid);
+    void loadDbInfo(QListWidget *list, KvUser *writer);
+
+    // True when no other catalogued database bears `name` (letter case
+    // ignored); otherwise shows why the name is refused and returns false.
+    bool checkDatabaseNameFree(const QString &name, const KvDbInfo *self = nullptr) const;
+    // Name and description of a new writer's first database.
+    static QString firstDatabaseName(const QString &loginName);
 
     // The folder that holds a catalogued database's file: the current
     // writer's folder when the writer owns it, else the owner's folder
     // (databases that belong to no writer live in the system folder).
     QString folderFor(const KvDbInfo *info);
+    // The full path of a catalogued database's file.
+    QString filePathFor(const KvDbInfo *info);
+
+    // ---- Scrambled copy of a file ----
+    // Writes `target` as `source` with every byte scrambled; the number of
+    // bytes written, or -1 when either file cannot be opened.
+    int utilEncryptFile(const QString &source, const QString &target, bool unused = false);
+    int utilDecryptFile(const QString &source, const QString &target);
 
 private:
     QString readStartupValue(const QString &key, const QString &fallback) const;
+    KvDbInfo *registerCopy(const QString &name, const QString &description, const QString &folder,
+                           const QString &sourceFile, int uid);
+    KvDbInfo *insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
+                                 const QString &sourceFile, int uid);
+    void reloadDbInfo(KvDbInfo *info);
+    QString newWriterFolderName(const QString &loginName) const;
+    int writerIdOrCurrent(int uid);
 
     KvDbInfo *m_currentDbInfo = nullptr;
     KvUser *m_currentUser = nullptr;
@@ -59,8 +114,11 @@ private:
 inline constexpr const char kMasterConnectionName[] = "MasterDB";
 
 // Opens the "MasterDB" connection on <data location>/Meridane/db/master.jdb.
+// Fails when that file is missing: the master database is installed, never
+// made by the program.
 bool createMasterConnection();
-// Makes info's file the default connection and opens it.
+// Makes info's file the default connection and opens it. The connection
+// that was open stays when the new file cannot be opened.
 bool createConnection(KvDbInfo *info);
 bool closeDefaultConnection();
 

@@ -3,3 +3,9 @@ target_compile_definitions(tst_startup PRIVATE MERIDANE_BINARY="$<TARGET_FILE:me
 add_dependencies(tst_startup meridane)
 
 meridane_add_test(tst_master SOURCES app/tst_master.cpp LABELS app)
+
+meridane_add_test(tst_catalogue SOURCES app/tst_catalogue.cpp LABELS app)
+meridane_add_test(tst_accounts SOURCES app/tst_accounts.cpp LABELS app)
+meridane_add_test(tst_writerdialogs SOURCES app/tst_writerdialogs.cpp LABELS app)
+meridane_add_test(tst_databasedialogs SOURCES app/tst_databasedialogs.cpp LABELS app)
+meridane_add_test(tst_windowmain SOURCES app/tst_windowmain.cpp LABELS app)

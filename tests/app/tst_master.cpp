@@ -1,5 +1,8 @@
 // The master database object: catalogue and writer look-ups, start-up values.
+#include "appfixture.h"
+#include "seamrecorder.h"
 #include "testdatabases.h"
+#include "testenvironment.h"
 #include "testmain.h"
 
 #include "app/kvdbinfo.h"
@@ -138,6 +141,149 @@ private Q_SLOTS:
         KvDbInfo fresh;
         QVERIFY(fresh.getCreationDateTime().isValid());
         QCOMPARE(fresh.getCreationDate(), QString());
+    }
+
+    // ---- Master connection and the journal database connection ----
+
+    void masterConnectionNeedsInstalledFile()
+    {
+        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
+        QVERIFY(QFile::remove(DataLocation::masterDbFile()));
+        QVERIFY(!createMasterConnection());
+        QVERIFY(!QFile::exists(DataLocation::masterDbFile())); // not made empty
+    }
+
+    void connectionRefusalsKeepOpenDatabase_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no record") << "null" << "";
+        QTest::newRow("file missing") << "missing" << "Unable to establish a database connection.\nClick Cancel to exit.";
+        QTest::newRow("writer folder missing") << "folder"
+                                               << "Unable to establish a database connection.\nClick Cancel to exit.";
+    }
+
+    void connectionRefusalsKeepOpenDatabase()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *copy = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), 2, -1);
+        KvDbInfo *target = copy;
+        if (failure == QLatin1String("null"))
+            target = nullptr;
+        if (failure == QLatin1String("missing"))
+            QVERIFY(QFile::remove(gpMaster->filePathFor(copy)));
+        if (failure == QLatin1String("folder"))
+            ann->setDirPath(QStringLiteral("gone"));
+        SeamRecorder seams;
+        QVERIFY(!createConnection(target));
+        QCOMPARE(seams.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(seams.messages.first().title, QStringLiteral("Cannot open database"));
+            QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+        }
+        // Ann's first database is still the open one, and no file was made.
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT name FROM dbinfo")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ann"));
+        QVERIFY(!QFile::exists(DataLocation::writerFolder(QStringLiteral("gone"))));
+    }
+
+    void withoutWriterOnlyOwnersFolderIsLookedIn()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        KvDbInfo orphan(9, 77, QStringLiteral("x"), QString(), QStringLiteral("jnls0009.jdb"), QString(), QString(),
+                        QString(), false);
+        SeamRecorder seams;
+        QVERIFY(!createConnection(&orphan));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Unable to determine current Writer.\nClick Cancel to exit.")});
+        // The Basic Database belongs to no writer: it opens from its own folder.
+        QVERIFY(createConnection(AppFixture::basicDatabase()));
+        QCOMPARE(seams.messages.size(), 1);
+    }
+
+    void anotherOwnersDatabaseOpensFromOwnersFolder()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *bens = gpMaster->getDbInfo(ben->getDefaultDbId());
+        QCOMPARE(gpMaster->filePathFor(bens), DataLocation::writerFolder(QStringLiteral("ben")) + "/jnls0002.jdb");
+        QCOMPARE(gpMaster->filePathFor(AppFixture::basicDatabase()),
+                 DataLocation::writerFolder(QStringLiteral("system")) + "/jnls0001.jdb");
+        QVERIFY(createConnection(bens));
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT name FROM dbinfo")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ben"));
+        QVERIFY(!QFile::exists(DataLocation::writerFolder(QStringLiteral("ann")) + "/jnls0002.jdb"));
+    }
+
+    void closingDefaultConnectionAlwaysSucceeds()
+    {
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        QVERIFY(closeDefaultConnection());
+        QVERIFY(!QSqlDatabase::contains());
+    }
+
+    // ---- Scrambled copy ----
+
+    void scrambledCopy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("10000 bytes without line break") << QByteArray(10000, 'a');
+        QTest::newRow("lines and binary") << QByteArray("one\ntwo\r\n\0\xff\x5a" "three", 16) + QByteArray(5000, '\n');
+    }
+
+    void scrambledCopy()
+    {
+        QFETCH(QByteArray, content);
+        const QString source = TestEnvironment::newTempPath(QStringLiteral("source"));
+        const QString scrambled = TestEnvironment::newTempPath(QStringLiteral("scrambled"));
+        const QString restored = TestEnvironment::newTempPath(QStringLiteral("restored"));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(content);
+        in.close();
+        KvDbMaster master;
+        QCOMPARE(master.utilEncryptFile(source, scrambled, true), int(content.size()));
+        QFile out(scrambled);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray written = out.readAll();
+        QCOMPARE(written.size(), content.size());
+        if (!content.isEmpty()) {
+            const char key = static_cast<char>(written.at(0) ^ content.at(0));
+            QVERIFY(key != 0);
+            for (int i = 0; i < content.size(); ++i)
+                QCOMPARE(static_cast<char>(written.at(i) ^ content.at(i)), key);
+        }
+        QCOMPARE(master.utilDecryptFile(scrambled, restored), int(content.size()));
+        QFile back(restored);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), content);
+    }
+
+    void scrambledCopyUsesWorkingDirectory()
+    {
+        KvDbMaster master;
+        QDir work(TestEnvironment::workDir());
+        QDir(work.filePath(QStringLiteral("db"))).removeRecursively();
+        // Without "db/Master.jdb" nothing is written.
+        QCOMPARE(master.utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("db/Mastere.jdb")), -1);
+        QVERIFY(!work.exists(QStringLiteral("db/Mastere.jdb")));
+        QVERIFY(work.mkpath(QStringLiteral("db")));
+        QFile master_(work.filePath(QStringLiteral("db/Master.jdb")));
+        QVERIFY(master_.open(QIODevice::WriteOnly));
+        master_.write("abc");
+        master_.close();
+        QCOMPARE(master.utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("db/Mastere.jdb")), 3);
+        QCOMPARE(QFileInfo(work.filePath(QStringLiteral("db/Mastere.jdb"))).size(), 3);
+        // A target that cannot be written.
+        QCOMPARE(master.utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("nowhere/x.jdb")), -1);
     }
 };
 

@@ -1,26 +1,104 @@
-// Runs the built program as a new user would and checks how it starts.
-#include "testdatabases.h"
+// How the program starts: the built program run as a new user would, and
+// the start-up sequence run in this process with the login driven through
+// its widgets.
+#include "appfixture.h"
+#include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "app/dialogadduser.h"
+#include "app/dialogchangepassword.h"
+#include "app/dialogdbmanager.h"
+#include "app/dialogwriters.h"
+#include "app/dialoglogin.h"
+#include "app/startup.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+QProcessEnvironment environmentWithData(const QString &dataHome, const QString &configHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// Sets the two start-up values inside a journal database file.
+void setStartupValues(const QString &file, const QVariant &journal, const QVariant &todo)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("values"));
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM startup WHERE field IN ('journal_mgr_on_startup', "
+                                      "'todo_mgr_on_startup')")));
+        const QList<QPair<QString, QVariant>> rows{{QStringLiteral("journal_mgr_on_startup"), journal},
+                                                   {QStringLiteral("todo_mgr_on_startup"), todo}};
+        for (const auto &row : rows) {
+            if (row.second.isNull())
+                continue;
+            q.prepare(QStringLiteral("INSERT INTO startup (field, value) VALUES (?, ?)"));
+            q.addBindValue(row.first);
+            q.addBindValue(row.second);
+            QVERIFY(q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("values"));
+}
+
+QStringList visibleWindowTitles()
+{
+    QStringList titles;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<QMainWindow *>(w))
+            titles << w->windowTitle();
+    }
+    titles.sort();
+    return titles;
+}
+
+// Answers the login with a writer name and password; records the progress
+// display's steps into `steps`.
+void logInWhenAsked(const QString &name, const QString &password, QStringList *steps = nullptr)
+{
+    AppFixture::whenModal<DialogLogin>([name, password, steps](DialogLogin *login) {
+        if (steps)
+            QObject::connect(login, &DialogLogin::progressShown, login, [steps](int value, const QString &text) {
+                *steps << QString::number(value) + QLatin1Char(' ') + text;
+            });
+        login->findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(name);
+        login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(password);
+        AppFixture::button(login, QStringLiteral("OK"))->click();
+    });
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
 
 class TestStartup : public QObject
 {
     Q_OBJECT
 
-private:
-    static QProcessEnvironment environmentWithData(const QString &dataHome, const QString &configHome)
+private Q_SLOTS:
+    void cleanup()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
     }
 
-private Q_SLOTS:
     void exitsWithMinusOneWithoutDataFolder()
     {
         QTemporaryDir empty;
@@ -37,19 +115,205 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(empty.path() + QStringLiteral("/data/Meridane/db/master.jdb")));
     }
 
-    void keepsRunningWithInstalledData()
+    void waitsAtLoginWithInstalledData()
     {
-        QVERIFY(TestDatabases::installData());
+        QVERIFY(AppFixture::freshInstall());
         QProcess program;
         program.setProcessEnvironment(environmentWithData(TestEnvironment::dataHome(),
                                                           TestEnvironment::configHome()));
         program.setWorkingDirectory(TestEnvironment::workDir());
         program.start(QStringLiteral(MERIDANE_BINARY), {});
         QVERIFY(program.waitForStarted(30000));
-        // It reached its event loop: still running after a moment.
+        // The login is waiting for a writer: still running after a moment.
         QVERIFY(!program.waitForFinished(1500));
         program.kill();
         program.waitForFinished(10000);
+    }
+
+    void chosenWindows_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("todo");
+        QTest::addColumn<bool>("journalManager");
+        QTest::addColumn<bool>("todoManager");
+        QTest::newRow("0 0: journal manager all the same") << "0" << "0" << true << false;
+        QTest::newRow("0 1") << "0" << "1" << false << true;
+        QTest::newRow("1 0") << "1" << "0" << true << false;
+        QTest::newRow("1 1") << "1" << "1" << true << true;
+        QTest::newRow("empty values") << "" << "" << true << true;
+        QTest::newRow("any other word is on") << "no" << "off" << true << true;
+        QTest::newRow("0 with blanks is on") << " 0" << "0 " << true << true;
+    }
+
+    void chosenWindows()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, todo);
+        QFETCH(bool, journalManager);
+        QFETCH(bool, todoManager);
+        const StartupWindows windows = chooseStartupWindows(journal, todo);
+        QCOMPARE(windows.journalManager, journalManager);
+        QCOMPARE(windows.todoManager, todoManager);
+    }
+
+    void startsWindowsTheJournalAsksFor_data()
+    {
+        QTest::addColumn<QVariant>("journal");
+        QTest::addColumn<QVariant>("todo");
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<QStringList>("steps");
+        const QStringList withJournal{"30 Initializing startup...", "50 Initializing startup (database) ...",
+                                      "100 Finished startup"};
+        QTest::newRow("0 0") << QVariant("0") << QVariant("0") << QStringList{"Journal Manager"} << withJournal;
+        QTest::newRow("0 1") << QVariant("0") << QVariant("1") << QStringList{"To-Do Lists"} << withJournal;
+        QTest::newRow("values missing") << QVariant() << QVariant() << QStringList{"Journal Manager", "To-Do Lists"}
+                                        << withJournal;
+    }
+
+    void startsWindowsTheJournalAsksFor()
+    {
+        QFETCH(QVariant, journal);
+        QFETCH(QVariant, todo);
+        QFETCH(QStringList, windows);
+        QFETCH(QStringList, steps);
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        setStartupValues(gpMaster->filePathFor(gpMaster->getDbInfo(ann->getDefaultDbId())), journal, todo);
+        QStringList shown;
+        logInWhenAsked(QStringLiteral("ann"), QStringLiteral("pw"), &shown);
+        QCOMPARE(startMeridane(), 0);
+        QCOMPARE(visibleWindowTitles(), windows);
+        QCOMPARE(shown, steps);
+        QCOMPARE(gpMaster->getCurrentUser()->getLoginName(), QStringLiteral("Ann"));
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Database for Ann"));
+        QVERIFY(gpBuf);
+        // The login dialog is closed, not deleted.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<DialogLogin *>(w) || !w->isVisible());
+    }
+
+    void newUserAddsWriterAndReachesJournalManager()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::whenModal<DialogLogin>([](DialogLogin *login) {
+            auto *box = login->findChild<QComboBox *>(QStringLiteral("writerBox"));
+            QCOMPARE(box->count(), 0); // nothing ships a writer
+            AppFixture::whenModal<DialogAddUser>([](DialogAddUser *add) {
+                add->findChild<QLineEdit *>(QStringLiteral("firstField"))->setText(QStringLiteral("New Writer"));
+                add->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(QStringLiteral("pw"));
+                add->findChild<QLineEdit *>(QStringLiteral("confirmationField"))->setText(QStringLiteral("pw"));
+                AppFixture::button(add, QStringLiteral("OK"))->click();
+            });
+            login->findChild<QToolButton *>(QStringLiteral("addWriterButton"))->click();
+            login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(QStringLiteral("pw"));
+            AppFixture::button(login, QStringLiteral("OK"))->click();
+        });
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), 0);
+        QVERIFY(seams.messages.isEmpty());
+        // The installed Basic Database opens the journal manager only.
+        QCOMPARE(visibleWindowTitles(), QStringList{QStringLiteral("Journal Manager")});
+        KvUser *writer = gpMaster->getCurrentUser();
+        QCOMPARE(writer->getId(), 1);
+        QCOMPARE(writer->getDirPath(), QStringLiteral("new writer"));
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Database for New Writer"));
+        QVERIFY(QFile::exists(DataLocation::writerFolder(QStringLiteral("new writer")) + QStringLiteral("/jnls0002.jdb")));
+    }
+
+    void journalManagerStandInReachesDatabaseAndWriterDialogs()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        logInWhenAsked(QStringLiteral("Ann"), QStringLiteral("pw"));
+        QCOMPARE(startMeridane(), 0);
+        QMainWindow *manager = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QLatin1String("Journal Manager"))
+                manager = qobject_cast<QMainWindow *>(w);
+        }
+        QVERIFY(manager);
+        auto action = [manager](const QString &text) {
+            for (QAction *a : manager->findChildren<QAction *>()) {
+                if (a->text() == text)
+                    return a;
+            }
+            return static_cast<QAction *>(nullptr);
+        };
+        action(QStringLiteral("&Database Manager..."))->trigger();
+        auto *databases = manager->findChild<DialogDbManager *>();
+        QVERIFY(databases && databases->isVisible() && !databases->isModal());
+
+        bool writersShown = false;
+        AppFixture::whenModal<DialogWriters>([&writersShown](DialogWriters *d) {
+            writersShown = true;
+            d->closeDialog();
+        });
+        action(QStringLiteral("Remove Writer..."))->trigger();
+        QVERIFY(writersShown);
+
+        AppFixture::whenModal<DialogChangePassword>([](DialogChangePassword *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("firstField"))->setText(QStringLiteral("pw"));
+            d->findChild<QLineEdit *>(QStringLiteral("passwordField"))->setText(QStringLiteral("new"));
+            d->findChild<QLineEdit *>(QStringLiteral("confirmationField"))->setText(QStringLiteral("new"));
+            AppFixture::button(d, QStringLiteral("OK"))->click();
+        });
+        action(QStringLiteral("Change Password..."))->trigger();
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("new")));
+    }
+
+    void cancelledLoginEndsWithoutWindowsOrWrites()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::addWriter(QStringLiteral("Ann"));
+        const QByteArray before = fileBytes(DataLocation::masterDbFile());
+        AppFixture::whenModal<DialogLogin>([](DialogLogin *login) { AppFixture::button(login, QStringLiteral("Cancel"))->click(); });
+        QCOMPARE(startMeridane(), -1);
+        QCOMPARE(visibleWindowTitles(), QStringList());
+        QCOMPARE(fileBytes(DataLocation::masterDbFile()), before);
+    }
+
+    void flavourFromApplicationType_data()
+    {
+        QTest::addColumn<QString>("appType"); // null: no such row
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first flavour") << "_VELLUMO_" << "Login to Vellumo";
+        QTest::newRow("letter case differs") << "_vellumo_" << "Login to Meridane";
+        QTest::newRow("second flavour") << "_MERIDANE_" << "Login to Meridane";
+        QTest::newRow("no value") << QString() << "Login to Meridane";
+    }
+
+    void flavourFromApplicationType()
+    {
+        QFETCH(QString, appType);
+        QFETCH(QString, title);
+        QVERIFY(AppFixture::freshInstall());
+        if (appType.isNull())
+            QVERIFY(MasterSql::exec(QStringLiteral("DELETE FROM startup WHERE field = 'app_type'")));
+        else
+            QVERIFY(gpMaster->saveStartupValue(QStringLiteral("app_type"), appType));
+        QString shownTitle;
+        AppFixture::whenModal<DialogLogin>([&shownTitle](DialogLogin *login) {
+            shownTitle = login->windowTitle();
+            login->reject();
+        });
+        QCOMPARE(startMeridane(), -1);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(KV_APP_VL, title.endsWith(QLatin1String("Vellumo")));
+        QCOMPARE(KV_APP_MN, !KV_APP_VL);
+    }
+
+    void unopenableJournalStillStarts()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        QVERIFY(QFile::remove(gpMaster->filePathFor(gpMaster->getDbInfo(ann->getDefaultDbId()))));
+        logInWhenAsked(QStringLiteral("Ann"), QStringLiteral("pw"));
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), 0);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit.")});
+        // No start-up values could be read: both managers open.
+        QCOMPARE(visibleWindowTitles(), (QStringList{"Journal Manager", "To-Do Lists"}));
     }
 };
 

@@ -1,0 +1,47 @@
+#include "app/dialogadduser.h"
+#include "app/appmessages.h"
+#include "app/kvdbmaster.h"
+#include "app/passwordform.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+DialogAddUser::DialogAddUser(QWidget *parent)
+    : QDialog(parent)
+    , m_form(std::make_unique<PasswordForm>(
+          this, tr("Create a New Writer"),
+          PasswordForm::Labels{tr("New Writer's Name: "), tr("Password: "), tr("Confirm Password: "),
+                               tr("Password Hint: "), false}))
+{
+    m_source = gpMaster ? gpMaster->getDbInfo(QStringLiteral("Basic Database")) : nullptr;
+    connect(m_form->okButton, &QPushButton::clicked, this, &DialogAddUser::clickedOk);
+}
+
+DialogAddUser::~DialogAddUser() = default;
+
+QString DialogAddUser::getName() const { return m_form->first->text(); }
+QString DialogAddUser::getPassword() const { return m_form->password->text(); }
+QString DialogAddUser::getPasswordHint() const { return m_form->hint->text(); }
+
+void DialogAddUser::clickedOk()
+{
+    if (!m_form->confirmationMatches())
+        return;
+    if (gpMaster->getUser(getName())) {
+        AppMessages::inform(tr("A Writer of this name already exists \n"),
+                            tr("Writer names are case insensitive "
+                               "(for example, you cannot have 2 Writers with names of 'John' and 'JOHN'). "));
+        return;
+    }
+    // The first database's name must be free too; the catalogue says why not.
+    if (!gpMaster->checkDatabaseNameFree(KvDbMaster::firstDatabaseName(getName())))
+        return;
+    m_user = gpMaster->createUser(getName(), getPassword(), getPasswordHint(), m_source);
+    if (!m_user) {
+        AppMessages::inform(tr("The Writer could not be created \n"),
+                            tr("A new Writer's first database is a copy of the installed \"Basic Database\". "
+                               "Check that it is installed and that the data folder can be written to. "));
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,102 @@
+#include "app/dialogdbexternal.h"
+#include "widgets/seams.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QString kConnectionName = QStringLiteral("ExernalDb");
+
+// Name and description from the file's `dbinfo` row (empty when it has none).
+void readDbInfo(const QString &file, QString *name, QString *description)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+        db.setDatabaseName(file);
+        // Only read: never create or change the chosen file.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            Seams::messageBox({nullptr, QMessageBox::Critical, QStringLiteral("Cannot open this database"),
+                               QStringLiteral("Unable to establish a database connection to selected database"),
+                               QString(), QMessageBox::Close, QMessageBox::NoButton});
+        QSqlQuery q(db);
+        if (db.isOpen() && q.exec(QStringLiteral("SELECT name, description FROM dbinfo"))) {
+            while (q.next()) {
+                *name = q.value(QStringLiteral("name")).toString();
+                *description = q.value(QStringLiteral("description")).toString();
+            }
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+}
+
+DialogDbExternal::DialogDbExternal(QWidget *parent)
+    : QDialog(parent)
+    , m_pathField(new QLineEdit)
+    , m_nameField(new QLineEdit)
+    , m_descriptionField(new QTextEdit)
+{
+    m_pathField->setObjectName(QStringLiteral("pathField"));
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
+    m_pathField->setReadOnly(true);
+    auto *selectButton = new QPushButton(tr("Select..."));
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(tr("<font size='small'>Select the external file that you wish to add.</font>")), 0, 0);
+    grid->addWidget(new QLabel(tr("Selected Database File:")), 1, 0);
+    grid->addWidget(m_pathField, 2, 0);
+    grid->addWidget(selectButton, 2, 1);
+    grid->addWidget(new QLabel(tr("Database Name:")), 3, 0);
+    grid->addWidget(m_nameField, 4, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Database Description:")), 5, 0);
+    grid->addWidget(m_descriptionField, 6, 0, 2, 2);
+    auto *group = new QGroupBox;
+    group->setLayout(grid);
+
+    auto *okButton = new QPushButton(tr("OK"));
+    auto *cancelButton = new QPushButton(tr("Cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(group);
+    outer->addLayout(buttons);
+
+    connect(selectButton, &QPushButton::clicked, this, &DialogDbExternal::selectDbFile);
+    connect(okButton, &QPushButton::clicked, this, &DialogDbExternal::onOk);
+    connect(cancelButton, &QPushButton::clicked, this, &DialogDbExternal::reject);
+    resize(600, 400);
+}
+
+QString DialogDbExternal::getFilePath() const { return m_pathField->text(); }
+QString DialogDbExternal::getName() const { return m_nameField->text(); }
+QString DialogDbExternal::getDescription() const { return m_descriptionField->toPlainText(); }
+
+void DialogDbExternal::selectDbFile()
+{
+    const QString file = Seams::getOpenFileName(this, tr("Select database file"), QString(),
+                                                tr("Journal Database Files (*.jdb)"));
+    // Cancelling keeps the file chosen before.
+    if (file.isEmpty())
+        return;
+    m_pathField->setText(file);
+    QString name;
+    QString description;
+    readDbInfo(file, &name, &description);
+    m_nameField->setText(name);
+    m_descriptionField->setPlainText(description);
+}
+
+void DialogDbExternal::onOk() { accept(); }

@@ -1,0 +1,307 @@
+#include "app/dialogdbmanager.h"
+#include "app/appmessages.h"
+#include "app/dialogdbexternal.h"
+#include "app/dialogrows.h"
+#include "app/journalfile.h"
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
+#include "storage/clock.h"
+#include "widgets/seams.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString rsrcPath = QStringLiteral(":/images");
+
+QString currentWriterFolder()
+{
+    KvUser *writer = gpMaster->getCurrentUser();
+    return writer ? writer->getDirPath() : QString();
+}
+
+// Asks for the name and description of a copy of `sourceName`. This is the
+// generic name-and-description dialog's job; until that dialog is part of
+// the program, a form of the same shape asks here.
+bool askCopyNameAndDescription(QWidget *parent, const QString &sourceName, QString *name, QString *description)
+{
+    QDialog dialog(parent);
+    auto *info = new QLabel(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
+                            + sourceName.toHtmlEscaped() + QStringLiteral("</b>"));
+    info->setWordWrap(true);
+    auto *nameField = new QLineEdit;
+    auto *descriptionField = new QTextEdit;
+    auto *fields = new QVBoxLayout;
+    fields->addWidget(info);
+    fields->addWidget(new QLabel(QObject::tr("Name for New Database: ")));
+    fields->addWidget(nameField);
+    fields->addWidget(new QLabel(QObject::tr("Description for New Database: ")));
+    fields->addWidget(descriptionField);
+    auto *ok = new QPushButton(QObject::tr("OK"));
+    auto *cancel = new QPushButton(QObject::tr("Cancel"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(&dialog);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *name = nameField->text();
+    *description = descriptionField->toPlainText();
+    return true;
+}
+
+// Whether `file` is the file of a catalogued database: a backup must never
+// be written over one.
+bool isCataloguedFile(const QString &file)
+{
+    for (KvDbInfo *info : gpMaster->dbInfoMap()) {
+        if (info && JournalFile::sameFile(file, gpMaster->filePathFor(info)))
+            return true;
+    }
+    return false;
+}
+}
+
+DialogDbManager::DialogDbManager(QWidget *parent, int excludedDbid)
+    : QDialog(parent)
+    , m_excludedDbid(excludedDbid)
+    , m_minusIcon(rsrcPath + QStringLiteral("/minus-8.png"))
+    , m_plusIcon(rsrcPath + QStringLiteral("/plus-8.png"))
+    , m_gearIcon(rsrcPath + QStringLiteral("/gear-10.png"))
+{
+    initializeLayout();
+    reloadList();
+    setWindowTitle(tr("Database Manager"));
+    resize(600, 640);
+}
+
+void DialogDbManager::initializeLayout()
+{
+    m_infoLabel = new QLabel(tr("<font size='small'>You can choose a database from the list below. You can then "
+                                "change the name or description of that chosen database in the fields at the bottom "
+                                "of this box, unless it is a system database (system databases cannot be changed). "
+                                "</font>"));
+    m_infoLabel->setWordWrap(true);
+    m_list = new QListWidget;
+    auto *listLabel = new QLabel(tr("Databases:"));
+    listLabel->setBuddy(m_list);
+
+    auto *toolbar = new QToolBar(tr("Database ToolBar"));
+    toolbar->setIconSize(m_toolbarIconSize);
+    QAction *copyAct = toolbar->addAction(m_plusIcon, tr("Make a copy of the selected database"));
+    toolbar->addSeparator();
+    QAction *deleteAct = toolbar->addAction(m_minusIcon, tr("Delete the selected database"));
+    toolbar->addSeparator();
+    auto *moreMenu = new QMenu(this);
+    QAction *backupAct = moreMenu->addAction(tr("Backup database file to another location"));
+    QAction *addAct = moreMenu->addAction(tr("Add database from an external file"));
+    auto *moreButton = new QToolButton;
+    moreButton->setIcon(m_gearIcon);
+    moreButton->setToolTip(tr("Click on Arrow to Get More Commands"));
+    moreButton->setPopupMode(QToolButton::MenuButtonPopup);
+    moreButton->setMenu(moreMenu);
+    toolbar->addWidget(moreButton);
+    auto *toolRow = new QHBoxLayout;
+    toolRow->addStretch();
+    toolRow->addWidget(toolbar);
+
+    m_nameField = new QLineEdit;
+    m_descriptionField = new QTextEdit;
+    m_descriptionField->setAcceptRichText(false);
+    m_fileField = new QLineEdit;
+    m_backupField = new QLineEdit;
+    m_backupLocationField = new QLineEdit;
+    for (QLineEdit *readOnly : {m_fileField, m_backupField, m_backupLocationField})
+        readOnly->setReadOnly(true);
+    m_list->setObjectName(QStringLiteral("databaseList"));
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
+    m_fileField->setObjectName(QStringLiteral("fileField"));
+    m_backupField->setObjectName(QStringLiteral("backupField"));
+    m_backupLocationField->setObjectName(QStringLiteral("backupLocationField"));
+    auto *grid = new QGridLayout;
+    int row = DialogRows::addField(grid, 0, tr("Database Name: "), m_nameField);
+    row = DialogRows::addField(grid, row, tr("Database Description: "), m_descriptionField, 2);
+    row = DialogRows::addField(grid, row, tr("Database Filename: "), m_fileField);
+    row = DialogRows::addField(grid, row, tr("Last Backup Datetime: "), m_backupField);
+    DialogRows::addField(grid, row, tr("Last Backup Location: "), m_backupLocationField);
+    auto *parameters = new QGroupBox(tr("Database Parameters"));
+    parameters->setLayout(grid);
+
+    m_closeButton = new QPushButton(tr("Close"));
+    auto *closeRow = new QHBoxLayout;
+    closeRow->addStretch(100);
+    closeRow->addWidget(m_closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_infoLabel);
+    layout->addWidget(listLabel);
+    layout->addWidget(m_list);
+    layout->addLayout(toolRow);
+    layout->addWidget(parameters);
+    layout->addLayout(closeRow);
+
+    connect(m_closeButton, &QPushButton::clicked, this, &DialogDbManager::closeDialog);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &DialogDbManager::databaseSelectionChanged);
+    connect(copyAct, &QAction::triggered, this, &DialogDbManager::copyDatabase);
+    connect(backupAct, &QAction::triggered, this, &DialogDbManager::backupDatabase);
+    connect(deleteAct, &QAction::triggered, this, &DialogDbManager::deleteDatabase);
+    connect(addAct, &QAction::triggered, this, &DialogDbManager::addDbFromFile);
+}
+
+void DialogDbManager::reloadList()
+{
+    gpMaster->loadDbInfo(m_list, m_excludedDbid);
+    m_list->setCurrentRow(0);
+}
+
+bool DialogDbManager::closeDialog()
+{
+    saveDbInfoChanges();
+    return close();
+}
+
+KvDbInfo *DialogDbManager::getChosenDatabase() const { return DialogRows::chosenDatabase(m_list); }
+
+void DialogDbManager::showBackup(const KvDbInfo *info)
+{
+    m_backupField->setText(info->getLastBackupDateTimeDisplay());
+    m_backupLocationField->setText(info->getLastBackupLocation());
+}
+
+void DialogDbManager::databaseSelectionChanged()
+{
+    saveDbInfoChanges();
+    m_shown = getChosenDatabase();
+    if (!m_shown)
+        return;
+    m_nameField->setText(m_shown->getName());
+    m_descriptionField->setPlainText(m_shown->getDescription());
+    m_fileField->setText(m_shown->getPath());
+    m_nameField->setReadOnly(m_shown->isSystemUse());
+    m_descriptionField->setReadOnly(m_shown->isSystemUse());
+    showBackup(m_shown);
+}
+
+void DialogDbManager::saveDbInfoChanges()
+{
+    if (!m_shown)
+        return;
+    const QString name = m_nameField->text();
+    const QString description = m_descriptionField->toPlainText();
+    if (name == m_shown->getName() && description == m_shown->getDescription())
+        return;
+    if (!gpMaster->checkDatabaseNameFree(name, m_shown))
+        return;
+    const QString oldName = m_shown->getName();
+    m_shown->setName(name);
+    m_shown->setDescription(description);
+    if (!gpMaster->saveDbInfo(m_shown))
+        return;
+    const QList<QListWidgetItem *> entries = m_list->findItems(oldName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!entries.isEmpty())
+        entries.first()->setText(name);
+}
+
+bool DialogDbManager::copyDatabase()
+{
+    KvDbInfo *chosen = getChosenDatabase();
+    if (!chosen)
+        return false;
+    QString name;
+    QString description;
+    if (!askCopyNameAndDescription(this, chosen->getName(), &name, &description))
+        return true;
+    gpMaster->createDatabase(name, description, currentWriterFolder(), chosen->getId(), -1);
+    reloadList();
+    return true;
+}
+
+bool DialogDbManager::backupDatabase()
+{
+    QListWidgetItem *entry = m_list->currentItem();
+    KvDbInfo *info = entry ? gpMaster->getDbInfo(entry->data(Qt::UserRole).toInt()) : nullptr;
+    if (!info)
+        return false;
+    const QDateTime now = Clock::now();
+    const QString proposed = info->getPath().chopped(qMin(4, info->getPath().size()))
+                             + now.toString(QStringLiteral("_yyyy_MM_dd")) + QStringLiteral(".jdb");
+    const QString target = Seams::getSaveFileName(this, tr("Designate the location for your backup file"),
+                                                  proposed, tr("Journal Database Files (*.jdb)"));
+    if (target.isEmpty())
+        return false;
+    const QString source = gpMaster->filePathFor(info);
+    if (!QFileInfo::exists(source))
+        return false;
+    if (isCataloguedFile(target)) {
+        AppMessages::inform(tr("A backup cannot replace a journal database \n"),
+                            tr("The chosen file is one of your journal databases. Choose another file for the "
+                               "backup. "));
+        return false;
+    }
+    if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace))
+        return false;
+    info->setLastBackupLocation(QFileInfo(target).absoluteFilePath());
+    info->setLastBackupDateTime(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    gpMaster->saveDbInfo(info);
+    if (info == m_shown)
+        showBackup(info);
+    return true;
+}
+
+bool DialogDbManager::deleteDatabase()
+{
+    KvDbInfo *chosen = getChosenDatabase();
+    if (!chosen)
+        return false;
+    if (chosen->isSystemUse()) {
+        AppMessages::inform(tr("This is a system database \n"), tr("System databases cannot be deleted "));
+        return false;
+    }
+    KvDbInfo *current = gpMaster->getCurrentDbInfo();
+    if (current && current->getId() == chosen->getId()) {
+        AppMessages::inform(tr("This database is currently in use \n"),
+                            tr("You cannot delete a database while it is in use "));
+        return false;
+    }
+    const QMessageBox::StandardButton answer = Seams::question(
+        nullptr, _APP_NAME_,
+        tr("Are you sure that you want to delete the database of : \n\n'") + chosen->getName() + tr("' ? \n"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+        tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "));
+    if (answer != QMessageBox::Yes)
+        return false;
+    m_shown = nullptr; // its pending edits go with it
+    gpMaster->deleteDatabase(chosen->getId());
+    reloadList();
+    return false;
+}
+
+bool DialogDbManager::addDbFromFile()
+{
+    DialogDbExternal dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    gpMaster->createDatabase(dialog.getName(), dialog.getDescription(), currentWriterFolder(),
+                             dialog.getFilePath());
+    reloadList();
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+class KvDbInfo;
+
+// File operations on journal database files that stay consistent while the
+// database is open elsewhere: copies go through SQLite, and a copy appears
+// under its final name only once it is complete.
+namespace JournalFile {
+
+enum class Overwrite { Never, Replace };
+
+// Copies the database file `source` to `target` (VACUUM INTO a temporary
+// file beside the target, then a rename). With `info`, the copy's `dbinfo`
+// row is rewritten from it before the copy takes its name. An existing target
+// is replaced only with Overwrite::Replace, and never when it is the source.
+bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info = nullptr);
+
+// Rewrites the one-row `dbinfo` table inside the database file `file`. A file
+// that does not exist, or that has no such table, has nothing to rewrite and
+// is left alone (no empty database is created); that counts as success.
+bool writeDbInfo(const QString &file, const KvDbInfo &info);
+
+// Whether `file` exists and SQLite can read it as a database.
+bool isReadableDatabase(const QString &file);
+
+// Whether two paths name the same existing file.
+bool sameFile(const QString &a, const QString &b);
+
+} // namespace JournalFile

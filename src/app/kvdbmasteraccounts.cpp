@@ -1,0 +1,166 @@
+// Writer accounts: creating writers, their passwords, listing them.
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
+#include "app/mastersql.h"
+#include "app/passwordhash.h"
+#include "storage/datalocation.h"
+#include "storage/sqltransaction.h"
+#include "storage/tracelog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+QString KvDbMaster::getPasswordHint(const QString &loginName) const
+{
+    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT password_hint FROM user WHERE login_name = ?"), {loginName});
+    QString hint;
+    while (q.next())
+        hint = q.value(0).toString();
+    return hint;
+}
+
+bool KvDbMaster::saveUserDefaultDbId(int uid, int dbid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::saveUserDefaultDbId...";
+    return MasterSql::exec(QStringLiteral("UPDATE user SET default_dbid = ? WHERE uid = ?"), {dbid, uid});
+}
+
+bool KvDbMaster::checkPassword(const QString &loginName, const QString &password)
+{
+    qCDebug(lcApp) << "In KvDbMaster::checkPassword...";
+    KvUser *writer = getUser(loginName);
+    if (!writer)
+        return false;
+    bool ok = false;
+    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT password FROM user WHERE uid = ?"), {writer->getId()}, &ok);
+    if (!ok || !q.next())
+        return false;
+    const QString stored = q.value(0).toString();
+    if (!PasswordHash::matches(stored, password))
+        return false;
+    writer->setPassword(stored);
+    if (!PasswordHash::isHash(stored)) {
+        // Accepted once as plain text; from now on only its hash is kept.
+        const QString hashed = PasswordHash::hash(password);
+        if (!hashed.isEmpty()
+            && MasterSql::exec(QStringLiteral("UPDATE user SET password = ? WHERE uid = ?"), {hashed, writer->getId()}))
+            writer->setPassword(hashed);
+    }
+    return true;
+}
+
+QString KvDbMaster::newWriterFolderName(const QString &loginName) const
+{
+    const QString base = DataLocation::safeFileComponent(loginName.toLower(), QStringLiteral("writer"));
+    auto taken = [](const QString &name) {
+        return name.compare(QLatin1String(DataLocation::kSystemFolderName), Qt::CaseInsensitive) == 0
+               || QFileInfo::exists(DataLocation::writerFolder(name));
+    };
+    QString name = base;
+    for (int n = 1; taken(name); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password, const QString &passwordHint,
+                               KvDbInfo *source)
+{
+    qCDebug(lcApp) << "In KvDbMaster::createUser...";
+    if (!source)
+        return nullptr;
+    const QString sourceFile = filePathFor(source);
+    const QString databaseName = firstDatabaseName(loginName);
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty() || !checkDatabaseNameFree(databaseName))
+        return nullptr;
+    // Never 0: that id marks the databases that belong to no writer.
+    const int uid = qMax(0, m_userMap.isEmpty() ? 0 : m_userMap.lastKey()) + 1;
+    const QString folder = newWriterFolderName(loginName);
+    const QString folderPath = DataLocation::writerFolder(folder);
+    if (!QDir().mkpath(folderPath))
+        return nullptr;
+
+    KvDbInfo *database = nullptr;
+    bool done = false;
+    {
+        SqlTransaction tx(MasterSql::db());
+        database = tx.isActive() ? insertDatabaseCopy(databaseName, databaseName, folder, sourceFile, uid) : nullptr;
+        done = database
+               && MasterSql::exec(QStringLiteral("INSERT INTO user (uid, login_name, description, password, "
+                                                 "password_hint, image, dir_path, default_dbid) "
+                                                 "VALUES (?, ?, '', ?, ?, '', ?, ?)"),
+                                  {uid, loginName, hashed, passwordHint, folder, database->getId()})
+               && tx.commit();
+    }
+    if (!done) {
+        if (database) {
+            QFile::remove(folderPath + QLatin1Char('/') + database->getPath());
+            delete database;
+        }
+        QDir().rmdir(folderPath); // made above, so only ours
+        return nullptr;
+    }
+    m_dbInfoMap.insert(database->getId(), database);
+    auto *writer = new KvUser(uid, loginName, QString(), QString(), hashed, passwordHint, folder, database->getId());
+    m_userMap.insert(uid, writer);
+    return writer;
+}
+
+bool KvDbMaster::utilChangePassword(KvUser *writer, const QString &password, const QString &passwordHint)
+{
+    qCDebug(lcApp) << "In KvDbMaster::utilChangePassword...";
+    if (!writer)
+        return false;
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty())
+        return false;
+    bool ok = false;
+    QSqlQuery q = MasterSql::run(QStringLiteral("UPDATE user SET password = ?, password_hint = ? WHERE uid = ?"),
+                                 {hashed, passwordHint, writer->getId()}, &ok);
+    if (!ok || q.numRowsAffected() != 1)
+        return false;
+    // The cached writer follows the stored one, so a second change in the
+    // same run checks against the new password.
+    writer->setPassword(hashed);
+    writer->setPasswordHint(passwordHint);
+    return true;
+}
+
+bool KvDbMaster::saveUser(KvUser *writer)
+{
+    qCDebug(lcApp) << "In KvDbMaster::saveUser...";
+    if (!writer)
+        return false;
+    QString stored = writer->getPassword();
+    if (!PasswordHash::isHash(stored))
+        stored = PasswordHash::hash(stored);
+    if (stored.isEmpty())
+        return false;
+    bool ok = false;
+    QSqlQuery q = MasterSql::run(QStringLiteral("UPDATE user SET login_name = ?, description = ?, password = ?, "
+                                                "password_hint = ?, image = ?, default_dbid = ? WHERE uid = ?"),
+                                 {writer->getLoginName(), writer->getDescription(), stored,
+                                  writer->getPasswordHint(), writer->getImage(), writer->getDefaultDbId(),
+                                  writer->getId()},
+                                 &ok);
+    if (!ok || q.numRowsAffected() != 1)
+        return false;
+    writer->setPassword(stored);
+    return true;
+}
+
+void KvDbMaster::loadWriters(QListWidget *list, int excludedUid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::loadWriters...";
+    list->clear();
+    for (KvUser *writer : std::as_const(m_userMap)) {
+        if (!writer || writer->getId() == excludedUid)
+            continue;
+        auto *item = new QListWidgetItem(writer->getLoginName());
+        item->setData(Qt::UserRole, writer->getId());
+        list->addItem(item);
+    }
+}

@@ -1,0 +1,221 @@
+// The catalogue of journal databases: new databases as copies, saving a
+// database's record, deleting a database, listing a writer's databases.
+#include "app/appmessages.h"
+#include "app/journalfile.h"
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
+#include "app/mastersql.h"
+#include "storage/clock.h"
+#include "storage/datalocation.h"
+#include "storage/sqltransaction.h"
+#include "storage/tracelog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+namespace {
+const QString kBasicDatabaseName = QStringLiteral("Basic Database");
+
+QString databaseFileName(int dbid) { return QStringLiteral("jnls%1.jdb").arg(dbid, 4, 10, QLatin1Char('0')); }
+
+// Appends one entry per database that writer `uid` may open: the writer's own
+// and any database named exactly "Basic Database".
+void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catalogue, int uid, int excludedDbid)
+{
+    for (KvDbInfo *info : catalogue) {
+        if (!info || info->getId() == excludedDbid)
+            continue;
+        if (info->getOwnerId() != uid && info->getName() != kBasicDatabaseName)
+            continue;
+        auto *item = new QListWidgetItem(info->isSystemUse() ? info->getName() + QLatin1Char('*') : info->getName());
+        item->setData(Qt::UserRole, info->getId());
+        list->addItem(item);
+    }
+}
+}
+
+QString KvDbMaster::firstDatabaseName(const QString &loginName) { return QStringLiteral("Database for ") + loginName; }
+
+bool KvDbMaster::checkDatabaseNameFree(const QString &name, const KvDbInfo *self) const
+{
+    KvDbInfo *holder = getDbInfo(name);
+    if (!holder || holder == self)
+        return true;
+    AppMessages::inform(QStringLiteral("There is already a database by this name \n"),
+                        QStringLiteral("Databases must have different names. Names are case-insensitive "
+                                       "(for example, you cannot have 2 databases with names of 'NewDataBase' "
+                                       "and 'newdatabase'). "));
+    return false;
+}
+
+// -1 stands for the current writer; -1 again when there is none.
+int KvDbMaster::writerIdOrCurrent(int uid)
+{
+    if (uid != -1)
+        return uid;
+    KvUser *current = getCurrentUser();
+    return current ? current->getId() : -1;
+}
+
+KvDbInfo *KvDbMaster::getNextDbInfo(const QString &name, const QString &description, int uid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::getNextDbInfo...";
+    uid = writerIdOrCurrent(uid);
+    if (uid == -1 || m_dbInfoMap.isEmpty())
+        return nullptr;
+    const int dbid = m_dbInfoMap.lastKey() + 1;
+    const QString now = Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return new KvDbInfo(dbid, uid, name, description, databaseFileName(dbid), now, QString(), QString(), false);
+}
+
+KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
+                                         const QString &sourceFile, int uid)
+{
+    KvDbInfo *info = getNextDbInfo(name, description, uid);
+    if (!info)
+        return nullptr;
+    const bool inserted = MasterSql::exec(
+        QStringLiteral("INSERT INTO metadb (dbid, name, description, uid, creation_date, path, "
+                       "last_backup_date, last_backup_location, system_use) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {info->getId(), info->getName(), info->getDescription(), info->getOwnerId(),
+         info->getCreationDateTimeString(), info->getPath(), info->getLastBackupDate(),
+         info->getLastBackupLocation()});
+    const QString target = DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath();
+    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info)) {
+        delete info; // never shared: nobody saw it
+        return nullptr;
+    }
+    return info;
+}
+
+KvDbInfo *KvDbMaster::registerCopy(const QString &name, const QString &description, const QString &folder,
+                                   const QString &sourceFile, int uid)
+{
+    SqlTransaction tx(MasterSql::db());
+    if (!tx.isActive())
+        return nullptr;
+    KvDbInfo *info = insertDatabaseCopy(name, description, folder, sourceFile, uid);
+    if (!info)
+        return nullptr;
+    if (!tx.commit()) {
+        QFile::remove(DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath());
+        delete info;
+        return nullptr;
+    }
+    m_dbInfoMap.insert(info->getId(), info);
+    return info;
+}
+
+KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &description, const QString &folder,
+                                     int sourceDbid, int uid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::createDatabase...";
+    uid = writerIdOrCurrent(uid);
+    if (uid == -1 || !checkDatabaseNameFree(name))
+        return nullptr;
+    KvDbInfo *source = getDbInfo(sourceDbid);
+    if (!source)
+        return nullptr;
+    return registerCopy(name, description, folder, filePathFor(source), uid);
+}
+
+KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &description, const QString &folder,
+                                     const QString &filePath)
+{
+    qCDebug(lcApp) << "In KvDbMaster::createDatabase (external file)...";
+    if (!checkDatabaseNameFree(name))
+        return nullptr;
+    if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
+        return nullptr;
+    return registerCopy(name, description, folder, filePath, -1);
+}
+
+void KvDbMaster::reloadDbInfo(KvDbInfo *info)
+{
+    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT uid, name, description, path, creation_date, last_backup_date, "
+                                                "last_backup_location, system_use FROM metadb WHERE dbid = ?"),
+                                 {info->getId()});
+    if (!q.next())
+        return;
+    *info = KvDbInfo(info->getId(), q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+                     q.value(7).toInt() == 1);
+}
+
+bool KvDbMaster::saveDbInfo(KvDbInfo *info)
+{
+    qCDebug(lcApp) << "In KvDbMaster::saveDbInfo...";
+    if (!info)
+        return false;
+    const QString file = filePathFor(info);
+    bool fileWritten = false;
+    bool saved = false;
+    {
+        SqlTransaction tx(MasterSql::db());
+        saved = tx.isActive()
+                && MasterSql::exec(
+                    QStringLiteral("UPDATE metadb SET name = ?, description = ?, path = ?, last_backup_date = ?, "
+                                   "last_backup_location = ?, creation_date = ?, system_use = ?, uid = ? "
+                                   "WHERE dbid = ?"),
+                    {info->getName(), info->getDescription(), info->getPath(), info->getLastBackupDate(),
+                     info->getLastBackupLocation(), info->getCreationDateTimeString(), info->isSystemUse() ? 1 : 0,
+                     info->getOwnerId(), info->getId()});
+        fileWritten = saved && JournalFile::writeDbInfo(file, *info);
+        saved = fileWritten && tx.commit();
+    }
+    if (!saved) {
+        // Record and file stay what the master database holds.
+        reloadDbInfo(info);
+        if (fileWritten)
+            JournalFile::writeDbInfo(file, *info);
+    }
+    return saved;
+}
+
+bool KvDbMaster::deleteDatabase(int dbid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::deleteDatabase..." << dbid;
+    KvDbInfo *info = getDbInfo(dbid);
+    if (!info || info == m_currentDbInfo)
+        return false;
+    const QString file = filePathFor(info);
+    const QString aside = file + QStringLiteral(".deleted");
+    SqlTransaction tx(MasterSql::db());
+    if (!tx.isActive() || !MasterSql::exec(QStringLiteral("DELETE FROM metadb WHERE dbid = ?"), {dbid}))
+        return false;
+    // The file is set aside until the row is gone for good, so that a failed
+    // commit can put it back.
+    const bool hasFile = !file.isEmpty() && QFileInfo::exists(file);
+    if (hasFile) {
+        QFile::remove(aside);
+        if (!QFile::rename(file, aside))
+            return false;
+    }
+    if (!tx.commit()) {
+        if (hasFile)
+            QFile::rename(aside, file);
+        return false;
+    }
+    if (hasFile && !QFile::remove(aside))
+        qCWarning(lcApp) << "Could not remove" << aside;
+    m_dbInfoMap.remove(dbid);
+    return true;
+}
+
+void KvDbMaster::loadDbInfo(QListWidget *list, int excludedDbid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::loadDbInfo...";
+    list->clear();
+    if (KvUser *writer = getCurrentUser())
+        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), excludedDbid);
+}
+
+void KvDbMaster::loadDbInfo(QListWidget *list, KvUser *writer)
+{
+    qCDebug(lcApp) << "In KvDbMaster::loadDbInfo...";
+    list->clear();
+    if (writer)
+        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), 0);
+}

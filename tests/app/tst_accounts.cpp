@@ -1,0 +1,228 @@
+// Writer accounts: creating writers with their folder and first database,
+// checking and changing passwords, listing writers.
+#include "appfixture.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "app/passwordhash.h"
+
+#include <QListWidget>
+
+namespace {
+QString storedPassword(int uid)
+{
+    return AppFixture::masterValue(QStringLiteral("SELECT password FROM user WHERE uid = ?"), {uid}).toString();
+}
+}
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(AppFixture::freshInstall()); }
+
+    void firstWriterGetsFolderAndCopyOfBasicDatabase()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        QVERIFY(ann);
+        QCOMPARE(ann->getId(), 1);
+        QCOMPARE(ann->getDirPath(), QStringLiteral("ann"));
+        QCOMPARE(ann->getDescription(), QString());
+        QCOMPARE(gpMaster->getUser(1), ann);
+        KvDbInfo *first = gpMaster->getDbInfo(ann->getDefaultDbId());
+        QVERIFY(first);
+        QCOMPARE(first->getName(), QStringLiteral("Database for Ann"));
+        QCOMPARE(first->getDescription(), QStringLiteral("Database for Ann"));
+        QCOMPARE(first->getOwnerId(), 1);
+        QVERIFY(QFile::exists(DataLocation::writerFolder(QStringLiteral("ann")) + QStringLiteral("/jnls0002.jdb")));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT dir_path FROM user WHERE uid = 1")).toString(),
+                 QStringLiteral("ann"));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT default_dbid FROM user WHERE uid = 1")).toInt(), 2);
+        // The writer logs in and reaches the new database.
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
+        QVERIFY(gpMaster->setCurrentUser(1));
+        QCOMPARE(gpMaster->getCurrentDbInfo(), first);
+    }
+
+    void newIdIsLargestPlusOne()
+    {
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("C"), QStringLiteral("x")));
+        QVERIFY(AppFixture::insertWriter(7, QStringLiteral("G"), QStringLiteral("x")));
+        gpMaster->initializeUsers();
+        KvUser *writer = AppFixture::addWriter(QStringLiteral("H"));
+        QVERIFY(writer);
+        QCOMPARE(writer->getId(), 8);
+    }
+
+    void folderNames_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("loginName");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("lower case") << QStringList() << "Ann" << "ann";
+        QTest::newRow("taken once") << QStringList{"ann"} << "Ann" << "ann1";
+        QTest::newRow("taken twice") << QStringList{"ann", "ann1"} << "ANN" << "ann2";
+        QTest::newRow("separators") << QStringList() << "a/b\\c" << "a_b_c";
+        QTest::newRow("parent folder") << QStringList() << "../evil" << "_evil";
+        QTest::newRow("dots only") << QStringList() << ".." << "writer";
+        QTest::newRow("empty") << QStringList() << "" << "writer";
+        QTest::newRow("system folder") << QStringList() << "System" << "system1";
+    }
+
+    void folderNames()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, loginName);
+        QFETCH(QString, folder);
+        for (const QString &name : existing)
+            QVERIFY(QDir().mkpath(DataLocation::writerFolder(name)));
+        KvUser *writer = AppFixture::addWriter(loginName);
+        QVERIFY(writer);
+        QCOMPARE(writer->getLoginName(), loginName);
+        QCOMPARE(writer->getDirPath(), folder);
+        QVERIFY(QFileInfo(DataLocation::writerFolder(folder)).isDir());
+        QCOMPARE(QFileInfo(DataLocation::writerFolder(folder)).absolutePath(), DataLocation::dbFolder());
+    }
+
+    void noSourceOrTakenDatabaseNameCreatesNothing()
+    {
+        QVERIFY(!gpMaster->createUser(QStringLiteral("Ann"), QStringLiteral("pw"), QString(), nullptr));
+        AppFixture::addWriter(QStringLiteral("Ben"));
+        KvDbInfo *bens = gpMaster->getDbInfo(2);
+        bens->setName(QStringLiteral("Database for ann"));
+        QVERIFY(gpMaster->saveDbInfo(bens));
+        SeamRecorder seams;
+        QVERIFY(!AppFixture::addWriter(QStringLiteral("Ann")));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+        QVERIFY(!gpMaster->getUser(QStringLiteral("Ann")));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(), 1);
+        QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+    }
+
+    void failedWriterRowLeavesNoDatabase()
+    {
+        // A row the writers' map does not know takes the new writer's id.
+        QVERIFY(AppFixture::insertWriter(1, QStringLiteral("Hidden"), QStringLiteral("x")));
+        QVERIFY(!AppFixture::addWriter(QStringLiteral("Ann")));
+        QVERIFY(!gpMaster->getDbInfo(2));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 1);
+        QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+    }
+
+    void passwordsAreStoredAsArgon2idHashes()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        const QString stored = storedPassword(ann->getId());
+        QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
+        QVERIFY(!stored.contains(QLatin1String("pw")));
+        QCOMPARE(ann->getPassword(), stored);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT password_hint FROM user WHERE uid = 1")).toString(),
+                 QStringLiteral("hint for Ann"));
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << "O'Hara \"Jo\"" << "it's \"mine\"" << true;
+        QTest::newRow("name in other case") << "o'hara \"JO\"" << "it's \"mine\"" << true;
+        QTest::newRow("password in other case") << "O'Hara \"Jo\"" << "IT'S \"MINE\"" << false;
+        QTest::newRow("wrong password") << "O'Hara \"Jo\"" << "it's" << false;
+        QTest::newRow("empty password") << "O'Hara \"Jo\"" << "" << false;
+        QTest::newRow("unknown name") << "Ann" << "it's \"mine\"" << false;
+        QTest::newRow("unknown name, empty password") << "Nobody" << "" << false;
+        QTest::newRow("injected name") << "x' UNION SELECT 'a' --" << "a" << false;
+        QTest::newRow("injected name, double quote") << "x\" OR \"1\"=\"1" << "it's \"mine\"" << false;
+    }
+
+    void login()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        QVERIFY(AppFixture::addWriter(QStringLiteral("O'Hara \"Jo\""), QStringLiteral("it's \"mine\"")));
+        QCOMPARE(gpMaster->checkPassword(name, password), accepted);
+    }
+
+    void plainTextPasswordIsAcceptedOnceThenHashed_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("text") << "old secret";
+        QTest::newRow("empty") << "";
+    }
+
+    void plainTextPasswordIsAcceptedOnceThenHashed()
+    {
+        QFETCH(QString, plain);
+        QVERIFY(AppFixture::insertWriter(1, QStringLiteral("Old"), plain));
+        KvDbMaster master;
+        master.initializeMetaDB();
+        master.initializeUsers();
+        QVERIFY(!master.checkPassword(QStringLiteral("Old"), plain + QStringLiteral("x")));
+        QCOMPARE(storedPassword(1), plain);
+        QVERIFY(master.checkPassword(QStringLiteral("Old"), plain));
+        const QString stored = storedPassword(1);
+        QVERIFY(PasswordHash::isHash(stored));
+        QCOMPARE(master.getUser(1)->getPassword(), stored);
+        QVERIFY(master.checkPassword(QStringLiteral("old"), plain));
+        QVERIFY(!master.checkPassword(QStringLiteral("Old"), stored)); // the hash itself is no password
+    }
+
+    void changingPasswordTwiceInOneRun()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("one"));
+        QVERIFY(gpMaster->utilChangePassword(ann, QStringLiteral("two"), QStringLiteral("second")));
+        QVERIFY(PasswordHash::matches(ann->getPassword(), QStringLiteral("two")));
+        QCOMPARE(ann->getPasswordHint(), QStringLiteral("second"));
+        QVERIFY(gpMaster->utilChangePassword(ann, QStringLiteral("three"), QString()));
+        QVERIFY(!gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("one")));
+        QVERIFY(!gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("two")));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("three")));
+        QCOMPARE(gpMaster->getPasswordHint(QStringLiteral("Ann")), QString());
+        QVERIFY(!gpMaster->utilChangePassword(nullptr, QStringLiteral("x"), QString()));
+    }
+
+    void savingWriterKeepsPasswordHashed()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        ann->setDescription(QStringLiteral("Writes \"a lot\""));
+        QVERIFY(gpMaster->saveUser(ann));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
+        ann->setPassword(QStringLiteral("typed in"));
+        QVERIFY(gpMaster->saveUser(ann));
+        QVERIFY(PasswordHash::isHash(storedPassword(1)));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("typed in")));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT description FROM user WHERE uid = 1")).toString(),
+                 QStringLiteral("Writes \"a lot\""));
+    }
+
+    void listsWriters_data()
+    {
+        QTest::addColumn<int>("excluded");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("none excluded") << 0 << QStringList{"Zed", "Amy", "Bo"};
+        QTest::newRow("one excluded") << 5 << QStringList{"Zed", "Bo"};
+        QTest::newRow("unknown id") << 42 << QStringList{"Zed", "Amy", "Bo"};
+    }
+
+    void listsWriters()
+    {
+        QFETCH(int, excluded);
+        QFETCH(QStringList, listed);
+        QVERIFY(AppFixture::insertWriter(9, QStringLiteral("Bo"), QString()));
+        QVERIFY(AppFixture::insertWriter(2, QStringLiteral("Zed"), QString()));
+        QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Amy"), QString()));
+        gpMaster->initializeUsers();
+        QListWidget list;
+        list.addItem(QStringLiteral("old entry"));
+        gpMaster->loadWriters(&list, excluded);
+        QCOMPARE(AppFixture::texts(&list), listed);
+        QCOMPARE(list.item(0)->data(Qt::UserRole).toInt(), 2);
+        QVERIFY(list.selectedItems().isEmpty());
+    }
+};
+
+MERIDANE_TEST_MAIN(TestAccounts)
+#include "tst_accounts.moc"

@@ -1,0 +1,320 @@
+// The catalogue of journal databases: new ids and file names, copies, files
+// added from outside, saving a record, deleting, listing.
+#include "appfixture.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "app/journalfile.h"
+
+#include <QListWidget>
+
+namespace {
+QString dbinfoName(const QString &file)
+{
+    QString name;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next())
+            name = q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return name;
+}
+
+int metadbRows(int dbid)
+{
+    return AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb WHERE dbid = ?"), {dbid}).toInt();
+}
+
+QString openDatabaseName()
+{
+    QSqlQuery q(QSqlDatabase::database());
+    return q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next() ? q.value(0).toString() : QString();
+}
+}
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(AppFixture::freshInstall()); }
+
+    void nextDatabaseIdAndFileName_data()
+    {
+        QTest::addColumn<int>("largestId");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("after 1") << 1 << "jnls0002.jdb";
+        QTest::newRow("after 9") << 9 << "jnls0010.jdb";
+        QTest::newRow("after 9999") << 9999 << "jnls10000.jdb";
+    }
+
+    void nextDatabaseIdAndFileName()
+    {
+        QFETCH(int, largestId);
+        QFETCH(QString, fileName);
+        if (largestId > 1)
+            QVERIFY(MasterSql::exec(QStringLiteral("INSERT INTO metadb (dbid, uid, name, path) VALUES (?, 7, 'x', 'x')"),
+                                    {largestId}));
+        gpMaster->initializeMetaDB();
+        FixedClock clock(QDateTime(QDate(2011, 2, 1), QTime(9, 30, 5)));
+        std::unique_ptr<KvDbInfo> next(gpMaster->getNextDbInfo(QStringLiteral("N"), QStringLiteral("D"), 3));
+        QVERIFY(next);
+        QCOMPARE(next->getId(), largestId + 1);
+        QCOMPARE(next->getPath(), fileName);
+        QCOMPARE(next->getOwnerId(), 3);
+        QCOMPARE(next->getCreationDateTimeString(), QStringLiteral("2011-02-01 09:30:05"));
+        QVERIFY(!next->isSystemUse());
+        QVERIFY(!gpMaster->getDbInfo(largestId + 1)); // not registered
+    }
+
+    void nextDatabaseNeedsWriterAndCatalogue()
+    {
+        QVERIFY(!gpMaster->getNextDbInfo(QStringLiteral("N"), QString(), -1)); // no writer at all
+        KvDbMaster empty;
+        QVERIFY(!empty.getNextDbInfo(QStringLiteral("N"), QString(), 3));
+    }
+
+    void copyIsRegisteredWithItsOwnDbinfo()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(ann);
+        const QString name = QStringLiteral("Ann's \"Work\" db");
+        KvDbInfo *copy = gpMaster->createDatabase(name, QStringLiteral("a copy"), ann->getDirPath(),
+                                                  ann->getDefaultDbId(), -1);
+        QVERIFY(copy);
+        QCOMPARE(copy->getId(), 3);
+        QCOMPARE(copy->getOwnerId(), ann->getId());
+        QCOMPARE(gpMaster->getDbInfo(3), copy);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT name FROM metadb WHERE dbid = 3")).toString(), name);
+        const QString file = DataLocation::writerFolder(QStringLiteral("ann")) + QStringLiteral("/jnls0003.jdb");
+        QCOMPARE(dbinfoName(file), name);
+        // The source keeps its own description, and stays current and open.
+        QCOMPARE(dbinfoName(gpMaster->filePathFor(gpMaster->getDbInfo(2))), QStringLiteral("Database for Ann"));
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), 2);
+        QCOMPARE(openDatabaseName(), QStringLiteral("Database for Ann"));
+    }
+
+    void copyOfOpenDatabaseLeavesOutUncommittedChanges()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QSqlDatabase open = QSqlDatabase::database();
+        QVERIFY(open.transaction());
+        QSqlQuery q(open);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO startup (field, value) VALUES ('pending', 'x')")));
+        QVERIFY(gpMaster->createDatabase(QStringLiteral("Snapshot"), QString(), ann->getDirPath(), 2, -1));
+        QVERIFY(open.rollback());
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            copy.setDatabaseName(gpMaster->filePathFor(gpMaster->getDbInfo(3)));
+            QVERIFY(copy.open());
+            QSqlQuery check(copy);
+            QVERIFY(check.exec(QStringLiteral("SELECT count(*) FROM startup WHERE field = 'pending'")));
+            QVERIFY(check.next());
+            QCOMPARE(check.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
+    void newIdsCountEveryWritersDatabases()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"));
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QCOMPARE(ann->getDefaultDbId(), 2);
+        QCOMPARE(ben->getDefaultDbId(), 3);
+        gpMaster->setCurrentUser(ann->getId());
+        KvDbInfo *copy = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(copy);
+        QCOMPARE(copy->getId(), 4);
+    }
+
+    void namesAreUniqueIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("system database") << "basic DATABASE";
+        QTest::newRow("another writer's") << "database for ben";
+    }
+
+    void namesAreUniqueIgnoringCase()
+    {
+        QFETCH(QString, name);
+        AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        SeamRecorder seams;
+        QVERIFY(!gpMaster->createDatabase(name, QString(), ann->getDirPath(), 1, -1));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+        QVERIFY(seams.messages.first().informativeText.startsWith(
+            QStringLiteral("Databases must have different names. Names are case-insensitive ")));
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QVERIFY(!gpMaster->getDbInfo(4));
+        QCOMPARE(metadbRows(4), 0);
+    }
+
+    void failedCopyRegistersNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("unknown source") << "unknown";
+        QTest::newRow("source file missing") << "missing";
+        QTest::newRow("stale file in the way") << "stale";
+        QTest::newRow("no target folder") << "folder";
+    }
+
+    void failedCopyRegistersNothing()
+    {
+        QFETCH(QString, failure);
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        const QString stale = DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb");
+        int source = 1;
+        QString folder = ann->getDirPath();
+        if (failure == QLatin1String("unknown"))
+            source = 42;
+        if (failure == QLatin1String("missing"))
+            QVERIFY(QFile::remove(gpMaster->filePathFor(AppFixture::basicDatabase())));
+        if (failure == QLatin1String("stale")) {
+            QFile file(stale);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("someone else's file");
+        }
+        if (failure == QLatin1String("folder"))
+            folder = QStringLiteral("nowhere");
+        QVERIFY(!gpMaster->createDatabase(QStringLiteral("Copy"), QString(), folder, source, -1));
+        QVERIFY(!gpMaster->getDbInfo(3));
+        QCOMPARE(metadbRows(3), 0);
+        if (failure == QLatin1String("stale")) {
+            QFile file(stale);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("someone else's file"));
+        } else {
+            QVERIFY(!QFile::exists(stale));
+        }
+        // No half-made copies are left behind.
+        QCOMPARE(QDir(DataLocation::writerFolder(ann->getDirPath())).entryList(QDir::Files | QDir::Hidden).size(),
+                 failure == QLatin1String("stale") ? 2 : 1);
+    }
+
+    void addsExternalFileAsConsistentCopy()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        KvDbInfo *added = gpMaster->createDatabase(QStringLiteral("From \"outside\""), QStringLiteral("d"),
+                                                   ann->getDirPath(), outside);
+        QVERIFY(added);
+        QCOMPARE(added->getOwnerId(), ann->getId());
+        QCOMPARE(dbinfoName(gpMaster->filePathFor(added)), QStringLiteral("From \"outside\""));
+        QCOMPARE(dbinfoName(outside), QStringLiteral("Basic Database")); // the chosen file is untouched
+    }
+
+    void externalFileThatIsMissingOrNoDatabaseIsNotAdded_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("just some text\n");
+    }
+
+    void externalFileThatIsMissingOrNoDatabaseIsNotAdded()
+    {
+        QFETCH(QByteArray, content);
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside.jdb"));
+        if (!content.isEmpty()) {
+            QFile file(outside);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        SeamRecorder seams;
+        QVERIFY(!gpMaster->createDatabase(QStringLiteral("X"), QString(), ann->getDirPath(), outside));
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(metadbRows(3), 0);
+        QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb")));
+    }
+
+    void savingWritesCatalogueRowAndOwnFile()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *other = gpMaster->createDatabase(QStringLiteral("Other"), QString(), ann->getDirPath(), 2, -1);
+        other->setName(QStringLiteral("Renamed 'one'"));
+        other->setLastBackupDateTime(QStringLiteral("2011-03-08 14:05:09"));
+        other->setLastBackupLocation(QStringLiteral("/backups/x.jdb"));
+        QVERIFY(gpMaster->saveDbInfo(other));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT name FROM metadb WHERE dbid = 3")).toString(),
+                 QStringLiteral("Renamed 'one'"));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT last_backup_date FROM metadb WHERE dbid = 3")).toString(),
+                 QStringLiteral("2011-03-08 14:05:09"));
+        QCOMPARE(dbinfoName(gpMaster->filePathFor(other)), QStringLiteral("Renamed 'one'"));
+        // The database that was current is current and open as before.
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), 2);
+        QCOMPARE(openDatabaseName(), QStringLiteral("Database for Ann"));
+    }
+
+    void failedSaveKeepsStoredRecord()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *other = gpMaster->createDatabase(QStringLiteral("Other"), QString(), ann->getDirPath(), 2, -1);
+        other->setName(QStringLiteral("DATABASE FOR ANN")); // taken in the master database
+        QVERIFY(!gpMaster->saveDbInfo(other));
+        QCOMPARE(other->getName(), QStringLiteral("Other"));
+        QCOMPARE(dbinfoName(gpMaster->filePathFor(other)), QStringLiteral("Other"));
+    }
+
+    void deletingRemovesRowRecordAndFile()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *other = gpMaster->createDatabase(QStringLiteral("Other"), QString(), ann->getDirPath(), 2, -1);
+        const QString file = gpMaster->filePathFor(other);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(gpMaster->deleteDatabase(3));
+        QVERIFY(!gpMaster->getDbInfo(3));
+        QCOMPARE(metadbRows(3), 0);
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(QDir(DataLocation::writerFolder(ann->getDirPath())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        // The largest id is free again, with the same file name.
+        KvDbInfo *again = gpMaster->createDatabase(QStringLiteral("Again"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(again);
+        QCOMPARE(again->getId(), 3);
+        QCOMPARE(again->getPath(), QStringLiteral("jnls0003.jdb"));
+    }
+
+    void deletingRefusesCurrentAndUnknown()
+    {
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(!gpMaster->deleteDatabase(2));
+        QCOMPARE(metadbRows(2), 1);
+        QVERIFY(QFile::exists(gpMaster->filePathFor(gpMaster->getDbInfo(2))));
+        QVERIFY(!gpMaster->deleteDatabase(99));
+    }
+
+    void deletingDatabaseWhoseFileIsGone()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *other = gpMaster->createDatabase(QStringLiteral("Other"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(QFile::remove(gpMaster->filePathFor(other)));
+        QVERIFY(gpMaster->deleteDatabase(3));
+        QCOMPARE(metadbRows(3), 0);
+    }
+
+    void listsWritersDatabasesAndBasicDatabase()
+    {
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        gpMaster->createDatabase(QStringLiteral("Ann two"), QString(), ann->getDirPath(), 3, -1);
+        QListWidget list;
+        gpMaster->loadDbInfo(&list, 0);
+        QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ann"),
+                                             QStringLiteral("Ann two")}));
+        QCOMPARE(list.item(1)->data(Qt::UserRole).toInt(), 3);
+        QVERIFY(list.selectedItems().isEmpty());
+        gpMaster->loadDbInfo(&list, 3);
+        QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Ann two")}));
+        gpMaster->loadDbInfo(&list, ben);
+        QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ben")}));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,407 @@
+// The database manager, external database and database selection dialogs,
+// driven offscreen through their widgets.
+#include "appfixture.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "app/dialogdbexternal.h"
+#include "app/dialogdbmanager.h"
+#include "app/dialogdbselect.h"
+#include "app/journalfile.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+
+namespace {
+QLineEdit *line(QWidget *dialog, const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
+QTextEdit *text(QWidget *dialog) { return dialog->findChild<QTextEdit *>(QStringLiteral("descriptionField")); }
+QListWidget *list(QWidget *dialog) { return dialog->findChild<QListWidget *>(QStringLiteral("databaseList")); }
+
+QStringList entries(QWidget *dialog) { return AppFixture::texts(list(dialog)); }
+
+void trigger(QWidget *dialog, const QString &actionText)
+{
+    for (QAction *action : dialog->findChildren<QAction *>()) {
+        if (action->text() == actionText) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no action ") + actionText));
+}
+
+using AppFixture::click;
+
+QString metadbText(const QString &column, int dbid)
+{
+    return AppFixture::masterValue(QStringLiteral("SELECT %1 FROM metadb WHERE dbid = ?").arg(column), {dbid})
+        .toString();
+}
+
+const QString kCopy = QStringLiteral("Make a copy of the selected database");
+const QString kDelete = QStringLiteral("Delete the selected database");
+const QString kBackup = QStringLiteral("Backup database file to another location");
+const QString kAdd = QStringLiteral("Add database from an external file");
+}
+
+class TestDatabaseDialogs : public QObject
+{
+    Q_OBJECT
+
+    KvUser *m_ann = nullptr;
+
+    // Ann is logged in with her first database (2) and a second one (3).
+    void setUpAnn()
+    {
+        m_ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(m_ann);
+        QVERIFY(gpMaster->createDatabase(QStringLiteral("Travel"), QStringLiteral("trips"), m_ann->getDirPath(), 2, -1));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        setUpAnn();
+    }
+
+    // ---- Database manager ----
+
+    void managerShowsFirstEntry()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Manager"));
+        QCOMPARE(entries(&dialog), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ann"),
+                                                QStringLiteral("Travel")}));
+        QCOMPARE(dialog.getChosenDatabase(), AppFixture::basicDatabase());
+        QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("Basic Database"));
+        QCOMPARE(line(&dialog, "fileField")->text(), QStringLiteral("jnls0001.jdb"));
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
+        // A system database cannot be edited.
+        QVERIFY(line(&dialog, "nameField")->isReadOnly());
+        QVERIFY(text(&dialog)->isReadOnly());
+        list(&dialog)->setCurrentRow(2);
+        QVERIFY(!line(&dialog, "nameField")->isReadOnly());
+        QCOMPARE(text(&dialog)->toPlainText(), QStringLiteral("trips"));
+    }
+
+    void managerSavesEditsOnSelectionChange_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("description only") << "Travel" << "all my \"trips\"" << true;
+        QTest::newRow("own name in other case") << "TRAVEL" << "trips" << true;
+        QTest::newRow("new name with quotes") << "Ann's \"travel\"" << "trips" << true;
+        QTest::newRow("another database's name") << "database FOR ann" << "trips" << false;
+        QTest::newRow("system database's name") << "basic database" << "trips" << false;
+    }
+
+    void managerSavesEditsOnSelectionChange()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(bool, saved);
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        line(&dialog, "nameField")->setText(name);
+        text(&dialog)->setPlainText(description);
+        SeamRecorder seams;
+        list(&dialog)->setCurrentRow(1);
+        KvDbInfo *travel = gpMaster->getDbInfo(3);
+        if (saved) {
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(travel->getName(), name);
+            QCOMPARE(metadbText(QStringLiteral("name"), 3), name);
+            QCOMPARE(metadbText(QStringLiteral("description"), 3), description);
+            QCOMPARE(list(&dialog)->item(2)->text(), name);
+        } else {
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+            QCOMPARE(travel->getName(), QStringLiteral("Travel"));
+            QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+        }
+    }
+
+    void managerRefusedNameStaysInField()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        list(&dialog)->setCurrentRow(2);
+        line(&dialog, "nameField")->setText(QStringLiteral("database for ann"));
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("Close"));
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("database for ann"));
+    }
+
+    void managerCloseButtonSavesWindowCloseDoesNot()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        list(&dialog)->setCurrentRow(2);
+        line(&dialog, "nameField")->setText(QStringLiteral("Lost"));
+        dialog.close();
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+        dialog.show();
+        line(&dialog, "nameField")->setText(QStringLiteral("Kept"));
+        click(&dialog, QStringLiteral("Close"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Kept"));
+    }
+
+    void managerDeleteRefusals_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("system database") << 0 << "This is a system database \n";
+        QTest::newRow("database in use") << 1 << "This database is currently in use \n";
+    }
+
+    void managerDeleteRefusals()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(row);
+        SeamRecorder seams;
+        trigger(&dialog, kDelete);
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(list(&dialog)->count(), 3);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 3);
+    }
+
+    void managerDeletesAfterYes()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        const QString file = gpMaster->filePathFor(gpMaster->getDbInfo(3));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::No;
+        trigger(&dialog, kDelete);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("Are you sure that you want to delete the database of : \n\n'Travel' ? \n")});
+        QCOMPARE(list(&dialog)->count(), 3);
+        QVERIFY(QFile::exists(file));
+
+        seams.messageAnswers << QMessageBox::Yes;
+        trigger(&dialog, kDelete);
+        QCOMPARE(entries(&dialog), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ann")}));
+        QCOMPARE(list(&dialog)->currentRow(), 0);
+        QVERIFY(!gpMaster->getDbInfo(3));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void managerBackup()
+    {
+        FixedClock clock(QDateTime(QDate(2011, 2, 1), QTime(14, 5, 9)));
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList();
+        trigger(&dialog, kBackup);
+        QCOMPARE(seams.fileRequests.size(), 1);
+        QCOMPARE(seams.fileRequests.first().kind, Seams::FileRequest::SaveFile);
+        QCOMPARE(seams.fileRequests.first().caption, QStringLiteral("Designate the location for your backup file"));
+        QCOMPARE(seams.fileRequests.first().directory, QStringLiteral("jnls0003_2011_02_01.jdb"));
+        QCOMPARE(seams.fileRequests.first().filter, QStringLiteral("Journal Database Files (*.jdb)"));
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+
+        // Over an existing file, which the save dialog had the writer confirm.
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
+        {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older backup");
+        }
+        seams.fileAnswers << QStringList{target};
+        trigger(&dialog, kBackup);
+        QVERIFY(JournalFile::isReadableDatabase(target));
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("Tue, Feb 01, 2011 14:05:09"));
+        QCOMPARE(line(&dialog, "backupLocationField")->text(), target);
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QStringLiteral("2011-02-01 14:05:09"));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_location"), 3), target);
+        list(&dialog)->setCurrentRow(1);
+        list(&dialog)->setCurrentRow(2);
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("Tue, Feb 01, 2011 14:05:09"));
+    }
+
+    void managerBackupNeverReplacesADatabase()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        const QString annsFile = gpMaster->filePathFor(gpMaster->getDbInfo(2));
+        const QByteArray before = [&] {
+            QFile f(annsFile);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{annsFile};
+        trigger(&dialog, kBackup);
+        QCOMPARE(seams.messages.size(), 1);
+        QFile after(annsFile);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    void managerCopies()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        AppFixture::whenModal<QDialog>([](QDialog *ask) { click(ask, QStringLiteral("Cancel")); });
+        trigger(&dialog, kCopy);
+        QCOMPARE(list(&dialog)->count(), 3);
+        QCOMPARE(list(&dialog)->currentRow(), 2);
+
+        QString shownInfo;
+        AppFixture::whenModal<QDialog>([&shownInfo](QDialog *ask) {
+            shownInfo = ask->findChildren<QLabel *>().first()->text();
+            ask->findChild<QLineEdit *>()->setText(QStringLiteral("Travel copy"));
+            ask->findChild<QTextEdit *>()->setPlainText(QStringLiteral("copied"));
+            click(ask, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kCopy);
+        QVERIFY(shownInfo.contains(QLatin1String("<b>Travel</b>")));
+        QCOMPARE(entries(&dialog).last(), QStringLiteral("Travel copy"));
+        QCOMPARE(list(&dialog)->currentRow(), 0);
+        KvDbInfo *copy = gpMaster->getDbInfo(QStringLiteral("Travel copy"));
+        QVERIFY(copy);
+        QCOMPARE(copy->getDescription(), QStringLiteral("copied"));
+        QVERIFY(QFile::exists(gpMaster->filePathFor(copy)));
+    }
+
+    void managerAddsExternalFile()
+    {
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        DialogDbManager dialog(nullptr, 0);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{outside};
+        AppFixture::whenModal<DialogDbExternal>([](DialogDbExternal *external) {
+            click(external, QStringLiteral("Select..."));
+            external->findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("Old journal"));
+            click(external, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kAdd);
+        QCOMPARE(entries(&dialog).last(), QStringLiteral("Old journal"));
+        KvDbInfo *added = gpMaster->getDbInfo(QStringLiteral("Old journal"));
+        QVERIFY(added);
+        QCOMPARE(added->getOwnerId(), m_ann->getId());
+        QCOMPARE(added->getDescription(), QStringLiteral("The journal database installed with Meridane"));
+
+        AppFixture::whenModal<DialogDbExternal>([](DialogDbExternal *external) { click(external, QStringLiteral("Cancel")); });
+        trigger(&dialog, kAdd);
+        QCOMPARE(list(&dialog)->count(), 4);
+    }
+
+    void managerWithEmptyListDoesNothing()
+    {
+        // Only a database the writer does not own and not named "Basic
+        // Database": nothing to list.
+        QVERIFY(MasterSql::exec(QStringLiteral("UPDATE metadb SET name = 'Installed' WHERE dbid = 1")));
+        QVERIFY(MasterSql::exec(QStringLiteral("UPDATE metadb SET uid = 9 WHERE dbid > 1")));
+        gpMaster->initializeMetaDB();
+        DialogDbManager dialog(nullptr, 0);
+        QCOMPARE(list(&dialog)->count(), 0);
+        QCOMPARE(line(&dialog, "nameField")->text(), QString());
+        SeamRecorder seams;
+        trigger(&dialog, kCopy);
+        trigger(&dialog, kDelete);
+        trigger(&dialog, kBackup);
+        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.fileRequests.isEmpty());
+    }
+
+    // ---- External database ----
+
+    void externalDialogReadsChosenFile()
+    {
+        const QString first = TestEnvironment::newTempPath(QStringLiteral("first.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), first, JournalFile::Overwrite::Never));
+        const QString second = gpMaster->filePathFor(gpMaster->getDbInfo(3));
+        DialogDbExternal dialog;
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{first} << QStringList{second} << QStringList();
+        dialog.selectDbFile();
+        QCOMPARE(seams.fileRequests.first().caption, QStringLiteral("Select database file"));
+        QCOMPARE(seams.fileRequests.first().filter, QStringLiteral("Journal Database Files (*.jdb)"));
+        QCOMPARE(dialog.getFilePath(), first);
+        QCOMPARE(dialog.getName(), QStringLiteral("Basic Database"));
+        dialog.selectDbFile();
+        QCOMPARE(dialog.getName(), QStringLiteral("Travel"));
+        QCOMPARE(dialog.getDescription(), QStringLiteral("trips"));
+        dialog.selectDbFile(); // cancelled: the choice stays
+        QCOMPARE(dialog.getFilePath(), second);
+        QCOMPARE(dialog.getName(), QStringLiteral("Travel"));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    void externalDialogWithFileThatIsNoJournal_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+        QTest::addColumn<int>("messages");
+        QTest::newRow("missing") << QByteArray() << 1;
+        QTest::newRow("not a journal") << QByteArray("plain text") << 0;
+    }
+
+    void externalDialogWithFileThatIsNoJournal()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, messages);
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("odd.jdb"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        DialogDbExternal dialog;
+        dialog.findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("typed before"));
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{path};
+        dialog.selectDbFile();
+        QCOMPARE(seams.messages.size(), messages);
+        if (messages)
+            QCOMPARE(seams.messages.first().title, QStringLiteral("Cannot open this database"));
+        QCOMPARE(dialog.getFilePath(), path);
+        QCOMPARE(dialog.getName(), QString());
+        QVERIFY(QFileInfo::exists(path) == !content.isEmpty()); // never created
+    }
+
+    // ---- Database selection ----
+
+    void selectionListsOtherDatabases()
+    {
+        DialogDbSelect dialog(nullptr, 2);
+        QCOMPARE(entries(&dialog), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Travel")}));
+        QCOMPARE(dialog.getChosenDatabase(), AppFixture::basicDatabase());
+        QCOMPARE(line(&dialog, "openField")->text(), QStringLiteral("Basic Database"));
+        list(&dialog)->setCurrentRow(1);
+        QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("Travel"));
+        QCOMPARE(line(&dialog, "fileField")->text(), QStringLiteral("jnls0003.jdb"));
+        QCOMPARE(text(&dialog)->toPlainText(), QStringLiteral("trips"));
+        dialog.itemDoubleClicked(list(&dialog)->currentIndex());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getChosenDatabase(), gpMaster->getDbInfo(3));
+    }
+
+    void selectionWithOnlyCurrentDatabaseOpensNothing()
+    {
+        QVERIFY(gpMaster->deleteDatabase(3));
+        QVERIFY(MasterSql::exec(QStringLiteral("UPDATE metadb SET name = 'Installed' WHERE dbid = 1")));
+        gpMaster->initializeMetaDB();
+        DialogDbSelect dialog(nullptr, 2);
+        QCOMPARE(list(&dialog)->count(), 0);
+        dialog.show();
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.getChosenDatabase());
+    }
+};
+
+MERIDANE_TEST_MAIN(TestDatabaseDialogs)
+#include "tst_databasedialogs.moc"

@@ -1,0 +1,378 @@
+// The login, add-writer, change-password and writers dialogs, driven
+// offscreen through their widgets.
+#include "appfixture.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "app/dialogadduser.h"
+#include "app/dialogchangepassword.h"
+#include "app/dialoglogin.h"
+#include "app/dialogwriters.h"
+#include "app/windowmain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+QLineEdit *field(QWidget *dialog, const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
+
+// Fills the four fields of the add-writer or change-password form.
+void fillForm(QWidget *dialog, const QString &first, const QString &password, const QString &confirmation,
+              const QString &hint = QString())
+{
+    field(dialog, "firstField")->setText(first);
+    field(dialog, "passwordField")->setText(password);
+    field(dialog, "confirmationField")->setText(confirmation);
+    field(dialog, "hintField")->setText(hint);
+}
+
+using AppFixture::click;
+
+int writerCount() { return AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(); }
+}
+
+class TestWriterDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(AppFixture::freshInstall()); }
+
+    // ---- Login ----
+
+    void loginPreselectsLastWriter_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("descriptionShown");
+        QTest::newRow("letter case differs") << "ben" << "Anna" << false;
+        QTest::newRow("none stored") << "" << "Anna" << false;
+        QTest::newRow("found") << "Ben" << "Ben" << true;
+    }
+
+    void loginPreselectsLastWriter()
+    {
+        QFETCH(QString, lastName);
+        QFETCH(QString, selected);
+        QFETCH(bool, descriptionShown);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("first")));
+        QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("pw"), QStringLiteral("Ben's <notes>")));
+        gpMaster->initializeUsers();
+        QVERIFY(gpMaster->saveStartupValue(QStringLiteral("last_username"), lastName));
+        DialogLogin login;
+        auto *box = login.findChild<QComboBox *>(QStringLiteral("writerBox"));
+        QCOMPARE(AppFixture::texts(box), (QStringList{QStringLiteral("Anna"), QStringLiteral("Ben")}));
+        QCOMPARE(box->itemData(1).toInt(), 5);
+        QCOMPARE(box->currentText(), selected);
+        const QString shown = login.findChild<QTextEdit *>(QStringLiteral("descriptionBox"))->toPlainText();
+        QCOMPARE(shown, descriptionShown ? QStringLiteral("Ben's <notes>") : QString());
+        QCOMPARE(login.windowTitle(), QStringLiteral("Login to Meridane"));
+    }
+
+    void loginTitleFollowsFlavour()
+    {
+        KV_APP_VL = true;
+        KV_APP_MN = false;
+        DialogLogin login;
+        QCOMPARE(login.windowTitle(), QStringLiteral("Login to Vellumo"));
+    }
+
+    void loginChecksPassword_data()
+    {
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("good") << "Ann" << "secret" << true;
+        QTest::newRow("name in other case") << "aNN" << "secret" << true;
+        QTest::newRow("wrong password") << "Ann" << "Secret" << false;
+        QTest::newRow("unknown name, empty password") << "Nobody" << "" << false;
+        QTest::newRow("injected name") << "x' UNION SELECT 'a' --" << "a" << false;
+    }
+
+    void loginChecksPassword()
+    {
+        QFETCH(QString, typedName);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        QVERIFY(AppFixture::addWriter(QStringLiteral("Ann")));
+        DialogLogin login;
+        login.show();
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typedName);
+        field(&login, "passwordField")->setText(password);
+        SeamRecorder seams;
+        click(&login, QStringLiteral("OK"));
+        QCOMPARE(login.result() == QDialog::Accepted, accepted);
+        QCOMPARE(login.isVisible(), !accepted);
+        if (accepted) {
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(login.getUserLoginId(), 1);
+        } else {
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Invalid password for this Writer")});
+            QCOMPARE(seams.messages.first().informativeText,
+                     QStringLiteral("<em>Note that the password is case-sensitive</em>"));
+            QCOMPARE(field(&login, "passwordField")->text(), password); // fields kept
+        }
+    }
+
+    void passwordHint_data()
+    {
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("known writer") << "anna" << "Password Hint : <br /><br /><em>my &lt;cat&gt;</em><br />";
+        QTest::newRow("unknown writer") << "Nobody" << "Password Hint : <br /><br /><em></em><br />";
+    }
+
+    void passwordHint()
+    {
+        QFETCH(QString, typedName);
+        QFETCH(QString, shown);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(), QStringLiteral("my <cat>")));
+        gpMaster->initializeUsers();
+        DialogLogin login;
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typedName);
+        SeamRecorder seams;
+        login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click();
+        QCOMPARE(seams.messageTexts(), QStringList{shown});
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+    }
+
+    void progressDisplay()
+    {
+        DialogLogin login;
+        QSignalSpy spy(&login, &DialogLogin::progressShown);
+        login.showProgressValue(30, QStringLiteral("Initializing startup..."));
+        QCOMPARE(login.showProgressValue(50, QStringLiteral("Initializing startup (database) ...")), 30);
+        QCOMPARE(login.findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 50);
+        QCOMPARE(login.findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+                 QStringLiteral("Initializing startup (database) ..."));
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void newUserAddsWriterFromLoginAndLogsIn()
+    {
+        DialogLogin login;
+        login.show();
+        auto *box = login.findChild<QComboBox *>(QStringLiteral("writerBox"));
+        QCOMPARE(box->count(), 0);
+        AppFixture::whenModal<DialogAddUser>([](DialogAddUser *add) {
+            fillForm(add, QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"), QStringLiteral("cat"));
+            click(add, QStringLiteral("OK"));
+        });
+        login.findChild<QToolButton *>(QStringLiteral("addWriterButton"))->click();
+        QCOMPARE(AppFixture::texts(box), QStringList{QStringLiteral("Ann")});
+        QCOMPARE(box->currentText(), QStringLiteral("Ann"));
+        field(&login, "passwordField")->setText(QStringLiteral("pw"));
+        click(&login, QStringLiteral("OK"));
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(login.getUserLoginId(), 1);
+        QVERIFY(gpMaster->setCurrentUser(1));
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Database for Ann"));
+    }
+
+    void addedWriterGoesToEndOfListAndIsSelected()
+    {
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Zoe"), QStringLiteral("pw"), QString()));
+        gpMaster->initializeUsers();
+        DialogLogin login;
+        auto *box = login.findChild<QComboBox *>(QStringLiteral("writerBox"));
+        AppFixture::whenModal<DialogAddUser>([](DialogAddUser *add) {
+            fillForm(add, QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"));
+            click(add, QStringLiteral("OK"));
+        });
+        login.addUser();
+        QCOMPARE(AppFixture::texts(box), (QStringList{QStringLiteral("Zoe"), QStringLiteral("Ann")}));
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(box->itemData(1).toInt(), 4);
+
+        AppFixture::whenModal<DialogAddUser>([](DialogAddUser *add) { click(add, QStringLiteral("Cancel")); });
+        login.addUser();
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(writerCount(), 2);
+    }
+
+    // ---- Add writer ----
+
+    void addWriterRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confirmation in other case") << "New" << "pw" << "PW" << "Passwords do not match \n";
+        QTest::newRow("name taken in other case") << "ANN" << "pw" << "pw" << "A Writer of this name already exists \n";
+        QTest::newRow("both: mismatch first") << "ann" << "pw" << "px" << "Passwords do not match \n";
+        QTest::newRow("first database name taken") << "Taken" << "pw" << "pw"
+                                                    << "There is already a database by this name \n";
+    }
+
+    void addWriterRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, message);
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"));
+        gpMaster->setCurrentUser(ann->getId());
+        QVERIFY(gpMaster->createDatabase(QStringLiteral("Database for Taken"), QString(), ann->getDirPath(), 2, -1));
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, name, password, confirmation);
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writerCount(), 1);
+        QCOMPARE(dialog.getName(), name);
+    }
+
+    void addWriterWithEmptyNameAndPasswords()
+    {
+        DialogAddUser dialog;
+        QCOMPARE(dialog.getDbSource(), AppFixture::basicDatabase());
+        dialog.show();
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(dialog.getUser());
+        QCOMPARE(dialog.getUser()->getLoginName(), QString());
+        QCOMPARE(dialog.getUser()->getDirPath(), QStringLiteral("writer"));
+        QVERIFY(gpMaster->checkPassword(QString(), QString()));
+    }
+
+    void addWriterWithoutBasicDatabaseSaysSo()
+    {
+        QVERIFY(MasterSql::exec(QStringLiteral("DELETE FROM metadb")));
+        KvDbMaster master;
+        gpMaster = &master;
+        DialogAddUser dialog;
+        QVERIFY(!dialog.getDbSource());
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("Ann"), QString(), QString());
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created \n")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writerCount(), 0);
+        gpMaster = nullptr;
+    }
+
+    // ---- Change password ----
+
+    void changePasswordRefusals_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("confirmation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("button");
+        QTest::newRow("current in other case") << "SECRET" << "new" << "The value for your current password is incorrect \n\n"
+                                               << int(QMessageBox::Ok);
+        QTest::newRow("confirmation in other case") << "secret" << "NEW" << "Passwords do not match \n"
+                                                    << int(QMessageBox::Close);
+    }
+
+    void changePasswordRefusals()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, confirmation);
+        QFETCH(QString, message);
+        QFETCH(int, button);
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        DialogChangePassword dialog;
+        dialog.show();
+        fillForm(&dialog, current, QStringLiteral("new"), confirmation);
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(int(seams.messages.first().buttons), button);
+        QVERIFY(dialog.isVisible());
+    }
+
+    void changePasswordAcceptsSamePasswordAndNeedsWriter()
+    {
+        DialogChangePassword noWriter;
+        noWriter.show();
+        SeamRecorder seams;
+        click(&noWriter, QStringLiteral("OK"));
+        QVERIFY(noWriter.isVisible());
+        QVERIFY(seams.messages.isEmpty());
+
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        DialogChangePassword dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Change Your Password"));
+        QCOMPARE(field(&dialog, "firstField")->echoMode(), QLineEdit::Password);
+        QCOMPARE(field(&dialog, "hintField")->echoMode(), QLineEdit::Normal);
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("secret"), QStringLiteral("secret"), QStringLiteral("secret"));
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getOldPassword(), QStringLiteral("secret"));
+    }
+
+    void baseWindowChangesPasswordTwice()
+    {
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        WindowMain window;
+        const QStringList passwords{QStringLiteral("secret"), QStringLiteral("it's \"new\""), QStringLiteral("third")};
+        for (int i = 1; i < passwords.size(); ++i) {
+            const QString current = passwords.at(i - 1);
+            const QString next = passwords.at(i);
+            AppFixture::whenModal<DialogChangePassword>([current, next](DialogChangePassword *d) {
+                fillForm(d, current, next, next, QString());
+                click(d, QStringLiteral("OK"));
+            });
+            SeamRecorder seams;
+            window.changePassword();
+            QVERIFY(seams.messages.isEmpty());
+            QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), next));
+            QVERIFY(!gpMaster->checkPassword(QStringLiteral("Ann"), current));
+        }
+        QCOMPARE(gpMaster->getPasswordHint(QStringLiteral("Ann")), QString());
+
+        AppFixture::whenModal<DialogChangePassword>([](DialogChangePassword *d) {
+            fillForm(d, QStringLiteral("third"), QStringLiteral("x"), QStringLiteral("x"));
+            click(d, QStringLiteral("Cancel"));
+        });
+        window.changePassword();
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("third")));
+    }
+
+    // ---- Writers ----
+
+    void writersDialogShowsChosenWriter()
+    {
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"));
+        ann->setDescription(QStringLiteral("Ann writes"));
+        QVERIFY(gpMaster->saveUser(ann));
+        QVERIFY(AppFixture::insertWriter(0, QStringLiteral("Zero"), QStringLiteral("pw"), QString()));
+        gpMaster->initializeUsers();
+        DialogWriters dialog(nullptr, 0);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Remove Writer"));
+        auto *writers = dialog.findChild<QListWidget *>(QStringLiteral("writersList"));
+        auto *databases = dialog.findChild<QListWidget *>(QStringLiteral("databasesList"));
+        QCOMPARE(writers->count(), 2); // the writer with id 0 is left out
+        QCOMPARE(dialog.getChosenWriter()->getId(), ben->getId());
+        QCOMPARE(field(&dialog, "loginField")->text(), QStringLiteral("Ben"));
+        QCOMPARE(field(&dialog, "folderField")->text(), QStringLiteral("ben"));
+        QCOMPARE(databases->count(), 2);
+        QCOMPARE(databases->item(1)->text(), QStringLiteral("Database for Ben"));
+
+        writers->setCurrentRow(1);
+        QCOMPARE(dialog.getChosenWriter()->getId(), ann->getId());
+        QCOMPARE(databases->item(1)->text(), QStringLiteral("Database for Ann"));
+        QCOMPARE(dialog.findChild<QTextEdit *>()->toPlainText(), QStringLiteral("Ann writes"));
+
+        // Removing is not offered: the button and the box change nothing.
+        dialog.findChild<QToolButton *>()->click();
+        QCOMPARE(writerCount(), 3);
+        dialog.itemDoubleClicked(QModelIndex());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWriterDialogs)
+#include "tst_writerdialogs.moc"
