@@ -1,4 +1,5 @@
 #include "app/dialogdbmanager.h"
+#include "widgets/dialoggeneric.h"
 #include "app/appmessages.h"
 #include "app/dialogdbexternal.h"
 #include "app/dialogrows.h"
@@ -38,33 +39,15 @@ QString currentWriterFolder()
 // the program, a form of the same shape asks here.
 bool askCopyNameAndDescription(QWidget *parent, const QString &sourceName, QString *name, QString *description)
 {
-    QDialog dialog(parent);
-    auto *info = new QLabel(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
-                            + sourceName.toHtmlEscaped() + QStringLiteral("</b>"));
-    info->setWordWrap(true);
-    auto *nameField = new QLineEdit;
-    auto *descriptionField = new QTextEdit;
-    auto *fields = new QVBoxLayout;
-    fields->addWidget(info);
-    fields->addWidget(new QLabel(QObject::tr("Name for New Database: ")));
-    fields->addWidget(nameField);
-    fields->addWidget(new QLabel(QObject::tr("Description for New Database: ")));
-    fields->addWidget(descriptionField);
-    auto *ok = new QPushButton(QObject::tr("OK"));
-    auto *cancel = new QPushButton(QObject::tr("Cancel"));
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto *layout = new QHBoxLayout(&dialog);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    DialogGeneric dialog(parent);
+    dialog.setLabel0(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
+                     + sourceName.toHtmlEscaped() + QStringLiteral("</b>"));
+    dialog.setLabel1(QObject::tr("Name for New Database: "));
+    dialog.setLabel3(QObject::tr("Description for New Database: "));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    *name = nameField->text();
-    *description = descriptionField->toPlainText();
+    *name = dialog.getText1();
+    *description = dialog.getText3();
     return true;
 }
 

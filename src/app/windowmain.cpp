@@ -2,6 +2,7 @@
 #include "app/dialogchangepassword.h"
 #include "app/kvdbmaster.h"
 #include "storage/tracelog.h"
+#include "widgets/dialogpreferences.h"
 #include "widgets/seams.h"
 
 #include <QAction>
@@ -11,17 +12,20 @@ namespace {
 enum class ToolWindow { TodoManager, Timeline, PatternAnalyst, Preferences };
 
 // The one place where the shared Tools entries reach the windows they open.
-// The to-do manager, the timeline, the pattern analysis wizard and the
-// preferences dialog are not part of the program yet: until they are, their
-// entries open nothing.
+// The to-do manager, the timeline and the pattern analysis wizard are not
+// part of the program yet: until they are, their entries open nothing.
 void openToolWindow(ToolWindow which, WindowMain *asker)
 {
-    Q_UNUSED(asker);
     switch (which) {
+    case ToolWindow::Preferences: {
+        auto *dialog = new DialogPreferences(asker);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        break;
+    }
     case ToolWindow::TodoManager:    // a new WindowMgrTodos(asker), shown
     case ToolWindow::Timeline:       // a new WindowTimeline(asker), shown
     case ToolWindow::PatternAnalyst: // a new WizardPatternAnalyst(asker), shown without blocking
-    case ToolWindow::Preferences:    // a new DialogPreferences(asker), shown without blocking
         qCDebug(lcApp) << "Window not available yet";
         break;
     }
