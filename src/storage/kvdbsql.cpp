@@ -5,6 +5,12 @@
 
 #include <QVariant>
 
+int KvDbSql::nextId(const QString &table, const QString &keyColumn)
+{
+    const int max = SqlExec::maxId(table, keyColumn);
+    return max < 0 ? -1 : max + 1;
+}
+
 bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)
 {
     // Delete and insert together: a failed insert must not lose the old row.

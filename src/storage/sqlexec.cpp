@@ -39,6 +39,18 @@ QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &
     return value;
 }
 
+int forEachId(const QString &sql, const QVariantList &values, const std::function<void(int)> &each)
+{
+    bool ok = false;
+    QSqlQuery q = run(sql, values, &ok);
+    int rows = 0;
+    while (ok && q.next()) {
+        each(q.value(0).toInt());
+        ++rows;
+    }
+    return rows;
+}
+
 int maxId(const QString &table, const QString &keyColumn)
 {
     // Table and column names come from the program's own constants.

@@ -1,2 +1,3 @@
 meridane_add_test(tst_sqltransaction SOURCES storage/tst_sqltransaction.cpp LABELS storage DATA)
 meridane_add_test(tst_installeddatabases SOURCES storage/tst_installeddatabases.cpp LABELS storage DATA)
+meridane_add_test(tst_journalentries SOURCES storage/tst_journalentries.cpp LABELS storage DATA)
