@@ -239,12 +239,17 @@ bool KvJournal::containsCategoryId(int categoryId)
 
 QString KvJournal::getCategoryString()
 {
-    QStringList names;
+    QString names;
+    bool first = true;
     for (const KvCategory *category : *getCategories()) {
-        if (category)
-            names.append(category->getName());
+        if (!category)
+            continue;
+        if (!first)
+            names += QLatin1Char(',');
+        names += category->getName();
+        first = false;
     }
-    return names.join(QLatin1Char(','));
+    return names;
 }
 
 // ---- Type and subtype ----

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 // The cache's map of one kind of entity, with the ways the kind is read and
 // the lookup families every kind shares:
@@ -167,6 +168,21 @@ public:
             }
         }
         return count;
+    }
+
+    // Registers that the entities of this kind hold lists of U, which
+    // `substitute` updates: when entities of U leave the cache, every entity
+    // of this map drops them or takes their replacements.
+    template<class U, class Holder>
+    void holdsListsOf(void (Holder::*substitute)(const QHash<U *, U *> &))
+    {
+        static_assert(std::is_base_of_v<Holder, T>, "the list belongs to this kind");
+        m_keeper.onRetire<U>([this, substitute](const QHash<U *, U *> &by) {
+            for (T *e : std::as_const(m_map)) {
+                if (e)
+                    (e->*substitute)(by);
+            }
+        });
     }
 
     // For the elements of `list` that have left the cache: the entity now

@@ -33,11 +33,11 @@ enum TagType : int;
 // the program runs: a deleted or reloaded entity leaves the maps and every
 // cached list and is kept by the EntityKeeper.
 //
-// Adding a kind: declare a KindStore<T> member in the family's section, give
-// it its readers (readAll/readOne) in the family's setUp function, register
-// onRetire hooks for the lists of other entities that hold T, and write each
-// lookup as one line on the store (find, findLoaded, findLoadedThenRead, findBy);
-// stores are constructed with the keeper in the constructor (kvdbbuffer.cpp).
+// Adding a kind: declare a KindStore<T> member in the family's section and
+// construct it with m_keeper (kvdbbuffer.cpp); in the family's setUp function
+// give it its readers (readAll, readOne) and one holdsListsOf line per list
+// that an entity keeps of another kind; write each lookup as one line on the
+// store (find, findLoaded, findLoadedThenRead, findBy).
 class KvDbBuffer : public QObject
 {
     Q_OBJECT

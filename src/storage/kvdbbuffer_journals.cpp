@@ -11,7 +11,14 @@
 
 void KvDbBuffer::setUpJournalFamily()
 {
-    m_journals.readAll = [this](auto &map, auto &) { return m_fill.fillAllJournals(map); };
+    // The whole journal map comes with every entry's categories, which the
+    // journal list shows, from one read instead of one per entry.
+    m_journals.readAll = [this](auto &map, auto &) {
+        const int rows = m_fill.fillAllJournals(map);
+        m_categories.ensureLoaded();
+        m_fill.fillCategoriesForJournals(map, m_categories.map());
+        return rows;
+    };
     m_journals.readOne = [this](int id) { return m_get.getJournal(id); };
     m_journalTypes.readAll = [this](auto &map, auto &) { return m_fill.fillAllJournalTypes(map); };
     m_categories.readAll = [this](auto &map, auto &) { return m_fill.fillAllCategories(map); };
@@ -22,46 +29,13 @@ void KvDbBuffer::setUpJournalFamily()
     m_tags.textKey = [](const KvTag *tag) { return tag->getText(); };
 
     // Entities that leave the cache leave the lists of the entities that remain.
-    m_keeper.onRetire<KvJournal>([this](const QHash<KvJournal *, KvJournal *> &by) {
-        for (KvTypeJournal *type : m_journalTypes.map()) {
-            if (type)
-                type->substituteJournals(by);
-        }
-    });
-    m_keeper.onRetire<KvTypeJournal>([this](const QHash<KvTypeJournal *, KvTypeJournal *> &by) {
-        for (KvTypeJournal *type : m_journalTypes.map()) {
-            if (type)
-                type->substituteSubtypes(by);
-        }
-    });
-    m_keeper.onRetire<KvCategory>([this](const QHash<KvCategory *, KvCategory *> &by) {
-        for (KvCategory *category : m_categories.map()) {
-            if (category)
-                category->substituteChildren(by);
-        }
-        for (KvJournal *entry : m_journals.map()) {
-            if (entry)
-                entry->substituteCategories(by);
-        }
-    });
-    m_keeper.onRetire<KvCategoryType>([this](const QHash<KvCategoryType *, KvCategoryType *> &by) {
-        for (KvCategoryType *type : m_categoryTypes.map()) {
-            if (type)
-                type->substituteChildren(by);
-        }
-    });
-    m_keeper.onRetire<KvTag>([this](const QHash<KvTag *, KvTag *> &by) {
-        for (KvJournal *entry : m_journals.map()) {
-            if (entry)
-                entry->substituteTags(by);
-        }
-    });
-    m_keeper.onRetire<KvBookmark>([this](const QHash<KvBookmark *, KvBookmark *> &by) {
-        for (KvJournal *entry : m_journals.map()) {
-            if (entry)
-                entry->substituteBookmarks(by);
-        }
-    });
+    m_journalTypes.holdsListsOf(&KvTypeJournal::substituteJournals);
+    m_journalTypes.holdsListsOf(&KvTypeJournal::substituteSubtypes);
+    m_categories.holdsListsOf(&KvCategory::substituteChildren);
+    m_categoryTypes.holdsListsOf(&KvCategoryType::substituteChildren);
+    m_journals.holdsListsOf(&KvJournal::substituteCategories);
+    m_journals.holdsListsOf(&KvJournal::substituteTags);
+    m_journals.holdsListsOf(&KvJournal::substituteBookmarks);
 }
 
 // ---- Entries ----
@@ -244,11 +218,29 @@ QString KvDbBuffer::dbencode(const QString &text)
 QString KvDbBuffer::dbdecode(const QString &text)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::dbdecode...";
-    if (!text.contains(QLatin1Char('&')))
+    // One pass: "&quot;" gives a double quote, "&#34;" gives "&quot;".
+    static const QLatin1String quot("&quot;");
+    static const QLatin1String escapedQuot("&#34;");
+    qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0)
         return text;
-    QString out = text;
-    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    out.replace(QLatin1String("&#34;"), QLatin1String("&quot;"));
+    QString out;
+    qsizetype done = 0;
+    const QStringView view(text);
+    for (; amp >= 0; amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
+        if (view.mid(amp).startsWith(quot)) {
+            out += view.mid(done, amp - done);
+            out += QLatin1Char('"');
+            done = amp + quot.size();
+        } else if (view.mid(amp).startsWith(escapedQuot)) {
+            out += view.mid(done, amp - done);
+            out += quot;
+            done = amp + escapedQuot.size();
+        }
+    }
+    if (done == 0)
+        return text;
+    out += view.mid(done);
     return out;
 }
 
@@ -625,27 +617,34 @@ bool KvDbBuffer::utilCleanupTags()
     countJournalTagUses(journalUses);
     countTodoTagUses(todoUses);
 
+    struct Counts
+    {
+        KvTag *tag;
+        int journal;
+        int todo;
+    };
+    QList<Counts> before;
+    QList<KvTag *> used;
     QList<int> unused;
     for (KvTag *tag : m_tags.map()) {
         if (!tag)
             continue;
-        const int journalCount = tag->getJournalCount();
-        const int todoCount = tag->getTodoCount();
-        tx.onRollback([tag, journalCount, todoCount] {
-            tag->setJournalCount(journalCount);
-            tag->setTodoCount(todoCount);
-        });
+        before.append({tag, tag->getJournalCount(), tag->getTodoCount()});
         tag->setJournalCount(journalUses.value(tag->getId()));
         tag->setTodoCount(todoUses.value(tag->getId()));
-        if (tag->getJournalCount() + tag->getTodoCount() != 0) {
-            if (!m_sql.saveTag(tag))
-                return false;
-        } else {
-            if (!m_sql.deleteTag(tag->getId(), false))
-                return false;
+        if (tag->getJournalCount() + tag->getTodoCount() != 0)
+            used.append(tag);
+        else
             unused.append(tag->getId());
-        }
     }
+    tx.onRollback([before] {
+        for (const Counts &c : before) {
+            c.tag->setJournalCount(c.journal);
+            c.tag->setTodoCount(c.todo);
+        }
+    });
+    if (!m_sql.saveTags(used) || !m_sql.deleteTags(unused))
+        return false;
     // A tag whose row is gone is no longer found, so nothing links it again.
     for (int id : std::as_const(unused))
         m_tags.take(id);

@@ -32,7 +32,12 @@ public:
     int fillTagsForJournal(KvJournal *entry) const; // empties the tag list first
     int fillCategoriesForJournal(KvJournal *entry) const;
     int fillBookmarksForJournal(KvJournal *entry) const;
-    int fillAllJournals(QMap<int, KvJournal *> &map) const; // empties first; newest first
+    int fillAllJournals(QMap<int, KvJournal *> &map) const; // empties first
+    // The category lists of all the entries not loaded yet, from one read of
+    // jnl2cat, in the order each entry's own read would give (categories
+    // taken from the given, loaded category map).
+    int fillCategoriesForJournals(const QMap<int, KvJournal *> &entries,
+                                  const QMap<int, KvCategory *> &categories) const;
     int fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const;
     int fillAllCategories(QMap<int, KvCategory *> &map) const;
     int fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const;

@@ -6,10 +6,11 @@
 #include "storage/journalrows.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/kvdbfillsql.h"
+#include "storage/pagesearch.h"
+#include "storage/rowreader.h"
 #include "storage/sqlexec.h"
 #include "storage/tracelog.h"
 
-#include <QSqlQuery>
 
 int KvDbFillSql::fillJournalContent(KvJournal *entry) const
 {
@@ -47,15 +48,43 @@ int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllJournals...";
     map.clear();
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT %1 FROM jnls ORDER BY jnl_date DESC").arg(QLatin1String(JournalRows::kColumns)), {},
-        &ok);
+    // Read in table order: the map sorts by id, and following the date index
+    // would visit the rows at random.
+    RowReader row(QStringLiteral("SELECT %1 FROM jnls").arg(QLatin1String(JournalRows::kColumns)));
     int rows = 0;
-    while (ok && q.next()) {
-        KvJournal *entry = JournalRows::journalFromRow(q);
-        map.insert(entry->getId(), entry);
+    while (row.next()) {
+        KvJournal *entry = JournalRows::journalFromRow(row);
+        map.insert(map.cend(), entry->getId(), entry); // rows come in ascending id order
+
         ++rows;
+    }
+    return rows;
+}
+
+int KvDbFillSql::fillCategoriesForJournals(const QMap<int, KvJournal *> &entries,
+                                           const QMap<int, KvCategory *> &categories) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForJournals...";
+    QHash<int, KvJournal *> byId; // hashed: one ordered-map search per link row would dominate
+    byId.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        byId.insert(it.key(), it.value());
+    QHash<int, KvCategory *> categoryById;
+    for (auto it = categories.cbegin(); it != categories.cend(); ++it)
+        categoryById.insert(it.key(), it.value());
+
+    RowReader row(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"));
+    int rows = 0;
+    while (row.next()) {
+        // Lists loaded before keep what they hold; the others are flagged below.
+        KvJournal *entry = byId.value(row.intAt(0));
+        if (entry && !entry->categoriesRetrieved())
+            entry->addCategoryAssociation(categoryById.value(row.intAt(1)));
+        ++rows;
+    }
+    for (KvJournal *entry : entries) {
+        if (entry)
+            entry->setCategoriesRetrieved(true);
     }
     return rows;
 }
@@ -63,94 +92,69 @@ int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
 int KvDbFillSql::fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllJournalTypes...";
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT type_id, type_name, type_description, icon, parent_id, system_use FROM jnl_type"), {},
-        &ok);
-    int rows = 0;
-    while (ok && q.next()) {
-        const int id = q.value(0).toInt();
-        map.insert(id, new KvTypeJournal(id, q.value(4).toInt(), q.value(1).toString(), q.value(2).toString(),
-                                         q.value(3).toString(), q.value(5).toInt() != 0));
-        ++rows;
-    }
-    return rows;
+    return RowReader::readInto(
+        map, QStringLiteral("SELECT type_id, type_name, type_description, icon, parent_id, system_use FROM jnl_type"),
+        [](const RowReader &row) {
+            return new KvTypeJournal(row.intAt(0), row.intAt(4), row.textAt(1), row.textAt(2), row.textAt(3),
+                                     row.intAt(5) != 0);
+        });
 }
 
 int KvDbFillSql::fillAllCategories(QMap<int, KvCategory *> &map) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllCategories...";
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT cat_id, cat_parent, cat_name, cat_desc, cat_image FROM cats ORDER BY cat_name"), {},
-        &ok);
-    int rows = 0;
-    while (ok && q.next()) {
-        const int id = q.value(0).toInt();
-        map.insert(id, new KvCategory(id, q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                                      q.value(1).toInt()));
-        ++rows;
-    }
-    return rows;
+    return RowReader::readInto(
+        map, QStringLiteral("SELECT cat_id, cat_parent, cat_name, cat_desc, cat_image FROM cats ORDER BY cat_name"),
+        [](const RowReader &row) {
+            return new KvCategory(row.intAt(0), row.textAt(2), row.textAt(3), row.textAt(4), row.intAt(1));
+        });
 }
 
 int KvDbFillSql::fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllCategoryTypes...";
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT ctype_id, ctype_parent_id, ctype_name, ctype_perm_name, "
+    return RowReader::readInto(map,
+                               QStringLiteral("SELECT ctype_id, ctype_parent_id, ctype_name, ctype_perm_name, "
                                               "ctype_desc, ctype_image FROM cat_types ORDER BY ctype_name"),
-                               {}, &ok);
-    int rows = 0;
-    while (ok && q.next()) {
-        const int id = q.value(0).toInt();
-        map.insert(id, new KvCategoryType(id, q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
-                                          q.value(5).toString(), q.value(1).toInt()));
-        ++rows;
-    }
-    return rows;
+                               [](const RowReader &row) {
+                                   return new KvCategoryType(row.intAt(0), row.textAt(2), row.textAt(3),
+                                                             row.textAt(4), row.textAt(5), row.intAt(1));
+                               });
 }
 
 int KvDbFillSql::fillAllTags(QMap<int, KvTag *> &byId, QMap<QString, KvTag *> &byText) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllTags...";
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT tag_id, tag_content, tag_jnl_count, tag_todo_count FROM tag ORDER BY tag_content"), {},
-        &ok);
-    int rows = 0;
-    while (ok && q.next()) {
-        auto *tag = new KvTag(q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt());
-        byId.insert(tag->getId(), tag);
-        byText.insert(tag->getText(), tag);
-        ++rows;
-    }
-    return rows;
+    return RowReader::readInto(
+        byId,
+        QStringLiteral("SELECT tag_id, tag_content, tag_jnl_count, tag_todo_count FROM tag ORDER BY tag_content"),
+        [&byText](const RowReader &row) {
+            auto *tag = new KvTag(row.intAt(0), row.textAt(1), row.intAt(2), row.intAt(3));
+            byText.insert(tag->getText(), tag);
+            return tag;
+        });
 }
 
 QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::findJournalsWithPageText...";
-    // Pages are matched as they read back (decoded). A stored page holds the
-    // encoded needle wherever its decoded text holds the needle, unless it
-    // has a literal "&quot;" (stored as "&#34;") or a raw double quote; the
-    // cheap test on the stored text lets only those pages reach the decoding.
     const QString needle = text.isNull() ? QStringLiteral("") : text; // a null text would bind as NULL
-    const QString quot = QStringLiteral("&quot;");
-    const QString escapedQuot = QStringLiteral("&#34;");
-    const QString quote = QStringLiteral("\"");
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page "
-                       "WHERE page_order BETWEEN ? AND ? "
-                       "AND (instr(page_content, ?) > 0 OR instr(page_content, ?) > 0 OR instr(page_content, ?) > 0) "
-                       "AND instr(replace(replace(page_content, ?, ?), ?, ?), ?) > 0"),
-        {0, KvJournal::kMaxPages - 1, KvDbBuffer::dbencode(needle), escapedQuot, quote, quot, quote, escapedQuot, quot,
-         needle},
-        &ok);
+    QVariantList values{0, KvJournal::kMaxPages - 1};
+    QString test;
+    if (PageSearch::install()) {
+        // One pass over each stored page, reading back only the pages that may match.
+        test = QStringLiteral("page_contains(page_content, ?)");
+        values << needle;
+    } else {
+        test = QStringLiteral("instr(replace(replace(page_content, ?, ?), ?, ?), ?) > 0");
+        values << QStringLiteral("&quot;") << QStringLiteral("\"") << QStringLiteral("&#34;") << QStringLiteral("&quot;")
+               << needle;
+    }
+    RowReader row(
+        QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_order BETWEEN ? AND ? AND %1").arg(test), values);
     QSet<int> ids;
-    while (ok && q.next())
-        ids.insert(q.value(0).toInt());
+    while (row.next())
+        ids.insert(row.intAt(0));
     return ids;
 }
 
@@ -161,14 +165,15 @@ QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) con
     ids.reserve(skipped.size());
     for (int id : skipped)
         ids.append(QString::number(id));
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT l.tag_id, COUNT(*) FROM jnl2tag l "
-                                              "JOIN jnls j ON j.jnl_id = l.jnl_id "
-                                              "WHERE l.jnl_id NOT IN (SELECT value FROM json_each(?)) "
-                                              "GROUP BY l.tag_id"),
-                               {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')}, &ok);
+    // Links of entries that exist only; the ids of jnls are searched as a set
+    // (a join would read the links in the order of their tags, at random).
+    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM jnl2tag "
+                                 "WHERE jnl_id IN (SELECT jnl_id FROM jnls) "
+                                 "AND jnl_id NOT IN (SELECT value FROM json_each(?)) "
+                                 "GROUP BY tag_id"),
+                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
     QHash<int, int> counts;
-    while (ok && q.next())
-        counts.insert(q.value(0).toInt(), q.value(1).toInt());
+    while (row.next())
+        counts.insert(row.intAt(0), row.intAt(1));
     return counts;
 }

@@ -1,18 +1,15 @@
 #include "storage/kvdbfillsql.h"
-#include "storage/sqlexec.h"
+#include "storage/rowreader.h"
 #include "storage/tracelog.h"
 
-#include <QSqlQuery>
 
 QHash<int, int> KvDbFillSql::countTodoTagLinks() const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countTodoTagLinks...";
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT l.tag_id, COUNT(*) FROM todo2tag l "
-                                              "JOIN todos t ON t.todo_id = l.todo_id GROUP BY l.tag_id"),
-                               {}, &ok);
+    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM todo2tag "
+                                 "WHERE todo_id IN (SELECT todo_id FROM todos) GROUP BY tag_id"));
     QHash<int, int> counts;
-    while (ok && q.next())
-        counts.insert(q.value(0).toInt(), q.value(1).toInt());
+    while (row.next())
+        counts.insert(row.intAt(0), row.intAt(1));
     return counts;
 }

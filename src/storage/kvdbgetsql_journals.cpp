@@ -3,23 +3,21 @@
 #include "model/kvjournal.h"
 #include "storage/journalrows.h"
 #include "storage/kvdbgetsql.h"
+#include "storage/rowreader.h"
 #include "storage/sqlexec.h"
 #include "storage/tracelog.h"
 
-#include <QSqlQuery>
 
 KvJournal *KvDbGetSql::getJournal(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getJournal...idJournal=" << id;
     if (id <= 0)
         return nullptr;
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT %1 FROM jnls WHERE jnl_id = ?")
-                                   .arg(QLatin1String(JournalRows::kColumns)),
-                               {id}, &ok);
-    if (!ok || !q.next())
+    RowReader row(QStringLiteral("SELECT %1 FROM jnls WHERE jnl_id = ?").arg(QLatin1String(JournalRows::kColumns)),
+                  {id});
+    if (!row.next())
         return nullptr;
-    KvJournal *entry = JournalRows::journalFromRow(q);
+    KvJournal *entry = JournalRows::journalFromRow(row);
     JournalRows::readPages(entry);
     return entry;
 }
@@ -34,23 +32,20 @@ QString KvDbGetSql::getJournalPrompt(int id) const
 KvCategory *KvDbGetSql::getCategory(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getCategory...idCat=" << id;
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
-        QStringLiteral("SELECT cat_parent, cat_name, cat_image, cat_desc FROM cats WHERE cat_id = ?"), {id}, &ok);
-    if (!ok || !q.next())
-        return nullptr;
-    return new KvCategory(id, q.value(1).toString(), q.value(3).toString(), q.value(2).toString(), q.value(0).toInt());
+    return RowReader::readOne(
+        QStringLiteral("SELECT cat_parent, cat_name, cat_image, cat_desc FROM cats WHERE cat_id = ?"), {id},
+        [id](const RowReader &row) {
+            return new KvCategory(id, row.textAt(1), row.textAt(3), row.textAt(2), row.intAt(0));
+        });
 }
 
 KvCategoryType *KvDbGetSql::getCategoryType(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getCategoryType...idCatType=" << id;
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT ctype_parent_id, ctype_name, ctype_perm_name, ctype_image, "
-                                              "ctype_desc FROM cat_types WHERE ctype_id = ?"),
-                               {id}, &ok);
-    if (!ok || !q.next())
-        return nullptr;
-    return new KvCategoryType(id, q.value(1).toString(), q.value(2).toString(), q.value(4).toString(),
-                              q.value(3).toString(), q.value(0).toInt());
+    return RowReader::readOne(QStringLiteral("SELECT ctype_parent_id, ctype_name, ctype_perm_name, ctype_image, "
+                                             "ctype_desc FROM cat_types WHERE ctype_id = ?"),
+                              {id}, [id](const RowReader &row) {
+                                  return new KvCategoryType(id, row.textAt(1), row.textAt(2), row.textAt(4),
+                                                            row.textAt(3), row.intAt(0));
+                              });
 }

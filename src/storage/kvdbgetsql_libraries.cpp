@@ -5,50 +5,40 @@
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbgetsql.h"
-#include "storage/sqlexec.h"
+#include "storage/rowreader.h"
 #include "storage/tracelog.h"
 
-#include <QSqlQuery>
 
 namespace {
 // One library row (lib_name, lib_description, icon) as a new library of its kind.
 template<class Library>
 Library *readLibrary(const char *table, int id)
 {
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
+    return RowReader::readOne(
         QStringLiteral("SELECT lib_name, lib_description, icon FROM %1 WHERE lib_id = ?").arg(QLatin1String(table)),
-        {id}, &ok);
-    if (!ok || !q.next())
-        return nullptr;
-    return new Library(id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+        {id}, [id](const RowReader &row) { return new Library(id, row.textAt(0), row.textAt(1), row.textAt(2)); });
 }
 }
 
 KvPrompt *KvDbGetSql::getPrompt(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getPrompt..." << id;
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT prompt, favorite, qualifier_pre, qualifier_post1, "
-                                              "qualifier_post2 FROM prompts WHERE prompt_id = ?"),
-                               {id}, &ok);
-    if (!ok || !q.next())
-        return nullptr;
-    return new KvPrompt(id, q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
-                        q.value(4).toString());
+    return RowReader::readOne(QStringLiteral("SELECT prompt, favorite, qualifier_pre, qualifier_post1, "
+                                             "qualifier_post2 FROM prompts WHERE prompt_id = ?"),
+                              {id}, [id](const RowReader &row) {
+                                  return new KvPrompt(id, row.textAt(0), row.intAt(1), row.textAt(2), row.textAt(3),
+                                                      row.textAt(4));
+                              });
 }
 
 KvBookmark *KvDbGetSql::getBookmark(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getBookmark..." << id;
-    bool ok = false;
-    QSqlQuery q = SqlExec::run(
+    return RowReader::readOne(
         QStringLiteral("SELECT url_name, url_value, url_description, favorite FROM bookmarks WHERE bookmark_id = ?"),
-        {id}, &ok);
-    if (!ok || !q.next())
-        return nullptr;
-    return new KvBookmark(id, q.value(0).toString(), q.value(2).toString(), q.value(1).toString(),
-                          q.value(3).toInt() != 0);
+        {id}, [id](const RowReader &row) {
+            return new KvBookmark(id, row.textAt(0), row.textAt(2), row.textAt(1), row.intAt(3) != 0);
+        });
 }
 
 KvLibraryPrompt *KvDbGetSql::getPromptLibrary(int id) const

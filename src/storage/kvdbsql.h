@@ -2,6 +2,8 @@
 #include "storage/kvdbgetsql.h"
 
 #include <QList>
+#include <QPair>
+#include <QVariantList>
 #include <QString>
 
 class KvJournal;
@@ -52,6 +54,9 @@ public:
     bool deleteCategory(int id, QList<int> *deleted = nullptr);
     bool saveTag(KvTag *tag);
     bool deleteTag(int id, bool unused);
+    // The same for many tags, through one prepared statement each.
+    bool saveTags(const QList<KvTag *> &tags);
+    bool deleteTags(const QList<int> &ids);
     bool utilSwitchJournalPage(int fromOrder, int toOrder, int journalId);
 
     // ---- Prompt, bookmark, contact and place libraries ----
@@ -69,6 +74,10 @@ public:
 protected:
     // Largest key of the table plus 1; -1 when the look-up fails.
     static int nextId(const QString &table, const QString &keyColumn);
+    // Runs the statements in one transaction, each with the table's next key
+    // bound before its own values; returns that key, or -1 when any fails.
+    static int insertWithNextId(const QString &table, const QString &keyColumn,
+                                const QList<QPair<QString, QVariantList>> &statements);
 
 private:
     bool replaceStartupRow(const QString &key, const QVariant &value);

@@ -177,13 +177,11 @@ int KvDbSql::createTag(KvTag *tag, TagType type)
         return -1;
     const int journalCount = type == TT_JOURNAL ? 1 : 0;
     const int todoCount = type == TT_TODO ? 1 : 0;
-    SqlTransaction tx;
-    const int id = tx.isActive() ? nextId(QStringLiteral("tag"), QStringLiteral("tag_id")) : -1;
-    if (id < 1
-        || !SqlExec::exec(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
-                                         "VALUES (?, ?, ?, ?)"),
-                          {id, tag->getText(), journalCount, todoCount})
-        || !tx.commit())
+    const int id = insertWithNextId(
+        QStringLiteral("tag"), QStringLiteral("tag_id"),
+        {{QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (?, ?, ?, ?)"),
+          {tag->getText(), journalCount, todoCount}}});
+    if (id < 1)
         return -1;
     tag->setId(id);
     tag->setJournalCount(journalCount);
@@ -234,15 +232,10 @@ int KvDbSql::importXMLJournalFile(const QString &fileName)
 
 int KvDbSql::createJournalType(const QString &name, const QString &description, const QString &icon, int parentId)
 {
-    SqlTransaction tx;
-    const int id = tx.isActive() ? nextId(QStringLiteral("jnl_type"), QStringLiteral("type_id")) : -1;
-    if (id < 1
-        || !SqlExec::exec(QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
-                                         "icon, system_use) VALUES (?, ?, ?, ?, ?, 0)"),
-                          {id, parentId, name, description, icon})
-        || !tx.commit())
-        return -1;
-    return id;
+    return insertWithNextId(QStringLiteral("jnl_type"), QStringLiteral("type_id"),
+                            {{QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
+                                             "icon, system_use) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {parentId, name, description, icon, 0}}});
 }
 
 bool KvDbSql::renameJournalType(int id, const QString &name)
@@ -266,15 +259,10 @@ bool KvDbSql::moveJournalsToSubtype(int fromSubtypeId, int toSubtypeId)
 int KvDbSql::createCategory(int parentId, const QString &name, const QString &description, const QString &image)
 {
     qCDebug(lcStorage) << "In KvDbSql::createCategory...";
-    SqlTransaction tx;
-    const int id = tx.isActive() ? nextId(QStringLiteral("cats"), QStringLiteral("cat_id")) : -1;
-    if (id < 1
-        || !SqlExec::exec(QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                         "VALUES (?, ?, ?, ?, ?)"),
-                          {id, name, description, image, parentId})
-        || !tx.commit())
-        return -1;
-    return id;
+    return insertWithNextId(QStringLiteral("cats"), QStringLiteral("cat_id"),
+                            {{QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                                             "VALUES (?, ?, ?, ?, ?)"),
+                              {name, description, image, parentId}}});
 }
 
 bool KvDbSql::renameCategory(int id, const QString &name)
@@ -331,6 +319,25 @@ bool KvDbSql::saveTag(KvTag *tag)
     return SqlExec::exec(
         QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ?"),
         {tag->getText(), tag->getJournalCount(), tag->getTodoCount(), tag->getId()});
+}
+
+bool KvDbSql::saveTags(const QList<KvTag *> &tags)
+{
+    QList<QVariantList> rows;
+    rows.reserve(tags.size());
+    for (const KvTag *tag : tags)
+        rows.append(QVariantList{tag->getText(), tag->getJournalCount(), tag->getTodoCount(), tag->getId()});
+    return SqlExec::execEach(
+        QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ?"), rows);
+}
+
+bool KvDbSql::deleteTags(const QList<int> &ids)
+{
+    QList<QVariantList> rows;
+    rows.reserve(ids.size());
+    for (int id : ids)
+        rows.append(QVariantList{id});
+    return SqlExec::execEach(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), rows);
 }
 
 bool KvDbSql::deleteTag(int id, bool unused)

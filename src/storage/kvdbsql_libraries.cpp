@@ -1,6 +1,5 @@
 #include "storage/kvdbsql.h"
 #include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
 
 #include <QVariant>
@@ -9,17 +8,12 @@ int KvDbSql::createBookmark(const QString &name, const QString &description, con
                             int collectionId)
 {
     qCDebug(lcStorage) << "In KvDbSql::createBookmark...";
-    SqlTransaction tx;
-    const int id = tx.isActive() ? nextId(QStringLiteral("bookmarks"), QStringLiteral("bookmark_id")) : -1;
-    if (id < 1
-        || !SqlExec::exec(QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name, url_value, url_description, "
-                                         "favorite) VALUES (?, ?, ?, ?, ?)"),
-                          {id, name, url, description, favorite ? 1 : 0})
-        || !SqlExec::exec(QStringLiteral("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES (?, ?)"),
-                          {id, collectionId})
-        || !tx.commit())
-        return -1;
-    return id;
+    return insertWithNextId(
+        QStringLiteral("bookmarks"), QStringLiteral("bookmark_id"),
+        {{QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name, url_value, url_description, favorite) "
+                         "VALUES (?, ?, ?, ?, ?)"),
+          {name, url, description, favorite ? 1 : 0}},
+         {QStringLiteral("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES (?, ?)"), {collectionId}}});
 }
 
 int KvDbSql::defaultBookmarkCollectionId(int libraryId)
@@ -32,16 +26,10 @@ int KvDbSql::defaultBookmarkCollectionId(int libraryId)
     if (!found.isNull())
         return found.toInt();
     // A library without its "Default" folder gets one, so the bookmark is kept where it can be found.
-    SqlTransaction tx;
-    const int id = tx.isActive() ? nextId(QStringLiteral("collection_bookmark"), QStringLiteral("coll_id")) : -1;
-    if (id < 1
-        || !SqlExec::exec(QStringLiteral("INSERT INTO collection_bookmark (coll_id, parent_id, coll_name, "
-                                         "coll_description, icon, sequence) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {id, 0, QStringLiteral("Default"), QStringLiteral("Default collection for this library"),
-                           QString(""), 0})
-        || !SqlExec::exec(QStringLiteral("INSERT INTO collection2bookmarklibrary (coll_id, lib_id) VALUES (?, ?)"),
-                          {id, libraryId})
-        || !tx.commit())
-        return -1;
-    return id;
+    return insertWithNextId(
+        QStringLiteral("collection_bookmark"), QStringLiteral("coll_id"),
+        {{QStringLiteral("INSERT INTO collection_bookmark (coll_id, parent_id, coll_name, coll_description, icon, "
+                         "sequence) VALUES (?, ?, ?, ?, ?, ?)"),
+          {0, QStringLiteral("Default"), QStringLiteral("Default collection for this library"), QString(""), 0}},
+         {QStringLiteral("INSERT INTO collection2bookmarklibrary (coll_id, lib_id) VALUES (?, ?)"), {libraryId}}});
 }

@@ -39,6 +39,24 @@ QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &
     return value;
 }
 
+bool execEach(const QString &sql, const QList<QVariantList> &rows)
+{
+    QSqlQuery q;
+    if (!q.prepare(sql)) {
+        qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+        return false;
+    }
+    for (const QVariantList &values : rows) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec()) {
+            qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 int forEachId(const QString &sql, const QVariantList &values, const std::function<void(int)> &each)
 {
     bool ok = false;

@@ -20,6 +20,10 @@ bool exec(const QString &sql, const QVariantList &values = {});
 // the statement failed.
 QVariant scalar(const QString &sql, const QVariantList &values = {}, const QVariant &fallback = QVariant());
 
+// Prepares a statement once and runs it for each list of values in turn;
+// stops at the first failure and returns whether all ran.
+bool execEach(const QString &sql, const QList<QVariantList> &rows);
+
 // Runs a statement whose first column is an id and hands each row's id to
 // `each`; returns the number of rows read (0 when the statement fails).
 int forEachId(const QString &sql, const QVariantList &values, const std::function<void(int)> &each);

@@ -458,6 +458,8 @@ private Q_SLOTS:
         QTest::newRow("only in the stored form") << QStringLiteral("&quot;x") << QList<int>{};
         QTest::newRow("literal &quot;") << QStringLiteral("&quot;") << QList<int>{3};
         QTest::newRow("across a literal &quot;") << QStringLiteral("a&quot;b") << QList<int>{3};
+        QTest::newRow("ends inside a literal &quot;") << QStringLiteral("a&q") << QList<int>{3};
+        QTest::newRow("starts inside a literal &quot;") << QStringLiteral("ot;b") << QList<int>{3};
         QTest::newRow("second page") << QStringLiteral("two") << QList<int>{1, 2, 3};
         QTest::newRow("empty") << QString() << QList<int>{1, 2, 3};
     }
@@ -475,6 +477,16 @@ private Q_SLOTS:
         QCOMPARE(cache->utilSearchJournals(needle), expected);
         for (int id = 1; id <= 3; ++id)
             QCOMPARE(cache->utilSearchJournal(cache->getJournal(id), needle), expected.contains(id));
+    }
+
+    void searchReadsQuotesStoredByOtherPrograms()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, type_id) VALUES (1, 5)")));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO jnl2page (jnl_id, page_content, page_order) VALUES (1, 'say \"hi\" &quot;there&quot;', 0)")));
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("\"hi\" \"there")), QSet<int>{1});
+        QCOMPARE(cache->getJournal(1)->getPageContent(0), QStringLiteral("say \"hi\" \"there\""));
     }
 
     void searchSeesUnsavedPages()
