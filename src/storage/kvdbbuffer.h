@@ -175,7 +175,6 @@ private:
     void setUpJournalFamily();
     void countJournalTagUses(QHash<int, int> &uses);
     void dropRetiredLinks(KvJournal *entry);
-    bool deleteJournalTypeInTransaction(int id);
     KindStore<KvJournal> m_journals;
     KindStore<KvTypeJournal> m_journalTypes;
     KindStore<KvCategory> m_categories;

@@ -47,6 +47,26 @@ int rows(const QString &table, int entryId)
     return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2").arg(table).arg(entryId));
 }
 
+// Everything an entry holds, as text, for comparing one read with another.
+QString describe(KvJournal *entry)
+{
+    QStringList fields{QString::number(entry->getId()), entry->getTitle(), entry->getDate(), entry->getSummary(),
+                       QString::number(entry->getSummaryType()), QString::number(entry->getFavorite()),
+                       QString::number(entry->getIdType()), entry->getTypeName(),
+                       QString::number(entry->getIdSubtype()), entry->getSubtypeName(), entry->getPrompt()};
+    entry->getPageContent(0);
+    fields << QString::number(entry->getPageCount());
+    for (int i = 0; i < entry->getPageCount(); ++i)
+        fields << entry->getPageTitle(i) << entry->getPageDescription(i) << entry->getPageContent(i);
+    for (const KvTag *tag : *entry->getTags())
+        fields << QStringLiteral("tag ") + tag->getText();
+    for (KvCategory *category : *entry->getCategories())
+        fields << QStringLiteral("category ") + category->getFullString();
+    for (const KvBookmark *bookmark : *entry->getBookmarks())
+        fields << QStringLiteral("bookmark ") + bookmark->getName() + bookmark->getUrl();
+    return fields.join(QLatin1Char('|'));
+}
+
 const QStringList kEntryTables{QStringLiteral("jnls"),        QStringLiteral("jnl2cat"),
                                QStringLiteral("jnl2tag"),     QStringLiteral("jnl2summary"),
                                QStringLiteral("jnl2prompt"),  QStringLiteral("jnl2page"),
@@ -95,6 +115,59 @@ private Q_SLOTS:
         QCOMPARE(read->getTags()->first()->getText(), text);
         QCOMPARE(cache->getTag(text), read->getTags()->first());
         QCOMPARE(read->getCategoryString(), QStringLiteral("Work"));
+    }
+
+    void wholeJournalRoundTrip()
+    {
+        FreshCache cache;
+        KvTypeJournal *type = cache->createJournalType(QStringLiteral("Projects \"A\""), QString(), QString(), 0);
+        KvTypeJournal *subtype = cache->createJournalType(QStringLiteral("Sub 'B'"), QString(), QString(), type->getId());
+        KvCategory *deep = cache->createCategoriesFromFullCat(QStringLiteral("Work::Team::\"Core\""));
+        QMap<int, QString> written;
+        for (int n = 0; n < 12; ++n) {
+            KvJournal *entry = cache->createJournalEntry();
+            entry->setTitle(QStringLiteral("Entry %1 \"%2\"").arg(n).arg(n % 3 ? QStringLiteral("x") : QStringLiteral("'")));
+            entry->setDate(QDateTime(QDate(2001 + n, 1 + n, 1 + 2 * n), QTime(n, 2 * n, 3 * n))
+                               .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            entry->setSummary(n % 2 ? QStringLiteral("a \"summary\" &quot;%1").arg(n) : QString());
+            entry->setSummaryType(JournalSummaryType(n % 3));
+            entry->setFavorite(n % 4 == 0);
+            entry->setPrompt(n % 5 ? QStringLiteral("What about %1?").arg(n) : QString());
+            entry->setJournalSubtypeId(n % 2 ? subtype->getId() : 6 + n % 3);
+            entry->setJournalTypeId(n % 2 ? type->getId() : 1);
+            for (int p = 0; p < 1 + n % KvJournal::kMaxPages; ++p) {
+                const int index = p == 0 ? 0 : entry->addPage(QString(), QString());
+                entry->setPage(index, QStringLiteral("Page %1").arg(p), QStringLiteral("d\"%1\"").arg(p),
+                               QStringLiteral("<p class=\"c%1\">%2 &quot;</p>").arg(p).arg(n));
+            }
+            entry->getTags();
+            entry->getCategories();
+            entry->getBookmarks();
+            for (int t = 0; t <= n % 3; ++t) {
+                KvTag *tag = cache->getTag(QStringLiteral("tag %1").arg(t));
+                if (!tag) {
+                    tag = new KvTag;
+                    tag->setText(QStringLiteral("tag %1").arg(t));
+                }
+                entry->getTags()->append(tag);
+            }
+            entry->addCategoryAssociation(n % 2 ? deep : cache->getCategory(1 + n % 8));
+            if (n % 3 == 0)
+                entry->addBookmarkAssociation(new KvBookmark(0, QStringLiteral("B%1").arg(n), QString(),
+                                                             QStringLiteral("http://example.org/%1?a=1&b=\"2\"").arg(n),
+                                                             false));
+            QVERIFY(cache->saveJournalToDB(entry));
+            written.insert(entry->getId(), describe(entry));
+        }
+
+        cache.reopen();
+        const QMap<int, KvJournal *> &read = cache->getAllJournals();
+        QCOMPARE(read.keys(), written.keys());
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            QCOMPARE(describe(it.value()), written.value(it.key()));
+        cache.reopen();
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            QCOMPARE(describe(cache->getJournal(it.key())), it.value());
     }
 
     void storedNotation()
