@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <functional>
 #include <typeindex>
@@ -52,10 +53,16 @@ public:
 
     // An entity that is filed again (a window saved an object that a reload
     // had replaced) belongs to its map once more.
-    void reclaim(const void *entity) { m_owned.remove(entity); }
+    void reclaim(const void *entity)
+    {
+        m_owned.remove(entity);
+        m_dropped.remove(entity);
+    }
     // A retirement still waiting for its write is called off.
     void cancelPending(const void *entity);
     bool isRetired(const void *entity) const { return m_owned.contains(entity); }
+    // Retired with nothing in its place: deleted, or dropped by a database switch.
+    bool wasDropped(const void *entity) const { return m_dropped.contains(entity); }
     int retiredCount() const { return int(m_owned.size()); }
 
     // ---- Writes ----
@@ -94,8 +101,12 @@ private:
     {
         for (auto it = replacedBy.cbegin(); it != replacedBy.cend(); ++it) {
             T *gone = it.key();
-            if (gone && gone != it.value() && !m_owned.contains(gone))
+            if (!gone || gone == it.value())
+                continue;
+            if (!m_owned.contains(gone))
                 m_owned.insert(gone, [gone] { delete gone; });
+            if (!it.value())
+                m_dropped.insert(gone);
         }
         for (const auto &hook : m_hooks.value(typeid(T)))
             hook(&replacedBy);
@@ -105,6 +116,7 @@ private:
 
     QHash<std::type_index, QList<std::function<void(const void *)>>> m_hooks;
     QHash<const void *, std::function<void()>> m_owned; // retired entities and how to free them
+    QSet<const void *> m_dropped;
     QList<Pending> m_pending;
     QList<std::function<void()>> m_undo;
     QList<std::function<void()>> m_resetters;

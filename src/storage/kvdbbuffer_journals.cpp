@@ -88,7 +88,9 @@ void KvDbBuffer::dropRetiredLinks(KvJournal *entry)
 
 bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
 {
-    if (!entry)
+    // An entry deleted while a window still held it is not written again:
+    // its id may already belong to a newer entry.
+    if (!entry || m_keeper.wasDropped(entry))
         return false;
     dropRetiredLinks(entry);
     QList<KvTag *> newTags;

@@ -151,6 +151,26 @@ private Q_SLOTS:
         QVERIFY(!cache->deleteJournalType(99));
     }
 
+    void aTypeThatCannotGoKeepsEverything()
+    {
+        FreshCache cache;
+        // "Sleep" becomes the default subtype: deleting "Health" moves the
+        // entries of "Exercise" first and then fails on "Sleep".
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl_type SET system_use = (type_id = 16) WHERE parent_id <> 0")));
+        const int id = saveEntry(14);
+        KvJournal *entry = cache->getJournal(id);
+        KvTypeJournal *exercise = cache->getJournalType(14);
+        QCOMPARE(cache->getJournalType(4)->getSubtypeList()->size(), 3);
+        QVERIFY(!cache->deleteJournalType(4));
+        QCOMPARE(typeOfEntry(id), 14);
+        QCOMPARE(entry->getIdSubtype(), 14);
+        QCOMPARE(entry->getSubtypeName(), QStringLiteral("Exercise"));
+        QCOMPARE(cache->getJournalType(14), exercise);
+        QCOMPARE(cache->getJournalType(4)->getSubtypeList()->size(), 3);
+        QVERIFY(cache->getJournalType(4)->getSubtypeList()->contains(exercise));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id IN (4, 14, 15, 16)")), 4);
+    }
+
     void withoutADefaultSubtypeNoSubtypeGoes()
     {
         FreshCache cache;

@@ -406,6 +406,24 @@ private Q_SLOTS:
         QVERIFY(cache->deleteJournalEntry(999));
     }
 
+    void aDeletedEntryIsNotWrittenAgain()
+    {
+        FreshCache cache;
+        KvJournal *deleted = newEntry({QStringLiteral("deleted"), {}, {}, QStringLiteral("t"), QStringLiteral("old")});
+        QVERIFY(cache->saveJournalToDB(deleted));
+        QVERIFY(cache->deleteJournalEntry(deleted->getId()));
+        KvJournal *newer = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(newer));
+        QCOMPARE(newer->getId(), deleted->getId()); // the id is free again
+
+        deleted->setTitle(QStringLiteral("edited in a window still open"));
+        QVERIFY(!cache->saveJournalToDB(deleted));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls")).toString(),
+                 QStringLiteral("New Journal"));
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), newer->getId()), 0);
+        QCOMPARE(cache->getJournal(newer->getId()), newer);
+    }
+
     void deleteAllEntriesDeletesTheCachedOnes()
     {
         FreshCache cache;
