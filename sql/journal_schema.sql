@@ -14,6 +14,10 @@
 --   * Every timestamp column takes the local creation time of its row in the
 --     form "yyyy-MM-dd hh:mm:ss". The program never writes it.
 
+-- Pages of 8 KB: an entry's page rows (a few KB of HTML each) pack better,
+-- and reading them all (the text search) takes far fewer reads than with 4 KB.
+PRAGMA page_size = 8192;
+
 -- ---------------------------------------------------------------------------
 -- The database's description of itself
 -- ---------------------------------------------------------------------------

@@ -1,12 +1,50 @@
 #include "storage/kvdbbuffer.h"
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvcategorytype.h"
+#include "model/kvjournal.h"
+#include "model/kvlibrarybookmark.h"
+#include "model/kvlibrarycontact.h"
+#include "model/kvlibraryplace.h"
+#include "model/kvlibraryprompt.h"
+#include "model/kvprompt.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/cachetransaction.h"
 #include "storage/tracelog.h"
 
 KvDbBuffer *gpBuf = nullptr;
 
 KvDbBuffer::KvDbBuffer(QObject *parent)
     : QObject(parent)
+    , m_journals(m_keeper)
+    , m_journalTypes(m_keeper)
+    , m_categories(m_keeper)
+    , m_categoryTypes(m_keeper)
+    , m_tags(m_keeper)
+    , m_prompts(m_keeper)
+    , m_bookmarks(m_keeper)
+    , m_promptLibraries(m_keeper)
+    , m_bookmarkLibraries(m_keeper)
+    , m_placeLibraries(m_keeper)
+    , m_contactLibraries(m_keeper)
 {
+    // Only tells each store how its kind is read; nothing is read here.
+    setUpJournalFamily();
+    setUpLibraryFamily();
 }
+
+KvDbBuffer::~KvDbBuffer() = default;
+
+void KvDbBuffer::utilResetRetrievedFlags()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::utilResetRetrievedFlags...";
+    m_keeper.resetAll();
+    m_startupValueMap.clear();
+    m_startupValuesRetrieved = false;
+}
+
+// ---- Journal start-up values ----
 
 QString KvDbBuffer::getStartupValue(const QString &key)
 {
@@ -17,4 +55,93 @@ QString KvDbBuffer::getStartupValue(const QString &key)
 bool KvDbBuffer::saveStartupValue(const QString &key, const QString &value)
 {
     return m_sql.saveStartupValue(key, value);
+}
+
+void KvDbBuffer::loadStartupValues(bool always)
+{
+    if (always || !m_startupValuesRetrieved)
+        m_fill.fillAllStartupValues(m_startupValueMap);
+    m_startupValuesRetrieved = true;
+}
+
+template<class Library>
+Library *KvDbBuffer::startupLibrary(const char *key, bool reload, Library *(KvDbBuffer::*lookup)(int))
+{
+    loadStartupValues(reload);
+    const auto found = m_startupValueMap.constFind(QLatin1String(key));
+    if (found == m_startupValueMap.cend())
+        return nullptr;
+    return (this->*lookup)(found.value().toInt());
+}
+
+KvLibraryPrompt *KvDbBuffer::getStartupPromptLibrary()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getStartupPromptLibrary...";
+    return startupLibrary("prompt_library_id", false, &KvDbBuffer::getPromptLibrary);
+}
+
+KvLibraryPlace *KvDbBuffer::getStartupPlaceLibrary()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getStartupPlaceLibrary...";
+    return startupLibrary("place_library_id", false, &KvDbBuffer::getPlaceLibrary);
+}
+
+KvLibraryContact *KvDbBuffer::getStartupContactLibrary()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getStartupContactLibrary...";
+    return startupLibrary("contact_library_id", false, &KvDbBuffer::getContactLibrary);
+}
+
+KvLibraryBookmark *KvDbBuffer::getStartupBookmarkLibrary()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getStartupBookmarkLibrary...";
+    return startupLibrary("bookmark_library_id", true, &KvDbBuffer::getBookmarkLibrary);
+}
+
+bool KvDbBuffer::saveStartupPromptLibrary(int id)
+{
+    return id >= 1 && m_sql.saveStartupPromptLibrary(id);
+}
+
+bool KvDbBuffer::saveStartupPlaceLibrary(int id)
+{
+    return id >= 1 && m_sql.saveStartupPlaceLibrary(id);
+}
+
+bool KvDbBuffer::saveStartupContactLibrary(int id)
+{
+    return id >= 1 && m_sql.saveStartupContactLibrary(id);
+}
+
+bool KvDbBuffer::saveStartupBookmarkLibrary(int id)
+{
+    return id >= 1 && m_sql.saveStartupBookmarkLibrary(id);
+}
+
+bool KvDbBuffer::getBigdayInfo(QDate *date, QString *phrase, QString *image)
+{
+    loadStartupValues(true);
+    const QMap<QString, QString> &values = m_startupValueMap;
+    if (date && values.contains(QStringLiteral("bigday_date")))
+        *date = QDate::fromString(values.value(QStringLiteral("bigday_date")), QStringLiteral("yyyy-MM-dd"));
+    if (phrase && values.contains(QStringLiteral("bigday_phrase")))
+        *phrase = values.value(QStringLiteral("bigday_phrase"));
+    if (image && values.contains(QStringLiteral("bigday_image")))
+        *image = values.value(QStringLiteral("bigday_image"));
+    return values.value(QStringLiteral("bigday_display")) == QLatin1String("on");
+}
+
+bool KvDbBuffer::saveBigdayInfo(bool display, const QDate &date, const QString &phrase, const QString &image)
+{
+    // The four values go together or not at all.
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    const bool ok = m_sql.saveStartupValue(QStringLiteral("bigday_display"),
+                                           display ? QStringLiteral("on") : QStringLiteral("off"))
+                    && m_sql.saveStartupValue(QStringLiteral("bigday_date"),
+                                              date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString())
+                    && m_sql.saveStartupValue(QStringLiteral("bigday_phrase"), phrase)
+                    && m_sql.saveStartupValue(QStringLiteral("bigday_image"), image);
+    return ok && tx.commit();
 }

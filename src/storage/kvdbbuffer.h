@@ -1,47 +1,199 @@
 #pragma once
 #include "exchange/kvdbimport.h"
+#include "storage/entitykeeper.h"
+#include "storage/kindstore.h"
 #include "storage/kvdbfillsql.h"
 #include "storage/kvdbgetsql.h"
 #include "storage/kvdbsql.h"
 
+#include <QDate>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
+
+class KvBookmark;
+class KvCategory;
+class KvCategoryType;
+class KvJournal;
+class KvLibraryBookmark;
+class KvLibraryContact;
+class KvLibraryPlace;
+class KvLibraryPrompt;
+class KvPrompt;
+class KvTag;
+class KvTypeJournal;
+class QTreeWidget;
+enum TagType : int;
 
 // The one data cache (global gpBuf): every window, dialog and wizard reads
 // and writes the open journal database through it. It loads each kind on
 // first use, keeps the entities in maps keyed by id, writes through the
 // writer and then brings its maps into line. Entities are never freed while
-// the program runs: a deleted or reloaded entity moves to a retired list.
+// the program runs: a deleted or reloaded entity leaves the maps and every
+// cached list and is kept by the EntityKeeper.
+//
+// Adding a kind: declare a KindStore<T> member in the family's section and
+// construct it with m_keeper (kvdbbuffer.cpp); in the family's setUp function
+// give it its readers (readAll, readOne) and one holdsListsOf line per list
+// that an entity keeps of another kind; write each lookup as one line on the
+// store (find, findLoaded, findLoadedThenRead, findBy).
 class KvDbBuffer : public QObject
 {
     Q_OBJECT
 public:
     explicit KvDbBuffer(QObject *parent = nullptr);
+    ~KvDbBuffer() override;
+
+    // ---- Cache frame ----
+    // The switch to another journal database: every map empties and every
+    // kind is read again on first use.
+    void utilResetRetrievedFlags();
+    int getRetiredCount() const { return m_keeper.retiredCount(); }
 
     // ---- Journal start-up values ----
     QString getStartupValue(const QString &key);
     bool saveStartupValue(const QString &key, const QString &value);
+    KvLibraryPrompt *getStartupPromptLibrary();
+    KvLibraryPlace *getStartupPlaceLibrary();
+    KvLibraryContact *getStartupContactLibrary();
+    KvLibraryBookmark *getStartupBookmarkLibrary(); // rereads the start-up values at every call
+    bool saveStartupPromptLibrary(int id);
+    bool saveStartupPlaceLibrary(int id);
+    bool saveStartupContactLibrary(int id);
+    bool saveStartupBookmarkLibrary(int id);
+    // Whether the big-day box is shown; a missing value leaves its argument as it was.
+    bool getBigdayInfo(QDate *date, QString *phrase, QString *image);
+    bool saveBigdayInfo(bool display, const QDate &date, const QString &phrase, const QString &image);
 
     // ---- Journal entries, journal types, categories and tags ----
+    // Entries
+    KvJournal *createJournalEntry(); // unsaved, owned by the caller until its first save
+    KvJournal *getJournal(int id);
+    KvJournal *refreshJournalFromDB(int id);
+    int fillJournalContent(KvJournal *entry);
+    bool saveJournalToDB(KvJournal *entry);
+    bool deleteJournalEntry(int id);
+    bool deleteAllJournalEntries();
+    bool utilSwitchJournalPage(int fromOrder, int toOrder, int journalId);
+    QString setJournalPrompt(KvJournal *entry);
+    bool utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName);
+    // Whether a page of the entry contains the text (case-sensitive).
+    bool utilSearchJournal(KvJournal *entry, const QString &text);
+    // The ids of all entries with a page containing the text, in one pass
+    // over the database (entries with loaded pages are searched in memory).
+    QSet<int> utilSearchJournals(const QString &text);
+    static QString dbencode(const QString &text);
+    static QString dbdecode(const QString &text);
+    static QDate getDateFromString(const QString &text);
+    int getJournalCount() const;
+    // The journal map as it is; getAllJournals loads it whole on first use.
+    const QMap<int, KvJournal *> &getJournalMap() const { return m_journals.map(); }
+    const QMap<int, KvJournal *> &getAllJournals();
+    int loadJournalTreeByDate(QTreeWidget *tree, int year, int month, int day, bool byYear, bool byMonth,
+                              bool byDay);
+
+    // Association loading of entries, types and categories
+    int fillTagsForJournal(KvJournal *entry);
+    int fillCategoriesForJournal(KvJournal *entry);
+    int fillBookmarksForJournal(KvJournal *entry);
+    int fillJournalSubtype(KvTypeJournal *type);
+    int fillJournalsForType(KvTypeJournal *type);
+    int fillChildrenForCategory(KvCategory *category);
+    int fillChildrenForCategoryType(KvCategoryType *type);
+
+    // Journal types
+    KvTypeJournal *getJournalType(int id);
+    const QMap<int, KvTypeJournal *> &getAllJournalTypes();
+    KvTypeJournal *createJournalType(const QString &name, const QString &description, const QString &icon,
+                                     int parentId);
+    bool renameJournalType(int id, const QString &name);
+    bool deleteJournalType(int id);
+    int getDefaultJournalSubtypeId();
+
+    // Categories
+    KvCategory *getCategory(int id);
+    KvCategoryType *getCategoryType(int id);
+    const QMap<int, KvCategory *> &getAllCategories();
+    int refreshAllCategories();
+    KvCategory *getCategoryFromFullString(const QString &path);
+    int createCategory(int parentId, const QString &name, const QString &description, const QString &image);
+    KvCategory *createCategoriesFromFullCat(const QString &path);
+    bool renameCategory(int id, const QString &name);
+    bool deleteCategory(int id);
+    bool deleteAllCategories();
+    int getMaxCatId();
+
+    // Tags
+    KvTag *getTag(int id);
+    KvTag *getTag(const QString &text);
+    const QMap<int, KvTag *> &getAllTags();
+    const QMap<QString, KvTag *> &getTagTextMap(); // the same tags by text
+    int saveTag(KvTag *tag, TagType type);
+    bool utilCleanupTags();
 
     // ---- Prompt, bookmark, contact and place libraries ----
+    KvPrompt *getPrompt(int id);
+    KvBookmark *getBookmark(int id);
+    KvLibraryPrompt *getPromptLibrary(int id);
+    KvLibraryBookmark *getBookmarkLibrary(int id);
+    KvLibraryPlace *getPlaceLibrary(int id);
+    KvLibraryContact *getContactLibrary(int id);
+    // Stores a bookmark in the collection (below 0: the library's default
+    // collection) and caches it; returns its id, -1 without a library or on failure.
+    int createBookmark(const QString &name, const QString &description, const QString &url, bool favorite,
+                       KvLibraryBookmark *library, int collectionId);
+    bool deleteAllBookmarks();
+    bool deleteAllContacts();
+    bool deleteAllPlaces();
+    bool deleteAllPrompts();
 
     // ---- To-dos, projects and schedules ----
+    bool deleteAllTodos();
 
     // ---- Record templates, records, units and food ----
+    bool deleteAllRecords();
+    bool importXMLRecordTemplates(const QString &fileName);
+    int loadRecordTopics(int id, QTreeWidget *tree);
 
 private:
+    // ---- Cache frame ----
     KvDbFillSql m_fill;
     KvDbGetSql m_get;
     KvDbImport m_import;
     KvDbSql m_sql;
+    EntityKeeper m_keeper; // declared before every store: it outlives them
 
-    // Retrieved flags
+    // Journal start-up values
+    void loadStartupValues(bool always);
+    template<class Library>
+    Library *startupLibrary(const char *key, bool reload, Library *(KvDbBuffer::*lookup)(int));
     bool m_startupValuesRetrieved = false;
-
-    // Maps
     QMap<QString, QString> m_startupValueMap;
+
+    // ---- Journal entries, journal types, categories and tags ----
+    void setUpJournalFamily();
+    void countJournalTagUses(QHash<int, int> &uses);
+    void dropRetiredLinks(KvJournal *entry);
+    KindStore<KvJournal> m_journals;
+    KindStore<KvTypeJournal> m_journalTypes;
+    KindStore<KvCategory> m_categories;
+    KindStore<KvCategoryType> m_categoryTypes;
+    KindStore<KvTag> m_tags; // with the second index by text
+
+    // ---- Prompt, bookmark, contact and place libraries ----
+    void setUpLibraryFamily();
+    KindStore<KvPrompt> m_prompts;
+    KindStore<KvBookmark> m_bookmarks;
+    KindStore<KvLibraryPrompt> m_promptLibraries;
+    KindStore<KvLibraryBookmark> m_bookmarkLibraries;
+    KindStore<KvLibraryPlace> m_placeLibraries;
+    KindStore<KvLibraryContact> m_contactLibraries;
+
+    // ---- To-dos, projects and schedules ----
+    void countTodoTagUses(QHash<int, int> &uses);
+
+    // ---- Record templates, records, units and food ----
 };
 
 extern KvDbBuffer *gpBuf;

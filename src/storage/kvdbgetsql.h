@@ -1,8 +1,20 @@
 #pragma once
 #include <QString>
 
+class KvBookmark;
+class KvCategory;
+class KvCategoryType;
+class KvJournal;
+class KvLibraryBookmark;
+class KvLibraryContact;
+class KvLibraryPlace;
+class KvLibraryPrompt;
+class KvPrompt;
+
 // Reads single rows of the journal database: one record by id, the largest
-// id of a table, one start-up value.
+// id of a table, one start-up value. Records are made with new and belong to
+// the caller; a missing row or a failed statement gives null (or 0, or an
+// empty text).
 class KvDbGetSql
 {
 public:
@@ -10,10 +22,30 @@ public:
 
     // ---- Start-up values and largest ids ----
     QString getStartupValue(const QString &key) const;
+    // Largest key of the table; 0 for an empty table or a failed statement.
+    int getMaxJournalTypeId() const;
+    int getMaxBookmarkId() const;
+    int getMaxPromptId() const;
+    int getMaxTodoId() const;
+    int getMaxJournalId() const;
+    // Largest category id; 0 for an empty table, -1 when the statement fails.
+    int getMaxCatId() const;
 
     // ---- Journal entries, journal types, categories and tags ----
+    // The entry with its pages (page count = number of page rows); null for
+    // an id below 1.
+    KvJournal *getJournal(int id) const;
+    QString getJournalPrompt(int id) const;
+    KvCategory *getCategory(int id) const;
+    KvCategoryType *getCategoryType(int id) const;
 
     // ---- Prompt, bookmark, contact and place libraries ----
+    KvPrompt *getPrompt(int id) const;
+    KvBookmark *getBookmark(int id) const;
+    KvLibraryPrompt *getPromptLibrary(int id) const;
+    KvLibraryBookmark *getBookmarkLibrary(int id) const;
+    KvLibraryPlace *getPlaceLibrary(int id) const;
+    KvLibraryContact *getContactLibrary(int id) const;
 
     // ---- To-dos, projects and schedules ----
 

@@ -5,6 +5,26 @@
 
 #include <QVariant>
 
+int KvDbSql::nextId(const QString &table, const QString &keyColumn)
+{
+    const int max = SqlExec::maxId(table, keyColumn);
+    return max < 0 ? -1 : max + 1;
+}
+
+int KvDbSql::insertWithNextId(const QString &table, const QString &keyColumn,
+                              const QList<QPair<QString, QVariantList>> &statements)
+{
+    SqlTransaction tx;
+    const int id = tx.isActive() ? nextId(table, keyColumn) : -1;
+    if (id < 1)
+        return -1;
+    for (const auto &statement : statements) {
+        if (!SqlExec::exec(statement.first, QVariantList{id} + statement.second))
+            return -1;
+    }
+    return tx.commit() ? id : -1;
+}
+
 bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)
 {
     // Delete and insert together: a failed insert must not lose the old row.

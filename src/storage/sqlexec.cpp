@@ -39,6 +39,36 @@ QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &
     return value;
 }
 
+bool execEach(const QString &sql, const QList<QVariantList> &rows)
+{
+    QSqlQuery q;
+    if (!q.prepare(sql)) {
+        qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+        return false;
+    }
+    for (const QVariantList &values : rows) {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec()) {
+            qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+int forEachId(const QString &sql, const QVariantList &values, const std::function<void(int)> &each)
+{
+    bool ok = false;
+    QSqlQuery q = run(sql, values, &ok);
+    int rows = 0;
+    while (ok && q.next()) {
+        each(q.value(0).toInt());
+        ++rows;
+    }
+    return rows;
+}
+
 int maxId(const QString &table, const QString &keyColumn)
 {
     // Table and column names come from the program's own constants.

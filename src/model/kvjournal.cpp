@@ -1,0 +1,285 @@
+#include "model/kvjournal.h"
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+
+KvJournal::KvJournal()
+{
+    if (gpBuf)
+        m_summaryType = summaryTypeFromText(gpBuf->getStartupValue(QStringLiteral("timeline_summary_type")));
+}
+
+KvJournal::KvJournal(int id, const QString &title, const QString &summary, const QString &summaryType,
+                     const QString &date, int subtypeId, int favorite)
+    : m_summaryType(summaryTypeFromText(summaryType))
+    , m_favorite(favorite > 0)
+    , m_id(id)
+    , m_pageCount(1)
+    , m_date(date)
+    , m_summary(summary)
+    , m_title(title)
+{
+    m_pages.append(Page{title, QString(), QString()});
+    resolveTypes(subtypeId);
+}
+
+KvJournal::KvJournal(const QString &title, const QString &date, const QString &summary,
+                     const QString &summaryType, int subtypeId)
+    : KvJournal(0, title, summary, summaryType, date, subtypeId, 0)
+{
+}
+
+JournalSummaryType KvJournal::summaryTypeFromText(const QString &text)
+{
+    if (text == QLatin1String("JST_PROMPT"))
+        return JST_PROMPT;
+    if (text == QLatin1String("JST_CUSTOM"))
+        return JST_CUSTOM;
+    return JST_FIRST;
+}
+
+QString KvJournal::summaryTypeText(int type)
+{
+    switch (type) {
+    case JST_PROMPT:
+        return QStringLiteral("JST_PROMPT");
+    case JST_FIRST:
+        return QStringLiteral("JST_FIRST");
+    case JST_CUSTOM:
+        return QStringLiteral("JST_CUSTOM");
+    default:
+        return QString();
+    }
+}
+
+void KvJournal::resolveTypes(int subtypeId)
+{
+    m_idSubtype = subtypeId;
+    const KvTypeJournal *subtype = gpBuf ? gpBuf->getJournalType(subtypeId) : nullptr;
+    if (!subtype)
+        return;
+    m_subtypeName = subtype->getName();
+    m_idType = subtype->getParentId();
+    if (const KvTypeJournal *type = gpBuf->getJournalType(m_idType))
+        m_typeName = type->getName();
+}
+
+// ---- Pages ----
+
+void KvJournal::loadContents()
+{
+    if (m_contentsRetrieved)
+        return;
+    if (gpBuf)
+        gpBuf->fillJournalContent(this);
+    m_contentsRetrieved = true;
+}
+
+bool KvJournal::setPage(int index, const QString &title, const QString &description, const QString &content)
+{
+    if (index < 0 || index >= kMaxPages)
+        return false;
+    if (m_pages.size() <= index)
+        m_pages.resize(index + 1);
+    m_pages[index] = Page{title, description, content};
+    return true;
+}
+
+QString KvJournal::getPageContent(int index)
+{
+    loadContents();
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).content : QString();
+}
+
+QString KvJournal::getPageTitle(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).title : QString();
+}
+
+QString KvJournal::getPageDescription(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).description : QString();
+}
+
+void KvJournal::setPageCount(int count)
+{
+    m_pageCount = qBound(0, count, kMaxPages);
+}
+
+int KvJournal::addPage(const QString &title, const QString &description)
+{
+    if (m_pageCount >= kMaxPages)
+        return -1;
+    setPage(m_pageCount, title, description, QString());
+    return m_pageCount++;
+}
+
+void KvJournal::deletePage(int index)
+{
+    // Stored pages are shifted, not reloaded over the result later.
+    loadContents();
+    if (m_pageCount <= 0 || index < 0)
+        return;
+    index = qMin(index, m_pageCount - 1);
+    const int last = m_pageCount - 1;
+    for (int k = index; k < last && k + 1 < m_pages.size(); ++k)
+        m_pages[k] = m_pages.at(k + 1);
+    if (last < m_pages.size())
+        m_pages[last] = Page();
+    m_pageCount = last;
+
+    qCDebug(lcModel) << "Journal Content:";
+    for (int k = 0; k < m_pageCount; ++k)
+        qCDebug(lcModel) << k << getPageContent(k);
+}
+
+// ---- Tags, categories and bookmarks ----
+
+QList<KvTag *> *KvJournal::getTags()
+{
+    return m_tags.get([this] {
+        if (gpBuf)
+            gpBuf->fillTagsForJournal(this);
+    });
+}
+
+QList<KvCategory *> *KvJournal::getCategories()
+{
+    return m_categories.get([this] {
+        if (gpBuf)
+            gpBuf->fillCategoriesForJournal(this);
+    });
+}
+
+QList<KvBookmark *> *KvJournal::getBookmarks()
+{
+    return m_bookmarks.get([this] {
+        if (gpBuf)
+            gpBuf->fillBookmarksForJournal(this);
+    });
+}
+
+void KvJournal::setTags(const QList<KvTag *> *tags)
+{
+    if (!tags)
+        return;
+    m_tags.clear();
+    for (KvTag *tag : *tags)
+        m_tags.add(tag);
+}
+
+void KvJournal::setCategories(const QList<KvCategory *> *categories)
+{
+    if (!categories)
+        return;
+    *m_categories.items() = *categories;
+}
+
+void KvJournal::setBookmarks(const QList<KvBookmark *> *bookmarks)
+{
+    if (!bookmarks)
+        return;
+    *m_bookmarks.items() = *bookmarks;
+}
+
+void KvJournal::addTagAssociation(int tagId)
+{
+    if (gpBuf)
+        m_tags.add(gpBuf->getTag(tagId));
+}
+
+void KvJournal::addCategoryAssociation(int categoryId)
+{
+    if (gpBuf)
+        m_categories.add(gpBuf->getCategory(categoryId));
+}
+
+void KvJournal::addCategoryAssociation(KvCategory *category)
+{
+    m_categories.add(category);
+}
+
+void KvJournal::addBookmarkAssociation(int bookmarkId)
+{
+    if (gpBuf)
+        m_bookmarks.add(gpBuf->getBookmark(bookmarkId));
+}
+
+void KvJournal::addBookmarkAssociation(KvBookmark *bookmark)
+{
+    m_bookmarks.add(bookmark);
+}
+
+bool KvJournal::containsTagId(int tagId)
+{
+    const QList<KvTag *> *tags = getTags();
+    if (!gpBuf || !gpBuf->getTag(tagId))
+        return false;
+    return KvLists::containsId(*tags, tagId);
+}
+
+bool KvJournal::containsCategoryId(int categoryId)
+{
+    const QList<KvCategory *> *categories = getCategories();
+    KvCategory *category = gpBuf ? gpBuf->getCategory(categoryId) : nullptr;
+    if (!category)
+        return false;
+    const QList<KvCategory *> *children = category->getChildren();
+    for (const KvCategory *mine : *categories) {
+        if (!mine)
+            continue;
+        if (mine->getId() == categoryId || KvLists::containsId(*children, mine->getId()))
+            return true;
+    }
+    return false;
+}
+
+QString KvJournal::getCategoryString()
+{
+    QString names;
+    bool first = true;
+    for (const KvCategory *category : *getCategories()) {
+        if (!category)
+            continue;
+        if (!first)
+            names += QLatin1Char(',');
+        names += category->getName();
+        first = false;
+    }
+    return names;
+}
+
+// ---- Type and subtype ----
+
+void KvJournal::setJournalTypeId(int typeId)
+{
+    m_idType = typeId;
+    if (const KvTypeJournal *type = gpBuf ? gpBuf->getJournalType(typeId) : nullptr)
+        m_typeName = type->getName();
+}
+
+void KvJournal::setJournalSubtypeId(int subtypeId)
+{
+    m_idSubtype = subtypeId;
+    if (const KvTypeJournal *subtype = gpBuf ? gpBuf->getJournalType(subtypeId) : nullptr)
+        m_subtypeName = subtype->getName();
+}
+
+int KvJournal::getIdSubtype() const
+{
+    qCDebug(lcModel) << "In KvJournal::getIdSubtype...";
+    return m_idSubtype;
+}
+
+QString KvJournal::getPrompt()
+{
+    if (!m_promptRetrieved) {
+        if (gpBuf)
+            gpBuf->setJournalPrompt(this);
+        m_promptRetrieved = true;
+    }
+    return m_prompt;
+}

@@ -1,0 +1,146 @@
+#pragma once
+#include "model/kvlists.h"
+
+#include <QString>
+
+class KvBookmark;
+class KvCategory;
+class KvTag;
+
+// How an entry's timeline summary is made; stored as the text of its name.
+enum JournalSummaryType { JST_PROMPT = 0, JST_FIRST = 1, JST_CUSTOM = 2 };
+
+// One journal entry: title, date, summary, type and subtype, favourite flag,
+// writing prompt, up to ten rich-text pages, and its tags, categories and
+// bookmarks. The pages, the prompt and the three lists are not read with the
+// row: each is fetched through the cache the first time it is asked for.
+// A new entry carries id 0 until its first save gives it one.
+class KvJournal
+{
+public:
+    static constexpr int kMaxPages = 10;
+
+    // An empty entry (importer, editor); its summary mode is the journal's
+    // "timeline_summary_type" start-up value.
+    KvJournal();
+    // An entry read from a row of jnls.
+    KvJournal(int id, const QString &title, const QString &summary, const QString &summaryType,
+              const QString &date, int subtypeId, int favorite);
+    // A new, unsaved entry.
+    KvJournal(const QString &title, const QString &date, const QString &summary, const QString &summaryType,
+              int subtypeId);
+
+    // Exact, case-sensitive; any other text is the first-words mode.
+    static JournalSummaryType summaryTypeFromText(const QString &text);
+    // The stored name of a mode; empty for a value outside the three.
+    static QString summaryTypeText(int type);
+
+    // ---- Pages, indices 0 to 9 ----
+    bool setPage(int index, const QString &title, const QString &description, const QString &content);
+    QString getPageContent(int index); // loads the stored pages once
+    QString getPageTitle(int index) const;
+    QString getPageDescription(int index) const;
+    int getPageCount() const { return m_pageCount; }
+    void setPageCount(int count); // kept within 0 to 10
+    // Appends an empty page and returns its index; -1 when the entry already
+    // has ten pages.
+    int addPage(const QString &title, const QString &description);
+    void deletePage(int index);
+
+    // ---- Tags, categories and bookmarks ----
+    QList<KvTag *> *getTags();
+    QList<KvCategory *> *getCategories();
+    QList<KvBookmark *> *getBookmarks();
+    void setTags(const QList<KvTag *> *tags);
+    void setCategories(const QList<KvCategory *> *categories);
+    void setBookmarks(const QList<KvBookmark *> *bookmarks);
+    void addTagAssociation(int tagId);
+    void addCategoryAssociation(int categoryId);
+    void addCategoryAssociation(KvCategory *category);
+    void addBookmarkAssociation(int bookmarkId);
+    void addBookmarkAssociation(KvBookmark *bookmark);
+    void clearTagAssociations() { m_tags.clear(); }
+    void clearCategoryAssociations() { m_categories.clear(); }
+    bool containsTagId(int tagId);
+    // True for the category itself and for its direct children.
+    bool containsCategoryId(int categoryId);
+    // The category names in list order, joined by ",".
+    QString getCategoryString();
+    // Entities that leave the cache leave the lists (null) or are replaced.
+    void substituteTags(const QHash<KvTag *, KvTag *> &by) { m_tags.substitute(by); }
+    void substituteCategories(const QHash<KvCategory *, KvCategory *> &by) { m_categories.substitute(by); }
+    void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by) { m_bookmarks.substitute(by); }
+
+    // ---- Retrieved flags ----
+    bool contentsRetrieved() const { return m_contentsRetrieved; }
+    void setContentsRetrieved(bool retrieved) { m_contentsRetrieved = retrieved; }
+    bool promptRetrieved() const { return m_promptRetrieved; }
+    void setPromptRetrieved(bool retrieved) { m_promptRetrieved = retrieved; }
+    bool tagsRetrieved() const { return m_tags.retrieved(); }
+    void setTagsRetrieved(bool retrieved) { m_tags.setRetrieved(retrieved); }
+    bool categoriesRetrieved() const { return m_categories.retrieved(); }
+    void setCategoriesRetrieved(bool retrieved) { m_categories.setRetrieved(retrieved); }
+    bool bookmarksRetrieved() const { return m_bookmarks.retrieved(); }
+    void setBookmarksRetrieved(bool retrieved) { m_bookmarks.setRetrieved(retrieved); }
+    // The tag list as it is in memory, without loading it.
+    const QList<KvTag *> &loadedTags() const { return m_tags.items(); }
+
+    // ---- Type and subtype ----
+    void setJournalTypeId(int typeId);
+    void setJournalSubtypeId(int subtypeId);
+    int getIdSubtype() const;
+    int getIdType() const { return m_idType; }
+    QString getTypeName() const { return m_typeName; }
+    QString getSubtypeName() const { return m_subtypeName; }
+
+    // ---- Other fields ----
+    QString getPrompt(); // fetched once
+    // A prompt that was set is not fetched over.
+    void setPrompt(const QString &prompt)
+    {
+        m_prompt = prompt;
+        m_promptRetrieved = true;
+    }
+    int getId() const { return m_id; }
+    void setId(int id) { m_id = id; }
+    QString getTitle() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+    QString getDate() const { return m_date; }
+    void setDate(const QString &date) { m_date = date; }
+    QString getSummary() const { return m_summary; }
+    void setSummary(const QString &summary) { m_summary = summary; }
+    JournalSummaryType getSummaryType() const { return m_summaryType; }
+    void setSummaryType(JournalSummaryType type) { m_summaryType = type; }
+    bool getFavorite() const { return m_favorite; }
+    void setFavorite(bool favorite) { m_favorite = favorite; }
+
+private:
+    struct Page
+    {
+        QString title;
+        QString description;
+        QString content;
+    };
+
+    void resolveTypes(int subtypeId);
+    void loadContents();
+
+    JournalSummaryType m_summaryType = JST_FIRST;
+    bool m_favorite = false;
+    bool m_contentsRetrieved = false;
+    bool m_promptRetrieved = false;
+    int m_id = 0;
+    int m_idSubtype = 0;
+    int m_idType = 0;
+    int m_pageCount = 0;
+    QList<Page> m_pages; // grows to the highest slot used, at most ten
+    QString m_date;
+    QString m_prompt;
+    QString m_subtypeName;
+    QString m_summary;
+    QString m_title;
+    QString m_typeName;
+    KvLazyList<KvBookmark> m_bookmarks;
+    KvLazyList<KvTag> m_tags;
+    KvLazyList<KvCategory> m_categories;
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// Helpers for the lists inside entities. Those lists point to entities the
+// cache owns and never own them.
+namespace KvLists {
+
+// Puts the new object in place of each element that `by` names; an element
+// whose new object is null leaves the list.
+template<class T>
+void substitute(QList<T *> &list, const QHash<T *, T *> &by)
+{
+    if (by.isEmpty() || list.isEmpty())
+        return;
+    for (auto it = list.begin(); it != list.end();) {
+        const auto found = by.constFind(*it);
+        if (found == by.cend()) {
+            ++it;
+        } else if (found.value()) {
+            *it = found.value();
+            ++it;
+        } else {
+            it = list.erase(it);
+        }
+    }
+}
+
+template<class T>
+bool containsId(const QList<T *> &list, int id)
+{
+    for (const T *e : list) {
+        if (e && e->getId() == id)
+            return true;
+    }
+    return false;
+}
+
+// The names from the root of a tree down to a node, joined by "::".
+// `parentOf(id)` returns the cached node or null; the walk stops at a missing
+// parent or at a cycle, keeping the names found so far.
+template<class ParentOf>
+QString fullPath(const QString &name, int parentId, ParentOf parentOf)
+{
+    QString path = name;
+    QSet<int> seen;
+    while (parentId > 0 && !seen.contains(parentId)) {
+        seen.insert(parentId);
+        const auto *parent = parentOf(parentId);
+        if (!parent)
+            break;
+        path.prepend(parent->getName() + QStringLiteral("::"));
+        parentId = parent->getParentId();
+    }
+    return path;
+}
+
+} // namespace KvLists
+
+// A lazily loaded association, child or collection list of an entity: its
+// getter fills it once through the cache's fill operation for the owner and
+// sets the retrieved flag whatever the fill found. Setters, clear and add
+// leave the flag alone, so a caller loads a list before it replaces it.
+template<class T>
+class KvLazyList
+{
+public:
+    template<class Fill>
+    QList<T *> *get(Fill fill)
+    {
+        if (!m_retrieved) {
+            fill();
+            m_retrieved = true;
+        }
+        return &m_items;
+    }
+    QList<T *> *items() { return &m_items; } // as it is, without filling
+    const QList<T *> &items() const { return m_items; }
+    bool retrieved() const { return m_retrieved; }
+    void setRetrieved(bool retrieved) { m_retrieved = retrieved; }
+    void add(T *e)
+    {
+        if (e)
+            m_items.append(e);
+    }
+    void clear() { m_items.clear(); }
+    void substitute(const QHash<T *, T *> &by) { KvLists::substitute(m_items, by); }
+
+private:
+    bool m_retrieved = false;
+    QList<T *> m_items;
+};

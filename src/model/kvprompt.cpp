@@ -1,0 +1,12 @@
+#include "model/kvprompt.h"
+
+KvPrompt::KvPrompt(int id, const QString &text, int favorite, const QString &qualifierPre,
+                   const QString &qualifierPost1, const QString &qualifierPost2)
+    : m_favorite(favorite != 0)
+    , m_id(id)
+    , m_prompt(text)
+    , m_qualifierPre(qualifierPre)
+    , m_qualifierPost1(qualifierPost1)
+    , m_qualifierPost2(qualifierPost2)
+{
+}

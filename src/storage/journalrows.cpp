@@ -1,0 +1,31 @@
+#include "storage/journalrows.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/rowreader.h"
+
+namespace JournalRows {
+
+const char *const kColumns = "jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, type_id, favorite";
+
+KvJournal *journalFromRow(const RowReader &row)
+{
+    return new KvJournal(row.intAt(0), row.textAt(1), KvDbBuffer::dbdecode(row.textAt(2)), row.textAt(3),
+                         row.textAt(4), row.intAt(5), row.intAt(6));
+}
+
+int readPages(KvJournal *entry)
+{
+    RowReader row(QStringLiteral("SELECT page_content, page_order, page_title, page_description "
+                                 "FROM jnl2page WHERE jnl_id = ?"),
+                  {entry->getId()});
+    int rows = 0;
+    while (row.next()) {
+        entry->setPage(row.intAt(1), row.textAt(2), KvDbBuffer::dbdecode(row.textAt(3)),
+                       KvDbBuffer::dbdecode(row.textAt(0)));
+        ++rows;
+    }
+    entry->setPageCount(rows);
+    return entry->getPageCount();
+}
+
+} // namespace JournalRows

@@ -1,0 +1,16 @@
+#pragma once
+class KvJournal;
+class RowReader;
+class QString;
+
+// Rows of the entry tables shared by the single-row and whole-table readers.
+namespace JournalRows {
+// The columns journalFromRow reads, in its order.
+extern const char *const kColumns;
+// A new entry from a row selected with kColumns (summary read back from its
+// stored form).
+KvJournal *journalFromRow(const RowReader &row);
+// Puts every stored page of the entry into its slot by page order and sets
+// the page count to the number of page rows (at most ten); returns it.
+int readPages(KvJournal *entry);
+}

@@ -1,0 +1,297 @@
+#pragma once
+#include "storage/entitykeeper.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QString>
+
+#include <functional>
+#include <type_traits>
+
+// The cache's map of one kind of entity, with the ways the kind is read and
+// the lookup families every kind shares:
+//   family A          findLoaded:         whole kind loaded on first use, then looked up
+//   family B          find:               a miss reads one row and keeps it
+//   family A then B   findLoadedThenRead: loaded on first use, a miss then reads one row
+//   by text           findBy:             loaded on first use, first match in ascending id order
+// The store owns the entities in its map. Every change goes through put, take,
+// loadWhole or reset, which retire what leaves the map (EntityKeeper) and, while
+// a cache write runs, log how to undo the change.
+template<class T>
+class KindStore
+{
+public:
+    using Map = QMap<int, T *>;
+    using TextMap = QMap<QString, T *>;
+
+    explicit KindStore(EntityKeeper &keeper)
+        : m_keeper(keeper)
+    {
+        keeper.addResetter([this] { reset(); });
+    }
+    ~KindStore()
+    {
+        const QList<T *> all = m_map.values();
+        for (T *e : QSet<T *>(all.cbegin(), all.cend())) {
+            if (e && !m_keeper.isRetired(e))
+                delete e;
+        }
+    }
+    KindStore(const KindStore &) = delete;
+    KindStore &operator=(const KindStore &) = delete;
+
+    // How the kind is read: the whole-table reader fills the map (and the
+    // second index by text, for kinds that have one); the single-row reader
+    // returns a new entity or null.
+    std::function<int(Map &, TextMap &)> readAll;
+    std::function<T *(int)> readOne;
+    // For kinds with a second index by text: the entity's key in it.
+    std::function<QString(const T *)> textKey;
+
+    const Map &map() const { return m_map; }
+    const TextMap &textMap() const { return m_text; }
+    bool isRetrieved() const { return m_retrieved; }
+
+    // Loads the whole kind on first use. Entities filed before (read singly,
+    // created, saved) stay the cached ones for their ids.
+    void ensureLoaded()
+    {
+        if (!m_retrieved)
+            loadWhole(KeepCached);
+    }
+
+    enum LoadMode { KeepCached, Replace };
+
+    // Reads the whole kind, whatever the flag says. Replace reads into an
+    // empty map: every entity it held leaves the cache, those read again for
+    // a new object of their id. KeepCached leaves the entities already filed
+    // under the ids read in place. Returns the number of rows read.
+    int loadWhole(LoadMode mode = Replace)
+    {
+        const Map oldMap = m_map;
+        const TextMap oldText = m_text;
+        const bool wasRetrieved = m_retrieved;
+        if (mode == Replace) {
+            m_map.clear();
+            m_text.clear();
+        }
+        const int rows = readAll ? readAll(m_map, m_text) : 0;
+        m_retrieved = true;
+        QHash<T *, T *> replaced;
+        QList<T *> left; // entities of the old map that leave the cache
+        for (auto it = oldMap.cbegin(); it != oldMap.cend(); ++it) {
+            T *old = it.value();
+            T *now = m_map.value(it.key());
+            if (!old || old == now)
+                continue;
+            if (mode == KeepCached && now) {
+                // The fresh copy was never handed out: the cached one stays.
+                m_map.insert(it.key(), old);
+                for (auto t = m_text.begin(); t != m_text.end(); ++t) {
+                    if (t.value() == now)
+                        t.value() = old;
+                }
+                replaced.insert(now, old);
+            } else {
+                replaced.insert(old, now);
+                left.append(old);
+            }
+        }
+        m_keeper.retire(replaced);
+        m_keeper.addUndo([this, oldMap, oldText, wasRetrieved, left] {
+            QHash<T *, T *> phantoms; // read inside the failed write
+            for (auto it = m_map.cbegin(); it != m_map.cend(); ++it) {
+                if (it.value() && oldMap.value(it.key()) != it.value())
+                    phantoms.insert(it.value(), oldMap.value(it.key()));
+            }
+            for (T *old : left)
+                m_keeper.cancelPending(old);
+            m_map = oldMap;
+            m_text = oldText;
+            m_retrieved = wasRetrieved;
+            m_keeper.retire(phantoms);
+        });
+        return rows;
+    }
+
+    // Family A.
+    T *findLoaded(int id)
+    {
+        ensureLoaded();
+        return m_map.value(id);
+    }
+
+    // Family B: no check of the id; an id without a row gives null and is read
+    // again next time.
+    T *find(int id)
+    {
+        if (T *e = m_map.value(id))
+            return e;
+        T *e = readOne ? readOne(id) : nullptr;
+        if (e)
+            put(id, e);
+        return e;
+    }
+
+    // Family A then B.
+    T *findLoadedThenRead(int id)
+    {
+        ensureLoaded();
+        return find(id);
+    }
+
+    // Lookup by text: the first entity, in ascending id order, whose text
+    // (keyOf) equals `text` exactly.
+    template<class KeyOf>
+    T *findBy(const QString &text, KeyOf keyOf)
+    {
+        ensureLoaded();
+        for (T *e : std::as_const(m_map)) {
+            if (e && keyOf(e) == text)
+                return e;
+        }
+        return nullptr;
+    }
+
+    // Hands every cached entity whose parent id is `parentId` to `add`, in
+    // ascending id order (the whole kind is loaded on first use); returns how many.
+    template<class Add>
+    int forEachChild(int parentId, Add add)
+    {
+        ensureLoaded();
+        int count = 0;
+        for (T *e : std::as_const(m_map)) {
+            if (e && e->getParentId() == parentId) {
+                add(e);
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    // Registers that the entities of this kind hold lists of U, which
+    // `substitute` updates: when entities of U leave the cache, every entity
+    // of this map drops them or takes their replacements.
+    template<class U, class Holder>
+    void holdsListsOf(void (Holder::*substitute)(const QHash<U *, U *> &))
+    {
+        static_assert(std::is_base_of_v<Holder, T>, "the list belongs to this kind");
+        m_keeper.onRetire<U>([this, substitute](const QHash<U *, U *> &by) {
+            for (T *e : std::as_const(m_map)) {
+                if (e)
+                    (e->*substitute)(by);
+            }
+        });
+    }
+
+    // For the elements of `list` that have left the cache: the entity now
+    // filed under the same id, or null.
+    QHash<T *, T *> liveReplacements(const QList<T *> &list) const
+    {
+        QHash<T *, T *> by;
+        for (T *e : list) {
+            if (e && m_keeper.isRetired(e))
+                by.insert(e, m_map.value(e->getId()));
+        }
+        return by;
+    }
+
+    // Files `e` under `id`, taking ownership; the entity it replaces leaves
+    // the cache.
+    void put(int id, T *e)
+    {
+        const bool had = m_map.contains(id);
+        T *previous = m_map.value(id);
+        if (previous == e && had)
+            return;
+        m_map.insert(id, e);
+        QString key;
+        T *previousForKey = nullptr;
+        bool hadKey = false;
+        if (textKey && e) {
+            key = textKey(e);
+            hadKey = m_text.contains(key);
+            previousForKey = m_text.value(key);
+            m_text.insert(key, e);
+        }
+        if (previous)
+            dropFromText(previous);
+        // A retired object filed again belongs to the map once more.
+        m_keeper.cancelPending(e);
+        m_keeper.reclaim(e);
+        m_keeper.retire(previous, e);
+        m_keeper.addUndo([this, id, e, previous, had, key, previousForKey, hadKey] {
+            if (had)
+                m_map.insert(id, previous);
+            else
+                m_map.remove(id);
+            if (textKey && e) {
+                if (hadKey)
+                    m_text.insert(key, previousForKey);
+                else
+                    m_text.remove(key);
+            }
+            if (previous) {
+                m_keeper.cancelPending(previous);
+                if (textKey)
+                    m_text.insert(textKey(previous), previous);
+            }
+            m_keeper.retire(e, previous);
+        });
+    }
+    void put(T *e) { put(e->getId(), e); }
+
+    // Removes the entity filed under `id`; it leaves the cache.
+    void take(int id)
+    {
+        if (!m_map.contains(id))
+            return;
+        T *previous = m_map.take(id);
+        if (!previous)
+            return;
+        const QStringList keys = dropFromText(previous);
+        m_keeper.retire(previous, static_cast<T *>(nullptr));
+        m_keeper.addUndo([this, id, previous, keys] {
+            m_keeper.cancelPending(previous);
+            m_map.insert(id, previous);
+            for (const QString &k : keys)
+                m_text.insert(k, previous);
+        });
+    }
+
+    // Database switch: the map empties and the kind is read again on first use.
+    void reset()
+    {
+        QHash<T *, T *> gone;
+        for (T *e : std::as_const(m_map)) {
+            if (e)
+                gone.insert(e, nullptr);
+        }
+        m_map.clear();
+        m_text.clear();
+        m_retrieved = false;
+        m_keeper.retire(gone);
+    }
+
+private:
+    // Removes the text-index entries that still point to `e`; returns their keys.
+    QStringList dropFromText(T *e)
+    {
+        QStringList keys;
+        for (auto it = m_text.begin(); it != m_text.end();) {
+            if (it.value() == e) {
+                keys.append(it.key());
+                it = m_text.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return keys;
+    }
+
+    EntityKeeper &m_keeper;
+    Map m_map;
+    TextMap m_text;
+    bool m_retrieved = false;
+};

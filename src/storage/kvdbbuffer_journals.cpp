@@ -1,0 +1,654 @@
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvcategorytype.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/cachetransaction.h"
+#include "storage/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+
+void KvDbBuffer::setUpJournalFamily()
+{
+    // The whole journal map comes with every entry's categories, which the
+    // journal list shows, from one read instead of one per entry.
+    m_journals.readAll = [this](auto &map, auto &) {
+        const int rows = m_fill.fillAllJournals(map);
+        m_categories.ensureLoaded();
+        m_fill.fillCategoriesForJournals(map, m_categories.map());
+        return rows;
+    };
+    m_journals.readOne = [this](int id) { return m_get.getJournal(id); };
+    m_journalTypes.readAll = [this](auto &map, auto &) { return m_fill.fillAllJournalTypes(map); };
+    m_categories.readAll = [this](auto &map, auto &) { return m_fill.fillAllCategories(map); };
+    m_categories.readOne = [this](int id) { return m_get.getCategory(id); };
+    m_categoryTypes.readAll = [this](auto &map, auto &) { return m_fill.fillAllCategoryTypes(map); };
+    m_categoryTypes.readOne = [this](int id) { return m_get.getCategoryType(id); };
+    m_tags.readAll = [this](auto &byId, auto &byText) { return m_fill.fillAllTags(byId, byText); };
+    m_tags.textKey = [](const KvTag *tag) { return tag->getText(); };
+
+    // Entities that leave the cache leave the lists of the entities that remain.
+    m_journalTypes.holdsListsOf(&KvTypeJournal::substituteJournals);
+    m_journalTypes.holdsListsOf(&KvTypeJournal::substituteSubtypes);
+    m_categories.holdsListsOf(&KvCategory::substituteChildren);
+    m_categoryTypes.holdsListsOf(&KvCategoryType::substituteChildren);
+    m_journals.holdsListsOf(&KvJournal::substituteCategories);
+    m_journals.holdsListsOf(&KvJournal::substituteTags);
+    m_journals.holdsListsOf(&KvJournal::substituteBookmarks);
+}
+
+// ---- Entries ----
+
+KvJournal *KvDbBuffer::createJournalEntry()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::createJournalEntry...";
+    return new KvJournal(tr("New Journal"), Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), QString(),
+                         QStringLiteral("JST_FIRST"), 5);
+}
+
+KvJournal *KvDbBuffer::getJournal(int id)
+{
+    qCDebug(lcStorage).nospace() << "In KvDbBuffer::getJournal...idJournal=" << id;
+    if (id < 1)
+        return nullptr;
+    KvJournal *entry = m_journals.find(id);
+    if (entry && entry->getPageCount() == 0)
+        fillJournalContent(entry);
+    return entry;
+}
+
+KvJournal *KvDbBuffer::refreshJournalFromDB(int id)
+{
+    KvJournal *fresh = m_get.getJournal(id);
+    if (!fresh)
+        return nullptr;
+    if (fresh->getPageCount() == 0)
+        fillJournalContent(fresh);
+    // The object it replaces is kept alive but leaves every cached list.
+    m_journals.put(id, fresh);
+    return fresh;
+}
+
+int KvDbBuffer::fillJournalContent(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillJournalContent...";
+    return m_fill.fillJournalContent(entry);
+}
+
+void KvDbBuffer::dropRetiredLinks(KvJournal *entry)
+{
+    // An entry held outside the cache (a new one in an editor) may still
+    // point to a deleted or reloaded tag, category or bookmark: link the
+    // entity now cached under that id, or nothing.
+    entry->substituteTags(m_tags.liveReplacements(*entry->getTags()));
+    entry->substituteCategories(m_categories.liveReplacements(*entry->getCategories()));
+    entry->substituteBookmarks(m_bookmarks.liveReplacements(*entry->getBookmarks()));
+}
+
+bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
+{
+    // An entry deleted while a window still held it is not written again:
+    // its id may already belong to a newer entry.
+    if (!entry || m_keeper.wasDropped(entry))
+        return false;
+    dropRetiredLinks(entry);
+    QList<KvTag *> newTags;
+    for (KvTag *tag : *entry->getTags()) {
+        if (tag && tag->getId() == -1)
+            newTags.append(tag);
+    }
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive() || !m_sql.saveJournalToDB(entry))
+        return false;
+    for (KvTag *tag : std::as_const(newTags)) {
+        if (tag->getId() >= 1)
+            m_tags.put(tag);
+    }
+    m_journals.put(entry);
+    return tx.commit();
+}
+
+bool KvDbBuffer::deleteJournalEntry(int id)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::deleteJournalEntry...";
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive() || !m_sql.deleteJournalEntry(id))
+        return false;
+    m_journals.take(id);
+    return tx.commit();
+}
+
+bool KvDbBuffer::deleteAllJournalEntries()
+{
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    for (KvJournal *entry : m_journals.map().values()) {
+        if (entry && !deleteJournalEntry(entry->getId()))
+            return false;
+    }
+    return tx.commit();
+}
+
+bool KvDbBuffer::utilSwitchJournalPage(int fromOrder, int toOrder, int journalId)
+{
+    return m_sql.utilSwitchJournalPage(fromOrder, toOrder, journalId);
+}
+
+QString KvDbBuffer::setJournalPrompt(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::setJournalPrompt...";
+    const QString prompt = m_get.getJournalPrompt(entry->getId());
+    entry->setPrompt(prompt);
+    return prompt;
+}
+
+bool KvDbBuffer::utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName)
+{
+    m_journalTypes.ensureLoaded();
+    KvTypeJournal *foundType = nullptr;
+    KvTypeJournal *foundSubtype = nullptr;
+    // Of several types with the name and a matching subtype, the last (largest id) wins.
+    for (KvTypeJournal *type : m_journalTypes.map()) {
+        if (!type || type->getName() != typeName)
+            continue;
+        for (KvTypeJournal *subtype : *type->getSubtypeList()) {
+            if (subtype && subtype->getName() == subtypeName) {
+                foundType = type;
+                foundSubtype = subtype;
+                break;
+            }
+        }
+    }
+    if (!entry || !foundType)
+        return false;
+    entry->setJournalTypeId(foundType->getId());
+    entry->setJournalSubtypeId(foundSubtype->getId());
+    return true;
+}
+
+namespace {
+bool pagesContain(KvJournal *entry, const QString &text)
+{
+    entry->getPageContent(0); // loads every page once
+    for (int i = 0; i < entry->getPageCount(); ++i) {
+        if (entry->getPageContent(i).contains(text, Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+}
+
+bool KvDbBuffer::utilSearchJournal(KvJournal *entry, const QString &text)
+{
+    if (!entry || entry->getPageCount() < 1)
+        return false;
+    return pagesContain(entry, text);
+}
+
+QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
+{
+    QSet<int> ids = m_fill.findJournalsWithPageText(text);
+    // Pages already in memory may hold edits not saved yet: they answer for their entry.
+    for (KvJournal *entry : m_journals.map()) {
+        if (!entry || !entry->contentsRetrieved())
+            continue;
+        if (entry->getPageCount() >= 1 && pagesContain(entry, text))
+            ids.insert(entry->getId());
+        else
+            ids.remove(entry->getId());
+    }
+    return ids;
+}
+
+// Stored summaries, page descriptions and page contents write every double
+// quote as "&quot;". A literal "&quot;" in the text is written as "&#34;"
+// first and read back as "&quot;", so it survives the round trip; old
+// databases, which hold no "&#34;" of the program's making, read as before.
+QString KvDbBuffer::dbencode(const QString &text)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::dbencode...";
+    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1String("&quot;")))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("&quot;"), QLatin1String("&#34;"));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return out;
+}
+
+QString KvDbBuffer::dbdecode(const QString &text)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::dbdecode...";
+    // One pass: "&quot;" gives a double quote, "&#34;" gives "&quot;".
+    static const QLatin1String quot("&quot;");
+    static const QLatin1String escapedQuot("&#34;");
+    qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0)
+        return text;
+    QString out;
+    qsizetype done = 0;
+    const QStringView view(text);
+    for (; amp >= 0; amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
+        if (view.mid(amp).startsWith(quot)) {
+            out += view.mid(done, amp - done);
+            out += QLatin1Char('"');
+            done = amp + quot.size();
+        } else if (view.mid(amp).startsWith(escapedQuot)) {
+            out += view.mid(done, amp - done);
+            out += quot;
+            done = amp + escapedQuot.size();
+        }
+    }
+    if (done == 0)
+        return text;
+    out += view.mid(done);
+    return out;
+}
+
+QDate KvDbBuffer::getDateFromString(const QString &text)
+{
+    // "yyyy?MM?dd...": whatever stands between the parts and after the day is ignored.
+    return QDate(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+}
+
+int KvDbBuffer::getJournalCount() const
+{
+    return int(m_journals.map().size());
+}
+
+const QMap<int, KvJournal *> &KvDbBuffer::getAllJournals()
+{
+    m_journals.ensureLoaded();
+    return m_journals.map();
+}
+
+int KvDbBuffer::loadJournalTreeByDate(QTreeWidget *, int, int, int, bool, bool, bool)
+{
+    return 0;
+}
+
+// ---- Association loading ----
+
+int KvDbBuffer::fillTagsForJournal(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillTagsForJournal...";
+    return m_fill.fillTagsForJournal(entry);
+}
+
+int KvDbBuffer::fillCategoriesForJournal(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillCategoriesForJournal...";
+    m_categories.ensureLoaded();
+    return m_fill.fillCategoriesForJournal(entry);
+}
+
+int KvDbBuffer::fillBookmarksForJournal(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillBookmarksForJournal...";
+    return m_fill.fillBookmarksForJournal(entry);
+}
+
+int KvDbBuffer::fillJournalSubtype(KvTypeJournal *type)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillJournalSubtype...";
+    return m_journalTypes.forEachChild(type->getId(), [type](KvTypeJournal *subtype) { type->addSubtype(subtype); });
+}
+
+int KvDbBuffer::fillJournalsForType(KvTypeJournal *type)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillJournalsForType...";
+    m_journals.ensureLoaded();
+    m_journalTypes.ensureLoaded();
+    type->clearJournalList();
+    for (KvJournal *entry : m_journals.map()) {
+        if (entry && entry->getIdSubtype() == type->getId())
+            type->addJournal(entry);
+    }
+    return 0;
+}
+
+int KvDbBuffer::fillChildrenForCategory(KvCategory *category)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillChildrenForCategory...";
+    m_categories.forEachChild(category->getId(), [category](KvCategory *child) { category->addChildCategory(child); });
+    return 0;
+}
+
+int KvDbBuffer::fillChildrenForCategoryType(KvCategoryType *type)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillChildrenForCategoryType...";
+    m_categoryTypes.forEachChild(type->getId(), [type](KvCategoryType *child) { type->addChildCategoryType(child); });
+    return 0;
+}
+
+// ---- Journal types ----
+
+KvTypeJournal *KvDbBuffer::getJournalType(int id)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getJournalType...";
+    return m_journalTypes.findLoaded(id);
+}
+
+const QMap<int, KvTypeJournal *> &KvDbBuffer::getAllJournalTypes()
+{
+    m_journalTypes.ensureLoaded();
+    return m_journalTypes.map();
+}
+
+KvTypeJournal *KvDbBuffer::createJournalType(const QString &name, const QString &description, const QString &icon,
+                                             int parentId)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::createJournalType...";
+    CacheTransaction tx(m_keeper);
+    const int id = tx.isActive() ? m_sql.createJournalType(name, description, icon, parentId) : -1;
+    if (id < 1)
+        return nullptr;
+    auto *type = new KvTypeJournal(id, parentId, name, description, icon, false);
+    m_journalTypes.put(id, type);
+    if (!tx.commit())
+        return nullptr;
+    // A parent whose subtypes are already listed lists the new one too.
+    KvTypeJournal *parent = parentId > 0 ? m_journalTypes.map().value(parentId) : nullptr;
+    if (parent && parent->subtypesRetrieved() && !parent->getSubtypeList()->contains(type))
+        parent->addSubtype(type);
+    return type;
+}
+
+bool KvDbBuffer::renameJournalType(int id, const QString &name)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::renameJournalType...";
+    if (!m_sql.renameJournalType(id, name))
+        return false;
+    if (KvTypeJournal *type = getJournalType(id))
+        type->setName(name);
+    return true;
+}
+
+bool KvDbBuffer::deleteJournalType(int id)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::deleteJournalType...";
+    KvTypeJournal *type = getJournalType(id);
+    const int defaultId = getDefaultJournalSubtypeId();
+    // The default subtype takes the entries of deleted subtypes: it cannot go itself.
+    if (!type || id == defaultId)
+        return false;
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    if (type->getParentId() != 0) {
+        if (defaultId < 0 || !m_sql.moveJournalsToSubtype(id, defaultId))
+            return false;
+        // The cached entries follow their rows to the default subtype.
+        const KvTypeJournal *defaultSubtype = m_journalTypes.map().value(defaultId);
+        for (KvJournal *entry : m_journals.map()) {
+            if (!entry || entry->getIdSubtype() != id)
+                continue;
+            const int oldType = entry->getIdType();
+            tx.onRollback([entry, id, oldType] {
+                entry->setJournalSubtypeId(id);
+                entry->setJournalTypeId(oldType);
+            });
+            entry->setJournalSubtypeId(defaultId);
+            entry->setJournalTypeId(defaultSubtype->getParentId());
+        }
+        if (KvTypeJournal *def = m_journalTypes.map().value(defaultId))
+            def->setJournalsRetrieved(false); // listed again on next use
+    } else {
+        // Its subtypes go first, each taking its entries to the default subtype.
+        for (KvTypeJournal *subtype : m_journalTypes.map().values()) {
+            if (subtype && subtype->getParentId() == id && !deleteJournalType(subtype->getId()))
+                return false;
+        }
+    }
+    if (!m_sql.deleteJournalType(id))
+        return false;
+    m_journalTypes.take(id);
+    return tx.commit();
+}
+
+int KvDbBuffer::getDefaultJournalSubtypeId()
+{
+    for (const KvTypeJournal *type : getAllJournalTypes()) {
+        if (type && type->getParentId() != 0 && type->getSystemUse())
+            return type->getId();
+    }
+    return -1;
+}
+
+// ---- Categories ----
+
+KvCategory *KvDbBuffer::getCategory(int id)
+{
+    return m_categories.findLoadedThenRead(id);
+}
+
+KvCategoryType *KvDbBuffer::getCategoryType(int id)
+{
+    return m_categoryTypes.findLoadedThenRead(id);
+}
+
+const QMap<int, KvCategory *> &KvDbBuffer::getAllCategories()
+{
+    m_categories.ensureLoaded();
+    return m_categories.map();
+}
+
+int KvDbBuffer::refreshAllCategories()
+{
+    return m_categories.loadWhole(KindStore<KvCategory>::Replace);
+}
+
+KvCategory *KvDbBuffer::getCategoryFromFullString(const QString &path)
+{
+    const QString last = path.split(QStringLiteral("::"), Qt::KeepEmptyParts).last();
+    for (KvCategory *category : getAllCategories()) {
+        if (category && category->getName() == last && category->getFullString() == path)
+            return category;
+    }
+    return nullptr;
+}
+
+int KvDbBuffer::createCategory(int parentId, const QString &name, const QString &description, const QString &image)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::createCategory...";
+    CacheTransaction tx(m_keeper);
+    const int id = tx.isActive() ? m_sql.createCategory(parentId, name, description, image) : -1;
+    if (id < 1)
+        return -1;
+    KvCategory *category = getCategory(id);
+    if (!category || !tx.commit())
+        return -1;
+    // A parent whose children are already listed lists the new one too.
+    KvCategory *parent = parentId > 0 ? m_categories.map().value(parentId) : nullptr;
+    if (parent && parent->childrenRetrieved() && !parent->getChildren()->contains(category))
+        parent->addChildCategory(category);
+    return id;
+}
+
+KvCategory *KvDbBuffer::createCategoriesFromFullCat(const QString &path)
+{
+    const QStringList parts = path.split(QStringLiteral("::"), Qt::KeepEmptyParts);
+    int existing = 0;
+    KvCategory *parent = nullptr;
+    while (existing < parts.size()) {
+        KvCategory *found = getCategoryFromFullString(parts.mid(0, existing + 1).join(QStringLiteral("::")));
+        if (!found)
+            break;
+        parent = found;
+        ++existing;
+    }
+    if (existing == parts.size())
+        return parent;
+
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return nullptr;
+    int parentId = parent ? parent->getId() : 0;
+    for (int k = existing; k < parts.size(); ++k) {
+        parentId = createCategory(parentId, parts.at(k), QString(), QString());
+        if (parentId < 1)
+            return nullptr;
+    }
+    refreshAllCategories();
+    KvCategory *created = getCategoryFromFullString(path);
+    return created && tx.commit() ? created : nullptr;
+}
+
+bool KvDbBuffer::renameCategory(int id, const QString &name)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::renameCategory...";
+    if (!m_sql.renameCategory(id, name))
+        return false;
+    if (KvCategory *category = getCategory(id))
+        category->setName(name);
+    return true;
+}
+
+bool KvDbBuffer::deleteCategory(int id)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::deleteCategory...";
+    m_categories.ensureLoaded();
+    QList<int> deleted;
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive() || !m_sql.deleteCategory(id, &deleted))
+        return false;
+    // The whole subtree leaves the map and every cached list at once.
+    for (int gone : std::as_const(deleted))
+        m_categories.take(gone);
+    return tx.commit();
+}
+
+bool KvDbBuffer::deleteAllCategories()
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::deleteAllCategories...";
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    for (int id : m_categories.map().keys()) {
+        if (m_categories.map().value(id) && !deleteCategory(id))
+            return false;
+    }
+    return tx.commit();
+}
+
+int KvDbBuffer::getMaxCatId()
+{
+    return m_get.getMaxCatId();
+}
+
+// ---- Tags ----
+
+KvTag *KvDbBuffer::getTag(int id)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getTag..." << id;
+    return m_tags.findLoaded(id);
+}
+
+KvTag *KvDbBuffer::getTag(const QString &text)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::getTag..." << text;
+    return m_tags.findBy(text, [](const KvTag *tag) { return tag->getText(); });
+}
+
+const QMap<int, KvTag *> &KvDbBuffer::getAllTags()
+{
+    m_tags.ensureLoaded();
+    return m_tags.map();
+}
+
+const QMap<QString, KvTag *> &KvDbBuffer::getTagTextMap()
+{
+    m_tags.ensureLoaded();
+    return m_tags.textMap();
+}
+
+int KvDbBuffer::saveTag(KvTag *tag, TagType type)
+{
+    if (!tag)
+        return -1;
+    if (tag->getId() >= 0)
+        return tag->getId();
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    const int journalCount = tag->getJournalCount();
+    const int todoCount = tag->getTodoCount();
+    tx.onRollback([tag, journalCount, todoCount] {
+        tag->setId(-1);
+        tag->setJournalCount(journalCount);
+        tag->setTodoCount(todoCount);
+    });
+    if (m_sql.createTag(tag, type) < 1)
+        return -1;
+    m_tags.put(tag);
+    return tx.commit() ? tag->getId() : -1;
+}
+
+void KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
+{
+    // Entries whose tags are in memory count from there (they may hold
+    // unsaved changes); all others in one aggregate read.
+    QList<int> inMemory;
+    const QMap<int, KvTag *> &tags = m_tags.map();
+    for (const KvJournal *entry : m_journals.map()) {
+        if (!entry || !entry->tagsRetrieved())
+            continue;
+        inMemory.append(entry->getId());
+        for (const KvTag *tag : entry->loadedTags()) {
+            if (tag && tags.contains(tag->getId()))
+                ++uses[tag->getId()];
+        }
+    }
+    const QHash<int, int> stored = m_fill.countJournalTagLinks(inMemory);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (tags.contains(it.key()))
+            uses[it.key()] += it.value();
+    }
+}
+
+bool KvDbBuffer::utilCleanupTags()
+{
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    m_journals.ensureLoaded();
+    m_tags.ensureLoaded();
+    QHash<int, int> journalUses;
+    QHash<int, int> todoUses;
+    countJournalTagUses(journalUses);
+    countTodoTagUses(todoUses);
+
+    struct Counts
+    {
+        KvTag *tag;
+        int journal;
+        int todo;
+    };
+    QList<Counts> before;
+    QList<KvTag *> used;
+    QList<int> unused;
+    for (KvTag *tag : m_tags.map()) {
+        if (!tag)
+            continue;
+        before.append({tag, tag->getJournalCount(), tag->getTodoCount()});
+        tag->setJournalCount(journalUses.value(tag->getId()));
+        tag->setTodoCount(todoUses.value(tag->getId()));
+        if (tag->getJournalCount() + tag->getTodoCount() != 0)
+            used.append(tag);
+        else
+            unused.append(tag->getId());
+    }
+    tx.onRollback([before] {
+        for (const Counts &c : before) {
+            c.tag->setJournalCount(c.journal);
+            c.tag->setTodoCount(c.todo);
+        }
+    });
+    if (!m_sql.saveTags(used) || !m_sql.deleteTags(unused))
+        return false;
+    // A tag whose row is gone is no longer found, so nothing links it again.
+    for (int id : std::as_const(unused))
+        m_tags.take(id);
+    return tx.commit();
+}

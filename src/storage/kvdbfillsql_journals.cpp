@@ -1,0 +1,179 @@
+#include "model/kvcategory.h"
+#include "model/kvcategorytype.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/journalrows.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/kvdbfillsql.h"
+#include "storage/pagesearch.h"
+#include "storage/rowreader.h"
+#include "storage/sqlexec.h"
+#include "storage/tracelog.h"
+
+
+int KvDbFillSql::fillJournalContent(KvJournal *entry) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillJournalContent...";
+    if (!entry)
+        return 0;
+    if (entry->getId() <= 0)
+        return entry->getPageCount();
+    return JournalRows::readPages(entry);
+}
+
+int KvDbFillSql::fillTagsForJournal(KvJournal *entry) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillTagsForJournal...";
+    entry->clearTagAssociations();
+    return SqlExec::forEachId(QStringLiteral("SELECT tag_id FROM jnl2tag WHERE jnl_id = ?"), {entry->getId()},
+                              [entry](int id) { entry->addTagAssociation(id); });
+}
+
+int KvDbFillSql::fillCategoriesForJournal(KvJournal *entry) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForJournal...";
+    return SqlExec::forEachId(QStringLiteral("SELECT cat_id FROM jnl2cat WHERE jnl_id = ?"), {entry->getId()},
+                              [entry](int id) { entry->addCategoryAssociation(id); });
+}
+
+int KvDbFillSql::fillBookmarksForJournal(KvJournal *entry) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillBookmarksForJournal...";
+    return SqlExec::forEachId(QStringLiteral("SELECT bookmark_id FROM jnl2bookmark WHERE jnl_id = ?"),
+                              {entry->getId()}, [entry](int id) { entry->addBookmarkAssociation(id); });
+}
+
+int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllJournals...";
+    map.clear();
+    // Read in table order: the map sorts by id, and following the date index
+    // would visit the rows at random.
+    RowReader row(QStringLiteral("SELECT %1 FROM jnls").arg(QLatin1String(JournalRows::kColumns)));
+    int rows = 0;
+    while (row.next()) {
+        KvJournal *entry = JournalRows::journalFromRow(row);
+        map.insert(map.cend(), entry->getId(), entry); // rows come in ascending id order
+
+        ++rows;
+    }
+    return rows;
+}
+
+int KvDbFillSql::fillCategoriesForJournals(const QMap<int, KvJournal *> &entries,
+                                           const QMap<int, KvCategory *> &categories) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForJournals...";
+    QHash<int, KvJournal *> byId; // hashed: one ordered-map search per link row would dominate
+    byId.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        byId.insert(it.key(), it.value());
+    QHash<int, KvCategory *> categoryById;
+    for (auto it = categories.cbegin(); it != categories.cend(); ++it)
+        categoryById.insert(it.key(), it.value());
+
+    RowReader row(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"));
+    int rows = 0;
+    while (row.next()) {
+        // Lists loaded before keep what they hold; the others are flagged below.
+        KvJournal *entry = byId.value(row.intAt(0));
+        if (entry && !entry->categoriesRetrieved())
+            entry->addCategoryAssociation(categoryById.value(row.intAt(1)));
+        ++rows;
+    }
+    for (KvJournal *entry : entries) {
+        if (entry)
+            entry->setCategoriesRetrieved(true);
+    }
+    return rows;
+}
+
+int KvDbFillSql::fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllJournalTypes...";
+    return RowReader::readInto(
+        map, QStringLiteral("SELECT type_id, type_name, type_description, icon, parent_id, system_use FROM jnl_type"),
+        [](const RowReader &row) {
+            return new KvTypeJournal(row.intAt(0), row.intAt(4), row.textAt(1), row.textAt(2), row.textAt(3),
+                                     row.intAt(5) != 0);
+        });
+}
+
+int KvDbFillSql::fillAllCategories(QMap<int, KvCategory *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllCategories...";
+    return RowReader::readInto(
+        map, QStringLiteral("SELECT cat_id, cat_parent, cat_name, cat_desc, cat_image FROM cats ORDER BY cat_name"),
+        [](const RowReader &row) {
+            return new KvCategory(row.intAt(0), row.textAt(2), row.textAt(3), row.textAt(4), row.intAt(1));
+        });
+}
+
+int KvDbFillSql::fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllCategoryTypes...";
+    return RowReader::readInto(map,
+                               QStringLiteral("SELECT ctype_id, ctype_parent_id, ctype_name, ctype_perm_name, "
+                                              "ctype_desc, ctype_image FROM cat_types ORDER BY ctype_name"),
+                               [](const RowReader &row) {
+                                   return new KvCategoryType(row.intAt(0), row.textAt(2), row.textAt(3),
+                                                             row.textAt(4), row.textAt(5), row.intAt(1));
+                               });
+}
+
+int KvDbFillSql::fillAllTags(QMap<int, KvTag *> &byId, QMap<QString, KvTag *> &byText) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllTags...";
+    return RowReader::readInto(
+        byId,
+        QStringLiteral("SELECT tag_id, tag_content, tag_jnl_count, tag_todo_count FROM tag ORDER BY tag_content"),
+        [&byText](const RowReader &row) {
+            auto *tag = new KvTag(row.intAt(0), row.textAt(1), row.intAt(2), row.intAt(3));
+            byText.insert(tag->getText(), tag);
+            return tag;
+        });
+}
+
+QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::findJournalsWithPageText...";
+    const QString needle = text.isNull() ? QStringLiteral("") : text; // a null text would bind as NULL
+    QVariantList values{0, KvJournal::kMaxPages - 1};
+    QString test;
+    if (PageSearch::install()) {
+        // One pass over each stored page, reading back only the pages that may match.
+        test = QStringLiteral("page_contains(page_content, ?)");
+        values << needle;
+    } else {
+        test = QStringLiteral("instr(replace(replace(page_content, ?, ?), ?, ?), ?) > 0");
+        values << QStringLiteral("&quot;") << QStringLiteral("\"") << QStringLiteral("&#34;") << QStringLiteral("&quot;")
+               << needle;
+    }
+    RowReader row(
+        QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_order BETWEEN ? AND ? AND %1").arg(test), values);
+    QSet<int> ids;
+    while (row.next())
+        ids.insert(row.intAt(0));
+    return ids;
+}
+
+QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::countJournalTagLinks...";
+    QStringList ids;
+    ids.reserve(skipped.size());
+    for (int id : skipped)
+        ids.append(QString::number(id));
+    // Links of entries that exist only; the ids of jnls are searched as a set
+    // (a join would read the links in the order of their tags, at random).
+    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM jnl2tag "
+                                 "WHERE jnl_id IN (SELECT jnl_id FROM jnls) "
+                                 "AND jnl_id NOT IN (SELECT value FROM json_each(?)) "
+                                 "GROUP BY tag_id"),
+                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    QHash<int, int> counts;
+    while (row.next())
+        counts.insert(row.intAt(0), row.intAt(1));
+    return counts;
+}

@@ -1,0 +1,353 @@
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/kvdbsql.h"
+#include "storage/sqlexec.h"
+#include "storage/sqltransaction.h"
+#include "storage/tracelog.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace {
+
+// Everything a save writes, read from the entry before the first statement,
+// so that lists never shown are loaded before their rows are replaced.
+struct EntrySnapshot
+{
+    struct Page
+    {
+        QString title;
+        QString description;
+        QString content;
+    };
+    QString title;
+    QString date;
+    QString summary;
+    QString summaryType;
+    int subtypeId = 0;
+    int favorite = 0;
+    QString prompt;
+    QList<Page> pages;
+    QList<KvCategory *> categories;
+    QList<KvBookmark *> bookmarks;
+    QList<KvTag *> tags;
+};
+
+EntrySnapshot snapshotOf(KvJournal *entry)
+{
+    EntrySnapshot s;
+    s.summaryType = KvJournal::summaryTypeText(entry->getSummaryType());
+    s.summary = KvDbBuffer::dbencode(entry->getSummary());
+    s.favorite = entry->getFavorite() ? 1 : 0;
+    s.subtypeId = entry->getIdSubtype();
+    s.title = entry->getTitle();
+    s.date = entry->getDate();
+    entry->getPageContent(0); // a stored entry loads its pages and their count now
+    for (int i = 0; i < entry->getPageCount(); ++i) {
+        s.pages.append({entry->getPageTitle(i), KvDbBuffer::dbencode(entry->getPageDescription(i)),
+                        KvDbBuffer::dbencode(entry->getPageContent(i))});
+    }
+    s.categories = *entry->getCategories();
+    s.bookmarks = *entry->getBookmarks();
+    s.tags = *entry->getTags();
+    s.prompt = entry->getPrompt().trimmed();
+    return s;
+}
+
+bool insertLink(const char *sql, int itemId, int entryId)
+{
+    return SqlExec::exec(QLatin1String(sql), {itemId, entryId});
+}
+
+} // namespace
+
+bool KvDbSql::saveJournalToDB(KvJournal *entry)
+{
+    qCDebug(lcStorage) << "In KvDbSql::saveJournalToDB... ";
+    if (!entry)
+        return false;
+    const EntrySnapshot s = snapshotOf(entry);
+    const int oldId = entry->getId();
+    struct CreatedTag
+    {
+        KvTag *tag;
+        int journalCount;
+        int todoCount;
+    };
+    QList<CreatedTag> createdTags;
+
+    auto write = [&]() -> bool {
+        SqlTransaction tx;
+        if (!tx.isActive())
+            return false;
+        int id = entry->getId();
+        if (id <= 0) {
+            id = nextId(QStringLiteral("jnls"), QStringLiteral("jnl_id"));
+            if (id < 1)
+                return false;
+            entry->setId(id);
+            if (!SqlExec::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
+                                              "jnl_date, type_id, favorite) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {id, s.title, s.summary, s.summaryType, s.date, s.subtypeId, s.favorite}))
+                return false;
+        } else if (!SqlExec::exec(QStringLiteral("UPDATE jnls SET jnl_title = ?, jnl_date = ?, jnl_summary = ?, "
+                                                 "jnl_summary_type = ?, type_id = ?, favorite = ? WHERE jnl_id = ?"),
+                                  {s.title, s.date, s.summary, s.summaryType, s.subtypeId, s.favorite, id})
+                   || !SqlExec::exec(QStringLiteral("DELETE FROM jnl2page WHERE jnl_id = ?"), {id})) {
+            return false;
+        }
+        for (int i = 0; i < s.pages.size(); ++i) {
+            const EntrySnapshot::Page &p = s.pages.at(i);
+            if (!SqlExec::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
+                                              "page_content, page_order) VALUES (?, ?, ?, ?, ?)"),
+                               {id, p.title, p.description, p.content, i}))
+                return false;
+        }
+
+        if (!SqlExec::exec(QStringLiteral("DELETE FROM jnl2cat WHERE jnl_id = ?"), {id}))
+            return false;
+        for (const KvCategory *category : s.categories) {
+            if (category && category->getId() >= 1
+                && !insertLink("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (?, ?)", category->getId(), id))
+                return false;
+        }
+
+        if (!SqlExec::exec(QStringLiteral("DELETE FROM jnl2bookmark WHERE jnl_id = ?"), {id}))
+            return false;
+        for (const KvBookmark *bookmark : s.bookmarks) {
+            if (!bookmark)
+                continue;
+            int bookmarkId = bookmark->getId();
+            if (bookmarkId <= 0) {
+                // A bookmark that cannot be stored fails the save rather than
+                // leaving the entry without it.
+                bookmarkId = gpBuf ? gpBuf->createBookmark(bookmark->getName(), bookmark->getDescription(),
+                                                            bookmark->getUrl(), bookmark->getFavorite(),
+                                                            gpBuf->getStartupBookmarkLibrary(), -1)
+                                   : -1;
+                if (bookmarkId < 1)
+                    return false;
+            }
+            if (!insertLink("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (?, ?)", bookmarkId, id))
+                return false;
+        }
+
+        if (!SqlExec::exec(QStringLiteral("DELETE FROM jnl2tag WHERE jnl_id = ?"), {id}))
+            return false;
+        for (KvTag *tag : s.tags) {
+            if (!tag)
+                continue;
+            if (tag->getId() == -1) {
+                createdTags.append({tag, tag->getJournalCount(), tag->getTodoCount()});
+                if (createTag(tag, TT_JOURNAL) < 1)
+                    return false;
+            }
+            if (tag->getId() >= 1
+                && !insertLink("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (?, ?)", tag->getId(), id))
+                return false;
+        }
+
+        return SqlExec::exec(QStringLiteral("DELETE FROM jnl2prompt WHERE jnl_id = ?"), {id})
+               && SqlExec::exec(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, ?)"),
+                                {id, s.prompt})
+               && tx.commit();
+    };
+
+    if (write())
+        return true;
+    // Nothing was stored: the entry and its new tags are as they were.
+    entry->setId(oldId);
+    for (const CreatedTag &c : std::as_const(createdTags)) {
+        c.tag->setId(-1);
+        c.tag->setJournalCount(c.journalCount);
+        c.tag->setTodoCount(c.todoCount);
+    }
+    return false;
+}
+
+int KvDbSql::createTag(KvTag *tag, TagType type)
+{
+    qCDebug(lcStorage) << "In KvDbSql::createTag... ";
+    if (!tag)
+        return -1;
+    const int journalCount = type == TT_JOURNAL ? 1 : 0;
+    const int todoCount = type == TT_TODO ? 1 : 0;
+    const int id = insertWithNextId(
+        QStringLiteral("tag"), QStringLiteral("tag_id"),
+        {{QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (?, ?, ?, ?)"),
+          {tag->getText(), journalCount, todoCount}}});
+    if (id < 1)
+        return -1;
+    tag->setId(id);
+    tag->setJournalCount(journalCount);
+    tag->setTodoCount(todoCount);
+    return id;
+}
+
+namespace {
+bool deleteRows(const char *const *statements, int id)
+{
+    SqlTransaction tx;
+    if (!tx.isActive())
+        return false;
+    for (const char *const *sql = statements; *sql; ++sql) {
+        if (!SqlExec::exec(QLatin1String(*sql), {id}))
+            return false;
+    }
+    return tx.commit();
+}
+
+// Every table that names an entry by jnl_id.
+const char *const kEntryDeletes[] = {
+    "DELETE FROM jnls WHERE jnl_id = ?",        "DELETE FROM jnl2cat WHERE jnl_id = ?",
+    "DELETE FROM jnl2tag WHERE jnl_id = ?",     "DELETE FROM jnl2summary WHERE jnl_id = ?",
+    "DELETE FROM jnl2prompt WHERE jnl_id = ?",  "DELETE FROM jnl2page WHERE jnl_id = ?",
+    "DELETE FROM jnl2bookmark WHERE jnl_id = ?", nullptr};
+
+// Every table that names a category by cat_id.
+const char *const kCategoryDeletes[] = {
+    "DELETE FROM cats WHERE cat_id = ?",         "DELETE FROM bookmark2cat WHERE cat_id = ?",
+    "DELETE FROM jnl2cat WHERE cat_id = ?",      "DELETE FROM prompt2cat WHERE cat_id = ?",
+    "DELETE FROM rc_templateinstance2cat WHERE cat_id = ?", "DELETE FROM todo2cat WHERE cat_id = ?",
+    "DELETE FROM place2cat WHERE cat_id = ?",    "DELETE FROM contact2cat WHERE cat_id = ?",
+    nullptr};
+} // namespace
+
+bool KvDbSql::deleteJournalEntry(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::deleteJournalEntry...";
+    return deleteRows(kEntryDeletes, id);
+}
+
+int KvDbSql::importXMLJournalFile(const QString &fileName)
+{
+    Q_UNUSED(fileName)
+    return 0;
+}
+
+int KvDbSql::createJournalType(const QString &name, const QString &description, const QString &icon, int parentId)
+{
+    return insertWithNextId(QStringLiteral("jnl_type"), QStringLiteral("type_id"),
+                            {{QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
+                                             "icon, system_use) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {parentId, name, description, icon, 0}}});
+}
+
+bool KvDbSql::renameJournalType(int id, const QString &name)
+{
+    qCDebug(lcStorage) << "In KvDbSql::renameJournalType... ";
+    return SqlExec::exec(QStringLiteral("UPDATE jnl_type SET type_name = ? WHERE type_id = ?"), {name, id});
+}
+
+bool KvDbSql::deleteJournalType(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::deleteJournalType...";
+    return SqlExec::exec(QStringLiteral("DELETE FROM jnl_type WHERE type_id = ?"), {id});
+}
+
+bool KvDbSql::moveJournalsToSubtype(int fromSubtypeId, int toSubtypeId)
+{
+    qCDebug(lcStorage) << "In KvDbSql::moveJournalsToSubtype...";
+    return SqlExec::exec(QStringLiteral("UPDATE jnls SET type_id = ? WHERE type_id = ?"), {toSubtypeId, fromSubtypeId});
+}
+
+int KvDbSql::createCategory(int parentId, const QString &name, const QString &description, const QString &image)
+{
+    qCDebug(lcStorage) << "In KvDbSql::createCategory...";
+    return insertWithNextId(QStringLiteral("cats"), QStringLiteral("cat_id"),
+                            {{QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                                             "VALUES (?, ?, ?, ?, ?)"),
+                              {name, description, image, parentId}}});
+}
+
+bool KvDbSql::renameCategory(int id, const QString &name)
+{
+    qCDebug(lcStorage) << "In KvDbSql::renameCategory... ";
+    return SqlExec::exec(QStringLiteral("UPDATE cats SET cat_name = ? WHERE cat_id = ?"), {name, id});
+}
+
+bool KvDbSql::deleteCategory(int id, QList<int> *deleted)
+{
+    qCDebug(lcStorage) << "In KvDbSql::deleteCategory...";
+    // The subtree in depth-first order, children found by query; a category
+    // met twice (a cycle in damaged data) is visited once.
+    QList<int> order;
+    QSet<int> seen{id};
+    std::function<bool(int)> visit = [&](int catId) {
+        QList<int> children;
+        bool ok = false;
+        QSqlQuery q = SqlExec::run(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"),
+                                   {catId}, &ok);
+        while (ok && q.next())
+            children.append(q.value(0).toInt());
+        if (!ok)
+            return false;
+        for (int child : std::as_const(children)) {
+            if (seen.contains(child))
+                continue;
+            seen.insert(child);
+            if (!visit(child))
+                return false;
+        }
+        order.append(catId);
+        return true;
+    };
+
+    SqlTransaction tx;
+    if (!tx.isActive() || !visit(id))
+        return false;
+    for (int catId : std::as_const(order)) {
+        if (!deleteRows(kCategoryDeletes, catId))
+            return false;
+    }
+    if (!tx.commit())
+        return false;
+    if (deleted)
+        *deleted = order;
+    return true;
+}
+
+bool KvDbSql::saveTag(KvTag *tag)
+{
+    if (!tag)
+        return false;
+    return SqlExec::exec(
+        QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ?"),
+        {tag->getText(), tag->getJournalCount(), tag->getTodoCount(), tag->getId()});
+}
+
+bool KvDbSql::saveTags(const QList<KvTag *> &tags)
+{
+    QList<QVariantList> rows;
+    rows.reserve(tags.size());
+    for (const KvTag *tag : tags)
+        rows.append(QVariantList{tag->getText(), tag->getJournalCount(), tag->getTodoCount(), tag->getId()});
+    return SqlExec::execEach(
+        QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ?"), rows);
+}
+
+bool KvDbSql::deleteTags(const QList<int> &ids)
+{
+    QList<QVariantList> rows;
+    rows.reserve(ids.size());
+    for (int id : ids)
+        rows.append(QVariantList{id});
+    return SqlExec::execEach(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), rows);
+}
+
+bool KvDbSql::deleteTag(int id, bool unused)
+{
+    Q_UNUSED(unused)
+    return SqlExec::exec(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), {id});
+}
+
+bool KvDbSql::utilSwitchJournalPage(int fromOrder, int toOrder, int journalId)
+{
+    return SqlExec::exec(QStringLiteral("UPDATE jnl2page SET page_order = ? WHERE page_order = ? AND jnl_id = ?"),
+                         {toOrder, fromOrder, journalId});
+}

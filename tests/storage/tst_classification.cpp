@@ -1,0 +1,377 @@
+// Journal types, categories and tags through the cache: creating, renaming,
+// deleting with their cascades, and the tag clean-up.
+#include "freshcache.h"
+#include "testmain.h"
+
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/kvdbbuffer.h"
+
+namespace {
+
+int saveEntry(int subtypeId, const QList<KvCategory *> &categories = {}, const QList<KvTag *> &tags = {})
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setJournalSubtypeId(subtypeId);
+    entry->getCategories();
+    entry->setCategories(&categories);
+    entry->getTags();
+    entry->setTags(&tags);
+    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+int typeOfEntry(int id)
+{
+    return FreshCache::scalar(QStringLiteral("SELECT type_id FROM jnls WHERE jnl_id = %1").arg(id)).toInt();
+}
+
+const QStringList kCategoryLinkTables{QStringLiteral("bookmark2cat"), QStringLiteral("jnl2cat"),
+                                      QStringLiteral("prompt2cat"),   QStringLiteral("rc_templateinstance2cat"),
+                                      QStringLiteral("todo2cat"),     QStringLiteral("place2cat"),
+                                      QStringLiteral("contact2cat")};
+
+KvTag *newTag(const QString &text)
+{
+    auto *tag = new KvTag;
+    tag->setText(text);
+    return tag;
+}
+
+} // namespace
+
+class TestClassification : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- Journal types ----
+
+    void createAndRenameTypes()
+    {
+        FreshCache cache;
+        KvTypeJournal *type = cache->createJournalType(QStringLiteral("Say \"it\""), QStringLiteral("d'"),
+                                                       QStringLiteral("i"), 0);
+        QVERIFY(type);
+        QCOMPARE(type->getId(), 17);
+        QCOMPARE(type->getSequence(), -1);
+        QVERIFY(!type->getSystemUse());
+        KvTypeJournal *sub = cache->createJournalType(QStringLiteral("cat_id"), QString(), QString(), 17);
+        QCOMPARE(sub->getId(), 18);
+        QCOMPARE(cache->getJournalType(18), sub);
+        QCOMPARE(*type->getSubtypeList(), QList<KvTypeJournal *>{sub});
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT type_name FROM jnl_type WHERE type_id = 17")).toString(),
+                 QStringLiteral("Say \"it\""));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT system_use FROM jnl_type WHERE type_id = 18")).toInt(), 0);
+
+        const int entry = saveEntry(18);
+        QVERIFY(cache->renameJournalType(18, QStringLiteral("Renamed 'x'")));
+        QCOMPARE(sub->getName(), QStringLiteral("Renamed 'x'"));
+        QCOMPARE(cache->getJournal(entry)->getSubtypeName(), QStringLiteral("cat_id")); // a copy, not a link
+        cache.reopen();
+        QCOMPARE(cache->getJournalType(18)->getName(), QStringLiteral("Renamed 'x'"));
+    }
+
+    void failedRenameKeepsTheCachedName()
+    {
+        FreshCache cache;
+        KvTypeJournal *type = cache->getJournalType(2);
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON jnl_type BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(!cache->renameJournalType(2, QStringLiteral("Job")));
+        QCOMPARE(type->getName(), QStringLiteral("Work"));
+    }
+
+    void subtypeLists()
+    {
+        FreshCache cache;
+        KvTypeJournal *personal = cache->getJournalType(1);
+        const QList<KvTypeJournal *> expected{cache->getJournalType(5), cache->getJournalType(6),
+                                              cache->getJournalType(7), cache->getJournalType(8)};
+        QCOMPARE(*personal->getSubtypeList(), expected);
+        QCOMPARE(*personal->getSubtypeList(), expected);
+        QVERIFY(cache->getJournalType(5)->getSubtypeList()->isEmpty());
+        saveEntry(6);
+        QVERIFY(personal->getJournaList()->isEmpty());
+        QCOMPARE(cache->getJournalType(6)->getJournaList()->size(), 1);
+        QCOMPARE(cache->getDefaultJournalSubtypeId(), 5);
+    }
+
+    void deletingASubtypeMovesItsEntries()
+    {
+        FreshCache cache;
+        const int cached = saveEntry(6);
+        const int stored = saveEntry(6);
+        const int other = saveEntry(7);
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnls SET jnl_title = 'x'"))); // rows the cache did not write
+        KvTypeJournal *personal = cache->getJournalType(1);
+        KvTypeJournal *dailyLife = cache->getJournalType(6);
+        QVERIFY(personal->getSubtypeList()->contains(dailyLife));
+        KvJournal *entry = cache->getJournal(cached);
+
+        QVERIFY(cache->deleteJournalType(6));
+        QCOMPARE(typeOfEntry(cached), 5);
+        QCOMPARE(typeOfEntry(stored), 5);
+        QCOMPARE(typeOfEntry(other), 7);
+        QCOMPARE(entry->getIdSubtype(), 5);
+        QCOMPARE(entry->getSubtypeName(), QStringLiteral("General"));
+        QCOMPARE(entry->getIdType(), 1);
+        QCOMPARE(cache->getJournalType(6), nullptr);
+        QVERIFY(!personal->getSubtypeList()->contains(dailyLife));
+        QCOMPARE(dailyLife->getName(), QStringLiteral("Daily Life")); // still alive for who holds it
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id = 6")), 0);
+        QCOMPARE(cache->getJournalType(5)->getJournaList()->size(), 2);
+    }
+
+    void deletingATypeDeletesItsSubtypes()
+    {
+        FreshCache cache;
+        const int meeting = saveEntry(9);
+        const int idea = saveEntry(11);
+        QVERIFY(cache->deleteJournalType(2));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id IN (2, 9, 10, 11)")), 0);
+        QCOMPARE(typeOfEntry(meeting), 5);
+        QCOMPARE(typeOfEntry(idea), 5);
+        for (int id : {2, 9, 10, 11})
+            QCOMPARE(cache->getJournalType(id), nullptr);
+    }
+
+    void theDefaultSubtypeStays()
+    {
+        FreshCache cache;
+        const int entry = saveEntry(6);
+        QVERIFY(!cache->deleteJournalType(5));
+        // "Personal" holds the default subtype: nothing of it goes, not even its other subtypes.
+        QVERIFY(!cache->deleteJournalType(1));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE parent_id = 1")), 4);
+        QCOMPARE(typeOfEntry(entry), 6);
+        QCOMPARE(cache->getJournal(entry)->getIdSubtype(), 6);
+        QVERIFY(cache->getJournalType(6));
+        QVERIFY(!cache->deleteJournalType(99));
+    }
+
+    void aTypeThatCannotGoKeepsEverything()
+    {
+        FreshCache cache;
+        // "Sleep" becomes the default subtype: deleting "Health" moves the
+        // entries of "Exercise" first and then fails on "Sleep".
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl_type SET system_use = (type_id = 16) WHERE parent_id <> 0")));
+        const int id = saveEntry(14);
+        KvJournal *entry = cache->getJournal(id);
+        KvTypeJournal *exercise = cache->getJournalType(14);
+        QCOMPARE(cache->getJournalType(4)->getSubtypeList()->size(), 3);
+        QVERIFY(!cache->deleteJournalType(4));
+        QCOMPARE(typeOfEntry(id), 14);
+        QCOMPARE(entry->getIdSubtype(), 14);
+        QCOMPARE(entry->getSubtypeName(), QStringLiteral("Exercise"));
+        QCOMPARE(cache->getJournalType(14), exercise);
+        QCOMPARE(cache->getJournalType(4)->getSubtypeList()->size(), 3);
+        QVERIFY(cache->getJournalType(4)->getSubtypeList()->contains(exercise));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id IN (4, 14, 15, 16)")), 4);
+    }
+
+    void withoutADefaultSubtypeNoSubtypeGoes()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl_type SET system_use = 0 WHERE parent_id <> 0")));
+        QCOMPARE(cache->getDefaultJournalSubtypeId(), -1);
+        QVERIFY(!cache->deleteJournalType(6));
+        QVERIFY(cache->getJournalType(6));
+    }
+
+    // ---- Categories ----
+
+    void createCategories()
+    {
+        FreshCache cache;
+        KvCategory *work = cache->getCategory(3);
+        QVERIFY(work->getChildren()->isEmpty());
+        const int id = cache->createCategory(3, QStringLiteral("Tom's \"team\""), QStringLiteral("cat_name"),
+                                             QString());
+        QCOMPARE(id, 9);
+        KvCategory *created = cache->getCategory(9);
+        QCOMPARE(created->getName(), QStringLiteral("Tom's \"team\""));
+        QCOMPARE(created->getParentId(), 3);
+        QCOMPARE(*work->getChildren(), QList<KvCategory *>{created});
+        QCOMPARE(created->getFullString(), QStringLiteral("Work::Tom's \"team\""));
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("Work::Tom's \"team\"")), created);
+        cache.reopen();
+        QCOMPARE(cache->getCategory(9)->getDescription(), QStringLiteral("cat_name"));
+    }
+
+    void categoryByFullPath()
+    {
+        FreshCache cache;
+        const int a = cache->createCategory(3, QStringLiteral("A"), QString(), QString());
+        const int b = cache->createCategory(a, QStringLiteral("B"), QString(), QString());
+        const int empty = cache->createCategory(3, QString(), QString(), QString());
+        const int twin = cache->createCategory(0, QStringLiteral("Work"), QString(), QString());
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("Work"))->getId(), 3);
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("Work::A::B"))->getId(), b);
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("Work::")) ->getId(), empty);
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("A::B")), nullptr);
+        QCOMPARE(cache->getCategoryFromFullString(QStringLiteral("work")), nullptr);
+        QVERIFY(twin > 3);
+
+        const int before = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats"));
+        KvCategory *c = cache->createCategoriesFromFullCat(QStringLiteral("Work::A::C::D"));
+        QVERIFY(c);
+        QCOMPARE(c->getFullString(), QStringLiteral("Work::A::C::D"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats")), before + 2);
+        QCOMPARE(cache->createCategoriesFromFullCat(QStringLiteral("Work::A::C::D")), c);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats")), before + 2);
+        QVERIFY(cache->createCategoriesFromFullCat(QStringLiteral("New root::x")));
+    }
+
+    void deletingACategoryTakesItsSubtreeAndLinks()
+    {
+        FreshCache cache;
+        const int a = cache->createCategory(0, QStringLiteral("A"), QString(), QString());
+        const int b = cache->createCategory(a, QStringLiteral("B"), QString(), QString());
+        const int c = cache->createCategory(a, QStringLiteral("C"), QString(), QString());
+        const int d = cache->createCategory(b, QStringLiteral("D"), QString(), QString());
+        KvCategory *catA = cache->getCategory(a);
+        KvCategory *catB = cache->getCategory(b);
+        KvCategory *catD = cache->getCategory(d);
+        QCOMPARE(catA->getChildren()->size(), 2);
+        QCOMPARE(catB->getChildren()->size(), 1);
+        const int entryId = saveEntry(5, {catD, cache->getCategory(2)});
+        KvJournal *entry = cache->getJournal(entryId);
+        QCOMPARE(entry->getCategories()->size(), 2);
+        KvJournal *unsaved = cache->createJournalEntry(); // held by an editor, not by the cache
+        unsaved->getCategories();
+        unsaved->addCategoryAssociation(catD);
+        for (const QString &table : kCategoryLinkTables) {
+            for (int id : {a, b, c, d})
+                FreshCache::exec(QStringLiteral("INSERT INTO %1 (cat_id) VALUES (%2)").arg(table).arg(id));
+        }
+        const int keptLinks = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE cat_id = 2"));
+
+        QVERIFY(cache->deleteCategory(a));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats WHERE cat_id IN (%1, %2, %3, %4)")
+                                       .arg(a).arg(b).arg(c).arg(d)),
+                 0);
+        for (const QString &table : kCategoryLinkTables) {
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cat_id IN (%2, %3, %4, %5)")
+                                           .arg(table).arg(a).arg(b).arg(c).arg(d)),
+                     0);
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE cat_id = 2")), keptLinks);
+        for (int id : {a, b, c, d})
+            QCOMPARE(cache->getCategory(id), nullptr);
+        QCOMPARE(*entry->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
+        // The deleted objects stay readable for whoever still holds them.
+        QCOMPARE(catA->getName(), QStringLiteral("A"));
+        QCOMPARE(catB->getChildren()->size(), 1);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE jnl_id = %1").arg(entryId)), 1);
+        QVERIFY(cache->saveJournalToDB(unsaved));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE jnl_id = %1").arg(unsaved->getId())),
+                 0);
+        // A new category cannot inherit the old links.
+        QCOMPARE(cache->createCategory(0, QStringLiteral("New"), QString(), QString()), a);
+    }
+
+    void deletingACategoryEndsOnACycle()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (20, 'x', 21)")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (21, 'y', 20)")));
+        QCOMPARE(cache->getCategory(20)->getFullString(), QStringLiteral("x::y::x"));
+        QVERIFY(cache->deleteCategory(20));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats WHERE cat_id IN (20, 21)")), 0);
+        QCOMPARE(cache->getCategory(21), nullptr);
+    }
+
+    void renameAndDeleteAllCategories()
+    {
+        FreshCache cache;
+        KvCategory *family = cache->getCategory(1);
+        QVERIFY(cache->renameCategory(1, QStringLiteral("\"Kin\"")));
+        QCOMPARE(family->getName(), QStringLiteral("\"Kin\""));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT cat_name FROM cats WHERE cat_id = 1")).toString(),
+                 QStringLiteral("\"Kin\""));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT cat_parent FROM cats WHERE cat_id = 1")).toInt(), 0);
+        QVERIFY(cache->deleteAllCategories());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats")), 0);
+        QVERIFY(cache->getAllCategories().isEmpty());
+        QCOMPARE(cache->getMaxCatId(), 0);
+    }
+
+    // ---- Tags ----
+
+    void savingATag()
+    {
+        FreshCache cache;
+        QCOMPARE(cache->saveTag(nullptr, TT_JOURNAL), -1);
+        KvTag stored(0, QStringLiteral("zero"), 0, 0);
+        QCOMPARE(cache->saveTag(&stored, TT_JOURNAL), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 0);
+        KvTag *todoTag = newTag(QStringLiteral("Errand"));
+        QCOMPARE(cache->saveTag(todoTag, TT_TODO), 1);
+        QCOMPARE(todoTag->getJournalCount(), 0);
+        QCOMPARE(todoTag->getTodoCount(), 1);
+        QCOMPARE(cache->getTag(1), todoTag);
+        QCOMPARE(cache->getTag(QStringLiteral("errand")), nullptr);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT tag_todo_count FROM tag")).toInt(), 1);
+    }
+
+    void cleanupCountsAndRemovesTags()
+    {
+        FreshCache cache;
+        KvTag *shared = newTag(QStringLiteral("shared"));
+        KvTag *unused = newTag(QStringLiteral("unused"));
+        KvTag *onlyInMemory = newTag(QStringLiteral("memory"));
+        const int first = saveEntry(5, {}, {shared, unused});
+        saveEntry(5, {}, {shared, shared});
+        const int third = saveEntry(5, {}, {onlyInMemory});
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO todos (todo_id, in_trashbox) VALUES (1, 'Y')")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO todo2tag (tag_id, todo_id) VALUES (%1, 1)").arg(shared->getId())));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO todo2tag (tag_id, todo_id) VALUES (%1, 99)").arg(unused->getId())));
+        cache.reopen();
+        // An entry's tag list in memory counts as it is, saved or not.
+        KvJournal *edited = cache->getJournal(first);
+        edited->getTags()->removeLast();
+        KvJournal *withMemoryTag = cache->getJournal(third);
+        KvTag *memoryTag = withMemoryTag->getTags()->first();
+        const int unusedId = cache->getTag(QStringLiteral("unused"))->getId();
+
+        QVERIFY(cache->utilCleanupTags());
+        KvTag *sharedNow = cache->getTag(QStringLiteral("shared"));
+        QCOMPARE(sharedNow->getJournalCount(), 3);
+        QCOMPARE(sharedNow->getTodoCount(), 1);
+        QCOMPARE(memoryTag->getJournalCount(), 1);
+        QCOMPARE(cache->getTag(unusedId), nullptr);
+        QCOMPARE(cache->getTag(QStringLiteral("unused")), nullptr);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_id = %1").arg(unusedId)), 0);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT tag_jnl_count || '/' || tag_todo_count FROM tag "
+                                                   "WHERE tag_content = 'shared'"))
+                     .toString(),
+                 QStringLiteral("3/1"));
+        // A tag that nothing uses any more goes at the next clean-up; its object stays readable.
+        withMemoryTag->getTags()->clear();
+        QVERIFY(cache->saveJournalToDB(withMemoryTag));
+        QVERIFY(cache->utilCleanupTags());
+        QCOMPARE(cache->getTag(QStringLiteral("memory")), nullptr);
+        QCOMPARE(memoryTag->getText(), QStringLiteral("memory"));
+    }
+
+    void failedCleanupKeepsCountsAndTags()
+    {
+        FreshCache cache;
+        saveEntry(5, {}, {newTag(QStringLiteral("a"))});
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO tag (tag_id, tag_content) VALUES (7, 'stale')")));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE DELETE ON tag BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        KvTag *a = cache->getTag(QStringLiteral("a"));
+        a->setJournalCount(5);
+        QVERIFY(!cache->utilCleanupTags());
+        QCOMPARE(a->getJournalCount(), 5);
+        QVERIFY(cache->getTag(7));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 2);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestClassification)
+#include "tst_classification.moc"

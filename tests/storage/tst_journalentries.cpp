@@ -1,0 +1,637 @@
+// Journal entries through the cache: saving, reading back in a fresh cache,
+// the stored notation, the id rule, links, deletes and text search.
+#include "freshcache.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "model/kvtypejournal.h"
+#include "storage/kvdbbuffer.h"
+
+namespace {
+
+struct EntryFields
+{
+    QString title;
+    QString summary;
+    QString prompt;
+    QString tag;
+    QString page;
+};
+
+// A new entry with two pages, one tag, a category and the given texts.
+KvJournal *newEntry(const EntryFields &f)
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setTitle(f.title);
+    entry->setSummary(f.summary);
+    entry->setPrompt(f.prompt);
+    entry->setPage(0, f.title, f.summary, f.page);
+    entry->addPage(QStringLiteral("second"), QStringLiteral("desc 2"));
+    entry->setPage(1, QStringLiteral("second"), QStringLiteral("desc 2"), QStringLiteral("<p>two</p>"));
+    auto *tag = new KvTag;
+    tag->setText(f.tag);
+    QList<KvTag *> tags{tag};
+    entry->getTags();
+    entry->setTags(&tags);
+    entry->getCategories();
+    entry->addCategoryAssociation(gpBuf->getCategory(3));
+    return entry;
+}
+
+int rows(const QString &table, int entryId)
+{
+    return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2").arg(table).arg(entryId));
+}
+
+// Everything an entry holds, as text, for comparing one read with another.
+QString describe(KvJournal *entry)
+{
+    QStringList fields{QString::number(entry->getId()), entry->getTitle(), entry->getDate(), entry->getSummary(),
+                       QString::number(entry->getSummaryType()), QString::number(entry->getFavorite()),
+                       QString::number(entry->getIdType()), entry->getTypeName(),
+                       QString::number(entry->getIdSubtype()), entry->getSubtypeName(), entry->getPrompt()};
+    entry->getPageContent(0);
+    fields << QString::number(entry->getPageCount());
+    for (int i = 0; i < entry->getPageCount(); ++i)
+        fields << entry->getPageTitle(i) << entry->getPageDescription(i) << entry->getPageContent(i);
+    for (const KvTag *tag : *entry->getTags())
+        fields << QStringLiteral("tag ") + tag->getText();
+    for (KvCategory *category : *entry->getCategories())
+        fields << QStringLiteral("category ") + category->getFullString();
+    for (const KvBookmark *bookmark : *entry->getBookmarks())
+        fields << QStringLiteral("bookmark ") + bookmark->getName() + bookmark->getUrl();
+    return fields.join(QLatin1Char('|'));
+}
+
+const QStringList kEntryTables{QStringLiteral("jnls"),        QStringLiteral("jnl2cat"),
+                               QStringLiteral("jnl2tag"),     QStringLiteral("jnl2summary"),
+                               QStringLiteral("jnl2prompt"),  QStringLiteral("jnl2page"),
+                               QStringLiteral("jnl2bookmark")};
+
+} // namespace
+
+class TestJournalEntries : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textsReadBackExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("A quiet morning");
+        QTest::newRow("double quotes") << QStringLiteral("She said \"yes\"");
+        QTest::newRow("single quote") << QStringLiteral("It's Tom's");
+        QTest::newRow("literal &quot;") << QStringLiteral("<a title=\"x &quot;y&quot;\">&quot;</a>");
+        QTest::newRow("column name") << QStringLiteral("cat_id");
+        QTest::newRow("quoted column name") << QStringLiteral("\"jnl_title\"");
+        QTest::newRow("statement text") << QStringLiteral("'); DROP TABLE jnls; --");
+        QTest::newRow("entities and unicode") << QStringLiteral("a &amp; b &#38; Grüße ✓\nline two");
+    }
+    void textsReadBackExactly()
+    {
+        QFETCH(QString, text);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        const QString prompt = QStringLiteral("  ") + text + QStringLiteral(" \n");
+        KvJournal *entry = newEntry({text, text, prompt, text, text});
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+
+        cache.reopen();
+        KvJournal *read = cache->getJournal(id);
+        QVERIFY(read);
+        QCOMPARE(read->getTitle(), text);
+        QCOMPARE(read->getSummary(), text);
+        QCOMPARE(read->getPrompt(), text.trimmed());
+        QCOMPARE(read->getPageContent(0), text);
+        QCOMPARE(read->getPageTitle(0), text);
+        QCOMPARE(read->getPageDescription(0), text);
+        QCOMPARE(read->getPageCount(), 2);
+        QCOMPARE(read->getTags()->size(), 1);
+        QCOMPARE(read->getTags()->first()->getText(), text);
+        QCOMPARE(cache->getTag(text), read->getTags()->first());
+        QCOMPARE(read->getCategoryString(), QStringLiteral("Work"));
+    }
+
+    void wholeJournalRoundTrip()
+    {
+        FreshCache cache;
+        KvTypeJournal *type = cache->createJournalType(QStringLiteral("Projects \"A\""), QString(), QString(), 0);
+        KvTypeJournal *subtype = cache->createJournalType(QStringLiteral("Sub 'B'"), QString(), QString(), type->getId());
+        KvCategory *deep = cache->createCategoriesFromFullCat(QStringLiteral("Work::Team::\"Core\""));
+        QMap<int, QString> written;
+        for (int n = 0; n < 12; ++n) {
+            KvJournal *entry = cache->createJournalEntry();
+            entry->setTitle(QStringLiteral("Entry %1 \"%2\"").arg(n).arg(n % 3 ? QStringLiteral("x") : QStringLiteral("'")));
+            entry->setDate(QDateTime(QDate(2001 + n, 1 + n, 1 + 2 * n), QTime(n, 2 * n, 3 * n))
+                               .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            entry->setSummary(n % 2 ? QStringLiteral("a \"summary\" &quot;%1").arg(n) : QString());
+            entry->setSummaryType(JournalSummaryType(n % 3));
+            entry->setFavorite(n % 4 == 0);
+            entry->setPrompt(n % 5 ? QStringLiteral("What about %1?").arg(n) : QString());
+            entry->setJournalSubtypeId(n % 2 ? subtype->getId() : 6 + n % 3);
+            entry->setJournalTypeId(n % 2 ? type->getId() : 1);
+            for (int p = 0; p < 1 + n % KvJournal::kMaxPages; ++p) {
+                const int index = p == 0 ? 0 : entry->addPage(QString(), QString());
+                entry->setPage(index, QStringLiteral("Page %1").arg(p), QStringLiteral("d\"%1\"").arg(p),
+                               QStringLiteral("<p class=\"c%1\">%2 &quot;</p>").arg(p).arg(n));
+            }
+            entry->getTags();
+            entry->getCategories();
+            entry->getBookmarks();
+            for (int t = 0; t <= n % 3; ++t) {
+                KvTag *tag = cache->getTag(QStringLiteral("tag %1").arg(t));
+                if (!tag) {
+                    tag = new KvTag;
+                    tag->setText(QStringLiteral("tag %1").arg(t));
+                }
+                entry->getTags()->append(tag);
+            }
+            entry->addCategoryAssociation(n % 2 ? deep : cache->getCategory(1 + n % 8));
+            if (n % 3 == 0)
+                entry->addBookmarkAssociation(new KvBookmark(0, QStringLiteral("B%1").arg(n), QString(),
+                                                             QStringLiteral("http://example.org/%1?a=1&b=\"2\"").arg(n),
+                                                             false));
+            QVERIFY(cache->saveJournalToDB(entry));
+            written.insert(entry->getId(), describe(entry));
+        }
+
+        cache.reopen();
+        const QMap<int, KvJournal *> &read = cache->getAllJournals();
+        QCOMPARE(read.keys(), written.keys());
+        for (auto it = read.cbegin(); it != read.cend(); ++it)
+            QCOMPARE(describe(it.value()), written.value(it.key()));
+        cache.reopen();
+        for (auto it = written.cbegin(); it != written.cend(); ++it)
+            QCOMPARE(describe(cache->getJournal(it.key())), it.value());
+    }
+
+    void storedNotation()
+    {
+        FreshCache cache;
+        FixedClock clock(QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9)));
+        KvJournal *entry = newEntry({QStringLiteral("T \"1\""), QStringLiteral("say \"hi\" &quot;"),
+                                     QStringLiteral("  why?  "), QStringLiteral("tag"), QStringLiteral("<b>\"</b>")});
+        entry->setSummaryType(JST_CUSTOM);
+        entry->setFavorite(true);
+        QVERIFY(cache->saveJournalToDB(entry));
+        const QString where = QStringLiteral(" FROM jnls WHERE jnl_id = %1").arg(entry->getId());
+        QCOMPARE(FreshCache::scalar("SELECT jnl_title" + where).toString(), QStringLiteral("T \"1\""));
+        QCOMPARE(FreshCache::scalar("SELECT jnl_summary" + where).toString(),
+                 QStringLiteral("say &quot;hi&quot; &#34;"));
+        QCOMPARE(FreshCache::scalar("SELECT jnl_summary_type" + where).toString(), QStringLiteral("JST_CUSTOM"));
+        QCOMPARE(FreshCache::scalar("SELECT jnl_date" + where).toString(), QStringLiteral("2024-02-29 07:05:09"));
+        QCOMPARE(FreshCache::scalar("SELECT type_id" + where).toInt(), 5);
+        QCOMPARE(FreshCache::scalar("SELECT favorite" + where).toInt(), 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
+                 QStringLiteral("<b>&quot;</b>"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(page_order) FROM jnl2page")).toString(),
+                 QStringLiteral("0,1"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt")).toString(),
+                 QStringLiteral("why?"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT typeof(jnl_id) FROM jnl2prompt")).toString(),
+                 QStringLiteral("integer"));
+    }
+
+    void idRule()
+    {
+        FreshCache cache;
+        KvJournal *first = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(first));
+        QCOMPARE(first->getId(), 1);
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title) VALUES (41, 'x')")));
+        KvJournal *next = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(next));
+        QCOMPARE(next->getId(), 42);
+        QVERIFY(cache->deleteJournalEntry(42));
+        KvJournal *again = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(again));
+        QCOMPARE(again->getId(), 42);
+        QVERIFY(again != next);
+    }
+
+    void resaveReplacesPagesAndLinks()
+    {
+        FreshCache cache;
+        KvJournal *entry = newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("one"), QStringLiteral("p")});
+        entry->addPage(QStringLiteral("third"), QString());
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        QCOMPARE(rows(QStringLiteral("jnl2page"), id), 3);
+
+        entry->deletePage(1);
+        entry->getCategories()->clear();
+        QVERIFY(cache->saveJournalToDB(entry));
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(rows(QStringLiteral("jnl2page"), id), 2);
+        QCOMPARE(rows(QStringLiteral("jnl2cat"), id), 0);
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), id), 1);
+        QCOMPARE(rows(QStringLiteral("jnl2prompt"), id), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'one'")), 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_title FROM jnl2page WHERE page_order = 1")).toString(),
+                 QStringLiteral("third"));
+    }
+
+    void linksNeverLoadedSurviveASave()
+    {
+        FreshCache cache;
+        KvJournal *entry = newEntry({QStringLiteral("t"), {}, QStringLiteral("prompt"), QStringLiteral("tag"), {}});
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        cache.reopen();
+        KvJournal *read = cache->getAllJournals().value(id);
+        QVERIFY(read);
+        read->setTitle(QStringLiteral("renamed"));
+        QVERIFY(cache->saveJournalToDB(read));
+        for (const QString &table : {QStringLiteral("jnl2cat"), QStringLiteral("jnl2tag"), QStringLiteral("jnl2prompt")})
+            QCOMPARE(rows(table, id), 1);
+        QCOMPARE(rows(QStringLiteral("jnl2page"), id), 2);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt")).toString(),
+                 QStringLiteral("prompt"));
+    }
+
+    void newTagIsCreatedOnceAndCached()
+    {
+        FreshCache cache;
+        KvJournal *entry = newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("fresh"), {}});
+        KvTag *tag = entry->getTags()->first();
+        QVERIFY(cache->saveJournalToDB(entry));
+        QVERIFY(tag->getId() >= 1);
+        QCOMPARE(tag->getJournalCount(), 1);
+        QCOMPARE(tag->getTodoCount(), 0);
+        QCOMPARE(cache->getTag(tag->getId()), tag);
+        QCOMPARE(cache->getTag(QStringLiteral("fresh")), tag);
+        QCOMPARE(cache->getTagTextMap().value(QStringLiteral("fresh")), tag);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), entry->getId()), 1);
+    }
+
+    void missingAndUnstoredListElementsAreSkipped()
+    {
+        FreshCache cache;
+        KvJournal *entry = cache->createJournalEntry();
+        KvCategory unstored(0, QStringLiteral("nowhere"), QString(), QString(), 0);
+        QList<KvCategory *> categories{nullptr, &unstored, cache->getCategory(2)};
+        entry->getCategories();
+        entry->setCategories(&categories);
+        KvTag oddTag(-5, QStringLiteral("odd"), 0, 0);
+        QList<KvTag *> tags{&oddTag};
+        entry->getTags();
+        entry->setTags(&tags);
+        QList<KvBookmark *> bookmarks{nullptr};
+        entry->getBookmarks();
+        entry->setBookmarks(&bookmarks);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(cat_id) FROM jnl2cat")).toString(),
+                 QStringLiteral("2"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark")), 0);
+    }
+
+    void bookmarkWithoutIdGoesToTheDefaultCollection()
+    {
+        FreshCache cache;
+        KvJournal *entry = cache->createJournalEntry();
+        KvBookmark brought(0, QStringLiteral("Site \"A\""), QStringLiteral("d"), QStringLiteral("http://a.example/?q='1'"),
+                           true);
+        entry->getBookmarks();
+        entry->addBookmarkAssociation(&brought);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(brought.getId(), 0);
+        const int bookmarkId = FreshCache::scalar(QStringLiteral("SELECT bookmark_id FROM jnl2bookmark")).toInt();
+        QVERIFY(bookmarkId >= 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1")
+                                        .arg(bookmarkId))
+                     .toInt(),
+                 1);
+        KvBookmark *cached = cache->getBookmark(bookmarkId);
+        QVERIFY(cached);
+        QCOMPARE(cached->getUrl(), brought.getUrl());
+        QCOMPARE(cached->getName(), brought.getName());
+        QVERIFY(cached->getFavorite());
+        const int id = entry->getId();
+        cache.reopen();
+        KvJournal *read = cache->getJournal(id);
+        QCOMPARE(read->getBookmarks()->size(), 1);
+        QCOMPARE(read->getBookmarks()->first()->getUrl(), QStringLiteral("http://a.example/?q='1'"));
+    }
+
+    void bookmarkThatCannotBeStoredFailsTheSave()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("DELETE FROM startup WHERE field = 'bookmark_library_id'")));
+        KvJournal *entry = cache->createJournalEntry();
+        KvBookmark brought(0, QStringLiteral("n"), QString(), QStringLiteral("u"), false);
+        entry->getBookmarks();
+        entry->addBookmarkAssociation(&brought);
+        QVERIFY(!cache->saveJournalToDB(entry));
+        QCOMPARE(entry->getId(), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+        QCOMPARE(cache->getJournalCount(), 0);
+        delete entry;
+    }
+
+    void failedSaveChangesNothing()
+    {
+        FreshCache cache;
+        KvJournal *stored = newEntry({QStringLiteral("old"), {}, {}, QStringLiteral("kept"), QStringLiteral("page")});
+        QVERIFY(cache->saveJournalToDB(stored));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON jnl2prompt BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+        // A new entry with a new tag and a bookmark without an id.
+        KvJournal *entry = newEntry({QStringLiteral("new"), {}, {}, QStringLiteral("phantom"), {}});
+        KvTag *tag = entry->getTags()->first();
+        KvBookmark brought(0, QStringLiteral("n"), QString(), QStringLiteral("u"), false);
+        entry->getBookmarks();
+        entry->addBookmarkAssociation(&brought);
+        QVERIFY(!cache->saveJournalToDB(entry));
+        QCOMPARE(entry->getId(), 0);
+        QCOMPARE(tag->getId(), -1);
+        QCOMPARE(cache->getTag(QStringLiteral("phantom")), nullptr);
+        QCOMPARE(cache->getJournalCount(), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
+
+        // A stored entry keeps its old rows.
+        stored->setPage(0, QStringLiteral("changed"), QString(), QStringLiteral("changed"));
+        QVERIFY(!cache->saveJournalToDB(stored));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
+                 QStringLiteral("page"));
+        QCOMPARE(rows(QStringLiteral("jnl2prompt"), stored->getId()), 1);
+
+        // Once the fault is gone the same objects save normally.
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(entry->getId(), 2);
+        QVERIFY(tag->getId() >= 1);
+        QCOMPARE(cache->getTag(QStringLiteral("phantom")), tag);
+    }
+
+    void deleteRemovesEveryRowOfTheEntry()
+    {
+        FreshCache cache;
+        cache->getAllJournals();
+        KvJournal *entry = newEntry({QStringLiteral("t"), {}, QStringLiteral("p"), QStringLiteral("tag"), {}});
+        KvBookmark brought(0, QStringLiteral("n"), QString(), QStringLiteral("u"), false);
+        entry->getBookmarks();
+        entry->addBookmarkAssociation(&brought);
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2summary (jnl_id) VALUES (%1)").arg(id)));
+        KvTypeJournal *general = cache->getJournalType(5);
+        QVERIFY(general->getJournaList()->contains(entry));
+        for (const QString &table : kEntryTables)
+            QVERIFY2(rows(table, id) > 0, qPrintable(table));
+
+        QVERIFY(cache->deleteJournalEntry(id));
+        for (const QString &table : kEntryTables)
+            QVERIFY2(rows(table, id) == 0, qPrintable(table));
+        QCOMPARE(cache->getJournal(id), nullptr);
+        QCOMPARE(cache->getJournalCount(), 0);
+        QVERIFY(!general->getJournaList()->contains(entry));
+        // The object stays usable for whoever still holds it.
+        QCOMPARE(entry->getTitle(), QStringLiteral("t"));
+        QCOMPARE(entry->getTags()->size(), 1);
+        // Tags, categories and bookmarks stay.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")), 1);
+        QVERIFY(cache->deleteJournalEntry(999));
+    }
+
+    void aDeletedEntryIsNotWrittenAgain()
+    {
+        FreshCache cache;
+        KvJournal *deleted = newEntry({QStringLiteral("deleted"), {}, {}, QStringLiteral("t"), QStringLiteral("old")});
+        QVERIFY(cache->saveJournalToDB(deleted));
+        QVERIFY(cache->deleteJournalEntry(deleted->getId()));
+        KvJournal *newer = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(newer));
+        QCOMPARE(newer->getId(), deleted->getId()); // the id is free again
+
+        deleted->setTitle(QStringLiteral("edited in a window still open"));
+        QVERIFY(!cache->saveJournalToDB(deleted));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls")).toString(),
+                 QStringLiteral("New Journal"));
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), newer->getId()), 0);
+        QCOMPARE(cache->getJournal(newer->getId()), newer);
+    }
+
+    void deleteAllEntriesDeletesTheCachedOnes()
+    {
+        FreshCache cache;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(cache->saveJournalToDB(cache->createJournalEntry()));
+        QVERIFY(cache->deleteAllJournalEntries());
+        QCOMPARE(cache->getJournalCount(), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+    }
+
+    void pagesLoadOnFirstUse()
+    {
+        FreshCache cache;
+        KvJournal *entry = newEntry({QStringLiteral("Title"), {}, {}, QStringLiteral("t"), QStringLiteral("one")});
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        cache.reopen();
+        KvJournal *listed = cache->getAllJournals().value(id);
+        QCOMPARE(listed->getPageCount(), 1);
+        QCOMPARE(listed->getPageTitle(0), QStringLiteral("Title"));
+        QCOMPARE(listed->getPageContent(0), QStringLiteral("one"));
+        QCOMPARE(listed->getPageCount(), 2);
+        QCOMPARE(listed->getPageTitle(1), QStringLiteral("second"));
+        QCOMPARE(cache->getJournal(id), listed);
+        QCOMPARE(cache->getJournal(0), nullptr);
+        QCOMPARE(cache->getJournal(-1), nullptr);
+        QCOMPARE(cache->getJournal(77), nullptr);
+    }
+
+    void newEntriesAreUnsavedUntilSaved()
+    {
+        FreshCache cache;
+        FixedClock clock(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+        KvJournal *a = cache->createJournalEntry();
+        KvJournal *b = cache->createJournalEntry();
+        QVERIFY(a != b);
+        QCOMPARE(a->getId(), 0);
+        QCOMPARE(a->getTitle(), QStringLiteral("New Journal"));
+        QCOMPARE(a->getDate(), QStringLiteral("2023-12-31 23:59:58"));
+        QCOMPARE(a->getSummaryType(), JST_FIRST);
+        QCOMPARE(a->getIdSubtype(), 5);
+        QCOMPARE(a->getIdType(), 1);
+        QCOMPARE(a->getSubtypeName(), QStringLiteral("General"));
+        QCOMPARE(a->getTypeName(), QStringLiteral("Personal"));
+        QCOMPARE(a->getPageCount(), 1);
+        QCOMPARE(a->getPageContent(0), QString());
+        QCOMPARE(a->getPageCount(), 1);
+        QCOMPARE(cache->getJournalCount(), 0);
+        QVERIFY(cache->saveJournalToDB(b));
+        QCOMPARE(cache->getJournalCount(), 1);
+        QCOMPARE(cache->getJournal(1), b);
+        delete a;
+    }
+
+    void pageReorderAndRefresh()
+    {
+        FreshCache cache;
+        cache->getAllJournals();
+        KvJournal *entry = newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), QStringLiteral("first")});
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        // Swap the two pages in the editor's two passes.
+        QVERIFY(cache->utilSwitchJournalPage(0, 11, id));
+        QVERIFY(cache->utilSwitchJournalPage(1, 10, id));
+        QVERIFY(cache->utilSwitchJournalPage(11, 1, id));
+        QVERIFY(cache->utilSwitchJournalPage(10, 0, id));
+        KvTypeJournal *general = cache->getJournalType(5);
+        QVERIFY(general->getJournaList()->contains(entry));
+
+        KvJournal *fresh = cache->refreshJournalFromDB(id);
+        QVERIFY(fresh && fresh != entry);
+        QCOMPARE(fresh->getPageContent(0), QStringLiteral("<p>two</p>"));
+        QCOMPARE(fresh->getPageContent(1), QStringLiteral("first"));
+        QCOMPARE(cache->getJournal(id), fresh);
+        QVERIFY(general->getJournaList()->contains(fresh));
+        QVERIFY(!general->getJournaList()->contains(entry));
+        QCOMPARE(entry->getPageContent(0), QStringLiteral("first")); // the old object is still alive
+        QCOMPARE(cache->refreshJournalFromDB(99), nullptr);
+        QCOMPARE(cache->getJournal(id), fresh);
+    }
+
+    void promptIsFetchedOnce()
+    {
+        FreshCache cache;
+        KvJournal *entry = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(entry));
+        cache.reopen();
+        KvJournal *read = cache->getJournal(1);
+        QCOMPARE(read->getPrompt(), QString());
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl2prompt SET jnl_prompt = 'later'")));
+        QCOMPARE(read->getPrompt(), QString());
+        QCOMPARE(cache->setJournalPrompt(read), QStringLiteral("later"));
+        QCOMPARE(read->getPrompt(), QStringLiteral("later"));
+    }
+
+    void typeAndSubtypeByName()
+    {
+        FreshCache cache;
+        KvJournal entry;
+        QVERIFY(cache->utilSetJournalTypeSubtype(&entry, QStringLiteral("Work"), QStringLiteral("Ideas")));
+        QCOMPARE(entry.getIdType(), 2);
+        QCOMPARE(entry.getIdSubtype(), 11);
+        QCOMPARE(entry.getSubtypeName(), QStringLiteral("Ideas"));
+        QVERIFY(!cache->utilSetJournalTypeSubtype(&entry, QStringLiteral("Work"), QStringLiteral("Dreams")));
+        QVERIFY(!cache->utilSetJournalTypeSubtype(&entry, QStringLiteral("work"), QStringLiteral("Ideas")));
+        QCOMPARE(entry.getIdSubtype(), 11);
+        KvTypeJournal *twin = cache->createJournalType(QStringLiteral("Work"), QString(), QString(), 0);
+        KvTypeJournal *ideas = cache->createJournalType(QStringLiteral("Ideas"), QString(), QString(), twin->getId());
+        QVERIFY(cache->utilSetJournalTypeSubtype(&entry, QStringLiteral("Work"), QStringLiteral("Ideas")));
+        QCOMPARE(entry.getIdType(), twin->getId());
+        QCOMPARE(entry.getIdSubtype(), ideas->getId());
+    }
+
+    void textSearch_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QList<int>>("found");
+        QTest::newRow("word") << QStringLiteral("river") << QList<int>{1};
+        QTest::newRow("other case") << QStringLiteral("River") << QList<int>{};
+        QTest::newRow("inside markup") << QStringLiteral("span class") << QList<int>{1};
+        QTest::newRow("double quote") << QStringLiteral("\"quoted\"") << QList<int>{2};
+        QTest::newRow("part of the stored form") << QStringLiteral("quot") << QList<int>{2, 3};
+        QTest::newRow("only in the stored form") << QStringLiteral("&quot;x") << QList<int>{};
+        QTest::newRow("literal &quot;") << QStringLiteral("&quot;") << QList<int>{3};
+        QTest::newRow("across a literal &quot;") << QStringLiteral("a&quot;b") << QList<int>{3};
+        QTest::newRow("ends inside a literal &quot;") << QStringLiteral("a&q") << QList<int>{3};
+        QTest::newRow("starts inside a literal &quot;") << QStringLiteral("ot;b") << QList<int>{3};
+        QTest::newRow("second page") << QStringLiteral("two") << QList<int>{1, 2, 3};
+        QTest::newRow("empty") << QString() << QList<int>{1, 2, 3};
+    }
+    void textSearch()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QList<int>, found);
+        FreshCache cache;
+        const QStringList pages{QStringLiteral("<span class=\"x\">the river</span>"),
+                                QStringLiteral("a \"quoted\" word"), QStringLiteral("a&quot;b")};
+        for (const QString &page : pages)
+            QVERIFY(cache->saveJournalToDB(newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), page})));
+        cache.reopen();
+        QSet<int> expected(found.cbegin(), found.cend());
+        QCOMPARE(cache->utilSearchJournals(needle), expected);
+        for (int id = 1; id <= 3; ++id)
+            QCOMPARE(cache->utilSearchJournal(cache->getJournal(id), needle), expected.contains(id));
+    }
+
+    void searchReadsQuotesStoredByOtherPrograms()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, type_id) VALUES (1, 5)")));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO jnl2page (jnl_id, page_content, page_order) VALUES (1, 'say \"hi\" &quot;there&quot;', 0)")));
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("\"hi\" \"there")), QSet<int>{1});
+        QCOMPARE(cache->getJournal(1)->getPageContent(0), QStringLiteral("say \"hi\" \"there\""));
+    }
+
+    void searchSeesUnsavedPages()
+    {
+        FreshCache cache;
+        QVERIFY(cache->saveJournalToDB(newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), QStringLiteral("old")})));
+        KvJournal *entry = cache->getJournal(1);
+        entry->setPage(0, QString(), QString(), QStringLiteral("edited"));
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("old")), QSet<int>());
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("edited")), QSet<int>{1});
+    }
+
+    void codec_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << QStringLiteral("no quotes") << QStringLiteral("no quotes");
+        QTest::newRow("quotes") << QStringLiteral("\"a\" \"") << QStringLiteral("&quot;a&quot; &quot;");
+        QTest::newRow("literal &quot;") << QStringLiteral("x&quot;y") << QStringLiteral("x&#34;y");
+        QTest::newRow("both") << QStringLiteral("\"&quot;\"") << QStringLiteral("&quot;&#34;&quot;");
+        QTest::newRow("capitals untouched") << QStringLiteral("&QUOT;") << QStringLiteral("&QUOT;");
+        QTest::newRow("other entities") << QStringLiteral("&amp;&#39;") << QStringLiteral("&amp;&#39;");
+    }
+    void codec()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QCOMPARE(KvDbBuffer::dbencode(text), stored);
+        QCOMPARE(KvDbBuffer::dbdecode(stored), text);
+    }
+
+    void oldStoredTextsReadAsBefore()
+    {
+        QCOMPARE(KvDbBuffer::dbdecode(QStringLiteral("say &quot;hi&quot;")), QStringLiteral("say \"hi\""));
+        QCOMPARE(KvDbBuffer::dbdecode(QStringLiteral("&QUOT;")), QStringLiteral("&QUOT;"));
+    }
+
+    void dateFromString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("date-time") << QStringLiteral("2024-02-29 13:14:15") << QDate(2024, 2, 29);
+        QTest::newRow("other separators") << QStringLiteral("2024/02/29") << QDate(2024, 2, 29);
+        QTest::newRow("empty") << QString() << QDate();
+        QTest::newRow("month 13") << QStringLiteral("2024-13-01") << QDate();
+        QTest::newRow("not a date") << QStringLiteral("yesterday") << QDate();
+    }
+    void dateFromString()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(KvDbBuffer::getDateFromString(text), date);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestJournalEntries)
+#include "tst_journalentries.moc"

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class KvDbBuffer;
+
+// A fresh copy of the Basic Database opened as the default connection, with
+// a new, empty cache as gpBuf. The cache goes (and gpBuf is cleared) with
+// the fixture; entity pointers taken from it must not outlive it.
+class FreshCache
+{
+public:
+    FreshCache();
+    ~FreshCache();
+    FreshCache(const FreshCache &) = delete;
+    FreshCache &operator=(const FreshCache &) = delete;
+
+    bool isReady() const { return m_buffer != nullptr; }
+    QString path() const { return m_path; }
+    KvDbBuffer *operator->() const { return m_buffer; }
+    KvDbBuffer *buffer() const { return m_buffer; }
+
+    // Closes the database and opens the same file again under a new, empty
+    // cache: what the next run of the program would read.
+    void reopen();
+    // Runs statements directly on the database (test set-up, checks).
+    static bool exec(const QString &sql);
+    static QVariant scalar(const QString &sql);
+    static int count(const QString &sql);
+
+private:
+    QString m_path;
+    KvDbBuffer *m_buffer = nullptr;
+};
