@@ -1,8 +1,6 @@
 #include "app/mastersql.h"
 #include "app/kvdbmaster.h"
-#include "storage/tracelog.h"
-
-#include <QSqlError>
+#include "storage/sqlexec.h"
 
 namespace MasterSql {
 
@@ -10,26 +8,9 @@ QSqlDatabase db() { return QSqlDatabase::database(QLatin1String(kMasterConnectio
 
 QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    bool done = q.prepare(sql);
-    if (done) {
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        done = q.exec();
-    }
-    if (!done)
-        qCWarning(lcApp) << "Master statement failed:" << sql << q.lastError().text();
-    if (ok)
-        *ok = done;
-    return q;
+    return SqlExec::runOn(db(), sql, values, ok);
 }
 
-bool exec(const QString &sql, const QVariantList &values)
-{
-    bool ok = false;
-    run(sql, values, &ok);
-    return ok;
-}
+bool exec(const QString &sql, const QVariantList &values) { return SqlExec::execOn(db(), sql, values); }
 
 } // namespace MasterSql

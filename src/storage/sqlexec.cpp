@@ -7,7 +7,12 @@ namespace SqlExec {
 
 QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
 {
-    QSqlQuery q;
+    return runOn(QSqlDatabase::database(), sql, values, ok);
+}
+
+QSqlQuery runOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *ok)
+{
+    QSqlQuery q(db);
     q.setForwardOnly(true);
     bool done = q.prepare(sql);
     if (done) {
@@ -16,7 +21,7 @@ QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
         done = q.exec();
     }
     if (!done)
-        qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+        qCWarning(lcStorage) << "Statement failed on" << db.connectionName() << ":" << sql << q.lastError().text();
     if (ok)
         *ok = done;
     return q;
@@ -24,8 +29,13 @@ QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
 
 bool exec(const QString &sql, const QVariantList &values)
 {
+    return execOn(QSqlDatabase::database(), sql, values);
+}
+
+bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
     bool ok = false;
-    run(sql, values, &ok);
+    runOn(db, sql, values, &ok);
     return ok;
 }
 

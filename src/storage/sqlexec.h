@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -12,9 +13,13 @@ namespace SqlExec {
 // Prepares and runs a statement with its values bound in order. The query is
 // returned positioned before its first row; *ok tells whether it ran.
 QSqlQuery run(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);
+// The same on another connection (the master database, an external file).
+QSqlQuery runOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                bool *ok = nullptr);
 
 // Runs a statement and returns whether it succeeded; failures are traced.
 bool exec(const QString &sql, const QVariantList &values = {});
+bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The first column of the last row, or `fallback` when there is no row or
 // the statement failed.
