@@ -125,6 +125,20 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
     return ok;
 }
 
+void setInputItem(InputItemFn fn) { slot<InputItemFn>() = std::move(fn); }
+bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+             int current, bool editable, QString *answer)
+{
+    auto &fn = slot<InputItemFn>();
+    if (fn)
+        return fn({parent, title, label, items, current, editable}, answer);
+    bool ok = false;
+    const QString value = QInputDialog::getItem(parent, title, label, items, current, editable, &ok);
+    if (ok && answer)
+        *answer = value;
+    return ok;
+}
+
 void setColorDialog(ColorFn fn) { slot<ColorFn>() = std::move(fn); }
 QColor getColor(const QColor &initial, QWidget *parent)
 {
@@ -167,6 +181,7 @@ void resetAll()
     setMessageBox({});
     setFileDialog({});
     setInputText({});
+    setInputItem({});
     setColorDialog({});
     setFontDialog({});
     setPrintDialog({});

@@ -79,6 +79,22 @@ void setInputText(InputTextFn fn);
 bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
              QString *answer);
 
+// A choice from a list (QInputDialog::getItem). Returns false when cancelled;
+// otherwise sets *answer to the chosen (or, when editable, typed) text.
+struct ItemRequest
+{
+    QWidget *parent = nullptr;
+    QString title;
+    QString label;
+    QStringList items;
+    int current = 0;
+    bool editable = false;
+};
+using InputItemFn = std::function<bool(const ItemRequest &, QString *answer)>;
+void setInputItem(InputItemFn fn);
+bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+             int current, bool editable, QString *answer);
+
 using ColorFn = std::function<QColor(const QColor &initial, QWidget *parent)>; // invalid when cancelled
 void setColorDialog(ColorFn fn);
 QColor getColor(const QColor &initial, QWidget *parent);

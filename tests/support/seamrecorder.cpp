@@ -24,7 +24,7 @@ SeamRecorder::SeamRecorder()
         fileRequests.append(r);
         return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
     });
-    Seams::setInputText([this](const Seams::InputRequest &, QString *answer) {
+    const auto answerText = [this](QString *answer) {
         if (textAnswers.isEmpty())
             return false;
         const QString text = textAnswers.dequeue();
@@ -33,6 +33,11 @@ SeamRecorder::SeamRecorder()
         if (answer)
             *answer = text;
         return true;
+    };
+    Seams::setInputText([answerText](const Seams::InputRequest &, QString *answer) { return answerText(answer); });
+    Seams::setInputItem([this, answerText](const Seams::ItemRequest &r, QString *answer) {
+        itemRequests.append(r);
+        return answerText(answer);
     });
     Seams::setOpenUrl([this](const QUrl &url) {
         openedUrls.append(url);

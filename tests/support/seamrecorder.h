@@ -27,8 +27,10 @@ public:
     QQueue<QStringList> fileAnswers;
     QList<Seams::FileRequest> fileRequests;
 
-    // Answers for input dialogs; a null QString means cancelled.
+    // Answers for input dialogs, text and list choices alike; a null QString
+    // means cancelled.
     QQueue<QString> textAnswers;
+    QList<Seams::ItemRequest> itemRequests;
 
     QList<QUrl> openedUrls;
 

@@ -1,0 +1,614 @@
+#include "journals/htmleditor.h"
+
+#include "journals/dialogfind.h"
+#include "journals/highlighter.h"
+#include "journals/htmleditorform.h"
+#include "journals/htmleditorowner.h"
+#include "journals/webeditview.h"
+#include "storage/tracelog.h"
+#include "widgets/seams.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+
+using HtmlEditorUi::Ui_MainWindow;
+
+namespace {
+
+using FormAction = QAction *Ui_MainWindow::*;
+
+// Tool bar buttons that run the page's own command directly; the change
+// reaches the modified mark through the page's change report.
+const struct
+{
+    FormAction action;
+    WebEditView::EditAction pageAction;
+} PageActionButtons[] = {
+    {&Ui_MainWindow::actionEditUndo, WebEditView::Undo},
+    {&Ui_MainWindow::actionEditRedo, WebEditView::Redo},
+    {&Ui_MainWindow::actionEditCut, WebEditView::Cut},
+    {&Ui_MainWindow::actionEditCopy, WebEditView::Copy},
+    {&Ui_MainWindow::actionEditPaste, WebEditView::Paste},
+    {&Ui_MainWindow::actionFormatBold, WebEditView::Bold},
+    {&Ui_MainWindow::actionFormatItalic, WebEditView::Italic},
+    {&Ui_MainWindow::actionFormatUnderline, WebEditView::Underline},
+};
+
+const struct
+{
+    FormAction action;
+    void (HtmlEditor::*slot)();
+} SlotButtons[] = {
+    {&Ui_MainWindow::actionFileOpen, &HtmlEditor::fileOpen},
+    {&Ui_MainWindow::actionInsertImage, &HtmlEditor::insertImage},
+    {&Ui_MainWindow::actionCreateLink, &HtmlEditor::createLink},
+    {&Ui_MainWindow::actionInsertHtml, &HtmlEditor::insertHtml},
+    {&Ui_MainWindow::actionZoomOut, &HtmlEditor::zoomOut},
+    {&Ui_MainWindow::actionZoomIn, &HtmlEditor::zoomIn},
+    {&Ui_MainWindow::actionEditSelectAll, &HtmlEditor::editSelectAll},
+    {&Ui_MainWindow::actionStyleParagraph, &HtmlEditor::styleParagraph},
+    {&Ui_MainWindow::actionStyleHeading1, &HtmlEditor::styleHeading1},
+    {&Ui_MainWindow::actionStyleHeading2, &HtmlEditor::styleHeading2},
+    {&Ui_MainWindow::actionStyleHeading3, &HtmlEditor::styleHeading3},
+    {&Ui_MainWindow::actionStyleHeading4, &HtmlEditor::styleHeading4},
+    {&Ui_MainWindow::actionStyleHeading5, &HtmlEditor::styleHeading5},
+    {&Ui_MainWindow::actionStyleHeading6, &HtmlEditor::styleHeading6},
+    {&Ui_MainWindow::actionStylePreformatted, &HtmlEditor::stylePreformatted},
+    {&Ui_MainWindow::actionStyleAddress, &HtmlEditor::styleAddress},
+    {&Ui_MainWindow::actionFormatFontName, &HtmlEditor::formatFontName},
+    {&Ui_MainWindow::actionFormatFontSize, &HtmlEditor::formatFontSize},
+    {&Ui_MainWindow::actionFormatTextColor, &HtmlEditor::formatTextColor},
+    {&Ui_MainWindow::actionFormatBackgroundColor, &HtmlEditor::formatBackgroundColor},
+    {&Ui_MainWindow::actionFormatStrikethrough, &HtmlEditor::formatStrikeThrough},
+    {&Ui_MainWindow::actionFormatAlignLeft, &HtmlEditor::formatAlignLeft},
+    {&Ui_MainWindow::actionFormatAlignCenter, &HtmlEditor::formatAlignCenter},
+    {&Ui_MainWindow::actionFormatAlignRight, &HtmlEditor::formatAlignRight},
+    {&Ui_MainWindow::actionFormatAlignJustify, &HtmlEditor::formatAlignJustify},
+    {&Ui_MainWindow::actionFormatDecreaseIndent, &HtmlEditor::formatDecreaseIndent},
+    {&Ui_MainWindow::actionFormatIncreaseIndent, &HtmlEditor::formatIncreaseIndent},
+    {&Ui_MainWindow::actionFormatNumberedList, &HtmlEditor::formatNumberedList},
+    {&Ui_MainWindow::actionFormatBulletedList, &HtmlEditor::formatBulletedList},
+};
+
+// Actions that follow the page: enabled like the page's command, or checked
+// while the selection has that format.
+const struct
+{
+    FormAction action;
+    WebEditView::EditAction pageAction;
+    bool followsChecked;
+} PageStates[] = {
+    {&Ui_MainWindow::actionEditUndo, WebEditView::Undo, false},
+    {&Ui_MainWindow::actionEditRedo, WebEditView::Redo, false},
+    {&Ui_MainWindow::actionEditCut, WebEditView::Cut, false},
+    {&Ui_MainWindow::actionEditCopy, WebEditView::Copy, false},
+    {&Ui_MainWindow::actionEditPaste, WebEditView::Paste, false},
+    {&Ui_MainWindow::actionFormatBold, WebEditView::Bold, true},
+    {&Ui_MainWindow::actionFormatItalic, WebEditView::Italic, true},
+    {&Ui_MainWindow::actionFormatUnderline, WebEditView::Underline, true},
+    {&Ui_MainWindow::actionFormatStrikethrough, WebEditView::StrikeThrough, true},
+    {&Ui_MainWindow::actionFormatNumberedList, WebEditView::OrderedList, true},
+    {&Ui_MainWindow::actionFormatBulletedList, WebEditView::UnorderedList, true},
+};
+
+QString htmlFileFilter()
+{
+    return HtmlEditor::tr("HTML-Files (*.htm *.html);;All Files (*)");
+}
+
+// Asks whether to open a bookmark's location and opens it with the desktop.
+void askAndOpenLink(QWidget *parent, const QUrl &url)
+{
+    const auto answer = Seams::question(parent, HtmlEditor::tr("Open link"),
+                                        HtmlEditor::tr("Open %1 ?").arg(url.toString()),
+                                        QMessageBox::Open | QMessageBox::Cancel, QMessageBox::NoButton);
+    if (answer == QMessageBox::Open)
+        Seams::openUrl(url);
+}
+
+} // namespace
+
+HtmlEditor::HtmlEditor(QWidget *parent)
+    : QMainWindow(parent)
+    , m_form(new Ui_MainWindow)
+    , m_owner(parent)
+    , m_ownerWindow(dynamic_cast<HtmlEditorOwner *>(parent))
+{
+    m_form->setupUi(this);
+    m_form->tabWidget->setTabText(0, tr("Normal View"));
+    m_form->tabWidget->setTabText(1, tr("HTML Source"));
+    connect(m_form->tabWidget, &QTabWidget::currentChanged, this, &HtmlEditor::changeTab);
+    resize(800, 600);
+    m_sourceHighlighter = new Highlighter(m_form->plainTextEdit->document());
+    setUpZoomControl();
+    connectActions();
+    setUpShortcuts();
+
+    WebEditView *page = m_form->webView;
+    connect(page, &WebEditView::selectionChanged, this, &HtmlEditor::adjustActions);
+    connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustSource);
+    // Undo and redo change with the contents, Paste with the clipboard.
+    connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustActions);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &HtmlEditor::adjustActions);
+    page->setFocus(Qt::OtherFocusReason);
+
+    setCurrentFileName(QString());
+    fileNew();
+    adjustActions();
+    adjustSource();
+    setWindowModified(false);
+    changeZoom(100);
+}
+
+HtmlEditor::~HtmlEditor()
+{
+    delete m_form;
+    delete m_insertForm;
+}
+
+void HtmlEditor::setUpZoomControl()
+{
+    QToolBar *bar = m_form->standardToolBar;
+    auto *spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    bar->insertWidget(m_form->actionZoomOut, spacer);
+    m_zoomLabel = new QLabel(this);
+    bar->insertWidget(m_form->actionZoomOut, m_zoomLabel);
+    m_zoomSlider = new QSlider(Qt::Horizontal, this);
+    m_zoomSlider->setMaximumWidth(150);
+    m_zoomSlider->setRange(WebEditView::MinimumZoom, WebEditView::MaximumZoom);
+    m_zoomSlider->setSingleStep(25);
+    m_zoomSlider->setPageStep(100);
+    connect(m_zoomSlider, &QSlider::valueChanged, this, &HtmlEditor::changeZoom);
+    bar->insertWidget(m_form->actionZoomIn, m_zoomSlider);
+}
+
+void HtmlEditor::connectActions()
+{
+    for (const auto &button : SlotButtons)
+        connect(m_form->*button.action, &QAction::triggered, this, button.slot);
+    for (const auto &button : PageActionButtons) {
+        const WebEditView::EditAction pageAction = button.pageAction;
+        connect(m_form->*button.action, &QAction::triggered, this, [this, pageAction] {
+            m_form->webView->triggerAction(pageAction);
+            adjustActions(); // a checkable button shows the page's state, not its own toggle
+        });
+    }
+    connect(m_form->actionFileSave, &QAction::triggered, this, &HtmlEditor::fileSave);
+    connect(m_form->actionFileSaveAs, &QAction::triggered, this, &HtmlEditor::fileSaveAs);
+    connect(m_form->actionExit, &QAction::triggered, this, &QWidget::close);
+}
+
+// A window may hold several editors (the pages of an entry, or editors side
+// by side), so a key must reach one action only. A page of an owner window
+// leaves every shortcut to the owner's menus, which act on the page shown;
+// any other editor answers its keys only while the focus is inside it.
+void HtmlEditor::setUpShortcuts()
+{
+    const QList<QAction *> actions = findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QAction *action : actions) {
+        if (m_ownerWindow)
+            action->setShortcut(QKeySequence());
+        else
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    if (m_ownerWindow)
+        return;
+    // The focus is in the page, not in the tool bars: the editor itself must
+    // carry the tool bar actions for their keys to count.
+    for (const QToolBar *bar : {m_form->standardToolBar, m_form->formatToolBar}) {
+        for (QAction *action : bar->actions()) {
+            if (actions.contains(action))
+                addAction(action);
+        }
+    }
+}
+
+bool HtmlEditor::load(const QString &fileName)
+{
+    if (!QFile::exists(fileName))
+        return false;
+    return showLoaded(m_form->webView->loadFile(fileName), fileName);
+}
+
+bool HtmlEditor::loadHtml(const QString &html)
+{
+    return showLoaded(m_form->webView->loadHtml(html), WebEditView::scratchFileName());
+}
+
+bool HtmlEditor::replaceWithFile(const QString &fileName)
+{
+    if (!load(fileName))
+        return false;
+    setModified(true);
+    return true;
+}
+
+bool HtmlEditor::showLoaded(bool loaded, const QString &fileName)
+{
+    if (!loaded)
+        return false;
+    setCurrentFileName(fileName);
+    setWindowModified(false);
+    m_sourceStale = true;
+    if (m_form->tabWidget->currentIndex() == 1)
+        changeTab(1);
+    adjustActions();
+    return true;
+}
+
+QString HtmlEditor::getContent(bool *ok)
+{
+    return m_form->webView->toHtml(ok);
+}
+
+bool HtmlEditor::findText(const QString &text, PageFind::Flags flags)
+{
+    return m_form->webView->findText(text, flags);
+}
+
+void HtmlEditor::moveToTop() { m_form->webView->moveToStart(); }
+void HtmlEditor::moveToBottom() { m_form->webView->moveToEnd(); }
+
+int HtmlEditor::zoomPercent() const { return m_form->webView->zoomPercent(); }
+
+void HtmlEditor::setModified(bool modified)
+{
+    setWindowModified(modified);
+    reportToOwner(modified);
+}
+
+void HtmlEditor::reportToOwner(bool modified)
+{
+    if (m_ownerWindow && m_owner)
+        m_ownerWindow->setEditorModified(modified);
+}
+
+void HtmlEditor::openBookmark(const QUrl &url)
+{
+    askAndOpenLink(this, url);
+}
+
+DialogFind *HtmlEditor::openFindDialog()
+{
+    auto *dialog = new DialogFind(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &DialogFind::findRequested, this, &HtmlEditor::findText);
+    dialog->show();
+    return dialog;
+}
+
+QUrl HtmlEditor::urlFromLinkText(const QString &entered)
+{
+    const QString input = entered.trimmed();
+    static const QRegularExpression withScheme(QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z]+:.*")));
+    const bool hasScheme = withScheme.match(input).hasMatch();
+    if (hasScheme) {
+        const QUrl url(input, QUrl::TolerantMode);
+        if (url.isValid())
+            return url;
+    }
+    if (!input.isEmpty() && QFile::exists(input))
+        return QUrl::fromLocalFile(input);
+    if (!hasScheme && input.contains(QLatin1Char('.'))) {
+        const bool ftp = input.section(QLatin1Char('.'), 0, 0).toLower() == QLatin1String("ftp");
+        const QUrl url((ftp ? QStringLiteral("ftp://") : QStringLiteral("http://")) + input, QUrl::TolerantMode);
+        if (url.isValid())
+            return url;
+    }
+    return QUrl(entered, QUrl::TolerantMode);
+}
+
+QStringList HtmlEditor::fontSizeNames()
+{
+    return {QStringLiteral("xx-small"), QStringLiteral("x-small"), QStringLiteral("small"),
+            QStringLiteral("medium"),   QStringLiteral("large"),   QStringLiteral("x-large"),
+            QStringLiteral("xx-large")};
+}
+
+void HtmlEditor::execCommand(const QString &command)
+{
+    m_form->webView->execCommand(command);
+}
+
+// The value reaches the page as a script literal, so quotes, line breaks and
+// markup in it arrive unchanged.
+void HtmlEditor::execCommand(const QString &command, const QString &value)
+{
+    m_form->webView->execCommand(command, value);
+}
+
+void HtmlEditor::runMarked(const QString &command, const QString &value)
+{
+    if (value.isNull())
+        execCommand(command);
+    else
+        execCommand(command, value);
+    setModified(true);
+}
+
+void HtmlEditor::editUndo() { m_form->webView->triggerAction(WebEditView::Undo); }
+void HtmlEditor::editRedo() { m_form->webView->triggerAction(WebEditView::Redo); }
+void HtmlEditor::editSelectAll() { m_form->webView->triggerAction(WebEditView::SelectAll); }
+
+void HtmlEditor::editCut()
+{
+    m_form->webView->triggerAction(WebEditView::Cut);
+    setModified(true);
+}
+
+void HtmlEditor::editCopy()
+{
+    qCDebug(lcJournals).noquote() << "in HtmlEditor::editCopy ";
+    m_form->webView->triggerAction(WebEditView::Copy);
+}
+
+void HtmlEditor::editPaste()
+{
+    qCDebug(lcJournals).noquote() << "in HtmlEditor::editPaste ";
+    m_form->webView->triggerAction(WebEditView::Paste);
+    reportToOwner(true);
+    qCDebug(lcJournals).noquote() << "leaving HtmlEditor::editPaste ";
+    setModified(true);
+}
+
+void HtmlEditor::toggleBold() { runMarked(QStringLiteral("bold")); }
+void HtmlEditor::toggleItalic() { runMarked(QStringLiteral("italic")); }
+void HtmlEditor::toggleUnderline() { runMarked(QStringLiteral("underline")); }
+void HtmlEditor::formatStrikeThrough() { runMarked(QStringLiteral("strikeThrough")); }
+void HtmlEditor::formatAlignLeft() { runMarked(QStringLiteral("justifyLeft")); }
+void HtmlEditor::formatAlignCenter() { runMarked(QStringLiteral("justifyCenter")); }
+void HtmlEditor::formatAlignRight() { runMarked(QStringLiteral("justifyRight")); }
+void HtmlEditor::formatAlignJustify() { runMarked(QStringLiteral("justifyFull")); }
+void HtmlEditor::formatIncreaseIndent() { runMarked(QStringLiteral("indent")); }
+void HtmlEditor::formatDecreaseIndent() { runMarked(QStringLiteral("outdent")); }
+void HtmlEditor::formatNumberedList() { runMarked(QStringLiteral("insertOrderedList")); }
+void HtmlEditor::formatBulletedList() { runMarked(QStringLiteral("insertUnorderedList")); }
+void HtmlEditor::styleParagraph() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("p")); }
+void HtmlEditor::styleHeading1() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h1")); }
+void HtmlEditor::styleHeading2() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h2")); }
+void HtmlEditor::styleHeading3() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h3")); }
+void HtmlEditor::styleHeading4() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h4")); }
+void HtmlEditor::styleHeading5() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h5")); }
+void HtmlEditor::styleHeading6() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("h6")); }
+void HtmlEditor::stylePreformatted() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("pre")); }
+void HtmlEditor::styleAddress() { runMarked(QStringLiteral("formatBlock"), QStringLiteral("address")); }
+
+void HtmlEditor::formatFontName()
+{
+    QString family;
+    if (Seams::getItem(this, tr("Font"), tr("Select font:"), QFontDatabase::families(), 0, false, &family))
+        execCommand(QStringLiteral("fontName"), family);
+    setModified(true);
+}
+
+void HtmlEditor::formatFontSize()
+{
+    const QStringList sizes = fontSizeNames();
+    QString size;
+    if (Seams::getItem(this, tr("Font Size"), tr("Select font size:"), sizes,
+                       sizes.indexOf(QLatin1String("medium")), false, &size)) {
+        const int index = sizes.indexOf(size);
+        if (index >= 0)
+            execCommand(QStringLiteral("fontSize"), QString::number(index));
+    }
+    setModified(true);
+}
+
+void HtmlEditor::formatTextColor() { applyChosenColour(QStringLiteral("foreColor"), Qt::black); }
+void HtmlEditor::formatBackgroundColor() { applyChosenColour(QStringLiteral("hiliteColor"), Qt::white); }
+
+void HtmlEditor::applyChosenColour(const QString &command, const QColor &initial)
+{
+    const QColor colour = Seams::getColor(initial, this);
+    if (colour.isValid())
+        execCommand(command, colour.name()); // "#rrggbb"
+    setModified(true);
+}
+
+void HtmlEditor::insertImage()
+{
+    const QString filter = tr("Common Graphics (*.png *.jpg *.jpeg *.gif);;")
+                           + tr("Portable Network Graphics (PNG) (*.png);;") + tr("JPEG (*.jpg *.jpeg);;")
+                           + tr("Graphics Interchange Format (*.gif);;") + tr("All Files (*)");
+    const QString fileName = Seams::getOpenFileName(this, tr("Open image..."), QString(), filter);
+    if (fileName.isEmpty() || !QFile::exists(fileName))
+        return;
+    // The page refers to the image where it lies; nothing is copied.
+    runMarked(QStringLiteral("insertImage"), QUrl::fromLocalFile(fileName).toString());
+}
+
+void HtmlEditor::createLink()
+{
+    QString text;
+    if (!Seams::getText(this, tr("Create link"), QStringLiteral("Enter URL"), QString(), &text) || text.isEmpty())
+        return;
+    const QUrl url = urlFromLinkText(text);
+    if (url.isValid())
+        execCommand(QStringLiteral("createLink"), url.toString());
+    setModified(true);
+}
+
+void HtmlEditor::insertHtml()
+{
+    if (!m_insertDialog) {
+        m_insertDialog = new QDialog(this);
+        m_insertForm = new HtmlEditorUi::Ui_Dialog;
+        m_insertForm->setupUi(m_insertDialog);
+        connect(m_insertForm->buttonBox, &QDialogButtonBox::accepted, m_insertDialog, &QDialog::accept);
+        connect(m_insertForm->buttonBox, &QDialogButtonBox::rejected, m_insertDialog, &QDialog::reject);
+    }
+    QPlainTextEdit *field = m_insertForm->plainTextEdit;
+    field->clear();
+    field->setFocus(Qt::OtherFocusReason);
+    auto *highlighter = new Highlighter(field->document());
+    const QPointer<HtmlEditor> self(this);
+    const bool accepted = m_insertDialog->exec() == QDialog::Accepted;
+    if (!self)
+        return; // the editor went while the dialog was open
+    if (accepted)
+        execCommand(QStringLiteral("insertHTML"), field->toPlainText());
+    delete highlighter;
+}
+
+void HtmlEditor::zoomIn()
+{
+    const int current = zoomPercent();
+    if (current > WebEditView::MaximumZoom - 1)
+        return;
+    changeZoom((current + 25) / 25 * 25); // the next step of 25 above
+}
+
+void HtmlEditor::zoomOut()
+{
+    const int current = zoomPercent();
+    if (current <= WebEditView::MinimumZoom)
+        return;
+    changeZoom((current - 1) / 25 * 25); // the next step of 25 below
+}
+
+void HtmlEditor::changeZoom(int percent)
+{
+    percent = qBound(int(WebEditView::MinimumZoom), percent, int(WebEditView::MaximumZoom));
+    m_form->actionZoomOut->setEnabled(percent > WebEditView::MinimumZoom);
+    m_form->actionZoomIn->setEnabled(percent < WebEditView::MaximumZoom);
+    m_form->webView->setZoomPercent(percent);
+    m_zoomLabel->setText(tr(" Zoom: %1% ").arg(percent));
+    m_zoomSlider->setValue(percent);
+}
+
+void HtmlEditor::changeTab(int index)
+{
+    if (index != 1 || !m_sourceStale)
+        return;
+    bool ok = false;
+    const QString html = getContent(&ok);
+    if (!ok)
+        return; // stays stale: shown again once the page can be read
+    m_form->plainTextEdit->setPlainText(html);
+    m_sourceStale = false;
+}
+
+void HtmlEditor::adjustActions()
+{
+    const auto states = m_form->webView->actionStates();
+    for (const auto &link : PageStates) {
+        const WebEditView::ActionState state = states.value(link.pageAction);
+        if (link.followsChecked)
+            (m_form->*link.action)->setChecked(state.checked);
+        else
+            (m_form->*link.action)->setEnabled(state.enabled);
+    }
+}
+
+void HtmlEditor::adjustSource()
+{
+    setWindowModified(true);
+    m_sourceStale = true;
+    if (m_form->tabWidget->currentIndex() == 1)
+        changeTab(1);
+}
+
+void HtmlEditor::setCurrentFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    const QString shownName = fileName.isEmpty() ? tr("untitled") : QFileInfo(fileName).fileName();
+    setWindowTitle(tr("%1[*] - %2").arg(shownName, tr("HTML Editor")));
+    m_form->actionFileSave->setEnabled(!fileName.isEmpty() && !fileName.startsWith(QLatin1String(":/")));
+}
+
+// The editor never empties its page by itself; its New action is hidden and
+// disabled.
+void HtmlEditor::fileNew() {}
+
+void HtmlEditor::fileOpen()
+{
+    const QString fileName = Seams::getOpenFileName(this, tr("Open File..."), QString(), htmlFileFilter());
+    if (fileName.isEmpty())
+        return;
+    // In a page of an entry, an opened file is a change the entry must save.
+    if (m_ownerWindow)
+        replaceWithFile(fileName);
+    else
+        load(fileName);
+}
+
+bool HtmlEditor::fileSave()
+{
+    if (m_fileName.isEmpty() || m_fileName.startsWith(QLatin1String(":/")))
+        return fileSaveAs();
+    return saveTo(m_fileName);
+}
+
+bool HtmlEditor::fileSaveAs()
+{
+    QString fileName = Seams::getSaveFileName(this, tr("Save as..."), QString(), htmlFileFilter());
+    if (fileName.isEmpty())
+        return false;
+    if (!fileName.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)
+        && !fileName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".htm");
+    return saveTo(fileName);
+}
+
+// Writes the page to the file, which becomes the current file. Only a
+// standalone editor counts its page as saved then: a page of an entry is
+// saved when the entry is.
+bool HtmlEditor::saveTo(const QString &fileName)
+{
+    if (!writeFile(fileName))
+        return false;
+    setCurrentFileName(fileName);
+    if (!m_ownerWindow)
+        setWindowModified(false);
+    return true;
+}
+
+bool HtmlEditor::writeFile(const QString &fileName)
+{
+    bool ok = false;
+    const QString html = getContent(&ok);
+    if (!ok) {
+        Seams::warning(this, tr("HTML Editor"), tr("The page could not be read, so it was not saved."));
+        return false;
+    }
+    // UTF-8 with a byte order mark: the mark outranks any other charset the
+    // serialised page may still declare.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + html.toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Seams::warning(this, tr("HTML Editor"),
+                       tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// The editor never closes: it lives as long as its owner.
+bool HtmlEditor::maybeSave()
+{
+    return false;
+}
+
+void HtmlEditor::closeEvent(QCloseEvent *event)
+{
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,155 @@
+#pragma once
+// One page of rich text: an editable web page with two tool bars and a zoom
+// control, and a read-only "HTML Source" tab that shows the page's markup in
+// colours. The entry editor places one per page in its tabs; other windows
+// keep a hidden one only to open bookmarks (openBookmark), which starts no
+// web engine.
+//
+// The modified mark is the widget's window-modified flag. An editor whose
+// parent implements HtmlEditorOwner is a page of that window (see
+// htmleditorowner.h).
+#include "journals/findflags.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class DialogFind;
+class HtmlEditorOwner;
+class Highlighter;
+class QColor;
+class QDialog;
+class QLabel;
+class QSlider;
+class QUrl;
+class WebEditView;
+
+namespace HtmlEditorUi {
+class Ui_MainWindow;
+class Ui_Dialog;
+} // namespace HtmlEditorUi
+
+class HtmlEditor : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit HtmlEditor(QWidget *parent = nullptr);
+    ~HtmlEditor() override;
+
+    // Shows the file's bytes as the page, editable; the file becomes the
+    // current file and the page is not modified. A missing or unreadable
+    // file returns false and changes nothing.
+    bool load(const QString &fileName);
+    // Shows the text as the page through the scratch file "jtmp.html"
+    // (UTF-8), which becomes the current file; the page is not modified.
+    // False when the page could not be shown: getContent() then fails.
+    bool loadHtml(const QString &html);
+    // Like load(), but the file's content is a change of the page: the page
+    // is marked modified (and the owner told), so it is not lost unsaved.
+    bool replaceWithFile(const QString &fileName);
+
+    // The page's HTML as the web engine serialises it, typed input included.
+    // Null (with *ok false) when the page cannot be read, e.g. after a failed
+    // load: never store that in place of the page.
+    QString getContent(bool *ok = nullptr);
+
+    void moveToTop();
+    void moveToBottom();
+    void setModified(bool modified);
+    bool isModified() const { return isWindowModified(); }
+    QString currentFileName() const { return m_fileName; }
+    int zoomPercent() const;
+
+    // Asks whether to open the link, then hands it to the desktop.
+    void openBookmark(const QUrl &url);
+
+    // A new modeless find dialog over this page, shown.
+    DialogFind *openFindDialog();
+
+    // Turns a typed link text into the URL to link to (invalid: none).
+    static QUrl urlFromLinkText(const QString &entered);
+    // The font sizes offered, smallest first; a size's position is the
+    // value of the "fontSize" command.
+    static QStringList fontSizeNames();
+
+public Q_SLOTS:
+    // Selects the next (or previous) occurrence; false when there is none.
+    bool findText(const QString &text, PageFind::Flags flags);
+
+    void editUndo();
+    void editRedo();
+    void editSelectAll();
+    void editCut();
+    void editCopy();
+    void editPaste();
+
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void formatStrikeThrough();
+    void formatAlignLeft();
+    void formatAlignCenter();
+    void formatAlignRight();
+    void formatAlignJustify();
+    void formatIncreaseIndent();
+    void formatDecreaseIndent();
+    void formatNumberedList();
+    void formatBulletedList();
+    void styleParagraph();
+    void styleHeading1();
+    void styleHeading2();
+    void styleHeading3();
+    void styleHeading4();
+    void styleHeading5();
+    void styleHeading6();
+    void stylePreformatted();
+    void styleAddress();
+
+    void formatFontName();
+    void formatFontSize();
+    void formatTextColor();
+    void formatBackgroundColor();
+    void insertImage();
+    void createLink();
+    void insertHtml();
+
+    void zoomIn();
+    void zoomOut();
+    void changeZoom(int percent);
+    void changeTab(int index);
+    void adjustActions();
+    void adjustSource();
+
+    void fileNew();
+    void fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setUpZoomControl();
+    void connectActions();
+    void setUpShortcuts();
+    void setCurrentFileName(const QString &fileName);
+    bool showLoaded(bool loaded, const QString &fileName);
+    bool saveTo(const QString &fileName);
+    bool writeFile(const QString &fileName);
+    void execCommand(const QString &command);
+    void execCommand(const QString &command, const QString &value);
+    void runMarked(const QString &command, const QString &value = QString());
+    void applyChosenColour(const QString &command, const QColor &initial);
+    void reportToOwner(bool modified);
+    bool maybeSave();
+
+    HtmlEditorUi::Ui_MainWindow *m_form = nullptr;
+    HtmlEditorUi::Ui_Dialog *m_insertForm = nullptr;
+    QDialog *m_insertDialog = nullptr;
+    QString m_fileName;
+    bool m_sourceStale = true;
+    QLabel *m_zoomLabel = nullptr;
+    QSlider *m_zoomSlider = nullptr;
+    Highlighter *m_sourceHighlighter = nullptr;
+    QPointer<QWidget> m_owner;                // the parent given at construction
+    HtmlEditorOwner *m_ownerWindow = nullptr; // the owner, when it is a window of pages
+};
