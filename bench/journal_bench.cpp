@@ -5,6 +5,7 @@
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/filtermodels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -214,6 +216,46 @@ KvJournal *newEntry(int n)
     return entry;
 }
 
+// The entry list as the journal manager shows it: one row per entry, filtered
+// by tags, by content and by a pattern. Each figure is one whole filter pass.
+void measureFilters(const QString &n)
+{
+    QStandardItemModel model(0, 6);
+    for (KvJournal *entry : gpBuf->getAllJournals()) {
+        auto *first = new QStandardItem(entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" "));
+        first->setData(entry->getId(), ModelJournals::ListIdRole);
+        model.appendRow({first, new QStandardItem(entry->getDate().left(10)), new QStandardItem(entry->getTitle()),
+                         new QStandardItem(entry->getTypeName()), new QStandardItem(entry->getSubtypeName()),
+                         new QStandardItem(entry->getCategoryString())});
+    }
+    ModelJournals proxy(nullptr);
+    proxy.setSourceModel(&model);
+    proxy.rowCount(); // the proxy filters on first use
+    QElapsedTimer timer;
+    const auto pass = [&](const QString &name) {
+        timer.start();
+        proxy.setFilterMinimumDate(QDate()); // re-filters every row
+        const int shown = proxy.rowCount();
+        report(name, timer.nsecsElapsed() / 1e6);
+        return shown;
+    };
+
+    const QList<KvTag *> tags{gpBuf->getTag(17), gpBuf->getTag(1234)};
+    proxy.setFilterTags(&tags);
+    pass(QStringLiteral("filter_tags_first_%1_ms").arg(n)); // reads every entry's tags
+    const int tagged = pass(QStringLiteral("filter_tags_%1_ms").arg(n));
+    proxy.clearTags();
+    proxy.setSearchTerm(QLatin1String(kSearchWord));
+    const int found = pass(QStringLiteral("filter_search_%1_ms").arg(n));
+    proxy.setSearchTerm(QString());
+    timer.start();
+    proxy.setFilterRegularExpression(QStringLiteral("Entry 1\\d*5$"));
+    const int matched = proxy.rowCount();
+    report(QStringLiteral("filter_pattern_%1_ms").arg(n), timer.nsecsElapsed() / 1e6);
+    if (tagged == 0 || found == 0 || matched == 0)
+        std::fprintf(stderr, "a filter showed no entries\n");
+}
+
 bool measure(const QString &path, int entries)
 {
     const QString n = QString::number(entries);
@@ -276,6 +318,8 @@ bool measure(const QString &path, int entries)
     report(QStringLiteral("search_text_%1_ms").arg(n), timer.nsecsElapsed() / 1e6);
     if (found != entries / kSearchEvery)
         std::fprintf(stderr, "search found %d entries, expected %d\n", found, entries / kSearchEvery);
+
+    measureFilters(n);
 
     report(QStringLiteral("peak_rss_%1_mb").arg(n), peakRssMb());
     gpBuf = nullptr;

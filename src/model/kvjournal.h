@@ -55,6 +55,7 @@ public:
     void setCategories(const QList<KvCategory *> *categories);
     void setBookmarks(const QList<KvBookmark *> *bookmarks);
     void addTagAssociation(int tagId);
+    void addTagAssociation(KvTag *tag) { m_tags.add(tag); }
     void addCategoryAssociation(int categoryId);
     void addCategoryAssociation(KvCategory *category);
     void addBookmarkAssociation(int bookmarkId);

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+class BrowserTags;
 class KvBookmark;
 class KvCategory;
 class KvCategoryType;
@@ -24,6 +25,7 @@ class KvPrompt;
 class KvTag;
 class KvTypeJournal;
 class QTreeWidget;
+class QTreeWidgetItem;
 enum TagType : int;
 
 // The one data cache (global gpBuf): every window, dialog and wizard reads
@@ -131,6 +133,29 @@ public:
     const QMap<QString, KvTag *> &getTagTextMap(); // the same tags by text
     int saveTag(KvTag *tag, TagType type);
     bool utilCleanupTags();
+    // Loads, in one read, the tag lists of every cached entry that has not
+    // loaded its own (the entry list's tag filter asks for all of them).
+    int fillTagsForAllJournals();
+
+    // Tag clouds and category trees
+    // Sets the cloud of all tags, sized by their entry (TT_JOURNAL) or to-do
+    // (TT_TODO) use counts, as the browser's HTML; returns the tags written.
+    int loadTagWebView(BrowserTags *browser, TagType type);
+    // Each fills the tree anew with one item per category (name; id and parent
+    // id as decimal texts in columns 1 and 2, not shown), children under their
+    // parents. The first returns its "All Categories" item, the others the
+    // first root category, or null.
+    QTreeWidgetItem *loadCategoryTree(QTreeWidget *tree);
+    QTreeWidgetItem *loadCategoryCheckboxTree(QTreeWidget *tree, const QList<KvCategory *> *ticked);
+    QTreeWidgetItem *loadCategoryCheckboxTree(QTreeWidget *tree, const QList<int> *ticked);
+    QTreeWidgetItem *loadRecordCats(QTreeWidget *tree);
+    // Builders of trees whose items carry their id in column 1 and their
+    // parent's id in column 2: the first item with the id, or null; and the
+    // items placed under their parents (an item whose parent is missing
+    // stays out), the roots (parent id 0) at the top level in list order.
+    // Returns the first root placed, or null.
+    static QTreeWidgetItem *findTreeWidgetItem(const QList<QTreeWidgetItem *> *items, int id);
+    static QTreeWidgetItem *loadTreeFromWidgetItems(QTreeWidget *tree, const QList<QTreeWidgetItem *> *items);
 
     // ---- Prompt, bookmark, contact and place libraries ----
     KvPrompt *getPrompt(int id);

@@ -38,6 +38,8 @@ public:
     // taken from the given, loaded category map).
     int fillCategoriesForJournals(const QMap<int, KvJournal *> &entries,
                                   const QMap<int, KvCategory *> &categories) const;
+    // The same for the tag lists (tags taken from the given, loaded tag map).
+    int fillTagsForJournals(const QMap<int, KvJournal *> &entries, const QMap<int, KvTag *> &tags) const;
     int fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const;
     int fillAllCategories(QMap<int, KvCategory *> &map) const;
     int fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const;

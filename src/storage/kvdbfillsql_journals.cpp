@@ -61,32 +61,55 @@ int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
     return rows;
 }
 
+namespace {
+// One read of a whole link table into the lists of the entries that have not
+// loaded theirs; the rows of each entry come in the order of its own read.
+template<class T>
+int fillLinksForJournals(const QString &sql, const QMap<int, KvJournal *> &entries, const QMap<int, T *> &targets,
+                         bool (KvJournal::*retrieved)() const, void (KvJournal::*add)(T *),
+                         void (KvJournal::*setRetrieved)(bool))
+{
+    QHash<int, KvJournal *> byId; // hashed: one ordered-map search per link row would dominate
+    byId.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        if (it.value() && !(it.value()->*retrieved)())
+            byId.insert(it.key(), it.value());
+    }
+    if (byId.isEmpty())
+        return 0;
+    QHash<int, T *> targetById;
+    targetById.reserve(targets.size());
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
+        targetById.insert(it.key(), it.value());
+
+    RowReader row(sql);
+    int rows = 0;
+    while (row.next()) {
+        if (KvJournal *entry = byId.value(row.intAt(0)))
+            (entry->*add)(targetById.value(row.intAt(1)));
+        ++rows;
+    }
+    for (KvJournal *entry : std::as_const(byId))
+        (entry->*setRetrieved)(true);
+    return rows;
+}
+} // namespace
+
 int KvDbFillSql::fillCategoriesForJournals(const QMap<int, KvJournal *> &entries,
                                            const QMap<int, KvCategory *> &categories) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForJournals...";
-    QHash<int, KvJournal *> byId; // hashed: one ordered-map search per link row would dominate
-    byId.reserve(entries.size());
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-        byId.insert(it.key(), it.value());
-    QHash<int, KvCategory *> categoryById;
-    for (auto it = categories.cbegin(); it != categories.cend(); ++it)
-        categoryById.insert(it.key(), it.value());
+    return fillLinksForJournals<KvCategory>(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"), entries, categories,
+                                            &KvJournal::categoriesRetrieved, &KvJournal::addCategoryAssociation,
+                                            &KvJournal::setCategoriesRetrieved);
+}
 
-    RowReader row(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"));
-    int rows = 0;
-    while (row.next()) {
-        // Lists loaded before keep what they hold; the others are flagged below.
-        KvJournal *entry = byId.value(row.intAt(0));
-        if (entry && !entry->categoriesRetrieved())
-            entry->addCategoryAssociation(categoryById.value(row.intAt(1)));
-        ++rows;
-    }
-    for (KvJournal *entry : entries) {
-        if (entry)
-            entry->setCategoriesRetrieved(true);
-    }
-    return rows;
+int KvDbFillSql::fillTagsForJournals(const QMap<int, KvJournal *> &entries, const QMap<int, KvTag *> &tags) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillTagsForJournals...";
+    return fillLinksForJournals<KvTag>(QStringLiteral("SELECT jnl_id, tag_id FROM jnl2tag"), entries, tags,
+                                       &KvJournal::tagsRetrieved, &KvJournal::addTagAssociation,
+                                       &KvJournal::setTagsRetrieved);
 }
 
 int KvDbFillSql::fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const

@@ -2,3 +2,4 @@ meridane_add_test(tst_highlighter SOURCES journals/tst_highlighter.cpp LABELS jo
 meridane_add_test(tst_dialogfind SOURCES journals/tst_dialogfind.cpp LABELS journals)
 meridane_add_test(tst_webeditview SOURCES journals/tst_webeditview.cpp LABELS journals)
 meridane_add_test(tst_htmleditor SOURCES journals/tst_htmleditor.cpp LABELS journals)
+meridane_add_test(tst_dialogtreecategories SOURCES journals/tst_dialogtreecategories.cpp widgets/fakeowners.h LABELS journals)

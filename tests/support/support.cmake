@@ -2,6 +2,7 @@ set(_support ${CMAKE_CURRENT_LIST_DIR})
 add_library(meridane_testsupport STATIC
   ${_support}/failingiodevice.cpp ${_support}/failingiodevice.h
   ${_support}/freshcache.cpp ${_support}/freshcache.h
+  ${_support}/modalanswer.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h

@@ -2,3 +2,6 @@ meridane_add_test(tst_dialoggeneric SOURCES widgets/tst_dialoggeneric.cpp LABELS
 meridane_add_test(tst_entryeditlines SOURCES widgets/tst_entryeditlines.cpp LABELS widgets)
 meridane_add_test(tst_dialogpreferences SOURCES widgets/tst_dialogpreferences.cpp LABELS widgets)
 meridane_add_test(tst_dialogabout SOURCES widgets/tst_dialogabout.cpp LABELS widgets)
+meridane_add_test(tst_filtermodels SOURCES widgets/tst_filtermodels.cpp LABELS widgets)
+meridane_add_test(tst_taglists SOURCES widgets/tst_taglists.cpp widgets/fakeowners.h LABELS widgets)
+meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeowners.h LABELS widgets)

@@ -1,0 +1,60 @@
+#include "journals/dialogexportimport.h"
+#include "widgets/seams.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+DialogExportImport::DialogExportImport(QWidget *parent)
+    : QDialog(parent)
+    , m_infoLabel(new QLabel(this))
+    , m_folder(new QLineEdit(this))
+    , m_fileName(new QLineEdit(this))
+    , m_description(new QTextEdit(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this))
+{
+    m_infoLabel->setTextFormat(Qt::RichText);
+    auto *selectButton = new QPushButton(tr("Select..."), this);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(m_infoLabel, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Folder of Export File: "), this), 1, 0, 1, 2);
+    grid->addWidget(m_folder, 2, 0, 1, 2);
+    grid->addWidget(selectButton, 3, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(tr("Filename of Export File: "), this), 4, 0, 1, 2);
+    grid->addWidget(m_fileName, 5, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Description for Export File: "), this), 6, 0, 1, 2);
+    grid->addWidget(m_description, 7, 0, 2, 2);
+    grid->addWidget(m_buttons, 9, 1, Qt::AlignRight);
+
+    connect(selectButton, &QPushButton::clicked, this, &DialogExportImport::selectFolder);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_fileName->setText(QStringLiteral("categories.xml"));
+}
+
+QString DialogExportImport::getDirectoryPath() const
+{
+    return m_folder->text();
+}
+
+QString DialogExportImport::getFilename() const
+{
+    return m_fileName->text();
+}
+
+QString DialogExportImport::getDescription() const
+{
+    return m_description->toPlainText();
+}
+
+void DialogExportImport::selectFolder()
+{
+    // Cancelled: the working directory.
+    const QString chosen = Seams::getExistingDirectory(this, QString(), QString());
+    m_folder->setText(QDir(chosen).absolutePath());
+}

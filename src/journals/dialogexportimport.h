@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+
+// Where the category tree is exported: a folder, a file name
+// ("categories.xml" at first) and a description. Checks nothing; the caller
+// joins folder and file name with "/".
+class DialogExportImport : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogExportImport(QWidget *parent);
+
+    QString getDirectoryPath() const;
+    QString getFilename() const;
+    QString getDescription() const;
+
+private Q_SLOTS:
+    void selectFolder();
+
+private:
+    QLabel *m_infoLabel;
+    QLineEdit *m_folder;
+    QLineEdit *m_fileName;
+    QTextEdit *m_description;
+    QDialogButtonBox *m_buttons;
+};

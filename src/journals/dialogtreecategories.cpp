@@ -1,0 +1,339 @@
+#include "journals/dialogtreecategories.h"
+#include "journals/dialogexportimport.h"
+#include "model/kvcategory.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/ownercallback.h"
+#include "widgets/seams.h"
+#include "widgets/windowgeometry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char DTC_GROUP[] = "DialogTreeCategories";
+const char DTC_RSRC[] = ":/images";
+
+QIcon resourceIcon(const char *name)
+{
+    return QIcon(QLatin1String(DTC_RSRC) + QLatin1String(name));
+}
+
+// Ids of the ticked items under `item`, depth first, each before its own children.
+void collectTicked(const QTreeWidgetItem *item, QList<int> &ids)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        const QTreeWidgetItem *child = item->child(i);
+        if (child->checkState(0) == Qt::Checked)
+            ids.append(child->text(1).toInt());
+        collectTicked(child, ids);
+    }
+}
+} // namespace
+
+DialogTreeCategories::DialogTreeCategories(QWidget *parent, bool selectorMode)
+    : QDialog(parent)
+    , m_selectorMode(selectorMode)
+    , m_opener(parent)
+{
+    m_removeIcon = resourceIcon("/minus-8.png");
+    m_addIcon = resourceIcon("/plus-8.png");
+    m_gearIcon = resourceIcon("/gear-10.png");
+    m_toolbarIconSize = QSize(10, 10);
+    createActions();
+    buildWindow();
+    m_modified = false;
+    m_menuBar = new QMenuBar(this);
+    layout()->setMenuBar(m_menuBar);
+    buildMenuBar();
+    m_tree->collapseAll();
+    WindowGeometry::restore(this, QLatin1String(DTC_GROUP), QSize(300, 600), QPoint(20, 20));
+}
+
+void DialogTreeCategories::createActions()
+{
+    m_exportAct = new QAction(tr("Export categories..."), this);
+    connect(m_exportAct, &QAction::triggered, this, &DialogTreeCategories::exportCategories);
+    m_closeAct = new QAction(tr("Close Dialog"), this);
+    m_closeAct->setStatusTip(tr("Close this dialog window"));
+    connect(m_closeAct, &QAction::triggered, this, &QDialog::close);
+    m_addChildAct = new QAction(tr("Add new child category..."), this);
+    connect(m_addChildAct, &QAction::triggered, this, &DialogTreeCategories::addChildCategory);
+    m_deleteAct = new QAction(tr("Delete category"), this);
+    connect(m_deleteAct, &QAction::triggered, this, &DialogTreeCategories::deleteCategory);
+    m_renameAct = new QAction(tr("Rename category..."), this);
+    m_renameAct->setStatusTip(tr("Rename the selected category"));
+    connect(m_renameAct, &QAction::triggered, this, &DialogTreeCategories::renameCategory);
+    m_addRootAct = new QAction(tr("Add root category..."), this);
+    m_addRootAct->setStatusTip(tr("Add a category to the root level (one that has no parent category)"));
+    connect(m_addRootAct, &QAction::triggered, this, &DialogTreeCategories::addRootCategory);
+}
+
+void DialogTreeCategories::buildWindow()
+{
+    m_infoLabel = new QLabel(this);
+    m_infoLabel->setTextFormat(Qt::RichText);
+    m_infoLabel->setWordWrap(true);
+    if (m_selectorMode) {
+        setWindowTitle(tr("Selected Categories"));
+        m_infoLabel->setText(
+            tr("<font size=small>Click to put a checkmark in the checkboxes for those categories that you want to "
+               "associate with the current item. Note that these categories are used throughout the program, so any "
+               "additions, deletions or renaming of categories will affect how they are used for journal entries, "
+               "records, To-Dos, bookmarks and prompts as well.</font>"));
+    } else {
+        setWindowTitle(tr("Manage the Categories"));
+        m_infoLabel->setText(tr("<font size=small>These are the categories used throught the program - for journal "
+                                "entries, records, To-Dos, bookmarks and prompts.</font>"));
+    }
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setColumnCount(1);
+    m_tree->setHeaderLabels({tr("Category")});
+    m_tree->setRootIsDecorated(true);
+    m_tree->setItemsExpandable(true);
+    m_tree->setAlternatingRowColors(false);
+
+    auto *toolBar = new QToolBar(tr("Categories ToolBar"), this);
+    toolBar->setIconSize(m_toolbarIconSize);
+    QAction *add = toolBar->addAction(m_addIcon, tr("Add a category"));
+    connect(add, &QAction::triggered, this, &DialogTreeCategories::addChildCategory);
+    toolBar->addSeparator();
+    QAction *remove = toolBar->addAction(m_removeIcon, tr("Remove the selected category"));
+    connect(remove, &QAction::triggered, this, &DialogTreeCategories::deleteCategory);
+    toolBar->addSeparator();
+    auto *gear = new QToolButton(toolBar);
+    gear->setIcon(m_gearIcon);
+    gear->setToolTip(tr("Click on Arrow to Get More Commands"));
+    gear->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *gearMenu = new QMenu(gear);
+    connect(gearMenu->addAction(tr("Add root category")), &QAction::triggered, this,
+            &DialogTreeCategories::addRootCategory);
+    connect(gearMenu->addAction(tr("Rename selected category")), &QAction::triggered, this,
+            &DialogTreeCategories::renameCategory);
+    connect(gearMenu->addAction(tr("Expand all tree items")), &QAction::triggered, m_tree, &QTreeWidget::expandAll);
+    connect(gearMenu->addAction(tr("Collapse all tree items")), &QAction::triggered, m_tree,
+            &QTreeWidget::collapseAll);
+    gear->setMenu(gearMenu);
+    toolBar->addWidget(gear);
+
+    auto *toolRow = new QHBoxLayout;
+    toolRow->addStretch();
+    toolRow->addWidget(toolBar);
+
+    if (m_selectorMode) {
+        m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &DialogTreeCategories::accept);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &DialogTreeCategories::reject);
+    } else {
+        m_buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    }
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(m_infoLabel);
+    column->addWidget(m_tree);
+    column->addLayout(toolRow, 3);
+    column->addWidget(m_buttons);
+    resize(300, 600);
+}
+
+void DialogTreeCategories::buildMenuBar()
+{
+    m_menuBar->clear();
+    QMenu *file = m_menuBar->addMenu(tr("File"));
+    file->addAction(m_exportAct);
+    file->addSeparator();
+    file->addAction(m_closeAct);
+    QMenu *categories = m_menuBar->addMenu(tr("Categories"));
+    categories->addAction(m_addChildAct);
+    categories->addAction(m_deleteAct);
+    categories->addAction(m_renameAct);
+    categories->addSeparator();
+    categories->addAction(m_addRootAct);
+    m_menuBar->addMenu(tr("&Help"));
+}
+
+void DialogTreeCategories::redisplayTree()
+{
+    m_tree->clear();
+    if (gpBuf) {
+        if (m_selectorMode)
+            gpBuf->loadCategoryCheckboxTree(m_tree, &m_selectedIds);
+        else
+            gpBuf->loadCategoryTree(m_tree);
+    }
+    m_tree->collapseAll();
+    m_tree->sortItems(0, Qt::AscendingOrder);
+    buildMenuBar();
+}
+
+void DialogTreeCategories::fillCategoryTree(const QList<KvCategory *> *categories)
+{
+    if (gpBuf)
+        gpBuf->loadCategoryCheckboxTree(m_tree, categories);
+    m_selectedIds.clear();
+    if (categories) {
+        for (const KvCategory *category : *categories) {
+            if (category)
+                m_selectedIds.append(category->getId());
+        }
+    }
+    m_tree->sortItems(0, Qt::AscendingOrder);
+}
+
+QList<int> DialogTreeCategories::getSelectedCategoryIds()
+{
+    m_selectedIds.clear();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *top = m_tree->topLevelItem(i);
+        collectTicked(top, m_selectedIds);
+        if (top->checkState(0) == Qt::Checked)
+            m_selectedIds.append(top->text(1).toInt());
+    }
+    return m_selectedIds;
+}
+
+int DialogTreeCategories::currentId() const
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    return item ? item->text(1).toInt() : -1;
+}
+
+void DialogTreeCategories::createCategoryUnder(int parentId, const QString &title, const QString &label)
+{
+    QString name;
+    if (!Seams::getText(this, title, label, QString(), &name) || name.isEmpty())
+        return;
+    if (gpBuf)
+        gpBuf->createCategory(parentId, name, QString(), QString());
+    redisplayTree();
+    m_modified = true;
+}
+
+void DialogTreeCategories::addRootCategory()
+{
+    createCategoryUnder(0, tr("Create a Root Level Category"),
+                        tr("What would you like to use for the root category name ?"));
+}
+
+void DialogTreeCategories::addChildCategory()
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item)
+        return;
+    // Under "All Categories" (id 0) the new category is a root one.
+    createCategoryUnder(item->text(1).toInt(),
+                        tr("Create a Child Category of the Category of '") + item->text(0) + QLatin1Char('\''),
+                        tr("What would you like to use for the child category name ?"));
+}
+
+void DialogTreeCategories::renameCategory()
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item || currentId() < 1)
+        return;
+    const int id = currentId();
+    QString name;
+    if (!Seams::getText(this, tr("Rename the Category of '") + item->text(0) + QLatin1Char('\''),
+                        tr("What would you like to use for the new category name ?"), QString(), &name)
+        || name.isEmpty())
+        return;
+    if (gpBuf)
+        gpBuf->renameCategory(id, name);
+    redisplayTree();
+    m_modified = true;
+}
+
+void DialogTreeCategories::deleteCategory()
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item || currentId() < 1)
+        return;
+    const int id = currentId();
+    const auto answer = Seams::messageBox(
+        {nullptr, QMessageBox::Question, QString(),
+         tr("Are you sure that you want to delete the category of : \n\n'") + item->text(0) + QStringLiteral("' \n"),
+         tr("Note that this will PERMANENTLY DELETE THIS CATEGORY from the database and ALL OF ITS CHILD CATEGORIES. "
+            "This will also remove ALL OF THE ASSOCIATIONS of this category or the child categories to journals, "
+            "bookmarks, prompts, To-Dos and records."),
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (gpBuf)
+        gpBuf->deleteCategory(id);
+    redisplayTree();
+    m_modified = true;
+}
+
+void DialogTreeCategories::exportCategories()
+{
+    if (!m_tree->currentItem())
+        return;
+    DialogExportImport chooser(this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    exportCategoryFile(chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename(),
+                       chooser.getDescription());
+}
+
+void DialogTreeCategories::exportCategoryFile(const QString &path, const QString &description)
+{
+    // The one hand-over to the category file writer of the exchange formats,
+    // which writes every top-level category with its descendants (id -1).
+    // Until it joins the program nothing is written.
+    emit categoriesExported(path, description);
+}
+
+void DialogTreeCategories::storeGeometry() const
+{
+    WindowGeometry::save(this, QLatin1String(DTC_GROUP));
+}
+
+void DialogTreeCategories::accept()
+{
+    storeGeometry();
+    QDialog::accept();
+}
+
+void DialogTreeCategories::reject()
+{
+    storeGeometry();
+    QDialog::reject();
+}
+
+void DialogTreeCategories::closeEvent(QCloseEvent *event)
+{
+    storeGeometry();
+    if (m_modified)
+        OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}},
+                            true);
+    QDialog::closeEvent(event);
+}
+
+void DialogTreeCategories::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item)
+        return;
+    QMenu menu(tr("Category Menu"), this);
+    menu.addAction(resourceIcon("/sphere_16.png"), tr("Options for '") + item->text(0) + QStringLiteral("' "));
+    menu.addSeparator();
+    menu.addAction(m_addChildAct);
+    menu.addAction(m_deleteAct);
+    menu.addAction(m_renameAct);
+    menu.addSeparator();
+    menu.addAction(m_addRootAct);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include "widgets/itemdomains.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QSize>
+
+class KvCategory;
+class QAction;
+class QDialogButtonBox;
+class QLabel;
+class QMenuBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The category tree of the open journal. Manager mode ("Manage the
+// Categories"): add, rename, delete and export categories. Selector mode
+// ("Selected Categories"): the same, in a check-box tree from which the
+// opener takes the ticked ids after OK. Every change is written at once
+// through the cache and redraws the whole tree, collapsed and sorted by name.
+class DialogTreeCategories : public QDialog
+{
+    Q_OBJECT
+public:
+    DialogTreeCategories(QWidget *parent, bool selectorMode);
+
+    void setTopicDomain(TopicDomain domain) { m_topicDomain = domain; }
+    TopicDomain topicDomain() const { return m_topicDomain; }
+
+    // Empties and refills the tree for the mode (selector mode ticks the
+    // selected ids), collapsed and sorted, and rebuilds the menu bar.
+    void redisplayTree();
+    // Selector mode: the check-box tree with these categories ticked; they
+    // become the selected ids.
+    void fillCategoryTree(const QList<KvCategory *> *categories);
+    // The ticked ids: for each top-level item its ticked descendants (depth
+    // first), then itself. Kept as the selected ids.
+    QList<int> getSelectedCategoryIds();
+
+public Q_SLOTS:
+    bool categoriesWereModified() const { return m_modified; }
+    void addRootCategory();
+    void addChildCategory();
+    void renameCategory();
+    void deleteCategory();
+    void exportCategories();
+    void accept() override;
+    void reject() override;
+
+Q_SIGNALS:
+    // The category file was handed to the export, with the path and description chosen.
+    void categoriesExported(const QString &path, const QString &description);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void createActions();
+    void buildWindow();
+    void buildMenuBar();
+    void createCategoryUnder(int parentId, const QString &title, const QString &label);
+    void exportCategoryFile(const QString &path, const QString &description);
+    void storeGeometry() const;
+    int currentId() const;
+
+    bool m_selectorMode;
+    bool m_modified = false;
+    QList<int> m_selectedIds;
+    QWidget *m_opener;
+    TopicDomain m_topicDomain = TD_JOURNALS;
+    QTreeWidget *m_tree = nullptr;
+    QLabel *m_infoLabel = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QAction *m_exportAct = nullptr;
+    QAction *m_closeAct = nullptr;
+    QAction *m_addChildAct = nullptr;
+    QAction *m_deleteAct = nullptr;
+    QAction *m_renameAct = nullptr;
+    QAction *m_addRootAct = nullptr;
+    QIcon m_removeIcon;
+    QIcon m_addIcon;
+    QIcon m_gearIcon;
+    QSize m_toolbarIconSize;
+};

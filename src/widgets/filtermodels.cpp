@@ -1,0 +1,312 @@
+#include "widgets/filtermodels.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+// ---- Sorting and the search by id ----
+
+ModelSortedList::ModelSortedList(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+QModelIndex ModelSortedList::findIndexById(int id) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QModelIndex cell = index(row, 0);
+        if (cell.data(ListIdRole).toInt() == id)
+            return cell;
+    }
+    return QModelIndex();
+}
+
+bool ModelSortedList::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const QVariant leftValue = sourceModel()->data(left, Qt::DisplayRole);
+    const QVariant rightValue = sourceModel()->data(right, Qt::DisplayRole);
+    if (leftValue.metaType().id() == QMetaType::QDateTime)
+        return leftValue.toDateTime() < rightValue.toDateTime();
+
+    QString leftText = leftValue.toString();
+    QString rightText = rightValue.toString();
+    if (left.column() == 1) {
+        // A cell holding an address sorts by the address.
+        static const QRegularExpression address(QStringLiteral("([\\w\\.]*@[\\w\\.]*)"));
+        const QRegularExpressionMatch leftMatch = address.match(leftText);
+        if (leftMatch.hasMatch())
+            leftText = leftMatch.captured(1);
+        const QRegularExpressionMatch rightMatch = address.match(rightText);
+        if (rightMatch.hasMatch())
+            rightText = rightMatch.captured(1);
+    }
+    return QString::localeAwareCompare(leftText, rightText) < 0;
+}
+
+// ---- Tags and categories ----
+
+ModelTagCategoryFilter::ModelTagCategoryFilter(QObject *parent)
+    : ModelSortedList(parent)
+{
+}
+
+void ModelTagCategoryFilter::setSourceModel(QAbstractItemModel *model)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_rebuildWatch))
+        disconnect(c);
+    m_rebuildWatch.clear();
+    ModelSortedList::setSourceModel(model);
+    startNewPass();
+    if (!model)
+        return;
+    // A rebuild of the list starts by emptying it.
+    m_rebuildWatch << connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                              &ModelTagCategoryFilter::startNewPass)
+                   << connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                              &ModelTagCategoryFilter::startNewPass);
+}
+
+void ModelTagCategoryFilter::startNewPass()
+{
+    ++m_pass;
+}
+
+namespace {
+template<class T>
+void copyNonNull(QList<T *> &to, const QList<T *> *from)
+{
+    to.clear();
+    if (!from)
+        return;
+    for (T *e : *from) {
+        if (e)
+            to.append(e);
+    }
+}
+} // namespace
+
+void ModelTagCategoryFilter::setFilterTags(const QList<KvTag *> *tags)
+{
+    copyNonNull(filterTags, tags);
+    startNewPass();
+}
+
+void ModelTagCategoryFilter::setFilterCategories(const QList<KvCategory *> *cats)
+{
+    copyNonNull(filterCats, cats);
+    startNewPass();
+}
+
+void ModelTagCategoryFilter::clearTags()
+{
+    filterTags.clear();
+    startNewPass();
+}
+
+void ModelTagCategoryFilter::clearCats()
+{
+    filterCats.clear();
+    startNewPass();
+}
+
+void ModelTagCategoryFilter::addTag(KvTag *tag)
+{
+    filterTags.append(tag);
+    startNewPass();
+}
+
+void ModelTagCategoryFilter::preparePass() const
+{
+    if (m_preparedPass == m_pass)
+        return;
+    m_preparedPass = m_pass;
+    m_tagIndex.clear();
+    m_tagMatches.clear();
+    for (const KvTag *tag : filterTags) {
+        if (tag && !m_tagIndex.contains(tag->getText().toLower()))
+            m_tagIndex.insert(tag->getText().toLower(), int(m_tagIndex.size()));
+    }
+    m_categoryIndex.clear();
+    for (const KvCategory *category : filterCats) {
+        if (category && !m_categoryIndex.contains(category->getId()))
+            m_categoryIndex.insert(category->getId(), int(m_categoryIndex.size()));
+    }
+}
+
+namespace {
+// Whether the matched filter indices (each below `wanted`) satisfy the mode:
+// any one of them, or all `wanted` of them.
+template<class Indices>
+bool satisfies(const Indices &indicesOf, int wanted, bool anyMode)
+{
+    QVarLengthArray<bool, 16> seen(wanted);
+    std::fill(seen.begin(), seen.end(), false);
+    int found = 0;
+    for (int index : indicesOf) {
+        if (index < 0 || seen[index])
+            continue;
+        if (anyMode)
+            return true;
+        seen[index] = true;
+        if (++found == wanted)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool ModelTagCategoryFilter::passesTags(const QList<KvTag *> &tags) const
+{
+    preparePass();
+    if (m_tagIndex.isEmpty())
+        return true;
+    QVarLengthArray<int, 16> matched;
+    for (const KvTag *tag : tags) {
+        if (!tag)
+            continue;
+        auto memo = m_tagMatches.find(tag);
+        if (memo == m_tagMatches.end() || memo->first != tag->getText())
+            memo = m_tagMatches.insert(tag, {tag->getText(), m_tagIndex.value(tag->getText().toLower(), -1)});
+        matched.append(memo->second);
+    }
+    return satisfies(matched, int(m_tagIndex.size()), tagsOrMode);
+}
+
+bool ModelTagCategoryFilter::passesCategories(const QList<KvCategory *> &cats) const
+{
+    preparePass();
+    if (m_categoryIndex.isEmpty())
+        return true;
+    QVarLengthArray<int, 16> matched;
+    for (const KvCategory *category : cats) {
+        if (category)
+            matched.append(m_categoryIndex.value(category->getId(), -1));
+    }
+    return satisfies(matched, int(m_categoryIndex.size()), catsOrMode);
+}
+
+bool ModelTagCategoryFilter::patternMatches(int sourceRow, const QModelIndex &sourceParent,
+                                            std::initializer_list<int> columns) const
+{
+    const QRegularExpression &pattern = filterRegularExpression();
+    if (pattern.pattern().isEmpty())
+        return true;
+    if (!pattern.isValid())
+        return false; // matches nothing
+    for (int column : columns) {
+        const QString text = sourceModel()->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
+        if (pattern.match(text).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+int ModelTagCategoryFilter::sourceId(int sourceRow, const QModelIndex &sourceParent) const
+{
+    return sourceModel()->index(sourceRow, 0, sourceParent).data(ListIdRole).toInt();
+}
+
+// ---- Journal entries ----
+
+ModelJournals::ModelJournals(QObject *parent)
+    : ModelTagCategoryFilter(parent)
+{
+}
+
+void ModelJournals::setSearchTerm(const QString &term)
+{
+    searchTerm = term;
+    startNewPass();
+}
+
+void ModelJournals::setFilterMinimumDate(const QDate &date)
+{
+    minDate = date;
+    invalidateFilter();
+}
+
+void ModelJournals::setFilterMaximumDate(const QDate &date)
+{
+    maxDate = date;
+    qCDebug(lcWidgets) << "max date " << date;
+    invalidateFilter();
+}
+
+bool ModelJournals::dateInRange(const QDate &date) const
+{
+    // An invalid date counts as earlier than every valid one.
+    if (minDate.isValid() && !(date.isValid() && date > minDate))
+        return false;
+    return !maxDate.isValid() || !date.isValid() || date < maxDate;
+}
+
+bool ModelJournals::containsSearchTerm(KvJournal *entry) const
+{
+    // Pages in memory may hold edits not saved yet: they answer for their
+    // entry. The others are answered by one search of the stored pages per pass.
+    if (entry->contentsRetrieved())
+        return gpBuf->utilSearchJournal(entry, searchTerm);
+    if (m_readPass != passNumber()) {
+        m_storedMatches = gpBuf->utilSearchJournals(searchTerm);
+        m_readPass = passNumber();
+    }
+    return m_storedMatches.contains(entry->getId());
+}
+
+bool ModelJournals::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    const int id = sourceId(sourceRow, sourceParent);
+    if (id < 1 || !gpBuf)
+        return false;
+    KvJournal *entry = gpBuf->getJournal(id);
+    if (!entry)
+        return false;
+    if (!searchTerm.isEmpty() && !containsSearchTerm(entry))
+        return false;
+    if (!filterTags.isEmpty()) {
+        if (!entry->tagsRetrieved())
+            gpBuf->fillTagsForAllJournals(); // the whole list asks next
+        if (!passesTags(*entry->getTags()))
+            return false;
+    }
+    if (!passesCategories(*entry->getCategories()))
+        return false;
+
+    const bool accepts = patternMatches(sourceRow, sourceParent, {1, 2, 3, 4})
+                         && dateInRange(QDate::fromString(
+                             sourceModel()->index(sourceRow, 1, sourceParent).data(Qt::DisplayRole).toString(),
+                             Qt::ISODate));
+    qCDebug(lcWidgets).nospace() << "In ModelJournals::filterAcceptsRow...idJournal=" << id
+                                 << " accepts=" << (accepts ? "true" : "false");
+    return accepts;
+}
+
+// ---- To-dos ----
+
+ModelTodos::ModelTodos(QObject *parent)
+    : ModelTagCategoryFilter(parent)
+{
+}
+
+bool ModelTodos::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    // To-dos are not in the cache yet: a to-do the cache does not know is
+    // hidden, so until they are every row is. With the to-do in hand the test
+    // is: passesTags(its tags), passesCategories(its categories), then the
+    // pattern over columns 0 to 7.
+    Q_UNUSED(sourceRow)
+    Q_UNUSED(sourceParent)
+    return false;
+}
+
+// ---- Records ----
+
+ModelInstances::ModelInstances(QObject *parent)
+    : ModelSortedList(parent)
+{
+}

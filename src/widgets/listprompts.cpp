@@ -1,0 +1,68 @@
+#include "widgets/listprompts.h"
+#include "model/kvprompt.h"
+#include "storage/tracelog.h"
+#include "widgets/contextaction.h"
+#include "widgets/ownercallback.h"
+#include "widgets/seams.h"
+
+ListPrompts::ListPrompts(QWidget *owner)
+    : QListWidget(owner)
+    , m_owner(owner)
+{
+    setAlternatingRowColors(true);
+    m_createAct =
+        addContextAction(this, tr("Create New Prompt"), tr("Create a new prompt"), &ListPrompts::createNewPrompt);
+    m_deleteAct =
+        addContextAction(this, tr("Delete Prompt"), tr("Delete the selected prompt"), &ListPrompts::removePrompt);
+    connect(this, &QListWidget::doubleClicked, this, &ListPrompts::itemDoubleClicked);
+}
+
+void ListPrompts::createNewPrompt()
+{
+    OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{"WindowPrompts", "createNewPrompt"}});
+}
+
+void ListPrompts::addPrompt(KvPrompt *prompt)
+{
+    qCDebug(lcWidgets) << "In ListPrompts::addPrompt...";
+    if (!prompt)
+        return;
+    auto *item = new QListWidgetItem(prompt->getPrompt(), this);
+    item->setData(Qt::UserRole, prompt->getId());
+    promptList.append(prompt);
+    sortItems(Qt::AscendingOrder);
+    setCurrentItem(item);
+}
+
+void ListPrompts::removePrompt()
+{
+    qCDebug(lcWidgets) << "In ListPrompts::removePrompt...";
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const QString text = item(row)->text();
+    const int id = item(row)->data(Qt::UserRole).toInt();
+    const auto answer = Seams::messageBox({this, QMessageBox::NoIcon, QString(),
+                                           tr("Are you sure that you want to remove the '") + text + tr("' prompt ?"),
+                                           QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    for (qsizetype i = 0; i < promptList.size(); ++i) {
+        if (promptList.at(i)->getId() == id) {
+            promptList.removeAt(i);
+            break;
+        }
+    }
+    delete takeItem(row);
+    setCurrentRow(0);
+}
+
+void ListPrompts::itemDoubleClicked(const QModelIndex &)
+{
+}
+
+void ListPrompts::clearAll()
+{
+    promptList.clear();
+    clear();
+}

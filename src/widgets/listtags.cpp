@@ -1,0 +1,94 @@
+#include "widgets/listtags.h"
+#include "model/kvtag.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/contextaction.h"
+#include "widgets/ownercallback.h"
+
+ListTags::ListTags(QWidget *owner, const QString &ownerClassName)
+    : QListWidget(owner)
+    , m_owner(owner)
+    , m_ownerClassName(ownerClassName)
+{
+    setAlternatingRowColors(true);
+    m_removeAct = addContextAction(this, tr("&Remove Tag"), tr("Remove the selected tag"), &ListTags::removeTag);
+    setViewMode(QListView::IconMode);
+}
+
+void ListTags::appendRow(KvTag *tag)
+{
+    auto *item = new QListWidgetItem(tag->getText(), this);
+    item->setData(Qt::UserRole, tag->getId());
+    tagList.append(tag);
+}
+
+void ListTags::addTag(const QString &text)
+{
+    qCDebug(lcWidgets).nospace() << "In ListTags::addTag...text=\"" << text << "\"";
+    KvTag *tag = gpBuf ? gpBuf->getTag(text) : nullptr;
+    if (tag && isTagInList(tag->getId()))
+        return;
+    if (!tag) {
+        // The cache takes it when the owner saves the item that carries it.
+        tag = new KvTag(-1, text, 0, 0);
+    }
+    appendRow(tag);
+    tag->setJournalCount(tag->getJournalCount() + 1);
+    setViewMode(QListView::IconMode);
+    modified = true;
+}
+
+void ListTags::removeTag()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    // Rows and tagList go in step, so the current row names one tag even
+    // among several unsaved ones (all with id -1).
+    delete takeItem(row);
+    if (row < tagList.size())
+        tagList.removeAt(row);
+    callBackOwner();
+    modified = true;
+}
+
+void ListTags::clearAll(bool refresh)
+{
+    qCDebug(lcWidgets) << "In ListTags::clearAll...";
+    tagList.clear();
+    clear();
+    setViewMode(QListView::IconMode);
+    if (refresh)
+        callBackOwner();
+    modified = false;
+}
+
+int ListTags::loadTagList(const QList<KvTag *> *tags)
+{
+    qCDebug(lcWidgets) << "In ListTags::loadTagList...";
+    clearAll(false);
+    if (!tags)
+        return 0;
+    for (KvTag *tag : *tags) {
+        if (tag)
+            appendRow(tag);
+    }
+    setViewMode(QListView::IconMode);
+    return int(tags->size());
+}
+
+bool ListTags::isTagInList(int id) const
+{
+    qCDebug(lcWidgets) << "In ListTags::isTagInList...";
+    for (const KvTag *tag : tagList) {
+        if (tag && tag->getId() == id)
+            return true;
+    }
+    return false;
+}
+
+void ListTags::callBackOwner()
+{
+    OwnerCallback::call(m_owner, m_ownerClassName,
+                        {{"WindowMgrJournals", "refreshFromTags"}, {"WindowMgrTodos", "refreshFromTags"}});
+}

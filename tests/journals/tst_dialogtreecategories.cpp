@@ -1,0 +1,451 @@
+// The category tree dialog in both modes (its window, the tree, adding,
+// renaming and deleting categories, the ticked ids, closing and telling the
+// journal manager) and the category export dialog.
+#include "../widgets/fakeowners.h"
+#include "freshcache.h"
+#include "modalanswer.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+#include "widgetfinder.h"
+
+#include "journals/dialogexportimport.h"
+#include "journals/dialogtreecategories.h"
+#include "model/kvcategory.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList actionTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
+    return texts;
+}
+
+QTreeWidget *treeOf(const QDialog &dialog)
+{
+    return dialog.findChild<QTreeWidget *>();
+}
+
+// The tree as "name" lines, children indented, with "[x]" for a tick.
+QStringList shape(const QTreeWidget *tree)
+{
+    QStringList out;
+    std::function<void(const QTreeWidgetItem *, int)> walk = [&](const QTreeWidgetItem *item, int level) {
+        QString line = QString(level * 2, QLatin1Char(' ')) + item->text(0);
+        if (item->checkState(0) == Qt::Checked && item->data(0, Qt::CheckStateRole).isValid())
+            line += QStringLiteral(" [x]");
+        out << line;
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), level + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return out;
+}
+
+QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList storedNames()
+{
+    QStringList names;
+    QSqlQuery q(QStringLiteral("SELECT cat_name || ':' || cat_parent FROM cats ORDER BY cat_id"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+const QStringList kBasicNames{"Family:0", "Friends:0", "Work:0",     "Health:0",
+                              "Hobbies:0", "Travel:0", "Learning:0", "Goals:0"};
+
+// Work (3) > Projects (9) > Archive (10), each linked to an entry.
+bool addBranch()
+{
+    return FreshCache::exec(QStringLiteral(
+               "INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (9, 'Projects', 3), (10, 'Archive', 9)"))
+           && FreshCache::exec(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (3, 1), (9, 1), (10, 2), (1, 2)"));
+}
+
+} // namespace
+
+class TestDialogTreeCategories : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QSettings().clear(); }
+
+    void managerWindow()
+    {
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Manage the Categories"));
+        QVERIFY(dialog.findChild<QLabel *>()->text().startsWith(
+            QStringLiteral("<font size=small>These are the categories used throught the program")));
+        QCOMPARE(dialog.findChild<QDialogButtonBox *>()->standardButtons(), QDialogButtonBox::Close);
+        QTreeWidget *tree = treeOf(dialog);
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Category"));
+        QCOMPARE(tree->columnCount(), 1);
+        QVERIFY(tree->rootIsDecorated());
+        QVERIFY(!tree->alternatingRowColors());
+        QCOMPARE(tree->topLevelItemCount(), 0); // filled by the opener
+
+        const QMenuBar *bar = dialog.findChild<QMenuBar *>();
+        QCOMPARE(actionTexts(bar->actions()), (QStringList{"File", "Categories", "&Help"}));
+        QCOMPARE(actionTexts(bar->actions().at(0)->menu()->actions()),
+                 (QStringList{"Export categories...", "--", "Close Dialog"}));
+        QCOMPARE(actionTexts(bar->actions().at(1)->menu()->actions()),
+                 (QStringList{"Add new child category...", "Delete category", "Rename category...", "--",
+                              "Add root category..."}));
+        QVERIFY(bar->actions().at(2)->menu()->actions().isEmpty());
+        QCOMPARE(bar->actions().at(1)->menu()->actions().at(4)->statusTip(),
+                 QStringLiteral("Add a category to the root level (one that has no parent category)"));
+
+        const QToolBar *toolBar = dialog.findChild<QToolBar *>();
+        QCOMPARE(toolBar->windowTitle(), QStringLiteral("Categories ToolBar"));
+        QCOMPARE(toolBar->iconSize(), QSize(10, 10));
+        QStringList tools = actionTexts(toolBar->actions());
+        tools.removeLast(); // the gear button
+        QCOMPARE(tools, (QStringList{"Add a category", "--", "Remove the selected category", "--"}));
+        const QToolButton *gear = nullptr;
+        for (const QToolButton *button : toolBar->findChildren<QToolButton *>()) {
+            if (button->menu())
+                gear = button;
+        }
+        QVERIFY(gear);
+        QCOMPARE(gear->toolTip(), QStringLiteral("Click on Arrow to Get More Commands"));
+        QCOMPARE(gear->popupMode(), QToolButton::MenuButtonPopup);
+        QCOMPARE(actionTexts(gear->menu()->actions()),
+                 (QStringList{"Add root category", "Rename selected category", "Expand all tree items",
+                              "Collapse all tree items"}));
+
+        dialog.redisplayTree();
+        QCOMPARE(shape(tree), (QStringList{"All Categories", "Family", "Friends", "Goals", "Health", "Hobbies",
+                                           "Learning", "Travel", "Work"}));
+        QCOMPARE(actionTexts(dialog.findChild<QMenuBar *>()->actions()),
+                 (QStringList{"File", "Categories", "&Help"})); // rebuilt, not added to
+    }
+
+    void selectorWindowAndTicks()
+    {
+        FreshCache cache;
+        QVERIFY(addBranch());
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, true);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Selected Categories"));
+        QVERIFY(dialog.findChild<QLabel *>()->text().contains(QStringLiteral("Click to put a checkmark")));
+        QCOMPARE(dialog.findChild<QDialogButtonBox *>()->standardButtons(),
+                 QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+
+        const QList<KvCategory *> current{cache->getCategory(9), nullptr, cache->getCategory(3)};
+        dialog.fillCategoryTree(&current);
+        QTreeWidget *tree = treeOf(dialog);
+        QCOMPARE(shape(tree), (QStringList{"Family", "Friends", "Goals", "Health", "Hobbies", "Learning", "Travel",
+                                           "Work [x]", "  Projects [x]", "    Archive"}));
+        // Ticked descendants come before their top-level category.
+        itemNamed(tree, QStringLiteral("Archive"))->setCheckState(0, Qt::Checked);
+        itemNamed(tree, QStringLiteral("Family"))->setCheckState(0, Qt::Checked);
+        QCOMPARE(dialog.getSelectedCategoryIds(), (QList<int>{1, 9, 10, 3}));
+
+        // A redraw ticks the ids taken last; ticks changed by hand since are lost.
+        itemNamed(tree, QStringLiteral("Family"))->setCheckState(0, Qt::Unchecked);
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Art"));
+        dialog.addRootCategory();
+        QCOMPARE(shape(tree), (QStringList{"Art", "Family [x]", "Friends", "Goals", "Health", "Hobbies", "Learning",
+                                           "Travel", "Work [x]", "  Projects [x]", "    Archive [x]"}));
+        QVERIFY(!tree->topLevelItem(8)->isExpanded());
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("typed"); // null: cancelled
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("modified");
+
+        const QString none;
+        QTest::newRow("root") << "root" << none << "Art" << kBasicNames + QStringList{"Art:0"} << true;
+        QTest::newRow("root cancelled") << "root" << none << QString() << kBasicNames << false;
+        QTest::newRow("root empty") << "root" << none << "" << kBasicNames << false;
+        QTest::newRow("child") << "child" << "Work" << "Meetings" << kBasicNames + QStringList{"Meetings:3"} << true;
+        QTest::newRow("child of All Categories") << "child" << "All Categories" << "Top"
+                                                 << kBasicNames + QStringList{"Top:0"} << true;
+        QTest::newRow("child without current item") << "child" << none << "x" << kBasicNames << false;
+        QTest::newRow("child cancelled") << "child" << "Work" << QString() << kBasicNames << false;
+        QStringList renamed = kBasicNames;
+        renamed[2] = QStringLiteral("Job \"now\":0");
+        QTest::newRow("rename") << "rename" << "Work" << "Job \"now\"" << renamed << true;
+        QTest::newRow("rename empty keeps the name") << "rename" << "Work" << "" << kBasicNames << false;
+        QTest::newRow("rename All Categories") << "rename" << "All Categories" << "x" << kBasicNames << false;
+        QTest::newRow("rename without current item") << "rename" << none << "x" << kBasicNames << false;
+    }
+
+    void commands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, current);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, modified);
+        FreshCache cache;
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(typed);
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        QTreeWidget *tree = treeOf(dialog);
+        if (!current.isNull())
+            tree->setCurrentItem(itemNamed(tree, current));
+        if (command == QLatin1String("root"))
+            dialog.addRootCategory();
+        else if (command == QLatin1String("child"))
+            dialog.addChildCategory();
+        else
+            dialog.renameCategory();
+        QCOMPARE(storedNames(), stored);
+        QCOMPARE(dialog.categoriesWereModified(), modified);
+        if (modified) {
+            // Redrawn from the cache, sorted by name.
+            QStringList names;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                names << tree->topLevelItem(i)->text(0);
+            QStringList sorted = names;
+            std::sort(sorted.begin(), sorted.end());
+            QCOMPARE(names, sorted);
+            QCOMPARE(tree->findItems(typed, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+        }
+    }
+
+    void inputQuestions()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        QList<Seams::InputRequest> asked;
+        Seams::setInputText([&asked](const Seams::InputRequest &r, QString *) {
+            asked << r;
+            return false;
+        });
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        treeOf(dialog)->setCurrentItem(itemNamed(treeOf(dialog), QStringLiteral("Work")));
+        dialog.addRootCategory();
+        dialog.addChildCategory();
+        dialog.renameCategory();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(0).title, QStringLiteral("Create a Root Level Category"));
+        QCOMPARE(asked.at(0).label, QStringLiteral("What would you like to use for the root category name ?"));
+        QCOMPARE(asked.at(1).title, QStringLiteral("Create a Child Category of the Category of 'Work'"));
+        QCOMPARE(asked.at(1).label, QStringLiteral("What would you like to use for the child category name ?"));
+        QCOMPARE(asked.at(2).title, QStringLiteral("Rename the Category of 'Work'"));
+        QCOMPARE(asked.at(2).label, QStringLiteral("What would you like to use for the new category name ?"));
+        for (const auto &r : asked)
+            QVERIFY(r.text.isEmpty());
+    }
+
+    void deletingABranch()
+    {
+        FreshCache cache;
+        QVERIFY(addBranch());
+        SeamRecorder seams;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        QTreeWidget *tree = treeOf(dialog);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
+
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        dialog.deleteCategory();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats")), 10);
+        QVERIFY(!dialog.categoriesWereModified());
+        QCOMPARE(seams.messages.size(), 1);
+        const Seams::MessageRequest &question = seams.messages.first();
+        QCOMPARE(question.parent, nullptr);
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.text, QStringLiteral("Are you sure that you want to delete the category of : \n\n'Work' \n"));
+        QVERIFY(question.informativeText.startsWith(
+            QStringLiteral("Note that this will PERMANENTLY DELETE THIS CATEGORY from the database")));
+
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        dialog.deleteCategory();
+        QVERIFY(dialog.categoriesWereModified());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats WHERE cat_id IN (3, 9, 10)")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat")), 1); // Family's link stays
+        QCOMPARE(itemNamed(tree, QStringLiteral("Projects")), nullptr);
+        QCOMPARE(tree->topLevelItemCount(), 8);
+
+        // "All Categories" has no category behind it.
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("All Categories")));
+        dialog.deleteCategory();
+        QCOMPARE(seams.messages.size(), 2);
+    }
+
+    void closingTellsTheJournalManager_data()
+    {
+        QTest::addColumn<bool>("manager"); // the opener is a journal manager
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList reload{"refreshView 1"};
+        QTest::newRow("closed after a change") << true << true << "close" << reload;
+        QTest::newRow("Close button after a change") << true << true << "button" << reload;
+        QTest::newRow("closed without a change") << true << false << "close" << QStringList();
+        QTest::newRow("Escape after a change") << true << true << "escape" << QStringList();
+        QTest::newRow("other opener") << false << true << "close" << QStringList();
+    }
+
+    void closingTellsTheJournalManager()
+    {
+        QFETCH(bool, manager);
+        QFETCH(bool, change);
+        QFETCH(QString, how);
+        QFETCH(QStringList, calls);
+        FreshCache cache;
+        SeamRecorder seams;
+        auto opener = fake::ownerOf(manager ? QStringLiteral("WindowMgrJournals") : QStringLiteral("WindowMgrTodos"));
+        DialogTreeCategories dialog(opener.get(), false);
+        dialog.redisplayTree();
+        if (change) {
+            seams.textAnswers.enqueue(QStringLiteral("Art"));
+            dialog.addRootCategory();
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.resize(333, 444);
+        if (how == QLatin1String("close"))
+            dialog.close();
+        else if (how == QLatin1String("button"))
+            findButton(&dialog, QStringLiteral("Close"))->click();
+        else
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(opener->calls, calls);
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("DialogTreeCategories/size")).toSize(), QSize(333, 444));
+    }
+
+    void geometryRestored()
+    {
+        FreshCache cache;
+        QSettings().setValue(QStringLiteral("DialogTreeCategories/size"), QSize(310, 520));
+        QWidget opener;
+        DialogTreeCategories stored(&opener, true);
+        QCOMPARE(stored.size(), QSize(310, 520));
+        QSettings().clear();
+        DialogTreeCategories fresh(&opener, true);
+        QCOMPARE(fresh.size(), QSize(300, 600));
+        QCOMPARE(fresh.pos(), QPoint(20, 20));
+    }
+
+    void contextMenu()
+    {
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList shown;
+        const auto openMenu = [&] {
+            shown.clear();
+            QTimer::singleShot(50, [&shown] {
+                if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                    shown = actionTexts(menu->actions());
+                    menu->close();
+                }
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&dialog, &event);
+            QTest::qWait(100);
+        };
+        treeOf(dialog)->setCurrentItem(nullptr);
+        openMenu();
+        QVERIFY(shown.isEmpty()); // no current item, no menu
+        treeOf(dialog)->setCurrentItem(itemNamed(treeOf(dialog), QStringLiteral("Travel")));
+        openMenu();
+        QCOMPARE(shown, (QStringList{"Options for 'Travel' ", "--", "Add new child category...", "Delete category",
+                                     "Rename category...", "--", "Add root category..."}));
+    }
+
+    // ---- Export ----
+
+    void exportDialogFields()
+    {
+        SeamRecorder seams;
+        QWidget opener;
+        DialogExportImport dialog(&opener);
+        QCOMPARE(dialog.windowTitle(), QString());
+        QCOMPARE(dialog.getDirectoryPath(), QString());
+        QCOMPARE(dialog.getFilename(), QStringLiteral("categories.xml"));
+        QCOMPARE(dialog.getDescription(), QString());
+        dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("two\nlines"));
+        QCOMPARE(dialog.getDescription(), QStringLiteral("two\nlines"));
+
+        QLineEdit *folder = dialog.findChildren<QLineEdit *>().at(0);
+        folder->setText(QStringLiteral("/typed"));
+        seams.fileAnswers.enqueue({QStringLiteral("/tmp")});
+        findButton(&dialog, QStringLiteral("Select..."))->click();
+        QCOMPARE(dialog.getDirectoryPath(), QStringLiteral("/tmp"));
+        QCOMPARE(seams.fileRequests.last().kind, Seams::FileRequest::Directory);
+        findButton(&dialog, QStringLiteral("Select..."))->click(); // cancelled: the working directory
+        QCOMPARE(dialog.getDirectoryPath(), QDir::currentPath());
+    }
+
+    void exportHandsOverThePath()
+    {
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        QStringList exported;
+        connect(&dialog, &DialogTreeCategories::categoriesExported, this,
+                [&exported](const QString &path, const QString &description) { exported << path << description; });
+
+        {
+            ModalAnswer answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            dialog.exportCategories(); // no current item
+            QVERIFY(!answer.seen());
+        }
+        treeOf(dialog)->setCurrentItem(treeOf(dialog)->topLevelItem(3));
+        {
+            ModalAnswer answer([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+            dialog.exportCategories();
+            QVERIFY(answer.seen());
+            QVERIFY(exported.isEmpty());
+        }
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                QVERIFY(qobject_cast<DialogExportImport *>(modal));
+                modal->findChild<QTextEdit *>()->setPlainText(QStringLiteral("mine"));
+                static_cast<QDialog *>(modal)->accept();
+            });
+            dialog.exportCategories();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(exported, (QStringList{"/categories.xml", "mine"}));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestDialogTreeCategories)
+#include "tst_dialogtreecategories.moc"
