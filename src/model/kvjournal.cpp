@@ -224,32 +224,12 @@ bool KvJournal::containsTagId(int tagId)
 bool KvJournal::containsCategoryId(int categoryId)
 {
     const QList<KvCategory *> *categories = getCategories();
-    KvCategory *category = gpBuf ? gpBuf->getCategory(categoryId) : nullptr;
-    if (!category)
-        return false;
-    const QList<KvCategory *> *children = category->getChildren();
-    for (const KvCategory *mine : *categories) {
-        if (!mine)
-            continue;
-        if (mine->getId() == categoryId || KvLists::containsId(*children, mine->getId()))
-            return true;
-    }
-    return false;
+    return KvLists::containsNodeOrChild(*categories, gpBuf ? gpBuf->getCategory(categoryId) : nullptr);
 }
 
 QString KvJournal::getCategoryString()
 {
-    QString names;
-    bool first = true;
-    for (const KvCategory *category : *getCategories()) {
-        if (!category)
-            continue;
-        if (!first)
-            names += QLatin1Char(',');
-        names += category->getName();
-        first = false;
-    }
-    return names;
+    return KvLists::joinTexts(*getCategories(), [](const KvCategory *category) { return category->getName(); });
 }
 
 // ---- Type and subtype ----

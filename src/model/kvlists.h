@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // Helpers for the lists inside entities. Those lists point to entities the
 // cache owns and never own them.
@@ -36,6 +37,33 @@ bool containsId(const QList<T *> &list, int id)
             return true;
     }
     return false;
+}
+
+// Whether an element of `list` is `node` itself or one of its direct
+// children (grandchildren do not count); false for no node.
+template<class T>
+bool containsNodeOrChild(const QList<T *> &list, T *node)
+{
+    if (!node)
+        return false;
+    const QList<T *> *children = node->getChildren();
+    for (const T *e : list) {
+        if (e && (e->getId() == node->getId() || containsId(*children, e->getId())))
+            return true;
+    }
+    return false;
+}
+
+// The texts of the elements, in list order, joined by "," (no blank).
+template<class T, class TextOf>
+QString joinTexts(const QList<T *> &list, TextOf textOf)
+{
+    QStringList texts;
+    for (const T *e : list) {
+        if (e)
+            texts.append(textOf(e));
+    }
+    return texts.join(QLatin1Char(','));
 }
 
 // The names from the root of a tree down to a node, joined by "::".

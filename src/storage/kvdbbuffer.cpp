@@ -8,7 +8,10 @@
 #include "model/kvlibraryplace.h"
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
+#include "model/kvschedule.h"
 #include "model/kvtag.h"
+#include "model/kvtodo.h"
+#include "model/kvtodoproject.h"
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
 #include "storage/tracelog.h"
@@ -28,10 +31,14 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
     , m_bookmarkLibraries(m_keeper)
     , m_placeLibraries(m_keeper)
     , m_contactLibraries(m_keeper)
+    , m_todos(m_keeper)
+    , m_todoProjects(m_keeper)
+    , m_schedules(m_keeper)
 {
     // Only tells each store how its kind is read; nothing is read here.
     setUpJournalFamily();
     setUpLibraryFamily();
+    setUpTodoFamily();
 }
 
 KvDbBuffer::~KvDbBuffer() = default;

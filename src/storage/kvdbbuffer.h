@@ -22,7 +22,10 @@ class KvLibraryContact;
 class KvLibraryPlace;
 class KvLibraryPrompt;
 class KvPrompt;
+class KvSchedule;
 class KvTag;
+class KvTodo;
+class KvTodoProject;
 class KvTypeJournal;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -174,7 +177,46 @@ public:
     bool deleteAllPrompts();
 
     // ---- To-dos, projects and schedules ----
+    // Each kind is loaded whole on first use; loading the to-dos loads the
+    // projects and the schedules they name.
+    KvTodo *getTodoItem(int id);
+    KvTodoProject *getTodoProject(int id);
+    KvSchedule *getSchedule(int id);
+    const QMap<int, KvTodo *> &getAllTodos();
+    const QMap<int, KvTodoProject *> &getAllTodoProjects();
+    // A new to-do titled "New To-Do" in the Inbox, stored and cached at once;
+    // null when it cannot be stored.
+    KvTodo *createTodo();
+    // Stores the to-do (a new one, id 0 or below, is inserted and cached under
+    // its new id) with its schedule link, categories and tags.
+    bool saveTodo(KvTodo *todo);
+    bool deleteTodo(int id);
     bool deleteAllTodos();
+    // Returns the new project's id (-1 on failure); the project is active.
+    int createTodoProject(int parentId, const QString &name, const QString &description, const QString &image);
+    bool renameTodoProject(int id, const QString &name, const QString &description);
+    // The project and every project below it; their to-dos keep no project.
+    bool deleteTodoProject(int id);
+    // Inserts a schedule without a stored id (and writes the id into it) or
+    // updates it; returns its id, -1 for none or on failure. The schedule map
+    // is not touched.
+    int saveSchedule(KvSchedule *schedule);
+    // Stores nothing (schedules are stored by saveSchedule); returns false.
+    bool createScheduleInDb(KvSchedule *schedule);
+    // Words of a schedule's day of the month (0 "last", 1 "1st" ... 31
+    // "31st"), weekday (0 "day", 1 "Monday" ... 7 "Sunday") and month (1
+    // "January" ... 12 "December"); empty for any other number.
+    static QString getScheduleDay(int day);
+    static QString getScheduleWeekday(int weekday);
+    static QString getScheduleMonth(int month);
+
+    // Association loading of to-dos and projects
+    int fillTagsForTodo(KvTodo *todo);
+    int fillCategoriesForTodo(KvTodo *todo);
+    int fillChildrenForTodoProject(KvTodoProject *project);
+    // Rebuilds the project's to-do list from the to-dos cached now (the
+    // to-do map is not loaded here); returns how many it holds.
+    int fillTodoItemsForProject(KvTodoProject *project);
 
     // ---- Record templates, records, units and food ----
     bool deleteAllRecords();
@@ -216,7 +258,13 @@ private:
     KindStore<KvLibraryContact> m_contactLibraries;
 
     // ---- To-dos, projects and schedules ----
+    void setUpTodoFamily();
     void countTodoTagUses(QHash<int, int> &uses);
+    void dropRetiredLinks(KvTodo *todo);
+    void updateProjectLists(KvTodo *todo);
+    KindStore<KvTodo> m_todos;
+    KindStore<KvTodoProject> m_todoProjects;
+    KindStore<KvSchedule> m_schedules;
 
     // ---- Record templates, records, units and food ----
 };

@@ -7,6 +7,7 @@
 #include "storage/cachetransaction.h"
 #include "storage/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/taguses.h"
 #include "storage/tracelog.h"
 
 void KvDbBuffer::setUpJournalFamily()
@@ -587,24 +588,8 @@ int KvDbBuffer::saveTag(KvTag *tag, TagType type)
 
 void KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
 {
-    // Entries whose tags are in memory count from there (they may hold
-    // unsaved changes); all others in one aggregate read.
-    QList<int> inMemory;
-    const QMap<int, KvTag *> &tags = m_tags.map();
-    for (const KvJournal *entry : m_journals.map()) {
-        if (!entry || !entry->tagsRetrieved())
-            continue;
-        inMemory.append(entry->getId());
-        for (const KvTag *tag : entry->loadedTags()) {
-            if (tag && tags.contains(tag->getId()))
-                ++uses[tag->getId()];
-        }
-    }
-    const QHash<int, int> stored = m_fill.countJournalTagLinks(inMemory);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        if (tags.contains(it.key()))
-            uses[it.key()] += it.value();
-    }
+    countTagUses(m_journals.map(), m_tags.map(),
+                 [this](const QList<int> &counted) { return m_fill.countJournalTagLinks(counted); }, uses);
 }
 
 bool KvDbBuffer::utilCleanupTags()

@@ -8,7 +8,10 @@
 class KvCategory;
 class KvCategoryType;
 class KvJournal;
+class KvSchedule;
 class KvTag;
+class KvTodo;
+class KvTodoProject;
 class KvTypeJournal;
 
 // Reads many rows of the journal database: whole tables into the cache's
@@ -54,8 +57,21 @@ public:
     // ---- Prompt, bookmark, contact and place libraries ----
 
     // ---- To-dos, projects and schedules ----
-    // Per tag id, how many stored to-dos link it.
-    QHash<int, int> countTodoTagLinks() const;
+    // The to-do and project loaders empty the map first; the schedule loader adds.
+    int fillAllTodoItems(QMap<int, KvTodo *> &map) const;
+    int fillAllTodoProjects(QMap<int, KvTodoProject *> &map) const;
+    int fillAllSchedules(QMap<int, KvSchedule *> &map) const;
+    int fillTagsForTodo(KvTodo *todo) const; // empties the tag list first
+    int fillCategoriesForTodo(KvTodo *todo) const;
+    // Per tag id, how many stored to-dos link it, leaving out the to-dos
+    // named in `skipped`.
+    QHash<int, int> countTodoTagLinks(const QList<int> &skipped) const;
 
     // ---- Record templates, records, units and food ----
+
+private:
+    // Per tag id, how many rows of the tag link table name a stored owner,
+    // leaving out the owners whose ids are in `skipped`.
+    static QHash<int, int> countTagLinks(const char *linkTable, const char *ownerTable, const char *ownerKey,
+                                         const QList<int> &skipped);
 };

@@ -184,19 +184,5 @@ QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
 QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countJournalTagLinks...";
-    QStringList ids;
-    ids.reserve(skipped.size());
-    for (int id : skipped)
-        ids.append(QString::number(id));
-    // Links of entries that exist only; the ids of jnls are searched as a set
-    // (a join would read the links in the order of their tags, at random).
-    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM jnl2tag "
-                                 "WHERE jnl_id IN (SELECT jnl_id FROM jnls) "
-                                 "AND jnl_id NOT IN (SELECT value FROM json_each(?)) "
-                                 "GROUP BY tag_id"),
-                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
-    QHash<int, int> counts;
-    while (row.next())
-        counts.insert(row.intAt(0), row.intAt(1));
-    return counts;
+    return countTagLinks("jnl2tag", "jnls", "jnl_id", skipped);
 }

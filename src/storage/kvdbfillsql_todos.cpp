@@ -1,15 +1,89 @@
+#include "model/kvschedule.h"
+#include "model/kvtodo.h"
+#include "model/kvtodoproject.h"
 #include "storage/kvdbfillsql.h"
 #include "storage/rowreader.h"
+#include "storage/sqlexec.h"
 #include "storage/tracelog.h"
 
+namespace {
+// A real column: a null or a text that is not a number gives 0.
+double realAt(const RowReader &row, int column)
+{
+    bool ok = false;
+    const double value = row.textAt(column).toDouble(&ok);
+    return ok ? value : 0.0;
+}
 
-QHash<int, int> KvDbFillSql::countTodoTagLinks() const
+// A "Y"/"N" box column: set only when exactly "Y".
+bool flagAt(const RowReader &row, int column)
+{
+    return row.textAt(column) == QLatin1String("Y");
+}
+} // namespace
+
+int KvDbFillSql::fillAllTodoItems(QMap<int, KvTodo *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllTodoItems...";
+    map.clear();
+    return RowReader::readInto(
+        map,
+        QStringLiteral("SELECT todo_id, tiid, project_id, schd_id, title, notes, image, in_somedaybox, in_inbox, "
+                       "in_todaybox, in_nextbox, in_trashbox, rel_order, pct_complete, est_time_completion, "
+                       "est_time_units, notify_days, completion_date FROM todos ORDER BY rel_order ASC"),
+        [](const RowReader &row) {
+            return new KvTodo(row.intAt(0), row.textAt(4), row.textAt(5), row.textAt(6), row.intAt(1), row.intAt(2),
+                              row.intAt(3), row.intAt(16), flagAt(row, 8), flagAt(row, 7), flagAt(row, 9),
+                              flagAt(row, 10), flagAt(row, 11), row.textAt(12), realAt(row, 13), realAt(row, 14),
+                              row.textAt(15), row.textAt(17));
+        });
+}
+
+int KvDbFillSql::fillAllTodoProjects(QMap<int, KvTodoProject *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllTodoProjects...";
+    map.clear();
+    return RowReader::readInto(map,
+                               QStringLiteral("SELECT coll_id, parent_id, coll_name, coll_description, coll_image, "
+                                              "active FROM collection_todoproject ORDER BY coll_name"),
+                               [](const RowReader &row) {
+                                   return new KvTodoProject(row.intAt(0), row.textAt(2), row.textAt(3),
+                                                            row.textAt(4), row.intAt(1), row.textAt(5));
+                               });
+}
+
+int KvDbFillSql::fillAllSchedules(QMap<int, KvSchedule *> &map) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllSchedules...";
+    return RowReader::readInto(
+        map,
+        QStringLiteral("SELECT start_date, end_date, times_total, times_left, repeat_every, end_type, schd_month, "
+                       "schd_day, schd_weekday, notify_days, interval_type, schd_id, due_date, due_date_status, "
+                       "notify_date FROM schedules"),
+        [](const RowReader &row) {
+            return new KvSchedule(row.intAt(11), row.textAt(0), row.textAt(1), row.textAt(10), row.textAt(5),
+                                  row.intAt(2), row.intAt(3), row.intAt(4), row.intAt(9), row.intAt(7),
+                                  row.intAt(6), row.intAt(8), row.textAt(12), row.textAt(14), row.textAt(13));
+        });
+}
+
+int KvDbFillSql::fillTagsForTodo(KvTodo *todo) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillTagsForTodo...";
+    todo->clearTags();
+    return SqlExec::forEachId(QStringLiteral("SELECT tag_id FROM todo2tag WHERE todo_id = ?"), {todo->getId()},
+                              [todo](int id) { todo->addTagAssociation(id); });
+}
+
+int KvDbFillSql::fillCategoriesForTodo(KvTodo *todo) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForTodo...";
+    return SqlExec::forEachId(QStringLiteral("SELECT cat_id FROM todo2cat WHERE todo_id = ?"), {todo->getId()},
+                              [todo](int id) { todo->addCategoryAssociation(id); });
+}
+
+QHash<int, int> KvDbFillSql::countTodoTagLinks(const QList<int> &skipped) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countTodoTagLinks...";
-    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM todo2tag "
-                                 "WHERE todo_id IN (SELECT todo_id FROM todos) GROUP BY tag_id"));
-    QHash<int, int> counts;
-    while (row.next())
-        counts.insert(row.intAt(0), row.intAt(1));
-    return counts;
+    return countTagLinks("todo2tag", "todos", "todo_id", skipped);
 }

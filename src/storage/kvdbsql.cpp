@@ -3,7 +3,11 @@
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
 
+#include <QSet>
+#include <QSqlQuery>
 #include <QVariant>
+
+#include <functional>
 
 int KvDbSql::nextId(const QString &table, const QString &keyColumn)
 {
@@ -23,6 +27,42 @@ int KvDbSql::insertWithNextId(const QString &table, const QString &keyColumn,
             return -1;
     }
     return tx.commit() ? id : -1;
+}
+
+bool KvDbSql::execForId(const char *const *statements, int id)
+{
+    SqlTransaction tx;
+    if (!tx.isActive())
+        return false;
+    for (const char *const *sql = statements; *sql; ++sql) {
+        if (!SqlExec::exec(QLatin1String(*sql), {id}))
+            return false;
+    }
+    return tx.commit();
+}
+
+bool KvDbSql::collectSubtree(const QString &childrenSql, int rootId, QList<int> &order)
+{
+    QSet<int> seen{rootId};
+    std::function<bool(int)> visit = [&](int nodeId) {
+        QList<int> children;
+        bool ok = false;
+        QSqlQuery q = SqlExec::run(childrenSql, {nodeId}, &ok);
+        while (ok && q.next())
+            children.append(q.value(0).toInt());
+        if (!ok)
+            return false;
+        for (int child : std::as_const(children)) {
+            if (seen.contains(child))
+                continue;
+            seen.insert(child);
+            if (!visit(child))
+                return false;
+        }
+        order.append(nodeId);
+        return true;
+    };
+    return visit(rootId);
 }
 
 bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)

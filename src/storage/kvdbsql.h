@@ -7,7 +7,9 @@
 #include <QString>
 
 class KvJournal;
+class KvSchedule;
 class KvTag;
+class KvTodo;
 enum TagType : int;
 
 // Writes the journal database: inserts (ids by the largest-plus-one rule),
@@ -68,6 +70,29 @@ public:
     int defaultBookmarkCollectionId(int libraryId);
 
     // ---- To-dos, projects and schedules ----
+    // Inserts a new to-do under the next id and writes the id into it (the
+    // schedule is not stored here); false, the to-do unchanged, on failure.
+    bool createTodo(KvTodo *todo);
+    // Updates a stored to-do's row (storing its schedule first when that has
+    // no id yet) and rewrites its schedule link; false for no row.
+    bool saveTodo(KvTodo *todo);
+    // The to-do's row and every link row that names it; its schedule stays.
+    bool deleteTodo(int id);
+    // Rewrite the to-do's tag or category links from its list (loaded first,
+    // so a list never shown keeps its links).
+    bool saveTodoTags(KvTodo *todo);
+    bool saveTodoCategories(KvTodo *todo);
+    // A schedule with an id above 0 is updated, any other inserted under the
+    // next id, which is written into it. Returns the id; 0 for no schedule,
+    // -1 on failure (the schedule's id then unchanged).
+    int saveSchedule(KvSchedule *schedule);
+    bool createScheduleInDb(KvSchedule *schedule); // stores nothing
+    int createTodoProject(int parentId, const QString &name, const QString &description, const QString &image);
+    bool renameTodoProject(int id, const QString &name, const QString &description);
+    // The project and every project below it (found by query, depth first),
+    // with their link rows; their to-dos are left without a project.
+    // `deleted` receives the ids removed.
+    bool deleteTodoProject(int id, QList<int> *deleted = nullptr);
 
     // ---- Record templates, records, units and food ----
 
@@ -78,6 +103,13 @@ protected:
     // bound before its own values; returns that key, or -1 when any fails.
     static int insertWithNextId(const QString &table, const QString &keyColumn,
                                 const QList<QPair<QString, QVariantList>> &statements);
+    // Runs each statement of the null-terminated list with the id bound, in
+    // one transaction; false when any fails.
+    static bool execForId(const char *const *statements, int id);
+    // A tree node and every node below it, children before their parent,
+    // children found by `childrenSql` (the parent id bound); a node met twice
+    // (a cycle in damaged data) is taken once. False when a read fails.
+    static bool collectSubtree(const QString &childrenSql, int rootId, QList<int> &order);
 
 private:
     bool replaceStartupRow(const QString &key, const QVariant &value);

@@ -8,11 +8,6 @@
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
 
-#include <QSet>
-#include <QSqlQuery>
-
-#include <functional>
-
 namespace {
 
 // Everything a save writes, read from the entry before the first statement,
@@ -190,18 +185,6 @@ int KvDbSql::createTag(KvTag *tag, TagType type)
 }
 
 namespace {
-bool deleteRows(const char *const *statements, int id)
-{
-    SqlTransaction tx;
-    if (!tx.isActive())
-        return false;
-    for (const char *const *sql = statements; *sql; ++sql) {
-        if (!SqlExec::exec(QLatin1String(*sql), {id}))
-            return false;
-    }
-    return tx.commit();
-}
-
 // Every table that names an entry by jnl_id.
 const char *const kEntryDeletes[] = {
     "DELETE FROM jnls WHERE jnl_id = ?",        "DELETE FROM jnl2cat WHERE jnl_id = ?",
@@ -221,7 +204,7 @@ const char *const kCategoryDeletes[] = {
 bool KvDbSql::deleteJournalEntry(int id)
 {
     qCDebug(lcStorage) << "In KvDbSql::deleteJournalEntry...";
-    return deleteRows(kEntryDeletes, id);
+    return execForId(kEntryDeletes, id);
 }
 
 int KvDbSql::importXMLJournalFile(const QString &fileName)
@@ -274,35 +257,14 @@ bool KvDbSql::renameCategory(int id, const QString &name)
 bool KvDbSql::deleteCategory(int id, QList<int> *deleted)
 {
     qCDebug(lcStorage) << "In KvDbSql::deleteCategory...";
-    // The subtree in depth-first order, children found by query; a category
-    // met twice (a cycle in damaged data) is visited once.
+    // The subtree in depth-first order, children found by query.
     QList<int> order;
-    QSet<int> seen{id};
-    std::function<bool(int)> visit = [&](int catId) {
-        QList<int> children;
-        bool ok = false;
-        QSqlQuery q = SqlExec::run(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"),
-                                   {catId}, &ok);
-        while (ok && q.next())
-            children.append(q.value(0).toInt());
-        if (!ok)
-            return false;
-        for (int child : std::as_const(children)) {
-            if (seen.contains(child))
-                continue;
-            seen.insert(child);
-            if (!visit(child))
-                return false;
-        }
-        order.append(catId);
-        return true;
-    };
-
     SqlTransaction tx;
-    if (!tx.isActive() || !visit(id))
+    if (!tx.isActive()
+        || !collectSubtree(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"), id, order))
         return false;
     for (int catId : std::as_const(order)) {
-        if (!deleteRows(kCategoryDeletes, catId))
+        if (!execForId(kCategoryDeletes, catId))
             return false;
     }
     if (!tx.commit())

@@ -1,0 +1,238 @@
+#include "model/kvtodo.h"
+#include "model/kvcategory.h"
+#include "model/kvcodes.h"
+#include "model/kvschedule.h"
+#include "model/kvtag.h"
+#include "model/kvtodoproject.h"
+#include "storage/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+
+namespace {
+const char *const kTimeUnits[] = {"TTU_MINUTES", "TTU_HOURS", "TTU_DAYS", "TTU_WEEKS", "TTU_MONTHS"};
+}
+
+KvTodo::KvTodo()
+    : m_completionDate(Clock::now())
+    , m_ownSchedule(std::make_unique<KvSchedule>())
+    , m_schedule(m_ownSchedule.get())
+{
+    if (gpBuf)
+        m_order = gpBuf->getStartupValue(QStringLiteral("todo_order"));
+}
+
+KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString &image, int recordId,
+               int projectId, int scheduleId, int notifyDays, bool inInbox, bool inSomeday, bool inToday,
+               bool inNext, bool inTrash, const QString &order, double pctComplete, double timeEstimate,
+               const QString &timeUnit, const QString &completionDate)
+    : m_timeUnit(timeUnitFromText(timeUnit))
+    , m_inInbox(inInbox)
+    , m_inNext(inNext)
+    , m_inSomeday(inSomeday)
+    , m_inToday(inToday)
+    , m_inTrash(inTrash)
+    , m_timeEstimate(timeEstimate)
+    , m_pctComplete(pctComplete)
+    , m_id(id)
+    , m_notifyDays(notifyDays)
+    , m_recordId(recordId)
+    , m_order(order)
+    , m_image(image)
+    , m_notes(notes)
+    , m_title(title)
+    , m_completionDate(completionDate.isEmpty()
+                           ? Clock::now()
+                           : QDateTime::fromString(completionDate, QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+{
+    m_schedule = gpBuf ? gpBuf->getSchedule(scheduleId) : nullptr;
+    if (!m_schedule) {
+        m_ownSchedule = std::make_unique<KvSchedule>();
+        m_schedule = m_ownSchedule.get();
+    }
+    m_project = gpBuf ? gpBuf->getTodoProject(projectId) : nullptr;
+}
+
+KvTodo::~KvTodo() = default;
+
+QString KvTodo::timeUnitText(int unit)
+{
+    return KvCodes::text(kTimeUnits, unit);
+}
+
+int KvTodo::timeUnitFromText(const QString &text)
+{
+    return KvCodes::value(kTimeUnits, text, TTU_HOURS);
+}
+
+// ---- Boxes ----
+
+bool KvTodo::putInTrashBox(bool inTrash)
+{
+    if (inTrash) {
+        m_inInbox = false;
+        m_inNext = false;
+        m_inSomeday = false;
+        m_inToday = false;
+    }
+    m_inTrash = inTrash;
+    return true;
+}
+
+bool KvTodo::putInTodayBox(bool inToday)
+{
+    m_inToday = inToday;
+    return true;
+}
+
+bool KvTodo::putInSomedayBox(bool inSomeday)
+{
+    if (inSomeday) {
+        m_inInbox = false;
+        m_inNext = false;
+        m_inSomeday = true;
+    }
+    return true;
+}
+
+bool KvTodo::putInNextbox(bool inNext)
+{
+    if (inNext) {
+        m_inSomeday = false;
+        m_inInbox = false;
+        m_inNext = true;
+    }
+    return true;
+}
+
+bool KvTodo::putInInbox(bool inInbox)
+{
+    // The Inbox holds what is neither planned in a project nor scheduled.
+    if (m_project || !getNoSchedule())
+        return false;
+    if (inInbox) {
+        m_inSomeday = false;
+        m_inNext = false;
+        m_inInbox = true;
+    }
+    return true;
+}
+
+QString KvTodo::getBoxesString() const
+{
+    QStringList boxes;
+    if (m_inInbox)
+        boxes << QStringLiteral("Inbox");
+    if (m_inSomeday)
+        boxes << QStringLiteral("Someday");
+    if (m_inToday)
+        boxes << QStringLiteral("Today");
+    if (m_inTrash)
+        boxes << QStringLiteral("Trash");
+    if (m_project && !m_inSomeday && !m_inInbox)
+        boxes << QStringLiteral("Next");
+    return boxes.join(QStringLiteral(", "));
+}
+
+// ---- Schedule ----
+
+KvSchedule *KvTodo::getSchedule() const
+{
+    qCDebug(lcModel) << "In KvTodo::getSchedule...";
+    return m_schedule;
+}
+
+int KvTodo::getScheduleId() const
+{
+    qCDebug(lcModel) << "In KvTodo::getScheduleId...";
+    return m_schedule ? m_schedule->getId() : -1;
+}
+
+bool KvTodo::getNoSchedule() const
+{
+    return m_schedule && m_schedule->getIntervalType() == SCD_NONE;
+}
+
+QDateTime KvTodo::getDueDatetime() const
+{
+    if (!m_schedule)
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
+    return QDateTime(m_schedule->getDueDate(), QTime(0, 0, 0));
+}
+
+// ---- Project ----
+
+int KvTodo::getProjectId() const
+{
+    return m_project ? m_project->getId() : -1;
+}
+
+bool KvTodo::containsProjectId(int id)
+{
+    qCDebug(lcModel).nospace() << "In KvTodo::containsProjectId(id)...idFilterProject=" << id;
+    if (!m_project || !gpBuf)
+        return false;
+    KvTodoProject *project = gpBuf->getTodoProject(id);
+    if (!project)
+        return false;
+    if (m_project->getId() == id)
+        return true;
+    const int mine = m_project->getId();
+    for (KvTodoProject *child : *project->getChildren()) {
+        if (child && (child->getId() == mine || KvLists::containsId(*child->getChildren(), mine)))
+            return true;
+    }
+    return false;
+}
+
+void KvTodo::substituteProject(const QHash<KvTodoProject *, KvTodoProject *> &by)
+{
+    const auto found = by.constFind(m_project);
+    if (m_project && found != by.cend())
+        m_project = found.value();
+}
+
+// ---- Tags and categories ----
+
+QList<KvTag *> *KvTodo::getTags()
+{
+    return m_tags.get([this] {
+        if (gpBuf)
+            gpBuf->fillTagsForTodo(this);
+    });
+}
+
+QList<KvCategory *> *KvTodo::getCats()
+{
+    return m_categories.get([this] {
+        if (gpBuf)
+            gpBuf->fillCategoriesForTodo(this);
+    });
+}
+
+void KvTodo::addTagAssociation(int tagId)
+{
+    if (gpBuf)
+        m_tags.add(gpBuf->getTag(tagId));
+}
+
+void KvTodo::addCategoryAssociation(int categoryId)
+{
+    if (gpBuf)
+        m_categories.add(gpBuf->getCategory(categoryId));
+}
+
+bool KvTodo::containsCategoryId(int categoryId)
+{
+    const QList<KvCategory *> *categories = getCats();
+    return KvLists::containsNodeOrChild(*categories, gpBuf ? gpBuf->getCategory(categoryId) : nullptr);
+}
+
+QString KvTodo::getCatString()
+{
+    return KvLists::joinTexts(*getCats(), [](const KvCategory *category) { return category->getName(); });
+}
+
+QString KvTodo::getTagString()
+{
+    return KvLists::joinTexts(*getTags(), [](const KvTag *tag) { return tag->getText(); });
+}

@@ -1,0 +1,287 @@
+#include "model/kvcategory.h"
+#include "model/kvschedule.h"
+#include "model/kvtag.h"
+#include "model/kvtodo.h"
+#include "model/kvtodoproject.h"
+#include "storage/kvdbsql.h"
+#include "storage/sqlexec.h"
+#include "storage/sqltransaction.h"
+#include "storage/tracelog.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+// The columns of todos that a save writes, in the order of todoValues.
+const QStringList kTodoColumns{
+    QStringLiteral("title"),          QStringLiteral("notes"),          QStringLiteral("image"),
+    QStringLiteral("tiid"),           QStringLiteral("project_id"),     QStringLiteral("schd_id"),
+    QStringLiteral("pct_complete"),   QStringLiteral("est_time_completion"), QStringLiteral("est_time_units"),
+    QStringLiteral("in_inbox"),       QStringLiteral("in_todaybox"),    QStringLiteral("in_somedaybox"),
+    QStringLiteral("in_nextbox"),     QStringLiteral("in_trashbox"),    QStringLiteral("rel_order"),
+    QStringLiteral("completion_date"), QStringLiteral("notify_days")};
+
+// Texts are stored as texts, an empty one too (never NULL).
+QString stored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString yesNo(bool flag)
+{
+    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// The numbers keep the notation of each statement: an insert writes up to six
+// significant digits, an update fixed decimals (two for the percentage,
+// three for the estimate).
+enum class Write { Insert, Update };
+
+QVariantList todoValues(const KvTodo *todo, Write write)
+{
+    const bool inserting = write == Write::Insert;
+    const QDateTime done = todo->getCompletionDate();
+    return {stored(todo->getTitle()),
+            stored(todo->getNotes()),
+            stored(todo->getImage()),
+            todo->getRecordId(),
+            todo->getProjectId(),
+            todo->getScheduleId(),
+            inserting ? QString::number(todo->getPctComplete(), 'g', 6)
+                      : QString::number(todo->getPctComplete(), 'f', 2),
+            inserting ? QString::number(todo->getTimeEstimate(), 'g', 6)
+                      : QString::number(todo->getTimeEstimate(), 'f', 3),
+            stored(KvTodo::timeUnitText(todo->getTimeUnit())),
+            yesNo(todo->isInInbox()),
+            yesNo(todo->isInToday()),
+            yesNo(todo->isInSomeday()),
+            yesNo(todo->isInNext()),
+            yesNo(todo->isInTrash()),
+            stored(todo->getOrder()),
+            stored(done.isValid() ? done.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString()),
+            todo->getNotifyDays()};
+}
+
+// The columns of schedules that a save writes, in the order of scheduleValues.
+const QStringList kScheduleColumns{
+    QStringLiteral("name"),         QStringLiteral("description"),  QStringLiteral("interval_type"),
+    QStringLiteral("due_date"),     QStringLiteral("due_date_status"), QStringLiteral("start_date"),
+    QStringLiteral("end_date"),     QStringLiteral("repeat_every"), QStringLiteral("schd_day"),
+    QStringLiteral("schd_weekday"), QStringLiteral("schd_month"),   QStringLiteral("notify_date"),
+    QStringLiteral("notify_days"),  QStringLiteral("end_type"),     QStringLiteral("times_total"),
+    QStringLiteral("times_left"),   QStringLiteral("image")};
+
+QString dateText(const QDate &date)
+{
+    return stored(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+}
+
+QVariantList scheduleValues(const KvSchedule *s)
+{
+    // A code outside its table is stored as an empty text.
+    return {stored(s->getName()),
+            stored(s->getDescription()),
+            stored(KvSchedule::intervalText(s->getIntervalType())),
+            dateText(s->getDueDate()),
+            stored(KvSchedule::statusText(s->getStatus())),
+            dateText(s->getStartDate()),
+            dateText(s->getEndDate()),
+            s->getRepeatEvery(),
+            s->getDay(),
+            s->getWeekday(),
+            s->getMonth(),
+            dateText(s->getNotifyDate()),
+            s->getNotifyDays(),
+            stored(KvSchedule::endTypeText(s->getEndType())),
+            s->getTimesTotal(),
+            s->getTimesLeft(),
+            QStringLiteral(" ")};
+}
+
+// "INSERT INTO table (key, c1, c2 ...) VALUES (?, ?, ? ...)"
+QString insertSql(const char *table, const char *key, const QStringList &columns)
+{
+    QStringList marks;
+    for (int i = 0; i <= columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+        .arg(QLatin1String(table), QLatin1String(key), columns.join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+// "UPDATE table SET c1 = ?, c2 = ? ... WHERE key = ?"
+QString updateSql(const char *table, const char *key, const QStringList &columns)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+        .arg(QLatin1String(table), columns.join(QStringLiteral(" = ?, ")), QLatin1String(key));
+}
+
+// Runs an update and tells whether it found its row.
+bool updateRow(const QString &sql, const QVariantList &values)
+{
+    bool ok = false;
+    QSqlQuery q = SqlExec::run(sql, values, &ok);
+    return ok && q.numRowsAffected() > 0;
+}
+
+// Every table that names a to-do by todo_id. The schedule row itself stays.
+const char *const kTodoDeletes[] = {
+    "DELETE FROM todos WHERE todo_id = ?",         "DELETE FROM todo2cat WHERE todo_id = ?",
+    "DELETE FROM todo2tag WHERE todo_id = ?",      "DELETE FROM todo2box WHERE todo_id = ?",
+    "DELETE FROM todo2schedule WHERE todo_id = ?", "DELETE FROM todo2project WHERE todo_id = ?",
+    nullptr};
+
+// Every row that names a project, and the to-dos left without it.
+const char *const kProjectDeletes[] = {
+    "DELETE FROM collection_todoproject WHERE coll_id = ?",
+    "UPDATE todos SET project_id = -1 WHERE project_id = ?",
+    "DELETE FROM todo2project WHERE project_id = ?",
+    nullptr};
+
+// Replaces the owner's rows of a link table by one row per item id
+// (items without a stored id are skipped).
+template<class T>
+bool rewriteLinks(const char *deleteSql, const char *insertSql, const QList<T *> &items, int ownerId)
+{
+    SqlTransaction tx;
+    if (!tx.isActive() || !SqlExec::exec(QLatin1String(deleteSql), {ownerId}))
+        return false;
+    for (const T *item : items) {
+        if (item && item->getId() >= 1 && !SqlExec::exec(QLatin1String(insertSql), {item->getId(), ownerId}))
+            return false;
+    }
+    return tx.commit();
+}
+
+} // namespace
+
+bool KvDbSql::createTodo(KvTodo *todo)
+{
+    qCDebug(lcStorage) << "In KvDbSql::createTodo...";
+    if (!todo)
+        return false;
+    const int id = insertWithNextId(QStringLiteral("todos"), QStringLiteral("todo_id"),
+                                    {{insertSql("todos", "todo_id", kTodoColumns), todoValues(todo, Write::Insert)}});
+    if (id < 1)
+        return false;
+    todo->setId(id);
+    return true;
+}
+
+bool KvDbSql::saveTodo(KvTodo *todo)
+{
+    if (!todo || todo->getId() < 0)
+        return false;
+    KvSchedule *schedule = todo->getSchedule();
+    const int scheduleId = todo->getScheduleId();
+    auto write = [&] {
+        SqlTransaction tx;
+        if (!tx.isActive())
+            return false;
+        // A schedule made for the to-do is stored with its first save.
+        if (scheduleId < 0 && saveSchedule(schedule) < 1)
+            return false;
+        const QString sql = updateSql("todos", "todo_id", kTodoColumns);
+        qCDebug(lcStorage).noquote() << "SQL: \"" + sql + "\"";
+        return updateRow(sql, todoValues(todo, Write::Update) << todo->getId())
+               && SqlExec::exec(QStringLiteral("DELETE FROM todo2schedule WHERE todo_id = ?"), {todo->getId()})
+               && SqlExec::exec(QStringLiteral("INSERT INTO todo2schedule (todo_id, schd_id) VALUES (?, ?)"),
+                                {todo->getId(), todo->getScheduleId()})
+               && tx.commit();
+    };
+    if (write())
+        return true;
+    if (schedule)
+        schedule->setId(scheduleId);
+    return false;
+}
+
+bool KvDbSql::deleteTodo(int id)
+{
+    qCDebug(lcStorage) << "In KvDbSql::deleteTodo...";
+    return execForId(kTodoDeletes, id);
+}
+
+bool KvDbSql::saveTodoTags(KvTodo *todo)
+{
+    if (!todo)
+        return false;
+    const QList<KvTag *> tags = *todo->getTags(); // loaded before its rows go
+    return rewriteLinks("DELETE FROM todo2tag WHERE todo_id = ?", "INSERT INTO todo2tag (tag_id, todo_id) VALUES (?, ?)",
+                        tags, todo->getId());
+}
+
+bool KvDbSql::saveTodoCategories(KvTodo *todo)
+{
+    if (!todo)
+        return false;
+    const QList<KvCategory *> categories = *todo->getCats(); // loaded before its rows go
+    return rewriteLinks("DELETE FROM todo2cat WHERE todo_id = ?", "INSERT INTO todo2cat (cat_id, todo_id) VALUES (?, ?)",
+                        categories, todo->getId());
+}
+
+int KvDbSql::saveSchedule(KvSchedule *schedule)
+{
+    if (!schedule)
+        return 0;
+    if (schedule->getId() > 0) {
+        const bool ok = SqlExec::exec(updateSql("schedules", "schd_id", kScheduleColumns),
+                                      scheduleValues(schedule) << schedule->getId());
+        return ok ? schedule->getId() : -1;
+    }
+    const int id = insertWithNextId(QStringLiteral("schedules"), QStringLiteral("schd_id"),
+                                    {{insertSql("schedules", "schd_id", kScheduleColumns), scheduleValues(schedule)}});
+    if (id < 1)
+        return -1;
+    schedule->setId(id);
+    return id;
+}
+
+bool KvDbSql::createScheduleInDb(KvSchedule *schedule)
+{
+    Q_UNUSED(schedule)
+    qCDebug(lcStorage) << "In KvDbSql::createScheduleInDb...";
+    return false;
+}
+
+int KvDbSql::createTodoProject(int parentId, const QString &name, const QString &description, const QString &image)
+{
+    qCDebug(lcStorage) << "In KvDbSql::createTodoProject...";
+    return insertWithNextId(QStringLiteral("collection_todoproject"), QStringLiteral("coll_id"),
+                            {{QStringLiteral("INSERT INTO collection_todoproject (coll_id, coll_name, "
+                                             "coll_description, coll_image, parent_id, active) "
+                                             "VALUES (?, ?, ?, ?, ?, ?)"),
+                              {stored(name), stored(description), stored(image), parentId, QStringLiteral("Y")}}});
+}
+
+bool KvDbSql::renameTodoProject(int id, const QString &name, const QString &description)
+{
+    qCDebug(lcStorage) << "In KvDbSql::renameTodoProject... ";
+    return SqlExec::exec(
+        QStringLiteral("UPDATE collection_todoproject SET coll_name = ?, coll_description = ? WHERE coll_id = ?"),
+        {stored(name), stored(description), id});
+}
+
+bool KvDbSql::deleteTodoProject(int id, QList<int> *deleted)
+{
+    qCDebug(lcStorage) << "In KvDbSql::deleteTodoProject...";
+    if (id < 1)
+        return false; // 0 is the root of the tree, no project
+    QList<int> order;
+    SqlTransaction tx;
+    if (!tx.isActive()
+        || !collectSubtree(
+            QStringLiteral("SELECT coll_id FROM collection_todoproject WHERE parent_id = ? ORDER BY coll_id"), id,
+            order))
+        return false;
+    for (int projectId : std::as_const(order)) {
+        if (!execForId(kProjectDeletes, projectId))
+            return false;
+    }
+    if (!tx.commit())
+        return false;
+    if (deleted)
+        *deleted = order;
+    return true;
+}
