@@ -11,6 +11,7 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
+#include "storage/rcstores.h"
 #include "storage/tracelog.h"
 
 KvDbBuffer *gpBuf = nullptr;
@@ -32,6 +33,7 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
     // Only tells each store how its kind is read; nothing is read here.
     setUpJournalFamily();
     setUpLibraryFamily();
+    setUpRecordFamily();
 }
 
 KvDbBuffer::~KvDbBuffer() = default;

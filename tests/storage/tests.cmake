@@ -3,3 +3,6 @@ meridane_add_test(tst_installeddatabases SOURCES storage/tst_installeddatabases.
 meridane_add_test(tst_journalentries SOURCES storage/tst_journalentries.cpp LABELS storage DATA)
 meridane_add_test(tst_classification SOURCES storage/tst_classification.cpp LABELS storage DATA)
 meridane_add_test(tst_datacache SOURCES storage/tst_datacache.cpp LABELS storage DATA)
+meridane_add_test(tst_recordtemplates SOURCES storage/tst_recordtemplates.cpp LABELS storage DATA)
+meridane_add_test(tst_records SOURCES storage/tst_records.cpp LABELS storage DATA)
+meridane_add_test(tst_unitsfood SOURCES storage/tst_unitsfood.cpp LABELS storage DATA)
