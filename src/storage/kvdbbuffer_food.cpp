@@ -79,6 +79,8 @@ int KvDbBuffer::fillCategoriesForFood(RcMetaFood *food)
 int KvDbBuffer::fillChildrenForFoodCategory(KvCategoryFood *category)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::fillChildrenForFoodCategory...";
+    if (!category)
+        return 0;
     m_rc->foodCategories.forEachChild(category->getId(),
                                       [category](KvCategoryFood *child) { category->addChildCategory(child); });
     return 0;

@@ -48,6 +48,8 @@ int KvDbFillSql::fillTemplatesForTemplateGroup(RcTemplateFolder *folder) const
 
 int KvDbFillSql::fillTemplateFolderSubFolders(RcTemplateFolder *folder) const
 {
+    if (!folder)
+        return 0;
     return SqlExec::forEachId(QStringLiteral("SELECT coll_id FROM collection_rctemplate WHERE parent_id = ?"),
                               {folder->getId()}, [folder](int id) {
                                   if (RcTemplateFolder *sub = gpBuf ? gpBuf->getRecordTemplateFolder(id) : nullptr)
@@ -68,6 +70,8 @@ int KvDbFillSql::fillAllTemplateGroups(QMap<int, RcTemplateFolder *> &map) const
 int KvDbFillSql::fillComponentsForTemplateInstance(RcTemplateInstance *record) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillComponentsForTemplateInstance...";
+    if (!record)
+        return 0;
     return forEachRow(
         QStringLiteral("SELECT vcid, component_type FROM rc_templateinstance2component WHERE tiid = ?"),
         {record->getId()},
@@ -77,6 +81,8 @@ int KvDbFillSql::fillComponentsForTemplateInstance(RcTemplateInstance *record) c
 int KvDbFillSql::fillCategoriesForTemplateInstance(RcTemplateInstance *record) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForTemplateInstance...";
+    if (!record)
+        return 0;
     return SqlExec::forEachId(QStringLiteral("SELECT cat_id FROM rc_templateinstance2cat WHERE tiid = ?"),
                               {record->getId()}, [record](int id) { record->addCategoryAssociation(id); });
 }
@@ -135,6 +141,8 @@ int KvDbFillSql::fillAllMetaUnitGroups(QMap<int, RcMetaUnitGroup *> &byId,
 int KvDbFillSql::fillNutrientsForFood(RcMetaFood *food) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillNutrientsForFood...";
+    if (!food)
+        return 0;
     // Matched as text: the food number keeps its leading zeros.
     return forEachRow(QStringLiteral("SELECT Nutr_Val, Nutr_No FROM rcfood_nut_data WHERE NDB_No = ?"),
                       {food->getNumberText()}, [food](const RowReader &row) {
@@ -162,6 +170,8 @@ int KvDbFillSql::fillFoodTagsForFood(RcMetaFood *food) const
 int KvDbFillSql::fillCategoriesForFood(RcMetaFood *food) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForFood...";
+    if (!food)
+        return 0;
     return SqlExec::forEachId(QStringLiteral("SELECT cat_id FROM metafood2catfood WHERE mfid = ?"), {food->getId()},
                               [food](int id) { food->addCategoryAssociation(id); });
 }

@@ -546,7 +546,8 @@ bool KvDbSql::fileTemplateInFolder(int templateId, int folderId, bool *inserted)
 
 bool KvDbSql::saveRcTemplateToFolder(RcTemplate *tmpl, RcTemplateFolder *folder)
 {
-    if (!tmpl || !folder)
+    // A template or folder not stored yet has no id to link.
+    if (!tmpl || !folder || tmpl->getId() < 1 || folder->getId() < 1)
         return false;
     bool inserted = false;
     return fileTemplateInFolder(tmpl->getId(), folder->getId(), &inserted) && inserted;

@@ -105,7 +105,11 @@ private Q_SLOTS:
         QCOMPARE(record->getNotes(), QStringLiteral("Day"));
         QCOMPARE(cache->getRecordTemplateInstance(1), record);
         QVERIFY(!record->valuesLoaded());
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_templateinstance2component WHERE tiid = 1")), 8);
+        // Fresh values go in the order number, text, date, reference.
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(component_type, ' ') FROM (SELECT component_type FROM "
+                                     "rc_templateinstance2component WHERE tiid = 1 ORDER BY rowid)")),
+                 QStringLiteral("RCE_NUMBER RCE_NUMBER RCE_NUMBER RCE_STRING RCE_DATETIME RCE_REFERENCE "
+                                "RCE_REFERENCE RCE_REFERENCE"));
         // Each kind counts its own value ids, in the order of the template's fields.
         QCOMPARE(text(QStringLiteral("SELECT group_concat(vnid || ':' || mnid || ':' || rcvalue || ':' || muid) "
                                      "FROM rcvalue_number")),
@@ -370,6 +374,9 @@ private Q_SLOTS:
         blank->setLabel(QStringLiteral("Note "));
         blank->setStringValue(QStringLiteral("kept"));
         record->addStringAssociation(blank);
+        auto *when = new RcValueDate;
+        when->setLabel(QStringLiteral("When"));
+        record->addDateAssociation(when);
         auto *other = new RcTemplateInstance;
         QList<RcTemplateInstance *> records{record, nullptr, other};
         RcTemplateFolder *folder = cache->getRecordTemplateFolder(1);
@@ -383,7 +390,10 @@ private Q_SLOTS:
         QCOMPARE(blank->getMetaId(), -1);                                         // so does a blank
         QCOMPARE(text(QStringLiteral("SELECT group_concat(mnid || '=' || rcvalue) FROM rcvalue_number")),
                  QStringLiteral("2=70.5,-1=1"));
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_templateinstance2component WHERE tiid = 1")), 3);
+        // Imported values go in the order date, number, reference, text.
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(component_type, ' ') FROM (SELECT component_type FROM "
+                                     "rc_templateinstance2component WHERE tiid = 1 ORDER BY rowid)")),
+                 QStringLiteral("RCE_DATETIME RCE_NUMBER RCE_NUMBER RCE_STRING"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = 1 AND group_id = 1")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tid = 1")), 2);
 

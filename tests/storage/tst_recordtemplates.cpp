@@ -335,6 +335,17 @@ private Q_SLOTS:
         QVERIFY(mine->getTemplates()->isEmpty());
         QCOMPARE(cache->deleteRcTemplateFromFolder(tmpl, mine), 1); // not in it: nothing to do
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_template2group")), 1);
+
+        RcTemplate unsaved;
+        QCOMPARE(cache->saveRcTemplateToFolder(&unsaved, mine), 0);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_template2group")), 1);
+        // Only a template the cache knows is taken out of a list by id.
+        RcTemplate stranger(9, QString(), QString(), QString(), false);
+        mine->addTemplateAssociation(&stranger);
+        mine->removeTemplateAssociation(9);
+        QCOMPARE(*mine->getTemplates(), QList<RcTemplate *>{&stranger});
+        mine->removeTemplateAssociation(tmpl->getId());
+        QCOMPARE(mine->getTemplates()->size(), 1);
     }
 
     void createAndRenameFolders()
