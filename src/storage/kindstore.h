@@ -260,6 +260,27 @@ public:
         });
     }
 
+    // Files the entity under its text key as it is now (after a rename),
+    // dropping the entries under its old key.
+    void rekey(T *e)
+    {
+        if (!textKey || !e)
+            return;
+        const QStringList oldKeys = dropFromText(e);
+        const QString key = textKey(e);
+        const bool had = m_text.contains(key);
+        T *previous = m_text.value(key);
+        m_text.insert(key, e);
+        m_keeper.addUndo([this, e, oldKeys, key, had, previous] {
+            if (had)
+                m_text.insert(key, previous);
+            else
+                m_text.remove(key);
+            for (const QString &k : oldKeys)
+                m_text.insert(k, e);
+        });
+    }
+
     // Database switch: the map empties and the kind is read again on first use.
     void reset()
     {

@@ -14,6 +14,7 @@
 #include "model/kvtodoproject.h"
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
+#include "storage/rcstores.h"
 #include "storage/tracelog.h"
 
 KvDbBuffer *gpBuf = nullptr;
@@ -39,6 +40,7 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
     setUpJournalFamily();
     setUpLibraryFamily();
     setUpTodoFamily();
+    setUpRecordFamily();
 }
 
 KvDbBuffer::~KvDbBuffer() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/kvdbimport.h"
+#include "model/rcforward.h"
 #include "storage/entitykeeper.h"
 #include "storage/kindstore.h"
 #include "storage/kvdbfillsql.h"
@@ -11,6 +12,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class BrowserTags;
 class KvBookmark;
@@ -30,6 +34,9 @@ class KvTypeJournal;
 class QTreeWidget;
 class QTreeWidgetItem;
 enum TagType : int;
+class CacheTransaction;
+struct RcDeletion;
+struct RcStores;
 
 // The one data cache (global gpBuf): every window, dialog and wizard reads
 // and writes the open journal database through it. It loads each kind on
@@ -219,6 +226,106 @@ public:
     int fillTodoItemsForProject(KvTodoProject *project);
 
     // ---- Record templates, records, units and food ----
+    // The saves and deletes return 1 on success and 0 for a null object or
+    // on failure, when nothing changed. A delete takes every row that names
+    // what it deletes, and whatever it deleted leaves the cache.
+
+    // Templates and template folders
+    RcTemplate *getRecordTemplate(int id); // null for a negative id
+    RcTemplateFolder *getRecordTemplateFolder(int id);
+    const QMap<int, RcTemplateFolder *> &getAllTemplateFolders();
+    // Stores the template row and every field: new fields (a negative id,
+    // or every field of a new template) are created and linked, stored
+    // fields rewritten. A new template and its new fields are cached under
+    // their new ids. A template deleted meanwhile is not written again.
+    int saveRcTemplate(RcTemplate *tmpl);
+    // 0 when the template is in the folder already.
+    int saveRcTemplateToFolder(RcTemplate *tmpl, RcTemplateFolder *folder);
+    int deleteRcTemplateFromFolder(RcTemplate *tmpl, RcTemplateFolder *folder);
+    // The template with its folder links, fields and every record.
+    int deleteRcTemplate(int id);
+    // Records of the template among all records (loaded on first use).
+    int getCountTemplateInstancesForTemplate(int templateId);
+    // The new folder's id, -1 on failure.
+    int createTemplateFolder(int parentId, const QString &name, const QString &description, const QString &image);
+    int renameTemplateFolder(int id, const QString &name);
+    // The folder, every folder below it and every template filed in them.
+    int deleteTemplateFolder(int id);
+    // "parent:folder" (one level of parent), the name alone at the top, empty when unknown.
+    QString getLabelForTemplateFolder(int id);
+    int importRcTemplateFolders(QList<RcTemplateFolder *> *folders); // -1 for null; stores nothing
+
+    // Field definitions
+    RcMetaDate *getMetaDate(int id);
+    RcMetaNumber *getMetaNumber(int id);
+    RcMetaReference *getMetaReference(int id);
+    RcMetaString *getMetaString(int id);
+    int saveRcMetaDate(RcMetaDate *field);
+    int saveRcMetaNumber(RcMetaNumber *field);
+    int saveRcMetaString(RcMetaString *field);
+    // The field with its link rows and the values records hold for it; it
+    // leaves the template's list and the cache.
+    int deleteRcMetaComponent(RceComponentType kind, int id, RcTemplate *tmpl);
+    // Only the field's link to the template; the field itself stays.
+    int deleteFieldFromTemplate(RceComponentType kind, int fieldId, int templateId);
+
+    // Records and values
+    RcTemplateInstance *getRecordTemplateInstance(int id);
+    const QMap<int, RcTemplateInstance *> &getAllTemplateInstances();
+    RcValueDate *getDateValue(int id);
+    RcValueNumber *getNumberValue(int id);
+    RcValueReference *getReferenceValue(int id);
+    RcValueString *getStringValue(int id);
+    // A record of the template stored at once with one fresh value per
+    // field, and cached. For an unknown template: an unsaved record (id -1)
+    // that belongs to the caller; null when storing fails.
+    RcTemplateInstance *createTemplateInstance(int templateId);
+    // Stores the notes and every value (new ones created and linked); a new
+    // record is stored as by createTemplateInstance. A number that is not a
+    // number of its field's kind fails the save.
+    int saveRcTemplateInstance(RcTemplateInstance *record);
+    // The record with its values and links; to-dos and record references
+    // that named it then name none.
+    int deleteRcTemplateInstance(int id);
+    // A new list (the caller's) of the template's records, earliest first.
+    QList<RcTemplateInstance *> *getTemplateInstancesForTemplate(int templateId);
+
+    // Association loading of templates, folders, records and unit sets
+    int fillComponentsForTemplate(RcTemplate *tmpl);
+    int fillTemplatesForTemplateGroup(RcTemplateFolder *folder);
+    int fillTemplateFolderSubFolders(RcTemplateFolder *folder);
+    int fillComponentsForTemplateInstance(RcTemplateInstance *record);
+    int fillCategoriesForTemplateInstance(RcTemplateInstance *record);
+    int fillUnitsForUnitGroup(RcMetaUnitGroup *group);
+
+    // Units and unit sets
+    RcMetaUnitGroup *getMetaUnitGroup(int id);
+    RcMetaUnit *getMetaUnit(int id);
+    const QMap<QString, RcMetaUnitGroup *> &getUnitGroupsByName();
+    int saveRcMetaUnitGroup(RcMetaUnitGroup *group);
+    int saveRcMetaUnit(RcMetaUnit *unit);
+    int renameMetaUnitGroup(int id, const QString &name);
+    int renameMetaUnit(int id, const QString &name);
+    // A unit set that is not the system's, with its units; number fields and
+    // values that named them then name none.
+    int deleteRcMetaUnitGroup(int id);
+    int deleteRcMetaUnit(int id);
+
+    // Food (read only)
+    RcMetaFood *getMetaFood(int foodNumber);    // the food table
+    RcMetaFood *getMetaFoodField(int id);       // a food field of a template
+    const QMap<int, RcMetaFood *> &getAllMetaFoods();
+    RcMetaNutrientDefinition *getMetaFoodNutrient(int number);
+    KvCategoryFood *getFoodCategory(int id);
+    const QMap<int, KvCategoryFood *> &getAllFoodCategories();
+    KvTagFood *getFoodTag(int id);
+    KvTagFood *getFoodTag(const QString &text);
+    const QMap<int, KvTagFood *> &getAllFoodTags();
+    int fillNutrientsForFood(RcMetaFood *food);
+    int fillFoodTagsForFood(RcMetaFood *food);
+    int fillCategoriesForFood(RcMetaFood *food);
+    int fillChildrenForFoodCategory(KvCategoryFood *category);
+
     bool deleteAllRecords();
     bool importXMLRecordTemplates(const QString &fileName);
     int loadRecordTopics(int id, QTreeWidget *tree);
@@ -267,6 +374,25 @@ private:
     KindStore<KvSchedule> m_schedules;
 
     // ---- Record templates, records, units and food ----
+    void setUpRecordFamily();
+    // Runs a cascading delete of the writer and lets go of what it removed.
+    int deleteCascade(const std::function<bool(RcDeletion *, CacheTransaction &)> &write);
+    void dropDeleted(const RcDeletion &deleted);
+    void forgetRecordReferences(const QList<int> &records, CacheTransaction &tx);
+    void forgetUnits(const QList<int> &groups, const QList<int> &units, CacheTransaction &tx);
+    // Stores a new name and gives it to the cached entity.
+    template<class E>
+    int renameCached(int id, const QString &name, bool (KvDbSql::*write)(int, const QString &),
+                     E *(KvDbBuffer::*find)(int));
+    template<class M>
+    void fileFields(RcTemplate *tmpl);
+    template<class V>
+    void fileValues(RcTemplateInstance *record);
+    std::unique_ptr<RcStores> m_rc;
 };
 
 extern KvDbBuffer *gpBuf;
+
+// Whether the first record's time (its last date value) is earlier than the
+// second's; a record without a date value comes first.
+bool compareTemplateInstanceTime(RcTemplateInstance *first, RcTemplateInstance *second);

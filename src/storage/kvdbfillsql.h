@@ -1,4 +1,6 @@
 #pragma once
+#include "model/rcforward.h"
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -68,6 +70,29 @@ public:
     QHash<int, int> countTodoTagLinks(const QList<int> &skipped) const;
 
     // ---- Record templates, records, units and food ----
+    // A template's fields by their link rows, in the database's order; -1 for null.
+    int fillComponentsForTemplate(RcTemplate *tmpl) const;
+    int fillTemplatesForTemplateGroup(RcTemplateFolder *folder) const; // -1 for null
+    int fillTemplateFolderSubFolders(RcTemplateFolder *folder) const;
+    int fillAllTemplateGroups(QMap<int, RcTemplateFolder *> &map) const;
+    int fillComponentsForTemplateInstance(RcTemplateInstance *record) const;
+    int fillCategoriesForTemplateInstance(RcTemplateInstance *record) const;
+    // Empties the set's list first; -1 for null.
+    int fillUnitsForUnitGroup(RcMetaUnitGroup *group) const;
+    int fillAllTemplateInstances(QMap<int, RcTemplateInstance *> &map) const; // empties first
+    int fillAllMetaUnits(QMap<int, RcMetaUnit *> &map) const;
+    int fillAllMetaUnitGroups(QMap<int, RcMetaUnitGroup *> &byId, QMap<QString, RcMetaUnitGroup *> &byName) const;
+    // The food's amounts of the nutrients that have a definition, by its number text.
+    int fillNutrientsForFood(RcMetaFood *food) const;
+    int fillFoodTagsForFood(RcMetaFood *food) const; // empties first; -1 for null
+    int fillCategoriesForFood(RcMetaFood *food) const;
+    int fillAllMetaFoods(QMap<int, RcMetaFood *> &map) const;
+    int fillAllFoodTags(QMap<int, KvTagFood *> &byId, QMap<QString, KvTagFood *> &byText) const;
+    // Leaves out the nutrients whose description starts with a digit;
+    // returns the number of definitions filed.
+    int fillAllNutrientDefinitions(QMap<int, RcMetaNutrientDefinition *> &byNumber,
+                                   QMap<QString, RcMetaNutrientDefinition *> &byDescription) const;
+    int fillAllFoodCategories(QMap<int, KvCategoryFood *> &map) const;
 
 private:
     // Per tag id, how many rows of the tag link table name a stored owner,

@@ -1,4 +1,6 @@
 #pragma once
+#include "model/rcforward.h"
+
 #include <QString>
 
 class KvBookmark;
@@ -50,4 +52,17 @@ public:
     // ---- To-dos, projects and schedules ----
 
     // ---- Record templates, records, units and food ----
+    RcTemplate *getRecordTemplate(int id) const;
+    RcTemplateFolder *getRecordTemplateFolder(int id) const;
+    RcMetaDate *getMetaDate(int id) const;
+    RcMetaNumber *getMetaNumber(int id) const;
+    RcMetaReference *getMetaReference(int id) const;
+    RcMetaString *getMetaString(int id) const;
+    RcTemplateInstance *getRecordTemplateInstance(int id) const;
+    RcValueDate *getDateValue(int id) const;
+    RcValueNumber *getNumberValue(int id) const;
+    RcValueReference *getReferenceValue(int id) const;
+    RcValueString *getStringValue(int id) const;
+    RcMetaFood *getMetaFood(int id) const; // a food field of a template (rcmeta_food)
+    KvCategoryFood *getFoodCategory(int id) const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "storage/kvdbgetsql.h"
+#include "storage/rckinds.h"
 
 #include <QList>
 #include <QPair>
@@ -95,6 +96,112 @@ public:
     bool deleteTodoProject(int id, QList<int> *deleted = nullptr);
 
     // ---- Record templates, records, units and food ----
+    // Field definitions. A create inserts the field under the next id of its
+    // kind and writes the id into it: -1 for null, for a field of another
+    // kind, or on failure (the field is then as it was); a number field
+    // whose decimal bound is no number fails. A save rewrites a stored
+    // field's row (not the weight of a date or text field, nor the range or
+    // record kind of a number field).
+    int createRcMetaDate(RcMetaDate *field);
+    int createRcMetaNumber(RcMetaNumber *field);
+    int createRcMetaReference(RcMetaReference *field);
+    int createRcMetaString(RcMetaString *field);
+    bool saveRcMetaDate(RcMetaDate *field);
+    bool saveRcMetaNumber(RcMetaNumber *field);
+    bool saveRcMetaReference(RcMetaReference *field);
+    bool saveRcMetaString(RcMetaString *field);
+
+    // Templates. The save inserts a new template (id 0 or below) or updates
+    // a stored one, then walks the fields (number, date, text, reference):
+    // stored fields of a stored template are rewritten, the others created
+    // and linked. Returns the template's id, 0 for null, -1 on failure (the
+    // template and its fields then keep their ids).
+    int saveRcTemplate(RcTemplate *tmpl);
+    // Stores a template read from a file, files it in the folder and, when
+    // asked, stores its records; the number of records stored, -1 on failure.
+    int importRcTemplate(RcTemplate *tmpl, RcTemplateFolder *folder, bool withRecords,
+                         QList<RcTemplateInstance *> *records);
+    int importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateInstance *> *records);
+    // The template with its folder and bookmark links, fields, field links
+    // and records.
+    bool deleteRcTemplate(int id, RcDeletion *deleted = nullptr);
+    // The field with its template links and the values records hold for it.
+    bool deleteRcMetaComponent(RceComponentType kind, int id, RcDeletion *deleted = nullptr);
+    // Only the link of the field to the template.
+    bool deleteFieldFromTemplate(RceComponentType kind, int fieldId, int templateId);
+
+    // Template folders
+    // True only when a new link row was written: false when the template is
+    // already in the folder.
+    bool saveRcTemplateToFolder(RcTemplate *tmpl, RcTemplateFolder *folder);
+    bool deleteRcTemplateFromFolder(RcTemplate *tmpl, RcTemplateFolder *folder);
+    int createTemplateFolder(int parentId, const QString &name, const QString &description, const QString &image);
+    bool renameTemplateFolder(int id, const QString &name);
+    // The folder and every folder below it (found by query, each once), with
+    // the templates filed in them; false for a folder that does not exist.
+    bool deleteTemplateFolder(int id, RcDeletion *deleted = nullptr);
+
+    // Records and values. The save inserts a new record (id 0 or below) with
+    // a fresh value per field of its template (number, text, date,
+    // reference), or with its own values matched to the template's fields
+    // by label when imported (date, number, reference, text); or updates a
+    // stored record and its values (number, date, text, reference), creating
+    // the new ones. Returns the record's id, 0 for null, -1 on failure.
+    int saveRcTemplateInstance(RcTemplateInstance *record, bool imported);
+    // The record, its category links, values and value links; to-dos and
+    // record references that named it then name none.
+    bool deleteRcTemplateInstance(int id, RcDeletion *deleted = nullptr);
+    // Value inserts: under the value's id when above 0, else the next id,
+    // written into the value; -1 for null, another kind or failure.
+    int createRcValueDate(RcValueDate *value);
+    int createRcValueNumber(RcValueNumber *value);
+    int createRcValueReference(RcValueReference *value);
+    int createRcValueString(RcValueString *value);
+    // A number whose text is no number of its field's kind is refused.
+    bool saveRcValueDate(RcValueDate *value);
+    bool saveRcValueNumber(RcValueNumber *value);
+    bool saveRcValueReference(RcValueReference *value);
+    bool saveRcValueString(RcValueString *value);
+    // Gives the value the id of the template's last field of its kind whose
+    // label equals the value's (exactly); false when none does.
+    bool utilSetMetaId(RcValueDate *value, RcTemplate *tmpl);
+    bool utilSetMetaId(RcValueNumber *value, RcTemplate *tmpl);
+    bool utilSetMetaId(RcValueReference *value, RcTemplate *tmpl);
+    bool utilSetMetaId(RcValueString *value, RcTemplate *tmpl);
+
+    // Units and unit sets. A save inserts (id 0 or below, the new id written
+    // into the object) or updates.
+    bool saveRcMetaUnitGroup(RcMetaUnitGroup *group);
+    bool saveRcMetaUnit(RcMetaUnit *unit);
+    int createRcMetaUnit(RcMetaUnit *unit); // the new id, not written into the unit; -1 on failure
+    bool renameMetaUnitGroup(int id, const QString &name);
+    bool renameMetaUnit(int id, const QString &name);
+    // Refuses a system set and one that does not exist; the set goes with
+    // its units, and number fields and values that named them name none.
+    bool deleteRcMetaUnitGroup(int id, RcDeletion *deleted = nullptr);
+    bool deleteRcMetaUnit(int id);
+
+private:
+    template<class M>
+    int createField(M *field);
+    template<class M>
+    bool saveField(M *field);
+    template<class M>
+    bool saveFieldsOf(RcTemplate *tmpl, bool isNew);
+    template<class V>
+    int createValue(V *value);
+    template<class V>
+    bool saveValue(V *value);
+    template<class V>
+    bool matchValue(V *value, RcTemplate *tmpl);
+    template<class V>
+    bool saveValuesOf(RcTemplateInstance *record, bool matchFields, RcTemplate *tmpl);
+    template<class M>
+    bool createFreshValues(RcTemplate *tmpl, int recordId);
+    bool linkValue(int recordId, int valueId, RceComponentType kind);
+    bool fileTemplateInFolder(int templateId, int folderId, bool *inserted);
+    int storeImportedRecords(int templateId, QList<RcTemplateInstance *> *records);
+    int insertUnit(RcMetaUnit *unit);
 
 protected:
     // Largest key of the table plus 1; -1 when the look-up fails.

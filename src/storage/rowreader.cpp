@@ -133,6 +133,24 @@ int RowReader::intAt(int column) const
     }
 }
 
+double RowReader::doubleAt(int column) const
+{
+    if (!m_sqlite)
+        return m_qt->query.value(column).toDouble();
+    switch (sqlite3_column_type(m_sqlite->statement, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_sqlite->statement, column);
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const double value = textAt(column).toDouble(&ok);
+        return ok ? value : 0.0;
+    }
+    default:
+        return 0.0;
+    }
+}
+
 QString RowReader::textAt(int column) const
 {
     if (!m_sqlite)

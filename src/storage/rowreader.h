@@ -25,6 +25,7 @@ public:
     bool next();
     int intAt(int column) const;
     QString textAt(int column) const;
+    double doubleAt(int column) const; // a text that is not a number is 0
 
     // The entity make(row) builds from the row of `sql` (keys are unique), or
     // null when there is none.

@@ -5,3 +5,6 @@ meridane_add_test(tst_classification SOURCES storage/tst_classification.cpp LABE
 meridane_add_test(tst_datacache SOURCES storage/tst_datacache.cpp LABELS storage DATA)
 meridane_add_test(tst_cloudsandtrees SOURCES storage/tst_cloudsandtrees.cpp LABELS storage DATA)
 meridane_add_test(tst_todos SOURCES storage/tst_todos.cpp LABELS storage DATA)
+meridane_add_test(tst_recordtemplates SOURCES storage/tst_recordtemplates.cpp LABELS storage DATA)
+meridane_add_test(tst_records SOURCES storage/tst_records.cpp LABELS storage DATA)
+meridane_add_test(tst_unitsfood SOURCES storage/tst_unitsfood.cpp LABELS storage DATA)

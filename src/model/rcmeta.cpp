@@ -1,0 +1,101 @@
+#include "model/rcmeta.h"
+#include "storage/tracelog.h"
+
+#include <QRegularExpression>
+
+RcMetaComponent::RcMetaComponent(RceComponentType kind, int id, const QString &label, const QString &description,
+                                 int weight)
+    : m_id(id)
+    , m_weight(weight)
+    , m_description(description)
+    , m_label(label)
+    , m_componentType(kind)
+{
+}
+
+// ---- Dates ----
+
+RcMetaDate::RcMetaDate()
+    : RcMetaComponent(kKind)
+{
+}
+
+RcMetaDate::RcMetaDate(int id, const QString &label, const QString &description, int weight, const QString &dateType)
+    : RcMetaComponent(kKind, id, label, description, weight)
+    , m_dateType(RceDateType(RcCodes::fromText(RcCodes::DateTypes, dateType, RCD_DATETIME)))
+{
+}
+
+// ---- Numbers ----
+
+RcMetaNumber::RcMetaNumber()
+    : RcMetaComponent(kKind)
+{
+}
+
+RcMetaNumber::RcMetaNumber(int id, const QString &label, const QString &description, int weight,
+                           const QString &recordType, const QString &numberType, const QString &guiType,
+                           const QString &help, double minimum, double maximum, int unitGroupId, int defaultUnitId,
+                           bool displayTimeline, bool required)
+    : RcMetaComponent(kKind, id, label, description, weight)
+    , m_unitGroupId(unitGroupId)
+    , m_defaultUnitId(defaultUnitId)
+    , m_recordType(RceRecordType(RcCodes::fromText(RcCodes::RecordTypes, recordType, RCE_SINGLE)))
+    , m_numberType(RceNumberType(RcCodes::fromText(RcCodes::NumberTypes, numberType, RCN_DOUBLE)))
+    , m_maxNum(maximum)
+    , m_minNum(minimum)
+{
+    setGuiType(RceGuiType(RcCodes::fromText(RcCodes::GuiTypes, guiType, RCG_TEXT)));
+    setHelp(help);
+    setDisplayTimeline(displayTimeline);
+    setRequired(required);
+}
+
+bool RcMetaNumber::isNumberText(const QString &text, RceNumberType kind)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    static const QRegularExpression real(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    switch (kind) {
+    case RCN_INTEGER:
+        return whole.match(text).hasMatch();
+    case RCN_DECIMAL:
+        return decimal.match(text).hasMatch();
+    default:
+        return real.match(text).hasMatch();
+    }
+}
+
+// ---- References ----
+
+RcMetaReference::RcMetaReference()
+    : RcMetaComponent(kKind)
+{
+}
+
+RcMetaReference::RcMetaReference(int id, const QString &label, const QString &description, int weight,
+                                 const QString &referenceType)
+    : RcMetaComponent(kKind, id, label, description, weight)
+    , m_referenceType(RceReferenceType(RcCodes::fromText(RcCodes::ReferenceTypes, referenceType, RCR_JOURNAL)))
+{
+}
+
+RceReferenceType RcMetaReference::getReferenceType() const
+{
+    qCDebug(lcModel) << "In RcMetaReference::getReferenceType... ";
+    return m_referenceType;
+}
+
+// ---- Texts ----
+
+RcMetaString::RcMetaString()
+    : RcMetaComponent(kKind)
+{
+}
+
+RcMetaString::RcMetaString(int id, const QString &label, const QString &description, int weight,
+                           bool displayTimeline)
+    : RcMetaComponent(kKind, id, label, description, weight)
+{
+    setDisplayTimeline(displayTimeline);
+}

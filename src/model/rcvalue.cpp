@@ -1,0 +1,237 @@
+#include "model/rcvalue.h"
+#include "model/kvbookmark.h"
+#include "model/kvjournal.h"
+#include "model/rcmeta.h"
+#include "model/rctemplateinstance.h"
+#include "storage/clock.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QLocale>
+
+namespace {
+const QString kStoredFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// The link of `kind` fetched anew from the cache when the value is of that kind.
+template<class M>
+M *fetched(M *&link, RceComponentType own, RceComponentType kind, int metaId, M *(KvDbBuffer::*lookup)(int))
+{
+    if (own == kind)
+        link = gpBuf ? (gpBuf->*lookup)(metaId) : nullptr;
+    return link;
+}
+}
+
+// ---- Base ----
+
+void RcValueComponent::setMetaComponent(int metaId, RceComponentType kind)
+{
+    m_metaId = metaId;
+    m_componentType = kind;
+    switch (kind) {
+    case RCE_DATETIME:
+        getMetaDate();
+        break;
+    case RCE_NUMBER:
+        getMetaNumber();
+        break;
+    case RCE_REFERENCE:
+        getMetaReference();
+        break;
+    case RCE_STRING:
+        getMetaString();
+        break;
+    }
+}
+
+RcMetaDate *RcValueComponent::getMetaDate()
+{
+    return fetched(m_metaDate, m_componentType, RCE_DATETIME, m_metaId, &KvDbBuffer::getMetaDate);
+}
+
+RcMetaNumber *RcValueComponent::getMetaNumber()
+{
+    return fetched(m_metaNumber, m_componentType, RCE_NUMBER, m_metaId, &KvDbBuffer::getMetaNumber);
+}
+
+RcMetaReference *RcValueComponent::getMetaReference()
+{
+    return fetched(m_metaReference, m_componentType, RCE_REFERENCE, m_metaId, &KvDbBuffer::getMetaReference);
+}
+
+RcMetaString *RcValueComponent::getMetaString()
+{
+    return fetched(m_metaString, m_componentType, RCE_STRING, m_metaId, &KvDbBuffer::getMetaString);
+}
+
+// ---- Dates ----
+
+RcValueDate::RcValueDate()
+    : RcValueComponent(kKind)
+{
+    setDatetimeValue(Clock::now());
+}
+
+RcValueDate::RcValueDate(int id, int metaId, const QString &text, const QString &timestamp)
+    : RcValueComponent(kKind)
+{
+    Q_UNUSED(timestamp)
+    setId(id);
+    setMetaComponent(metaId, kKind);
+    setDatetimeValue(text);
+}
+
+void RcValueDate::setDatetimeValue(const QString &text)
+{
+    m_when = QDateTime::fromString(text, kStoredFormat);
+}
+
+void RcValueDate::setDatetimeValue(const QDateTime &when)
+{
+    setDatetimeValue(when.isValid() ? when.toString(kStoredFormat) : QString());
+}
+
+void RcValueDate::setDateValue(const QDate &date)
+{
+    setDatetimeValue(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 12:00:00")
+                                    : QString());
+}
+
+QString RcValueDate::getDatetimeAsString() const
+{
+    return m_when.isValid() ? m_when.toString(kStoredFormat) : QString();
+}
+
+QString RcValueDate::getDateAsString() const
+{
+    return m_when.isValid() ? m_when.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString RcValueDate::getDatetimeAsHumanString() const
+{
+    return m_when.isValid() ? QLocale::c().toString(m_when, QStringLiteral("yyyy-MMM-dd hh:mm AP")) : QString();
+}
+
+QString RcValueDate::getDateAsHumanString() const
+{
+    return m_when.isValid() ? QLocale::c().toString(m_when, QStringLiteral("yyyy-MMM-dd")) : QString();
+}
+
+// ---- Numbers ----
+
+RcValueNumber::RcValueNumber()
+    : RcValueComponent(kKind)
+{
+}
+
+RcValueNumber::RcValueNumber(int id, int metaId, int unitId, const QString &text, const QString &timestamp)
+    : RcValueComponent(kKind)
+    , m_unitId(unitId)
+{
+    Q_UNUSED(timestamp)
+    setId(id);
+    setMetaComponent(metaId, kKind);
+    setNumberValue(text);
+    m_unit = gpBuf ? gpBuf->getMetaUnit(unitId) : nullptr;
+}
+
+void RcValueNumber::setNumberValue(const QString &text)
+{
+    bool ok = false;
+    m_int = text.toInt(&ok, 10);
+    if (!ok)
+        m_int = 0;
+    m_double = text.toDouble(&ok);
+    if (!ok)
+        m_double = 0.0;
+    m_text = text;
+}
+
+QString RcValueNumber::getDisplayValue()
+{
+    const RcMetaNumber *field = getMetaNumber();
+    if (!field)
+        return QString();
+    switch (field->getNumberType()) {
+    case RCN_INTEGER:
+        return QString::number(m_int);
+    case RCN_DOUBLE:
+        return QString::number(m_double, 'g', 6);
+    case RCN_DECIMAL:
+        return m_text;
+    }
+    return QString();
+}
+
+void RcValueNumber::substituteUnit(const QHash<RcMetaUnit *, RcMetaUnit *> &by)
+{
+    const auto found = by.constFind(m_unit);
+    if (found != by.cend())
+        m_unit = found.value();
+}
+
+// ---- References ----
+
+RcValueReference::RcValueReference()
+    : RcValueComponent(kKind)
+{
+}
+
+RcValueReference::RcValueReference(int id, int metaId, const QString &text, const QString &timestamp)
+    : RcValueComponent(kKind)
+{
+    Q_UNUSED(timestamp)
+    setId(id);
+    setMetaComponent(metaId, kKind);
+    setReferenceId(text);
+}
+
+void RcValueReference::setReferenceId(const QString &text)
+{
+    bool ok = false;
+    m_referenceId = text.toInt(&ok, 10);
+    if (!ok)
+        m_referenceId = 0;
+}
+
+int RcValueReference::getReferenceType()
+{
+    const RcMetaReference *field = getMetaReference();
+    return field ? field->getReferenceType() : 0;
+}
+
+QString RcValueReference::getDisplayValue()
+{
+    if (!gpBuf)
+        return QString();
+    switch (getReferenceType()) {
+    case RCR_BOOKMARK:
+        if (const KvBookmark *bookmark = gpBuf->getBookmark(m_referenceId))
+            return bookmark->getName();
+        break;
+    case RCR_JOURNAL:
+        if (const KvJournal *entry = gpBuf->getJournal(m_referenceId))
+            return entry->getTitle();
+        break;
+    case RCR_RECORD:
+        if (const RcTemplateInstance *record = gpBuf->getRecordTemplateInstance(m_referenceId))
+            return record->getNotes();
+        break;
+    }
+    return QString();
+}
+
+// ---- Texts ----
+
+RcValueString::RcValueString()
+    : RcValueComponent(kKind)
+{
+}
+
+RcValueString::RcValueString(int id, int metaId, const QString &text, const QString &timestamp)
+    : RcValueComponent(kKind)
+    , m_text(text)
+{
+    Q_UNUSED(timestamp)
+    setId(id);
+    setMetaComponent(metaId, kKind);
+}
