@@ -1,11 +1,19 @@
 #pragma once
+#include "model/kvlists.h"
+
 #include <QString>
 
-// A writing prompt (row of prompts), optionally framed by three qualifiers.
+class KvBookmark;
+class KvCategory;
+
+// A writing prompt (row of prompts), optionally framed by three qualifiers,
+// with its categories and bookmarks, each list filled through the cache on
+// first use. A prompt does not know its collection: the collection holds it.
 class KvPrompt
 {
 public:
     KvPrompt() = default;
+    // Any non-zero favourite value marks a favourite.
     KvPrompt(int id, const QString &text, int favorite, const QString &qualifierPre, const QString &qualifierPost1,
              const QString &qualifierPost2);
 
@@ -22,6 +30,23 @@ public:
     bool getFavorite() const { return m_favorite; }
     void setFavorite(bool favorite) { m_favorite = favorite; }
 
+    // ---- Bookmarks and categories: the prompt's own lists ----
+    QList<KvBookmark *> *getBookmarks();
+    QList<KvCategory *> *getCategories();
+    void clearBookmarkAssociations() { m_bookmarks.clear(); }
+    void clearCategoryAssociations() { m_categories.clear(); }
+    void addBookmarkAssociation(int bookmarkId);
+    void addBookmarkAssociation(KvBookmark *bookmark) { m_bookmarks.add(bookmark); }
+    void addCategoryAssociation(int categoryId);
+    void addCategoryAssociation(KvCategory *category) { m_categories.add(category); }
+    // True for the category itself and for its direct children.
+    bool containsCategoryId(int categoryId);
+    bool bookmarksRetrieved() const { return m_bookmarks.retrieved(); }
+    bool categoriesRetrieved() const { return m_categories.retrieved(); }
+    // Entities that leave the cache leave the lists (null) or are replaced.
+    void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by) { m_bookmarks.substitute(by); }
+    void substituteCategories(const QHash<KvCategory *, KvCategory *> &by) { m_categories.substitute(by); }
+
 private:
     bool m_favorite = false;
     int m_id = -1;
@@ -29,4 +54,6 @@ private:
     QString m_qualifierPre;
     QString m_qualifierPost1;
     QString m_qualifierPost2;
+    KvLazyList<KvBookmark> m_bookmarks;
+    KvLazyList<KvCategory> m_categories;
 };
