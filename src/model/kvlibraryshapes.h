@@ -32,21 +32,6 @@ protected:
     // An unsaved library of an import preview: its list is what the import adds.
     explicit KvLibraryOf(bool retrieved) { m_collections.setRetrieved(retrieved); }
 
-    // The last entry with the collection's id; fills the list first.
-    bool removeLastWithIdOf(const Collection *collection)
-    {
-        QList<Collection *> *list = getCollections();
-        if (!collection)
-            return false;
-        for (qsizetype i = list->size() - 1; i >= 0; --i) {
-            if (list->at(i) && list->at(i)->getId() == collection->getId()) {
-                list->removeAt(i);
-                return true;
-            }
-        }
-        return false;
-    }
-
     KvLazyList<Collection> m_collections;
 };
 
@@ -93,7 +78,7 @@ public:
 
     // Removes the last entry with the collection's id (the list is filled
     // first, whatever the argument); false when there is none.
-    bool removeCollection(Collection *collection) { return this->removeLastWithIdOf(collection); }
+    bool removeCollection(Collection *collection) { return KvLists::removeLastWithId(*this->getCollections(), collection); }
 
     void substituteCollections(const QHash<Collection *, Collection *> &by)
     {
@@ -136,19 +121,7 @@ public:
     void addSubcollection(Self *child) { m_subcollections.add(child); }
     // Removes the last child with the collection's id (the list is filled
     // first, whatever the argument); false when there is none.
-    bool removeSubcollection(Self *child)
-    {
-        QList<Self *> *list = getSubcollections();
-        if (!child)
-            return false;
-        for (qsizetype i = list->size() - 1; i >= 0; --i) {
-            if (list->at(i) && list->at(i)->getId() == child->getId()) {
-                list->removeAt(i);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool removeSubcollection(Self *child) { return KvLists::removeLastWithId(*getSubcollections(), child); }
     void setSubcollectionsRetrieved(bool retrieved) { m_subcollections.setRetrieved(retrieved); }
     bool subcollectionsRetrieved() const { return m_subcollections.retrieved(); }
     void substituteSubcollections(const QHash<Self *, Self *> &by) { m_subcollections.substitute(by); }

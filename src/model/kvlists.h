@@ -38,6 +38,21 @@ bool containsId(const QList<T *> &list, int id)
     return false;
 }
 
+// Removes the last element with the id of `e`; false when there is none.
+template<class T>
+bool removeLastWithId(QList<T *> &list, const T *e)
+{
+    if (!e)
+        return false;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (list.at(i) && list.at(i)->getId() == e->getId()) {
+            list.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The names from the root of a tree down to a node, joined by "::".
 // `parentOf(id)` returns the cached node or null; the walk stops at a missing
 // parent or at a cycle, keeping the names found so far.

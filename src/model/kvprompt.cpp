@@ -1,5 +1,4 @@
 #include "model/kvprompt.h"
-#include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 
@@ -14,32 +13,16 @@ KvPrompt::KvPrompt(int id, const QString &text, int favorite, const QString &qua
 {
 }
 
-QList<KvBookmark *> *KvPrompt::getBookmarks()
-{
-    return m_bookmarks.get([this] {
-        if (gpBuf)
-            gpBuf->fillBookmarksForPrompt(this);
-    });
-}
-
-QList<KvCategory *> *KvPrompt::getCategories()
-{
-    return m_categories.get([this] {
-        if (gpBuf)
-            gpBuf->fillCategoriesForPrompt(this);
-    });
-}
-
-void KvPrompt::addBookmarkAssociation(int bookmarkId)
+void KvPrompt::fillBookmarks(KvPrompt *prompt)
 {
     if (gpBuf)
-        m_bookmarks.add(gpBuf->getBookmark(bookmarkId));
+        gpBuf->fillBookmarksForPrompt(prompt);
 }
 
-void KvPrompt::addCategoryAssociation(int categoryId)
+void KvPrompt::fillCategories(KvPrompt *prompt)
 {
     if (gpBuf)
-        m_categories.add(gpBuf->getCategory(categoryId));
+        gpBuf->fillCategoriesForPrompt(prompt);
 }
 
 bool KvPrompt::containsCategoryId(int categoryId)

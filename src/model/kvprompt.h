@@ -1,15 +1,12 @@
 #pragma once
-#include "model/kvlists.h"
+#include "model/kvlinkedentry.h"
 
 #include <QString>
-
-class KvBookmark;
-class KvCategory;
 
 // A writing prompt (row of prompts), optionally framed by three qualifiers,
 // with its categories and bookmarks, each list filled through the cache on
 // first use. A prompt does not know its collection: the collection holds it.
-class KvPrompt
+class KvPrompt : public KvLinkedEntry<KvPrompt>
 {
 public:
     KvPrompt() = default;
@@ -30,22 +27,12 @@ public:
     bool getFavorite() const { return m_favorite; }
     void setFavorite(bool favorite) { m_favorite = favorite; }
 
-    // ---- Bookmarks and categories: the prompt's own lists ----
-    QList<KvBookmark *> *getBookmarks();
-    QList<KvCategory *> *getCategories();
-    void clearBookmarkAssociations() { m_bookmarks.clear(); }
-    void clearCategoryAssociations() { m_categories.clear(); }
-    void addBookmarkAssociation(int bookmarkId);
-    void addBookmarkAssociation(KvBookmark *bookmark) { m_bookmarks.add(bookmark); }
-    void addCategoryAssociation(int categoryId);
-    void addCategoryAssociation(KvCategory *category) { m_categories.add(category); }
     // True for the category itself and for its direct children.
     bool containsCategoryId(int categoryId);
-    bool bookmarksRetrieved() const { return m_bookmarks.retrieved(); }
-    bool categoriesRetrieved() const { return m_categories.retrieved(); }
-    // Entities that leave the cache leave the lists (null) or are replaced.
-    void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by) { m_bookmarks.substitute(by); }
-    void substituteCategories(const QHash<KvCategory *, KvCategory *> &by) { m_categories.substitute(by); }
+
+    // For the base: the cache's fills.
+    static void fillBookmarks(KvPrompt *prompt);
+    static void fillCategories(KvPrompt *prompt);
 
 private:
     bool m_favorite = false;
@@ -54,6 +41,4 @@ private:
     QString m_qualifierPre;
     QString m_qualifierPost1;
     QString m_qualifierPost2;
-    KvLazyList<KvBookmark> m_bookmarks;
-    KvLazyList<KvCategory> m_categories;
 };

@@ -168,6 +168,7 @@ public:
 
 private:
     // The shape the four kinds share, driven by their tables.
+    static int insertLibraryRow(const LibraryTables &tables, const KvLibrary *library);
     static int saveLibraryRow(const LibraryTables &tables, KvLibrary *library);
     static int createCollectionRow(const LibraryTables &tables, int parentId, int libraryId,
                                    const QStringList &columns, const QVariantList &values);

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <functional>
+
 using WriteValues::IdRestore;
 using WriteValues::storedIds;
 using WriteValues::text;
@@ -31,21 +33,28 @@ QString name(const char *table)
 
 // ---- The shared shape ----
 
+int KvDbSql::insertLibraryRow(const LibraryTables &tables, const KvLibrary *library)
+{
+    const QString table = name(tables.library);
+    return insertWithNextId(
+        table, QStringLiteral("lib_id"),
+        {{QStringLiteral("INSERT INTO %1 (lib_id, lib_name, lib_description, icon) VALUES (?, ?, ?, ?)").arg(table),
+          {text(library->getName()), text(library->getDescription()), text(library->getIcon())}}});
+}
+
 int KvDbSql::saveLibraryRow(const LibraryTables &tables, KvLibrary *library)
 {
     if (!library)
         return -1;
-    const QString table = name(tables.library);
     if (library->getId() >= 0) {
-        const bool ok = SqlExec::exec(
-            QStringLiteral("UPDATE %1 SET lib_name = ?, lib_description = ?, icon = ? WHERE lib_id = ?").arg(table),
-            {text(library->getName()), text(library->getDescription()), text(library->getIcon()), library->getId()});
+        const bool ok = SqlExec::exec(QStringLiteral("UPDATE %1 SET lib_name = ?, lib_description = ?, icon = ? "
+                                                     "WHERE lib_id = ?")
+                                          .arg(name(tables.library)),
+                                      {text(library->getName()), text(library->getDescription()),
+                                       text(library->getIcon()), library->getId()});
         return ok ? 0 : -1;
     }
-    const int id = insertWithNextId(
-        table, QStringLiteral("lib_id"),
-        {{QStringLiteral("INSERT INTO %1 (lib_id, lib_name, lib_description, icon) VALUES (?, ?, ?, ?)").arg(table),
-          {text(library->getName()), text(library->getDescription()), text(library->getIcon())}}});
+    const int id = insertLibraryRow(tables, library);
     if (id >= 1)
         library->setId(id);
     return id;
@@ -393,62 +402,62 @@ bool KvDbSql::savePromptBookmarks(int promptId, const QList<KvBookmark *> *bookm
 }
 
 namespace {
-// A collection read from a file with its prompts (and their categories),
-// then its subcollections, depth first; a collection met twice is stored once.
-bool importPromptTree(KvDbSql &sql, KvCollectionPrompt *collection, int parentId, KvLibraryPrompt *library,
-                      QSet<const void *> &visited, IdRestore &ids)
+// How the rows of one kind's tree read from a file are stored: a collection
+// under its parent (0: top level), an item with its categories in its
+// collection; each returns the new id, -1 on failure.
+template<class Collection, class Item>
+struct TreeImport
+{
+    std::function<int(Collection *, int parentId)> collection;
+    std::function<int(Item *, int collectionId)> item;
+};
+
+// A collection, its items, then its subcollections, depth first; a
+// collection met twice is stored once. New ids go into the objects.
+template<class Collection, class Item>
+bool importTree(const TreeImport<Collection, Item> &store, Collection *collection, int parentId,
+                QSet<const void *> &visited, IdRestore &ids)
 {
     if (visited.contains(collection))
         return true;
     visited.insert(collection);
-    const int id = parentId == 0
-                       ? sql.createPromptCollection(collection->getName(), collection->getDescription(),
-                                                    collection->getPreLabel(), collection->getPostLabel1(),
-                                                    collection->getPostLabel2(), library)
-                       : sql.createPromptSubcollection(collection->getName(), collection->getDescription(),
-                                                       collection->getPreLabel(), collection->getPostLabel1(),
-                                                       collection->getPostLabel2(), parentId);
+    const int id = store.collection(collection, parentId);
     if (id < 1)
         return false;
     ids.setId(collection, id);
-    for (KvPrompt *prompt : *collection->getPrompts()) {
-        if (!prompt)
+    for (Item *item : *collection->items()) {
+        if (!item)
             continue;
-        const QList<KvCategory *> *categories = prompt->getCategories();
-        const int promptId = sql.createPrompt(prompt->getPrompt(), prompt->getQualifierPre(),
-                                              prompt->getQualifierPost1(), prompt->getQualifierPost2(),
-                                              prompt->getFavorite(), id);
-        if (promptId < 1 || !sql.savePromptCategories(promptId, categories))
+        const int itemId = store.item(item, id);
+        if (itemId < 1)
             return false;
-        ids.setId(prompt, promptId);
+        ids.setId(item, itemId);
     }
-    for (KvCollectionPrompt *child : *collection->getSubcollections()) {
-        if (child && !importPromptTree(sql, child, id, library, visited, ids))
+    for (Collection *child : *collection->getSubcollections()) {
+        if (child && !importTree(store, child, id, visited, ids))
             return false;
     }
     return true;
 }
-}
 
-int KvDbSql::importPromptLibrary(KvLibraryPrompt *library)
+// A library read from a file, in one transaction: its row (`insertRow`), then
+// each top-level collection's tree. The ids written into the objects go back
+// when anything fails.
+template<class Library, class Collection, class Item>
+int importLibraryTree(Library *library, const std::function<int()> &insertRow,
+                      const TreeImport<Collection, Item> &store)
 {
-    qCDebug(lcStorage) << "In KvDbSql::importPromptLibrary...";
     if (!library)
         return -1;
     IdRestore ids;
     SqlTransaction tx;
-    const int id = tx.isActive() ? insertWithNextId(QStringLiteral("library_prompt"), QStringLiteral("lib_id"),
-                                                    {{QStringLiteral("INSERT INTO library_prompt (lib_id, lib_name, "
-                                                                     "lib_description, icon) VALUES (?, ?, ?, ?)"),
-                                                      {text(library->getName()), text(library->getDescription()),
-                                                       text(library->getIcon())}}})
-                                 : -1;
+    const int id = tx.isActive() ? insertRow() : -1;
     if (id < 1)
         return -1;
     ids.setId(library, id);
     QSet<const void *> visited;
-    for (KvCollectionPrompt *collection : *library->getCollections()) {
-        if (collection && !importPromptTree(*this, collection, 0, library, visited, ids))
+    for (Collection *collection : *library->getCollections()) {
+        if (collection && !importTree(store, collection, 0, visited, ids))
             return -1;
     }
     if (!tx.commit())
@@ -457,18 +466,50 @@ int KvDbSql::importPromptLibrary(KvLibraryPrompt *library)
     return id;
 }
 
-bool KvDbSql::importPromptCollection(KvCollectionPrompt *collection, int parentId, KvLibraryPrompt *library)
+// One collection's tree read from a file, in one transaction.
+template<class Collection, class Item>
+bool importCollectionTree(Collection *collection, int parentId, const TreeImport<Collection, Item> &store)
 {
-    qCDebug(lcStorage) << "In KvDbSql::importPromptCollection...";
     if (!collection)
         return false;
     IdRestore ids;
     SqlTransaction tx;
     QSet<const void *> visited;
-    if (!tx.isActive() || !importPromptTree(*this, collection, parentId, library, visited, ids) || !tx.commit())
+    if (!tx.isActive() || !importTree(store, collection, parentId, visited, ids) || !tx.commit())
         return false;
     ids.keep();
     return true;
+}
+
+TreeImport<KvCollectionPrompt, KvPrompt> promptImport(KvDbSql &sql, KvLibraryPrompt *library)
+{
+    return {[&sql, library](KvCollectionPrompt *c, int parentId) {
+                return parentId == 0 ? sql.createPromptCollection(c->getName(), c->getDescription(), c->getPreLabel(),
+                                                                  c->getPostLabel1(), c->getPostLabel2(), library)
+                                     : sql.createPromptSubcollection(c->getName(), c->getDescription(),
+                                                                     c->getPreLabel(), c->getPostLabel1(),
+                                                                     c->getPostLabel2(), parentId);
+            },
+            [&sql](KvPrompt *p, int collectionId) {
+                const QList<KvCategory *> *categories = p->getCategories();
+                const int id = sql.createPrompt(p->getPrompt(), p->getQualifierPre(), p->getQualifierPost1(),
+                                                p->getQualifierPost2(), p->getFavorite(), collectionId);
+                return id >= 1 && sql.savePromptCategories(id, categories) ? id : -1;
+            }};
+}
+} // namespace
+
+int KvDbSql::importPromptLibrary(KvLibraryPrompt *library)
+{
+    qCDebug(lcStorage) << "In KvDbSql::importPromptLibrary...";
+    return importLibraryTree(
+        library, [&] { return insertLibraryRow(LibraryKinds::prompts, library); }, promptImport(*this, library));
+}
+
+bool KvDbSql::importPromptCollection(KvCollectionPrompt *collection, int parentId, KvLibraryPrompt *library)
+{
+    qCDebug(lcStorage) << "In KvDbSql::importPromptCollection...";
+    return importCollectionTree(collection, parentId, promptImport(*this, library));
 }
 
 bool KvDbSql::deletePrompt(int id)
@@ -554,76 +595,34 @@ bool KvDbSql::saveBookmarksForOwner(int ownerId, MainItemType kind, const QList<
 }
 
 namespace {
-// A folder read from a file with its bookmarks (and their categories), then
-// its subfolders, depth first; a folder met twice is stored once.
-bool importBookmarkTree(KvDbSql &sql, KvCollectionBookmark *collection, int parentId, int libraryId,
-                        QSet<const void *> &visited, IdRestore &ids)
+// The bookmark library's id is asked for when a top-level folder is stored:
+// an imported library has it only once its own row is in.
+TreeImport<KvCollectionBookmark, KvBookmark> bookmarkImport(KvDbSql &sql, std::function<int()> libraryId)
 {
-    if (visited.contains(collection))
-        return true;
-    visited.insert(collection);
-    const int id = sql.createBookmarkCollection(collection->getName(), collection->getDescription(), parentId,
-                                                libraryId);
-    if (id < 1)
-        return false;
-    ids.setId(collection, id);
-    for (KvBookmark *bookmark : *collection->getBookmarks()) {
-        if (!bookmark)
-            continue;
-        const QList<KvCategory *> *categories = bookmark->getCategories();
-        const int bookmarkId = sql.createBookmark(bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
-                                                  bookmark->getFavorite(), id);
-        if (bookmarkId < 1 || !sql.saveBookmarkCategories(bookmarkId, categories))
-            return false;
-        ids.setId(bookmark, bookmarkId);
-    }
-    for (KvCollectionBookmark *child : *collection->getSubcollections()) {
-        if (child && !importBookmarkTree(sql, child, id, libraryId, visited, ids))
-            return false;
-    }
-    return true;
+    return {[&sql, libraryId](KvCollectionBookmark *c, int parentId) {
+                return sql.createBookmarkCollection(c->getName(), c->getDescription(), parentId, libraryId());
+            },
+            [&sql](KvBookmark *b, int collectionId) {
+                const QList<KvCategory *> *categories = b->getCategories();
+                const int id =
+                    sql.createBookmark(b->getName(), b->getDescription(), b->getUrl(), b->getFavorite(), collectionId);
+                return id >= 1 && sql.saveBookmarkCategories(id, categories) ? id : -1;
+            }};
 }
-}
+} // namespace
 
 int KvDbSql::importBookmarkLibrary(KvLibraryBookmark *library)
 {
     qCDebug(lcStorage) << "In KvDbSql::importBookmarkLibrary...";
-    if (!library)
-        return -1;
-    IdRestore ids;
-    SqlTransaction tx;
-    const int id = tx.isActive() ? insertWithNextId(QStringLiteral("library_bookmark"), QStringLiteral("lib_id"),
-                                                    {{QStringLiteral("INSERT INTO library_bookmark (lib_id, lib_name, "
-                                                                     "lib_description, icon) VALUES (?, ?, ?, ?)"),
-                                                      {text(library->getName()), text(library->getDescription()),
-                                                       text(library->getIcon())}}})
-                                 : -1;
-    if (id < 1)
-        return -1;
-    ids.setId(library, id);
-    QSet<const void *> visited;
-    for (KvCollectionBookmark *collection : *library->getCollections()) {
-        if (collection && !importBookmarkTree(*this, collection, 0, id, visited, ids))
-            return -1;
-    }
-    if (!tx.commit())
-        return -1;
-    ids.keep();
-    return id;
+    return importLibraryTree(
+        library, [&] { return insertLibraryRow(LibraryKinds::bookmarks, library); },
+        bookmarkImport(*this, [library] { return library->getId(); }));
 }
 
 bool KvDbSql::importBookmarkCollection(KvCollectionBookmark *collection, int parentId, int libraryId)
 {
     qCDebug(lcStorage) << "In KvDbSql::importBookmarkCollection...";
-    if (!collection)
-        return false;
-    IdRestore ids;
-    SqlTransaction tx;
-    QSet<const void *> visited;
-    if (!tx.isActive() || !importBookmarkTree(*this, collection, parentId, libraryId, visited, ids) || !tx.commit())
-        return false;
-    ids.keep();
-    return true;
+    return importCollectionTree(collection, parentId, bookmarkImport(*this, [libraryId] { return libraryId; }));
 }
 
 bool KvDbSql::deleteBookmark(int id)

@@ -1,1 +1,2 @@
 meridane_add_test(tst_journalmodel SOURCES model/tst_journalmodel.cpp LABELS model DATA)
+meridane_add_test(tst_librarymodel SOURCES model/tst_librarymodel.cpp LABELS model DATA)

@@ -3,3 +3,7 @@ meridane_add_test(tst_installeddatabases SOURCES storage/tst_installeddatabases.
 meridane_add_test(tst_journalentries SOURCES storage/tst_journalentries.cpp LABELS storage DATA)
 meridane_add_test(tst_classification SOURCES storage/tst_classification.cpp LABELS storage DATA)
 meridane_add_test(tst_datacache SOURCES storage/tst_datacache.cpp LABELS storage DATA)
+meridane_add_test(tst_libraryfamilies SOURCES storage/tst_libraryfamilies.cpp LABELS storage DATA)
+meridane_add_test(tst_promptlibraries SOURCES storage/tst_promptlibraries.cpp LABELS storage DATA)
+meridane_add_test(tst_bookmarklibraries SOURCES storage/tst_bookmarklibraries.cpp LABELS storage DATA)
+meridane_add_test(tst_contactsplaces SOURCES storage/tst_contactsplaces.cpp LABELS storage DATA)
