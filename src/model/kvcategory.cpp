@@ -17,3 +17,16 @@ KvCategory *KvCategory::cached(int id)
 {
     return gpBuf ? gpBuf->getCategory(id) : nullptr;
 }
+
+bool KvCategory::listsIdOrChild(const QList<KvCategory *> &categories, int id)
+{
+    KvCategory *category = cached(id);
+    if (!category)
+        return false;
+    const QList<KvCategory *> *children = category->getChildren();
+    for (const KvCategory *listed : categories) {
+        if (listed && (listed->getId() == id || KvLists::containsId(*children, listed->getId())))
+            return true;
+    }
+    return false;
+}

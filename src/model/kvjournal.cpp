@@ -223,18 +223,7 @@ bool KvJournal::containsTagId(int tagId)
 
 bool KvJournal::containsCategoryId(int categoryId)
 {
-    const QList<KvCategory *> *categories = getCategories();
-    KvCategory *category = gpBuf ? gpBuf->getCategory(categoryId) : nullptr;
-    if (!category)
-        return false;
-    const QList<KvCategory *> *children = category->getChildren();
-    for (const KvCategory *mine : *categories) {
-        if (!mine)
-            continue;
-        if (mine->getId() == categoryId || KvLists::containsId(*children, mine->getId()))
-            return true;
-    }
-    return false;
+    return KvCategory::listsIdOrChild(*getCategories(), categoryId);
 }
 
 QString KvJournal::getCategoryString()

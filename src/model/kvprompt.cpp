@@ -27,14 +27,5 @@ void KvPrompt::fillCategories(KvPrompt *prompt)
 
 bool KvPrompt::containsCategoryId(int categoryId)
 {
-    const QList<KvCategory *> *categories = getCategories();
-    KvCategory *category = gpBuf ? gpBuf->getCategory(categoryId) : nullptr;
-    if (!category)
-        return false;
-    const QList<KvCategory *> *children = category->getChildren();
-    for (const KvCategory *mine : *categories) {
-        if (mine && (mine->getId() == categoryId || KvLists::containsId(*children, mine->getId())))
-            return true;
-    }
-    return false;
+    return KvCategory::listsIdOrChild(*getCategories(), categoryId);
 }
