@@ -25,8 +25,7 @@ protected:
     KvAddressBookEntry(int id, const QString &notes)
         : m_id(id)
         , m_notes(notes)
-    {
-    }
+    { }
     // Slots 0 to 2. One read fills all three; a setter loads them first, so
     // the slots it leaves alone keep their stored values.
     QString phone(int slot) { return loaded(m_phones, &Self::fillPhones)[slot]; }

@@ -2,15 +2,13 @@
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 
-KvBookmark::KvBookmark(int id, const QString &name, const QString &description, const QString &url,
-                       bool favorite)
+KvBookmark::KvBookmark(int id, const QString &name, const QString &description, const QString &url, bool favorite)
     : m_favorite(favorite)
     , m_id(id)
     , m_description(description)
     , m_name(name)
     , m_url(url)
-{
-}
+{ }
 
 QList<KvCategory *> *KvBookmark::getCategories()
 {

@@ -14,8 +14,7 @@ public:
     // An unsaved collection of an import preview.
     KvCollectionPrompt(bool promptsRetrieved, bool subcollectionsRetrieved)
         : KvItemCollection(promptsRetrieved, subcollectionsRetrieved)
-    {
-    }
+    { }
 
     // The prompts of this collection, filled on first use; its own list.
     QList<KvPrompt *> *getPrompts() { return items(); }

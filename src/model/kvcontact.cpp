@@ -2,8 +2,8 @@
 #include "storage/kvdbbuffer.h"
 
 KvContact::KvContact(int id, const QString &firstName, const QString &middleName, const QString &lastName,
-                     const QString &title, const QString &relationship, const QString &company,
-                     const QString &notes, const QString &birthday, int favorite)
+                     const QString &title, const QString &relationship, const QString &company, const QString &notes,
+                     const QString &birthday, int favorite)
     : KvAddressBookEntry(id, notes)
     , m_firstName(firstName)
     , m_middleName(middleName)

@@ -55,8 +55,7 @@ KvCollectionPrompt::KvCollectionPrompt(int id, int parentId, int sequence, const
     , m_preLabel(preLabel)
     , m_postLabel1(postLabel1)
     , m_postLabel2(postLabel2)
-{
-}
+{ }
 
 void KvCollectionPrompt::fillItems(KvCollectionPrompt *collection)
 {

@@ -7,13 +7,11 @@ class KvLibraryPrompt : public KvLibraryOf<KvLibraryPrompt, KvCollectionPrompt>
 public:
     KvLibraryPrompt(int id, const QString &name, const QString &description, const QString &icon)
         : KvLibraryOf(id, name, description, icon)
-    {
-    }
+    { }
     // An unsaved library of an import preview.
     explicit KvLibraryPrompt(bool retrieved)
         : KvLibraryOf(retrieved)
-    {
-    }
+    { }
 
     // Removes the first collection with this id from the list as it is
     // (not filled first); nothing when there is none.

@@ -27,8 +27,7 @@ public:
 protected:
     KvLibraryOf(int id, const QString &name, const QString &description, const QString &icon)
         : KvLibrary(id, name, description, icon)
-    {
-    }
+    { }
     // An unsaved library of an import preview: its list is what the import adds.
     explicit KvLibraryOf(bool retrieved) { m_collections.setRetrieved(retrieved); }
 
@@ -44,12 +43,10 @@ class KvItemLibrary : public KvLibraryOf<Self, Collection>
 public:
     KvItemLibrary(int id, const QString &name, const QString &description, const QString &icon)
         : KvLibraryOf<Self, Collection>(id, name, description, icon)
-    {
-    }
+    { }
     explicit KvItemLibrary(bool retrieved)
         : KvLibraryOf<Self, Collection>(retrieved)
-    {
-    }
+    { }
 
     // A collection named exactly "Default" becomes the default collection.
     void addCollection(Collection *collection)
@@ -78,7 +75,10 @@ public:
 
     // Removes the last entry with the collection's id (the list is filled
     // first, whatever the argument); false when there is none.
-    bool removeCollection(Collection *collection) { return KvLists::removeLastWithId(*this->getCollections(), collection); }
+    bool removeCollection(Collection *collection)
+    {
+        return KvLists::removeLastWithId(*this->getCollections(), collection);
+    }
 
     void substituteCollections(const QHash<Collection *, Collection *> &by)
     {
@@ -105,8 +105,7 @@ public:
                      const QString &icon, bool flag)
         : KvCollection(id, parentId, sequence, name, description, icon)
         , m_flag(flag)
-    {
-    }
+    { }
     // An unsaved collection of an import preview.
     KvItemCollection(bool itemsRetrieved, bool subcollectionsRetrieved)
     {

@@ -4,8 +4,7 @@
 KvPlace::KvPlace(int id, const QString &name, const QString &notes)
     : KvAddressBookEntry(id, notes)
     , m_name(name)
-{
-}
+{ }
 
 KvAddress *KvPlace::getAddress()
 {

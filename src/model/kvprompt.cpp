@@ -10,8 +10,7 @@ KvPrompt::KvPrompt(int id, const QString &text, int favorite, const QString &qua
     , m_qualifierPre(qualifierPre)
     , m_qualifierPost1(qualifierPost1)
     , m_qualifierPost2(qualifierPost2)
-{
-}
+{ }
 
 void KvPrompt::fillBookmarks(KvPrompt *prompt)
 {

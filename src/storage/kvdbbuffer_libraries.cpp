@@ -235,14 +235,13 @@ auto KvDbBuffer::bookmarkFamily()
 
 auto KvDbBuffer::contactFamily()
 {
-    return Family<KvLibraryContact, KvCollectionContact, KvContact>{m_keeper, m_contactLibraries,
-                                                                    m_contactCollections, m_contacts};
+    return Family<KvLibraryContact, KvCollectionContact, KvContact>{m_keeper, m_contactLibraries, m_contactCollections,
+                                                                    m_contacts};
 }
 
 auto KvDbBuffer::placeFamily()
 {
-    return Family<KvLibraryPlace, KvCollectionPlace, KvPlace>{m_keeper, m_placeLibraries, m_placeCollections,
-                                                              m_places};
+    return Family<KvLibraryPlace, KvCollectionPlace, KvPlace>{m_keeper, m_placeLibraries, m_placeCollections, m_places};
 }
 
 void KvDbBuffer::setUpLibraryFamily()
@@ -610,8 +609,8 @@ int KvDbBuffer::createPromptSubcollection(const QString &name, const QString &de
         promptFamily(), nullptr,
         [&] { return m_sql.createPromptSubcollection(name, description, preLabel, postLabel1, postLabel2, parentId); },
         [&](int id) {
-            return new KvCollectionPrompt(id, parentId, 0, name, description, QStringLiteral(""), preLabel,
-                                          postLabel1, postLabel2);
+            return new KvCollectionPrompt(id, parentId, 0, name, description, QStringLiteral(""), preLabel, postLabel1,
+                                          postLabel2);
         });
 }
 
@@ -624,10 +623,9 @@ auto folderMaker(const QString &name, const QString &description, int parentId)
         return new Collection(id, parentId > 0 ? parentId : 0, 0, name, description, QStringLiteral(""), false);
     };
 }
-}
+} // namespace
 
-int KvDbBuffer::createBookmarkCollection(const QString &name, const QString &description, int parentId,
-                                         int libraryId)
+int KvDbBuffer::createBookmarkCollection(const QString &name, const QString &description, int parentId, int libraryId)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::createBookmarkCollection...";
     return createFolder(
@@ -657,12 +655,11 @@ int KvDbBuffer::createPlaceCollection(const QString &name, const QString &descri
 int KvDbBuffer::createPrompt(const QString &text, const QString &qualifierPre, const QString &qualifierPost1,
                              const QString &qualifierPost2, bool favorite, int collectionId)
 {
-    const KvPrompt *prompt =
-        createItem(promptFamily(), new KvPrompt(-1, text, favorite, qualifierPre, qualifierPost1, qualifierPost2),
-                   collectionId, [&](KvPrompt *) {
-                       return m_sql.createPrompt(text, qualifierPre, qualifierPost1, qualifierPost2, favorite,
-                                                 collectionId);
-                   });
+    const KvPrompt *prompt = createItem(
+        promptFamily(), new KvPrompt(-1, text, favorite, qualifierPre, qualifierPost1, qualifierPost2), collectionId,
+        [&](KvPrompt *) {
+            return m_sql.createPrompt(text, qualifierPre, qualifierPost1, qualifierPost2, favorite, collectionId);
+        });
     return prompt ? prompt->getId() : -1;
 }
 
@@ -683,8 +680,8 @@ int KvDbBuffer::defaultBookmarkCollection(KvLibraryBookmark *library)
     const int found = m_sql.findDefaultBookmarkCollection(library->getId());
     if (found != 0)
         return found;
-    return createBookmarkCollection(QStringLiteral("Default"), QStringLiteral("Default collection for this library"),
-                                    0, library->getId());
+    return createBookmarkCollection(QStringLiteral("Default"), QStringLiteral("Default collection for this library"), 0,
+                                    library->getId());
 }
 
 int KvDbBuffer::createBookmark(const QString &name, const QString &description, const QString &url, bool favorite,
@@ -699,11 +696,9 @@ int KvDbBuffer::createBookmark(const QString &name, const QString &description, 
     const int collection = collectionId >= 1 ? collectionId : defaultBookmarkCollection(library);
     if (collection < 1)
         return -1;
-    const KvBookmark *bookmark = createItem(bookmarkFamily(), new KvBookmark(-1, name, description, url, favorite),
-                                            collection, [&](KvBookmark *) {
-                                                return m_sql.createBookmark(name, description, url, favorite,
-                                                                            collection);
-                                            });
+    const KvBookmark *bookmark =
+        createItem(bookmarkFamily(), new KvBookmark(-1, name, description, url, favorite), collection,
+                   [&](KvBookmark *) { return m_sql.createBookmark(name, description, url, favorite, collection); });
     return bookmark && tx.commit() ? bookmark->getId() : -1;
 }
 
@@ -743,8 +738,7 @@ bool KvDbBuffer::renameBookmarkCollection(int id, const QString &name, const QSt
 bool KvDbBuffer::renameContactCollection(int id, const QString &name, const QString &description)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::renameContactCollection...";
-    return renameFolder(contactFamily(), id, m_sql.renameContactCollection(id, name, description), name,
-                        &description);
+    return renameFolder(contactFamily(), id, m_sql.renameContactCollection(id, name, description), name, &description);
 }
 
 bool KvDbBuffer::renamePlaceCollection(int id, const QString &name, const QString &description)

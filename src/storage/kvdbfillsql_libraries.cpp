@@ -37,8 +37,7 @@ int fillLibrary(const char *linkTable, Library *library, Collection *(KvDbBuffer
     if (!library || !gpBuf)
         return 0;
     return SqlExec::forEachId(QStringLiteral("SELECT coll_id FROM %1 WHERE lib_id = ?").arg(QLatin1String(linkTable)),
-                              {library->getId()},
-                              [&](int id) { library->addCollection((gpBuf->*lookup)(id)); });
+                              {library->getId()}, [&](int id) { library->addCollection((gpBuf->*lookup)(id)); });
 }
 
 // A collection's children by parent id, in sequence order; returns the
@@ -49,12 +48,12 @@ int fillChildren(const char *table, Collection *collection, Collection *(KvDbBuf
     if (!collection || !gpBuf)
         return 0;
     const int own = collection->getId();
-    SqlExec::forEachId(
-        QStringLiteral("SELECT coll_id FROM %1 WHERE parent_id = ? ORDER BY sequence, coll_id").arg(QLatin1String(table)),
-        {own}, [&](int id) {
-            if (id != own)
-                collection->addSubcollection((gpBuf->*lookup)(id));
-        });
+    SqlExec::forEachId(QStringLiteral("SELECT coll_id FROM %1 WHERE parent_id = ? ORDER BY sequence, coll_id")
+                           .arg(QLatin1String(table)),
+                       {own}, [&](int id) {
+                           if (id != own)
+                               collection->addSubcollection((gpBuf->*lookup)(id));
+                       });
     return own;
 }
 
@@ -388,8 +387,8 @@ int KvDbFillSql::fillAddressForPlace(int placeId, KvAddress *address) const
     qCDebug(lcStorage) << "In KvDbFillSql::fillAddressForPlace...";
     if (!address)
         return -1;
-    const QList<int> links = addressLinks("SELECT addr_id FROM place2address WHERE place_id = ? ORDER BY addr_id",
-                                          placeId);
+    const QList<int> links =
+        addressLinks("SELECT addr_id FROM place2address WHERE place_id = ? ORDER BY addr_id", placeId);
     if (!links.isEmpty())
         readAddress(links.last(), address);
     return 1;

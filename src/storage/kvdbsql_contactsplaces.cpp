@@ -25,10 +25,10 @@ int KvDbSql::createContactMinimal(KvContact *contact, int collectionId)
     qCDebug(lcStorage) << "In KvDbSql::createContactMinimal...";
     if (!contact)
         return -1;
-    const int id = createItemRow(
-        LibraryKinds::contacts, collectionId,
-        {QStringLiteral("first_name"), QStringLiteral("middle_name"), QStringLiteral("last_name")},
-        {text(contact->getFirstName()), text(contact->getMiddleName()), text(contact->getLastName())});
+    const int id =
+        createItemRow(LibraryKinds::contacts, collectionId,
+                      {QStringLiteral("first_name"), QStringLiteral("middle_name"), QStringLiteral("last_name")},
+                      {text(contact->getFirstName()), text(contact->getMiddleName()), text(contact->getLastName())});
     if (id >= 1)
         contact->setId(id);
     return id;
@@ -39,8 +39,8 @@ int KvDbSql::createPlaceMinimal(KvPlace *place, int collectionId)
     qCDebug(lcStorage) << "In KvDbSql::createPlaceMinimal...";
     if (!place)
         return -1;
-    const int id = createItemRow(LibraryKinds::places, collectionId, {QStringLiteral("place_name")},
-                                 {text(place->getName())});
+    const int id =
+        createItemRow(LibraryKinds::places, collectionId, {QStringLiteral("place_name")}, {text(place->getName())});
     if (id >= 1)
         place->setId(id);
     return id;
@@ -50,7 +50,7 @@ int KvDbSql::createPlaceMinimal(KvPlace *place, int collectionId)
 
 bool KvDbSql::storeAddress(KvAddress *address)
 {
-    const QVariantList texts{text(address->getName()),  text(address->getType()),  text(address->getStreet1()),
+    const QVariantList texts{text(address->getName()),    text(address->getType()), text(address->getStreet1()),
                              text(address->getStreet2()), text(address->getCity()), text(address->getState()),
                              text(address->getCountry()), text(address->getZip())};
     if (address->getId() > 0)
@@ -83,8 +83,8 @@ int KvDbSql::saveAddress(KvAddress *address)
     return address->getId();
 }
 
-bool KvDbSql::saveSlot(const char *table, const QString &source, int ownerId, const QString &type,
-                       const QString &value, bool *ran)
+bool KvDbSql::saveSlot(const char *table, const QString &source, int ownerId, const QString &type, const QString &value,
+                       bool *ran)
 {
     const QString t = QLatin1String(table);
     const QString where = QStringLiteral(" WHERE %1_type = ? AND source = ? AND source_id = ?").arg(t);
@@ -112,8 +112,7 @@ bool KvDbSql::saveSlot(const char *table, const QString &source, int ownerId, co
         return SqlExec::exec(
             QStringLiteral("INSERT INTO %1 (source, %1_type, source_id, %1_value) VALUES (?, ?, ?, ?)").arg(t),
             {text(source), text(type), ownerId, text(value)});
-    return SqlExec::exec(QStringLiteral("UPDATE %1 SET %1_value = ?").arg(t) + where,
-                         QVariantList{text(value)} + key);
+    return SqlExec::exec(QStringLiteral("UPDATE %1 SET %1_value = ?").arg(t) + where, QVariantList{text(value)} + key);
 }
 
 bool KvDbSql::savePhone(const QString &source, int ownerId, const QString &type, const QString &value)
@@ -128,8 +127,8 @@ bool KvDbSql::saveEmail(const QString &source, int ownerId, const QString &type,
     return saveSlot("email", source, ownerId, type, value, &ran) && ran;
 }
 
-bool KvDbSql::saveSlotsAndLinks(const LibraryTables &tables, int id, const QString phones[3],
-                                const QString emails[3], const QList<int> &bookmarks, const QList<int> &categories)
+bool KvDbSql::saveSlotsAndLinks(const LibraryTables &tables, int id, const QString phones[3], const QString emails[3],
+                                const QList<int> &bookmarks, const QList<int> &categories)
 {
     const QString source = QLatin1String(tables.ownerSource);
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +139,7 @@ bool KvDbSql::saveSlotsAndLinks(const LibraryTables &tables, int id, const QStri
     }
     const QString owner = QLatin1String(tables.itemKey);
     return rewriteLinks(source + QStringLiteral("2bookmark"), owner, id, QStringLiteral("bookmark_id"), bookmarks)
-           && rewriteLinks(source + QStringLiteral("2cat"), owner, id, QStringLiteral("cat_id"), categories);
+        && rewriteLinks(source + QStringLiteral("2cat"), owner, id, QStringLiteral("cat_id"), categories);
 }
 
 bool KvDbSql::saveContactAddresses(KvContact *contact)
@@ -164,8 +163,8 @@ bool KvDbSql::saveContactAddresses(KvContact *contact)
     const int id = contact->getId();
     const QString insert = QStringLiteral("INSERT INTO contact2address (contact_id, addr_id) VALUES (?, ?)");
     return SqlExec::exec(QStringLiteral("DELETE FROM contact2address WHERE contact_id = ?"), {id})
-           && SqlExec::exec(insert, {id, first->getId() > 0 ? first->getId() : -1})
-           && (second->getId() <= 0 || SqlExec::exec(insert, {id, second->getId()}));
+        && SqlExec::exec(insert, {id, first->getId() > 0 ? first->getId() : -1})
+        && (second->getId() <= 0 || SqlExec::exec(insert, {id, second->getId()}));
 }
 
 // ---- Saves ----
@@ -186,17 +185,17 @@ bool KvDbSql::saveContact(KvContact *contact)
     ids.remember(contact->getAddress2());
 
     SqlTransaction tx;
-    const bool ok =
-        tx.isActive()
-        && SqlExec::exec(QStringLiteral("UPDATE contacts SET first_name = ?, middle_name = ?, last_name = ?, title = ?, "
-                                        "relationship = ?, company = ?, notes = ?, birthdate = ?, favorite = ? "
-                                        "WHERE contact_id = ?"),
-                         {text(contact->getFirstName()), text(contact->getMiddleName()), text(contact->getLastName()),
-                          text(contact->getTitle()), text(contact->getRelationship()), text(contact->getCompany()),
-                          text(contact->getNotes()),
-                          text(contact->getHasBirthday() ? contact->getBirthday().toString(QStringLiteral("yyyy-MM-dd"))
-                                                         : QString()),
-                          contact->getFavorite() ? 1 : 0, id})
+    const bool ok = tx.isActive()
+        && SqlExec::exec(
+                        QStringLiteral("UPDATE contacts SET first_name = ?, middle_name = ?, last_name = ?, title = ?, "
+                                       "relationship = ?, company = ?, notes = ?, birthdate = ?, favorite = ? "
+                                       "WHERE contact_id = ?"),
+                        {text(contact->getFirstName()), text(contact->getMiddleName()), text(contact->getLastName()),
+                         text(contact->getTitle()), text(contact->getRelationship()), text(contact->getCompany()),
+                         text(contact->getNotes()),
+                         text(contact->getHasBirthday() ? contact->getBirthday().toString(QStringLiteral("yyyy-MM-dd"))
+                                                        : QString()),
+                         contact->getFavorite() ? 1 : 0, id})
         && saveContactAddresses(contact)
         && saveSlotsAndLinks(LibraryKinds::contacts, id, phones, emails, bookmarks, categories) && tx.commit();
     if (ok)
@@ -219,13 +218,11 @@ bool KvDbSql::savePlace(KvPlace *place)
     ids.remember(address);
 
     SqlTransaction tx;
-    const bool ok =
-        tx.isActive()
+    const bool ok = tx.isActive()
         && SqlExec::exec(QStringLiteral("UPDATE places SET place_name = ?, place_notes = ?, favorite = ? "
                                         "WHERE place_id = ?"),
                          {text(place->getName()), text(place->getNotes()), place->getFavorite() ? 1 : 0, id})
-        && storeAddress(address)
-        && SqlExec::exec(QStringLiteral("DELETE FROM place2address WHERE place_id = ?"), {id})
+        && storeAddress(address) && SqlExec::exec(QStringLiteral("DELETE FROM place2address WHERE place_id = ?"), {id})
         && SqlExec::exec(QStringLiteral("INSERT INTO place2address (place_id, addr_id) VALUES (?, ?)"),
                          {id, address->getId() > 0 ? address->getId() : -1})
         && saveSlotsAndLinks(LibraryKinds::places, id, phones, emails, bookmarks, categories) && tx.commit();

@@ -7,8 +7,8 @@
 #include "model/kvlibraryplace.h"
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
-#include "storage/librarytables.h"
 #include "storage/kvdbsql.h"
+#include "storage/librarytables.h"
 #include "storage/sqlexec.h"
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
@@ -47,11 +47,11 @@ int KvDbSql::saveLibraryRow(const LibraryTables &tables, KvLibrary *library)
     if (!library)
         return -1;
     if (library->getId() >= 0) {
-        const bool ok = SqlExec::exec(QStringLiteral("UPDATE %1 SET lib_name = ?, lib_description = ?, icon = ? "
-                                                     "WHERE lib_id = ?")
-                                          .arg(name(tables.library)),
-                                      {text(library->getName()), text(library->getDescription()),
-                                       text(library->getIcon()), library->getId()});
+        const bool ok = SqlExec::exec(
+            QStringLiteral("UPDATE %1 SET lib_name = ?, lib_description = ?, icon = ? "
+                           "WHERE lib_id = ?")
+                .arg(name(tables.library)),
+            {text(library->getName()), text(library->getDescription()), text(library->getIcon()), library->getId()});
         return ok ? 0 : -1;
     }
     const int id = insertLibraryRow(tables, library);
@@ -60,8 +60,8 @@ int KvDbSql::saveLibraryRow(const LibraryTables &tables, KvLibrary *library)
     return id;
 }
 
-int KvDbSql::createCollectionRow(const LibraryTables &tables, int parentId, int libraryId,
-                                 const QStringList &columns, const QVariantList &values)
+int KvDbSql::createCollectionRow(const LibraryTables &tables, int parentId, int libraryId, const QStringList &columns,
+                                 const QVariantList &values)
 {
     // Only a top-level collection is linked to its library; one asked for
     // under no parent is top-level, so that it can be found again.
@@ -82,8 +82,9 @@ bool KvDbSql::renameCollectionRow(const LibraryTables &tables, int id, const QSt
                                   const QString *description)
 {
     if (!description)
-        return SqlExec::exec(QStringLiteral("UPDATE %1 SET coll_name = ? WHERE coll_id = ?").arg(name(tables.collection)),
-                             {text(newName), id});
+        return SqlExec::exec(
+            QStringLiteral("UPDATE %1 SET coll_name = ? WHERE coll_id = ?").arg(name(tables.collection)),
+            {text(newName), id});
     return SqlExec::exec(QStringLiteral("UPDATE %1 SET coll_name = ?, coll_description = ? WHERE coll_id = ?")
                              .arg(name(tables.collection)),
                          {text(newName), text(*description), id});
@@ -164,7 +165,8 @@ bool KvDbSql::deleteCollectionTree(const LibraryTables &tables, int id, LibraryD
         }
         gone.items += items;
         if (!SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE collection_id = ?").arg(name(tables.filing)), {collId})
-            || !SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE coll_id = ?").arg(name(tables.libraryLink)), {collId})
+            || !SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE coll_id = ?").arg(name(tables.libraryLink)),
+                              {collId})
             || !SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE coll_id = ?").arg(collection), {collId}))
             return false;
         gone.collections.append(collId);
@@ -188,8 +190,8 @@ bool KvDbSql::deleteLibraryRows(const LibraryTables &tables, int id, LibraryDele
     // files link nested ones too), with everything below it.
     QList<int> linked;
     bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT coll_id FROM %1 WHERE lib_id = ? ORDER BY coll_id").arg(link),
-                               {id}, &ok);
+    QSqlQuery q =
+        SqlExec::run(QStringLiteral("SELECT coll_id FROM %1 WHERE lib_id = ? ORDER BY coll_id").arg(link), {id}, &ok);
     while (ok && q.next())
         linked.append(q.value(0).toInt());
     if (!ok)
@@ -219,9 +221,9 @@ bool KvDbSql::rewriteLinks(const QString &table, const QString &ownerColumn, int
     QList<QVariantList> rows;
     for (int itemId : itemIds)
         rows.append(QVariantList{itemId, ownerId});
-    return SqlExec::execEach(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, itemColumn, ownerColumn),
-                             rows)
-           && tx.commit();
+    return SqlExec::execEach(
+               QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, itemColumn, ownerColumn), rows)
+        && tx.commit();
 }
 
 // ---- Libraries ----
@@ -254,10 +256,10 @@ int KvDbSql::savePlaceLibrary(KvLibraryPlace *library)
 
 namespace {
 const QStringList kFolderColumns{QStringLiteral("coll_name"), QStringLiteral("coll_description")};
-const QStringList kPromptCollectionColumns{QStringLiteral("coll_name"),   QStringLiteral("coll_description"),
-                                           QStringLiteral("pre_label"),   QStringLiteral("post_label1"),
+const QStringList kPromptCollectionColumns{QStringLiteral("coll_name"), QStringLiteral("coll_description"),
+                                           QStringLiteral("pre_label"), QStringLiteral("post_label1"),
                                            QStringLiteral("post_label2")};
-}
+} // namespace
 
 int KvDbSql::createBookmarkCollection(const QString &name, const QString &description, int parentId, int libraryId)
 {
@@ -316,9 +318,9 @@ int KvDbSql::savePromptCollection(KvCollectionPrompt *collection, KvLibraryPromp
     }
     if (!library)
         return -1;
-    const int id = createPromptCollection(collection->getName(), collection->getDescription(),
-                                          collection->getPreLabel(), collection->getPostLabel1(),
-                                          collection->getPostLabel2(), library);
+    const int id =
+        createPromptCollection(collection->getName(), collection->getDescription(), collection->getPreLabel(),
+                               collection->getPostLabel1(), collection->getPostLabel2(), library);
     if (id >= 1) {
         collection->setId(id);
         collection->setParentId(0);
@@ -367,11 +369,11 @@ int KvDbSql::createPrompt(const QString &promptText, const QString &qualifierPre
     qCDebug(lcStorage) << "In KvDbSql::createPrompt...";
     if (collectionId < 0)
         return -1;
-    return createItemRow(LibraryKinds::prompts, collectionId,
-                         {QStringLiteral("prompt"), QStringLiteral("qualifier_pre"), QStringLiteral("qualifier_post1"),
-                          QStringLiteral("qualifier_post2"), QStringLiteral("favorite")},
-                         {text(promptText), text(qualifierPre), text(qualifierPost1), text(qualifierPost2),
-                          favorite ? 1 : 0});
+    return createItemRow(
+        LibraryKinds::prompts, collectionId,
+        {QStringLiteral("prompt"), QStringLiteral("qualifier_pre"), QStringLiteral("qualifier_post1"),
+         QStringLiteral("qualifier_post2"), QStringLiteral("favorite")},
+        {text(promptText), text(qualifierPre), text(qualifierPost1), text(qualifierPost2), favorite ? 1 : 0});
 }
 
 bool KvDbSql::savePrompt(KvPrompt *prompt)
@@ -389,16 +391,16 @@ bool KvDbSql::savePromptCategories(int promptId, const QList<KvCategory *> *cate
 {
     qCDebug(lcStorage) << "In KvDbSql::savePromptCategories...";
     return categories
-           && rewriteLinks(QStringLiteral("prompt2cat"), QStringLiteral("prompt_id"), promptId,
-                           QStringLiteral("cat_id"), storedIds(*categories));
+        && rewriteLinks(QStringLiteral("prompt2cat"), QStringLiteral("prompt_id"), promptId, QStringLiteral("cat_id"),
+                        storedIds(*categories));
 }
 
 bool KvDbSql::savePromptBookmarks(int promptId, const QList<KvBookmark *> *bookmarks)
 {
     qCDebug(lcStorage) << "In KvDbSql::savePromptBookmarks...";
     return bookmarks
-           && rewriteLinks(QStringLiteral("prompt2bookmark"), QStringLiteral("prompt_id"), promptId,
-                           QStringLiteral("bookmark_id"), storedIds(*bookmarks));
+        && rewriteLinks(QStringLiteral("prompt2bookmark"), QStringLiteral("prompt_id"), promptId,
+                        QStringLiteral("bookmark_id"), storedIds(*bookmarks));
 }
 
 namespace {
@@ -484,11 +486,11 @@ bool importCollectionTree(Collection *collection, int parentId, const TreeImport
 TreeImport<KvCollectionPrompt, KvPrompt> promptImport(KvDbSql &sql, KvLibraryPrompt *library)
 {
     return {[&sql, library](KvCollectionPrompt *c, int parentId) {
-                return parentId == 0 ? sql.createPromptCollection(c->getName(), c->getDescription(), c->getPreLabel(),
-                                                                  c->getPostLabel1(), c->getPostLabel2(), library)
-                                     : sql.createPromptSubcollection(c->getName(), c->getDescription(),
-                                                                     c->getPreLabel(), c->getPostLabel1(),
-                                                                     c->getPostLabel2(), parentId);
+                return parentId == 0
+                    ? sql.createPromptCollection(c->getName(), c->getDescription(), c->getPreLabel(),
+                                                 c->getPostLabel1(), c->getPostLabel2(), library)
+                    : sql.createPromptSubcollection(c->getName(), c->getDescription(), c->getPreLabel(),
+                                                    c->getPostLabel1(), c->getPostLabel2(), parentId);
             },
             [&sql](KvPrompt *p, int collectionId) {
                 const QList<KvCategory *> *categories = p->getCategories();
@@ -569,21 +571,21 @@ bool KvDbSql::saveBookmark(KvBookmark *bookmark)
     const QList<int> categories = storedIds(*bookmark->getCategories());
     SqlTransaction tx;
     return tx.isActive()
-           && SqlExec::exec(QStringLiteral("UPDATE bookmarks SET url_name = ?, url_description = ?, url_value = ?, "
-                                           "favorite = ? WHERE bookmark_id = ?"),
-                            {text(bookmark->getName()), text(bookmark->getDescription()), text(bookmark->getUrl()),
-                             bookmark->getFavorite() ? 1 : 0, bookmark->getId()})
-           && rewriteLinks(QStringLiteral("bookmark2cat"), QStringLiteral("bookmark_id"), bookmark->getId(),
-                           QStringLiteral("cat_id"), categories)
-           && tx.commit();
+        && SqlExec::exec(QStringLiteral("UPDATE bookmarks SET url_name = ?, url_description = ?, url_value = ?, "
+                                        "favorite = ? WHERE bookmark_id = ?"),
+                         {text(bookmark->getName()), text(bookmark->getDescription()), text(bookmark->getUrl()),
+                          bookmark->getFavorite() ? 1 : 0, bookmark->getId()})
+        && rewriteLinks(QStringLiteral("bookmark2cat"), QStringLiteral("bookmark_id"), bookmark->getId(),
+                        QStringLiteral("cat_id"), categories)
+        && tx.commit();
 }
 
 bool KvDbSql::saveBookmarkCategories(int bookmarkId, const QList<KvCategory *> *categories)
 {
     qCDebug(lcStorage) << "In KvDbSql::saveBookmarkCategories...";
     return categories
-           && rewriteLinks(QStringLiteral("bookmark2cat"), QStringLiteral("bookmark_id"), bookmarkId,
-                           QStringLiteral("cat_id"), storedIds(*categories));
+        && rewriteLinks(QStringLiteral("bookmark2cat"), QStringLiteral("bookmark_id"), bookmarkId,
+                        QStringLiteral("cat_id"), storedIds(*categories));
 }
 
 bool KvDbSql::saveBookmarksForOwner(int ownerId, MainItemType kind, const QList<KvBookmark *> *bookmarks)

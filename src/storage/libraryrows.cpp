@@ -9,8 +9,8 @@ namespace LibraryRows {
 
 KvCollectionPrompt *promptCollection(const RowReader &row)
 {
-    return new KvCollectionPrompt(row.intAt(0), row.intAt(1), row.intAt(2), row.textAt(3), row.textAt(4),
-                                  row.textAt(5), row.textAt(6), row.textAt(7), row.textAt(8));
+    return new KvCollectionPrompt(row.intAt(0), row.intAt(1), row.intAt(2), row.textAt(3), row.textAt(4), row.textAt(5),
+                                  row.textAt(6), row.textAt(7), row.textAt(8));
 }
 
 KvPrompt *prompt(const RowReader &row)

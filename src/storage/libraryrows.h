@@ -32,8 +32,7 @@ Library *library(const RowReader &row)
 template<class Collection>
 Collection *collection(const RowReader &row)
 {
-    return new Collection(row.intAt(0), row.intAt(1), row.intAt(2), row.textAt(3), row.textAt(4), row.textAt(5),
-                          false);
+    return new Collection(row.intAt(0), row.intAt(1), row.intAt(2), row.textAt(3), row.textAt(4), row.textAt(5), false);
 }
 
 KvCollectionPrompt *promptCollection(const RowReader &row);
@@ -56,7 +55,8 @@ template<class T, class Make>
 int readAll(QMap<int, T *> &map, const char *table, const char *columns, const char *tail, Make make)
 {
     return RowReader::readInto(
-        map, QStringLiteral("SELECT %1 FROM %2 %3").arg(QLatin1String(columns), QLatin1String(table), QLatin1String(tail)),
+        map,
+        QStringLiteral("SELECT %1 FROM %2 %3").arg(QLatin1String(columns), QLatin1String(table), QLatin1String(tail)),
         make);
 }
 

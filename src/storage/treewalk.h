@@ -8,4 +8,4 @@ namespace TreeWalk {
 // bound to it. A node met twice (a cycle in damaged data) is taken once.
 // False when a statement fails.
 bool childrenFirst(const QString &childrenSql, int root, QList<int> *order);
-}
+} // namespace TreeWalk

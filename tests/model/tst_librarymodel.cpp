@@ -97,7 +97,8 @@ private Q_SLOTS:
         FreshCache cache;
         KvLibraryContact *contacts = cache->getContactLibrary(1);
         QCOMPARE(contacts->getCollections()->size(), 1);
-        QVERIFY(exec(QStringLiteral("INSERT INTO collection_contact (coll_id, parent_id, coll_name) VALUES (5, 0, 'x')")));
+        QVERIFY(
+            exec(QStringLiteral("INSERT INTO collection_contact (coll_id, parent_id, coll_name) VALUES (5, 0, 'x')")));
         QVERIFY(exec(QStringLiteral("INSERT INTO collection2contactlibrary (coll_id, lib_id) VALUES (5, 1)")));
         QCOMPARE(contacts->getCollections()->size(), 1);
         // A link naming no collection adds nothing.
@@ -148,8 +149,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         FreshCache cache;
-        QVERIFY(exec(QStringLiteral("INSERT INTO collection_%1 (coll_id, parent_id, coll_name) VALUES (7, 0, 'Default')")
-                         .arg(kind)));
+        QVERIFY(
+            exec(QStringLiteral("INSERT INTO collection_%1 (coll_id, parent_id, coll_name) VALUES (7, 0, 'Default')")
+                     .arg(kind)));
         QVERIFY(exec(QStringLiteral("INSERT INTO collection2%1library (coll_id, lib_id) VALUES (7, 1)").arg(kind)));
         QList<int> ids;
         QString defaultName;
@@ -175,7 +177,8 @@ private Q_SLOTS:
     {
         FreshCache cache;
         QVERIFY(exec(QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name) VALUES (1, 'one'), (2, 'two')")));
-        QVERIFY(exec(QStringLiteral("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES (1, 1), (99, 1)")));
+        QVERIFY(exec(
+            QStringLiteral("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES (1, 1), (99, 1)")));
         KvCollectionBookmark *collection = cache->getBookmarkCollection(1);
         KvBookmark *two = cache->getBookmark(2);
         // Added before the list was read: it comes first, the stored ones after.
@@ -268,7 +271,8 @@ private Q_SLOTS:
     {
         FreshCache cache;
         QVERIFY(exec(QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name) VALUES (1, 'b')")));
-        QVERIFY(exec(QStringLiteral("INSERT INTO prompt2bookmark (bookmark_id, prompt_id) VALUES (1, 1), (1, 2), (9, 1)")));
+        QVERIFY(
+            exec(QStringLiteral("INSERT INTO prompt2bookmark (bookmark_id, prompt_id) VALUES (1, 1), (1, 2), (9, 1)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO prompt2cat (cat_id, prompt_id) VALUES (2, 1), (77, 1)")));
         KvPrompt *read = cache->getPrompt(1);
         QCOMPARE(read->getBookmarks()->size(), 1);
@@ -369,7 +373,8 @@ private Q_SLOTS:
         QVERIFY(exec(QStringLiteral("UPDATE phone SET phone_value = 'changed'")));
         QCOMPARE(place->getPhone1(), QStringLiteral("p1"));
         QVERIFY(exec(QStringLiteral("INSERT INTO places (place_id, place_name) VALUES (2, 'q')")));
-        QVERIFY(exec(QStringLiteral("INSERT INTO phone (source, phone_type, source_id, phone_value) VALUES ('place', '2', 2, 'two')")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO phone (source, phone_type, source_id, phone_value) VALUES ('place', '2', 2, 'two')")));
         KvPlace *second = cache->getPlace(2);
         second->setPhone1(QStringLiteral("typed"));
         QCOMPARE(second->getPhone1(), QStringLiteral("typed"));
@@ -380,7 +385,8 @@ private Q_SLOTS:
     {
         FreshCache cache;
         QVERIFY(exec(QStringLiteral("INSERT INTO address (addr_id, city) VALUES (3, 'three'), (7, 'seven')")));
-        QVERIFY(exec(QStringLiteral("INSERT INTO places (place_id, place_name, favorite) VALUES (1, 'p', 1), (2, 'q', NULL), (3, 'r', 0)")));
+        QVERIFY(exec(QStringLiteral(
+            "INSERT INTO places (place_id, place_name, favorite) VALUES (1, 'p', 1), (2, 'q', NULL), (3, 'r', 0)")));
         QVERIFY(exec(QStringLiteral("INSERT INTO place2address (place_id, addr_id) VALUES (1, 7), (1, 3), (2, -1)")));
         KvPlace *place = cache->getPlace(1);
         QVERIFY(place->getFavorite());

@@ -48,17 +48,18 @@ private Q_SLOTS:
         KvLibraryBookmark *library = cache->createBookmarkLibrary(QStringLiteral("New"), QString());
         QCOMPARE(library->getId(), 2);
         QVERIFY(library->getCollections()->isEmpty());
-        const int first = cache->createBookmark(QStringLiteral("a"), {}, QStringLiteral("http://a"), false, library,
-                                                collectionId);
-        const int second = cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("http://b"), true, library,
-                                                 collectionId);
+        const int first =
+            cache->createBookmark(QStringLiteral("a"), {}, QStringLiteral("http://a"), false, library, collectionId);
+        const int second =
+            cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("http://b"), true, library, collectionId);
         QVERIFY(first >= 1 && second == first + 1);
         // One stored "Default" folder, linked to the library, holds both.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM collection_bookmark WHERE coll_name = 'Default'")), 2);
         const int folder = count(QStringLiteral("SELECT coll_id FROM collection2bookmarklibrary WHERE lib_id = 2"));
         QCOMPARE(folder, 2);
-        QCOMPARE(text(QStringLiteral("SELECT group_concat(bookmark_id) FROM bookmark2collection WHERE collection_id = 2")),
-                 QStringLiteral("%1,%2").arg(first).arg(second));
+        QCOMPARE(
+            text(QStringLiteral("SELECT group_concat(bookmark_id) FROM bookmark2collection WHERE collection_id = 2")),
+            QStringLiteral("%1,%2").arg(first).arg(second));
         KvCollectionBookmark *stored = library->getDefaultCollection();
         QCOMPARE(stored->getId(), 2);
         QCOMPARE(library->getCollections()->size(), 1);
@@ -131,8 +132,8 @@ private Q_SLOTS:
     void bookmarksOfAnEntry()
     {
         FreshCache cache;
-        const int id = cache->createBookmark(QStringLiteral("n"), {}, QStringLiteral("u"), false,
-                                             cache->getBookmarkLibrary(1), 1);
+        const int id =
+            cache->createBookmark(QStringLiteral("n"), {}, QStringLiteral("u"), false, cache->getBookmarkLibrary(1), 1);
         KvBookmark unstored;
         QList<KvBookmark *> bookmarks{cache->getBookmark(id), &unstored, nullptr};
         QVERIFY(!cache->saveBookmarksForOwner(5, MIT_PROMPT, &bookmarks));

@@ -26,8 +26,8 @@ QString text(const QString &sql)
 
 QString describe(KvAddress *a)
 {
-    return QStringList{a->getName(),  a->getType(),    a->getStreet1(), a->getStreet2(),
-                       a->getCity(),  a->getState(),   a->getCountry(), a->getZip()}
+    return QStringList{a->getName(), a->getType(),  a->getStreet1(), a->getStreet2(),
+                       a->getCity(), a->getState(), a->getCountry(), a->getZip()}
         .join(QLatin1Char('|'));
 }
 
@@ -73,8 +73,8 @@ private Q_SLOTS:
         contact->setEmailOther(QStringLiteral("o@x"));
         contact->setEmailWork(QStringLiteral("w@x"));
         contact->getCategories()->append(cache->getCategory(2));
-        const int bookmark = cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("u"), false,
-                                                   cache->getBookmarkLibrary(1), 1);
+        const int bookmark =
+            cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("u"), false, cache->getBookmarkLibrary(1), 1);
         contact->addBookmarkAssociation(bookmark);
         QVERIFY(cache->saveContact(contact));
         QVERIFY(cache->saveContact(contact)); // twice: nothing doubles
@@ -209,7 +209,8 @@ private Q_SLOTS:
         *read->getAddress() = KvAddress(address, {}, {}, {}, {}, {}, {}, {}, {});
         read->setPhone1(QString());
         QVERIFY(cache->savePlace(read));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM address WHERE addr_id = %1 AND city = ''").arg(address)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM address WHERE addr_id = %1 AND city = ''").arg(address)),
+                 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM phone")), 1);
     }
 
@@ -218,8 +219,8 @@ private Q_SLOTS:
         FreshCache cache;
         KvContact *contact = cache->createContactMinimal(1);
         contact->getCategories()->append(cache->getCategory(1));
-        contact->addBookmarkAssociation(
-            cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("u"), false, cache->getBookmarkLibrary(1), 1));
+        contact->addBookmarkAssociation(cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("u"), false,
+                                                              cache->getBookmarkLibrary(1), 1));
         contact->setPhoneWork(QStringLiteral("9"));
         QVERIFY(cache->saveContact(contact));
         cache.reopen();
@@ -237,8 +238,8 @@ private Q_SLOTS:
         KvContact *contact = cache->createContactMinimal(1);
         contact->setLastName(QStringLiteral("Kept"));
         QVERIFY(cache->saveContact(contact));
-        QVERIFY(FreshCache::exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON email BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON email BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         contact->setLastName(QStringLiteral("Lost"));
         fillAddress(contact->getAddress1(), QStringLiteral("new"));
         contact->setEmailHome(QStringLiteral("e@x"));
@@ -255,10 +256,11 @@ private Q_SLOTS:
     void relationships()
     {
         FreshCache cache;
-        for (const char *values : {"(1, 'a', 'sister')", "(2, 'b', NULL)", "(3, 'c', '')", "(4, 'd', 'friend')",
-                                   "(5, 'e', 'sister')"})
-            QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO contacts (contact_id, first_name, relationship) VALUES ")
-                                     + QLatin1String(values)));
+        for (const char *values :
+             {"(1, 'a', 'sister')", "(2, 'b', NULL)", "(3, 'c', '')", "(4, 'd', 'friend')", "(5, 'e', 'sister')"})
+            QVERIFY(
+                FreshCache::exec(QStringLiteral("INSERT INTO contacts (contact_id, first_name, relationship) VALUES ")
+                                 + QLatin1String(values)));
         QCOMPARE(cache->getAllContactRelationships(), (QStringList{"", "", "friend", "sister"}));
         QVERIFY(FreshCache::exec(QStringLiteral("UPDATE contacts SET relationship = 'aunt'")));
         QCOMPARE(cache->getAllContactRelationships().size(), 4); // read once

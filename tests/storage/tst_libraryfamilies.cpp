@@ -32,9 +32,9 @@ QList<int> idsOf(const QList<T *> &list)
 // One library kind as the tests drive it through the cache.
 struct Kind
 {
-    QString item;       // contact: tables contacts, collection_contact, ...
-    QString items;      // the item table
-    QString key;        // the item's key column
+    QString item; // contact: tables contacts, collection_contact, ...
+    QString items; // the item table
+    QString key; // the item's key column
     // Every statement that counts the rows naming item `%1`.
     QStringList itemRows;
     std::function<int(const QString &)> createLibrary;
@@ -95,9 +95,9 @@ Kind promptKind()
         return library ? library->getId() : -1;
     };
     k.createFolder = [](const QString &name, int parentId, int libraryId) {
-        return parentId == 0 ? gpBuf->createPromptCollection(name, QString(), {}, {}, {},
-                                                              gpBuf->getPromptLibrary(libraryId))
-                             : gpBuf->createPromptSubcollection(name, QString(), {}, {}, {}, parentId);
+        return parentId == 0
+            ? gpBuf->createPromptCollection(name, QString(), {}, {}, {}, gpBuf->getPromptLibrary(libraryId))
+            : gpBuf->createPromptSubcollection(name, QString(), {}, {}, {}, parentId);
     };
     k.createItem = [](int collectionId) {
         const int id = gpBuf->createPrompt(QStringLiteral("p"), {}, {}, {}, false, collectionId);
@@ -133,9 +133,9 @@ Kind bookmarkKind()
     k.item = QStringLiteral("bookmark");
     k.items = QStringLiteral("bookmarks");
     k.key = QStringLiteral("bookmark_id");
-    k.itemRows = {QStringLiteral("bookmarks"),       QStringLiteral("bookmark2collection"),
-                  QStringLiteral("bookmark2cat"),    QStringLiteral("jnl2bookmark"),
-                  QStringLiteral("prompt2bookmark"), QStringLiteral("place2bookmark"),
+    k.itemRows = {QStringLiteral("bookmarks"),        QStringLiteral("bookmark2collection"),
+                  QStringLiteral("bookmark2cat"),     QStringLiteral("jnl2bookmark"),
+                  QStringLiteral("prompt2bookmark"),  QStringLiteral("place2bookmark"),
                   QStringLiteral("contact2bookmark"), QStringLiteral("rc_template2bookmark")};
     k.createLibrary = [](const QString &name) {
         KvLibraryBookmark *library = gpBuf->createBookmarkLibrary(name, QString());
@@ -153,9 +153,8 @@ Kind bookmarkKind()
         // Whatever else may link a bookmark.
         for (const char *table : {"jnl2bookmark (jnl_id", "prompt2bookmark (prompt_id", "place2bookmark (place_id",
                                   "contact2bookmark (contact_id", "rc_template2bookmark (tid"}) {
-            if (!FreshCache::exec(QStringLiteral("INSERT INTO %1, bookmark_id) VALUES (1, %2)")
-                                      .arg(QLatin1String(table))
-                                      .arg(id)))
+            if (!FreshCache::exec(
+                    QStringLiteral("INSERT INTO %1, bookmark_id) VALUES (1, %2)").arg(QLatin1String(table)).arg(id)))
                 return -1;
         }
         return id;
@@ -232,7 +231,7 @@ Kind contactKind()
         if (!c)
             return -1;
         return detailsShown(c) + (c->getAddress1()->getId() > 0) + (c->getAddress2()->getId() > 0)
-               + !c->getPhoneCell().isEmpty() + !c->getEmailWork().isEmpty();
+            + !c->getPhoneCell().isEmpty() + !c->getEmailWork().isEmpty();
     };
     return k;
 }
@@ -279,8 +278,7 @@ Kind placeKind()
         KvPlace *p = gpBuf->getPlace(id);
         if (!p)
             return -1;
-        return detailsShown(p) + (p->getAddress()->getId() > 0) + !p->getPhone2().isEmpty()
-               + !p->getEmail3().isEmpty();
+        return detailsShown(p) + (p->getAddress()->getId() > 0) + !p->getPhone2().isEmpty() + !p->getEmail3().isEmpty();
     };
     return k;
 }
@@ -380,8 +378,9 @@ private Q_SLOTS:
         // Only the top-level collection is linked to its library.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lib_id = %2").arg(k.libraryLink()).arg(t.library)),
                  1);
-        QCOMPARE(count(QStringLiteral("SELECT parent_id FROM %1 WHERE coll_id = %2").arg(k.collectionTable()).arg(t.top)),
-                 0);
+        QCOMPARE(
+            count(QStringLiteral("SELECT parent_id FROM %1 WHERE coll_id = %2").arg(k.collectionTable()).arg(t.top)),
+            0);
     }
 
     void newFoldersJoinLoadedLists_data() { addKinds(); }
@@ -427,7 +426,8 @@ private Q_SLOTS:
             if (kind == QLatin1String("prompt"))
                 return cache->createPrompt(t.middle)->getId();
             if (kind == QLatin1String("bookmark"))
-                return cache->createBookmark(QStringLiteral("n"), {}, {}, false, cache->getBookmarkLibrary(1), t.middle);
+                return cache->createBookmark(QStringLiteral("n"), {}, {}, false, cache->getBookmarkLibrary(1),
+                                             t.middle);
             if (kind == QLatin1String("contact"))
                 return cache->createContactMinimal(t.middle)->getId();
             return cache->createPlaceMinimal(t.middle)->getId();
@@ -457,7 +457,8 @@ private Q_SLOTS:
                                .arg(k.collectionTable())
                                .arg(id)),
                      0);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE coll_id = %2").arg(k.libraryLink()).arg(id)), 0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE coll_id = %2").arg(k.libraryLink()).arg(id)),
+                     0);
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE collection_id = %2").arg(k.filing()).arg(id)),
                      0);
         }
@@ -480,8 +481,10 @@ private Q_SLOTS:
         const Kind k = kindNamed(kind);
         const Tree t = makeTree(k);
         // An older file links a nested collection to its library too.
-        QVERIFY(FreshCache::exec(
-            QStringLiteral("INSERT INTO %1 (coll_id, lib_id) VALUES (%2, %3)").arg(k.libraryLink()).arg(t.middle).arg(t.library)));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO %1 (coll_id, lib_id) VALUES (%2, %3)")
+                                     .arg(k.libraryLink())
+                                     .arg(t.middle)
+                                     .arg(t.library)));
         cache.reopen();
         QCOMPARE(k.collectionsOf(t.library), (QList<int>{t.top, t.middle}));
         QCOMPARE(k.subcollectionsOf(t.middle), QList<int>{t.bottom});
@@ -506,7 +509,8 @@ private Q_SLOTS:
                                .arg(t.middle)
                                .arg(t.bottom)),
                      0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM library_%1 WHERE lib_id = %2").arg(k.item).arg(t.library)), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM library_%1 WHERE lib_id = %2").arg(k.item).arg(t.library)),
+                 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IN (%3, %4)")
                            .arg(k.items, k.key)
                            .arg(t.topItem)

@@ -126,9 +126,9 @@ private Q_SLOTS:
     void failedImportStoresNothing()
     {
         FreshCache cache;
-        QVERIFY(FreshCache::exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON prompt2collection WHEN NEW.prompt_id = 9 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON prompt2collection WHEN NEW.prompt_id = 9 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         Preview p;
         QCOMPARE(cache->importPromptLibrary(p.library), -1);
         QCOMPARE(p.library->getId(), -1);
@@ -214,9 +214,10 @@ private Q_SLOTS:
         everyday->setPostLabel1(QStringLiteral("Length"));
         everyday->setParentId(top);
         QVERIFY(cache->savePromptCollection(everyday));
-        QCOMPARE(text(QStringLiteral("SELECT coll_name || '|' || post_label1 || '|' || parent_id FROM collection_prompt "
-                                     "WHERE coll_id = 2")),
-                 QStringLiteral("Every \"day\"|Length|3"));
+        QCOMPARE(
+            text(QStringLiteral("SELECT coll_name || '|' || post_label1 || '|' || parent_id FROM collection_prompt "
+                                "WHERE coll_id = 2")),
+            QStringLiteral("Every \"day\"|Length|3"));
         KvCollectionPrompt unstored(-1, 0, 0, QStringLiteral("new"), {}, {}, {}, {}, {});
         QVERIFY(!cache->savePromptCollection(&unstored));
         QVERIFY(!cache->savePromptCollection(nullptr));
