@@ -200,7 +200,7 @@ public:
     int fillPhonesForPlace(int placeId, QString &first, QString &second, QString &third);
     int fillEmailsForPlace(int placeId, QString &first, QString &second, QString &third);
 
-    // Creates store first and then file the new object; a create that fails
+    // Creates store the object first, then file it; a create that fails
     // gives -1 or null and files nothing. A new collection or item is also
     // listed by its parent, library or collection whose list is loaded.
     KvLibraryPrompt *createPromptLibrary(const QString &name, const QString &description);

@@ -367,17 +367,26 @@ private Q_SLOTS:
         QVERIFY(t.library >= 2 && t.top >= 1 && t.bottom > t.middle && t.topItem >= 1 && t.bottomItem > t.topItem);
         const int links = k.linksShown(t.topItem);
         QVERIFY(links >= 2);
+        // A collection asked for under no parent is a top-level one (prompts
+        // have no such call: their subcollections need a parent).
+        const int unparented =
+            kind == QLatin1String("prompt") ? -1 : k.createFolder(QStringLiteral("U"), -1, t.library);
 
         cache.reopen();
-        QCOMPARE(k.collectionsOf(t.library), QList<int>{t.top});
+        if (unparented > 0) {
+            QCOMPARE(k.collectionsOf(t.library), (QList<int>{t.top, unparented}));
+            QVERIFY(k.subcollectionsOf(unparented).isEmpty());
+        } else {
+            QCOMPARE(k.collectionsOf(t.library), QList<int>{t.top});
+        }
         QCOMPARE(k.subcollectionsOf(t.top), QList<int>{t.middle});
         QCOMPARE(k.subcollectionsOf(t.middle), QList<int>{t.bottom});
         QCOMPARE(k.itemsOf(t.top), QList<int>{t.topItem});
         QCOMPARE(k.itemsOf(t.bottom), QList<int>{t.bottomItem});
         QCOMPARE(k.linksShown(t.topItem), links);
-        // Only the top-level collection is linked to its library.
+        // Only top-level collections are linked to their library.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE lib_id = %2").arg(k.libraryLink()).arg(t.library)),
-                 1);
+                 unparented > 0 ? 2 : 1);
         QCOMPARE(
             count(QStringLiteral("SELECT parent_id FROM %1 WHERE coll_id = %2").arg(k.collectionTable()).arg(t.top)),
             0);
