@@ -1,5 +1,5 @@
 #pragma once
-#include "widgets/itemdomains.h"
+#include "model/itemdomains.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -17,3 +17,8 @@ KvCategory *KvCategory::cached(int id)
 {
     return gpBuf ? gpBuf->getCategory(id) : nullptr;
 }
+
+bool KvCategory::listsIdOrChild(const QList<KvCategory *> &categories, int id)
+{
+    return KvLists::containsNodeOrChild(categories, cached(id));
+}

@@ -11,6 +11,10 @@ public:
 
     void addChildCategory(KvCategory *child) { addChild(child); }
 
+    // Whether `categories` holds the category `id` or one of its direct
+    // children; false when the cache has no such category.
+    static bool listsIdOrChild(const QList<KvCategory *> &categories, int id);
+
     // For KvCategoryNode: the cache's fill of the children and its look-up.
     static void fillChildren(KvCategory *category);
     static KvCategory *cached(int id);

@@ -223,8 +223,7 @@ bool KvJournal::containsTagId(int tagId)
 
 bool KvJournal::containsCategoryId(int categoryId)
 {
-    const QList<KvCategory *> *categories = getCategories();
-    return KvLists::containsNodeOrChild(*categories, gpBuf ? gpBuf->getCategory(categoryId) : nullptr);
+    return KvCategory::listsIdOrChild(*getCategories(), categoryId);
 }
 
 QString KvJournal::getCategoryString()

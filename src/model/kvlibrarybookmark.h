@@ -1,12 +1,12 @@
 #pragma once
-#include "model/kvlibrary.h"
+#include "model/kvcollectionbookmark.h"
 
 // A bookmark library: one row of library_bookmark.
-class KvLibraryBookmark : public KvLibrary
+class KvLibraryBookmark : public KvItemLibrary<KvLibraryBookmark, KvCollectionBookmark>
 {
 public:
-    KvLibraryBookmark(int id, const QString &name, const QString &description, const QString &icon)
-        : KvLibrary(id, name, description, icon)
-    {
-    }
+    using KvItemLibrary::KvItemLibrary;
+
+    // For the base: the cache's fill of the collection list.
+    static void fillCollections(KvLibraryBookmark *library);
 };

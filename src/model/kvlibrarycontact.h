@@ -1,12 +1,12 @@
 #pragma once
-#include "model/kvlibrary.h"
+#include "model/kvcollectioncontact.h"
 
 // A contact library: one row of library_contact.
-class KvLibraryContact : public KvLibrary
+class KvLibraryContact : public KvItemLibrary<KvLibraryContact, KvCollectionContact>
 {
 public:
-    KvLibraryContact(int id, const QString &name, const QString &description, const QString &icon)
-        : KvLibrary(id, name, description, icon)
-    {
-    }
+    using KvItemLibrary::KvItemLibrary;
+
+    // For the base: the cache's fill of the collection list.
+    static void fillCollections(KvLibraryContact *library);
 };

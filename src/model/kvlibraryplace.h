@@ -1,12 +1,12 @@
 #pragma once
-#include "model/kvlibrary.h"
+#include "model/kvcollectionplace.h"
 
 // A place library: one row of library_place.
-class KvLibraryPlace : public KvLibrary
+class KvLibraryPlace : public KvItemLibrary<KvLibraryPlace, KvCollectionPlace>
 {
 public:
-    KvLibraryPlace(int id, const QString &name, const QString &description, const QString &icon)
-        : KvLibrary(id, name, description, icon)
-    {
-    }
+    using KvItemLibrary::KvItemLibrary;
+
+    // For the base: the cache's fill of the collection list.
+    static void fillCollections(KvLibraryPlace *library);
 };

@@ -54,6 +54,21 @@ bool containsNodeOrChild(const QList<T *> &list, T *node)
     return false;
 }
 
+// Removes the last element with the id of `e`; false when there is none.
+template<class T>
+bool removeLastWithId(QList<T *> &list, const T *e)
+{
+    if (!e)
+        return false;
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (list.at(i) && list.at(i)->getId() == e->getId()) {
+            list.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The texts of the elements, in list order, joined by "," (no blank).
 template<class T, class TextOf>
 QString joinTexts(const QList<T *> &list, TextOf textOf)

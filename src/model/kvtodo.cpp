@@ -223,8 +223,7 @@ void KvTodo::addCategoryAssociation(int categoryId)
 
 bool KvTodo::containsCategoryId(int categoryId)
 {
-    const QList<KvCategory *> *categories = getCats();
-    return KvLists::containsNodeOrChild(*categories, gpBuf ? gpBuf->getCategory(categoryId) : nullptr);
+    return KvCategory::listsIdOrChild(*getCats(), categoryId);
 }
 
 QString KvTodo::getCatString()

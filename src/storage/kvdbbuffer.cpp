@@ -2,11 +2,13 @@
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvcategorytype.h"
+#include "model/kvcontact.h"
 #include "model/kvjournal.h"
 #include "model/kvlibrarybookmark.h"
 #include "model/kvlibrarycontact.h"
 #include "model/kvlibraryplace.h"
 #include "model/kvlibraryprompt.h"
+#include "model/kvplace.h"
 #include "model/kvprompt.h"
 #include "model/kvschedule.h"
 #include "model/kvtag.h"
@@ -28,10 +30,16 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
     , m_tags(m_keeper)
     , m_prompts(m_keeper)
     , m_bookmarks(m_keeper)
+    , m_contacts(m_keeper)
+    , m_places(m_keeper)
     , m_promptLibraries(m_keeper)
     , m_bookmarkLibraries(m_keeper)
     , m_placeLibraries(m_keeper)
     , m_contactLibraries(m_keeper)
+    , m_promptCollections(m_keeper)
+    , m_bookmarkCollections(m_keeper)
+    , m_contactCollections(m_keeper)
+    , m_placeCollections(m_keeper)
     , m_todos(m_keeper)
     , m_todoProjects(m_keeper)
     , m_schedules(m_keeper)

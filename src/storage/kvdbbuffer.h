@@ -12,27 +12,38 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 class BrowserTags;
+class KvAddress;
 class KvBookmark;
 class KvCategory;
 class KvCategoryType;
+class KvCollectionBookmark;
+class KvCollectionContact;
+class KvCollectionPlace;
+class KvCollectionPrompt;
+class KvContact;
 class KvJournal;
 class KvLibraryBookmark;
 class KvLibraryContact;
 class KvLibraryPlace;
 class KvLibraryPrompt;
+class KvPlace;
 class KvPrompt;
 class KvSchedule;
 class KvTag;
 class KvTodo;
 class KvTodoProject;
 class KvTypeJournal;
+class QLabel;
+class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+enum MainItemType : int;
 enum TagType : int;
 class CacheTransaction;
 struct RcDeletion;
@@ -168,16 +179,130 @@ public:
     static QTreeWidgetItem *loadTreeFromWidgetItems(QTreeWidget *tree, const QList<QTreeWidgetItem *> *items);
 
     // ---- Prompt, bookmark, contact and place libraries ----
+    // Look-ups: the cached entity, or its row read and cached on a miss; null
+    // when there is none.
     KvPrompt *getPrompt(int id);
     KvBookmark *getBookmark(int id);
+    KvContact *getContact(int id);
+    KvPlace *getPlace(int id);
     KvLibraryPrompt *getPromptLibrary(int id);
     KvLibraryBookmark *getBookmarkLibrary(int id);
     KvLibraryPlace *getPlaceLibrary(int id);
     KvLibraryContact *getContactLibrary(int id);
-    // Stores a bookmark in the collection (below 0: the library's default
-    // collection) and caches it; returns its id, -1 without a library or on failure.
+    KvCollectionPrompt *getPromptCollection(int id);
+    KvCollectionBookmark *getBookmarkCollection(int id);
+    KvCollectionContact *getContactCollection(int id);
+    KvCollectionPlace *getPlaceCollection(int id);
+    // The first bookmark, in ascending id order, with exactly this url.
+    KvBookmark *getBookmark(const QString &url);
+    // Whole kinds, loaded on first use.
+    const QMap<int, KvPrompt *> &getAllPrompts();
+    const QMap<int, KvBookmark *> &getAllBookmarks();
+    const QMap<int, KvLibraryPrompt *> &getAllPromptLibraries();
+    const QMap<int, KvLibraryBookmark *> &getAllBookmarkLibraries();
+    const QMap<int, KvLibraryContact *> &getAllContactLibraries();
+    const QMap<int, KvLibraryPlace *> &getAllPlaceLibraries();
+    // The distinct relationship texts of all contacts, sorted.
+    const QStringList &getAllContactRelationships();
+
+    // Association loading of libraries, collections and items
+    int fillPromptCollectionForLibrary(KvLibraryPrompt *library);
+    int fillBookmarkCollectionForLibrary(KvLibraryBookmark *library);
+    int fillContactCollectionForLibrary(KvLibraryContact *library);
+    int fillPlaceCollectionForLibrary(KvLibraryPlace *library);
+    int fillPromptSubcollections(KvCollectionPrompt *collection);
+    int fillBookmarkSubcollections(KvCollectionBookmark *collection);
+    int fillContactSubcollections(KvCollectionContact *collection);
+    int fillPlaceSubcollections(KvCollectionPlace *collection);
+    int fillPromptsForCollection(KvCollectionPrompt *collection);
+    int fillBookmarksForCollection(KvCollectionBookmark *collection);
+    int fillContactsForCollection(KvCollectionContact *collection);
+    int fillPlacesForCollection(KvCollectionPlace *collection);
+    int fillCategoriesForPrompt(KvPrompt *prompt);
+    int fillBookmarksForPrompt(KvPrompt *prompt);
+    int fillCategoriesForBookmark(KvBookmark *bookmark);
+    int fillPromptsForBookmark(KvBookmark *bookmark);
+    int fillJournalsForBookmark(KvBookmark *bookmark);
+    int fillTemplateInstancesForBookmark(KvBookmark *bookmark); // adds nothing
+    int fillCategoriesForContact(KvContact *contact);
+    int fillBookmarksForContact(KvContact *contact);
+    int fillCategoriesForPlace(KvPlace *place);
+    int fillBookmarksForPlace(KvPlace *place);
+    int fillAddressesForContact(int contactId, KvAddress *first, KvAddress *second);
+    int fillAddressForPlace(int placeId, KvAddress *address);
+    int fillPhonesForContact(int contactId, QString &home, QString &cell, QString &work);
+    int fillEmailsForContact(int contactId, QString &home, QString &other, QString &work);
+    int fillPhonesForPlace(int placeId, QString &first, QString &second, QString &third);
+    int fillEmailsForPlace(int placeId, QString &first, QString &second, QString &third);
+
+    // Creates store the object first, then file it; a create that fails
+    // gives -1 or null and files nothing. A new collection or item is also
+    // listed by its parent, library or collection whose list is loaded.
+    KvLibraryPrompt *createPromptLibrary(const QString &name, const QString &description);
+    KvLibraryBookmark *createBookmarkLibrary(const QString &name, const QString &description);
+    KvLibraryContact *createContactLibrary(const QString &name, const QString &description);
+    KvLibraryPlace *createPlaceLibrary(const QString &name, const QString &description);
+    int createPromptCollection(const QString &name, const QString &description, const QString &preLabel,
+                               const QString &postLabel1, const QString &postLabel2, KvLibraryPrompt *library);
+    int createPromptSubcollection(const QString &name, const QString &description, const QString &preLabel,
+                                  const QString &postLabel1, const QString &postLabel2, int parentId);
+    // A parent id below 1 makes a top-level collection of the library.
+    int createBookmarkCollection(const QString &name, const QString &description, int parentId, int libraryId);
+    int createContactCollection(const QString &name, const QString &description, int parentId, int libraryId);
+    int createPlaceCollection(const QString &name, const QString &description, int parentId, int libraryId);
+    int createPrompt(const QString &text, const QString &qualifierPre, const QString &qualifierPost1,
+                     const QString &qualifierPost2, bool favorite, int collectionId);
+    KvPrompt *createPrompt(int collectionId); // "New Prompt"
+    // Stores a bookmark in the collection (below 1: the library's stored
+    // "Default" collection, made when it has none) and caches it; returns its
+    // id, -1 without a library or on failure.
     int createBookmark(const QString &name, const QString &description, const QString &url, bool favorite,
                        KvLibraryBookmark *library, int collectionId);
+    KvContact *createContactMinimal(int collectionId); // first name "First Name"
+    KvPlace *createPlaceMinimal(int collectionId);     // "New Place"
+
+    // Renames and saves; the cached object follows a successful write.
+    bool renamePromptCollection(int id, const QString &name);
+    bool renameBookmarkCollection(int id, const QString &name, const QString &description);
+    bool renameContactCollection(int id, const QString &name, const QString &description);
+    bool renamePlaceCollection(int id, const QString &name, const QString &description);
+    // Updates a stored collection; false for one not stored (it needs a
+    // library: createPromptCollection).
+    bool savePromptCollection(KvCollectionPrompt *collection);
+    bool saveBookmarkCollection(KvCollectionBookmark *collection);
+    bool savePrompt(KvPrompt *prompt);
+    // Replace the stored links and then the cached list.
+    bool savePromptCategories(int promptId, const QList<KvCategory *> *categories);
+    bool savePromptBookmarks(int promptId, const QList<KvBookmark *> *bookmarks);
+    bool saveBookmark(KvBookmark *bookmark);
+    bool saveBookmarkCategories(int bookmarkId, const QList<KvCategory *> *categories);
+    bool saveBookmarksForOwner(int ownerId, MainItemType kind, const QList<KvBookmark *> *bookmarks);
+    bool saveContact(KvContact *contact);
+    bool savePlace(KvPlace *place);
+
+    // Deletes with their complete cascades. What is deleted leaves the maps
+    // and every cached list, and stays alive for whoever still holds it.
+    bool deletePrompt(int id);
+    bool deleteBookmark(int id);
+    bool deleteContact(int id);
+    bool deletePlace(int id);
+    bool deletePromptSubcollection(int id);
+    bool deletePromptCollection(int id, KvLibraryPrompt *library);
+    bool deleteBookmarkFolder(int id, KvLibraryBookmark *library);
+    bool deleteContactFolder(int id, KvLibraryContact *library);
+    bool deletePlaceFolder(int id, KvLibraryPlace *library);
+    bool deletePromptLibrary(int id);
+    bool deleteBookmarkLibrary(int id);
+    bool deleteContactLibrary(int id);
+    bool deletePlaceLibrary(int id);
+
+    // Imports of a library read from a file: the whole tree is stored, depth
+    // first, and the cache takes the library with its collections and items,
+    // which carry their new ids. The new library id; -1, with nothing stored
+    // and the tree left to the caller, on failure.
+    int importPromptLibrary(KvLibraryPrompt *library, QProgressBar *progress = nullptr, QLabel *label = nullptr);
+    int importBookmarkLibrary(KvLibraryBookmark *library, QProgressBar *progress = nullptr, QLabel *label = nullptr);
+
     bool deleteAllBookmarks();
     bool deleteAllContacts();
     bool deleteAllPlaces();
@@ -357,12 +482,26 @@ private:
 
     // ---- Prompt, bookmark, contact and place libraries ----
     void setUpLibraryFamily();
+    // The three stores of each kind, for the operations the kinds share.
+    auto promptFamily();
+    auto bookmarkFamily();
+    auto contactFamily();
+    auto placeFamily();
+    int defaultBookmarkCollection(KvLibraryBookmark *library);
     KindStore<KvPrompt> m_prompts;
     KindStore<KvBookmark> m_bookmarks;
+    KindStore<KvContact> m_contacts;
+    KindStore<KvPlace> m_places;
     KindStore<KvLibraryPrompt> m_promptLibraries;
     KindStore<KvLibraryBookmark> m_bookmarkLibraries;
     KindStore<KvLibraryPlace> m_placeLibraries;
     KindStore<KvLibraryContact> m_contactLibraries;
+    KindStore<KvCollectionPrompt> m_promptCollections;
+    KindStore<KvCollectionBookmark> m_bookmarkCollections;
+    KindStore<KvCollectionContact> m_contactCollections;
+    KindStore<KvCollectionPlace> m_placeCollections;
+    bool m_relationshipsRetrieved = false;
+    QStringList m_relationships;
 
     // ---- To-dos, projects and schedules ----
     void setUpTodoFamily();

@@ -100,14 +100,23 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
             newTags.append(tag);
     }
     CacheTransaction tx(m_keeper);
-    if (!tx.isActive() || !m_sql.saveJournalToDB(entry))
+    QHash<KvBookmark *, int> createdBookmarks;
+    if (!tx.isActive() || !m_sql.saveJournalToDB(entry, &createdBookmarks))
         return false;
     for (KvTag *tag : std::as_const(newTags)) {
         if (tag->getId() >= 1)
             m_tags.put(tag);
     }
     m_journals.put(entry);
-    return tx.commit();
+    if (!tx.commit())
+        return false;
+    // The entry keeps the bookmarks created for it, so the next save finds
+    // them stored instead of creating them again.
+    QHash<KvBookmark *, KvBookmark *> created;
+    for (auto it = createdBookmarks.cbegin(); it != createdBookmarks.cend(); ++it)
+        created.insert(it.key(), m_bookmarks.map().value(it.value()));
+    entry->substituteBookmarks(created);
+    return true;
 }
 
 bool KvDbBuffer::deleteJournalEntry(int id)

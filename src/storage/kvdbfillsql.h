@@ -6,11 +6,25 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+class KvAddress;
+class KvBookmark;
 class KvCategory;
 class KvCategoryType;
+class KvCollectionBookmark;
+class KvCollectionContact;
+class KvCollectionPlace;
+class KvCollectionPrompt;
+class KvContact;
 class KvJournal;
 class KvSchedule;
+class KvLibraryBookmark;
+class KvLibraryContact;
+class KvLibraryPlace;
+class KvLibraryPrompt;
+class KvPlace;
+class KvPrompt;
 class KvTag;
 class KvTodo;
 class KvTodoProject;
@@ -57,6 +71,68 @@ public:
     QHash<int, int> countJournalTagLinks(const QList<int> &skipped) const;
 
     // ---- Prompt, bookmark, contact and place libraries ----
+    // Whole kinds. Libraries, prompts and all collections of every depth;
+    // prompt collections of the top level only.
+    int fillAllPrompts(QMap<int, KvPrompt *> &map) const;
+    int fillAllBookmarks(QMap<int, KvBookmark *> &map) const;
+    int fillAllContacts(QMap<int, KvContact *> &map) const;
+    int fillAllPlaces(QMap<int, KvPlace *> &map) const;
+    int fillAllPromptLibraries(QMap<int, KvLibraryPrompt *> &map) const;
+    int fillAllBookmarkLibraries(QMap<int, KvLibraryBookmark *> &map) const;
+    int fillAllContactLibraries(QMap<int, KvLibraryContact *> &map) const;
+    int fillAllPlaceLibraries(QMap<int, KvLibraryPlace *> &map) const;
+    int fillAllPromptCollections(QMap<int, KvCollectionPrompt *> &map) const;
+    int fillAllBookmarkCollections(QMap<int, KvCollectionBookmark *> &map) const;
+    int fillAllContactCollections(QMap<int, KvCollectionContact *> &map) const;
+    int fillAllPlaceCollections(QMap<int, KvCollectionPlace *> &map) const;
+    // The distinct relationship texts of all contacts, sorted, appended.
+    int fillAllContactRelationships(QStringList &list) const;
+
+    // A library's collections (from its link rows) and a collection's
+    // subcollections (by parent id, in sequence order), looked up in the cache.
+    int fillPromptCollectionForLibrary(KvLibraryPrompt *library) const;
+    int fillBookmarkCollectionForLibrary(KvLibraryBookmark *library) const;
+    int fillContactCollectionForLibrary(KvLibraryContact *library) const;
+    int fillPlaceCollectionForLibrary(KvLibraryPlace *library) const;
+    // These return the collection's id.
+    int fillPromptSubcollectionForParentCollection(KvCollectionPrompt *collection) const;
+    int fillBookmarkSubcollectionForParentCollection(KvCollectionBookmark *collection) const;
+    int fillContactSubcollectionForParentCollection(KvCollectionContact *collection) const;
+    int fillPlaceSubcollectionForParentCollection(KvCollectionPlace *collection) const;
+
+    // The items filed in a collection.
+    int fillPromptsForCollection(KvCollectionPrompt *collection) const;
+    int fillBookmarksForCollection(KvCollectionBookmark *collection) const;
+    int fillContactsForCollection(KvCollectionContact *collection) const;
+    int fillPlacesForCollection(KvCollectionPlace *collection) const;
+    // The prompts of a subcollection (favourites only: favorite = 1) into
+    // `list`, which is emptied first; prompts the map holds are taken from it,
+    // others are made from the row and filed in it. The category id is not used.
+    int fillPromptListForSubcollection(int collectionId, int categoryId, bool favoritesOnly,
+                                       QMap<int, KvPrompt *> *map, QList<KvPrompt *> *list) const;
+
+    // Association lists of items.
+    int fillCategoriesForPrompt(KvPrompt *prompt) const;
+    int fillBookmarksForPrompt(KvPrompt *prompt) const;
+    int fillCategoriesForBookmark(KvBookmark *bookmark) const;
+    int fillPromptsForBookmark(KvBookmark *bookmark) const; // empties the prompt list first
+    int fillJournalsForBookmark(KvBookmark *bookmark) const;
+    int fillCategoriesForContact(KvContact *contact) const;
+    int fillBookmarksForContact(KvContact *contact) const;
+    int fillCategoriesForPlace(KvPlace *place) const;
+    int fillBookmarksForPlace(KvPlace *place) const;
+
+    // Addresses, phones and e-mails. A contact's first two address links in
+    // ascending id fill its two addresses (returns how many; -1 for a null
+    // address); a place's largest one fills its address. Phone and e-mail
+    // rows fill the slot their type names; other types are ignored, a slot
+    // without a row keeps its text.
+    int fillAddressesForContact(int contactId, KvAddress *first, KvAddress *second) const;
+    int fillAddressForPlace(int placeId, KvAddress *address) const;
+    int fillPhonesForContact(int contactId, QString &home, QString &cell, QString &work) const;
+    int fillEmailsForContact(int contactId, QString &home, QString &other, QString &work) const;
+    int fillPhonesForPlace(int placeId, QString &first, QString &second, QString &third) const;
+    int fillEmailsForPlace(int placeId, QString &first, QString &second, QString &third) const;
 
     // ---- To-dos, projects and schedules ----
     // The to-do and project loaders empty the map first; the schedule loader adds.

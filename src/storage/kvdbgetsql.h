@@ -6,11 +6,17 @@
 class KvBookmark;
 class KvCategory;
 class KvCategoryType;
+class KvCollectionBookmark;
+class KvCollectionContact;
+class KvCollectionPlace;
+class KvCollectionPrompt;
+class KvContact;
 class KvJournal;
 class KvLibraryBookmark;
 class KvLibraryContact;
 class KvLibraryPlace;
 class KvLibraryPrompt;
+class KvPlace;
 class KvPrompt;
 
 // Reads single rows of the journal database: one record by id, the largest
@@ -44,10 +50,16 @@ public:
     // ---- Prompt, bookmark, contact and place libraries ----
     KvPrompt *getPrompt(int id) const;
     KvBookmark *getBookmark(int id) const;
+    KvContact *getContact(int id) const;
+    KvPlace *getPlace(int id) const;
     KvLibraryPrompt *getPromptLibrary(int id) const;
     KvLibraryBookmark *getBookmarkLibrary(int id) const;
     KvLibraryPlace *getPlaceLibrary(int id) const;
     KvLibraryContact *getContactLibrary(int id) const;
+    KvCollectionPrompt *getPromptCollection(int id) const;
+    KvCollectionBookmark *getBookmarkCollection(int id) const;
+    KvCollectionContact *getContactCollection(int id) const;
+    KvCollectionPlace *getPlaceCollection(int id) const;
 
     // ---- To-dos, projects and schedules ----
 

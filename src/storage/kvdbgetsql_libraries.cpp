@@ -1,66 +1,85 @@
 #include "model/kvbookmark.h"
+#include "model/kvcontact.h"
 #include "model/kvlibrarybookmark.h"
 #include "model/kvlibrarycontact.h"
 #include "model/kvlibraryplace.h"
 #include "model/kvlibraryprompt.h"
+#include "model/kvplace.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbgetsql.h"
-#include "storage/rowreader.h"
+#include "storage/libraryrows.h"
 #include "storage/tracelog.h"
 
-
-namespace {
-// One library row (lib_name, lib_description, icon) as a new library of its kind.
-template<class Library>
-Library *readLibrary(const char *table, int id)
-{
-    return RowReader::readOne(
-        QStringLiteral("SELECT lib_name, lib_description, icon FROM %1 WHERE lib_id = ?").arg(QLatin1String(table)),
-        {id}, [id](const RowReader &row) { return new Library(id, row.textAt(0), row.textAt(1), row.textAt(2)); });
-}
-}
+using namespace LibraryRows;
 
 KvPrompt *KvDbGetSql::getPrompt(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getPrompt..." << id;
-    return RowReader::readOne(QStringLiteral("SELECT prompt, favorite, qualifier_pre, qualifier_post1, "
-                                             "qualifier_post2 FROM prompts WHERE prompt_id = ?"),
-                              {id}, [id](const RowReader &row) {
-                                  return new KvPrompt(id, row.textAt(0), row.intAt(1), row.textAt(2), row.textAt(3),
-                                                      row.textAt(4));
-                              });
+    return readOne("prompts", kPromptColumns, "prompt_id", id, &prompt);
 }
 
 KvBookmark *KvDbGetSql::getBookmark(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getBookmark..." << id;
-    return RowReader::readOne(
-        QStringLiteral("SELECT url_name, url_value, url_description, favorite FROM bookmarks WHERE bookmark_id = ?"),
-        {id}, [id](const RowReader &row) {
-            return new KvBookmark(id, row.textAt(0), row.textAt(2), row.textAt(1), row.intAt(3) != 0);
-        });
+    return readOne("bookmarks", kBookmarkColumns, "bookmark_id", id, &bookmark);
+}
+
+KvContact *KvDbGetSql::getContact(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getContact..." << id;
+    return readOne("contacts", kContactColumns, "contact_id", id, &contact);
+}
+
+KvPlace *KvDbGetSql::getPlace(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getPlace..." << id;
+    return readOne("places", kPlaceColumns, "place_id", id, &place);
 }
 
 KvLibraryPrompt *KvDbGetSql::getPromptLibrary(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getPromptLibrary..." << id;
-    return readLibrary<KvLibraryPrompt>("library_prompt", id);
+    return readOne("library_prompt", kLibraryColumns, "lib_id", id, &library<KvLibraryPrompt>);
 }
 
 KvLibraryBookmark *KvDbGetSql::getBookmarkLibrary(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getBookmarkLibrary..." << id;
-    return readLibrary<KvLibraryBookmark>("library_bookmark", id);
+    return readOne("library_bookmark", kLibraryColumns, "lib_id", id, &library<KvLibraryBookmark>);
 }
 
 KvLibraryPlace *KvDbGetSql::getPlaceLibrary(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getPlaceLibrary..." << id;
-    return readLibrary<KvLibraryPlace>("library_place", id);
+    return readOne("library_place", kLibraryColumns, "lib_id", id, &library<KvLibraryPlace>);
 }
 
 KvLibraryContact *KvDbGetSql::getContactLibrary(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getContactLibrary..." << id;
-    return readLibrary<KvLibraryContact>("library_contact", id);
+    return readOne("library_contact", kLibraryColumns, "lib_id", id, &library<KvLibraryContact>);
+}
+
+KvCollectionPrompt *KvDbGetSql::getPromptCollection(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getPromptCollection..." << id;
+    return readOne("collection_prompt", kPromptCollectionColumns, "coll_id", id, &promptCollection);
+}
+
+KvCollectionBookmark *KvDbGetSql::getBookmarkCollection(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getBookmarkCollection..." << id;
+    return readOne("collection_bookmark", kCollectionColumns, "coll_id", id, &collection<KvCollectionBookmark>);
+}
+
+KvCollectionContact *KvDbGetSql::getContactCollection(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getContactCollection..." << id;
+    return readOne("collection_contact", kCollectionColumns, "coll_id", id, &collection<KvCollectionContact>);
+}
+
+KvCollectionPlace *KvDbGetSql::getPlaceCollection(int id) const
+{
+    qCDebug(lcStorage) << "In KvDbGetSql::getPlaceCollection..." << id;
+    return readOne("collection_place", kCollectionColumns, "coll_id", id, &collection<KvCollectionPlace>);
 }

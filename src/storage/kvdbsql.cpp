@@ -41,30 +41,6 @@ bool KvDbSql::execForId(const char *const *statements, int id)
     return tx.commit();
 }
 
-bool KvDbSql::collectSubtree(const QString &childrenSql, int rootId, QList<int> &order)
-{
-    QSet<int> seen{rootId};
-    std::function<bool(int)> visit = [&](int nodeId) {
-        QList<int> children;
-        bool ok = false;
-        QSqlQuery q = SqlExec::run(childrenSql, {nodeId}, &ok);
-        while (ok && q.next())
-            children.append(q.value(0).toInt());
-        if (!ok)
-            return false;
-        for (int child : std::as_const(children)) {
-            if (seen.contains(child))
-                continue;
-            seen.insert(child);
-            if (!visit(child))
-                return false;
-        }
-        order.append(nodeId);
-        return true;
-    };
-    return visit(rootId);
-}
-
 bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)
 {
     // Delete and insert together: a failed insert must not lose the old row.

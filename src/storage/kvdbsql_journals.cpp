@@ -7,6 +7,8 @@
 #include "storage/sqlexec.h"
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
+#include "storage/treewalk.h"
+
 
 namespace {
 
@@ -61,7 +63,7 @@ bool insertLink(const char *sql, int itemId, int entryId)
 
 } // namespace
 
-bool KvDbSql::saveJournalToDB(KvJournal *entry)
+bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *createdBookmarks)
 {
     qCDebug(lcStorage) << "In KvDbSql::saveJournalToDB... ";
     if (!entry)
@@ -75,6 +77,7 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry)
         int todoCount;
     };
     QList<CreatedTag> createdTags;
+    QHash<KvBookmark *, int> created;
 
     auto write = [&]() -> bool {
         SqlTransaction tx;
@@ -114,10 +117,10 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry)
 
         if (!SqlExec::exec(QStringLiteral("DELETE FROM jnl2bookmark WHERE jnl_id = ?"), {id}))
             return false;
-        for (const KvBookmark *bookmark : s.bookmarks) {
+        for (KvBookmark *bookmark : s.bookmarks) {
             if (!bookmark)
                 continue;
-            int bookmarkId = bookmark->getId();
+            int bookmarkId = created.value(bookmark, bookmark->getId());
             if (bookmarkId <= 0) {
                 // A bookmark that cannot be stored fails the save rather than
                 // leaving the entry without it.
@@ -127,6 +130,7 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry)
                                    : -1;
                 if (bookmarkId < 1)
                     return false;
+                created.insert(bookmark, bookmarkId);
             }
             if (!insertLink("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (?, ?)", bookmarkId, id))
                 return false;
@@ -153,8 +157,11 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry)
                && tx.commit();
     };
 
-    if (write())
+    if (write()) {
+        if (createdBookmarks)
+            *createdBookmarks = created;
         return true;
+    }
     // Nothing was stored: the entry and its new tags are as they were.
     entry->setId(oldId);
     for (const CreatedTag &c : std::as_const(createdTags)) {
@@ -257,11 +264,12 @@ bool KvDbSql::renameCategory(int id, const QString &name)
 bool KvDbSql::deleteCategory(int id, QList<int> *deleted)
 {
     qCDebug(lcStorage) << "In KvDbSql::deleteCategory...";
-    // The subtree in depth-first order, children found by query.
+    // The subtree, children found by query, each category after those below it.
     QList<int> order;
     SqlTransaction tx;
     if (!tx.isActive()
-        || !collectSubtree(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"), id, order))
+        || !TreeWalk::childrenFirst(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"),
+                                    id, &order))
         return false;
     for (int catId : std::as_const(order)) {
         if (!execForId(kCategoryDeletes, catId))

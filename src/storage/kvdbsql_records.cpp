@@ -11,6 +11,7 @@
 #include "storage/sqlexec.h"
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
+#include "storage/treewalk.h"
 
 #include <QSet>
 
@@ -588,20 +589,11 @@ bool KvDbSql::deleteTemplateFolder(int id, RcDeletion *deleted)
         return false;
     // The folder and the folders below it, found by query, each once (a
     // folder filed below itself in damaged data ends the walk).
-    QList<int> folders{id};
-    QSet<int> seen{id};
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        QList<int> children;
-        if (!readIds(QStringLiteral("SELECT coll_id FROM collection_rctemplate WHERE parent_id = ? ORDER BY coll_id"),
-                     {folders.at(i)}, &children))
-            return false;
-        for (int child : std::as_const(children)) {
-            if (!seen.contains(child)) {
-                seen.insert(child);
-                folders.append(child);
-            }
-        }
-    }
+    QList<int> folders;
+    if (!TreeWalk::childrenFirst(
+            QStringLiteral("SELECT coll_id FROM collection_rctemplate WHERE parent_id = ? ORDER BY coll_id"), id,
+            &folders))
+        return false;
     RcDeletion gone;
     for (int folder : std::as_const(folders)) {
         QList<int> templates;

@@ -7,6 +7,8 @@
 #include "storage/sqlexec.h"
 #include "storage/sqltransaction.h"
 #include "storage/tracelog.h"
+#include "storage/treewalk.h"
+#include "storage/writevalues.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -139,21 +141,6 @@ const char *const kProjectDeletes[] = {
     "DELETE FROM todo2project WHERE project_id = ?",
     nullptr};
 
-// Replaces the owner's rows of a link table by one row per item id
-// (items without a stored id are skipped).
-template<class T>
-bool rewriteLinks(const char *deleteSql, const char *insertSql, const QList<T *> &items, int ownerId)
-{
-    SqlTransaction tx;
-    if (!tx.isActive() || !SqlExec::exec(QLatin1String(deleteSql), {ownerId}))
-        return false;
-    for (const T *item : items) {
-        if (item && item->getId() >= 1 && !SqlExec::exec(QLatin1String(insertSql), {item->getId(), ownerId}))
-            return false;
-    }
-    return tx.commit();
-}
-
 } // namespace
 
 bool KvDbSql::createTodo(KvTodo *todo)
@@ -208,8 +195,8 @@ bool KvDbSql::saveTodoTags(KvTodo *todo)
     if (!todo)
         return false;
     const QList<KvTag *> tags = *todo->getTags(); // loaded before its rows go
-    return rewriteLinks("DELETE FROM todo2tag WHERE todo_id = ?", "INSERT INTO todo2tag (tag_id, todo_id) VALUES (?, ?)",
-                        tags, todo->getId());
+    return rewriteLinks(QStringLiteral("todo2tag"), QStringLiteral("todo_id"), todo->getId(), QStringLiteral("tag_id"),
+                        WriteValues::storedIds(tags));
 }
 
 bool KvDbSql::saveTodoCategories(KvTodo *todo)
@@ -217,8 +204,8 @@ bool KvDbSql::saveTodoCategories(KvTodo *todo)
     if (!todo)
         return false;
     const QList<KvCategory *> categories = *todo->getCats(); // loaded before its rows go
-    return rewriteLinks("DELETE FROM todo2cat WHERE todo_id = ?", "INSERT INTO todo2cat (cat_id, todo_id) VALUES (?, ?)",
-                        categories, todo->getId());
+    return rewriteLinks(QStringLiteral("todo2cat"), QStringLiteral("todo_id"), todo->getId(), QStringLiteral("cat_id"),
+                        WriteValues::storedIds(categories));
 }
 
 int KvDbSql::saveSchedule(KvSchedule *schedule)
@@ -271,9 +258,9 @@ bool KvDbSql::deleteTodoProject(int id, QList<int> *deleted)
     QList<int> order;
     SqlTransaction tx;
     if (!tx.isActive()
-        || !collectSubtree(
+        || !TreeWalk::childrenFirst(
             QStringLiteral("SELECT coll_id FROM collection_todoproject WHERE parent_id = ? ORDER BY coll_id"), id,
-            order))
+            &order))
         return false;
     for (int projectId : std::as_const(order)) {
         if (!execForId(kProjectDeletes, projectId))

@@ -4,8 +4,12 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace {
-QTemporaryDir *dir = nullptr;
+// Removed when the test program ends (after the application object is gone,
+// so the web engine's profile files are closed by then).
+std::unique_ptr<QTemporaryDir> dir;
 int counter = 0;
 }
 
@@ -15,7 +19,7 @@ void setUp()
 {
     if (dir)
         return;
-    dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/meridane-test-XXXXXX"));
+    dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/meridane-test-XXXXXX"));
     Q_ASSERT(dir->isValid());
     QDir().mkpath(dataHome());
     QDir().mkpath(configHome());

@@ -1,0 +1,74 @@
+#include "model/kvcontact.h"
+#include "storage/kvdbbuffer.h"
+
+KvContact::KvContact(int id, const QString &firstName, const QString &middleName, const QString &lastName,
+                     const QString &title, const QString &relationship, const QString &company, const QString &notes,
+                     const QString &birthday, int favorite)
+    : KvAddressBookEntry(id, notes)
+    , m_firstName(firstName)
+    , m_middleName(middleName)
+    , m_lastName(lastName)
+    , m_title(title)
+    , m_relationship(relationship)
+    , m_company(company)
+{
+    setFavorite(favorite > 0);
+    if (!birthday.isEmpty()) {
+        m_birthday = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
+        m_hasBirthday = true;
+    }
+}
+
+QString KvContact::getFullName() const
+{
+    return m_firstName + QLatin1Char(' ') + m_middleName + QLatin1Char(' ') + m_lastName;
+}
+
+void KvContact::setBirthday(const QDate &date)
+{
+    m_birthday = date;
+    m_hasBirthday = true;
+}
+
+void KvContact::loadAddresses()
+{
+    if (!m_addressesRetrieved && gpBuf)
+        gpBuf->fillAddressesForContact(getId(), &m_address1, &m_address2);
+    m_addressesRetrieved = true;
+}
+
+KvAddress *KvContact::getAddress1()
+{
+    loadAddresses();
+    return &m_address1;
+}
+
+KvAddress *KvContact::getAddress2()
+{
+    loadAddresses();
+    return &m_address2;
+}
+
+void KvContact::fillBookmarks(KvContact *contact)
+{
+    if (gpBuf)
+        gpBuf->fillBookmarksForContact(contact);
+}
+
+void KvContact::fillCategories(KvContact *contact)
+{
+    if (gpBuf)
+        gpBuf->fillCategoriesForContact(contact);
+}
+
+void KvContact::fillPhones(KvContact *contact, QString &home, QString &cell, QString &work)
+{
+    if (gpBuf)
+        gpBuf->fillPhonesForContact(contact->getId(), home, cell, work);
+}
+
+void KvContact::fillEmails(KvContact *contact, QString &home, QString &other, QString &work)
+{
+    if (gpBuf)
+        gpBuf->fillEmailsForContact(contact->getId(), home, other, work);
+}
