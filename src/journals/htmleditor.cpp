@@ -144,7 +144,11 @@ HtmlEditor::HtmlEditor(QWidget *parent)
     connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustSource);
     // Undo and redo change with the contents, Paste with the clipboard.
     connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustActions);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &HtmlEditor::adjustActions);
+    // Queued: the engine announces its own Copy and Cut from inside its
+    // clipboard write, and a page script run there would wait for the
+    // engine until the script time limit.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &HtmlEditor::adjustActions,
+            Qt::QueuedConnection);
     page->setFocus(Qt::OtherFocusReason);
 
     setCurrentFileName(QString());

@@ -94,6 +94,8 @@ const char MoveCaretFunction[] = R"JS(
   const root = document.body || document.documentElement;
   if (!root)
     return false;
+  // Without a focused element an empty body takes no typing.
+  root.focus({ preventScroll: true });
   const selection = getSelection();
   selection.collapse(root, toEnd ? root.childNodes.length : 0);
   selection.modify('move', toEnd ? 'forward' : 'backward', 'documentboundary');

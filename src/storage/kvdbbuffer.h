@@ -99,6 +99,16 @@ public:
     bool deleteJournalEntry(int id);
     bool deleteAllJournalEntries();
     bool utilSwitchJournalPage(int fromOrder, int toOrder, int journalId);
+    // Puts the stored pages of an entry into a new order, all or nothing:
+    // element r of the order is the position, before the move, of the page
+    // that goes to position r. False (nothing moved) unless the order names
+    // each position from 0 to its size - 1 once, at most ten.
+    bool utilReorderJournalPages(int journalId, const QList<int> &order);
+    // Prints the body on the printer the writer chooses, with the header
+    // above and the footer below it on every page, the footer followed by
+    // "  Page " and the page number on request. True also when the writer
+    // cancels; false when the printer could not be used.
+    bool utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers);
     QString setJournalPrompt(KvJournal *entry);
     bool utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName);
     // Whether a page of the entry contains the text (case-sensitive).

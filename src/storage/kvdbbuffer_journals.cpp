@@ -146,6 +146,33 @@ bool KvDbBuffer::utilSwitchJournalPage(int fromOrder, int toOrder, int journalId
     return m_sql.utilSwitchJournalPage(fromOrder, toOrder, journalId);
 }
 
+bool KvDbBuffer::utilReorderJournalPages(int journalId, const QList<int> &order)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::utilReorderJournalPages...";
+    const int n = int(order.size());
+    if (n > KvJournal::kMaxPages)
+        return false;
+    QList<bool> named(n, false);
+    for (int position : order) {
+        if (position < 0 || position >= n || named.at(position))
+            return false; // two pages would share a position, or one would stay parked
+        named[position] = true;
+    }
+    // Positions kMaxPages and up are free while the pages are moved.
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return false;
+    for (int r = 0; r < n; ++r) {
+        if (!m_sql.utilSwitchJournalPage(order.at(r), r + KvJournal::kMaxPages, journalId))
+            return false;
+    }
+    for (int r = 0; r < n; ++r) {
+        if (!m_sql.utilSwitchJournalPage(r + KvJournal::kMaxPages, r, journalId))
+            return false;
+    }
+    return tx.commit();
+}
+
 QString KvDbBuffer::setJournalPrompt(KvJournal *entry)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::setJournalPrompt...";

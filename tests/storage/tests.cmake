@@ -12,3 +12,4 @@ meridane_add_test(tst_libraryfamilies SOURCES storage/tst_libraryfamilies.cpp LA
 meridane_add_test(tst_promptlibraries SOURCES storage/tst_promptlibraries.cpp LABELS storage DATA)
 meridane_add_test(tst_bookmarklibraries SOURCES storage/tst_bookmarklibraries.cpp LABELS storage DATA)
 meridane_add_test(tst_contactsplaces SOURCES storage/tst_contactsplaces.cpp LABELS storage DATA)
+meridane_add_test(tst_documentprinting SOURCES storage/tst_documentprinting.cpp LABELS storage DATA)

@@ -3,6 +3,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/failingiodevice.cpp ${_support}/failingiodevice.h
   ${_support}/freshcache.cpp ${_support}/freshcache.h
   ${_support}/modalanswer.h
+  ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h

@@ -1,0 +1,284 @@
+#pragma once
+// The window in which one journal entry is written: its pages, each an HTML
+// editor in a tab, and its title, date, prompt, timeline summary, type and
+// subtype, favourite flag, categories, tags and bookmarks.
+//
+// The window edits the cached entry object itself. Page commands and the
+// summary mode write into it at once; everything else is copied into it by
+// saveJournal(). Whatever the writer changed counts for the close question,
+// and "Discard" reads the entry back from the database, so the cache never
+// keeps changes that were not stored.
+//
+// The page editors carry no shortcuts: the window's menus hold one action
+// per key and act on the page shown.
+#include "app/windowmain.h"
+#include "journals/htmleditorowner.h"
+#include "model/kvjournal.h"
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QPointer>
+#include <QSize>
+
+#include <array>
+#include <memory>
+
+class HtmlEditor;
+class KvBookmark;
+class LineEditTag;
+class ListBookmarks;
+class ListCategories;
+class ListTags;
+class PromptEditEdi;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTime;
+class QDateTimeEdit;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class TitleEditEdi;
+
+class WindowJEdit : public WindowMain, public HtmlEditorOwner
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxPages = KvJournal::kMaxPages;
+
+    // One editor per entry: shows the open editor of the entry in front, or
+    // makes one, loads the entry and shows it. 0 opens a new, unsaved entry,
+    // which joins the open editors at its first save.
+    static WindowJEdit *openEditor(int journalId, QWidget *opener);
+    // The open editor of a stored entry, or null.
+    static WindowJEdit *editorOf(int journalId);
+
+    // A top-level window, deleted when it closes. The opener is only told
+    // when the window is asked to close.
+    explicit WindowJEdit(QWidget *opener);
+    ~WindowJEdit() override;
+
+    // Loads the cached entry; an id the cache does not know shows an empty,
+    // new entry and gives false.
+    bool loadJournal(int id);
+    // Shows the entry in the window. An entry that is not stored yet belongs
+    // to the window until its first save.
+    bool loadJournal(KvJournal *entry);
+    // Shows the HTML in the page slot's editor, not modified.
+    bool loadHtmlFromString(int slot, const QString &html);
+
+    // Whether the window may close: nothing changed, the changes were stored,
+    // or the writer discarded them.
+    bool maybeSave();
+    // Whether anything shown differs from the stored entry.
+    bool isEntryModified();
+    void setEditorModified(bool modified) override;
+
+    KvJournal *journalEntry() const { return m_journal; }
+    int journalIdLoaded() const { return m_journalId; }
+    int pageCount() const;
+    int currentPageIndex() const { return m_currentPage; }
+    HtmlEditor *pageEditor(int index) const;
+    QString pageTitle(int index) const;
+    QString pageDescription(int index) const;
+
+    // The printed form of the entry: the body (title, date, prompt and every
+    // page) and the footer, as printEntry() hands them to the printer.
+    QString printBody();
+    QString printFooter() const;
+
+    // Setters used by loading.
+    void setTitle(const QString &title);
+    void setDate(const QString &dateTime); // "yyyy-MM-dd hh:mm:ss"
+    void setSummary(const QString &summary);
+    void setSummaryType(JournalSummaryType type);
+    void setJournalType(int subtypeId);
+
+public Q_SLOTS:
+    // Also called by the prompt manager when it inserts a prompt.
+    void setPrompt(const QString &prompt);
+    // Copies the window into the entry and stores it; a failure is reported
+    // and leaves everything marked as changed.
+    bool saveJournal();
+    void editorTabChanged(int index);
+    void comboTypeChanged(int index);
+    void comboSubtypeChanged(int index);
+    void datetimeWasChanged(const QDateTime &dateTime);
+
+    // Pages
+    void newPage();
+    void propertiesPage();
+    void reorderPages();
+    void deletePage();
+
+    // Summary, prompt, type and associations
+    void clickedUsePrompt(bool checked);
+    void clickedUseFirstWords(bool checked);
+    void clickedUseTextBelow(bool checked);
+    void insertPrompt();
+    void addTagToList();
+    void addBookmarkAssociation(KvBookmark *bookmark);
+    void toggleTopArea();
+    void toggleSideArea();
+
+    // Commands on the page shown
+    void editUndo();
+    void editRedo();
+    void editCut();
+    void editCopy();
+    void editPaste();
+    void selectAll();
+    void textBold();
+    void textItalic();
+    void textUnderline();
+    void textStrikethrough();
+    void fontName();
+    void fontSize();
+    void textColor();
+    void textBackground();
+    void textStyle(QAction *action);
+    void textAlign(QAction *action);
+    void increaseIndent();
+    void decreaseIndent();
+    void bulletedList();
+    void numberedList();
+    void createLink();
+    void insertHtml();
+    void insertImage();
+    void searchText();
+    void moveToPageTop();
+    void moveToPageBottom();
+    void printEntry();
+    void loadHtmlFile();
+    bool saveJournalAs();
+    void clipboardDataChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    enum class FontLook { Plain, Bold, Italic, Underline, StrikeOut };
+    struct MenuEntry
+    {
+        const char *text; // null: a separator
+        const char *icon; // a picture below ":/images", or null
+        QKeySequence::StandardKey standardKey;
+        const char *keys; // a fixed key, or null
+        void (WindowJEdit::*slot)();
+        FontLook look;
+    };
+    struct PageCommand
+    {
+        const char *text;
+        const char *icon;
+        const char *keys;
+        void (HtmlEditor::*command)();
+    };
+
+    // Construction
+    void createActions();
+    void createMenus();
+    QMenu *addMenu(const QString &title, std::initializer_list<MenuEntry> entries);
+    void addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> entries);
+    void createFileActions();
+    void createEditActions();
+    void createViewActions();
+    void createInsertActions();
+    void createFontActions();
+    void createTextActions();
+    void initializeLayout();
+    void setupTitleBar();
+    QWidget *createTopArea();
+    QWidget *createSideArea();
+    void initializeContent();
+    void initializeEditor();
+    void initializeConnections();
+    void restoreGeometry();
+    void storeGeometry();
+
+    // Entry
+    void resetPages();
+    HtmlEditor *addPageEditor(int slot, const QString &title);
+    void setPageTab(int slot, const QString &title);
+    void clearMarks();
+    void keepPageBaseline(int slot);
+    bool pageChanged(int slot) const;
+    void discardChanges();
+    void adoptEntry(KvJournal *entry);
+    void registerEditor();
+    void unregisterEditor();
+    void refreshOpener();
+    static void fillTypeCombo(QComboBox *combo);
+    static void fillSubtypeCombo(int typeId, QComboBox *combo);
+
+    // Summary
+    void keepCustomText();
+    void applySummary(JournalSummaryType type, const QString &summary);
+    QString firstWordsSummary();
+
+    // Pages and commands
+    HtmlEditor *currentEditor() const;
+    void onCurrentPage(void (HtmlEditor::*command)());
+    bool editPageProperties(const QString &title, QString *name, QString *description);
+    void setTopButton(bool topShown);
+    void setSideButton(bool sideShown);
+
+    KvJournal *m_journal = nullptr;
+    std::unique_ptr<KvJournal> m_unsavedEntry; // a new entry, until the cache takes it
+    std::array<HtmlEditor *, MaxPages> m_editors{};
+    std::array<QString, MaxPages> m_pageTitles;
+    std::array<QString, MaxPages> m_pageDescriptions;
+    std::array<QString, MaxPages> m_pageBaselines; // each page's HTML as loaded or stored
+    int m_journalId = -1;
+    int m_currentPage = 0;
+
+    // Marks of what the writer changed since the entry was loaded or saved.
+    bool m_typeMark = false;
+    bool m_dateMark = false;
+    bool m_pasteMark = false;
+    bool m_pagesMark = false; // a page added, deleted or renamed
+    int m_summaryMode = -1;   // a JournalSummaryType; -1 before the first load
+    QString m_keptCustomText;
+    int m_storedSummaryMode = -1;
+    QString m_storedSummary;
+
+    ListBookmarks *m_listBookmarks = nullptr;
+    ListCategories *m_listCategories = nullptr;
+    ListTags *m_listTags = nullptr;
+    LineEditTag *m_lineEditTag = nullptr;
+    PromptEditEdi *m_promptEdit = nullptr;
+    TitleEditEdi *m_titleEdit = nullptr;
+    QDateTimeEdit *m_dateTimeEdit = nullptr;
+    QCheckBox *m_favoriteCheck = nullptr;
+    QComboBox *m_comboType = nullptr;
+    QComboBox *m_comboSubtype = nullptr;
+    QGroupBox *m_groupPrompt = nullptr;
+    QGroupBox *m_groupSummary = nullptr;
+    QPushButton *m_buttonGetPrompt = nullptr;
+    QTextEdit *m_summaryText = nullptr;
+    QToolButton *m_buttonUsePrompt = nullptr;
+    QToolButton *m_buttonUseFirstWords = nullptr;
+    QToolButton *m_buttonUseTextBelow = nullptr;
+    QToolButton *m_buttonToggleTop = nullptr;
+    QToolButton *m_buttonToggleSide = nullptr;
+    QTabWidget *m_tabPages = nullptr;
+    QSplitter *m_splitterTop = nullptr;
+    QSplitter *m_splitterMain = nullptr;
+    QIcon m_iconMinus;
+    QIcon m_iconPlus;
+    QIcon m_iconGear;
+    QSize m_smallIconSize{10, 10};
+    int m_sideWidth = 150;
+
+    QAction *m_pasteAct = nullptr;
+    std::array<QAction *, 7> m_styleActions{};
+    std::array<QAction *, 4> m_alignActions{};
+    std::array<void (HtmlEditor::*)(), 7> m_styleCommands{};
+    std::array<void (HtmlEditor::*)(), 4> m_alignCommands{};
+
+    QPointer<QWidget> m_opener;
+};

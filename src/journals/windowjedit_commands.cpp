@@ -1,0 +1,157 @@
+// The entry editor's editing, formatting, find, print and file commands.
+// All but printing act on the page whose tab is shown.
+#include "journals/dialogfind.h"
+#include "journals/htmleditor.h"
+#include "journals/windowjedit.h"
+#include "storage/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/prompteditedi.h"
+#include "widgets/seams.h"
+#include "widgets/titleeditedi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+// The part of a page's HTML inside its body; the whole text when it has none.
+QString bodyOf(const QString &html)
+{
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>(.*)</body>"),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = body.match(html);
+    return match.hasMatch() ? match.captured(1) : html;
+}
+} // namespace
+
+void WindowJEdit::onCurrentPage(void (HtmlEditor::*command)())
+{
+    (currentEditor()->*command)();
+}
+
+void WindowJEdit::editUndo() { onCurrentPage(&HtmlEditor::editUndo); }
+void WindowJEdit::editRedo() { onCurrentPage(&HtmlEditor::editRedo); }
+void WindowJEdit::editCut() { onCurrentPage(&HtmlEditor::editCut); }
+void WindowJEdit::editCopy() { onCurrentPage(&HtmlEditor::editCopy); }
+void WindowJEdit::editPaste() { onCurrentPage(&HtmlEditor::editPaste); }
+void WindowJEdit::selectAll() { onCurrentPage(&HtmlEditor::editSelectAll); }
+void WindowJEdit::textBold() { onCurrentPage(&HtmlEditor::toggleBold); }
+void WindowJEdit::textItalic() { onCurrentPage(&HtmlEditor::toggleItalic); }
+void WindowJEdit::textUnderline() { onCurrentPage(&HtmlEditor::toggleUnderline); }
+void WindowJEdit::textStrikethrough() { onCurrentPage(&HtmlEditor::formatStrikeThrough); }
+void WindowJEdit::fontName() { onCurrentPage(&HtmlEditor::formatFontName); }
+void WindowJEdit::fontSize() { onCurrentPage(&HtmlEditor::formatFontSize); }
+void WindowJEdit::textColor() { onCurrentPage(&HtmlEditor::formatTextColor); }
+void WindowJEdit::textBackground() { onCurrentPage(&HtmlEditor::formatBackgroundColor); }
+void WindowJEdit::increaseIndent() { onCurrentPage(&HtmlEditor::formatIncreaseIndent); }
+void WindowJEdit::decreaseIndent() { onCurrentPage(&HtmlEditor::formatDecreaseIndent); }
+void WindowJEdit::bulletedList() { onCurrentPage(&HtmlEditor::formatBulletedList); }
+void WindowJEdit::numberedList() { onCurrentPage(&HtmlEditor::formatNumberedList); }
+void WindowJEdit::createLink() { onCurrentPage(&HtmlEditor::createLink); }
+void WindowJEdit::insertHtml() { onCurrentPage(&HtmlEditor::insertHtml); }
+void WindowJEdit::insertImage() { onCurrentPage(&HtmlEditor::insertImage); }
+
+void WindowJEdit::textStyle(QAction *action)
+{
+    for (size_t i = 0; i < m_styleActions.size(); ++i) {
+        if (action && action == m_styleActions[i])
+            onCurrentPage(m_styleCommands[i]);
+    }
+}
+
+void WindowJEdit::textAlign(QAction *action)
+{
+    for (size_t i = 0; i < m_alignActions.size(); ++i) {
+        if (action && action == m_alignActions[i])
+            onCurrentPage(m_alignCommands[i]);
+    }
+}
+
+void WindowJEdit::searchText()
+{
+    currentEditor()->openFindDialog();
+}
+
+void WindowJEdit::moveToPageTop()
+{
+    HtmlEditor *editor = currentEditor();
+    editor->activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->moveToTop();
+}
+
+void WindowJEdit::moveToPageBottom()
+{
+    show();
+    raise();
+    activateWindow();
+    HtmlEditor *editor = currentEditor();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->moveToBottom();
+}
+
+void WindowJEdit::clipboardDataChanged()
+{
+    m_pasteAct->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+}
+
+// ---- Files ----
+
+void WindowJEdit::loadHtmlFile()
+{
+    const QString fileName = Seams::getOpenFileName(this, tr("Select File"), QDir::currentPath(),
+                                                    tr("HTML files (*.htm *.html *.xhtml);;All files (*.*)"));
+    if (fileName.isEmpty())
+        return;
+    // The file's text is a change of the page, stored with the entry.
+    if (!currentEditor()->replaceWithFile(fileName))
+        Seams::warning(this, tr("Application"), tr("The file %1 could not be loaded.").arg(fileName));
+}
+
+bool WindowJEdit::saveJournalAs()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::saveJournalAs...";
+    // A copy of the page in a file: the entry itself stays as it is, changes
+    // included.
+    return currentEditor()->fileSaveAs();
+}
+
+// ---- Printing ----
+
+// The writer's texts are escaped; the pages are HTML already.
+QString WindowJEdit::printBody()
+{
+    QString body = QStringLiteral("<h3>%1</h3>").arg(m_titleEdit->text().toHtmlEscaped());
+    body += QStringLiteral("<br><em>%1</em> %2")
+                .arg(tr("Date:"), QLocale::c().toString(m_dateTimeEdit->dateTime(),
+                                                        QStringLiteral("dddd, MMM dd, yyyy @ h:mm AP")));
+    const QString prompt = m_promptEdit->toPlainText();
+    if (!prompt.isEmpty())
+        body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Prompt:"), prompt.toHtmlEscaped());
+    for (int i = 0; i < pageCount(); ++i) {
+        body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Page Title:"), m_pageTitles[i].toHtmlEscaped());
+        if (!m_pageDescriptions[i].isEmpty())
+            body += QStringLiteral("<br><em>%1</em> %2")
+                        .arg(tr("Page Description:"), m_pageDescriptions[i].toHtmlEscaped());
+        body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Page Content:"), bodyOf(m_editors[i]->getContent()));
+    }
+    return body;
+}
+
+QString WindowJEdit::printFooter() const
+{
+    const QString now = QLocale::c().toString(Clock::now(), QStringLiteral("ddd, MMM dd, yyyy  hh:mm:ss"));
+    return QStringLiteral("<b>%1</b> &nbsp; &nbsp; &nbsp; &nbsp; <em>%2 %3</em> &nbsp; &nbsp; &nbsp; &nbsp; ")
+        .arg(m_titleEdit->text().toHtmlEscaped(), tr("Printed on:"), now);
+}
+
+void WindowJEdit::printEntry()
+{
+    if (!gpBuf || !gpBuf->utilPrintDocument(QString(), printFooter(), printBody(), true))
+        Seams::warning(this, tr("Application"), tr("The journal entry could not be printed."));
+}

@@ -1,0 +1,330 @@
+// Loading an entry into the entry editor, storing it, and telling whether
+// the window holds changes that are not stored.
+#include "journals/htmleditor.h"
+#include "journals/windowjedit.h"
+#include "model/kvtypejournal.h"
+#include "storage/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/lineedittag.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
+#include "widgets/prompteditedi.h"
+#include "widgets/seams.h"
+#include "widgets/titleeditedi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+const char WJE_STORED_DATE_FORMAT[] = "yyyy-MM-dd hh:mm:ss";
+}
+
+// ---- Type boxes ----
+
+void WindowJEdit::fillTypeCombo(QComboBox *combo)
+{
+    combo->clear();
+    if (!gpBuf)
+        return;
+    for (const KvTypeJournal *type : gpBuf->getAllJournalTypes()) {
+        if (type && type->getParentId() == 0)
+            combo->addItem(type->getName(), type->getId());
+    }
+}
+
+void WindowJEdit::fillSubtypeCombo(int typeId, QComboBox *combo)
+{
+    combo->clear();
+    KvTypeJournal *type = gpBuf ? gpBuf->getJournalType(typeId) : nullptr;
+    if (!type)
+        return;
+    for (const KvTypeJournal *subtype : *type->getSubtypeList()) {
+        if (subtype)
+            combo->addItem(subtype->getName(), subtype->getId());
+    }
+}
+
+// ---- Loading ----
+
+bool WindowJEdit::loadJournal(int id)
+{
+    qCDebug(lcJournals).nospace() << "In WindowJEdit::loadJournal id=" << id;
+    KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr;
+    if (entry) {
+        loadJournal(entry);
+        return true;
+    }
+    // Not found: an empty entry dated now, which a save stores as a new one.
+    auto *empty = new KvJournal;
+    empty->setDate(Clock::now().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
+    loadJournal(empty);
+    return false;
+}
+
+bool WindowJEdit::loadJournal(KvJournal *entry)
+{
+    qCDebug(lcJournals) << "In WindowJEdit::loadJournal for KvJournal...";
+    if (!entry)
+        return false;
+    adoptEntry(entry);
+    resetPages();
+
+    entry->getPageContent(0); // a stored entry reads its pages, and their count, once
+    if (entry->getPageCount() < 1) {
+        // The page the window shows must belong to the entry, or its text
+        // would not be stored.
+        entry->addPage(tr("Journal Entry"), QString());
+    }
+    for (int i = 0; i < entry->getPageCount(); ++i) {
+        const QString content = entry->getPageContent(i);
+        m_pageTitles[i] = entry->getPageTitle(i);
+        m_pageDescriptions[i] = entry->getPageDescription(i);
+        if (i >= 1)
+            addPageEditor(i, m_pageTitles[i]);
+        loadHtmlFromString(i, content);
+        setPageTab(i, m_pageTitles[i]);
+    }
+
+    setTitle(entry->getTitle());
+    setDate(entry->getDate());
+    setPrompt(entry->getPrompt());
+    setSummary(entry->getSummary());
+    m_favoriteCheck->setChecked(entry->getFavorite());
+    setSummaryType(entry->getSummaryType());
+    setJournalType(entry->getIdSubtype());
+
+    m_listTags->loadTagList(entry->getTags());
+    m_listBookmarks->clearAll();
+    for (KvBookmark *bookmark : *entry->getBookmarks())
+        m_listBookmarks->addBookmarkItem(bookmark);
+    m_listCategories->loadCategoryList(entry->getCategories());
+
+    clearMarks();
+    registerEditor();
+    return true;
+}
+
+// The window keeps an entry that is not stored yet (nobody else holds it)
+// until the cache takes it at its first save.
+void WindowJEdit::adoptEntry(KvJournal *entry)
+{
+    if (entry != m_unsavedEntry.get())
+        m_unsavedEntry.reset(entry->getId() <= 0 ? entry : nullptr);
+    m_journal = entry;
+    m_journalId = entry->getId();
+}
+
+// Back to the one first page, ready for an entry to be loaded.
+void WindowJEdit::resetPages()
+{
+    m_tabPages->setCurrentIndex(0);
+    for (int i = MaxPages - 1; i >= 1; --i) {
+        if (HtmlEditor *editor = m_editors[i]) {
+            m_tabPages->removeTab(m_tabPages->indexOf(editor));
+            editor->deleteLater();
+            m_editors[i] = nullptr;
+        }
+        m_pageTitles[i].clear();
+        m_pageDescriptions[i].clear();
+        m_pageBaselines[i].clear();
+    }
+    m_currentPage = 0;
+}
+
+HtmlEditor *WindowJEdit::addPageEditor(int slot, const QString &title)
+{
+    auto *editor = new HtmlEditor(this);
+    m_editors[slot] = editor;
+    m_tabPages->addTab(editor, QString());
+    setPageTab(slot, title);
+    return editor;
+}
+
+// The tab shows the title as written: an ampersand is no shortcut mark.
+void WindowJEdit::setPageTab(int slot, const QString &title)
+{
+    m_tabPages->setTabText(slot, QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)
+{
+    if (slot < 0 || slot >= MaxPages || !m_editors[slot])
+        return false;
+    // A page that cannot be shown cannot be read either: a later save then
+    // refuses to store it rather than store an empty page.
+    return m_editors[slot]->loadHtml(html);
+}
+
+// ---- Saving ----
+
+bool WindowJEdit::saveJournal()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::saveJournal...";
+    if (!m_journal || !gpBuf)
+        return false;
+    const int pages = pageCount();
+    QStringList contents;
+    for (int i = 0; i < pages; ++i) {
+        bool ok = false;
+        contents << m_editors[i]->getContent(&ok);
+        if (!ok) {
+            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."),
+                           QMessageBox::Ok, QMessageBox::NoButton,
+                           tr("The page '%1' could not be read. Your changes are still in the editor.")
+                               .arg(m_pageTitles[i]));
+            return false;
+        }
+    }
+
+    for (int i = 0; i < pages; ++i)
+        m_journal->setPage(i, m_pageTitles[i], m_pageDescriptions[i], contents.at(i));
+    m_journal->setPrompt(m_promptEdit->toPlainText().trimmed());
+    m_journal->setTags(&m_listTags->tagList);
+    m_journal->setBookmarks(&m_listBookmarks->bookmarkList);
+    m_journal->setCategories(&m_listCategories->categoryList);
+    m_journal->setTitle(m_titleEdit->text());
+    m_journal->setDate(m_dateTimeEdit->dateTime().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
+    m_journal->setJournalTypeId(m_comboType->currentData().toInt());
+    m_journal->setJournalSubtypeId(m_comboSubtype->currentData().toInt());
+    m_journal->setFavorite(m_favoriteCheck->isChecked());
+    m_journal->setSummary(m_summaryText->toPlainText());
+    if (m_summaryMode >= 0)
+        m_journal->setSummaryType(JournalSummaryType(m_summaryMode));
+
+    if (!gpBuf->saveJournalToDB(m_journal)) {
+        Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("The journal database did not accept the changes. Your changes are still in the editor."));
+        return false;
+    }
+    if (m_unsavedEntry.get() == m_journal)
+        m_unsavedEntry.release(); // the cache holds it now
+    m_journalId = m_journal->getId();
+    registerEditor();
+    clearMarks();
+    return true;
+}
+
+// After a load or a save the window and the stored entry agree.
+void WindowJEdit::clearMarks()
+{
+    for (int i = 0; i < pageCount(); ++i) {
+        if (m_editors[i]->isModified())
+            m_editors[i]->setModified(false);
+    }
+    for (int i = 0; i < pageCount(); ++i)
+        keepPageBaseline(i);
+    m_titleEdit->setModified(false);
+    m_promptEdit->document()->setModified(false);
+    m_listCategories->modified = false;
+    m_listTags->modified = false;
+    m_listBookmarks->modified = false;
+    m_typeMark = m_dateMark = m_pasteMark = m_pagesMark = false;
+    m_storedSummaryMode = m_summaryMode;
+    m_storedSummary = m_summaryText->toPlainText();
+    setWindowModified(false);
+}
+
+// ---- Changes ----
+
+void WindowJEdit::keepPageBaseline(int slot)
+{
+    m_pageBaselines[slot] = m_editors[slot]->getContent();
+}
+
+// A page is changed when its HTML differs from what was loaded or stored.
+// Reading it takes in all input sent to the page, so a key typed just
+// before the close question counts too. A page that cannot be read counts
+// as changed: the writer decides about it.
+bool WindowJEdit::pageChanged(int slot) const
+{
+    bool ok = false;
+    const QString html = m_editors[slot]->getContent(&ok);
+    return !ok || m_pageBaselines[slot].isNull() || html != m_pageBaselines[slot];
+}
+
+bool WindowJEdit::isEntryModified()
+{
+    if (!m_journal)
+        return false;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (pageChanged(i))
+            return true;
+    }
+    return m_favoriteCheck->isChecked() != m_journal->getFavorite() || m_titleEdit->isModified()
+           || m_listCategories->isModified() || m_typeMark || m_dateMark || m_pasteMark
+           || m_listBookmarks->isModified() || m_listTags->isModified()
+           || m_promptEdit->toPlainText().trimmed() != m_journal->getPrompt().trimmed()
+           // Written into the cached entry at once, but not stored yet:
+           || m_pagesMark || m_summaryMode != m_storedSummaryMode
+           || m_summaryText->toPlainText() != m_storedSummary;
+}
+
+void WindowJEdit::setEditorModified(bool modified)
+{
+    m_pasteMark = modified;
+}
+
+bool WindowJEdit::maybeSave()
+{
+    if (!isEntryModified())
+        return true;
+    const auto answer = Seams::warning(this, tr("Application"),
+                                       tr("This journal entry has been modified.\nDo you want to save your changes?"),
+                                       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return saveJournal();
+    if (answer == QMessageBox::Discard) {
+        discardChanges();
+        return true;
+    }
+    return false;
+}
+
+// Pages and the summary were written into the cached entry as the writer
+// changed them: the stored entry replaces it, so no other window sees them.
+void WindowJEdit::discardChanges()
+{
+    if (m_journal && m_journal->getId() >= 1 && gpBuf)
+        gpBuf->refreshJournalFromDB(m_journal->getId());
+}
+
+// ---- The page tabs ----
+
+void WindowJEdit::editorTabChanged(int index)
+{
+    qCDebug(lcJournals).nospace() << "In WindowJEdit::editorTabChanged... idTab=" << index;
+    if (index >= 0)
+        m_currentPage = index;
+}
+
+int WindowJEdit::pageCount() const
+{
+    return m_journal ? qMin(m_journal->getPageCount(), int(MaxPages)) : 1;
+}
+
+HtmlEditor *WindowJEdit::pageEditor(int index) const
+{
+    return index >= 0 && index < MaxPages ? m_editors[index] : nullptr;
+}
+
+QString WindowJEdit::pageTitle(int index) const
+{
+    return index >= 0 && index < MaxPages ? m_pageTitles[index] : QString();
+}
+
+QString WindowJEdit::pageDescription(int index) const
+{
+    return index >= 0 && index < MaxPages ? m_pageDescriptions[index] : QString();
+}
+
+HtmlEditor *WindowJEdit::currentEditor() const
+{
+    HtmlEditor *editor = pageEditor(m_currentPage);
+    return editor ? editor : m_editors[0];
+}

@@ -1,0 +1,229 @@
+// The entry editor's fields besides the pages: title, date, prompt, the
+// timeline summary and its modes, type and subtype, tags and bookmarks, and
+// the top and side areas.
+#include "journals/htmleditor.h"
+#include "journals/windowjedit.h"
+#include "model/kvtypejournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/lineedittag.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listtags.h"
+#include "widgets/prompteditedi.h"
+#include "widgets/titleeditedi.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QSplitter>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+// The letters of a first-words summary when the journal sets no count.
+constexpr int DefaultSummaryLetters = 120;
+
+// The window that inserts a prompt into an entry. The prompt manager is not
+// part of the program yet: until it is, nothing opens.
+void openPromptManagerFor(WindowJEdit *editor)
+{
+    Q_UNUSED(editor) // a new WindowPrompts(editor), shown
+    qCDebug(lcJournals) << "Window not available yet";
+}
+} // namespace
+
+// ---- Title, date and prompt ----
+
+void WindowJEdit::setTitle(const QString &title)
+{
+    const QString shown = title.isEmpty() ? tr("untitled") : title;
+    setWindowTitle(QStringLiteral("%1[*]").arg(shown));
+    m_titleEdit->setText(shown);
+    setWindowModified(false);
+}
+
+void WindowJEdit::setDate(const QString &dateTime)
+{
+    const auto part = [&dateTime](int from, int length) { return dateTime.mid(from, length).toInt(); };
+    const QDate date(part(0, 4), part(5, 2), part(8, 2));
+    if (date.isValid())
+        m_dateTimeEdit->setDate(date);
+    const QTime time(part(11, 2), part(14, 2), part(17, 2), 0);
+    if (time.isValid())
+        m_dateTimeEdit->setTime(time);
+}
+
+void WindowJEdit::setPrompt(const QString &prompt)
+{
+    qCDebug(lcJournals) << "In WindowJEdit::setPrompt...";
+    m_promptEdit->setPlainText(prompt.trimmed());
+    m_promptEdit->document()->setModified(false);
+    setWindowModified(false);
+}
+
+void WindowJEdit::insertPrompt()
+{
+    openPromptManagerFor(this);
+}
+
+void WindowJEdit::datetimeWasChanged(const QDateTime &)
+{
+    m_dateMark = true;
+}
+
+// ---- Summary ----
+
+void WindowJEdit::setSummary(const QString &summary)
+{
+    qCDebug(lcJournals) << "In WindowJEdit::setSummary...";
+    // As plain text, so that a save stores the summary exactly as it was.
+    m_summaryText->setPlainText(summary);
+    m_summaryText->document()->setModified(false);
+    setWindowModified(false);
+}
+
+void WindowJEdit::setSummaryType(JournalSummaryType type)
+{
+    switch (type) {
+    case JST_PROMPT:
+        m_buttonUsePrompt->setChecked(true);
+        clickedUsePrompt(true);
+        break;
+    case JST_FIRST:
+        m_buttonUseFirstWords->setChecked(true);
+        clickedUseFirstWords(true);
+        break;
+    case JST_CUSTOM:
+        m_buttonUseTextBelow->setChecked(true);
+        m_keptCustomText = m_journal ? m_journal->getSummary() : QString();
+        clickedUseTextBelow(true);
+        break;
+    }
+}
+
+// What was typed for the custom summary is kept while another mode shows.
+void WindowJEdit::keepCustomText()
+{
+    if (m_summaryMode == JST_CUSTOM)
+        m_keptCustomText = m_summaryText->toPlainText();
+}
+
+void WindowJEdit::applySummary(JournalSummaryType type, const QString &summary)
+{
+    m_summaryText->setPlainText(summary);
+    m_summaryMode = type;
+    if (m_journal) {
+        m_journal->setSummaryType(type);
+        m_journal->setSummary(summary);
+    }
+}
+
+void WindowJEdit::clickedUsePrompt(bool)
+{
+    keepCustomText();
+    m_buttonUseFirstWords->setChecked(false);
+    m_buttonUseTextBelow->setChecked(false);
+    m_summaryText->setReadOnly(true);
+    applySummary(JST_PROMPT, m_promptEdit->toPlainText());
+}
+
+void WindowJEdit::clickedUseFirstWords(bool)
+{
+    keepCustomText();
+    m_buttonUsePrompt->setChecked(false);
+    m_buttonUseTextBelow->setChecked(false);
+    m_summaryText->setAcceptRichText(false);
+    m_summaryText->setReadOnly(true);
+    applySummary(JST_FIRST, firstWordsSummary());
+}
+
+void WindowJEdit::clickedUseTextBelow(bool)
+{
+    m_summaryText->setReadOnly(false);
+    m_summaryText->setEnabled(true);
+    m_buttonUsePrompt->setChecked(false);
+    m_buttonUseFirstWords->setChecked(false);
+    applySummary(JST_CUSTOM, m_keptCustomText);
+}
+
+// The first letters of the page shown, as plain text; "..." marks a cut.
+QString WindowJEdit::firstWordsSummary()
+{
+    bool ok = false;
+    const QString html = currentEditor()->getContent(&ok);
+    const QString text = ok ? QTextDocumentFragment::fromHtml(html).toPlainText() : QString();
+    const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
+    const int letters = count.size() < 2 ? DefaultSummaryLetters : qMax(0, count.toInt());
+    if (text.size() <= letters)
+        return text;
+    return text.left(letters) + QLatin1String("...");
+}
+
+// ---- Type and subtype ----
+
+void WindowJEdit::setJournalType(int subtypeId)
+{
+    qCDebug(lcJournals) << "In setJournalType...";
+    const KvTypeJournal *subtype = gpBuf ? gpBuf->getJournalType(subtypeId) : nullptr;
+    const KvTypeJournal *type = subtype ? gpBuf->getJournalType(subtype->getParentId()) : nullptr;
+    if (!type)
+        return;
+    m_comboType->setCurrentIndex(m_comboType->findData(type->getId()));
+    m_comboSubtype->setCurrentIndex(m_comboSubtype->findData(subtypeId));
+    setWindowModified(false);
+}
+
+void WindowJEdit::comboTypeChanged(int index)
+{
+    qCDebug(lcJournals).nospace() << "In WindowJEdit::comboTypeChanged, indexCombo=" << index;
+    fillSubtypeCombo(m_comboType->itemData(index).toInt(), m_comboSubtype);
+    m_typeMark = true;
+}
+
+void WindowJEdit::comboSubtypeChanged(int)
+{
+    m_typeMark = true;
+}
+
+// ---- Tags and bookmarks ----
+
+void WindowJEdit::addTagToList()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::addTagToList";
+    const QString text = m_lineEditTag->text().trimmed();
+    if (!text.isEmpty())
+        m_listTags->addTag(text);
+    m_lineEditTag->clear();
+}
+
+void WindowJEdit::addBookmarkAssociation(KvBookmark *bookmark)
+{
+    qCDebug(lcJournals) << "In WindowJEdit::addBookmarkAssociation";
+    m_listBookmarks->addBookmarkItem(bookmark);
+}
+
+// ---- Top and side areas ----
+
+void WindowJEdit::toggleTopArea()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::toggleTopArea...";
+    const QList<int> sizes = m_splitterTop->sizes();
+    const int top = sizes.value(0);
+    const int pages = sizes.value(1);
+    const bool show = top <= 0;
+    m_splitterTop->setSizes(show ? QList<int>{200, pages - 200} : QList<int>{0, pages + top});
+    setTopButton(show);
+}
+
+void WindowJEdit::toggleSideArea()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::toggleSideArea...";
+    const QList<int> sizes = m_splitterMain->sizes();
+    const int left = sizes.value(0);
+    const int side = sizes.value(1);
+    const bool show = side <= 0;
+    if (!show)
+        m_sideWidth = side;
+    m_splitterMain->setSizes(show ? QList<int>{left - m_sideWidth, m_sideWidth} : QList<int>{left + side, 0});
+    setSideButton(show);
+}

@@ -1,0 +1,135 @@
+// The page commands of the entry editor: add, rename, re-order and delete.
+// Added, renamed and deleted pages change the cached entry at once and are
+// stored with the entry's next save; until then they count as changes.
+#include "journals/dialogpagereorder.h"
+#include "journals/htmleditor.h"
+#include "journals/windowjedit.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/dialoggeneric.h"
+#include "widgets/seams.h"
+
+#include <QTabWidget>
+
+// Asks for a page's name and description; false when cancelled or when
+// the name is left empty.
+bool WindowJEdit::editPageProperties(const QString &title, QString *name, QString *description)
+{
+    DialogGeneric dialog(this);
+    dialog.setLabel1(tr("Tab Name:"));
+    dialog.setLabel3(tr("Description:"));
+    dialog.setTitle(title);
+    dialog.setText1(*name);
+    dialog.setText3(*description);
+    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
+        return false;
+    *name = dialog.getText1();
+    *description = dialog.getText3();
+    return true;
+}
+
+void WindowJEdit::newPage()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::newPage...";
+    if (!m_journal)
+        return;
+    if (m_journal->getPageCount() >= MaxPages) {
+        Seams::information(this, tr("Application"), tr("This journal entry already has %1 pages.").arg(MaxPages),
+                           tr("A journal entry can have at most %1 pages. ").arg(MaxPages));
+        return;
+    }
+    QString name;
+    QString description;
+    if (!editPageProperties(tr("Create a New Journal Page"), &name, &description))
+        return;
+    const int slot = m_journal->addPage(name, description);
+    if (slot < 0 || slot >= MaxPages)
+        return;
+    m_pageTitles[slot] = name;
+    m_pageDescriptions[slot] = description;
+    addPageEditor(slot, name);
+    loadHtmlFromString(slot, QString());
+    keepPageBaseline(slot);
+    m_pagesMark = true;
+}
+
+void WindowJEdit::propertiesPage()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::propertiesPage...";
+    const int slot = m_tabPages->currentIndex();
+    if (!m_journal || slot < 0 || slot >= pageCount())
+        return;
+    QString name = m_pageTitles[slot];
+    QString description = m_pageDescriptions[slot];
+    if (!editPageProperties(tr("Journal Page Properties"), &name, &description))
+        return;
+    if (name == m_pageTitles[slot] && description == m_pageDescriptions[slot])
+        return;
+    m_pageTitles[slot] = name;
+    m_pageDescriptions[slot] = description;
+    setPageTab(slot, name);
+    m_journal->setPage(slot, name, description, m_journal->getPageContent(slot));
+    m_pagesMark = true;
+}
+
+// The page's editor goes with its tab, so the pages after it keep their
+// text, unsaved edits and undo steps as they move up one place.
+void WindowJEdit::deletePage()
+{
+    const int slot = m_currentPage;
+    const int pages = pageCount();
+    if (!m_journal || slot < 0 || slot >= pages)
+        return;
+    if (pages <= 1) {
+        Seams::information(this, tr("Application"), tr("This page cannot be deleted."),
+                           tr("A journal entry needs at least one page. "));
+        return;
+    }
+    const auto answer = Seams::messageBox(
+        {nullptr, QMessageBox::Question, QString(),
+         tr("Are you sure that you want to delete the following page : \n\n '") + m_pageTitles[slot] + tr("' \n"),
+         tr("Note that this will PERMANENTLY DELETE THIS PAGE from the database. "),
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+
+    HtmlEditor *deleted = m_editors[slot];
+    for (int k = slot; k < pages - 1; ++k) {
+        m_editors[k] = m_editors[k + 1];
+        m_pageTitles[k] = m_pageTitles[k + 1];
+        m_pageDescriptions[k] = m_pageDescriptions[k + 1];
+        m_pageBaselines[k] = m_pageBaselines[k + 1];
+    }
+    m_editors[pages - 1] = nullptr;
+    m_pageTitles[pages - 1].clear();
+    m_pageDescriptions[pages - 1].clear();
+    m_pageBaselines[pages - 1].clear();
+    m_journal->deletePage(slot);
+    m_tabPages->removeTab(m_tabPages->indexOf(deleted));
+    deleted->deleteLater();
+    m_tabPages->setCurrentIndex(qMin(slot, pages - 2));
+    m_pagesMark = true;
+}
+
+// Stores the entry, moves its stored pages into the chosen order and shows
+// the entry as stored. Nothing moves unless the entry was stored first.
+void WindowJEdit::reorderPages()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::reorderPages...";
+    if (!m_journal || !gpBuf)
+        return;
+    DialogPageReorder dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<int> order = dialog.getChosenOrder();
+    if (!saveJournal())
+        return; // the failed save was reported; the window keeps every change
+    const int id = m_journal->getId();
+    if (!gpBuf->utilReorderJournalPages(id, order)) {
+        Seams::warning(this, tr("Application"), tr("The pages could not be re-ordered."), QMessageBox::Ok,
+                       QMessageBox::NoButton, tr("The journal entry was saved with its pages in their former order. "));
+        return;
+    }
+    if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))
+        loadJournal(stored);
+}

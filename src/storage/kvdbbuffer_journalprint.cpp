@@ -1,0 +1,15 @@
+#include "storage/kvdbbuffer.h"
+#include "storage/pagedprintout.h"
+#include "widgets/seams.h"
+
+#include <QPrinter>
+
+bool KvDbBuffer::utilPrintDocument(const QString &header, const QString &footer, const QString &body,
+                                   bool pageNumbers)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    if (!Seams::execPrintDialog(&printer, nullptr))
+        return true;
+    PagedPrintout printout(header, footer, body, pageNumbers);
+    return printout.print(&printer);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QTextDocument;
+
+// An HTML document laid out for a printer: the body runs over as many pages
+// as it needs, between a header at the top and a footer at the bottom of
+// every page; the footer may carry the page number. All sizes are in the
+// printer's device units, measured inside its page rectangle.
+class PagedPrintout
+{
+public:
+    PagedPrintout(const QString &headerHtml, const QString &footerHtml, const QString &bodyHtml,
+                  bool pageNumbers);
+    ~PagedPrintout();
+    PagedPrintout(const PagedPrintout &) = delete;
+    PagedPrintout &operator=(const PagedPrintout &) = delete;
+
+    // Lays the three documents out for the printer's page rectangle and
+    // returns the number of pages the body needs.
+    int layOut(QPrinter *printer);
+    int pageCount() const { return m_pageCount; }
+    // The footer of a page (1 for the first).
+    QString footerHtml(int page) const;
+    // The heights of the bands, after layOut().
+    int headerHeight() const { return m_headerHeight; }
+    int bodyHeight() const { return m_bodyHeight; }
+    int footerHeight() const { return m_footerHeight; }
+
+    // Lays out and prints every page; false when the printer cannot be
+    // painted on.
+    bool print(QPrinter *printer);
+
+private:
+    std::unique_ptr<QTextDocument> bandDocument(const QString &html, QPrinter *printer) const;
+
+    QString m_headerHtml;
+    QString m_footerHtml;
+    QString m_bodyHtml;
+    bool m_pageNumbers;
+    std::unique_ptr<QTextDocument> m_header;
+    std::unique_ptr<QTextDocument> m_body;
+    int m_pageWidth = 0;
+    int m_headerWidth = 0;
+    int m_headerHeight = 0;
+    int m_footerWidth = 0;
+    int m_footerHeight = 0;
+    int m_bodyHeight = 0;
+    int m_contentHeight = 0;
+    int m_pageCount = 0;
+};

@@ -1,0 +1,484 @@
+// The pages of an entry in the entry editor: adding, renaming, deleting and
+// re-ordering them, the limit of ten, and the commands that act on the page
+// shown: keys, formatting, copying, find, files and printing.
+#include "entryeditorsupport.h"
+#include "freshcache.h"
+#include "pdffile.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "journals/dialogfind.h"
+#include "journals/dialogpagereorder.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/pagedprintout.h"
+
+#include <QClipboard>
+#include <QDateTimeEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QSqlQuery>
+
+using namespace EntryEditor;
+
+namespace {
+
+// A stored entry with one page per title, each page's text its title in
+// lower case.
+int storePages(const QStringList &titles)
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setTitle(QStringLiteral("Pages"));
+    for (int i = 0; i < titles.size(); ++i) {
+        if (i > 0)
+            entry->addPage(titles.at(i), QString());
+        entry->setPage(i, titles.at(i), QStringLiteral("about %1").arg(titles.at(i)),
+                       QStringLiteral("<p>%1</p>").arg(titles.at(i).toLower()));
+    }
+    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+// The stored page titles of an entry in page order.
+QStringList storedTitles(int id)
+{
+    QStringList titles;
+    QSqlQuery q;
+    q.prepare(QStringLiteral("SELECT page_title FROM jnl2page WHERE jnl_id = ? ORDER BY page_order"));
+    q.addBindValue(id);
+    q.exec();
+    while (q.next())
+        titles << q.value(0).toString();
+    return titles;
+}
+
+QStringList pageTexts(WindowJEdit *window)
+{
+    QStringList texts;
+    for (int i = 0; i < window->pageCount(); ++i)
+        texts << pageText(window->pageEditor(i));
+    return texts;
+}
+
+} // namespace
+
+class TestEntryPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        m_seams = std::make_unique<SeamRecorder>();
+    }
+
+    void cleanup()
+    {
+        closeAll(*m_seams);
+        Seams::resetAll();
+        m_seams.reset();
+        m_cache.reset();
+    }
+
+    void addsAndRenamesPages()
+    {
+        const int id = storePages({QStringLiteral("A")});
+        QPointer<WindowJEdit> window = open(id);
+        {
+            // Cancelled, or without a name: nothing.
+            const auto cancel = answerPageDialog(QString());
+            window->newPage();
+            QVERIFY(cancel->seen());
+            const auto empty = answerPageDialog(QStringLiteral(""), QStringLiteral("no name"));
+            window->newPage();
+            QVERIFY(empty->seen());
+        }
+        QCOMPARE(tabTexts(window), QStringList{"A"});
+        QVERIFY(!window->isEntryModified());
+
+        {
+            const auto answer = answerPageDialog(QStringLiteral("B"), QStringLiteral("the second"));
+            window->newPage();
+            QVERIFY(answer->seen());
+        }
+        QCOMPARE(tabTexts(window), (QStringList{"A", "B"}));
+        QCOMPARE(tabs(window)->currentIndex(), 0); // the new tab is not shown
+        QCOMPARE(pageText(window->pageEditor(1)), QString());
+        QCOMPARE(window->journalEntry()->getPageCount(), 2);
+        QCOMPARE(window->journalEntry()->getPageDescription(1), QStringLiteral("the second"));
+
+        tabs(window)->setCurrentIndex(1);
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                QCOMPARE(modal->windowTitle(), QStringLiteral("Journal Page Properties"));
+                QCOMPARE(modal->findChildren<QLineEdit *>().first()->text(), QStringLiteral("B"));
+                QCOMPARE(modal->findChild<QTextEdit *>()->toPlainText(), QStringLiteral("the second"));
+                modal->findChildren<QLineEdit *>().first()->setText(QStringLiteral("B&eta"));
+                static_cast<QDialog *>(modal)->accept();
+            });
+            window->propertiesPage();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(tabs(window)->tabText(1), QStringLiteral("B&&eta")); // shown as written
+        QCOMPARE(tabTexts(window), (QStringList{"A", "B&eta"}));
+        QCOMPARE(window->journalEntry()->getPageTitle(1), QStringLiteral("B&eta"));
+        {
+            const auto empty = answerPageDialog(QStringLiteral(""));
+            window->propertiesPage();
+        }
+        QCOMPARE(tabTexts(window), (QStringList{"A", "B&eta"}));
+
+        QVERIFY(typeInto(window, 1, QStringLiteral("typed")));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedTitles(id), (QStringList{"A", "B&eta"}));
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1 AND page_order = 1")
+                                       .arg(id))
+                    .toString()
+                    .contains(QStringLiteral("typed")));
+    }
+
+    void deletesPages_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<QStringList>("tabsLeft");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("first") << 0 << QStringList{"B", "C"} << 0;
+        QTest::newRow("middle") << 1 << QStringList{"A", "C"} << 1;
+        QTest::newRow("last") << 2 << QStringList{"A", "B"} << 1;
+    }
+
+    // The pages after the deleted one move up with their text, unsaved
+    // edits included; the deletion is stored with the next save.
+    void deletesPages()
+    {
+        QFETCH(int, deleted);
+        QFETCH(QStringList, tabsLeft);
+        QFETCH(int, shown);
+        const int id = storePages({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 2, QStringLiteral(" edited")));
+
+        // No leaves everything as it was.
+        tabs(window)->setCurrentIndex(deleted);
+        m_seams->messageAnswers << QMessageBox::No << QMessageBox::Yes;
+        window->deletePage();
+        QCOMPARE(window->pageCount(), 3);
+        const Seams::MessageRequest asked = m_seams->messages.first();
+        QCOMPARE(asked.icon, QMessageBox::Question);
+        QCOMPARE(asked.text, QStringLiteral("Are you sure that you want to delete the following page : \n\n '%1' \n")
+                                 .arg(QStringList{"A", "B", "C"}.at(deleted)));
+        QCOMPARE(asked.informativeText,
+                 QStringLiteral("Note that this will PERMANENTLY DELETE THIS PAGE from the database. "));
+
+        window->deletePage();
+        QCOMPARE(tabTexts(window), tabsLeft);
+        QCOMPARE(tabs(window)->currentIndex(), shown);
+        QCOMPARE(window->currentPageIndex(), shown);
+        QStringList texts;
+        for (const QString &title : tabsLeft)
+            texts << (title == QLatin1String("C") ? QStringLiteral("c edited") : title.toLower());
+        QCOMPARE(pageTexts(window), texts);
+        for (int i = 0; i < tabsLeft.size(); ++i) {
+            QCOMPARE(window->pageTitle(i), tabsLeft.at(i));
+            QCOMPARE(window->journalEntry()->getPageTitle(i), tabsLeft.at(i));
+        }
+        QVERIFY(window->isEntryModified());
+        QCOMPARE(storedTitles(id), (QStringList{"A", "B", "C"}));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedTitles(id), tabsLeft);
+    }
+
+    void keepsTheLastPage()
+    {
+        QPointer<WindowJEdit> window = open(storePages({QStringLiteral("Only")}));
+        window->deletePage();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Information);
+        QCOMPARE(window->pageCount(), 1);
+        QCOMPARE(tabTexts(window), QStringList{"Only"});
+    }
+
+    // Ten pages load and store in order; an eleventh is refused.
+    void holdsAtMostTenPages()
+    {
+        QStringList titles;
+        for (int i = 1; i <= 10; ++i)
+            titles << QStringLiteral("P%1").arg(i);
+        const int id = storePages(titles);
+        QPointer<WindowJEdit> window = open(id);
+        QCOMPARE(tabTexts(window), titles);
+        QCOMPARE(pageText(window->pageEditor(9)), QStringLiteral("p10"));
+
+        ModalAnswer unexpected([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+        window->newPage();
+        QTest::qWait(20);
+        QVERIFY(!unexpected.seen());
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("This journal entry already has 10 pages."));
+        QCOMPARE(window->pageCount(), 10);
+        QCOMPARE(window->journalEntry()->getPageCount(), 10);
+
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedTitles(id), titles);
+    }
+
+    void reordersPages_data()
+    {
+        QTest::addColumn<QList<int>>("moves"); // row moves: from, to, from, to, ...
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("last to the top") << QList<int>{2, 0} << QStringList{"C", "A", "B"};
+        QTest::newRow("first two swapped") << QList<int>{1, 0} << QStringList{"B", "A", "C"};
+        QTest::newRow("unchanged") << QList<int>{} << QStringList{"A", "B", "C"};
+        QTest::newRow("reversed") << QList<int>{2, 0, 2, 1} << QStringList{"C", "B", "A"};
+    }
+
+    // The entry is stored first, unsaved edits included; then its stored
+    // pages take the new order and the window shows them so.
+    void reordersPages()
+    {
+        QFETCH(QList<int>, moves);
+        QFETCH(QStringList, order);
+        const int id = storePages({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 1, QStringLiteral("!")));
+        QList<int> chosen;
+        ModalAnswer answer([&](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogPageReorder *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Re-order Pages for a Journal Entry"));
+            auto *list = dialog->findChild<QListWidget *>();
+            QCOMPARE(list->dragDropMode(), QAbstractItemView::InternalMove);
+            for (int i = 0; i + 1 < moves.size(); i += 2)
+                list->insertItem(moves.at(i + 1), list->takeItem(moves.at(i)));
+            chosen = dialog->getChosenOrder();
+            dialog->accept();
+        });
+        window->reorderPages();
+        QVERIFY(answer.seen());
+
+        QStringList texts;
+        for (const QString &title : order)
+            texts << (title == QLatin1String("B") ? QStringLiteral("b!") : title.toLower());
+        QCOMPARE(storedTitles(id), order);
+        QCOMPARE(tabTexts(window), order);
+        QCOMPARE(pageTexts(window), texts);
+        QCOMPARE(window->journalEntry(), gpBuf->getJournal(id));
+        QVERIFY(!window->isEntryModified());
+        QCOMPARE(chosen.size(), 3);
+    }
+
+    // Cancel changes nothing; a save that fails stops the re-ordering.
+    void reorderingStopsWithoutAStoredEntry()
+    {
+        const int id = storePages({QStringLiteral("A"), QStringLiteral("B")});
+        QPointer<WindowJEdit> window = open(id);
+        {
+            ModalAnswer cancel([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+            window->reorderPages();
+            QVERIFY(cancel.seen());
+        }
+        QCOMPARE(m_seams->messages.size(), 0);
+
+        QVERIFY(typeInto(window, 0, QStringLiteral(" unsaved")));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON jnl2page BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        ModalAnswer swap([](QWidget *modal) {
+            auto *list = modal->findChild<QListWidget *>();
+            list->insertItem(0, list->takeItem(1));
+            static_cast<QDialog *>(modal)->accept();
+        });
+        window->reorderPages();
+        QVERIFY(swap.seen());
+        QCOMPARE(m_seams->messages.size(), 1); // the failed save
+        QCOMPARE(storedTitles(id), (QStringList{"A", "B"}));
+        QCOMPARE(tabTexts(window), (QStringList{"A", "B"}));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("a unsaved"));
+        QVERIFY(window->isEntryModified());
+    }
+
+    void reorderOfTheCacheIsAllOrNothing_data()
+    {
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("position twice") << QList<int>{0, 0, 1};
+        QTest::newRow("position missing") << QList<int>{0, 2};
+        QTest::newRow("negative") << QList<int>{-1, 0};
+        QTest::newRow("eleven pages") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    }
+
+    void reorderOfTheCacheIsAllOrNothing()
+    {
+        QFETCH(QList<int>, order);
+        const int id = storePages({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        QVERIFY(!gpBuf->utilReorderJournalPages(id, order));
+        QCOMPARE(storedTitles(id), (QStringList{"A", "B", "C"}));
+    }
+
+    // Keys and menu commands act on the page shown, whichever it is.
+    void commandsActOnThePageShown()
+    {
+        // Set while no page is open: the engine watches the clipboard.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const int id = storePages({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 1, QStringLiteral(" more")));
+        window->selectAll();
+        keyIntoPage(window, 1, Qt::Key_B, Qt::ControlModifier);
+        QTRY_VERIFY(window->pageEditor(1)->getContent().contains(QStringLiteral("<b>two more</b>")));
+        for (int page : {0, 2})
+            QVERIFY(!window->pageEditor(page)->getContent().contains(QStringLiteral("<b>")));
+
+        keyIntoPage(window, 1, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1 AND "
+                                                      "page_order = 1")
+                                           .arg(id))
+                        .toString()
+                        .contains(QStringLiteral("<b>two more</b>")));
+        QVERIFY(!window->isEntryModified());
+
+        QVERIFY(focusPage(window, 2));
+        window->selectAll();
+        action(window, QStringLiteral("&Copy"))->trigger();
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("three"));
+
+        action(window, QStringLiteral("Header2"))->trigger();
+        QVERIFY(window->pageEditor(2)->getContent().contains(QStringLiteral("<h2>three</h2>")));
+        action(window, QStringLiteral("C&enter"))->trigger();
+        QVERIFY(window->pageEditor(2)->getContent().contains(QStringLiteral("text-align: center;")));
+        QVERIFY(!window->pageEditor(0)->getContent().contains(QStringLiteral("<h2>")));
+    }
+
+    // Each find dialog searches the page shown when it was opened.
+    void findsOnThePageShown()
+    {
+        QPointer<WindowJEdit> window = open(storePages({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        tabs(window)->setCurrentIndex(1);
+        window->searchText();
+        tabs(window)->setCurrentIndex(0);
+        window->searchText();
+        const QList<DialogFind *> dialogs = window->findChildren<DialogFind *>();
+        QCOMPARE(dialogs.size(), 2);
+        QList<HtmlEditor *> targets;
+        for (DialogFind *dialog : dialogs)
+            targets << qobject_cast<HtmlEditor *>(dialog->parentWidget());
+        QVERIFY(targets.contains(window->pageEditor(0)));
+        QVERIFY(targets.contains(window->pageEditor(1)));
+
+        for (DialogFind *dialog : dialogs) {
+            auto *editor = qobject_cast<HtmlEditor *>(dialog->parentWidget());
+            const QString word = editor == window->pageEditor(0) ? QStringLiteral("alpha") : QStringLiteral("beta");
+            editor->moveToTop();
+            dialog->findChild<QLineEdit *>()->setText(word);
+            dialog->searchText();
+            QCOMPARE(pageView(editor)->selectedText(), word);
+        }
+    }
+
+    void loadsAFileIntoThePage()
+    {
+        const int id = storePages({QStringLiteral("One"), QStringLiteral("Two")});
+        QPointer<WindowJEdit> window = open(id);
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("loaded.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<p>from a file ä</p>").toUtf8());
+        file.close();
+
+        tabs(window)->setCurrentIndex(1);
+        m_seams->fileAnswers << QStringList() << QStringList{path};
+        window->loadHtmlFile(); // cancelled
+        QCOMPARE(pageText(window->pageEditor(1)), QStringLiteral("two"));
+        window->loadHtmlFile();
+        const Seams::FileRequest &asked = m_seams->fileRequests.first();
+        QCOMPARE(asked.caption, QStringLiteral("Select File"));
+        QCOMPARE(asked.filter, QStringLiteral("HTML files (*.htm *.html *.xhtml);;All files (*.*)"));
+        QCOMPARE(pageText(window->pageEditor(1)), QStringLiteral("from a file ä"));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("one"));
+        QVERIFY(window->isEntryModified());
+
+        // A copy of the page in a file leaves the entry unsaved.
+        const QString copy = TestEnvironment::newTempPath(QStringLiteral("copy.htm"));
+        m_seams->fileAnswers << QStringList{copy};
+        QVERIFY(window->saveJournalAs());
+        QFile written(copy);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("from a file ä")));
+        QVERIFY(window->isEntryModified());
+    }
+
+    void buildsThePrintout()
+    {
+        FixedClock clock(QDateTime(QDate(2012, 6, 9), QTime(8, 7, 6)));
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QStringLiteral("Fish & <chips>"));
+        entry->setDate(QStringLiteral("2009-03-07 14:05:09"));
+        entry->setPage(0, QStringLiteral("First"), QString(), QStringLiteral("<p>one</p>"));
+        entry->addPage(QStringLiteral("Second <2>"), QStringLiteral("Desc & more"));
+        entry->setPage(1, QStringLiteral("Second <2>"), QStringLiteral("Desc & more"), QStringLiteral("<p>two</p>"));
+        entry->addPage(QStringLiteral("Third"), QString());
+        entry->setPage(2, QStringLiteral("Third"), QString(), QStringLiteral("<p>three</p>"));
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        QPointer<WindowJEdit> window = open(entry->getId());
+        QVERIFY(typeInto(window, 2, QStringLiteral(" unsaved")));
+
+        const QString body = window->printBody();
+        QCOMPARE(body.left(body.indexOf(QLatin1String("<br><em>Page Title:</em>"))),
+                 QStringLiteral("<h3>Fish &amp; &lt;chips&gt;</h3><br><em>Date:</em> Saturday, Mar 07, 2009 @ 2:05 PM"));
+        QVERIFY(!body.contains(QStringLiteral("Prompt:")));
+        const QStringList parts = body.split(QStringLiteral("<br><em>Page Title:</em> ")).mid(1);
+        QCOMPARE(parts.size(), 3);
+        QVERIFY2(parts.at(0).startsWith(QStringLiteral("First<br><em>Page Content:</em> <p>one</p>")),
+                 qPrintable(parts.at(0)));
+        QVERIFY(parts.at(1).startsWith(QStringLiteral(
+            "Second &lt;2&gt;<br><em>Page Description:</em> Desc &amp; more<br><em>Page Content:</em> <p>two</p>")));
+        QVERIFY(parts.at(2).contains(QStringLiteral("three unsaved")));
+        QVERIFY(!parts.at(0).contains(QStringLiteral("Page Description")));
+
+        child<QTextEdit>(window, "promptEdit")->setPlainText(QStringLiteral("Why <not>?"));
+        QVERIFY(window->printBody().contains(QStringLiteral("<br><em>Prompt:</em> Why &lt;not&gt;?<br><em>Page Title:")));
+        QCOMPARE(window->printFooter(),
+                 QStringLiteral("<b>Fish &amp; &lt;chips&gt;</b> &nbsp; &nbsp; &nbsp; &nbsp; <em>Printed on: "
+                                "Sat, Jun 09, 2012  08:07:06</em> &nbsp; &nbsp; &nbsp; &nbsp; "));
+    }
+
+    void printsToTheChosenPrinter()
+    {
+        QString lines;
+        for (int i = 1; i <= 80; ++i)
+            lines += QStringLiteral("<p>line %1</p>").arg(i);
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setPage(0, QStringLiteral("Long"), QString(), lines);
+        entry->addPage(QStringLiteral("Longer"), QString());
+        entry->setPage(1, QStringLiteral("Longer"), QString(), lines);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        QPointer<WindowJEdit> window = open(entry->getId());
+
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("entry.pdf"));
+        bool answer = false;
+        Seams::setPrintDialog([&](QPrinter *printer, QWidget *) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return answer;
+        });
+        window->printEntry(); // cancelled
+        QVERIFY(!QFile::exists(path));
+        answer = true;
+        window->printEntry();
+        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(!window->isEntryModified());
+
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(TestEnvironment::newTempPath(QStringLiteral("unused.pdf")));
+        PagedPrintout expected(QString(), window->printFooter(), window->printBody(), true);
+        QVERIFY(expected.layOut(&printer) >= 3);
+        QCOMPARE(pdfPageCount(path), expected.pageCount());
+    }
+};
+
+MERIDANE_TEST_MAIN(TestEntryPages)
+#include "tst_entrypages.moc"

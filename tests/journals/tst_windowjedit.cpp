@@ -1,0 +1,695 @@
+// The entry editor window: how it is built, what it loads and stores, what
+// counts as a change, the close question, the summary modes and the other
+// fields, the stored geometry and the one editor per entry.
+#include "entryeditorsupport.h"
+#include "freshcache.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/lineedittag.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QToolButton>
+
+using namespace EntryEditor;
+
+// The journal manager's entry list as an opener: it is told, by name, when
+// an editor it opened is asked to close.
+class ViewJournals : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<bool> calls;
+public Q_SLOTS:
+    void updateDisplay(bool reload) { calls << reload; }
+};
+
+namespace {
+
+// A stored entry with one page per text; returns its id.
+int storeEntry(const QString &title, const QStringList &pages, JournalSummaryType mode = JST_FIRST,
+               const QString &prompt = QString())
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setTitle(title);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString pageTitle = i == 0 ? title : QStringLiteral("Page %1").arg(i + 1);
+        if (i > 0)
+            entry->addPage(pageTitle, QString());
+        entry->setPage(i, pageTitle, QString(), QStringLiteral("<p>%1</p>").arg(pages.at(i)));
+    }
+    entry->setSummaryType(mode);
+    entry->setPrompt(prompt);
+    entry->setDate(QStringLiteral("2010-05-04 10:20:30"));
+    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+QString storedText(const char *column, int id)
+{
+    return FreshCache::scalar(QStringLiteral("SELECT %1 FROM jnls WHERE jnl_id = %2").arg(QLatin1String(column)).arg(id))
+        .toString();
+}
+
+QStringList comboTexts(QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+void typeTitle(WindowJEdit *window, const QString &text)
+{
+    auto *line = child<QLineEdit>(window, "titleEdit");
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+enum Change {
+    NoChange,
+    FavouriteTickedTwice,
+    PromptBlanks,
+    PageTyped,
+    PageFormatted,
+    TitleTyped,
+    FavouriteTicked,
+    PromptChanged,
+    DateChanged,
+    SubtypeChanged,
+    TagAdded,
+    BookmarkAdded,
+    CategoriesChosen,
+    CustomSummaryTyped,
+    SummaryModeChanged,
+    PageAdded,
+    PageRenamed,
+    PageDeleted,
+    FileLoaded,
+};
+
+} // namespace
+
+class TestWindowJEdit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+
+    void applyChange(WindowJEdit *window, int change)
+    {
+        auto *prompt = child<QTextEdit>(window, "promptEdit");
+        auto *favourite = child<QCheckBox>(window, "favoriteCheck");
+        switch (Change(change)) {
+        case NoChange:
+            break;
+        case FavouriteTickedTwice:
+            favourite->click();
+            favourite->click();
+            break;
+        case PromptBlanks:
+            prompt->setPlainText(QStringLiteral("  ") + prompt->toPlainText() + QStringLiteral(" \n"));
+            break;
+        case PageTyped:
+            QVERIFY(typeInto(window, 1, QStringLiteral("more")));
+            break;
+        case PageFormatted:
+            QVERIFY(window->pageEditor(0)->findText(QStringLiteral("first"), {}));
+            window->textBold();
+            break;
+        case TitleTyped:
+            typeTitle(window, QStringLiteral("Other"));
+            break;
+        case FavouriteTicked:
+            favourite->click();
+            break;
+        case PromptChanged:
+            prompt->setPlainText(QStringLiteral("Another question"));
+            break;
+        case DateChanged:
+            child<QDateTimeEdit>(window, "dateTimeEdit")->setDate(QDate(2011, 1, 2));
+            break;
+        case SubtypeChanged:
+            child<QComboBox>(window, "comboSubtype")->setCurrentIndex(2);
+            break;
+        case TagAdded:
+            child<QLineEdit>(window, "lineEditTag")->setText(QStringLiteral("new tag"));
+            window->addTagToList();
+            break;
+        case BookmarkAdded: {
+            const int id = gpBuf->createBookmark(QStringLiteral("Site"), QString(), QStringLiteral("https://example.com"),
+                                                 false, gpBuf->getStartupBookmarkLibrary(), -1);
+            window->addBookmarkAssociation(gpBuf->getBookmark(id));
+            break;
+        }
+        case CategoriesChosen: {
+            ModalAnswer answer([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+            QVERIFY(child<ListCategories>(window, "listCategories")->selectCategories());
+            break;
+        }
+        case CustomSummaryTyped:
+            child<QToolButton>(window, "buttonUseTextBelow")->click();
+            child<QTextEdit>(window, "summaryText")->setPlainText(QStringLiteral("typed summary"));
+            break;
+        case SummaryModeChanged:
+            child<QToolButton>(window, "buttonUsePrompt")->click();
+            break;
+        case PageAdded: {
+            const auto answer = answerPageDialog(QStringLiteral("Added"));
+            window->newPage();
+            QVERIFY(answer->seen());
+            break;
+        }
+        case PageRenamed: {
+            const auto answer = answerPageDialog(QStringLiteral("Renamed"));
+            window->propertiesPage();
+            QVERIFY(answer->seen());
+            break;
+        }
+        case PageDeleted:
+            m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+            tabs(window)->setCurrentIndex(1);
+            window->deletePage();
+            break;
+        case FileLoaded: {
+            const QString path = TestEnvironment::newTempPath(QStringLiteral("page.html"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<p>from a file</p>");
+            file.close();
+            m_seams->fileAnswers.enqueue({path});
+            window->loadHtmlFile();
+            break;
+        }
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        m_seams = std::make_unique<SeamRecorder>();
+        QSettings().remove(QStringLiteral("WindowJEdit"));
+    }
+
+    void cleanup()
+    {
+        closeAll(*m_seams);
+        m_seams.reset();
+        m_cache.reset();
+    }
+
+    void buildsAnEmptyWindow()
+    {
+        QGuiApplication::clipboard()->clear();
+        QPointer<WindowJEdit> window = new WindowJEdit(nullptr);
+        QVERIFY(window->isWindow());
+        QCOMPARE(window->size(), QSize(600, 400));
+        QCOMPARE(window->pos(), QPoint(100, 100));
+        QCOMPARE(window->journalEntry(), nullptr);
+        QCOMPARE(window->journalIdLoaded(), -1);
+
+        QStringList menus;
+        for (QAction *menu : window->menuBar()->actions()) {
+            if (!menu->isSeparator())
+                menus << menu->text();
+        }
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Insert", "Font", "F&ormat", "&Tools", "&Help"}));
+        QCOMPARE(tabTexts(window), QStringList{"Journal Entry"});
+        QCOMPARE(comboTexts(child<QComboBox>(window, "comboType")),
+                 (QStringList{"Personal", "Work", "Travel", "Health"}));
+        QCOMPARE(comboTexts(child<QComboBox>(window, "comboSubtype")),
+                 (QStringList{"General", "Daily Life", "Dreams", "Gratitude"}));
+        for (const char *name : {"buttonUsePrompt", "buttonUseFirstWords", "buttonUseTextBelow"})
+            QVERIFY(!child<QToolButton>(window, name)->isChecked());
+        QVERIFY(!child<QCheckBox>(window, "favoriteCheck")->isChecked());
+        QCOMPARE(child<QToolButton>(window, "buttonToggleTop")->toolTip(), QStringLiteral("Show the top metadata"));
+        QCOMPARE(child<QToolButton>(window, "buttonToggleSide")->toolTip(), QStringLiteral("Hide the side metadata"));
+
+        // One action per key in the window, and no page editor holds any.
+        QHash<QKeySequence, QString> keys;
+        for (QAction *a : window->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->text() + QLatin1String(" / ") + keys.value(a->shortcut())));
+            keys.insert(a->shortcut(), a->text());
+        }
+        QCOMPARE(keys.value(QKeySequence(QKeySequence::Save)), QStringLiteral("&Save"));
+        QCOMPARE(keys.value(QKeySequence(QStringLiteral("Ctrl+B"))), QStringLiteral("&Bold"));
+        QCOMPARE(keys.value(QKeySequence(QKeySequence::Find)), QStringLiteral("&Find"));
+        QCOMPARE(keys.value(QKeySequence(QStringLiteral("Ctrl+E"))), QStringLiteral("C&enter"));
+
+        // Paste follows the clipboard; the alignments exclude one another.
+        QVERIFY(!action(window, QStringLiteral("&Paste"))->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("some text"));
+        QTRY_VERIFY(action(window, QStringLiteral("&Paste"))->isEnabled());
+        action(window, QStringLiteral("&Left"))->trigger();
+        action(window, QStringLiteral("C&enter"))->trigger();
+        QVERIFY(action(window, QStringLiteral("C&enter"))->isChecked());
+        QVERIFY(!action(window, QStringLiteral("&Left"))->isChecked());
+        delete window;
+    }
+
+    // The writer's way through an entry: written, stored, closed, and found
+    // as it was left in the next run of the program.
+    void writesAnEntryAndFindsItAgain()
+    {
+        const int bookmarkId = gpBuf->createBookmark(QStringLiteral("Sea"), QString(), QStringLiteral("https://sea.example"),
+                                                     false, gpBuf->getStartupBookmarkLibrary(), -1);
+        QVERIFY(bookmarkId >= 1);
+        QPointer<WindowJEdit> window = open(0);
+        QCOMPARE(window->journalEntry()->getId(), 0);
+        QVERIFY(typeInto(window, 0, QStringLiteral("First page & <text>")));
+        window->pageEditor(0)->moveToTop();
+        QVERIFY(window->pageEditor(0)->findText(QStringLiteral("First"), {}));
+        window->textBold();
+        {
+            const auto answer = answerPageDialog(QStringLiteral("Second"), QStringLiteral("More to say"));
+            window->newPage();
+            QVERIFY(answer->seen());
+        }
+        QVERIFY(typeInto(window, 1, QStringLiteral("Second page text")));
+        typeTitle(window, QStringLiteral("A day \"at\" the sea"));
+        child<QDateTimeEdit>(window, "dateTimeEdit")->setDateTime(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+        auto *types = child<QComboBox>(window, "comboType");
+        types->setCurrentIndex(types->findText(QStringLiteral("Travel")));
+        auto *subtypes = child<QComboBox>(window, "comboSubtype");
+        subtypes->setCurrentIndex(subtypes->findText(QStringLiteral("Places Visited")));
+        child<QTextEdit>(window, "promptEdit")->setPlainText(QStringLiteral("  What did you see?  "));
+        child<QToolButton>(window, "buttonUseTextBelow")->click();
+        child<QTextEdit>(window, "summaryText")->setPlainText(QStringLiteral("Sea \"and\" sand"));
+        child<QCheckBox>(window, "favoriteCheck")->click();
+        child<QLineEdit>(window, "lineEditTag")->setText(QStringLiteral("  holiday "));
+        window->addTagToList();
+        child<ListCategories>(window, "listCategories")->addCategory(3);
+        window->addBookmarkAssociation(gpBuf->getBookmark(bookmarkId));
+        QVERIFY(window->isEntryModified());
+
+        QVERIFY(window->saveJournal());
+        const int id = window->journalEntry()->getId();
+        QVERIFY(id >= 1);
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+        QVERIFY(m_seams->messages.isEmpty());
+
+        m_cache->reopen();
+        KvJournal *stored = gpBuf->getJournal(id);
+        QVERIFY(stored);
+        QCOMPARE(stored->getTitle(), QStringLiteral("A day \"at\" the sea"));
+        QCOMPARE(stored->getDate(), QStringLiteral("2009-03-07 14:05:09"));
+        QCOMPARE(stored->getIdType(), 3);
+        QCOMPARE(stored->getIdSubtype(), 13);
+        QCOMPARE(stored->getPrompt(), QStringLiteral("What did you see?"));
+        QCOMPARE(stored->getSummaryType(), JST_CUSTOM);
+        QCOMPARE(stored->getSummary(), QStringLiteral("Sea \"and\" sand"));
+        QVERIFY(stored->getFavorite());
+        QCOMPARE(stored->getPageContent(0).isEmpty(), false);
+        QCOMPARE(stored->getPageCount(), 2);
+        QVERIFY2(stored->getPageContent(0).contains(QStringLiteral("<b>First</b> page &amp; &lt;text&gt;")),
+                 qPrintable(stored->getPageContent(0)));
+        QCOMPARE(stored->getPageTitle(1), QStringLiteral("Second"));
+        QCOMPARE(stored->getPageDescription(1), QStringLiteral("More to say"));
+        QVERIFY(stored->getPageContent(1).contains(QStringLiteral("Second page text")));
+        QCOMPARE(stored->getTags()->size(), 1);
+        QCOMPARE(stored->getTags()->first()->getText(), QStringLiteral("holiday"));
+        QCOMPARE(stored->getCategories()->size(), 1);
+        QCOMPARE(stored->getCategories()->first()->getId(), 3);
+        QCOMPARE(stored->getBookmarks()->size(), 1);
+        QCOMPARE(stored->getBookmarks()->first()->getId(), bookmarkId);
+
+        // Opened again, the editor shows it all and holds no change.
+        window = open(id);
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("A day \"at\" the sea"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("A day \"at\" the sea[*]"));
+        QCOMPARE(child<QDateTimeEdit>(window, "dateTimeEdit")->dateTime(),
+                 QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+        QCOMPARE(child<QComboBox>(window, "comboType")->currentText(), QStringLiteral("Travel"));
+        QCOMPARE(child<QComboBox>(window, "comboSubtype")->currentText(), QStringLiteral("Places Visited"));
+        QCOMPARE(child<QTextEdit>(window, "promptEdit")->toPlainText(), QStringLiteral("What did you see?"));
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), QStringLiteral("Sea \"and\" sand"));
+        QVERIFY(child<QToolButton>(window, "buttonUseTextBelow")->isChecked());
+        QVERIFY(child<QCheckBox>(window, "favoriteCheck")->isChecked());
+        QCOMPARE(tabTexts(window), (QStringList{"New Journal", "Second"}));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("First page & <text>"));
+        QCOMPARE(pageText(window->pageEditor(1)), QStringLiteral("Second page text"));
+        QCOMPARE(child<ListTags>(window, "listTags")->item(0)->text(), QStringLiteral("holiday"));
+        QCOMPARE(child<ListCategories>(window, "listCategories")->count(), 1);
+        QCOMPARE(child<ListBookmarks>(window, "listBookmarks")->item(0)->text(), QStringLiteral("Sea"));
+        QTest::qWait(50); // late page reports must not mark anything
+        QVERIFY(!window->isEntryModified());
+    }
+
+    // A new entry takes the next free id at its first save; later saves
+    // update that row. From then on it is the one editor of that entry.
+    void newEntryJoinsTheOpenEditorsAtItsFirstSave()
+    {
+        const int earlier = storeEntry(QStringLiteral("Earlier"), {QStringLiteral("x")});
+        QPointer<WindowJEdit> window = open(0);
+        QVERIFY(window->saveJournal());
+        const int id = window->journalEntry()->getId();
+        QCOMPARE(id, earlier + 1);
+        QCOMPARE(WindowJEdit::editorOf(id), window.data());
+        QCOMPARE(WindowJEdit::openEditor(id, nullptr), window.data());
+
+        typeTitle(window, QStringLiteral("Renamed"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 2);
+        QCOMPARE(storedText("jnl_title", id), QStringLiteral("Renamed"));
+
+        QPointer<WindowJEdit> other = open(earlier);
+        QVERIFY(other != window);
+        QCOMPARE(WindowJEdit::openEditor(earlier, nullptr), other.data());
+        QVERIFY(close(window));
+        QCOMPARE(WindowJEdit::editorOf(id), nullptr);
+        QPointer<WindowJEdit> again = open(id);
+        QVERIFY(again && again != other);
+    }
+
+    void whatCountsAsAChange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("nothing") << int(NoChange) << false;
+        QTest::newRow("favourite ticked and unticked") << int(FavouriteTickedTwice) << false;
+        QTest::newRow("blanks around the prompt") << int(PromptBlanks) << false;
+        QTest::newRow("typed on a page") << int(PageTyped) << true;
+        QTest::newRow("page formatted") << int(PageFormatted) << true;
+        QTest::newRow("title typed") << int(TitleTyped) << true;
+        QTest::newRow("favourite ticked") << int(FavouriteTicked) << true;
+        QTest::newRow("prompt changed") << int(PromptChanged) << true;
+        QTest::newRow("date changed") << int(DateChanged) << true;
+        QTest::newRow("subtype changed") << int(SubtypeChanged) << true;
+        QTest::newRow("tag added") << int(TagAdded) << true;
+        QTest::newRow("bookmark added") << int(BookmarkAdded) << true;
+        QTest::newRow("categories chosen") << int(CategoriesChosen) << true;
+        QTest::newRow("custom summary typed") << int(CustomSummaryTyped) << true;
+        QTest::newRow("summary mode changed") << int(SummaryModeChanged) << true;
+        QTest::newRow("page added") << int(PageAdded) << true;
+        QTest::newRow("page renamed") << int(PageRenamed) << true;
+        QTest::newRow("page deleted") << int(PageDeleted) << true;
+        QTest::newRow("file loaded into the page") << int(FileLoaded) << true;
+    }
+
+    // Whatever the writer changed makes the close question come.
+    void whatCountsAsAChange()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, modified);
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first"), QStringLiteral("second")},
+                                  JST_FIRST, QStringLiteral("A question"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(!window->isEntryModified());
+        applyChange(window, change);
+        QCOMPARE(window->isEntryModified(), modified);
+
+        m_seams->messageAnswers.enqueue(QMessageBox::Cancel);
+        const int asked = int(m_seams->messages.size());
+        QCOMPARE(close(window), !modified);
+        QCOMPARE(int(m_seams->messages.size()) - asked, modified ? 1 : 0);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("save") << QMessageBox::Save;
+        QTest::newRow("discard") << QMessageBox::Discard;
+        QTest::newRow("cancel") << QMessageBox::Cancel;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        ViewJournals list;
+        QPointer<WindowJEdit> window = open(id, &list);
+        typeTitle(window, QStringLiteral("Changed"));
+        const auto pageAnswer = answerPageDialog(QStringLiteral("Extra"));
+        window->newPage();
+        child<QToolButton>(window, "buttonUseTextBelow")->click();
+        child<QTextEdit>(window, "summaryText")->setPlainText(QStringLiteral("Custom"));
+
+        m_seams->messageAnswers.enqueue(answer);
+        const bool closed = close(window);
+        QCOMPARE(m_seams->messages.size(), 1);
+        const Seams::MessageRequest &asked = m_seams->messages.first();
+        QCOMPARE(asked.icon, QMessageBox::Warning);
+        QCOMPARE(asked.title, QStringLiteral("Application"));
+        QCOMPARE(asked.text, QStringLiteral("This journal entry has been modified.\nDo you want to save your changes?"));
+        QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        // The list is rebuilt whatever the answer.
+        QCOMPARE(list.calls, QList<bool>{false});
+
+        const bool saved = answer == QMessageBox::Save;
+        QCOMPARE(closed, answer != QMessageBox::Cancel);
+        QCOMPARE(storedText("jnl_title", id), saved ? QStringLiteral("Changed") : QStringLiteral("Stored"));
+        QCOMPARE(storedText("jnl_summary", id), saved ? QStringLiteral("Custom") : QString());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)),
+                 saved ? 2 : 1);
+        if (answer == QMessageBox::Cancel) {
+            QVERIFY(window->isEntryModified());
+            QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Changed"));
+            QCOMPARE(window->pageCount(), 2);
+            return;
+        }
+        // The cache holds what is stored, not what was discarded.
+        KvJournal *cached = gpBuf->getJournal(id);
+        QCOMPARE(cached->getPageCount(), saved ? 2 : 1);
+        QCOMPARE(cached->getSummaryType(), saved ? JST_CUSTOM : JST_FIRST);
+        QCOMPARE(cached->getTitle(), saved ? QStringLiteral("Changed") : QStringLiteral("Stored"));
+    }
+
+    // A save the database refuses is reported; every change stays in the
+    // window and still counts, and the close question keeps the window open.
+    void failedSaveKeepsTheChanges()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON jnl2page BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+        QVERIFY(!window->saveJournal());
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be saved."));
+        QVERIFY(window->isEntryModified());
+        QVERIFY(!FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                     .toString()
+                     .contains(QStringLiteral("typed")));
+
+        m_seams->messageAnswers.enqueue(QMessageBox::Save);
+        QVERIFY(!close(window));
+        QCOMPARE(m_seams->messages.size(), 3); // the question, then the failure again
+
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(window->saveJournal());
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                    .toString()
+                    .contains(QStringLiteral("first typed")));
+        QVERIFY(close(window));
+    }
+
+    void firstWordsSummary_data()
+    {
+        QTest::addColumn<QString>("letters"); // null: no such start-up value
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("summary");
+        const QString a120(120, QLatin1Char('a'));
+        QTest::newRow("no count, 121 letters") << QString() << a120 + QLatin1Char('b') << a120 + QStringLiteral("...");
+        QTest::newRow("no count, 120 letters") << QString() << a120 << a120;
+        QTest::newRow("empty count") << QString("") << a120 + QLatin1Char('b') << a120 + QStringLiteral("...");
+        QTest::newRow("one-character count") << QString("9") << a120 << a120;
+        QTest::newRow("count of 10") << QString("10") << QString("abcdefghijkl") << QString("abcdefghij...");
+        QTest::newRow("count not a number") << QString("xy") << QString("text") << QString("...");
+        QTest::newRow("long markup, short text")
+            << QString("10") << QString("<span style=\"color: red; font-family: serif\">short</span>")
+            << QString("short");
+    }
+
+    // The letter count comes from the journal's start-up values.
+    void firstWordsSummary()
+    {
+        QFETCH(QString, letters);
+        QFETCH(QString, page);
+        QFETCH(QString, summary);
+        QVERIFY(FreshCache::exec(QStringLiteral("DELETE FROM startup WHERE field = 'timeline_summary_num_letters'")));
+        if (!letters.isNull()) {
+            QSqlQuery insert;
+            insert.prepare(QStringLiteral("INSERT INTO startup (field, value) VALUES ('timeline_summary_num_letters', ?)"));
+            insert.addBindValue(letters);
+            QVERIFY(insert.exec());
+        }
+        m_cache->reopen();
+        const int id = storeEntry(QStringLiteral("Summary"), {page});
+        QPointer<WindowJEdit> window = open(id);
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
+        QCOMPARE(window->journalEntry()->getSummary(), summary);
+        QVERIFY(!window->isEntryModified());
+    }
+
+    void switchesSummaryModes()
+    {
+        const int id = storeEntry(QStringLiteral("Modes"), {QStringLiteral("one"), QStringLiteral("two")}, JST_FIRST,
+                                  QStringLiteral("A prompt"));
+        QPointer<WindowJEdit> window = open(id);
+        auto *summary = child<QTextEdit>(window, "summaryText");
+        auto *usePrompt = child<QToolButton>(window, "buttonUsePrompt");
+        auto *useFirst = child<QToolButton>(window, "buttonUseFirstWords");
+        auto *useText = child<QToolButton>(window, "buttonUseTextBelow");
+        QCOMPARE(summary->toPlainText(), QStringLiteral("one"));
+        QVERIFY(useFirst->isChecked());
+        QVERIFY(summary->isReadOnly());
+
+        usePrompt->click();
+        QCOMPARE(summary->toPlainText(), QStringLiteral("A prompt"));
+        QVERIFY(usePrompt->isChecked() && !useFirst->isChecked());
+        QCOMPARE(window->journalEntry()->getSummaryType(), JST_PROMPT);
+        // A later prompt shows only when the mode is chosen again.
+        child<QTextEdit>(window, "promptEdit")->setPlainText(QStringLiteral("Changed prompt"));
+        QCOMPARE(summary->toPlainText(), QStringLiteral("A prompt"));
+
+        useText->click();
+        QVERIFY(!summary->isReadOnly());
+        QCOMPARE(summary->toPlainText(), QString());
+        summary->setPlainText(QStringLiteral("mine"));
+        usePrompt->click();
+        QCOMPARE(summary->toPlainText(), QStringLiteral("Changed prompt"));
+        useText->click();
+        QCOMPARE(summary->toPlainText(), QStringLiteral("mine"));
+        QCOMPARE(window->journalEntry()->getSummary(), QStringLiteral("mine"));
+
+        // The page shown, not always the first.
+        tabs(window)->setCurrentIndex(1);
+        useFirst->click();
+        QCOMPARE(summary->toPlainText(), QStringLiteral("two"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_summary", id), QStringLiteral("two"));
+        QCOMPARE(storedText("jnl_summary_type", id), QStringLiteral("JST_FIRST"));
+    }
+
+    void showsAndStoresTheFields()
+    {
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QString());
+        entry->setDate(QStringLiteral("2009-03-07 14:05:09"));
+        entry->setJournalSubtypeId(13);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+
+        QPointer<WindowJEdit> window = open(id);
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("untitled"));
+        auto *date = child<QDateTimeEdit>(window, "dateTimeEdit");
+        QCOMPARE(date->dateTime(), QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+        QCOMPARE(date->text(), QStringLiteral("Saturday, Mar 07, 2009 @ 2:05 PM"));
+        QCOMPARE(child<QComboBox>(window, "comboType")->currentText(), QStringLiteral("Travel"));
+        QCOMPARE(child<QComboBox>(window, "comboSubtype")->currentText(), QStringLiteral("Places Visited"));
+        QVERIFY(!window->isEntryModified());
+
+        // A tag is taken trimmed, and the line empties; blanks add nothing.
+        auto *tagLine = child<QLineEdit>(window, "lineEditTag");
+        tagLine->setText(QStringLiteral("  holiday  "));
+        QTest::keyClick(tagLine, Qt::Key_Return);
+        tagLine->setText(QStringLiteral("   "));
+        window->addTagToList();
+        auto *tags = child<ListTags>(window, "listTags");
+        QCOMPARE(tags->count(), 1);
+        QCOMPARE(tags->item(0)->text(), QStringLiteral("holiday"));
+        QVERIFY(tagLine->text().isEmpty());
+
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_title", id), QStringLiteral("untitled"));
+        QCOMPARE(storedText("jnl_date", id), QStringLiteral("2009-03-07 14:05:09"));
+        QCOMPARE(storedText("type_id", id), QStringLiteral("13"));
+    }
+
+    // An id the cache does not know shows an empty entry; what is written
+    // there is stored as a new entry.
+    void unknownEntryOpensEmpty()
+    {
+        QPointer<WindowJEdit> window = new WindowJEdit(nullptr);
+        window->show();
+        QVERIFY(!window->loadJournal(4711));
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("untitled"));
+        QCOMPARE(tabTexts(window), QStringList{"Journal Entry"});
+        QVERIFY(typeInto(window, 0, QStringLiteral("kept")));
+        QVERIFY(window->saveJournal());
+        const int id = window->journalEntry()->getId();
+        QVERIFY(id >= 1);
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                    .toString()
+                    .contains(QStringLiteral("kept")));
+    }
+
+    // Closing stores the window's size, place and side width; the top area
+    // always starts folded.
+    void keepsItsGeometry()
+    {
+        QPointer<WindowJEdit> window = open(storeEntry(QStringLiteral("Geometry"), {QStringLiteral("x")}));
+        QSplitter *mainSplitter = nullptr;
+        QSplitter *topSplitter = nullptr;
+        for (QSplitter *splitter : window->findChildren<QSplitter *>())
+            (splitter->orientation() == Qt::Horizontal ? mainSplitter : topSplitter) = splitter;
+        QCOMPARE(topSplitter->sizes().value(0), 0);
+        window->toggleTopArea();
+        QCOMPARE(topSplitter->sizes().value(0), 200);
+        QCOMPARE(child<QToolButton>(window, "buttonToggleTop")->toolTip(), QStringLiteral("Hide the top metadata"));
+        window->toggleTopArea();
+        QCOMPARE(topSplitter->sizes().value(0), 0);
+
+        const int side = mainSplitter->sizes().value(1);
+        QVERIFY(side > 0);
+        window->toggleSideArea();
+        QCOMPARE(mainSplitter->sizes().value(1), 0);
+        QCOMPARE(child<QToolButton>(window, "buttonToggleSide")->toolTip(), QStringLiteral("Show the side metadata"));
+        window->toggleSideArea();
+        QCOMPARE(mainSplitter->sizes().value(1), side);
+
+        window->resize(900, 700);
+        const int sideWhenClosed = mainSplitter->sizes().value(1);
+        QVERIFY(close(window));
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("WindowJEdit"));
+        QCOMPARE(settings.value(QStringLiteral("size")).toSize(), QSize(900, 700));
+        QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), sideWhenClosed + 2);
+
+        // A side area closed when the last editor closed starts closed.
+        settings.setValue(QStringLiteral("metabar"), 0);
+        QPointer<WindowJEdit> next = new WindowJEdit(nullptr);
+        QCOMPARE(child<QToolButton>(next, "buttonToggleSide")->toolTip(), QStringLiteral("Show the side metadata"));
+        delete next;
+    }
+
+    // Only the journal manager's entry list is told of a closing editor.
+    void tellsOnlyTheEntryListWhenClosing()
+    {
+        ViewJournals list;
+        QWidget other;
+        QPointer<WindowJEdit> fromList = open(storeEntry(QStringLiteral("One"), {QStringLiteral("x")}), &list);
+        QPointer<WindowJEdit> fromOther = open(storeEntry(QStringLiteral("Two"), {QStringLiteral("y")}), &other);
+        QVERIFY(fromList->parentWidget() == nullptr && fromOther->parentWidget() == nullptr);
+        QVERIFY(close(fromOther));
+        QVERIFY(list.calls.isEmpty());
+        QVERIFY(close(fromList));
+        QCOMPARE(list.calls, QList<bool>{false});
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowJEdit)
+#include "tst_windowjedit.moc"
