@@ -249,7 +249,8 @@ QString KvDbBuffer::dbdecode(const QString &text)
 QDate KvDbBuffer::getDateFromString(const QString &text)
 {
     // "yyyy?MM?dd...": whatever stands between the parts and after the day is ignored.
-    return QDate(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    const QStringView view(text); // no copy of the pieces: the lists read every entry's date
+    return QDate(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
 }
 
 int KvDbBuffer::getJournalCount() const
@@ -585,7 +586,7 @@ int KvDbBuffer::saveTag(KvTag *tag, TagType type)
     return tx.commit() ? tag->getId() : -1;
 }
 
-void KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
+bool KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
 {
     // Entries whose tags are in memory count from there (they may hold
     // unsaved changes); all others in one aggregate read.
@@ -600,11 +601,13 @@ void KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
                 ++uses[tag->getId()];
         }
     }
-    const QHash<int, int> stored = m_fill.countJournalTagLinks(inMemory);
+    bool read = false;
+    const QHash<int, int> stored = m_fill.countJournalTagLinks(inMemory, &read);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (tags.contains(it.key()))
             uses[it.key()] += it.value();
     }
+    return read;
 }
 
 bool KvDbBuffer::utilCleanupTags()
@@ -616,7 +619,9 @@ bool KvDbBuffer::utilCleanupTags()
     m_tags.ensureLoaded();
     QHash<int, int> journalUses;
     QHash<int, int> todoUses;
-    countJournalTagUses(journalUses);
+    // Counts that could not be read would make every tag look unused.
+    if (!countJournalTagUses(journalUses))
+        return false;
     countTodoTagUses(todoUses);
 
     struct Counts

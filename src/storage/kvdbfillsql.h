@@ -49,7 +49,8 @@ public:
     QSet<int> findJournalsWithPageText(const QString &text) const;
     // Per tag id, how many stored entries link it, leaving out the entries
     // named in `skipped`.
-    QHash<int, int> countJournalTagLinks(const QList<int> &skipped) const;
+    // *ok (when given) is false when the links could not be read.
+    QHash<int, int> countJournalTagLinks(const QList<int> &skipped, bool *ok = nullptr) const;
 
     // ---- Prompt, bookmark, contact and place libraries ----
 

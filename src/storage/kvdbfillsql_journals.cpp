@@ -181,7 +181,7 @@ QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
     return ids;
 }
 
-QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) const
+QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped, bool *ok) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countJournalTagLinks...";
     QStringList ids;
@@ -198,5 +198,7 @@ QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) con
     QHash<int, int> counts;
     while (row.next())
         counts.insert(row.intAt(0), row.intAt(1));
+    if (ok)
+        *ok = row.isOk();
     return counts;
 }
