@@ -66,6 +66,8 @@ WindowMgrJournals::WindowMgrJournals(QWidget *recordManager, bool select)
     finishConstructor();
 }
 
+WindowMgrJournals::~WindowMgrJournals() = default;
+
 void WindowMgrJournals::reportProgress(int value, const QString &text)
 {
     if (m_login)
@@ -392,7 +394,7 @@ void WindowMgrJournals::initializeContent()
     m_year = m_month = m_day = -1;
     m_yearSelected = m_monthSelected = m_daySelected = false;
 
-    m_controller = new ControllerJournals;
+    m_controller = std::make_unique<ControllerJournals>();
     m_model = m_controller->createModelFromDB(this, -1);
     if (gpBuf)
         gpBuf->loadTagWebView(m_tagCloud, TT_JOURNAL);

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <memory>
+
 class BrowserTags;
 class ControllerJournals;
 class DialogLogin;
@@ -39,6 +41,7 @@ public:
     // With select true, `recordManager` is the record manager that asks for
     // an entry; otherwise a further journal manager (the widget is not used).
     WindowMgrJournals(QWidget *recordManager, bool select);
+    ~WindowMgrJournals() override;
 
     void setSourceModel(QAbstractItemModel *model);
     // The reference field of the asking record manager (select form).
@@ -134,7 +137,7 @@ private:
     int m_chosenJournalId = -1;
     DialogLogin *m_login = nullptr;
 
-    ControllerJournals *m_controller = nullptr;
+    std::unique_ptr<ControllerJournals> m_controller;
     JournalListModel *m_model = nullptr;
     ModelJournals *m_proxy = nullptr;
     ViewJournals *m_view = nullptr;

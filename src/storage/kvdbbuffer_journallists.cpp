@@ -126,8 +126,13 @@ int KvDbBuffer::loadJournalEntriesIntoTreeWidget(QTreeWidget *tree)
     for (KvJournal *entry : getAllJournals()) {
         if (!entry)
             continue;
+        QStringList categories;
+        for (const KvCategory *category : *entry->getCategories()) {
+            if (category)
+                categories << category->getName();
+        }
         auto *item = new QTreeWidgetItem(QStringList{entry->getDate(), entry->getTitle(), entry->getTypeName(),
-                                                     entry->getSubtypeName(), entry->getCategoryString(),
+                                                     entry->getSubtypeName(), categories.join(QStringLiteral(", ")),
                                                      QString::number(entry->getId())});
         item->setCheckState(0, Qt::Unchecked);
         item->setData(6, Qt::UserRole, entry->getId());

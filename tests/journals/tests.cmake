@@ -3,3 +3,5 @@ meridane_add_test(tst_dialogfind SOURCES journals/tst_dialogfind.cpp LABELS jour
 meridane_add_test(tst_webeditview SOURCES journals/tst_webeditview.cpp LABELS journals)
 meridane_add_test(tst_htmleditor SOURCES journals/tst_htmleditor.cpp LABELS journals)
 meridane_add_test(tst_dialogtreecategories SOURCES journals/tst_dialogtreecategories.cpp widgets/fakeowners.h LABELS journals)
+meridane_add_test(tst_windowmgrjournals SOURCES journals/tst_windowmgrjournals.cpp journals/managerfixture.h LABELS journals)
+meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)

@@ -4,3 +4,4 @@ meridane_add_test(tst_journalentries SOURCES storage/tst_journalentries.cpp LABE
 meridane_add_test(tst_classification SOURCES storage/tst_classification.cpp LABELS storage DATA)
 meridane_add_test(tst_datacache SOURCES storage/tst_datacache.cpp LABELS storage DATA)
 meridane_add_test(tst_cloudsandtrees SOURCES storage/tst_cloudsandtrees.cpp LABELS storage DATA)
+meridane_add_test(tst_journallists SOURCES storage/tst_journallists.cpp LABELS storage DATA)
