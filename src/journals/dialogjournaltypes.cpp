@@ -1,4 +1,5 @@
 #include "journals/dialogjournaltypes.h"
+#include "journals/toolparts.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/seams.h"
@@ -11,18 +12,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 const char DJT_GROUP[] = "DialogJournalTypes";
-
-QIcon resourceIcon(const char *name)
-{
-    return QIcon(QStringLiteral(":/images") + QLatin1String(name));
-}
 
 bool isType(const QTreeWidgetItem *item)
 {
@@ -33,9 +27,6 @@ bool isType(const QTreeWidgetItem *item)
 DialogJournalTypes::DialogJournalTypes(QWidget *parent)
     : QDialog(parent)
 {
-    m_removeIcon = resourceIcon("/minus-8.png");
-    m_addIcon = resourceIcon("/plus-8.png");
-    m_gearIcon = resourceIcon("/gear-10.png");
     createActions();
     buildWindow();
     m_menuBar = new QMenuBar(this);
@@ -72,31 +63,13 @@ void DialogJournalTypes::buildWindow()
     m_tree->setColumnCount(1);
     m_tree->setHeaderLabels({tr("Journal Types & Subtypes")});
 
-    auto *toolBar = new QToolBar(tr("Types ToolBar"), this);
-    toolBar->setIconSize(m_toolbarIconSize);
-    connect(toolBar->addAction(m_addIcon, tr("Add a subtype")), &QAction::triggered, this,
-            &DialogJournalTypes::addChildType);
-    toolBar->addSeparator();
-    connect(toolBar->addAction(m_removeIcon, tr("Remove the selected item")), &QAction::triggered, this,
-            &DialogJournalTypes::deleteType);
-    toolBar->addSeparator();
-    auto *gear = new QToolButton(toolBar);
-    gear->setIcon(m_gearIcon);
-    gear->setToolTip(tr("Click on Arrow to Get More Commands"));
-    gear->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *gearMenu = new QMenu(gear);
-    connect(gearMenu->addAction(tr("Add new Journal Type")), &QAction::triggered, this,
-            &DialogJournalTypes::addRootType);
-    connect(gearMenu->addAction(tr("Rename selected item")), &QAction::triggered, this,
-            &DialogJournalTypes::renameType);
-    connect(gearMenu->addAction(tr("Expand all tree items")), &QAction::triggered, m_tree, &QTreeWidget::expandAll);
-    connect(gearMenu->addAction(tr("Collapse all tree items")), &QAction::triggered, m_tree,
-            &QTreeWidget::collapseAll);
-    gear->setMenu(gearMenu);
-    toolBar->addWidget(gear);
-    auto *toolRow = new QHBoxLayout;
-    toolRow->addStretch();
-    toolRow->addWidget(toolBar);
+    QHBoxLayout *toolRow = ToolParts::treeToolRow(
+        this, tr("Types ToolBar"), {tr("Add a subtype"), [this] { addChildType(); }},
+        {tr("Remove the selected item"), [this] { deleteType(); }},
+        {{tr("Add new Journal Type"), [this] { addRootType(); }},
+         {tr("Rename selected item"), [this] { renameType(); }},
+         {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
+         {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &DialogJournalTypes::reject);
@@ -165,12 +138,18 @@ void DialogJournalTypes::addChildType()
     refill();
 }
 
-void DialogJournalTypes::renameType()
+const KvTypeJournal *DialogJournalTypes::currentType() const
 {
     const QTreeWidgetItem *item = m_tree->currentItem();
-    const KvTypeJournal *type = item && gpBuf ? gpBuf->getJournalType(item->text(1).toInt()) : nullptr;
+    return item && gpBuf ? gpBuf->getJournalType(item->text(1).toInt()) : nullptr;
+}
+
+void DialogJournalTypes::renameType()
+{
+    const KvTypeJournal *type = currentType();
     if (!type)
         return;
+    const QTreeWidgetItem *item = m_tree->currentItem();
     const bool topLevel = isType(item);
     QString label;
     if (type->getSystemUse())
@@ -191,10 +170,10 @@ void DialogJournalTypes::renameType()
 
 void DialogJournalTypes::deleteType()
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
-    const KvTypeJournal *type = item && gpBuf ? gpBuf->getJournalType(item->text(1).toInt()) : nullptr;
+    const KvTypeJournal *type = currentType();
     if (!type)
         return;
+    const QTreeWidgetItem *item = m_tree->currentItem();
     const bool topLevel = isType(item);
     if (type->getSystemUse()) {
         Seams::information(nullptr, QString(),
@@ -226,15 +205,8 @@ void DialogJournalTypes::contextMenuEvent(QContextMenuEvent *event)
     const QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return;
-    QMenu menu(tr("Type Menu"), this);
-    menu.addAction(resourceIcon("/sphere_16.png"), tr("Options for '") + item->text(0) + QStringLiteral("' "));
-    menu.addSeparator();
-    menu.addAction(m_addChildAct);
-    menu.addAction(m_deleteAct);
-    menu.addAction(m_renameAct);
-    menu.addSeparator();
-    menu.addAction(m_addRootAct);
-    menu.exec(event->globalPos());
+    ToolParts::execItemMenu(this, tr("Type Menu"), item->text(0),
+                            {m_addChildAct, m_deleteAct, m_renameAct, nullptr, m_addRootAct}, event->globalPos());
 }
 
 void DialogJournalTypes::storeGeometry() const

@@ -1,8 +1,7 @@
 #pragma once
 #include <QDialog>
-#include <QIcon>
-#include <QSize>
 
+class KvTypeJournal;
 class QAction;
 class QDialogButtonBox;
 class QLabel;
@@ -36,6 +35,8 @@ private:
     void buildWindow();
     void buildMenuBar();
     void refill();
+    // The record of the current item, or null.
+    const KvTypeJournal *currentType() const;
     void storeGeometry() const;
 
     QTreeWidget *m_tree = nullptr;
@@ -46,8 +47,4 @@ private:
     QAction *m_deleteAct = nullptr;
     QAction *m_renameAct = nullptr;
     QAction *m_addRootAct = nullptr;
-    QIcon m_removeIcon;
-    QIcon m_addIcon;
-    QIcon m_gearIcon;
-    QSize m_toolbarIconSize{10, 10};
 };

@@ -1,4 +1,5 @@
 #include "journals/windowjselector.h"
+#include "journals/toolparts.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tracelog.h"
@@ -28,12 +29,7 @@ WindowJSelector::WindowJSelector(QWidget *opener)
     , m_opener(opener)
     , m_openerClassName(OwnerCallback::className(opener))
 {
-    auto *toolBar = new QToolBar(tr("Journal Selector Actions"), this);
-    toolBar->setIconSize(QSize(32, 32));
-    toolBar->setMinimumHeight(32);
-    toolBar->setAllowedAreas(Qt::TopToolBarArea);
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, toolBar);
+    QToolBar *toolBar = ToolParts::addTopToolBar(this, tr("Journal Selector Actions"), 32);
     struct Button
     {
         const char *text;
@@ -42,23 +38,17 @@ WindowJSelector::WindowJSelector(QWidget *opener)
         void (WindowJSelector::*slot)();
     };
     static const Button buttons[] = {
-        {QT_TR_NOOP("Select All"), ":/images/page_addx32.png", QT_TR_NOOP("Select All Visible Items"),
+        {QT_TR_NOOP("Select All"), "/page_addx32.png", QT_TR_NOOP("Select All Visible Items"),
          &WindowJSelector::selectAllVisible},
-        {QT_TR_NOOP("Select None"), ":/images/page_deletex32.png", QT_TR_NOOP("De-Select All Visible Items"),
+        {QT_TR_NOOP("Select None"), "/page_deletex32.png", QT_TR_NOOP("De-Select All Visible Items"),
          &WindowJSelector::selectNone},
-        {QT_TR_NOOP("Invert Selection"), ":/images/page_deletex32.png",
+        {QT_TR_NOOP("Invert Selection"), "/page_deletex32.png",
          QT_TR_NOOP("Invert the selections - check the unchecked, uncheck the checked items"),
          &WindowJSelector::selectInvert},
     };
     for (const Button &b : buttons) {
-        auto *button = new QToolButton(toolBar);
-        button->setText(tr(b.text));
-        button->setIcon(QIcon(QLatin1String(b.icon)));
-        button->setIconSize(QSize(32, 32));
-        button->setToolTip(tr(b.toolTip));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        QToolButton *button = ToolParts::addTextUnderIconButton(toolBar, tr(b.text), b.icon, tr(b.toolTip));
         connect(button, &QToolButton::clicked, this, b.slot);
-        toolBar->addWidget(button);
     }
     auto *room = new QLineEdit(toolBar);
     room->setFixedHeight(0);

@@ -3,6 +3,7 @@
 #include "app/dialoglogin.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
+#include "journals/toolparts.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"
 #include "model/kvtag.h"
@@ -36,14 +37,8 @@
 
 namespace {
 const char WMJ_CLASS[] = "WindowMgrJournals";
-const char WMJ_RSRC[] = ":/images";
 const char WMJ_PREVIEW_HINT[] =
     "<span style='color:#999'>Select a journal entry above to preview its contents</span>";
-
-QIcon resourceIcon(const char *name)
-{
-    return QIcon(QLatin1String(WMJ_RSRC) + QLatin1String(name));
-}
 } // namespace
 
 static void initJournalImages()
@@ -79,8 +74,8 @@ void WindowMgrJournals::finishConstructor()
     qCDebug(lcJournals) << "In WindowMgrJournals::finishConstructor...";
     initJournalImages();
     reportProgress(10, QStringLiteral("Initializing Journal Manager..."));
-    m_minusIcon = resourceIcon("/minus-8.png");
-    m_plusIcon = resourceIcon("/plus-8.png");
+    m_minusIcon = ToolParts::resourceIcon("/minus-8.png");
+    m_plusIcon = ToolParts::resourceIcon("/plus-8.png");
     m_proxy = new JournalListProxy(this);
     m_proxy->setDynamicSortFilter(true);
 
@@ -111,13 +106,7 @@ void WindowMgrJournals::setSourceModel(QAbstractItemModel *model)
 
 QWidget *WindowMgrJournals::setupToolBar()
 {
-    auto *toolBar = new QToolBar(tr("Journal Manager Actions"), this);
-    toolBar->setObjectName(QStringLiteral("journalManagerActions"));
-    toolBar->setIconSize(QSize(32, 32));
-    toolBar->setAllowedAreas(Qt::TopToolBarArea);
-    toolBar->setMinimumHeight(64);
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, toolBar);
+    QToolBar *toolBar = ToolParts::addTopToolBar(this, tr("Journal Manager Actions"), 64);
 
     struct Button
     {
@@ -129,17 +118,11 @@ QWidget *WindowMgrJournals::setupToolBar()
     };
     const auto addButtons = [this, toolBar](std::initializer_list<Button> buttons) {
         for (const Button &b : buttons) {
-            auto *button = new QToolButton(toolBar);
-            button->setText(tr(b.text));
-            button->setIcon(resourceIcon(b.icon));
-            button->setToolTip(tr(b.toolTip));
-            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            button->setIconSize(QSize(32, 32));
+            QToolButton *button = ToolParts::addTextUnderIconButton(toolBar, tr(b.text), b.icon, tr(b.toolTip));
             if (b.slot)
                 connect(button, &QToolButton::clicked, this, b.slot);
             else
                 connect(button, &QToolButton::clicked, this, [this, slot = b.baseSlot] { dispatchBaseAction(slot); });
-            toolBar->addWidget(button);
         }
     };
     addButtons({

@@ -122,22 +122,27 @@ void WindowMgrJournals::setDisplayFilterLabel()
     if (!m_patternLine->text().isEmpty())
         label += em + tr("Display Filter") + QStringLiteral("</em>: <b>") + m_patternLine->text().toHtmlEscaped()
                  + QStringLiteral("</b> ");
-    if (!m_chosenTags->tagList.isEmpty()) {
-        label += QStringLiteral("  ") + em + tr("Tag Filter") + QStringLiteral("</em>: <b>");
-        for (const KvTag *tag : std::as_const(m_chosenTags->tagList)) {
-            if (tag)
-                label += QLatin1Char(' ') + tag->getText().toHtmlEscaped() + QLatin1Char(' ');
-        }
+    // The chosen tags or categories, each between blanks.
+    const auto listPart = [&label, &em](const QString &title, const QStringList &names) {
+        if (names.isEmpty())
+            return;
+        label += QStringLiteral("  ") + em + title + QStringLiteral(" <b>");
+        for (const QString &name : names)
+            label += QLatin1Char(' ') + name.toHtmlEscaped() + QLatin1Char(' ');
         label += QStringLiteral("</b> ");
+    };
+    QStringList tags;
+    for (const KvTag *tag : std::as_const(m_chosenTags->tagList)) {
+        if (tag)
+            tags << tag->getText();
     }
-    if (!m_categoryFilter->categoryList.isEmpty()) {
-        label += QStringLiteral("  ") + em + tr("Filter Categories:") + QStringLiteral("</em> <b>");
-        for (const KvCategory *category : std::as_const(m_categoryFilter->categoryList)) {
-            if (category)
-                label += QLatin1Char(' ') + category->getName().toHtmlEscaped() + QLatin1Char(' ');
-        }
-        label += QStringLiteral("</b> ");
+    listPart(tr("Tag Filter") + QStringLiteral("</em>:"), tags);
+    QStringList categories;
+    for (const KvCategory *category : std::as_const(m_categoryFilter->categoryList)) {
+        if (category)
+            categories << category->getName();
     }
+    listPart(tr("Filter Categories:") + QStringLiteral("</em>"), categories);
     if (m_yearSelected || m_monthSelected || m_daySelected) {
         QString date = QString::number(m_year);
         if (m_monthSelected || m_daySelected)
