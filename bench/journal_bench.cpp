@@ -1,13 +1,16 @@
-// Journal data layer figures on synthetic journals of 10,000 and 100,000
-// entries (three 2 KB pages, four tags and two categories each, dates over
-// twenty years). Prints one "name: value" line per figure.
+// Journal data layer and journal manager figures on synthetic journals of
+// 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
+// each, dates over twenty years). Prints one "name: value" line per figure.
+// The journal manager runs offscreen.
+#include "journals/windowmgrjournals.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/filtermodels.h"
+#include "widgets/listcategories.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -327,11 +330,59 @@ bool measure(const QString &path, int entries)
     return cleaned;
 }
 
+// The journal manager on a fresh cache: opening (list, date tree, tag cloud
+// on screen) and answering the date, tag and category filters.
+bool measureManager(const QString &path, int entries)
+{
+    const QString n = QString::number(entries);
+    if (!openJournal(path))
+        return false;
+    auto *buffer = new KvDbBuffer;
+    gpBuf = buffer;
+    QElapsedTimer timer;
+    timer.start();
+    auto *manager = new WindowMgrJournals(nullptr, false);
+    manager->show();
+    QCoreApplication::processEvents();
+    const int listed = manager->proxy()->rowCount();
+    report(QStringLiteral("manager_open_%1_ms").arg(n), timer.nsecsElapsed() / 1e6);
+    if (listed < entries)
+        std::fprintf(stderr, "the manager lists %d of %d entries\n", listed, entries);
+
+    const auto answer = [&](const QString &name, const std::function<void()> &filter) {
+        timer.start();
+        filter();
+        const int shown = manager->proxy()->rowCount();
+        QCoreApplication::processEvents();
+        report(name, timer.nsecsElapsed() / 1e6);
+        return shown;
+    };
+    const int inYear = answer(QStringLiteral("filter_year_%1_ms").arg(n), [manager] {
+        manager->displayJournalsByDate(2015, -1, -1, true, false, false);
+    });
+    answer(QStringLiteral("filter_all_dates_%1_ms").arg(n),
+           [manager] { manager->displayJournalsByDate(-1, -1, -1, false, false, false); });
+    const int tagged = answer(QStringLiteral("filter_tag_%1_ms").arg(n), [manager] { manager->addChosenTag(17); });
+    manager->clearAllTags();
+    const int inCategory = answer(QStringLiteral("filter_category_%1_ms").arg(n), [manager] {
+        auto *categories = manager->findChild<ListCategories *>();
+        categories->addCategory(3);
+        manager->setCatsInModel();
+    });
+    if (inYear == 0 || tagged == 0 || inCategory == 0)
+        std::fprintf(stderr, "a manager filter showed no entries\n");
+    manager->hide();
+    gpBuf = nullptr;
+    return true; // the window and its cache stay alive, as the program keeps them
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     // JOURNAL_BENCH_KEEP=<folder> keeps the generated journals there for a closer look.
     const QString keep = qEnvironmentVariable("JOURNAL_BENCH_KEEP");
     QTemporaryDir dir;
@@ -339,7 +390,7 @@ int main(int argc, char **argv)
         return 1;
     for (int entries : {10000, 100000}) {
         const QString path = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/journal%1.jdb").arg(entries);
-        if (!makeJournal(path, entries) || !measure(path, entries)) {
+        if (!makeJournal(path, entries) || !measure(path, entries) || !measureManager(path, entries)) {
             std::fprintf(stderr, "benchmark of %d entries failed\n", entries);
             return 1;
         }

@@ -22,4 +22,7 @@ function(meridane_add_layer name)
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${ARG_DEPENDS})
   target_precompile_headers(${target} PRIVATE ${MERIDANE_PCH_HEADERS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The layers call each other both ways: repeat the cycle often enough for
+  # the linker to resolve every symbol of the static libraries.
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()

@@ -1,38 +1,23 @@
 #include "app/startup.h"
-#include "app/dialogdbmanager.h"
 #include "app/dialoglogin.h"
-#include "app/dialogwriters.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
+#include "journals/windowmgrjournals.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tracelog.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QStatusBar>
 
 namespace {
-// Until the journal manager and the to-do manager are part of the program, a
-// base window with the manager's title stands in for each. The journal
-// manager's stand-in carries the database and writer commands that will be
-// on the journal manager's menu.
-WindowMain *showManagerStandIn(const QString &title, bool journalCommands)
+// Until the to-do manager is part of the program, a base window with its
+// title stands in for it.
+WindowMain *showTodoManagerStandIn()
 {
     auto *window = new WindowMain(nullptr);
     window->createBaseActions();
-    if (journalCommands) {
-        QMenu *file = window->menuBar()->addMenu(QObject::tr("&File"));
-        QAction *manager = file->addAction(QObject::tr("&Database Manager..."));
-        manager->setStatusTip(QObject::tr("View, modify and delete existing databases"));
-        QObject::connect(manager, &QAction::triggered, window,
-                         [window] { (new DialogDbManager(window, 0))->show(); });
-        QAction *writers = file->addAction(QObject::tr("Remove Writer..."));
-        writers->setStatusTip(QObject::tr("Remove one or more writers"));
-        QObject::connect(writers, &QAction::triggered, window, [window] { DialogWriters(window, 0).exec(); });
-    }
     window->createBaseMenu();
-    window->setWindowTitle(title);
+    window->setWindowTitle(QStringLiteral("To-Do Lists"));
     window->statusBar()->showMessage(QObject::tr("Ready"));
     window->resize(800, 600);
     window->show();
@@ -84,12 +69,13 @@ int startMeridane()
                                                         gpBuf->getStartupValue(QStringLiteral("todo_mgr_on_startup")));
     if (windows.journalManager) {
         qCDebug(lcApp) << "Starting up WindowMgrJournals";
-        showManagerStandIn(QStringLiteral("Journal Manager"), true);
+        // It reports its construction steps on the login dialog.
+        (new WindowMgrJournals(login))->show();
     }
     login->showProgressValue(100, QStringLiteral("Finished startup"));
     if (windows.todoManager) {
         qCDebug(lcApp) << "Starting up WindowMgrTodos";
-        showManagerStandIn(QStringLiteral("To-Do Lists"), false);
+        showTodoManagerStandIn();
     }
     login->close();
     return 0;

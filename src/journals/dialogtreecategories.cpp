@@ -1,5 +1,6 @@
 #include "journals/dialogtreecategories.h"
 #include "journals/dialogexportimport.h"
+#include "journals/toolparts.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/ownercallback.h"
@@ -15,20 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 const char DTC_GROUP[] = "DialogTreeCategories";
-const char DTC_RSRC[] = ":/images";
-
-QIcon resourceIcon(const char *name)
-{
-    return QIcon(QLatin1String(DTC_RSRC) + QLatin1String(name));
-}
-
 // Ids of the ticked items under `item`, depth first, each before its own children.
 void collectTicked(const QTreeWidgetItem *item, QList<int> &ids)
 {
@@ -46,10 +38,6 @@ DialogTreeCategories::DialogTreeCategories(QWidget *parent, bool selectorMode)
     , m_selectorMode(selectorMode)
     , m_opener(parent)
 {
-    m_removeIcon = resourceIcon("/minus-8.png");
-    m_addIcon = resourceIcon("/plus-8.png");
-    m_gearIcon = resourceIcon("/gear-10.png");
-    m_toolbarIconSize = QSize(10, 10);
     createActions();
     buildWindow();
     m_modified = false;
@@ -104,32 +92,13 @@ void DialogTreeCategories::buildWindow()
     m_tree->setItemsExpandable(true);
     m_tree->setAlternatingRowColors(false);
 
-    auto *toolBar = new QToolBar(tr("Categories ToolBar"), this);
-    toolBar->setIconSize(m_toolbarIconSize);
-    QAction *add = toolBar->addAction(m_addIcon, tr("Add a category"));
-    connect(add, &QAction::triggered, this, &DialogTreeCategories::addChildCategory);
-    toolBar->addSeparator();
-    QAction *remove = toolBar->addAction(m_removeIcon, tr("Remove the selected category"));
-    connect(remove, &QAction::triggered, this, &DialogTreeCategories::deleteCategory);
-    toolBar->addSeparator();
-    auto *gear = new QToolButton(toolBar);
-    gear->setIcon(m_gearIcon);
-    gear->setToolTip(tr("Click on Arrow to Get More Commands"));
-    gear->setPopupMode(QToolButton::MenuButtonPopup);
-    auto *gearMenu = new QMenu(gear);
-    connect(gearMenu->addAction(tr("Add root category")), &QAction::triggered, this,
-            &DialogTreeCategories::addRootCategory);
-    connect(gearMenu->addAction(tr("Rename selected category")), &QAction::triggered, this,
-            &DialogTreeCategories::renameCategory);
-    connect(gearMenu->addAction(tr("Expand all tree items")), &QAction::triggered, m_tree, &QTreeWidget::expandAll);
-    connect(gearMenu->addAction(tr("Collapse all tree items")), &QAction::triggered, m_tree,
-            &QTreeWidget::collapseAll);
-    gear->setMenu(gearMenu);
-    toolBar->addWidget(gear);
-
-    auto *toolRow = new QHBoxLayout;
-    toolRow->addStretch();
-    toolRow->addWidget(toolBar);
+    QHBoxLayout *toolRow = ToolParts::treeToolRow(
+        this, tr("Categories ToolBar"), {tr("Add a category"), [this] { addChildCategory(); }},
+        {tr("Remove the selected category"), [this] { deleteCategory(); }},
+        {{tr("Add root category"), [this] { addRootCategory(); }},
+         {tr("Rename selected category"), [this] { renameCategory(); }},
+         {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
+         {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
 
     if (m_selectorMode) {
         m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
@@ -327,13 +296,6 @@ void DialogTreeCategories::contextMenuEvent(QContextMenuEvent *event)
     const QTreeWidgetItem *item = m_tree->currentItem();
     if (!item)
         return;
-    QMenu menu(tr("Category Menu"), this);
-    menu.addAction(resourceIcon("/sphere_16.png"), tr("Options for '") + item->text(0) + QStringLiteral("' "));
-    menu.addSeparator();
-    menu.addAction(m_addChildAct);
-    menu.addAction(m_deleteAct);
-    menu.addAction(m_renameAct);
-    menu.addSeparator();
-    menu.addAction(m_addRootAct);
-    menu.exec(event->globalPos());
+    ToolParts::execItemMenu(this, tr("Category Menu"), item->text(0),
+                            {m_addChildAct, m_deleteAct, m_renameAct, nullptr, m_addRootAct}, event->globalPos());
 }

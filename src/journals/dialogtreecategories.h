@@ -2,9 +2,7 @@
 #include "model/itemdomains.h"
 
 #include <QDialog>
-#include <QIcon>
 #include <QList>
-#include <QSize>
 
 class KvCategory;
 class QAction;
@@ -80,8 +78,4 @@ private:
     QAction *m_deleteAct = nullptr;
     QAction *m_renameAct = nullptr;
     QAction *m_addRootAct = nullptr;
-    QIcon m_removeIcon;
-    QIcon m_addIcon;
-    QIcon m_gearIcon;
-    QSize m_toolbarIconSize;
 };

@@ -316,8 +316,10 @@ void WindowJEdit::initializeContent()
 {
     qCDebug(lcJournals) << "In WindowJEdit::initializeContent...";
     // Filled before the boxes are connected: filling them calls no slot.
-    fillTypeCombo(m_comboType);
-    fillSubtypeCombo(m_comboType->count() > 0 ? m_comboType->itemData(0).toInt() : 0, m_comboSubtype);
+    if (gpBuf) {
+        gpBuf->loadJournalTypes(m_comboType);
+        gpBuf->loadJournalSubtypes(m_comboType->count() > 0 ? m_comboType->itemData(0).toInt() : 0, m_comboSubtype);
+    }
     m_splitterTop->setSizes({0, 1});
     setTopButton(false);
 }

@@ -212,8 +212,6 @@ private:
     void registerEditor();
     void unregisterEditor();
     void refreshOpener();
-    static void fillTypeCombo(QComboBox *combo);
-    static void fillSubtypeCombo(int typeId, QComboBox *combo);
 
     // Summary
     void keepCustomText();

@@ -26,29 +26,6 @@ const char WJE_STORED_DATE_FORMAT[] = "yyyy-MM-dd hh:mm:ss";
 
 // ---- Type boxes ----
 
-void WindowJEdit::fillTypeCombo(QComboBox *combo)
-{
-    combo->clear();
-    if (!gpBuf)
-        return;
-    for (const KvTypeJournal *type : gpBuf->getAllJournalTypes()) {
-        if (type && type->getParentId() == 0)
-            combo->addItem(type->getName(), type->getId());
-    }
-}
-
-void WindowJEdit::fillSubtypeCombo(int typeId, QComboBox *combo)
-{
-    combo->clear();
-    KvTypeJournal *type = gpBuf ? gpBuf->getJournalType(typeId) : nullptr;
-    if (!type)
-        return;
-    for (const KvTypeJournal *subtype : *type->getSubtypeList()) {
-        if (subtype)
-            combo->addItem(subtype->getName(), subtype->getId());
-    }
-}
-
 // ---- Loading ----
 
 bool WindowJEdit::loadJournal(int id)

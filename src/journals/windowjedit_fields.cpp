@@ -176,7 +176,8 @@ void WindowJEdit::setJournalType(int subtypeId)
 void WindowJEdit::comboTypeChanged(int index)
 {
     qCDebug(lcJournals).nospace() << "In WindowJEdit::comboTypeChanged, indexCombo=" << index;
-    fillSubtypeCombo(m_comboType->itemData(index).toInt(), m_comboSubtype);
+    if (gpBuf)
+        gpBuf->loadJournalSubtypes(m_comboType->itemData(index).toInt(), m_comboSubtype);
     m_typeMark = true;
 }
 

@@ -19,6 +19,8 @@
 
 class BrowserTags;
 class KvAddress;
+class ControllerJournals;
+class JournalListModel;
 class KvBookmark;
 class KvCategory;
 class KvCategoryType;
@@ -41,6 +43,10 @@ class KvTodoProject;
 class KvTypeJournal;
 class QLabel;
 class QProgressBar;
+class ListBookmarks;
+class ListCategories;
+class ListTags;
+class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 enum MainItemType : int;
@@ -125,6 +131,34 @@ public:
     const QMap<int, KvJournal *> &getAllJournals();
     int loadJournalTreeByDate(QTreeWidget *tree, int year, int month, int day, bool byYear, bool byMonth,
                               bool byDay);
+
+    // The entry lists and trees of the journal manager, the entry chooser,
+    // the journal type dialog and the entry editor. Entries are visited in
+    // ascending id order; the model loaders hand the chosen entries to the
+    // controller in one go (the model ends with the highest id in row 0).
+    // Each returns the rows or items added (see the .cpp for the counts).
+    int loadJournalEntriesIntoModel(JournalListModel *model, ControllerJournals *controller, bool reload);
+    // Empties the model and fills it with the entries dated from the first
+    // day of the chosen year, month or day up to the next one; without a
+    // flag with every entry, whatever its date.
+    int loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year, int month,
+                               int day, bool byYear, bool byMonth, bool byDay);
+    int loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller, int categoryId);
+    int loadJournalModelByTag(JournalListModel *model, ControllerJournals *controller, int tagId);
+    int loadJournalEntriesIntoTreeWidget(QTreeWidget *tree);
+    // "All Dates", then one item per year, month and day of the entries' date
+    // texts, sorted from the latest down. Returns 1 + the cached entries.
+    int loadJournalDateTree(QTreeWidget *tree);
+    QTreeWidgetItem *loadJournalTypes(QTreeWidget *tree);
+    int loadJournalTypes(QComboBox *combo);
+    int loadJournalSubtypes(int typeId, QComboBox *combo);
+    int loadJournalCategoryList(KvJournal *entry, ListCategories *list);
+    int loadJournalTags(KvJournal *entry, ListTags *list);
+    int loadJournalBookmarks(KvJournal *entry, ListBookmarks *list);
+    // The first and the day after the last day of the date window; invalid
+    // dates when no flag is set (every date).
+    static QPair<QDate, QDate> journalDateWindow(int year, int month, int day, bool byYear, bool byMonth,
+                                                 bool byDay);
 
     // Association loading of entries, types and categories
     int fillTagsForJournal(KvJournal *entry);
@@ -482,7 +516,7 @@ private:
 
     // ---- Journal entries, journal types, categories and tags ----
     void setUpJournalFamily();
-    void countJournalTagUses(QHash<int, int> &uses);
+    bool countJournalTagUses(QHash<int, int> &uses); // false when the links could not be read
     void dropRetiredLinks(KvJournal *entry);
     KindStore<KvJournal> m_journals;
     KindStore<KvTypeJournal> m_journalTypes;
@@ -515,7 +549,7 @@ private:
 
     // ---- To-dos, projects and schedules ----
     void setUpTodoFamily();
-    void countTodoTagUses(QHash<int, int> &uses);
+    bool countTodoTagUses(QHash<int, int> &uses); // false when the links could not be read
     void dropRetiredLinks(KvTodo *todo);
     void updateProjectLists(KvTodo *todo);
     KindStore<KvTodo> m_todos;

@@ -286,7 +286,8 @@ QString KvDbBuffer::dbdecode(const QString &text)
 QDate KvDbBuffer::getDateFromString(const QString &text)
 {
     // "yyyy?MM?dd...": whatever stands between the parts and after the day is ignored.
-    return QDate(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+    const QStringView view(text); // no copy of the pieces: the lists read every entry's date
+    return QDate(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt());
 }
 
 int KvDbBuffer::getJournalCount() const
@@ -622,10 +623,11 @@ int KvDbBuffer::saveTag(KvTag *tag, TagType type)
     return tx.commit() ? tag->getId() : -1;
 }
 
-void KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
+bool KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
 {
-    countTagUses(m_journals.map(), m_tags.map(),
-                 [this](const QList<int> &counted) { return m_fill.countJournalTagLinks(counted); }, uses);
+    return countTagUses(m_journals.map(), m_tags.map(),
+                        [this](const QList<int> &counted, bool *ok) { return m_fill.countJournalTagLinks(counted, ok); },
+                        uses);
 }
 
 bool KvDbBuffer::utilCleanupTags()
@@ -637,8 +639,9 @@ bool KvDbBuffer::utilCleanupTags()
     m_tags.ensureLoaded();
     QHash<int, int> journalUses;
     QHash<int, int> todoUses;
-    countJournalTagUses(journalUses);
-    countTodoTagUses(todoUses);
+    // Counts that could not be read would make every tag look unused.
+    if (!countJournalTagUses(journalUses) || !countTodoTagUses(todoUses))
+        return false;
 
     struct Counts
     {

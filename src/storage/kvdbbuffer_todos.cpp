@@ -280,8 +280,9 @@ int KvDbBuffer::fillTodoItemsForProject(KvTodoProject *project)
     return added;
 }
 
-void KvDbBuffer::countTodoTagUses(QHash<int, int> &uses)
+bool KvDbBuffer::countTodoTagUses(QHash<int, int> &uses)
 {
-    countTagUses(m_todos.map(), m_tags.map(),
-                 [this](const QList<int> &counted) { return m_fill.countTodoTagLinks(counted); }, uses);
+    return countTagUses(m_todos.map(), m_tags.map(),
+                        [this](const QList<int> &counted, bool *ok) { return m_fill.countTodoTagLinks(counted, ok); },
+                        uses);
 }

@@ -2,6 +2,7 @@
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
+#include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tagcloud.h"
 #include "storage/tracelog.h"
@@ -173,6 +174,26 @@ QTreeWidgetItem *KvDbBuffer::loadRecordCats(QTreeWidget *tree)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadRecordCats...";
     return placeCategoryItems(tree, getAllCategories(), CategoryMark::SelectableOnly, {});
+}
+
+// ---- Journal types ----
+
+QTreeWidgetItem *KvDbBuffer::loadJournalTypes(QTreeWidget *tree)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::loadJournalTypes...";
+    tree->clear();
+    tree->setColumnCount(1);
+    QList<QTreeWidgetItem *> items;
+    for (const KvTypeJournal *type : getAllJournalTypes()) {
+        if (!type)
+            continue;
+        const QString name = type->getSystemUse() ? type->getName() + QLatin1Char('*') : type->getName();
+        items.append(new QTreeWidgetItem(
+            QStringList{name, QString::number(type->getId()), QString::number(type->getParentId())}));
+    }
+    QTreeWidgetItem *first = loadTreeFromWidgetItems(tree, &items);
+    dropUnplaced(tree, items);
+    return first;
 }
 
 // ---- Filters of the entry list ----

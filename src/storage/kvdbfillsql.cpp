@@ -18,7 +18,7 @@ int KvDbFillSql::fillAllStartupValues(QMap<QString, QString> &map) const
 }
 
 QHash<int, int> KvDbFillSql::countTagLinks(const char *linkTable, const char *ownerTable, const char *ownerKey,
-                                           const QList<int> &skipped)
+                                           const QList<int> &skipped, bool *ok)
 {
     QStringList ids;
     ids.reserve(skipped.size());
@@ -36,5 +36,7 @@ QHash<int, int> KvDbFillSql::countTagLinks(const char *linkTable, const char *ow
     QHash<int, int> counts;
     while (row.next())
         counts.insert(row.intAt(0), row.intAt(1));
+    if (ok)
+        *ok = row.isOk();
     return counts;
 }

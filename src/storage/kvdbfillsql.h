@@ -68,7 +68,8 @@ public:
     QSet<int> findJournalsWithPageText(const QString &text) const;
     // Per tag id, how many stored entries link it, leaving out the entries
     // named in `skipped`.
-    QHash<int, int> countJournalTagLinks(const QList<int> &skipped) const;
+    // *ok (when given) is false when the links could not be read.
+    QHash<int, int> countJournalTagLinks(const QList<int> &skipped, bool *ok = nullptr) const;
 
     // ---- Prompt, bookmark, contact and place libraries ----
     // Whole kinds. Libraries, prompts and all collections of every depth;
@@ -143,7 +144,7 @@ public:
     int fillCategoriesForTodo(KvTodo *todo) const;
     // Per tag id, how many stored to-dos link it, leaving out the to-dos
     // named in `skipped`.
-    QHash<int, int> countTodoTagLinks(const QList<int> &skipped) const;
+    QHash<int, int> countTodoTagLinks(const QList<int> &skipped, bool *ok = nullptr) const;
 
     // ---- Record templates, records, units and food ----
     // A template's fields by their link rows, in the database's order; -1 for null.
@@ -174,5 +175,5 @@ private:
     // Per tag id, how many rows of the tag link table name a stored owner,
     // leaving out the owners whose ids are in `skipped`.
     static QHash<int, int> countTagLinks(const char *linkTable, const char *ownerTable, const char *ownerKey,
-                                         const QList<int> &skipped);
+                                         const QList<int> &skipped, bool *ok);
 };

@@ -181,8 +181,8 @@ QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
     return ids;
 }
 
-QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped) const
+QHash<int, int> KvDbFillSql::countJournalTagLinks(const QList<int> &skipped, bool *ok) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countJournalTagLinks...";
-    return countTagLinks("jnl2tag", "jnls", "jnl_id", skipped);
+    return countTagLinks("jnl2tag", "jnls", "jnl_id", skipped, ok);
 }

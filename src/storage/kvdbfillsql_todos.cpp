@@ -82,8 +82,8 @@ int KvDbFillSql::fillCategoriesForTodo(KvTodo *todo) const
                               [todo](int id) { todo->addCategoryAssociation(id); });
 }
 
-QHash<int, int> KvDbFillSql::countTodoTagLinks(const QList<int> &skipped) const
+QHash<int, int> KvDbFillSql::countTodoTagLinks(const QList<int> &skipped, bool *ok) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countTodoTagLinks...";
-    return countTagLinks("todo2tag", "todos", "todo_id", skipped);
+    return countTagLinks("todo2tag", "todos", "todo_id", skipped, ok);
 }

@@ -8,9 +8,10 @@
 // Adds to `uses`, per cached tag id, how often the entities of one kind use
 // the tag. Entities whose tag list is in memory count from there (it may hold
 // changes not saved yet); all others from their stored links, read in one
-// aggregate: storedLinks(ids of the entities counted already).
+// aggregate: storedLinks(ids of the entities counted already, &ok). False when
+// the stored links could not be read (every tag would then look unused).
 template<class E, class StoredLinks>
-void countTagUses(const QMap<int, E *> &entities, const QMap<int, KvTag *> &tags, StoredLinks storedLinks,
+bool countTagUses(const QMap<int, E *> &entities, const QMap<int, KvTag *> &tags, StoredLinks storedLinks,
                   QHash<int, int> &uses)
 {
     QList<int> inMemory;
@@ -23,9 +24,11 @@ void countTagUses(const QMap<int, E *> &entities, const QMap<int, KvTag *> &tags
                 ++uses[tag->getId()];
         }
     }
-    const QHash<int, int> stored = storedLinks(inMemory);
+    bool read = false;
+    const QHash<int, int> stored = storedLinks(inMemory, &read);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         if (tags.contains(it.key()))
             uses[it.key()] += it.value();
     }
+    return read;
 }

@@ -26,26 +26,50 @@ QModelIndex ModelSortedList::findIndexById(int id) const
     return QModelIndex();
 }
 
+namespace {
+// Texts of one length that differ only in ASCII digits (dates, times,
+// numbers of one width) order as their first differing digit does, in any
+// collation: such pairs skip the collator, which a sort of many rows calls
+// millions of times. With `noAddress` neither may hold an "@".
+bool differOnlyInDigits(const QString &a, const QString &b, bool noAddress)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y && !(x >= u'0' && x <= u'9' && y >= u'0' && y <= u'9'))
+            return false;
+        if (noAddress && x == u'@')
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool ModelSortedList::textLessThan(const QString &left, const QString &right, int column)
+{
+    if (differOnlyInDigits(left, right, column == 1))
+        return left < right;
+    if (column == 1 && (left.contains(QLatin1Char('@')) || right.contains(QLatin1Char('@')))) {
+        // A cell holding an address sorts by the address.
+        static const QRegularExpression address(QStringLiteral("([\\w\\.]*@[\\w\\.]*)"));
+        const auto byAddress = [](const QString &text) {
+            const QRegularExpressionMatch match = address.match(text);
+            return match.hasMatch() ? match.captured(1) : text;
+        };
+        return textLessThan(byAddress(left), byAddress(right), -1);
+    }
+    return QString::localeAwareCompare(left, right) < 0;
+}
+
 bool ModelSortedList::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const QVariant leftValue = sourceModel()->data(left, Qt::DisplayRole);
     const QVariant rightValue = sourceModel()->data(right, Qt::DisplayRole);
     if (leftValue.metaType().id() == QMetaType::QDateTime)
         return leftValue.toDateTime() < rightValue.toDateTime();
-
-    QString leftText = leftValue.toString();
-    QString rightText = rightValue.toString();
-    if (left.column() == 1) {
-        // A cell holding an address sorts by the address.
-        static const QRegularExpression address(QStringLiteral("([\\w\\.]*@[\\w\\.]*)"));
-        const QRegularExpressionMatch leftMatch = address.match(leftText);
-        if (leftMatch.hasMatch())
-            leftText = leftMatch.captured(1);
-        const QRegularExpressionMatch rightMatch = address.match(rightText);
-        if (rightMatch.hasMatch())
-            rightText = rightMatch.captured(1);
-    }
-    return QString::localeAwareCompare(leftText, rightText) < 0;
+    return textLessThan(leftValue.toString(), rightValue.toString(), left.column());
 }
 
 // ---- Tags and categories ----

@@ -25,6 +25,9 @@ public:
     // `id`; invalid when no shown row has it.
     QModelIndex findIndexById(int id) const;
 
+    // The order of two cell texts of a column, as the lists sort them.
+    static bool textLessThan(const QString &left, const QString &right, int column);
+
 protected:
     // Date-times by time; otherwise locale-aware by text, column 1 by the
     // e-mail address it holds when it holds one.

@@ -162,10 +162,23 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("todo");
         QTest::addColumn<QStringList>("windows");
         QTest::addColumn<QStringList>("steps");
-        const QStringList withJournal{"30 Initializing startup...", "50 Initializing startup (database) ...",
+        const QStringList withJournal{"30 Initializing startup...",
+                                      "50 Initializing startup (database) ...",
+                                      "10 Initializing Journal Manager...",
+                                      "20 Initializing Journal Manager (Menus) ... ",
+                                      "30 Initializing Journal Manager (Layout) ... ",
+                                      "50 Initializing Journal Manager (Advanced Filtering) ... ",
+                                      "60 Initializing Journal Manager (Journal Entries) ... ",
+                                      "70 Initializing Journal Manager (Content) ... ",
+                                      "80 Initializing Journal Manager (Date Tree) ... ",
+                                      "90 Initializing Journal Manager (Display) ... ",
+                                      "90 Initializing Journal Manager (Settings) ... ",
+                                      "100 Initializing Journal Manager (Complete) ... ",
                                       "100 Finished startup"};
+        const QStringList withoutJournal{"30 Initializing startup...", "50 Initializing startup (database) ...",
+                                         "100 Finished startup"};
         QTest::newRow("0 0") << QVariant("0") << QVariant("0") << QStringList{"Journal Manager"} << withJournal;
-        QTest::newRow("0 1") << QVariant("0") << QVariant("1") << QStringList{"To-Do Lists"} << withJournal;
+        QTest::newRow("0 1") << QVariant("0") << QVariant("1") << QStringList{"To-Do Lists"} << withoutJournal;
         QTest::newRow("values missing") << QVariant() << QVariant() << QStringList{"Journal Manager", "To-Do Lists"}
                                         << withJournal;
     }
@@ -220,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(DataLocation::writerFolder(QStringLiteral("new writer")) + QStringLiteral("/jnls0002.jdb")));
     }
 
-    void journalManagerStandInReachesDatabaseAndWriterDialogs()
+    void journalManagerReachesDatabaseAndWriterDialogs()
     {
         QVERIFY(AppFixture::freshInstall());
         AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));

@@ -6,6 +6,8 @@
 #include "seamrecorder.h"
 #include "testmain.h"
 
+#include "../widgets/fakeowners.h"
+#include "journals/viewjournals.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -29,14 +31,12 @@
 using namespace EntryEditor;
 
 // The journal manager's entry list as an opener: it is told, by name, when
-// an editor it opened is asked to close.
-class ViewJournals : public QWidget
+// an editor it opened is asked to close, and has its manager refresh.
+struct EntryListOpener
 {
-    Q_OBJECT
-public:
-    QList<bool> calls;
-public Q_SLOTS:
-    void updateDisplay(bool reload) { calls << reload; }
+    fake::WindowMgrJournals manager;
+    ViewJournals view{&manager};
+    QStringList calls() const { return manager.calls; }
 };
 
 namespace {
@@ -436,8 +436,8 @@ private Q_SLOTS:
     {
         QFETCH(QMessageBox::StandardButton, answer);
         const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
-        ViewJournals list;
-        QPointer<WindowJEdit> window = open(id, &list);
+        EntryListOpener list;
+        QPointer<WindowJEdit> window = open(id, &list.view);
         typeTitle(window, QStringLiteral("Changed"));
         const auto pageAnswer = answerPageDialog(QStringLiteral("Extra"));
         window->newPage();
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(asked.text, QStringLiteral("This journal entry has been modified.\nDo you want to save your changes?"));
         QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         // The list is rebuilt whatever the answer.
-        QCOMPARE(list.calls, QList<bool>{false});
+        QCOMPARE(list.calls(), QStringList{QStringLiteral("refreshView 0")});
 
         const bool saved = answer == QMessageBox::Save;
         QCOMPARE(closed, answer != QMessageBox::Cancel);
@@ -678,15 +678,15 @@ private Q_SLOTS:
     // Only the journal manager's entry list is told of a closing editor.
     void tellsOnlyTheEntryListWhenClosing()
     {
-        ViewJournals list;
+        EntryListOpener list;
         QWidget other;
-        QPointer<WindowJEdit> fromList = open(storeEntry(QStringLiteral("One"), {QStringLiteral("x")}), &list);
+        QPointer<WindowJEdit> fromList = open(storeEntry(QStringLiteral("One"), {QStringLiteral("x")}), &list.view);
         QPointer<WindowJEdit> fromOther = open(storeEntry(QStringLiteral("Two"), {QStringLiteral("y")}), &other);
         QVERIFY(fromList->parentWidget() == nullptr && fromOther->parentWidget() == nullptr);
         QVERIFY(close(fromOther));
-        QVERIFY(list.calls.isEmpty());
+        QVERIFY(list.calls().isEmpty());
         QVERIFY(close(fromList));
-        QCOMPARE(list.calls, QList<bool>{false});
+        QCOMPARE(list.calls(), QStringList{QStringLiteral("refreshView 0")});
         QVERIFY(m_seams->messages.isEmpty());
     }
 };

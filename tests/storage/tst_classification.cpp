@@ -371,6 +371,18 @@ private Q_SLOTS:
         QVERIFY(cache->getTag(7));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 2);
     }
+
+    void unreadableLinksDeleteNoTag()
+    {
+        FreshCache cache;
+        saveEntry(5, {}, {newTag(QStringLiteral("kept"))});
+        cache.reopen();
+        // The links cannot be read: no tag may count as unused.
+        QVERIFY(FreshCache::exec(QStringLiteral("ALTER TABLE jnl2tag RENAME TO jnl2tag_away")));
+        QVERIFY(!cache->utilCleanupTags());
+        QVERIFY(cache->getTag(QStringLiteral("kept")));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
+    }
 };
 
 MERIDANE_TEST_MAIN(TestClassification)

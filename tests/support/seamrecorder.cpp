@@ -34,7 +34,10 @@ SeamRecorder::SeamRecorder()
             *answer = text;
         return true;
     };
-    Seams::setInputText([answerText](const Seams::InputRequest &, QString *answer) { return answerText(answer); });
+    Seams::setInputText([this, answerText](const Seams::InputRequest &r, QString *answer) {
+        textRequests.append(r);
+        return answerText(answer);
+    });
     Seams::setInputItem([this, answerText](const Seams::ItemRequest &r, QString *answer) {
         itemRequests.append(r);
         return answerText(answer);

@@ -30,6 +30,7 @@ public:
     // Answers for input dialogs, text and list choices alike; a null QString
     // means cancelled.
     QQueue<QString> textAnswers;
+    QList<Seams::InputRequest> textRequests;
     QList<Seams::ItemRequest> itemRequests;
 
     QList<QUrl> openedUrls;

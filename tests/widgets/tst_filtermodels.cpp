@@ -404,6 +404,40 @@ private Q_SLOTS:
         QCOMPARE(shown, sorted);
     }
 
+    // Texts differing only in digits skip the collator; the order must be its.
+    void textOrderMatchesTheCollator_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("column");
+        QTest::newRow("dates") << "2009-03-05" << "2009-03-06" << 1;
+        QTest::newRow("years") << "2010-01-01" << "2009-12-31" << 1;
+        QTest::newRow("equal") << "2009-03-05" << "2009-03-05" << 1;
+        QTest::newRow("times") << "09:30" << "10:05" << 2;
+        QTest::newRow("lengths differ") << "9" << "10" << 2;
+        QTest::newRow("letters differ") << "a1" << "B1" << 2;
+        QTest::newRow("letters and digits") << "Entry 12" << "Entry 21" << 2;
+        QTest::newRow("addresses in column 1") << "1 z@y.org" << "2 a@y.org" << 1;
+        QTest::newRow("addresses elsewhere") << "1 z@y.org" << "2 a@y.org" << 2;
+        QTest::newRow("empty") << "" << "2009-03-05" << 1;
+    }
+
+    void textOrderMatchesTheCollator()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, column);
+        const auto sortText = [column](const QString &text) {
+            static const QRegularExpression address(QStringLiteral("([\\w\\.]*@[\\w\\.]*)"));
+            const QRegularExpressionMatch match = address.match(text);
+            return column == 1 && match.hasMatch() ? match.captured(1) : text;
+        };
+        const bool collated = QString::localeAwareCompare(sortText(left), sortText(right)) < 0;
+        const bool reversed = QString::localeAwareCompare(sortText(right), sortText(left)) < 0;
+        QCOMPARE(ModelSortedList::textLessThan(left, right, column), collated);
+        QCOMPARE(ModelSortedList::textLessThan(right, left, column), reversed);
+    }
+
     void sortingDateTimes()
     {
         QStandardItemModel model(0, 1);

@@ -1,0 +1,227 @@
+#include "journals/controllerjournals.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/filtermodels.h"
+
+#include <QDate>
+#include <QTime>
+
+JournalListModel::JournalListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int JournalListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int JournalListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant JournalListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const Row &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return row.texts[index.column()];
+    if (role == ModelSortedList::ListIdRole && index.column() == 0)
+        return row.id;
+    return QVariant();
+}
+
+QVariant JournalListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < kColumns
+        && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool JournalListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_headers[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+bool JournalListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 0 || row + count > m_rows.size())
+        return false;
+    if (count == 0)
+        return true;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+void JournalListModel::sortList(QList<Row> &rows) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= kColumns)
+        return;
+    const int column = m_sortColumn;
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(), [column](const Row &a, const Row &b) {
+            return ModelSortedList::textLessThan(a.texts[column], b.texts[column], column);
+        });
+    else
+        std::stable_sort(rows.begin(), rows.end(), [column](const Row &a, const Row &b) {
+            return ModelSortedList::textLessThan(b.texts[column], a.texts[column], column);
+        });
+}
+
+void JournalListModel::putRowsOnTop(QList<Row> rows, bool replace)
+{
+    beginResetModel();
+    if (!replace)
+        rows.append(m_rows);
+    sortList(rows);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void JournalListModel::sortRows(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    // Rows of one entry id are unique: the ids carry the persistent indexes over.
+    QHash<int, int> oldRowOfId;
+    oldRowOfId.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        oldRowOfId.insert(m_rows.at(row).id, row);
+    sortList(m_rows);
+    QList<int> newRowOfOld(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        newRowOfOld[oldRowOfId.value(m_rows.at(row).id)] = row;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(index.isValid() ? this->index(newRowOfOld.value(index.row()), index.column()) : index);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+JournalListProxy::JournalListProxy(QObject *parent)
+    : ModelJournals(parent)
+{
+}
+
+void JournalListProxy::setSourceModel(QAbstractItemModel *model)
+{
+    if (auto *list = qobject_cast<JournalListModel *>(model))
+        list->sortRows(m_sortColumn, m_sortOrder);
+    ModelJournals::setSourceModel(model);
+}
+
+void JournalListProxy::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (auto *list = qobject_cast<JournalListModel *>(sourceModel()))
+        list->sortRows(column, order);
+    ModelJournals::sort(-1, order); // the rows come sorted
+}
+
+JournalListModel *ControllerJournals::createModelFromDB(QObject *parent, int)
+{
+    qCDebug(lcJournals) << "In ControllerJournals::createModelFromDB...";
+    m_model = new JournalListModel(parent);
+    static const char *const headers[] = {QT_TRANSLATE_NOOP("ControllerJournals", "Fav"),
+                                          QT_TRANSLATE_NOOP("ControllerJournals", "Journal Date"),
+                                          QT_TRANSLATE_NOOP("ControllerJournals", "Title"),
+                                          QT_TRANSLATE_NOOP("ControllerJournals", "Type"),
+                                          QT_TRANSLATE_NOOP("ControllerJournals", "Subtype"),
+                                          QT_TRANSLATE_NOOP("ControllerJournals", "Categories")};
+    for (int column = 0; column < 6; ++column)
+        m_model->setHeaderData(column, Qt::Horizontal, QCoreApplication::translate("ControllerJournals", headers[column]),
+                               Qt::EditRole);
+    if (gpBuf)
+        gpBuf->loadJournalEntriesIntoModel(m_model, this, false);
+    return m_model;
+}
+
+QString ControllerJournals::listDateText(const QString &stored)
+{
+    // What reading with "yyyy-MM-dd HH:mm:ss" and writing with "yyyy-MM-dd"
+    // gives, without a date-time parse per row.
+    static const char shape[] = "dddd-dd-dd dd:dd:dd";
+    if (stored.size() != 19)
+        return QString();
+    for (int i = 0; i < 19; ++i) {
+        const QChar ch = stored.at(i);
+        if (shape[i] == 'd' ? !ch.isDigit() || ch.unicode() > '9' : ch != QLatin1Char(shape[i]))
+            return QString();
+    }
+    const auto number = [&stored](int at, int length) { return QStringView(stored).mid(at, length).toInt(); };
+    if (!QDate(number(0, 4), number(5, 2), number(8, 2)).isValid()
+        || !QTime(number(11, 2), number(14, 2), number(17, 2)).isValid())
+        return QString();
+    return stored.left(10);
+}
+
+JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
+{
+    JournalListModel::Row row;
+    row.id = entry->getId();
+    row.texts[0] = entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" ");
+    row.texts[1] = listDateText(entry->getDate());
+    row.texts[2] = entry->getTitle();
+    row.texts[3] = entry->getTypeName();
+    row.texts[4] = entry->getSubtypeName();
+    row.texts[5] = entry->getCategoryString();
+    return row;
+}
+
+bool ControllerJournals::addRow(JournalListModel *model, KvJournal *entry)
+{
+    const bool inserted = model && entry;
+    if (inserted)
+        model->putRowsOnTop({makeRow(entry)}, false);
+    qCDebug(lcJournals).nospace() << "In ControllerJournals::addRow...\"" << (entry ? entry->getTitle() : QString())
+                                  << "\" " << (inserted ? "true" : "false");
+    return inserted;
+}
+
+int ControllerJournals::addRows(JournalListModel *model, const QList<KvJournal *> &entries, RowMode mode)
+{
+    if (!model)
+        return 0;
+    QList<JournalListModel::Row> rows;
+    rows.reserve(entries.size());
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if (*it)
+            rows.append(makeRow(*it));
+    }
+    const int added = int(rows.size());
+    model->putRowsOnTop(std::move(rows), mode == ReplaceRows);
+    return added;
+}
+
+int ControllerJournals::filterModelByDate(int year, int month, int day, bool byYear, bool byMonth, bool byDay)
+{
+    qCDebug(lcJournals) << "In ControllerJournals::filterModelByDate..." << year << month << day;
+    return gpBuf ? gpBuf->loadJournalModelByDate(m_model, this, year, month, day, byYear, byMonth, byDay) : 0;
+}
+
+int ControllerJournals::filterModelByTopic(int categoryId)
+{
+    qCDebug(lcJournals) << "In ControllerJournals::filterModelByTopic...";
+    return gpBuf ? gpBuf->loadJournalModelByCategory(m_model, this, categoryId) : 0;
+}
+
+int ControllerJournals::filterModelByTag(int tagId)
+{
+    qCDebug(lcJournals) << "In ControllerJournals::filterModelByTag...";
+    return gpBuf ? gpBuf->loadJournalModelByTag(m_model, this, tagId) : 0;
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include "widgets/filtermodels.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+class KvJournal;
+
+// The model behind a journal manager's entry list: six columns ("Fav",
+// "Journal Date", "Title", "Type", "Subtype", "Categories"), one row of texts
+// per entry and the entry id under ModelSortedList::ListIdRole in column 0.
+// The rows are kept side by side, replaced in one reset and kept in the
+// list's sort order (the lists' text order, ties in fill order), so a
+// journal of many entries fills, sorts and filters without a pause.
+class JournalListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 6;
+
+    struct Row
+    {
+        int id = 0;
+        QString texts[kColumns];
+    };
+
+    explicit JournalListModel(QObject *parent);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+
+    // Puts the rows above the current ones (or in their place), then sorts.
+    void putRowsOnTop(QList<Row> rows, bool replace);
+    // Keeps the rows sorted by the column (-1: in fill order) from now on.
+    void sortRows(int column, Qt::SortOrder order);
+
+private:
+    void sortList(QList<Row> &rows) const;
+
+    QList<Row> m_rows;
+    QString m_headers[kColumns];
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+// The entry list's filter proxy. Sorting is left to the JournalListModel
+// under it, which sorts its own rows once per fill; the proxy only filters.
+class JournalListProxy : public ModelJournals
+{
+    Q_OBJECT
+public:
+    explicit JournalListProxy(QObject *parent);
+
+    void setSourceModel(QAbstractItemModel *model) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+// Builds and refills the entry list model of one journal manager. The
+// cache's loaders choose the entries; the controller decides what a row
+// shows.
+class ControllerJournals
+{
+public:
+    enum RowMode { KeepRows, ReplaceRows };
+
+    // The list model, with its headers, filled with every entry.
+    JournalListModel *createModelFromDB(QObject *parent, int unused);
+    // Adds the entry's row as row 0; whether the row could be inserted.
+    bool addRow(JournalListModel *model, KvJournal *entry);
+    // The rows of the entries (given in ascending id order) go on top, the
+    // highest id first; with ReplaceRows the old rows go. Returns the rows added.
+    int addRows(JournalListModel *model, const QList<KvJournal *> &entries, RowMode mode);
+    // Refills the model for a year, month or day, or every entry.
+    int filterModelByDate(int year, int month, int day, bool byYear, bool byMonth, bool byDay);
+    int filterModelByTopic(int categoryId);
+    int filterModelByTag(int tagId);
+
+    JournalListModel *model() const { return m_model; }
+
+    // The row's date text: the "yyyy-MM-dd" of a stored
+    // "yyyy-MM-dd HH:mm:ss" text, empty for any other text.
+    static QString listDateText(const QString &stored);
+    static JournalListModel::Row makeRow(KvJournal *entry);
+
+private:
+    JournalListModel *m_model = nullptr;
+};

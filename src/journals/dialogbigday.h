@@ -1,0 +1,38 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTextBrowser;
+class QTextEdit;
+
+// The settings of the big-day box of the journal manager: whether it shows,
+// the date, the phrase (which may carry HTML) and a picture, with a preview
+// built as the box is. Stored (through the cache's start-up values) only on OK.
+class DialogBigday : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogBigday(QWidget *parent);
+
+    // The box's HTML: the picture, the days until or since the big day and
+    // the phrase. The picture address is escaped; the phrase is the writer's
+    // own markup and goes in as it is (the box runs no script).
+    static QString boxHtml(const QDate &bigDay, const QDate &today, const QString &phrase, const QString &image);
+
+public Q_SLOTS:
+    void accept() override;
+    void getFileName();
+    void refreshPreview();
+
+private:
+    QCheckBox *m_displayBox = nullptr;
+    QDateEdit *m_dateField = nullptr;
+    QLineEdit *m_imageField = nullptr;
+    QTextEdit *m_phraseField = nullptr;
+    QLabel *m_phraseLabel = nullptr;
+    QTextBrowser *m_preview = nullptr;
+};

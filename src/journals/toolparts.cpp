@@ -1,0 +1,80 @@
+#include "journals/toolparts.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ToolParts {
+
+QIcon resourceIcon(const char *name)
+{
+    return QIcon(QStringLiteral(":/images") + QLatin1String(name));
+}
+
+QToolBar *addTopToolBar(QMainWindow *window, const QString &title, int minimumHeight)
+{
+    auto *toolBar = new QToolBar(title, window);
+    toolBar->setIconSize(QSize(32, 32));
+    toolBar->setMinimumHeight(minimumHeight);
+    toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    window->addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
+}
+
+QToolButton *addTextUnderIconButton(QToolBar *bar, const QString &text, const char *icon, const QString &toolTip)
+{
+    auto *button = new QToolButton(bar);
+    button->setText(text);
+    button->setIcon(resourceIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->setToolTip(toolTip);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->addWidget(button);
+    return button;
+}
+
+QHBoxLayout *treeToolRow(QWidget *dialog, const QString &title, const Command &add, const Command &remove,
+                         std::initializer_list<Command> gearMenu)
+{
+    auto *toolBar = new QToolBar(title, dialog);
+    toolBar->setIconSize(QSize(10, 10));
+    QObject::connect(toolBar->addAction(resourceIcon("/plus-8.png"), add.text), &QAction::triggered, dialog, add.run);
+    toolBar->addSeparator();
+    QObject::connect(toolBar->addAction(resourceIcon("/minus-8.png"), remove.text), &QAction::triggered, dialog,
+                     remove.run);
+    toolBar->addSeparator();
+    auto *gear = new QToolButton(toolBar);
+    gear->setIcon(resourceIcon("/gear-10.png"));
+    gear->setToolTip(QObject::tr("Click on Arrow to Get More Commands"));
+    gear->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menu = new QMenu(gear);
+    for (const Command &command : gearMenu)
+        QObject::connect(menu->addAction(command.text), &QAction::triggered, dialog, command.run);
+    gear->setMenu(menu);
+    toolBar->addWidget(gear);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(toolBar);
+    return row;
+}
+
+void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText,
+                  std::initializer_list<QAction *> actions, const QPoint &at)
+{
+    QMenu menu(title, dialog);
+    menu.addAction(resourceIcon("/sphere_16.png"), QObject::tr("Options for '") + itemText + QStringLiteral("' "));
+    menu.addSeparator();
+    for (QAction *action : actions) {
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    }
+    menu.exec(at);
+}
+
+} // namespace ToolParts

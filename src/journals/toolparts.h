@@ -1,0 +1,45 @@
+#pragma once
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QAction;
+class QHBoxLayout;
+class QMainWindow;
+class QPoint;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// Pieces the journal manager and its dialogs build their tool bars from.
+namespace ToolParts {
+
+// A picture of the program's resources: ":/images" + name ("/plus-8.png").
+QIcon resourceIcon(const char *name);
+
+// A tool bar of 32 x 32 pictures that stays at the top of the window, after a break.
+QToolBar *addTopToolBar(QMainWindow *window, const QString &title, int minimumHeight);
+
+// Appends a button with its text under a 32 x 32 picture to the tool bar.
+QToolButton *addTextUnderIconButton(QToolBar *bar, const QString &text, const char *icon, const QString &toolTip);
+
+struct Command
+{
+    QString text;
+    std::function<void()> run;
+};
+
+// The row under the tree of a tree dialog: at its right end a tool bar titled
+// `title` (10 x 10 pictures) with an add and a remove action and a gear
+// button whose arrow opens a menu of further commands.
+QHBoxLayout *treeToolRow(QWidget *dialog, const QString &title, const Command &add, const Command &remove,
+                         std::initializer_list<Command> gearMenu);
+
+// The context menu of a tree dialog's current item: a heading naming the
+// item (which does nothing), then the actions (null: a separator).
+void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText,
+                  std::initializer_list<QAction *> actions, const QPoint &at);
+
+} // namespace ToolParts

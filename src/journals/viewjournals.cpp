@@ -1,0 +1,136 @@
+#include "journals/viewjournals.h"
+#include "journals/windowlinks.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/contextaction.h"
+#include "widgets/filtermodels.h"
+#include "widgets/ownercallback.h"
+#include "widgets/seams.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+
+namespace {
+const char VJ_OWNER[] = "WindowMgrJournals";
+
+// The date-time the delete question names: the entry's own, or the day of the row.
+QString questionDate(int id, const QModelIndex &dateCell)
+{
+    const KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr;
+    QDateTime when = entry ? QDateTime::fromString(entry->getDate(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                           : QDateTime();
+    if (!when.isValid())
+        when = QDateTime(QDate::fromString(dateCell.data().toString(), Qt::ISODate), QTime(0, 0));
+    return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MMM dd, yyyy hh:mm AP")) : QString();
+}
+} // namespace
+
+ViewJournals::ViewJournals(QWidget *owner)
+    : QTreeView(nullptr)
+    , m_owner(owner)
+{
+    connect(this, &QTreeView::doubleClicked, this, &ViewJournals::journalItemDoubleClicked);
+    connect(this, &QTreeView::clicked, this, &ViewJournals::journalItemSingleClicked);
+    if (OwnerCallback::className(owner) == QLatin1String(VJ_OWNER)) {
+        m_newAct = addContextAction(this, tr("&New Journal Entry"), QString(), &ViewJournals::newJournalEntry);
+        m_openAct = addContextAction(this, tr("&Open Journal Entry"), QString(), &ViewJournals::openJournalEntry);
+        m_deleteAct =
+            addContextAction(this, tr("&Delete Journal Entry"), QString(), &ViewJournals::deleteJournalEntry);
+    }
+}
+
+int ViewJournals::journalIdAt(const QModelIndex &index)
+{
+    if (!index.model())
+        return 0;
+    return index.model()->index(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
+}
+
+void ViewJournals::journalItemSingleClicked(const QModelIndex &index)
+{
+    qCDebug(lcJournals) << "In ViewJournals::journalItemSingleClicked...";
+    if (!index.model())
+        return;
+    OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{VJ_OWNER, "loadPreview"}}, journalIdAt(index));
+}
+
+void ViewJournals::journalItemDoubleClicked(const QModelIndex &index)
+{
+    qCDebug(lcJournals) << "In ViewJournals::journalItemDoubleClicked...";
+    if (!index.model())
+        return;
+    WindowLinks::openEntryEditor(journalIdAt(index), this);
+}
+
+void ViewJournals::openJournalEntry()
+{
+    if (!selectionModel())
+        return;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.row() >= 0) {
+        journalItemDoubleClicked(current);
+        return;
+    }
+    Seams::information(nullptr, QString(), tr("No journal entry has been selected"),
+                       tr("First select a journal entry from the list of journal entries in the Journal Manager. ")
+                           + tr("The selected journal entry will be the journal entry that will be opened. "
+                                "Optionally, ")
+                           + tr("you can double-click on the journal entry in the list to open it in the Journal "
+                                "Editor. "));
+}
+
+void ViewJournals::newJournalEntry()
+{
+    qCDebug(lcJournals) << "In ViewJournals::newJournalEntry...";
+    WindowLinks::openEntryEditor(0, this);
+}
+
+void ViewJournals::deleteJournalEntry()
+{
+    if (!selectionModel())
+        return;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.row() < 0) {
+        Seams::information(nullptr, QString(), tr("No journal entry has yet been selected"),
+                           tr("Please first select a journal entry from the list"));
+        return;
+    }
+    const QAbstractItemModel *model = current.model();
+    const int id = journalIdAt(current);
+    const QString title = model->index(current.row(), 2).data().toString();
+    const QString text = tr("Are you sure that you want to delete the journal entry entitled : \n\n'") + title
+                         + QStringLiteral("' \n\n") + tr("and dated : ")
+                         + questionDate(id, model->index(current.row(), 1)) + QLatin1Char('\n');
+    if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                        tr("Note that this will permanently delete this journal entry from the database. "))
+        != QMessageBox::Yes)
+        return;
+    if (!gpBuf || !gpBuf->deleteJournalEntry(id))
+        Seams::warning(nullptr, QString(), tr("The journal entry could not be deleted"), QMessageBox::Close,
+                       QMessageBox::NoButton, tr("The journal entry stays in the database. "));
+    updateDisplay(false);
+}
+
+void ViewJournals::updateDisplay(bool reload)
+{
+    OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{VJ_OWNER, "refreshView"}}, reload);
+}
+
+void ViewJournals::keyPressEvent(QKeyEvent *event)
+{
+    // Only Up and Down act: each moves the current row and previews it.
+    const QModelIndex current = currentIndex();
+    QModelIndex next;
+    if (event->key() == Qt::Key_Up && current.row() > 0) {
+        next = indexAbove(current);
+    } else if (event->key() == Qt::Key_Down) {
+        const QModelIndex below = indexBelow(current);
+        if (below.row() >= 1)
+            next = below;
+    }
+    if (!next.isValid())
+        return;
+    setCurrentIndex(next);
+    emit clicked(next);
+}

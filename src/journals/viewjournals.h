@@ -1,0 +1,36 @@
+#pragma once
+#include <QTreeView>
+
+class QAction;
+
+// The entry list of a journal manager. A click (or Up and Down) previews the
+// entry, a double-click opens it; the context menu makes a new entry, opens
+// or deletes the current one. The entry id is read from column 0 of the row
+// (ModelSortedList::ListIdRole) and the owner window is called back by name.
+class ViewJournals : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit ViewJournals(QWidget *owner);
+
+    // The id of the entry in the index's row, 0 for none.
+    static int journalIdAt(const QModelIndex &index);
+
+public Q_SLOTS:
+    void journalItemSingleClicked(const QModelIndex &index);
+    void journalItemDoubleClicked(const QModelIndex &index);
+    void openJournalEntry();
+    void newJournalEntry();
+    void deleteJournalEntry();
+    // Has the owner refresh its list (called by an entry editor as it closes).
+    void updateDisplay(bool reload);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *m_owner;
+    QAction *m_newAct = nullptr;
+    QAction *m_openAct = nullptr;
+    QAction *m_deleteAct = nullptr;
+};

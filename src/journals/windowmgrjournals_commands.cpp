@@ -1,0 +1,292 @@
+// The journal manager's menus and commands, the database switch and closing.
+#include "app/dialogdbmanager.h"
+#include "app/dialogdbselect.h"
+#include "app/dialogwriters.h"
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
+#include "app/kvwindowcounts.h"
+#include "journals/dialogbigday.h"
+#include "journals/dialogjournaltypes.h"
+#include "journals/dialogtreecategories.h"
+#include "journals/viewjournals.h"
+#include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/dialogabout.h"
+#include "widgets/ownercallback.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QSplitter>
+
+namespace {
+const char WMJ_CLASS[] = "WindowMgrJournals";
+
+struct MenuEntry
+{
+    const char *text; // null: a separator
+    const char *statusTip;
+    void (WindowMgrJournals::*slot)();
+    QKeySequence shortcut;
+};
+} // namespace
+
+void WindowMgrJournals::createActions()
+{
+    createBaseActions();
+}
+
+void WindowMgrJournals::createMenus()
+{
+    const auto addMenu = [this](const QString &title, std::initializer_list<MenuEntry> entries) {
+        QMenu *menu = menuBar()->addMenu(title);
+        for (const MenuEntry &e : entries) {
+            if (!e.text) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *action = menu->addAction(tr(e.text));
+            action->setStatusTip(tr(e.statusTip));
+            if (!e.shortcut.isEmpty())
+                action->setShortcut(e.shortcut);
+            if (e.slot)
+                connect(action, &QAction::triggered, this, e.slot);
+            else
+                connect(action, &QAction::triggered, this, &QWidget::close);
+        }
+    };
+    using W = WindowMgrJournals;
+    addMenu(tr("&File"),
+            {
+                {QT_TR_NOOP("New Journal Entry..."), QT_TR_NOOP("Create a new journal entry"), &W::createNewJournal, {}},
+                {QT_TR_NOOP("&Open Journal Entry"), QT_TR_NOOP("Open the selected journal entry"),
+                 &W::openJournalEntry, {}},
+                {QT_TR_NOOP("&Delete Journal Entry"), QT_TR_NOOP("Delete the selected journal entry"),
+                 &W::deleteJournalEntry, QKeySequence::Delete},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("Journal Types..."), QT_TR_NOOP("Create, modify and delete journal types and subtypes"),
+                 &W::journalTypeManager, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("Import Journal Entries..."),
+                 QT_TR_NOOP("Import one or more journal entries from text or HTML files"), &W::importJournalEntries,
+                 QKeySequence(QStringLiteral("Ctrl+I"))},
+                {QT_TR_NOOP("Export Journal Entries..."), QT_TR_NOOP("Export journal entries to text or HTML files"),
+                 &W::exportJournalEntries, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("&Open Database..."), QT_TR_NOOP("Open an existing database"), &W::openDatabase, {}},
+                {QT_TR_NOOP("&Database Manager..."), QT_TR_NOOP("View, modify and delete existing databases"),
+                 &W::databaseManager, {}},
+                {QT_TR_NOOP("Journal Manager..."), QT_TR_NOOP("Manage your journal entries"), &W::showJournalMgr, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("E&xit"), QT_TR_NOOP("Exit the application"), nullptr,
+                 QKeySequence(QStringLiteral("Ctrl+Q"))},
+            });
+    addMenu(tr("&View"), {{QT_TR_NOOP("&Big Day Properties..."),
+                           QT_TR_NOOP("Set the properties of the Big Day box in the Journal Manager, including display "
+                                      "or non-display"),
+                           &W::showBigdayDialog,
+                           {}}});
+    addMenu(tr("&Managers"),
+            {
+                {QT_TR_NOOP("Prompt Manager..."), QT_TR_NOOP("Manage the prompts that you can use for your journal entries"),
+                 &W::showPromptMgr, {}},
+                {QT_TR_NOOP("Bookmark Manager..."), QT_TR_NOOP("Manage your bookmarks"), &W::showBookmarkMgr, {}},
+                {QT_TR_NOOP("Category Manager..."),
+                 QT_TR_NOOP("Open the category manager window for managing the categories"), &W::showCategoryManager,
+                 {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("Contact Manager..."),
+                 QT_TR_NOOP("Manage the information about people in your journals, records and life"),
+                 &W::showContactMgr, {}},
+                {QT_TR_NOOP("Places Manager..."),
+                 QT_TR_NOOP("Manage the information about the places in your journals, records and life"),
+                 &W::showPlacesMgr, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("Remove Writer..."), QT_TR_NOOP("Remove one or more writers"), &W::showWriterMgr, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("&About..."), QT_TR_NOOP("Show information about this version of the journal software"),
+                 &W::showAboutDialog, {}},
+            });
+    createBaseMenu();
+}
+
+// ---- Entries ----
+
+void WindowMgrJournals::openJournalEntry() { m_view->openJournalEntry(); }
+void WindowMgrJournals::createNewJournal() { m_view->newJournalEntry(); }
+void WindowMgrJournals::deleteJournalEntry() { m_view->deleteJournalEntry(); }
+
+void WindowMgrJournals::journalTypeManager()
+{
+    DialogJournalTypes dialog(this);
+    dialog.exec();
+}
+
+void WindowMgrJournals::importJournalEntries() { WindowLinks::openJournalImportWizard(this); }
+void WindowMgrJournals::exportJournalEntries() { WindowLinks::openJournalExportWizard(this); }
+
+void WindowMgrJournals::showBigdayDialog()
+{
+    DialogBigday dialog(nullptr);
+    if (dialog.exec() == QDialog::Accepted)
+        renderBigDayBox(true);
+}
+
+// ---- Other managers ----
+
+void WindowMgrJournals::showPromptMgr() { WindowLinks::openPromptManager(this); }
+void WindowMgrJournals::showContactMgr() { WindowLinks::openContactManager(this); }
+void WindowMgrJournals::showPlacesMgr() { WindowLinks::openPlacesManager(this); }
+void WindowMgrJournals::showArchiveMgr() { WindowLinks::openRecordManager(this); }
+void WindowMgrJournals::showTodoList() { WindowMain::showRecordTodo(); }
+void WindowMgrJournals::showPatternAnalyst() { WindowMain::showPatternAnalyst(); }
+
+void WindowMgrJournals::showBookmarkMgr()
+{
+    // One bookmark manager at a time: a second request brings it forward.
+    if (KvWindowCounts::countWindowBookmarks == 0) {
+        if (QWidget *bookmarks = WindowLinks::newBookmarkManager(this)) {
+            bookmarks->show();
+            ++KvWindowCounts::countWindowBookmarks;
+        }
+        return;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (OwnerCallback::className(w) == QLatin1String("WindowBookmarks")) {
+            w->activateWindow();
+            w->raise();
+            w->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+void WindowMgrJournals::showCategoryManager()
+{
+    // The dialog refreshes this window when it closes after a change.
+    DialogTreeCategories dialog(this, false);
+    dialog.redisplayTree();
+    dialog.exec();
+}
+
+void WindowMgrJournals::showWriterMgr()
+{
+    DialogWriters dialog(this, 0);
+    dialog.exec();
+}
+
+void WindowMgrJournals::showAboutDialog()
+{
+    auto *about = new DialogAbout;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->show();
+}
+
+void WindowMgrJournals::databaseManager()
+{
+    auto *manager = new DialogDbManager(this, 0);
+    manager->setAttribute(Qt::WA_DeleteOnClose);
+    manager->show();
+}
+
+void WindowMgrJournals::showJournalMgr()
+{
+    auto *manager = new WindowMgrJournals(nullptr, false);
+    manager->show();
+}
+
+void WindowMgrJournals::insertJournalInfo()
+{
+    KvJournal *entry = gpBuf ? gpBuf->getJournal(m_chosenJournalId) : nullptr;
+    if (!entry)
+        return;
+    OwnerCallback::call(m_recordManager.data(), OwnerCallback::className(m_recordManager),
+                        {{"WindowMgrArchives", "addJournalAssociation"}}, entry, m_referenceId);
+    close();
+}
+
+// ---- Database switch ----
+
+bool WindowMgrJournals::closeAllOtherWindows()
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::closeAllOtherWindows...";
+    // Hidden windows were closed before and are left alone. Each close
+    // handler runs now, while the database being left is still open.
+    QList<QPointer<QWidget>> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && OwnerCallback::className(w) != QLatin1String(WMJ_CLASS))
+            shown.append(w);
+    }
+    for (const QPointer<QWidget> &w : std::as_const(shown)) {
+        if (w && w->isVisible() && !w->close())
+            return false; // it keeps its data of the database being left: no switch
+    }
+    KvWindowCounts::countWindowBookmarks = 0;
+    KvWindowCounts::countWindowMgrTodos = 0;
+    KvWindowCounts::countWindowBookmarksSelect = 0;
+    KvWindowCounts::countWindowMgrArchives = 0;
+    KvWindowCounts::countWindowMgrArchivesSelect = 0;
+    KvWindowCounts::countWindowMgrJournals = 0;
+    KvWindowCounts::countWindowMgrJournalsSelect = 0;
+    return true;
+}
+
+void WindowMgrJournals::openDatabase()
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::openDatabase...";
+    KvDbInfo *current = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr;
+    if (!current)
+        return;
+    DialogDbSelect select(this, current->getId());
+    if (select.exec() != QDialog::Accepted)
+        return;
+    KvDbInfo *chosen = select.getChosenDatabase();
+    if (!chosen || !closeAllOtherWindows())
+        return;
+    // The chosen file is opened before the current connection is given up;
+    // when it cannot be, the current database stays (the reason was shown).
+    if (!createConnection(chosen))
+        return;
+    gpMaster->setCurrentDb(chosen->getId());
+    if (gpBuf)
+        gpBuf->utilResetRetrievedFlags();
+    // Every journal manager lists the new database: a list of the old one
+    // would open and delete entries of the new one by their ids.
+    refreshView(true);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *other = qobject_cast<WindowMgrJournals *>(w);
+        if (other && other != this && other->isVisible())
+            other->refreshView(true);
+    }
+}
+
+// ---- Closing ----
+
+void WindowMgrJournals::closeEvent(QCloseEvent *event)
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::closeEvent...";
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("WindowJournals"));
+    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("pos"), pos());
+    settings.setValue(QStringLiteral("metabar"), m_splitter->sizes().value(0) + 2);
+    settings.setValue(QStringLiteral("headerState"), m_view->header()->saveState());
+    if (gpMaster) {
+        KvUser *writer = gpMaster->getCurrentUser();
+        KvDbInfo *database = gpMaster->getCurrentDbInfo();
+        if (writer)
+            gpMaster->saveStartupValue(QStringLiteral("last_username"), writer->getLoginName());
+        if (writer && database)
+            gpMaster->saveUserDefaultDbId(writer->getId(), database->getId());
+        gpMaster->utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("db/Mastere.jdb"), true);
+    }
+    event->accept();
+}

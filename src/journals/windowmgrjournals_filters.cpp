@@ -1,0 +1,270 @@
+// The journal manager's filters, refresh, preview, status and filter label.
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
+#include "journals/controllerjournals.h"
+#include "journals/treedatesexp.h"
+#include "journals/windowmgrjournals.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/tracelog.h"
+#include "widgets/browsertags.h"
+#include "widgets/filtermodels.h"
+#include "widgets/filtermodes.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+const char WMJ_EM[] = "<em style='color:#327086'>";
+
+// A wildcard pattern ("*", "?" and "[...]") as an expression that matches
+// anywhere in a text, "/" included.
+QString wildcardPattern(const QString &wildcard)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < wildcard.size(); ++i) {
+        const QChar ch = wildcard.at(i);
+        if (ch == QLatin1Char('*')) {
+            pattern += QLatin1String(".*");
+        } else if (ch == QLatin1Char('?')) {
+            pattern += QLatin1Char('.');
+        } else if (ch == QLatin1Char('[')) {
+            const qsizetype close = wildcard.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                pattern += QLatin1String("\\[");
+                continue;
+            }
+            QString set = wildcard.mid(i + 1, close - i - 1);
+            set.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            if (set.startsWith(QLatin1Char('!')))
+                set[0] = QLatin1Char('^');
+            pattern += QLatin1Char('[') + set + QLatin1Char(']');
+            i = close;
+        } else {
+            pattern += QRegularExpression::escape(QString(ch));
+        }
+    }
+    return pattern;
+}
+} // namespace
+
+// ---- Refresh ----
+
+void WindowMgrJournals::refreshView(bool reload)
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::refreshView..." << reload;
+    if (reload && gpBuf) {
+        // Re-reads every entry; the date fill below replaces the rows, so
+        // none are added here first.
+        gpBuf->loadJournalEntriesIntoModel(m_model, nullptr, true);
+        // A reload may bring other tags (another database, an import).
+        gpBuf->loadTagWebView(m_tagCloud, TT_JOURNAL);
+    }
+    m_controller->filterModelByDate(m_year, m_month, m_day, m_yearSelected, m_monthSelected, m_daySelected);
+    finishRefresh();
+}
+
+void WindowMgrJournals::refilter()
+{
+    m_proxy->invalidate();
+    finishRefresh();
+}
+
+void WindowMgrJournals::finishRefresh()
+{
+    m_dateTree->clear();
+    if (gpBuf)
+        gpBuf->loadJournalDateTree(m_dateTree);
+    m_preview->clear();
+    m_statusLabel->setText(createDbStatusString());
+    setDisplayFilterLabel();
+}
+
+bool WindowMgrJournals::displayJournalsByDate(int journalYear, int journalMonth, int journalDay, bool yearSelected,
+                                              bool monthSelected, bool daySelected)
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::displayJournalsByDate...";
+    m_controller->filterModelByDate(journalYear, journalMonth, journalDay, yearSelected, monthSelected, daySelected);
+    m_year = journalYear;
+    m_month = journalMonth;
+    m_day = journalDay;
+    m_yearSelected = yearSelected;
+    m_monthSelected = monthSelected;
+    m_daySelected = daySelected;
+    setDisplayFilterLabel();
+    return true;
+}
+
+QString WindowMgrJournals::createDbStatusString() const
+{
+    QString status;
+    if (KvUser *writer = gpMaster ? gpMaster->getCurrentUser() : nullptr)
+        status += writer->getLoginName() + QStringLiteral(" / ");
+    if (KvDbInfo *database = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr)
+        status += database->getName() + QStringLiteral(" / ");
+    return status + QString::number(gpBuf ? gpBuf->getJournalCount() : 0) + tr(" Total Journal Entries");
+}
+
+void WindowMgrJournals::setDisplayFilterLabel()
+{
+    const QLatin1String em(WMJ_EM);
+    QString label;
+    if (!m_patternLine->text().isEmpty())
+        label += em + tr("Display Filter") + QStringLiteral("</em>: <b>") + m_patternLine->text().toHtmlEscaped()
+                 + QStringLiteral("</b> ");
+    // The chosen tags or categories, each between blanks.
+    const auto listPart = [&label, &em](const QString &title, const QStringList &names) {
+        if (names.isEmpty())
+            return;
+        label += QStringLiteral("  ") + em + title + QStringLiteral(" <b>");
+        for (const QString &name : names)
+            label += QLatin1Char(' ') + name.toHtmlEscaped() + QLatin1Char(' ');
+        label += QStringLiteral("</b> ");
+    };
+    QStringList tags;
+    for (const KvTag *tag : std::as_const(m_chosenTags->tagList)) {
+        if (tag)
+            tags << tag->getText();
+    }
+    listPart(tr("Tag Filter") + QStringLiteral("</em>:"), tags);
+    QStringList categories;
+    for (const KvCategory *category : std::as_const(m_categoryFilter->categoryList)) {
+        if (category)
+            categories << category->getName();
+    }
+    listPart(tr("Filter Categories:") + QStringLiteral("</em>"), categories);
+    if (m_yearSelected || m_monthSelected || m_daySelected) {
+        QString date = QString::number(m_year);
+        if (m_monthSelected || m_daySelected)
+            date += QLatin1Char('-') + QLocale::c().monthName(m_month, QLocale::ShortFormat);
+        if (m_daySelected)
+            date += QLatin1Char('-') + QString::number(m_day);
+        label += em + tr("Date Filter: ") + QStringLiteral("</em> <b>") + date + QStringLiteral("</b> ");
+    }
+    if (!m_searchLine->text().isEmpty())
+        label += em + tr("Content (Search) Filter") + QStringLiteral("</em>: <b>")
+                 + m_searchLine->text().toHtmlEscaped() + QStringLiteral("</b> ");
+    if (label.isEmpty())
+        label = em + tr("No Filtering of Journal Entry Listings") + QStringLiteral("</em>");
+    m_filterLabel->setText(label);
+}
+
+// ---- Preview ----
+
+void WindowMgrJournals::loadPreview(int id)
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::loadPreview..." << id;
+    m_preview->clear();
+    KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr;
+    if (entry) {
+        const QString prompt = entry->getPrompt().trimmed();
+        QString html;
+        if (!prompt.isEmpty())
+            html = tr("<b>Prompt : </b>") + prompt.toHtmlEscaped() + QStringLiteral("<br>");
+        m_preview->insertHtml(html + entry->getPageContent(0));
+    }
+    m_chosenJournalId = id;
+    if (m_select && entry && m_selectedLine)
+        m_selectedLine->setText(entry->getTitle());
+}
+
+// ---- Tags and categories ----
+
+void WindowMgrJournals::refreshFromTags()
+{
+    m_proxy->setFilterTags(&m_chosenTags->tagList);
+    refilter();
+}
+
+void WindowMgrJournals::setCatsInModel()
+{
+    m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
+    refilter();
+}
+
+void WindowMgrJournals::addChosenTag(int id)
+{
+    qCDebug(lcJournals) << "In WindowMgrJournals::addChosenTag..." << id;
+    KvTag *tag = gpBuf ? gpBuf->getTag(id) : nullptr;
+    if (!tag)
+        return;
+    if (m_tagModeCombo->currentText() == QLatin1String(WMJ_TAGS_ONE_TAG)) {
+        m_chosenTags->clearAll(false);
+        m_proxy->clearTags();
+    }
+    if (m_chosenTags->isTagInList(tag->getId()))
+        return;
+    m_chosenTags->addTag(tag->getText());
+    m_proxy->addTag(tag);
+    refreshFromTags();
+}
+
+void WindowMgrJournals::clearAllTags()
+{
+    m_chosenTags->clearAll(true);
+}
+
+void WindowMgrJournals::setAndOrTags(const QString &selected)
+{
+    m_proxy->tagsOrMode = selected == QLatin1String(WMJ_TAGS_OR_MODE);
+    refilter();
+}
+
+void WindowMgrJournals::setAndOrCats(const QString &selected)
+{
+    m_proxy->catsOrMode = selected == QLatin1String(WMJ_CATS_OR_MODE);
+    refilter();
+}
+
+// ---- Pattern, dates and content search ----
+
+void WindowMgrJournals::textFilterChanged()
+{
+    const QString text = m_patternLine->text();
+    QString pattern;
+    switch (m_syntaxCombo->currentData().toInt()) {
+    case 1:
+        pattern = wildcardPattern(text);
+        break;
+    case 2:
+        pattern = QRegularExpression::escape(text);
+        break;
+    default:
+        pattern = text;
+        break;
+    }
+    QRegularExpression expression(pattern);
+    if (!m_caseBox->isChecked())
+        expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+    m_proxy->setFilterRegularExpression(expression);
+    setDisplayFilterLabel();
+}
+
+void WindowMgrJournals::dateFilterChanged()
+{
+    m_proxy->setFilterMinimumDate(m_fromDate->date());
+    m_proxy->setFilterMaximumDate(m_toDate->date());
+}
+
+void WindowMgrJournals::performSearch()
+{
+    m_proxy->setSearchTerm(m_searchLine->text());
+    refilter();
+}
+
+void WindowMgrJournals::clearSearch()
+{
+    m_searchLine->clear();
+    m_proxy->setSearchTerm(QString());
+    refilter();
+}

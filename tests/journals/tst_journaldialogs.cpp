@@ -1,0 +1,361 @@
+// The journal manager's dialogs: the big day, the journal types and the entry
+// chooser.
+#include "freshcache.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+#include "widgetfinder.h"
+
+#include "journals/dialogbigday.h"
+#include "journals/dialogjournaltypes.h"
+#include "journals/windowjselector.h"
+#include "model/kvjournal.h"
+#include "model/kvtypejournal.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+const QDate kToday(2020, 6, 1);
+
+QString startupValue(const QString &key)
+{
+    return FreshCache::scalar(QStringLiteral("SELECT value FROM startup WHERE field = '%1'").arg(key)).toString();
+}
+
+bool insertEntry(int id, const QString &title, int subtype, const QString &page = QString())
+{
+    return FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id) "
+                                           "VALUES (%1, '%2', 'JST_FIRST', '2009-03-0%1 10:00:00', %3)")
+                                .arg(id)
+                                .arg(title)
+                                .arg(subtype))
+           && (page.isEmpty()
+               || FreshCache::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_content, page_order) "
+                                                  "VALUES (%1, 'p', '%2', 0)")
+                                       .arg(id)
+                                       .arg(page)));
+}
+
+QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Whether every type item is expanded (its subtypes shown).
+bool typesExpanded(const QTreeWidget *tree)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->childCount() > 0 && !tree->topLevelItem(i)->isExpanded())
+            return false;
+    }
+    return true;
+}
+
+QList<Qt::CheckState> ticks(const QTreeWidget *tree)
+{
+    QList<Qt::CheckState> states;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        states << tree->topLevelItem(i)->checkState(0);
+    return states;
+}
+} // namespace
+
+// The export wizard's entry page that opens the chooser.
+class EJ_SelectJournalEntries : public QWidget
+{
+    Q_OBJECT
+public:
+    QList<int> ids{-1};
+    int calls = 0;
+
+public Q_SLOTS:
+    void setSelectedJournalIds(QList<int> *selected)
+    {
+        ids = *selected;
+        ++calls;
+    }
+};
+
+class TestJournalDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+
+    // ---- Big day ----
+
+    void bigDayHtml_data()
+    {
+        QTest::addColumn<QDate>("bigDay");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("one day ahead") << kToday.addDays(1) << "" << "<center><h3>1 Day Until </h3>P";
+        QTest::newRow("two days ahead") << kToday.addDays(2) << "" << "<center><h3>2 Days Until </h3>P";
+        QTest::newRow("today") << kToday << "" << "<center><h3> Today is the Day for </h3>P";
+        QTest::newRow("one day past") << kToday.addDays(-1) << "" << "<center><h3>1 Day Since </h3>P";
+        QTest::newRow("ten days past") << kToday.addDays(-10) << "" << "<center><h3>10 Days Since </h3>P";
+        QTest::newRow("picture above the count")
+            << kToday << "file:////tmp/beach.png"
+            << "<center><img src='file:////tmp/beach.png'><br><h3> Today is the Day for </h3>P";
+        QTest::newRow("picture address escaped")
+            << kToday << "a'><script>x</script>"
+            << "<center><img src='a&#39;&gt;&lt;script&gt;x&lt;/script&gt;'><br><h3> Today is the Day for </h3>P";
+    }
+
+    void bigDayHtml()
+    {
+        QFETCH(QDate, bigDay);
+        QFETCH(QString, image);
+        QFETCH(QString, html);
+        QCOMPARE(DialogBigday::boxHtml(bigDay, kToday, QStringLiteral("P"), image), html);
+    }
+
+    void bigDayDialogWithoutSettings()
+    {
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        DialogBigday dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Big Day Properties"));
+        QVERIFY(!findButton<QCheckBox>(&dialog, QStringLiteral("Display the Big Day box"))->isChecked());
+        QCOMPARE(dialog.findChild<QDateEdit *>()->date(), kToday);
+        QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("imageField"))->text(), QString());
+        QCOMPARE(dialog.findChild<QTextBrowser *>()->toPlainText().trimmed(), QStringLiteral("Today is the Day for"));
+    }
+
+    void bigDayDialogLoadsRefreshesAndStores()
+    {
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        QVERIFY(cache->saveBigdayInfo(true, kToday.addDays(2), QStringLiteral("<h3>My Phrase</h3>"),
+                                      QStringLiteral("file:///old.png")));
+        SeamRecorder seams;
+        DialogBigday dialog(nullptr);
+        auto *display = findButton<QCheckBox>(&dialog, QStringLiteral("Display the Big Day box"));
+        auto *phrase = dialog.findChild<QTextEdit *>();
+        auto *preview = dialog.findChild<QTextBrowser *>();
+        auto *image = dialog.findChild<QLineEdit *>(QStringLiteral("imageField"));
+        QVERIFY(display->isChecked());
+        QCOMPARE(phrase->toPlainText(), QStringLiteral("<h3>My Phrase</h3>")); // tags shown as text
+        QVERIFY(preview->toPlainText().contains(QStringLiteral("2 Days Until")));
+        QVERIFY(preview->toPlainText().contains(QStringLiteral("My Phrase")));
+
+        // A changed date shows only after "Refresh The Preview".
+        dialog.findChild<QDateEdit *>()->setDate(kToday.addDays(-1));
+        QVERIFY(preview->toPlainText().contains(QStringLiteral("2 Days Until")));
+        findButton<QToolButton>(&dialog, QStringLiteral("Refresh The Preview"))->click();
+        QVERIFY(preview->toPlainText().contains(QStringLiteral("1 Day Since")));
+
+        // A chosen picture becomes its address; a cancelled choice keeps the one set.
+        seams.fileAnswers.enqueue({QStringLiteral("/tmp/beach.png")});
+        findButton<QPushButton>(&dialog, QStringLiteral("Select..."))->click();
+        QCOMPARE(image->text(), QStringLiteral("file:////tmp/beach.png"));
+        QCOMPARE(seams.fileRequests.last().filter, QStringLiteral("Image files (*.png *.gif *.jpg);;All files (*.*)"));
+        seams.fileAnswers.enqueue({});
+        findButton<QPushButton>(&dialog, QStringLiteral("Select..."))->click();
+        QCOMPARE(image->text(), QStringLiteral("file:////tmp/beach.png"));
+
+        display->setChecked(false);
+        findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("off"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), QStringLiteral("2020-05-31"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QStringLiteral("<h3>My Phrase</h3>"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_image")), QStringLiteral("file:////tmp/beach.png"));
+    }
+
+    void bigDayCancelStoresNothing()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE startup SET value = 'yes' WHERE field = 'bigday_display'")));
+        DialogBigday dialog(nullptr);
+        QVERIFY(!findButton<QCheckBox>(&dialog, QStringLiteral("Display the Big Day box"))->isChecked());
+        dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("changed"));
+        findButton<QPushButton>(&dialog, QStringLiteral("Cancel"))->click();
+        QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("yes"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QString());
+    }
+
+    // ---- Journal types ----
+
+    void typeTreeShowsSystemTypes()
+    {
+        FreshCache cache;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Manage the Journal Types & Subtypes"));
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Health")); // sorted by name
+        QVERIFY(itemNamed(tree, QStringLiteral("Personal*")));
+        QVERIFY(itemNamed(tree, QStringLiteral("General*")));
+        QVERIFY(typesExpanded(tree));
+    }
+
+    void renameOffersTheShownName()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        tree->collapseAll();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("General*")));
+        seams.textAnswers.enqueue(QStringLiteral("Everyday"));
+        dialog.renameType();
+        QCOMPARE(seams.textRequests.size(), 1);
+        QCOMPARE(seams.textRequests.first().title, QStringLiteral("Rename the Subtype of 'General*'"));
+        QCOMPARE(seams.textRequests.first().text, QStringLiteral("General*"));
+        QVERIFY(seams.textRequests.first().label.startsWith(
+            QStringLiteral("<em>Note: This Subtype is used as a system default.")));
+        QVERIFY(itemNamed(tree, QStringLiteral("Everyday*")));
+        QCOMPARE(cache->getJournalType(5)->getName(), QStringLiteral("Everyday"));
+        QVERIFY(typesExpanded(tree)); // expanded again after every change
+    }
+
+    void addingTypesAndSubtypes()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        seams.textAnswers.enqueue(QStringLiteral("Books"));
+        dialog.addRootType();
+        QTreeWidgetItem *books = itemNamed(tree, QStringLiteral("Books"));
+        QVERIFY(books && !books->parent());
+        QCOMPARE(tree->topLevelItem(0), books);
+        tree->setCurrentItem(books);
+        seams.textAnswers.enqueue(QStringLiteral("Novels"));
+        dialog.addChildType();
+        QCOMPARE(itemNamed(tree, QStringLiteral("Novels"))->parent()->text(0), QStringLiteral("Books"));
+        // Cancelled and empty answers add nothing; a subtype takes no subtype.
+        seams.textAnswers.enqueue(QString());
+        dialog.addRootType();
+        seams.textAnswers.enqueue(QStringLiteral(""));
+        dialog.addRootType();
+        QCOMPARE(tree->topLevelItemCount(), 5);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Novels")));
+        dialog.addChildType();
+        QCOMPARE(seams.messageTexts().last(), QStringLiteral("You cannot create a Sybtype of a Subtype. \n"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type")), 18);
+    }
+
+    void deletingTypesMovesTheirEntries()
+    {
+        FreshCache cache;
+        QVERIFY(insertEntry(1, QStringLiteral("Meeting notes"), 9));
+        QVERIFY(insertEntry(2, QStringLiteral("Idea"), 11));
+        SeamRecorder seams;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        // A system type cannot go.
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Personal*")));
+        dialog.deleteType();
+        QCOMPARE(seams.messageTexts().last(), QStringLiteral("This Journal Type cannot be deleted. \n"));
+        QVERIFY(cache->getJournalType(1));
+        // No keeps the type; Yes takes it with its three subtypes.
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        dialog.deleteType();
+        QVERIFY(itemNamed(tree, QStringLiteral("Work")));
+        QCOMPARE(seams.messages.last().text,
+                 QStringLiteral("Are you sure that you want to delete the Journal Type of : \n\n'Work' \n"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        dialog.deleteType();
+        QVERIFY(!itemNamed(tree, QStringLiteral("Work")));
+        QVERIFY(!itemNamed(tree, QStringLiteral("Meetings")));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id IN (2, 9, 10, 11)")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = 5")), 2);
+        QCOMPARE(cache->getJournal(1)->getSubtypeName(), QStringLiteral("General"));
+        QVERIFY(typesExpanded(tree));
+    }
+
+    void typeDialogStoresItsGeometry()
+    {
+        FreshCache cache;
+        {
+            DialogJournalTypes dialog(nullptr);
+            QCOMPARE(dialog.size(), QSize(300, 400));
+            dialog.resize(350, 420);
+            dialog.reject();
+        }
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("DialogJournalTypes/size")).toSize(), QSize(350, 420));
+        DialogJournalTypes again(nullptr);
+        QCOMPARE(again.size(), QSize(350, 420));
+    }
+
+    // ---- Entry chooser ----
+
+    void chooserWithoutEntries()
+    {
+        FreshCache cache;
+        EJ_SelectJournalEntries page;
+        WindowJSelector chooser(&page);
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Select One or More Journal Entries"));
+        QCOMPARE(chooser.entryTree()->topLevelItemCount(), 0);
+        chooser.selectAllVisible();
+        chooser.selectInvert();
+        chooser.selectNone();
+        chooser.show();
+        chooser.transferSelected();
+        QCOMPARE(page.ids, QList<int>());
+        QVERIFY(!chooser.isVisible());
+    }
+
+    void chooserTicksPreviewsAndHandsOverInListOrder()
+    {
+        FreshCache cache;
+        const QStringList titles{"delta", "alpha", "echo", "charlie", "bravo"};
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY(insertEntry(i + 1, titles.at(i), 5, QStringLiteral("<p>page of %1</p>").arg(titles.at(i))));
+        EJ_SelectJournalEntries page;
+        WindowJSelector chooser(&page);
+        QTreeWidget *tree = chooser.entryTree();
+        QCOMPARE(tree->topLevelItemCount(), 5);
+        QCOMPARE(chooser.size(), QSize(600, 400));
+        QCOMPARE(chooser.pos(), QPoint(100, 100));
+
+        tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        tree->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        chooser.selectInvert();
+        QCOMPARE(ticks(tree), (QList<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked,
+                                                     Qt::Checked}));
+        // The preview follows the selection, not the ticks.
+        tree->setCurrentItem(tree->findItems(QStringLiteral("bravo"), Qt::MatchExactly, 1).first());
+        QCOMPARE(chooser.findChild<QTextEdit *>()->toPlainText().trimmed(), QStringLiteral("page of bravo"));
+        tree->clearSelection();
+        QCOMPARE(chooser.findChild<QTextEdit *>()->toPlainText(), QString());
+
+        tree->sortByColumn(1, Qt::AscendingOrder); // by title
+        chooser.selectAllVisible();
+        chooser.show();
+        chooser.transferSelected();
+        QCOMPARE(page.ids, (QList<int>{2, 5, 4, 1, 3}));
+        QVERIFY(!chooser.isVisible());
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("JournalSelectorWindow/size")).toSize(), QSize(600, 400));
+    }
+
+    void chooserOfAnotherOpenerHandsNothing()
+    {
+        FreshCache cache;
+        QVERIFY(insertEntry(1, QStringLiteral("one"), 5));
+        QWidget templateEditor;
+        WindowJSelector chooser(&templateEditor);
+        chooser.selectAllVisible();
+        chooser.show();
+        chooser.transferSelected();
+        QVERIFY(chooser.isVisible());
+    }
+};
+
+MERIDANE_TEST_MAIN(TestJournalDialogs)
+#include "tst_journaldialogs.moc"
