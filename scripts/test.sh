@@ -1,27 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test offscreen in temporary
-# data and settings folders, then runs the data-layer tests again under
-# AddressSanitizer. Exits non-zero when anything fails.
+# Installs what is missing, builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-test/, and runs every test offscreen
+# in temporary data and settings folders. Exits non-zero when anything fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$here/build"
+"$here/scripts/build.sh" "$here/build-test" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDANE_SANITIZE=ON
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache"
+export TMPDIR="$scratch"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+# The cache keeps every entity until the program ends, so leaks are not
+# checked; the web engine's own code trips the new/delete size check.
+export ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-jobs=$(nproc)
-ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
-
-if [[ "${MERIDANE_SKIP_SANITIZER:-0}" != 1 ]]; then
-  asan="$here/build-asan"
-  if [[ ! -f "$asan/build.ninja" ]]; then
-    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERIDANE_SANITIZE=ON -DMERIDANE_BUILD_BENCH=OFF
-  fi
-  cmake --build "$asan" --parallel "$jobs" --target meridane_data_tests
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir "$asan" --output-on-failure -j "$jobs" -L data
-fi
+ctest --test-dir "$here/build-test" --output-on-failure -j "$(nproc)"
