@@ -6,6 +6,7 @@
 #include "journals/htmleditorowner.h"
 #include "journals/webeditview.h"
 #include "storage/tracelog.h"
+#include "widgets/linkopener.h"
 #include "widgets/seams.h"
 
 #include <QClipboard>
@@ -109,16 +110,6 @@ const struct
 QString htmlFileFilter()
 {
     return HtmlEditor::tr("HTML-Files (*.htm *.html);;All Files (*)");
-}
-
-// Asks whether to open a bookmark's location and opens it with the desktop.
-void askAndOpenLink(QWidget *parent, const QUrl &url)
-{
-    const auto answer = Seams::question(parent, HtmlEditor::tr("Open link"),
-                                        HtmlEditor::tr("Open %1 ?").arg(url.toString()),
-                                        QMessageBox::Open | QMessageBox::Cancel, QMessageBox::NoButton);
-    if (answer == QMessageBox::Open)
-        Seams::openUrl(url);
 }
 
 } // namespace
@@ -285,7 +276,7 @@ void HtmlEditor::reportToOwner(bool modified)
 
 void HtmlEditor::openBookmark(const QUrl &url)
 {
-    askAndOpenLink(this, url);
+    LinkOpener::openBookmark(this, url);
 }
 
 DialogFind *HtmlEditor::openFindDialog()

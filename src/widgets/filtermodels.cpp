@@ -1,6 +1,7 @@
 #include "widgets/filtermodels.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
+#include "model/kvtodo.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tracelog.h"
@@ -319,13 +320,13 @@ ModelTodos::ModelTodos(QObject *parent)
 
 bool ModelTodos::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    // To-dos are not in the cache yet: a to-do the cache does not know is
-    // hidden, so until they are every row is. With the to-do in hand the test
-    // is: passesTags(its tags), passesCategories(its categories), then the
-    // pattern over columns 0 to 7.
-    Q_UNUSED(sourceRow)
-    Q_UNUSED(sourceParent)
-    return false;
+    // A to-do the cache does not know is hidden.
+    const int id = sourceId(sourceRow, sourceParent);
+    KvTodo *todo = (id > 0 && gpBuf) ? gpBuf->getTodoItem(id) : nullptr;
+    if (!todo)
+        return false;
+    return passesTags(*todo->getTags()) && passesCategories(*todo->getCats())
+           && patternMatches(sourceRow, sourceParent, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 // ---- Records ----

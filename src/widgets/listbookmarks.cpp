@@ -1,6 +1,7 @@
 #include "widgets/listbookmarks.h"
 #include "model/kvbookmark.h"
 #include "model/kvjournal.h"
+#include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tracelog.h"
 #include "widgets/contextaction.h"
@@ -87,10 +88,10 @@ int ListBookmarks::loadBookmarkList(int itemId, MainItemType kind)
             return -1;
         stored = entry->getBookmarks();
     } else if (kind == MIT_PROMPT) {
-        // Prompts do not carry their bookmarks in the cache yet: a known
-        // prompt shows none.
-        if (!gpBuf->getPrompt(itemId))
+        KvPrompt *prompt = gpBuf->getPrompt(itemId);
+        if (!prompt)
             return -1;
+        stored = prompt->getBookmarks();
     }
     if (stored) {
         for (KvBookmark *bookmark : *stored) {

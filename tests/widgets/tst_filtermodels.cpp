@@ -483,6 +483,45 @@ private Q_SLOTS:
         ModelTodos todos(nullptr);
         QVERIFY(!todos.findIndexByTodoId(1).isValid());
     }
+
+    // The to-do list: an unknown to-do is hidden; tags and categories as for
+    // entries; the pattern over the eight columns.
+    void todoFilter()
+    {
+        FreshCache cache;
+        QVERIFY(addEntries());
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO todos (todo_id, title, project_id, schd_id, in_inbox) VALUES "
+            "(1, 'Buy seeds', -1, -1, 'Y'), (2, 'Call plumber', -1, -1, 'Y')")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO todo2tag (tag_id, todo_id) VALUES (1, 1), (3, 2)")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO todo2cat (cat_id, todo_id) VALUES (1, 1)")));
+        QStandardItemModel model(0, 8);
+        for (int id : {1, 2, 7}) {
+            QList<QStandardItem *> row;
+            for (int column = 0; column < 8; ++column)
+                row << new QStandardItem(column == 1 ? QStringLiteral("title %1").arg(id) : QString());
+            row.first()->setData(id, kIdRole);
+            model.appendRow(row);
+        }
+        ModelTodos todos(nullptr);
+        todos.setSourceModel(&model);
+        QAbstractItemModelTester tester(&todos);
+        QCOMPARE(shownIds(todos), (QList<int>{1, 2})); // 7 is no to-do
+
+        const QList<KvTag *> walk = tagsById({1});
+        todos.setFilterTags(&walk);
+        todos.invalidate();
+        QCOMPARE(shownIds(todos), QList<int>{1});
+        todos.clearTags();
+        const QList<KvCategory *> family = categoriesById({1});
+        todos.setFilterCategories(&family);
+        todos.invalidate();
+        QCOMPARE(shownIds(todos), QList<int>{1});
+        todos.clearCats();
+        todos.setFilterRegularExpression(QStringLiteral("title 2"));
+        QCOMPARE(shownIds(todos), QList<int>{2});
+        QCOMPARE(todos.findIndexByTodoId(2).data(kIdRole).toInt(), 2);
+    }
 };
 
 MERIDANE_TEST_MAIN(TestFilterModels)

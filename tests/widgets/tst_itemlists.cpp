@@ -216,6 +216,10 @@ private Q_SLOTS:
         QCOMPARE(list.loadBookmarkList(77, MIT_PROMPT), -1);
         QCOMPARE(list.loadBookmarkList(1, MIT_PROMPT), 0);
         QVERIFY(list.isModified()); // loading leaves the flag as it was
+        // A prompt's stored bookmarks.
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO prompt2bookmark (bookmark_id, prompt_id) VALUES (2, 2)")));
+        QCOMPARE(list.loadBookmarkList(2, MIT_PROMPT), 1);
+        QCOMPARE(rowIds(list), QList<int>{2});
     }
 
     void openingBookmarks()
