@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or the folder given as $1 with extra
-# CMake options after it).
+# CMake options after it). JOBS limits the parallel compiles (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$here/build}
@@ -8,4 +8,4 @@ shift || true
 if [[ ! -f "$dir/build.ninja" ]]; then
   cmake -S "$here" -B "$dir" -G Ninja "$@"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"

@@ -2,6 +2,7 @@
 # Installs what is missing, builds the tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-test/, and runs every test offscreen
 # in temporary data and settings folders. Exits non-zero when anything fails.
+# JOBS limits the parallel compiles and tests (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
@@ -19,4 +20,4 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 export ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-ctest --test-dir "$here/build-test" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$here/build-test" --output-on-failure -j "${JOBS:-$(nproc)}"
