@@ -63,8 +63,8 @@ bool readAll(int fd, QByteArray *bytes, qint64 maxBytes)
 bool read(const QString &path, QByteArray *bytes, qint64 maxBytes)
 {
     bytes->clear();
-    if (path.isEmpty())
-        return false;
+    if (!isLoadable(path, maxBytes))
+        return false; // a FIFO is never even opened
     const QByteArray name = QFile::encodeName(path);
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.fd() < 0)

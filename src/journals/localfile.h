@@ -14,11 +14,12 @@ constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 // load by someone else (the web engine); read() checks again as it opens.
 bool isLoadable(const QString &path, qint64 maxBytes = MaxBytes);
 
-// Reads a loadable file whole into *bytes. The file is opened without
-// waiting (a FIFO never blocks the caller) and checked on the open handle,
-// so a file swapped for a device after a check is refused as well; so is a
-// file that grows past maxBytes while it is read. False, with *bytes
-// emptied, when the file is refused or cannot be read.
+// Reads a loadable file whole into *bytes. Only a path that names a regular
+// file is opened, without waiting (a FIFO put in its place meanwhile never
+// blocks the caller), and the open file is checked again, so a file swapped
+// for a device after the check is refused as well; so is a file that grows
+// past maxBytes while it is read. False, with *bytes emptied, when the file
+// is refused or cannot be read.
 bool read(const QString &path, QByteArray *bytes, qint64 maxBytes = MaxBytes);
 
 } // namespace LocalFile
