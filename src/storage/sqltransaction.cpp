@@ -1,4 +1,5 @@
 #include "storage/sqltransaction.h"
+#include "storage/sqlexec.h"
 #include "storage/tracelog.h"
 
 #include <QHash>
@@ -18,6 +19,8 @@ bool run(QSqlDatabase &db, const QString &sql)
     if (q.exec(sql))
         return true;
     qCWarning(lcStorage) << "Transaction statement failed:" << sql << q.lastError().text();
+    const QString text = q.lastError().databaseText();
+    SqlExec::noteFailure(db, text.isEmpty() ? q.lastError().text() : text);
     return false;
 }
 }
@@ -29,7 +32,11 @@ SqlTransaction::SqlTransaction(QSqlDatabase db)
         return;
     int &d = depths()[m_db.connectionName()];
     if (d == 0) {
-        m_active = run(m_db, QStringLiteral("BEGIN"));
+        // The write lock is taken at once, waiting (the connection's busy
+        // timeout) while another program writes: a deferred transaction
+        // that read first could not wait for it and would fail at its first
+        // write instead.
+        m_active = run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         m_savepoint = QStringLiteral("sp%1").arg(d);
         m_active = run(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);

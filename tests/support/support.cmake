@@ -21,3 +21,12 @@ target_compile_definitions(meridane_testsupport PUBLIC
   MERIDANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_HEADERS} <QtTest/QtTest>)
 add_dependencies(meridane_testsupport meridane_databases)
+
+# The second program of the tests of shared data (see dbhelper.cpp). A test
+# that runs it calls meridane_use_dbhelper(<test>).
+add_executable(meridane_dbhelper ${_support}/dbhelper.cpp)
+target_link_libraries(meridane_dbhelper PRIVATE meridane_testsupport)
+function(meridane_use_dbhelper test)
+  target_compile_definitions(${test} PRIVATE MERIDANE_DBHELPER="$<TARGET_FILE:meridane_dbhelper>")
+  add_dependencies(${test} meridane_dbhelper)
+endfunction()
