@@ -13,14 +13,21 @@ QHash<QString, int> &depths()
     return map;
 }
 
-bool run(QSqlDatabase &db, const QString &sql)
+// Failures to begin or commit are the operation's own (the database's words
+// say why it was refused); a rollback that fails follows an error that was
+// noted already (SQLite ends the transaction itself on some, "database or
+// disk is full" among them), and is only traced.
+enum class Note { Failure, TraceOnly };
+
+bool run(QSqlDatabase &db, const QString &sql, Note note = Note::Failure)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
     qCWarning(lcStorage) << "Transaction statement failed:" << sql << q.lastError().text();
     const QString text = q.lastError().databaseText();
-    SqlExec::noteFailure(db, text.isEmpty() ? q.lastError().text() : text);
+    if (note == Note::Failure)
+        SqlExec::noteFailure(db, text.isEmpty() ? q.lastError().text() : text);
     return false;
 }
 }
@@ -71,12 +78,12 @@ void SqlTransaction::rollback()
     if (!m_active)
         return;
     if (m_savepoint.isEmpty()) {
-        run(m_db, QStringLiteral("ROLLBACK"));
+        run(m_db, QStringLiteral("ROLLBACK"), Note::TraceOnly);
     } else {
         // Undo this level's changes and leave the savepoint, keeping the
         // outer transaction open.
-        run(m_db, QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        run(m_db, QStringLiteral("RELEASE ") + m_savepoint);
+        run(m_db, QStringLiteral("ROLLBACK TO ") + m_savepoint, Note::TraceOnly);
+        run(m_db, QStringLiteral("RELEASE ") + m_savepoint, Note::TraceOnly);
     }
     m_active = false;
     --depths()[m_db.connectionName()];

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::newRow("separators") << QStringList() << "a/b\\c" << "a_b_c";
         QTest::newRow("parent folder") << QStringList() << "../evil" << "_evil";
         QTest::newRow("dots only") << QStringList() << ".." << "writer";
-        QTest::newRow("empty") << QStringList() << "" << "writer";
+        QTest::newRow("a dot between blanks") << QStringList() << "  .  " << "writer";
         QTest::newRow("system folder") << QStringList() << "System" << "system1";
     }
 

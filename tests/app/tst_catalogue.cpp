@@ -360,7 +360,7 @@ private Q_SLOTS:
         gpMaster->loadDbInfo(&list, ben);
         QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ben")}));
         // What can be opened: never the model of new writers' databases.
-        gpMaster->loadOpenableDbInfo(&list, 2);
+        gpMaster->loadOpenableDbInfo(&list, 3);
         QCOMPARE(AppFixture::texts(&list), QStringList{QStringLiteral("Ann two")});
     }
 };

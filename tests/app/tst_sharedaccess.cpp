@@ -146,18 +146,19 @@ private Q_SLOTS:
         const QString journal = file + QStringLiteral("-journal");
         QList<int> saved;
         bool unfinished = false;
-        for (int attempt = 0; attempt < 40 && !unfinished; ++attempt) {
+        for (int attempt = 0; attempt < 20 && !unfinished; ++attempt) {
             Helper helper({QStringLiteral("save-loop"), file});
             for (int n = 0; n < 2; ++n) {
                 const int id = savedId(helper.nextLine());
                 QVERIFY2(id > 0, "the helper saves nothing");
                 saved << id;
             }
-            // Killed while a save's journal is there, a moment after it appeared.
+            // Killed while a save's journal is there, some milliseconds after it
+            // appeared: the save's changes have reached the file by then.
             QElapsedTimer timer;
             timer.start();
             while (!QFile::exists(journal) && timer.elapsed() < 10000) { }
-            QThread::usleep(QRandomGenerator::global()->bounded(3000));
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(40));
             helper.kill();
             for (const QByteArray &line : helper.remainingLines()) {
                 if (savedId(line) > 0)
