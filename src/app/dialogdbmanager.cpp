@@ -288,7 +288,8 @@ bool DialogDbManager::deleteDatabase()
     }
     const QMessageBox::StandardButton answer = Seams::question(
         nullptr, _APP_NAME_,
-        tr("Are you sure that you want to delete the database of : \n\n'") + Seams::elided(chosen->getName()) + tr("' ? \n"),
+        tr("Are you sure that you want to delete the database of : \n\n'") + Seams::elided(chosen->getName())
+            + tr("' ? \n"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
         tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "));
     if (answer != QMessageBox::Yes)

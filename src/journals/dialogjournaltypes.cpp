@@ -129,7 +129,9 @@ void DialogJournalTypes::addChildType()
         return;
     }
     QString name;
-    if (!Seams::getText(this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0)) + '\'',
+    if (!Seams::getText(this,
+                        tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0))
+                            + '\'',
                         tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
         || name.isEmpty())
         return;

@@ -184,7 +184,8 @@ bool DialogPreferences::saveCurrentPageValues()
     if (m_writeFailed) {
         Seams::warning(this, windowTitle(), tr("Your preferences could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("The journal database did not accept the change. ") + (gpBuf ? gpBuf->lastError() : QString()));
+                       tr("The journal database did not accept the change. ")
+                           + (gpBuf ? gpBuf->lastError() : QString()));
     }
     return saved;
 }

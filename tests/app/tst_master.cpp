@@ -236,11 +236,13 @@ private Q_SLOTS:
         SeamRecorder seams;
         QVERIFY(!createConnection(target));
         QCOMPARE(seams.messageTexts(),
-                 reason.isEmpty() ? QStringList() : QStringList{QStringLiteral("Unable to establish a database connection.")});
+                 reason.isEmpty() ? QStringList()
+                                  : QStringList{QStringLiteral("Unable to establish a database connection.")});
         if (!reason.isEmpty()) {
             QCOMPARE(seams.messages.first().title, QStringLiteral("Cannot open database"));
             QCOMPARE(seams.messages.first().informativeText,
-                     QStringLiteral("The journal database \"%1\" cannot be used. %2 The database that is open stays open.")
+                     QStringLiteral("The journal database \"%1\" cannot be used. %2 The database that is open "
+                                    "stays open.")
                          .arg(gpMaster->filePathFor(copy), reason));
         }
         // Ann's first database is still the open one, and no file was made.

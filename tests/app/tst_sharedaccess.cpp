@@ -200,7 +200,8 @@ private Q_SLOTS:
         const LoginWatch login;
         SeamRecorder seams;
         QCOMPARE(startMeridane(), -1);
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Meridane is already running.\nClick Cancel to exit.")});
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("Meridane is already running.\nClick Cancel to exit.")});
         QVERIFY(seams.messages.first().informativeText.contains(DataLocation::root()));
         QVERIFY(!login.shown());
         QCOMPARE(visibleMainWindows(), QStringList());
