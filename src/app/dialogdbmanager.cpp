@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString rsrcPath = QStringLiteral(":/images");
+const QString kImagePath = QStringLiteral(":/images");
 
 QString currentWriterFolder()
 {
@@ -66,9 +66,9 @@ bool isCataloguedFile(const QString &file)
 DialogDbManager::DialogDbManager(QWidget *parent, int excludedDbid)
     : QDialog(parent)
     , m_excludedDbid(excludedDbid)
-    , m_minusIcon(rsrcPath + QStringLiteral("/minus-8.png"))
-    , m_plusIcon(rsrcPath + QStringLiteral("/plus-8.png"))
-    , m_gearIcon(rsrcPath + QStringLiteral("/gear-10.png"))
+    , m_minusIcon(kImagePath + QStringLiteral("/minus-8.png"))
+    , m_plusIcon(kImagePath + QStringLiteral("/plus-8.png"))
+    , m_gearIcon(kImagePath + QStringLiteral("/gear-10.png"))
 {
     initializeLayout();
     reloadList();

@@ -166,7 +166,7 @@ void HtmlEditor::setUpZoomControl()
     bar->insertWidget(m_form->actionZoomOut, m_zoomLabel);
     m_zoomSlider = new QSlider(Qt::Horizontal, this);
     m_zoomSlider->setMaximumWidth(150);
-    m_zoomSlider->setRange(WebEditView::MinimumZoom, WebEditView::MaximumZoom);
+    m_zoomSlider->setRange(WebEditView::kMinimumZoom, WebEditView::kMaximumZoom);
     m_zoomSlider->setSingleStep(25);
     m_zoomSlider->setPageStep(100);
     connect(m_zoomSlider, &QSlider::valueChanged, this, &HtmlEditor::changeZoom);
@@ -464,7 +464,7 @@ void HtmlEditor::insertHtml()
 void HtmlEditor::zoomIn()
 {
     const int current = zoomPercent();
-    if (current > WebEditView::MaximumZoom - 1)
+    if (current > WebEditView::kMaximumZoom - 1)
         return;
     changeZoom((current + 25) / 25 * 25); // the next step of 25 above
 }
@@ -472,16 +472,16 @@ void HtmlEditor::zoomIn()
 void HtmlEditor::zoomOut()
 {
     const int current = zoomPercent();
-    if (current <= WebEditView::MinimumZoom)
+    if (current <= WebEditView::kMinimumZoom)
         return;
     changeZoom((current - 1) / 25 * 25); // the next step of 25 below
 }
 
 void HtmlEditor::changeZoom(int percent)
 {
-    percent = qBound(int(WebEditView::MinimumZoom), percent, int(WebEditView::MaximumZoom));
-    m_form->actionZoomOut->setEnabled(percent > WebEditView::MinimumZoom);
-    m_form->actionZoomIn->setEnabled(percent < WebEditView::MaximumZoom);
+    percent = qBound(int(WebEditView::kMinimumZoom), percent, int(WebEditView::kMaximumZoom));
+    m_form->actionZoomOut->setEnabled(percent > WebEditView::kMinimumZoom);
+    m_form->actionZoomIn->setEnabled(percent < WebEditView::kMaximumZoom);
     m_form->webView->setZoomPercent(percent);
     m_zoomLabel->setText(tr(" Zoom: %1% ").arg(percent));
     m_zoomSlider->setValue(percent);

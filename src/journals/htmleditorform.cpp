@@ -50,7 +50,7 @@ struct ActionEntry
     {&Ui_MainWindow::name, #name, QT_TRANSLATE_NOOP("MainWindow", text), shortcut, icon, flags}
 
 // In the order the actions are made.
-const ActionEntry Actions[] = {
+const ActionEntry kActions[] = {
     ACTION(actionFileNew, "&New", "Ctrl+N", "document-new.png", Disabled | Hidden | NoMenuIcon),
     ACTION(actionFileOpen, "&Open...", "Ctrl+O", "document-open.png", Hidden | NoMenuIcon),
     ACTION(actionFileSave, "&Save", "Ctrl+S", "page_save.png", 0),
@@ -99,7 +99,7 @@ const ActionEntry Actions[] = {
 using ActionMember = QAction *Ui_MainWindow::*;
 
 // Tool bar contents from the left; null stands for a separator.
-const ActionMember StandardBar[] = {
+const ActionMember kStandardBar[] = {
     &Ui_MainWindow::actionFileNew, &Ui_MainWindow::actionFileOpen, &Ui_MainWindow::actionFileSave, nullptr,
     &Ui_MainWindow::actionEditUndo, &Ui_MainWindow::actionEditRedo, nullptr,
     &Ui_MainWindow::actionEditCut, &Ui_MainWindow::actionEditCopy, &Ui_MainWindow::actionEditPaste, nullptr,
@@ -107,7 +107,7 @@ const ActionMember StandardBar[] = {
     &Ui_MainWindow::actionZoomOut, &Ui_MainWindow::actionZoomIn,
 };
 
-const ActionMember FormatBar[] = {
+const ActionMember kFormatBar[] = {
     &Ui_MainWindow::actionFormatBold, &Ui_MainWindow::actionFormatItalic,
     &Ui_MainWindow::actionFormatUnderline, &Ui_MainWindow::actionFormatStrikethrough, nullptr,
     &Ui_MainWindow::actionFormatFontName, &Ui_MainWindow::actionFormatFontSize,
@@ -163,7 +163,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
         window->setObjectName(QStringLiteral("MainWindow"));
     window->resize(659, 398);
 
-    for (const ActionEntry &entry : Actions) {
+    for (const ActionEntry &entry : kActions) {
         auto *action = new QAction(window);
         action->setObjectName(QLatin1String(entry.objectName));
         if (*entry.icon) {
@@ -218,8 +218,8 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     standardToolBar = makeToolBar(window, "standardToolBar");
     window->addToolBarBreak(Qt::TopToolBarArea);
     formatToolBar = makeToolBar(window, "formatToolBar");
-    fill(this, standardToolBar, StandardBar);
-    fill(this, formatToolBar, FormatBar);
+    fill(this, standardToolBar, kStandardBar);
+    fill(this, formatToolBar, kFormatBar);
 
     retranslateUi(window);
     tabWidget->setCurrentIndex(0);
@@ -229,7 +229,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
 void Ui_MainWindow::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(translated("HTML Editor"));
-    for (const ActionEntry &entry : Actions) {
+    for (const ActionEntry &entry : kActions) {
         QAction *action = this->*entry.member;
         action->setText(translated(entry.text));
         action->setShortcut(QKeySequence(translated(entry.shortcut)));

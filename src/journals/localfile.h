@@ -8,11 +8,11 @@
 
 namespace LocalFile {
 
-constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 
 // Whether path names a regular file of at most maxBytes. A check before a
 // load by someone else (the web engine); read() checks again as it opens.
-bool isLoadable(const QString &path, qint64 maxBytes = MaxBytes);
+bool isLoadable(const QString &path, qint64 maxBytes = kMaxBytes);
 
 // Reads a loadable file whole into *bytes. Only a path that names a regular
 // file is opened, without waiting (a FIFO put in its place meanwhile never
@@ -20,6 +20,6 @@ bool isLoadable(const QString &path, qint64 maxBytes = MaxBytes);
 // for a device after the check is refused as well; so is a file that grows
 // past maxBytes while it is read. False, with *bytes emptied, when the file
 // is refused or cannot be read.
-bool read(const QString &path, QByteArray *bytes, qint64 maxBytes = MaxBytes);
+bool read(const QString &path, QByteArray *bytes, qint64 maxBytes = kMaxBytes);
 
 } // namespace LocalFile

@@ -32,16 +32,16 @@ namespace {
 // A key no keyboard in use has. Sent after input whose effect a script is
 // about to read: the page counts it (and hides it from everything else), and
 // once the count is up, everything sent before it has been handled.
-constexpr Qt::Key MarkerKey = Qt::Key_F24;
-constexpr int MarkerTimeout = 1000; // ms
+constexpr Qt::Key kMarkerKey = Qt::Key_F24;
+constexpr int kMarkerTimeout = 1000; // ms
 
 // The engine refuses in-memory pages whose percent-encoded form exceeds this.
-constexpr int MaxInMemoryPage = 2 * 1024 * 1024 - 30;
+constexpr int kMaxInMemoryPage = 2 * 1024 * 1024 - 30;
 
 // Runs in every document of the page, in the program's own script world, once
 // the document is parsed: reports changes of the document and of the
 // selection through the web channel and counts the input markers.
-const char EditScript[] = R"JS(
+const char kEditScript[] = R"JS(
 (function () {
   'use strict';
   const edit = window.__meridaneEdit = { markers: 0 };
@@ -80,7 +80,7 @@ const char EditScript[] = R"JS(
 })();
 )JS";
 
-const char ToHtmlScript[] = R"JS(
+const char kToHtmlScript[] = R"JS(
 (function () {
   const doctype = document.doctype;
   const root = document.documentElement;
@@ -91,7 +91,7 @@ const char ToHtmlScript[] = R"JS(
 
 // Collapses the selection at the document's start or end through the
 // engine's own caret movement, so the caret lands where typing can go.
-const char MoveCaretFunction[] = R"JS(
+const char kMoveCaretFunction[] = R"JS(
 (function (toEnd) {
   const root = document.body || document.documentElement;
   if (!root)
@@ -107,7 +107,7 @@ const char MoveCaretFunction[] = R"JS(
 })
 )JS";
 
-const char ActionStatesFunction[] = R"JS(
+const char kActionStatesFunction[] = R"JS(
 (function (commands) {
   const selection = getSelection();
   return {
@@ -126,7 +126,7 @@ struct ActionCommand
     bool hasState;       // queryCommandState means something
 };
 
-const ActionCommand ActionCommands[] = {
+const ActionCommand kActionCommands[] = {
     {WebEditView::Undo, "undo", false},
     {WebEditView::Redo, "redo", false},
     {WebEditView::Cut, "cut", false},
@@ -149,11 +149,11 @@ const ActionCommand ActionCommands[] = {
     {WebEditView::InsertHorizontalRule, "insertHorizontalRule", false},
     {WebEditView::Unlink, "unlink", false},
 };
-static_assert(std::size(ActionCommands) == WebEditView::Unlink + 1, "one command per EditAction");
+static_assert(std::size(kActionCommands) == WebEditView::Unlink + 1, "one command per EditAction");
 
 QString commandName(WebEditView::EditAction action)
 {
-    return QLatin1String(ActionCommands[action].command);
+    return QLatin1String(kActionCommands[action].command);
 }
 
 QString channelLibrary()
@@ -172,7 +172,7 @@ QWebEngineScript editScript()
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(channelLibrary() + QLatin1String(EditScript));
+    script.setSourceCode(channelLibrary() + QLatin1String(kEditScript));
     return script;
 }
 
@@ -380,7 +380,7 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     // relative pictures resolve; no file is written there.
     const QUrl url
         = QUrl::fromLocalFile(path.isEmpty() ? QDir(workDir).absoluteFilePath(QStringLiteral("jtmp.html")) : path);
-    if (bytes.toPercentEncoding().size() + mimeType.size() > MaxInMemoryPage)
+    if (bytes.toPercentEncoding().size() + mimeType.size() > kMaxInMemoryPage)
         return false;
     return loadAndWait([this, &bytes, &mimeType, url] { m_page->setContent(bytes, QString::fromLatin1(mimeType), url); });
 }
@@ -398,14 +398,14 @@ bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
         succeeded = ok;
         loop.quit();
     });
-    QTimer::singleShot(LoadTimeout, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLoadTimeout, &loop, &QEventLoop::quit);
     m_loading = true;
     startLoad();
     if (!finished && !wait(loop))
         return false;
     m_loading = false;
     if (!finished)
-        qCWarning(lcJournals) << "A page did not load within" << LoadTimeout << "ms";
+        qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout << "ms";
     if (!finished || !succeeded)
         return false;
     m_hasDocument = true;
@@ -427,8 +427,8 @@ void WebEditView::afterLoad()
     if (m_editable) {
         // A caret at the start, so typing into the focused page goes somewhere.
         evaluate(QStringLiteral("document.designMode = 'on';")
-                     + PageScript::call(QLatin1String(MoveCaretFunction), {false}),
-                 nullptr, ScriptTimeout);
+                     + PageScript::call(QLatin1String(kMoveCaretFunction), {false}),
+                 nullptr, kScriptTimeout);
     }
 }
 
@@ -493,8 +493,8 @@ bool WebEditView::settleInput()
 
     const int expected = ++m_markersSent;
     m_sendingMarker = true;
-    QKeyEvent press(QEvent::KeyPress, MarkerKey, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, MarkerKey, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, kMarkerKey, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, kMarkerKey, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QCoreApplication::sendEvent(target, &release);
     m_sendingMarker = false;
@@ -503,10 +503,10 @@ bool WebEditView::settleInput()
     QElapsedTimer clock;
     clock.start();
     int seen = -1;
-    while (clock.elapsed() < MarkerTimeout) {
+    while (clock.elapsed() < kMarkerTimeout) {
         bool ok = false;
         seen = evaluate(QStringLiteral("window.__meridaneEdit ? window.__meridaneEdit.markers : -1"),
-                        &ok, MarkerTimeout)
+                        &ok, kMarkerTimeout)
                    .toInt();
         if (!self)
             return false;
@@ -537,7 +537,7 @@ QString WebEditView::toHtml(bool *ok)
         return m_loadFailed ? QString() : QLatin1String("");
     }
     bool answered = false;
-    const QVariant html = runScript(QLatin1String(ToHtmlScript), &answered);
+    const QVariant html = runScript(QLatin1String(kToHtmlScript), &answered);
     if (ok)
         *ok = answered;
     return answered ? html.toString() : QString();
@@ -595,24 +595,24 @@ void WebEditView::triggerAction(EditAction action)
 QHash<WebEditView::EditAction, WebEditView::ActionState> WebEditView::actionStates()
 {
     QHash<EditAction, ActionState> states;
-    for (const ActionCommand &c : ActionCommands)
+    for (const ActionCommand &c : kActionCommands)
         states.insert(c.action, ActionState());
     if (!m_hasDocument)
         return states;
 
     QStringList commands;
-    for (const ActionCommand &c : ActionCommands)
+    for (const ActionCommand &c : kActionCommands)
         commands << QLatin1String(c.command);
     bool ok = false;
     const QVariantMap answer
-        = runScript(PageScript::call(QLatin1String(ActionStatesFunction), {commands}), &ok).toMap();
+        = runScript(PageScript::call(QLatin1String(kActionStatesFunction), {commands}), &ok).toMap();
     if (!ok)
         return states;
     const QVariantList enabled = answer.value(QStringLiteral("enabled")).toList();
     const QVariantList checked = answer.value(QStringLiteral("checked")).toList();
     const bool hasRange = answer.value(QStringLiteral("hasRange")).toBool();
     const bool hasCaret = answer.value(QStringLiteral("hasCaret")).toBool();
-    for (const ActionCommand &c : ActionCommands) {
+    for (const ActionCommand &c : kActionCommands) {
         ActionState &state = states[c.action];
         // The engine keeps clipboard commands from scripts, so it calls them
         // disabled; they are enabled as a menu would show them.
@@ -662,19 +662,19 @@ void WebEditView::setEditable(bool editable)
 
 void WebEditView::setZoomPercent(int percent)
 {
-    m_zoomPercent = qBound(MinimumZoom, percent, MaximumZoom);
+    m_zoomPercent = qBound(kMinimumZoom, percent, kMaximumZoom);
     if (m_view)
         m_view->setZoomFactor(m_zoomPercent / 100.0);
 }
 
 void WebEditView::moveToStart()
 {
-    runScript(PageScript::call(QLatin1String(MoveCaretFunction), {false}));
+    runScript(PageScript::call(QLatin1String(kMoveCaretFunction), {false}));
 }
 
 void WebEditView::moveToEnd()
 {
-    runScript(PageScript::call(QLatin1String(MoveCaretFunction), {true}));
+    runScript(PageScript::call(QLatin1String(kMoveCaretFunction), {true}));
 }
 
 void WebEditView::reportLink(const QUrl &url)

@@ -76,10 +76,10 @@ public:
         bool checked = false; // bold at the caret, inside a list, ...
     };
 
-    static constexpr int MinimumZoom = 25;  // percent
-    static constexpr int MaximumZoom = 400; // percent
-    static constexpr int ScriptTimeout = 5000; // ms, for one script answer
-    static constexpr int LoadTimeout = 15000;  // ms, for one page load
+    static constexpr int kMinimumZoom = 25;  // percent
+    static constexpr int kMaximumZoom = 400; // percent
+    static constexpr int kScriptTimeout = 5000; // ms, for one script answer
+    static constexpr int kLoadTimeout = 15000;  // ms, for one page load
 
     explicit WebEditView(QWidget *parent = nullptr);
     ~WebEditView() override;
@@ -125,7 +125,7 @@ public:
     // false when there is no page or no answer came within timeoutMs. A
     // result arriving later is dropped. Build values into the script with
     // PageScript::literal() or PageScript::call().
-    QVariant runScript(const QString &script, bool *ok = nullptr, int timeoutMs = ScriptTimeout);
+    QVariant runScript(const QString &script, bool *ok = nullptr, int timeoutMs = kScriptTimeout);
 
     // document.execCommand; the value is passed as given (null when
     // omitted). Returns the engine's answer: false when it did nothing.
@@ -147,7 +147,7 @@ public:
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
 
-    // Percent, kept within MinimumZoom..MaximumZoom; 100 at start.
+    // Percent, kept within kMinimumZoom..kMaximumZoom; 100 at start.
     int zoomPercent() const { return m_zoomPercent; }
     void setZoomPercent(int percent);
 

@@ -48,7 +48,7 @@ class WindowJEdit : public WindowMain, public HtmlEditorOwner
 {
     Q_OBJECT
 public:
-    static constexpr int MaxPages = KvJournal::kMaxPages;
+    static constexpr int kMaxPages = KvJournal::kMaxPages;
 
     // One editor per entry: shows the open editor of the entry in front, or
     // makes one, loads the entry and shows it. 0 opens a new, unsaved entry,
@@ -230,10 +230,10 @@ private:
 
     KvJournal *m_journal = nullptr;
     std::unique_ptr<KvJournal> m_unsavedEntry; // a new entry, until the cache takes it
-    std::array<HtmlEditor *, MaxPages> m_editors{};
-    std::array<QString, MaxPages> m_pageTitles;
-    std::array<QString, MaxPages> m_pageDescriptions;
-    std::array<QString, MaxPages> m_pageBaselines; // each page's HTML as loaded or stored
+    std::array<HtmlEditor *, kMaxPages> m_editors{};
+    std::array<QString, kMaxPages> m_pageTitles;
+    std::array<QString, kMaxPages> m_pageDescriptions;
+    std::array<QString, kMaxPages> m_pageBaselines; // each page's HTML as loaded or stored
     int m_journalId = -1;
     int m_currentPage = 0;
     // Parts of the entry that could not be read when it was loaded: what the

@@ -211,7 +211,7 @@ void WindowJEdit::adoptEntry(KvJournal *entry)
 void WindowJEdit::resetPages()
 {
     m_tabPages->setCurrentIndex(0);
-    for (int i = MaxPages - 1; i >= 1; --i) {
+    for (int i = kMaxPages - 1; i >= 1; --i) {
         if (HtmlEditor *editor = m_editors[i]) {
             m_tabPages->removeTab(m_tabPages->indexOf(editor));
             editor->deleteLater();
@@ -241,7 +241,7 @@ void WindowJEdit::setPageTab(int slot, const QString &title)
 
 bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)
 {
-    if (slot < 0 || slot >= MaxPages || !m_editors[slot])
+    if (slot < 0 || slot >= kMaxPages || !m_editors[slot])
         return false;
     // A page that cannot be shown cannot be read either: a later save then
     // refuses to store it rather than store an empty page.
@@ -399,22 +399,22 @@ void WindowJEdit::editorTabChanged(int index)
 
 int WindowJEdit::pageCount() const
 {
-    return m_journal ? qMin(m_journal->getPageCount(), int(MaxPages)) : 1;
+    return m_journal ? qMin(m_journal->getPageCount(), int(kMaxPages)) : 1;
 }
 
 HtmlEditor *WindowJEdit::pageEditor(int index) const
 {
-    return index >= 0 && index < MaxPages ? m_editors[index] : nullptr;
+    return index >= 0 && index < kMaxPages ? m_editors[index] : nullptr;
 }
 
 QString WindowJEdit::pageTitle(int index) const
 {
-    return index >= 0 && index < MaxPages ? m_pageTitles[index] : QString();
+    return index >= 0 && index < kMaxPages ? m_pageTitles[index] : QString();
 }
 
 QString WindowJEdit::pageDescription(int index) const
 {
-    return index >= 0 && index < MaxPages ? m_pageDescriptions[index] : QString();
+    return index >= 0 && index < kMaxPages ? m_pageDescriptions[index] : QString();
 }
 
 HtmlEditor *WindowJEdit::currentEditor() const

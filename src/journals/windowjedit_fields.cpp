@@ -21,7 +21,7 @@
 
 namespace {
 // The letters of a first-words summary when the journal sets no count.
-constexpr int DefaultSummaryLetters = 120;
+constexpr int kDefaultSummaryLetters = 120;
 
 // The window that inserts a prompt into an entry. The prompt manager is not
 // part of the program yet: until it is, nothing opens.
@@ -153,7 +153,7 @@ QString WindowJEdit::firstWordsSummary()
     const QString html = currentEditor()->getContent(&ok);
     const QString text = ok ? QTextDocumentFragment::fromHtml(html).toPlainText() : QString();
     const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
-    const int letters = count.size() < 2 ? DefaultSummaryLetters : qMax(0, count.toInt());
+    const int letters = count.size() < 2 ? kDefaultSummaryLetters : qMax(0, count.toInt());
     if (text.size() <= letters)
         return text;
     return text.left(letters) + QLatin1String("...");

@@ -12,11 +12,11 @@
 #include <QMenuBar>
 
 namespace {
-constexpr auto NoKey = QKeySequence::UnknownKey;
+constexpr auto kNoKey = QKeySequence::UnknownKey;
 
 void setShortcut(QAction *action, QKeySequence::StandardKey standardKey, const char *keys)
 {
-    if (standardKey != NoKey)
+    if (standardKey != kNoKey)
         action->setShortcut(QKeySequence(standardKey));
     else if (keys)
         action->setShortcut(QKeySequence(QLatin1String(keys)));
@@ -75,13 +75,13 @@ void WindowJEdit::createFileActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     QMenu *menu = addMenu(tr("&File"), {
-        {QT_TR_NOOP("New Page..."), nullptr, NoKey, nullptr, &W::newPage, P},
-        {QT_TR_NOOP("Page Properties..."), nullptr, NoKey, nullptr, &W::propertiesPage, P},
-        {QT_TR_NOOP("Re-order Pages..."), nullptr, NoKey, nullptr, &W::reorderPages, P},
-        {QT_TR_NOOP("Delete Page..."), nullptr, NoKey, nullptr, &W::deletePage, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Load HTML File into Page..."), nullptr, NoKey, nullptr, &W::loadHtmlFile, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("New Page..."), nullptr, kNoKey, nullptr, &W::newPage, P},
+        {QT_TR_NOOP("Page Properties..."), nullptr, kNoKey, nullptr, &W::propertiesPage, P},
+        {QT_TR_NOOP("Re-order Pages..."), nullptr, kNoKey, nullptr, &W::reorderPages, P},
+        {QT_TR_NOOP("Delete Page..."), nullptr, kNoKey, nullptr, &W::deletePage, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("Load HTML File into Page..."), nullptr, kNoKey, nullptr, &W::loadHtmlFile, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
     });
     QAction *save = menu->addAction(tr("&Save"), this, &WindowJEdit::saveJournal);
     save->setShortcut(QKeySequence::Save);
@@ -99,13 +99,13 @@ void WindowJEdit::createEditActions()
     QMenu *menu = addMenu(tr("&Edit"), {
         {QT_TR_NOOP("&Undo"), "arrow_undo.png", QKeySequence::Undo, nullptr, &W::editUndo, P},
         {QT_TR_NOOP("&Redo"), "arrow_redo.png", QKeySequence::Redo, nullptr, &W::editRedo, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
         {QT_TR_NOOP("Cu&t"), "cut.png", QKeySequence::Cut, nullptr, &W::editCut, P},
         {QT_TR_NOOP("&Copy"), "page_copy.png", QKeySequence::Copy, nullptr, &W::editCopy, P},
         {QT_TR_NOOP("&Paste"), "page_paste.png", QKeySequence::Paste, nullptr, &W::editPaste, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("&Select All"), "edit-select-all.png", NoKey, nullptr, &W::selectAll, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("&Select All"), "edit-select-all.png", kNoKey, nullptr, &W::selectAll, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
         {QT_TR_NOOP("&Find"), "edit-select-all.png", QKeySequence::Find, nullptr, &W::searchText, P},
     });
     for (QAction *action : menu->actions()) {
@@ -120,10 +120,10 @@ void WindowJEdit::createViewActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     addMenu(tr("&View"), {
-        {QT_TR_NOOP("Top of Journal"), "arrow_up.png", NoKey, nullptr, &W::moveToPageTop, P},
-        {QT_TR_NOOP("Bottom of Journal"), "arrow_down.png", NoKey, nullptr, &W::moveToPageBottom, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Toggle Prompt Area"), "arrow_up.png", NoKey, nullptr, &W::toggleTopArea, P},
+        {QT_TR_NOOP("Top of Journal"), "arrow_up.png", kNoKey, nullptr, &W::moveToPageTop, P},
+        {QT_TR_NOOP("Bottom of Journal"), "arrow_down.png", kNoKey, nullptr, &W::moveToPageBottom, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("Toggle Prompt Area"), "arrow_up.png", kNoKey, nullptr, &W::toggleTopArea, P},
     });
 }
 
@@ -132,11 +132,11 @@ void WindowJEdit::createInsertActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     addMenu(tr("&Insert"), {
-        {QT_TR_NOOP("&Create Link"), "link.png", NoKey, nullptr, &W::createLink, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("&Insert Prompt"), "insertprompt.png", NoKey, nullptr, &W::insertPrompt, P},
-        {QT_TR_NOOP("&Insert Html"), "tag.png", NoKey, nullptr, &W::insertHtml, P},
-        {QT_TR_NOOP("&Insert Image"), "picture.png", NoKey, nullptr, &W::insertImage, P},
+        {QT_TR_NOOP("&Create Link"), "link.png", kNoKey, nullptr, &W::createLink, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("&Insert Prompt"), "insertprompt.png", kNoKey, nullptr, &W::insertPrompt, P},
+        {QT_TR_NOOP("&Insert Html"), "tag.png", kNoKey, nullptr, &W::insertHtml, P},
+        {QT_TR_NOOP("&Insert Image"), "picture.png", kNoKey, nullptr, &W::insertImage, P},
     });
 }
 
@@ -145,17 +145,17 @@ void WindowJEdit::createFontActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     addMenu(tr("Font"), {
-        {QT_TR_NOOP("&Bold"), "text_bold.png", NoKey, "Ctrl+B", &W::textBold, FontLook::Bold},
-        {QT_TR_NOOP("&Italic"), "text_italic.png", NoKey, "Ctrl+I", &W::textItalic, FontLook::Italic},
-        {QT_TR_NOOP("&Underline"), "text_underline.png", NoKey, "Ctrl+U", &W::textUnderline, FontLook::Underline},
-        {QT_TR_NOOP("Strikethrough"), "text_strikethrough.png", NoKey, nullptr, &W::textStrikethrough,
+        {QT_TR_NOOP("&Bold"), "text_bold.png", kNoKey, "Ctrl+B", &W::textBold, FontLook::Bold},
+        {QT_TR_NOOP("&Italic"), "text_italic.png", kNoKey, "Ctrl+I", &W::textItalic, FontLook::Italic},
+        {QT_TR_NOOP("&Underline"), "text_underline.png", kNoKey, "Ctrl+U", &W::textUnderline, FontLook::Underline},
+        {QT_TR_NOOP("Strikethrough"), "text_strikethrough.png", kNoKey, nullptr, &W::textStrikethrough,
          FontLook::StrikeOut},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Font"), "font.png", NoKey, nullptr, &W::fontName, P},
-        {QT_TR_NOOP("Font Size"), "style.png", NoKey, nullptr, &W::fontSize, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Text Color"), "color_swatch.png", NoKey, nullptr, &W::textColor, P},
-        {QT_TR_NOOP("Text Background"), "backcolor.png", NoKey, nullptr, &W::textBackground, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("Font"), "font.png", kNoKey, nullptr, &W::fontName, P},
+        {QT_TR_NOOP("Font Size"), "style.png", kNoKey, nullptr, &W::fontSize, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("Text Color"), "color_swatch.png", kNoKey, nullptr, &W::textColor, P},
+        {QT_TR_NOOP("Text Background"), "backcolor.png", kNoKey, nullptr, &W::textBackground, P},
     });
 }
 
@@ -210,10 +210,10 @@ void WindowJEdit::createTextActions()
     menu->addSeparator();
 
     addMenuEntries(menu, {
-        {QT_TR_NOOP("Increase Indent"), "text_indent.png", NoKey, nullptr, &W::increaseIndent, P},
-        {QT_TR_NOOP("Decrease Indent"), "text_indent_remove.png", NoKey, nullptr, &W::decreaseIndent, P},
-        {nullptr, nullptr, NoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Bulleted List"), "text_list_bullets.png", NoKey, nullptr, &W::bulletedList, P},
-        {QT_TR_NOOP("Numbered List"), "text_list_numbers.png", NoKey, nullptr, &W::numberedList, P},
+        {QT_TR_NOOP("Increase Indent"), "text_indent.png", kNoKey, nullptr, &W::increaseIndent, P},
+        {QT_TR_NOOP("Decrease Indent"), "text_indent_remove.png", kNoKey, nullptr, &W::decreaseIndent, P},
+        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+        {QT_TR_NOOP("Bulleted List"), "text_list_bullets.png", kNoKey, nullptr, &W::bulletedList, P},
+        {QT_TR_NOOP("Numbered List"), "text_list_numbers.png", kNoKey, nullptr, &W::numberedList, P},
     });
 }

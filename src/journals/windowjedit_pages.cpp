@@ -33,9 +33,9 @@ void WindowJEdit::newPage()
     qCDebug(lcJournals) << "In WindowJEdit::newPage...";
     if (!m_journal)
         return;
-    if (m_journal->getPageCount() >= MaxPages) {
-        Seams::information(this, tr("Application"), tr("This journal entry already has %1 pages.").arg(MaxPages),
-                           tr("A journal entry can have at most %1 pages. ").arg(MaxPages));
+    if (m_journal->getPageCount() >= kMaxPages) {
+        Seams::information(this, tr("Application"), tr("This journal entry already has %1 pages.").arg(kMaxPages),
+                           tr("A journal entry can have at most %1 pages. ").arg(kMaxPages));
         return;
     }
     QString name;
@@ -43,7 +43,7 @@ void WindowJEdit::newPage()
     if (!editPageProperties(tr("Create a New Journal Page"), &name, &description))
         return;
     const int slot = m_journal->addPage(name, description);
-    if (slot < 0 || slot >= MaxPages)
+    if (slot < 0 || slot >= kMaxPages)
         return;
     m_pageTitles[slot] = name;
     m_pageDescriptions[slot] = description;
