@@ -57,6 +57,7 @@ void KvDbBuffer::utilResetRetrievedFlags()
 {
     qCDebug(lcStorage) << "In KvDbBuffer::utilResetRetrievedFlags...";
     m_keeper.resetAll();
+    ++m_journalTagsVersion;
     m_startupValueMap.clear();
     m_startupValuesRetrieved = false;
 }

@@ -288,7 +288,7 @@ bool ModelJournals::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePar
     const int id = sourceId(sourceRow, sourceParent);
     if (id < 1 || !gpBuf)
         return false;
-    KvJournal *entry = gpBuf->getJournal(id);
+    KvJournal *entry = gpBuf->findJournal(id); // the pages stay stored unless searched
     if (!entry)
         return false;
     if (!searchTerm.isEmpty() && !containsSearchTerm(entry))
