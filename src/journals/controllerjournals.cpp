@@ -150,9 +150,20 @@ JournalListProxy::JournalListProxy(QObject *parent)
 
 void JournalListProxy::setSourceModel(QAbstractItemModel *model)
 {
-    if (auto *list = qobject_cast<JournalListModel *>(model))
-        list->sortRows(m_sortColumn, m_sortOrder);
+    m_list = qobject_cast<JournalListModel *>(model);
+    if (m_list)
+        m_list->sortRows(m_sortColumn, m_sortOrder);
     ModelJournals::setSourceModel(model);
+}
+
+KvJournal *JournalListProxy::entryOfRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    // The list is made from cached entries; one that has left the cache
+    // since (deleted, read again) is looked up again by id.
+    KvJournal *entry = m_list ? m_list->entryAt(sourceRow) : nullptr;
+    if (entry && !gpBuf->isRetired(entry))
+        return entry;
+    return ModelJournals::entryOfRow(sourceRow, sourceParent);
 }
 
 void JournalListProxy::sort(int column, Qt::SortOrder order)
@@ -234,6 +245,7 @@ JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
 {
     JournalListModel::Row row;
     row.id = entry->getId();
+    row.entry = entry;
     row.texts[0] = entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" ");
     row.date = entry->getDate();
     row.texts[1] = listDateText(row.date);
@@ -246,7 +258,7 @@ JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
 
 bool ControllerJournals::rowShows(const JournalListModel::Row &row, KvJournal *entry)
 {
-    return row.id == entry->getId()
+    return row.entry == entry && row.id == entry->getId()
            && row.texts[0] == (entry->getFavorite() ? QLatin1String("*") : QLatin1String(" "))
            && row.date == entry->getDate() && row.texts[2] == entry->getTitle() && row.texts[3] == entry->getTypeName()
            && row.texts[4] == entry->getSubtypeName() && joinsTo(*entry->getCategories(), row.texts[5]);

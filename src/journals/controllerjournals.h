@@ -25,6 +25,7 @@ public:
         int id = 0;
         QString texts[kColumns];
         QString date; // the entry's date text the row was made from
+        KvJournal *entry = nullptr; // the cached entry the row was made from
     };
 
     explicit JournalListModel(QObject *parent);
@@ -47,6 +48,8 @@ public:
     void resetRows();
     // Keeps the rows sorted by the column (-1: in fill order) from now on.
     void sortRows(int column, Qt::SortOrder order);
+    // The entry the row was made from (null for a row out of range).
+    KvJournal *entryAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).entry : nullptr; }
 
 private:
     void sortList(QList<Row> &rows) const;
@@ -70,7 +73,13 @@ public:
     void setSourceModel(QAbstractItemModel *model) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+protected:
+    // The entry the row was made from while the cache still holds it; a
+    // look-up by id otherwise.
+    KvJournal *entryOfRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
 private:
+    JournalListModel *m_list = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -79,6 +79,8 @@ public:
     // kind is read again on first use.
     void utilResetRetrievedFlags();
     int getRetiredCount() const { return m_keeper.retiredCount(); }
+    // Whether the entity has left the cache (deleted, read again or replaced).
+    bool isRetired(const void *entity) const { return m_keeper.isRetired(entity); }
 
     // ---- Journal start-up values ----
     QString getStartupValue(const QString &key);
