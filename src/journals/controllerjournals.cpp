@@ -2,7 +2,7 @@
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/filtermodels.h"
 
 #include <QDate>
