@@ -263,18 +263,24 @@ TagKind kindOf(const char *name, size_t size)
 
 // The position after the '>' that ends the tag at q, outside quoted
 // attribute values; a stored page writes the double quotes as "&quot;".
+// A quote opens a value only right after the '=' (blanks between): in a
+// name or an unquoted value ("alt=it's") it is a character like any other.
 const char *endOfTag(const char *q, const char *end)
 {
     static const char quot[] = "&quot;";
     char quote = 0; // '"', '\'', or 'q' for "&quot;"
+    bool afterEquals = false;
     while (q < end) {
         const char c = *q;
         if (quote == 0) {
             if (c == '>')
                 return q + 1;
-            if (c == '"' || c == '\'') {
+            const bool opens = afterEquals;
+            if (!isBlank(static_cast<unsigned char>(c)))
+                afterEquals = c == '=';
+            if (opens && (c == '"' || c == '\'')) {
                 quote = c;
-            } else if (c == '&' && startsWith(q, end, quot, 6)) {
+            } else if (opens && c == '&' && startsWith(q, end, quot, 6)) {
                 quote = 'q';
                 q += 6;
                 continue;

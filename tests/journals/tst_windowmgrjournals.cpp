@@ -591,6 +591,24 @@ private Q_SLOTS:
         QVERIFY(EntryEditor::close(newYear));
     }
 
+    // An entry read again from the database (as an editor does after a
+    // failed save) replaces the one a row was made from: a date filter
+    // change that tests the rows again judges it by the fresh entry.
+    void rowsAreJudgedByTheEntryReadAgain()
+    {
+        WindowMgrJournals *manager = openManager();
+        SeamRecorder seams;
+        manager->addChosenTag(1); // "sea"
+        QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea"}));
+        QVERIFY(ManagerFixture::run(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (1, 2)")));
+        KvJournal *before = gpBuf->findJournal(2);
+        KvJournal *fresh = gpBuf->refreshJournalFromDB(2);
+        QVERIFY(fresh && fresh != before);
+        child<QDateEdit>(manager, "fromDate")->setDate(QDate(2008, 1, 1));
+        QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea", "New Year"}));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
     // The To date starts at today, or at the date of the latest entry when
     // that is later, so that changing the From date hides no recent entry.
     void toDateStartsAtTodayOrTheLatestEntry_data()

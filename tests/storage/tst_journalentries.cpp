@@ -628,6 +628,7 @@ private Q_SLOTS:
         QTest::newRow("style") << QStringLiteral("color") << QList<int>{};
         QTest::newRow("comment") << QStringLiteral("hidden") << QList<int>{};
         QTest::newRow("less-than") << QStringLiteral("a < b") << QList<int>{4};
+        QTest::newRow("after an unquoted value with an apostrophe") << QStringLiteral("otter") << QList<int>{4};
         QTest::newRow("less-than as stored") << QStringLiteral("&lt;") << QList<int>{};
         QTest::newRow("across inline markup") << QStringLiteral("kingfisher") << QList<int>{4};
         QTest::newRow("ampersand and no-break space") << QStringLiteral("fisher & more here") << QList<int>{4};
@@ -649,7 +650,7 @@ private Q_SLOTS:
             QStringLiteral("<span class=\"x\">the river</span>"), QStringLiteral("a \"quoted\" word"),
             QStringLiteral("a&quot;b"),
             QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Heading</title>"
-                           "<style>p { color: red }</style></head><body><p>a &lt; b</p>"
+                           "<style>p { color: red }</style></head><body><img alt=it's src=x>otter<p>a &lt; b</p>"
                            "<p title=\"x > y\">kin<b>g</b>fisher &amp; more&nbsp;here</p><!-- hidden -->"
                            "<div>two\nlines</div><p>&#99;af&#xE9; &bogus;</p></body></html>")};
         for (const QString &page : pages)
