@@ -67,8 +67,8 @@ QString makePage(QRandomGenerator &random, bool withSearchWord)
         }
         page += QStringLiteral("</p>\n");
     }
-    if (withSearchWord)
-        page.insert(page.size() / 2, QLatin1String(kSearchWord) + QLatin1Char(' '));
+    if (withSearchWord) // into the text of a paragraph in the middle, where the writer reads it
+        page.insert(page.indexOf(QLatin1Char('>'), page.size() / 2) + 1, QLatin1String(kSearchWord) + QLatin1Char(' '));
     return page;
 }
 

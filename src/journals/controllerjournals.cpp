@@ -1,4 +1,5 @@
 #include "journals/controllerjournals.h"
+#include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
@@ -60,6 +61,7 @@ bool JournalListModel::removeRows(int row, int count, const QModelIndex &parent)
         return true;
     beginRemoveRows(parent, row, row + count - 1);
     m_rows.remove(row, count);
+    m_rowOfIdValid = false;
     endRemoveRows();
     return true;
 }
@@ -86,6 +88,34 @@ void JournalListModel::putRowsOnTop(QList<Row> rows, bool replace)
         rows.append(m_rows);
     sortList(rows);
     m_rows = std::move(rows);
+    m_rowOfIdValid = false;
+    endResetModel();
+}
+
+bool JournalListModel::showsExactly(const QList<KvJournal *> &entries) const
+{
+    if (entries.size() != m_rows.size())
+        return false;
+    if (!m_rowOfIdValid) {
+        m_rowOfId.clear();
+        m_rowOfId.reserve(m_rows.size());
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_rowOfId.insert(m_rows.at(row).id, row);
+        m_rowOfIdValid = true;
+    }
+    if (m_rowOfId.size() != m_rows.size())
+        return false; // an entry listed twice
+    for (KvJournal *entry : entries) {
+        const auto row = entry ? m_rowOfId.constFind(entry->getId()) : m_rowOfId.cend();
+        if (row == m_rowOfId.cend() || !ControllerJournals::rowShows(m_rows.at(*row), entry))
+            return false;
+    }
+    return true;
+}
+
+void JournalListModel::resetRows()
+{
+    beginResetModel();
     endResetModel();
 }
 
@@ -100,6 +130,7 @@ void JournalListModel::sortRows(int column, Qt::SortOrder order)
     for (int row = 0; row < m_rows.size(); ++row)
         oldRowOfId.insert(m_rows.at(row).id, row);
     sortList(m_rows);
+    m_rowOfIdValid = false;
     QList<int> newRowOfOld(m_rows.size());
     for (int row = 0; row < m_rows.size(); ++row)
         newRowOfOld[oldRowOfId.value(m_rows.at(row).id)] = row;
@@ -119,9 +150,20 @@ JournalListProxy::JournalListProxy(QObject *parent)
 
 void JournalListProxy::setSourceModel(QAbstractItemModel *model)
 {
-    if (auto *list = qobject_cast<JournalListModel *>(model))
-        list->sortRows(m_sortColumn, m_sortOrder);
+    m_list = qobject_cast<JournalListModel *>(model);
+    if (m_list)
+        m_list->sortRows(m_sortColumn, m_sortOrder);
     ModelJournals::setSourceModel(model);
+}
+
+KvJournal *JournalListProxy::entryOfRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    // The list is made from cached entries; one that has left the cache
+    // since (deleted, read again) is looked up again by id.
+    KvJournal *entry = m_list ? m_list->entryAt(sourceRow) : nullptr;
+    if (entry && !gpBuf->isRetired(entry))
+        return entry;
+    return ModelJournals::entryOfRow(sourceRow, sourceParent);
 }
 
 void JournalListProxy::sort(int column, Qt::SortOrder order)
@@ -151,36 +193,75 @@ JournalListModel *ControllerJournals::createModelFromDB(QObject *parent, int)
     return m_model;
 }
 
-QString ControllerJournals::listDateText(const QString &stored)
+namespace {
+// Whether the text reads with "yyyy-MM-dd HH:mm:ss", without a date-time
+// parse per row.
+bool readsAsDateTime(const QString &stored)
 {
-    // What reading with "yyyy-MM-dd HH:mm:ss" and writing with "yyyy-MM-dd"
-    // gives, without a date-time parse per row.
     static const char shape[] = "dddd-dd-dd dd:dd:dd";
     if (stored.size() != 19)
-        return QString();
+        return false;
     for (int i = 0; i < 19; ++i) {
         const QChar ch = stored.at(i);
         if (shape[i] == 'd' ? !ch.isDigit() || ch.unicode() > '9' : ch != QLatin1Char(shape[i]))
-            return QString();
+            return false;
     }
     const auto number = [&stored](int at, int length) { return QStringView(stored).mid(at, length).toInt(); };
-    if (!QDate(number(0, 4), number(5, 2), number(8, 2)).isValid()
-        || !QTime(number(11, 2), number(14, 2), number(17, 2)).isValid())
-        return QString();
-    return stored.left(10);
+    return QDate(number(0, 4), number(5, 2), number(8, 2)).isValid()
+           && QTime(number(11, 2), number(14, 2), number(17, 2)).isValid();
+}
+
+// Whether the texts joined by commas, as KvJournal::getCategoryString joins
+// the names, give `shown`.
+bool joinsTo(const QList<KvCategory *> &categories, QStringView shown)
+{
+    qsizetype at = 0;
+    bool first = true;
+    for (const KvCategory *category : categories) {
+        if (!category)
+            continue;
+        if (!first) {
+            if (at >= shown.size() || shown.at(at) != QLatin1Char(','))
+                return false;
+            ++at;
+        }
+        first = false;
+        const QString name = category->getName();
+        if (shown.mid(at, name.size()) != name)
+            return false;
+        at += name.size();
+    }
+    return at == shown.size();
+}
+} // namespace
+
+QString ControllerJournals::listDateText(const QString &stored)
+{
+    // What reading with "yyyy-MM-dd HH:mm:ss" and writing with "yyyy-MM-dd" gives.
+    return readsAsDateTime(stored) ? stored.left(10) : QString();
 }
 
 JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
 {
     JournalListModel::Row row;
     row.id = entry->getId();
+    row.entry = entry;
     row.texts[0] = entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" ");
-    row.texts[1] = listDateText(entry->getDate());
+    row.date = entry->getDate();
+    row.texts[1] = listDateText(row.date);
     row.texts[2] = entry->getTitle();
     row.texts[3] = entry->getTypeName();
     row.texts[4] = entry->getSubtypeName();
     row.texts[5] = entry->getCategoryString();
     return row;
+}
+
+bool ControllerJournals::rowShows(const JournalListModel::Row &row, KvJournal *entry)
+{
+    return row.entry == entry && row.id == entry->getId()
+           && row.texts[0] == (entry->getFavorite() ? QLatin1String("*") : QLatin1String(" "))
+           && row.date == entry->getDate() && row.texts[2] == entry->getTitle() && row.texts[3] == entry->getTypeName()
+           && row.texts[4] == entry->getSubtypeName() && joinsTo(*entry->getCategories(), row.texts[5]);
 }
 
 bool ControllerJournals::addRow(JournalListModel *model, KvJournal *entry)
@@ -197,6 +278,11 @@ int ControllerJournals::addRows(JournalListModel *model, const QList<KvJournal *
 {
     if (!model)
         return 0;
+    if (mode == ReplaceRows && model->showsExactly(entries)) {
+        // A refresh that changes nothing in the list spares the rows and the sort.
+        model->resetRows();
+        return int(entries.size());
+    }
     QList<JournalListModel::Row> rows;
     rows.reserve(entries.size());
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {

@@ -2,6 +2,7 @@
 #include "widgets/filtermodels.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -23,6 +24,8 @@ public:
     {
         int id = 0;
         QString texts[kColumns];
+        QString date; // the entry's date text the row was made from
+        KvJournal *entry = nullptr; // the cached entry the row was made from
     };
 
     explicit JournalListModel(QObject *parent);
@@ -37,13 +40,23 @@ public:
 
     // Puts the rows above the current ones (or in their place), then sorts.
     void putRowsOnTop(QList<Row> rows, bool replace);
+    // Whether the rows show exactly these entries, in any order, as
+    // ControllerJournals::makeRow would show them now.
+    bool showsExactly(const QList<KvJournal *> &entries) const;
+    // A rebuild that gives the rows already there: the views start again
+    // from them, and the sort is not repeated.
+    void resetRows();
     // Keeps the rows sorted by the column (-1: in fill order) from now on.
     void sortRows(int column, Qt::SortOrder order);
+    // The entry the row was made from (null for a row out of range).
+    KvJournal *entryAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).entry : nullptr; }
 
 private:
     void sortList(QList<Row> &rows) const;
 
     QList<Row> m_rows;
+    mutable QHash<int, int> m_rowOfId; // filled when showsExactly needs it
+    mutable bool m_rowOfIdValid = false;
     QString m_headers[kColumns];
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
@@ -60,7 +73,13 @@ public:
     void setSourceModel(QAbstractItemModel *model) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+protected:
+    // The entry the row was made from while the cache still holds it; a
+    // look-up by id otherwise.
+    KvJournal *entryOfRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
 private:
+    JournalListModel *m_list = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
@@ -91,6 +110,8 @@ public:
     // "yyyy-MM-dd HH:mm:ss" text, empty for any other text.
     static QString listDateText(const QString &stored);
     static JournalListModel::Row makeRow(KvJournal *entry);
+    // Whether the row shows the entry as makeRow would, without making a row.
+    static bool rowShows(const JournalListModel::Row &row, KvJournal *entry);
 
 private:
     JournalListModel *m_model = nullptr;

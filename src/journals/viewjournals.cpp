@@ -14,6 +14,14 @@
 namespace {
 const char VJ_OWNER[] = "WindowMgrJournals";
 
+// The information box of a command that needs a chosen entry: no parent,
+// no title, one button "Close".
+void informNothingChosen(const QString &text, const QString &informativeText)
+{
+    Seams::messageBox({nullptr, QMessageBox::Information, QString(), text, informativeText, QMessageBox::Close,
+                       QMessageBox::NoButton});
+}
+
 // The date-time the delete question names: the entry's own, or the day of the row.
 QString questionDate(int id, const QModelIndex &dateCell)
 {
@@ -72,12 +80,12 @@ void ViewJournals::openJournalEntry()
         journalItemDoubleClicked(current);
         return;
     }
-    Seams::information(nullptr, QString(), tr("No journal entry has been selected"),
-                       tr("First select a journal entry from the list of journal entries in the Journal Manager. ")
-                           + tr("The selected journal entry will be the journal entry that will be opened. "
-                                "Optionally, ")
-                           + tr("you can double-click on the journal entry in the list to open it in the Journal "
-                                "Editor. "));
+    informNothingChosen(tr("No journal entry has been selected"),
+                        tr("First select a journal entry from the list of journal entries in the Journal Manager. ")
+                            + tr("The selected journal entry will be the journal entry that will be opened. "
+                                 "Optionally, ")
+                            + tr("you can double-click on the journal entry in the list to open it in the Journal "
+                                 "Editor. "));
 }
 
 void ViewJournals::newJournalEntry()
@@ -92,8 +100,8 @@ void ViewJournals::deleteJournalEntry()
         return;
     const QModelIndex current = selectionModel()->currentIndex();
     if (current.row() < 0) {
-        Seams::information(nullptr, QString(), tr("No journal entry has yet been selected"),
-                           tr("Please first select a journal entry from the list"));
+        informNothingChosen(tr("No journal entry has yet been selected"),
+                            tr("Please first select a journal entry from the list"));
         return;
     }
     const QAbstractItemModel *model = current.model();

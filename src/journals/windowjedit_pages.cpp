@@ -51,6 +51,8 @@ void WindowJEdit::newPage()
     loadHtmlFromString(slot, QString());
     keepPageBaseline(slot);
     m_pagesMark = true;
+    // The writer goes on on the new page: the commands and the typing go there.
+    m_tabPages->setCurrentIndex(slot);
 }
 
 void WindowJEdit::propertiesPage()

@@ -7,6 +7,7 @@
 #include "journals/toolparts.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"
+#include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
@@ -40,6 +41,20 @@ namespace {
 const char WMJ_CLASS[] = "WindowMgrJournals";
 const char WMJ_PREVIEW_HINT[] =
     "<span style='color:#999'>Select a journal entry above to preview its contents</span>";
+
+// Today, or the date of the latest entry when that is later.
+QDate latestOfTodayAndEntries()
+{
+    QDate latest = Clock::now().date();
+    if (!gpBuf)
+        return latest;
+    for (const KvJournal *entry : gpBuf->getJournalMap()) {
+        const QDate date = entry ? KvDbBuffer::getDateFromString(entry->getDate()) : QDate();
+        if (date.isValid() && date > latest)
+            latest = date;
+    }
+    return latest;
+}
 } // namespace
 
 static void initJournalImages()
@@ -384,8 +399,11 @@ void WindowMgrJournals::initializeContent()
     m_model = m_controller->createModelFromDB(this, -1);
     if (gpBuf)
         gpBuf->loadTagWebView(m_tagCloud, TT_JOURNAL);
+    m_cloudVersion = gpBuf ? gpBuf->journalTagsVersion() : 0;
     m_preview->clear();
     m_preview->insertHtml(QLatin1String(WMJ_PREVIEW_HINT));
+    // Until the writer changes it, the range leaves out no entry up to today.
+    m_toDate->setDate(latestOfTodayAndEntries());
 
     reportProgress(80, QStringLiteral("Initializing Journal Manager (Date Tree) ... "));
     if (gpBuf)

@@ -118,10 +118,9 @@ private:
     void restoreSettings();
     QString createDbStatusString() const;
     void setDisplayFilterLabel();
-    // After a change of the tag, category or search settings: the rows stay
-    // and the proxy tests them again; the rest as a refresh does.
-    void refilter();
-    void finishRefresh();
+    // Redraws the tag cloud with fresh counts when the entries' tags may
+    // have changed since it was drawn.
+    void refreshTagCloud();
 
     // Date filter (-1: none).
     int m_year = -1;
@@ -135,6 +134,7 @@ private:
     QPointer<QWidget> m_recordManager;
     int m_referenceId = -1;
     int m_chosenJournalId = -1;
+    quint64 m_cloudVersion = 0; // the cache's journalTagsVersion() the cloud shows
     DialogLogin *m_login = nullptr;
 
     std::unique_ptr<ControllerJournals> m_controller;

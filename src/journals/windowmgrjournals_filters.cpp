@@ -67,27 +67,26 @@ void WindowMgrJournals::refreshView(bool reload)
         // Re-reads every entry; the date fill below replaces the rows, so
         // none are added here first.
         gpBuf->loadJournalEntriesIntoModel(m_model, nullptr, true);
-        // A reload may bring other tags (another database, an import).
-        gpBuf->loadTagWebView(m_tagCloud, TT_JOURNAL);
     }
     m_controller->filterModelByDate(m_year, m_month, m_day, m_yearSelected, m_monthSelected, m_daySelected);
-    finishRefresh();
-}
-
-void WindowMgrJournals::refilter()
-{
-    m_proxy->invalidate();
-    finishRefresh();
-}
-
-void WindowMgrJournals::finishRefresh()
-{
+    refreshTagCloud();
     m_dateTree->clear();
     if (gpBuf)
         gpBuf->loadJournalDateTree(m_dateTree);
     m_preview->clear();
     m_statusLabel->setText(createDbStatusString());
     setDisplayFilterLabel();
+}
+
+void WindowMgrJournals::refreshTagCloud()
+{
+    // Redrawn only when saves, deletes or a reload may have changed the tags
+    // or their uses since it was drawn: the filters refresh often.
+    if (!gpBuf || gpBuf->journalTagsVersion() == m_cloudVersion)
+        return;
+    gpBuf->recountJournalTagUses();
+    gpBuf->loadTagWebView(m_tagCloud, TT_JOURNAL);
+    m_cloudVersion = gpBuf->journalTagsVersion();
 }
 
 bool WindowMgrJournals::displayJournalsByDate(int journalYear, int journalMonth, int journalDay, bool yearSelected,
@@ -183,13 +182,13 @@ void WindowMgrJournals::loadPreview(int id)
 void WindowMgrJournals::refreshFromTags()
 {
     m_proxy->setFilterTags(&m_chosenTags->tagList);
-    refilter();
+    refreshView(false);
 }
 
 void WindowMgrJournals::setCatsInModel()
 {
     m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
-    refilter();
+    refreshView(false);
 }
 
 void WindowMgrJournals::addChosenTag(int id)
@@ -217,13 +216,13 @@ void WindowMgrJournals::clearAllTags()
 void WindowMgrJournals::setAndOrTags(const QString &selected)
 {
     m_proxy->tagsOrMode = selected == QLatin1String(WMJ_TAGS_OR_MODE);
-    refilter();
+    refreshView(false);
 }
 
 void WindowMgrJournals::setAndOrCats(const QString &selected)
 {
     m_proxy->catsOrMode = selected == QLatin1String(WMJ_CATS_OR_MODE);
-    refilter();
+    refreshView(false);
 }
 
 // ---- Pattern, dates and content search ----
@@ -259,12 +258,12 @@ void WindowMgrJournals::dateFilterChanged()
 void WindowMgrJournals::performSearch()
 {
     m_proxy->setSearchTerm(m_searchLine->text());
-    refilter();
+    refreshView(false);
 }
 
 void WindowMgrJournals::clearSearch()
 {
     m_searchLine->clear();
     m_proxy->setSearchTerm(QString());
-    refilter();
+    refreshView(false);
 }

@@ -51,7 +51,7 @@ void KvBookmark::addCategoryAssociation(int categoryId)
 void KvBookmark::addJournalAssociation(int journalId)
 {
     if (gpBuf)
-        m_journals.add(gpBuf->getJournal(journalId));
+        m_journals.add(gpBuf->findJournal(journalId));
 }
 
 void KvBookmark::addPromptAssociation(int promptId)

@@ -41,5 +41,5 @@ void KvTypeJournal::addJournal(KvJournal *entry)
 void KvTypeJournal::addJournal(int entryId)
 {
     if (gpBuf)
-        m_journals.add(gpBuf->getJournal(entryId));
+        m_journals.add(gpBuf->findJournal(entryId));
 }

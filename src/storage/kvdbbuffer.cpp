@@ -63,6 +63,7 @@ void KvDbBuffer::utilResetRetrievedFlags()
 {
     qCDebug(lcStorage) << "In KvDbBuffer::utilResetRetrievedFlags...";
     m_keeper.resetAll();
+    ++m_journalTagsVersion;
     m_startupValueMap.clear();
     m_startupValuesRetrieved = false;
 }

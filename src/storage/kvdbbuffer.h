@@ -55,6 +55,8 @@ public:
     // kind is read again on first use.
     void utilResetRetrievedFlags();
     int getRetiredCount() const { return m_keeper.retiredCount(); }
+    // Whether the entity has left the cache (deleted, read again or replaced).
+    bool isRetired(const void *entity) const { return m_keeper.isRetired(entity); }
     // Why the last failed operation failed: the journal database's error
     // text of its last failed statement ("database is locked", "database or
     // disk is full", "attempt to write a readonly database"), or what else
@@ -79,7 +81,10 @@ public:
     // ---- Journal entries, journal types, categories and tags ----
     // Entries
     KvJournal *createJournalEntry(); // unsaved, owned by the caller until its first save
+    // The entry with its pages (an entry of the whole-table load reads them now).
     KvJournal *getJournal(int id);
+    // The entry as the lists need it: without reading its pages.
+    KvJournal *findJournal(int id);
     KvJournal *refreshJournalFromDB(int id);
     int fillJournalContent(KvJournal *entry);
     // Stores the entry with its pages, prompt and lists. A stored entry
@@ -183,6 +188,13 @@ public:
     const QMap<QString, KvTag *> &getTagTextMap(); // the same tags by text
     int saveTag(KvTag *tag, TagType type);
     bool utilCleanupTags();
+    // Sets every cached tag's journal-entry count to the number of entries
+    // that carry it now (lists in memory count as they are, the others as
+    // stored). False, with the counts as they were, when the links cannot be read.
+    bool recountJournalTagUses();
+    // Changes whenever a save, a delete, a reload or the tag clean-up may
+    // have changed the tags or the entries that carry them.
+    quint64 journalTagsVersion() const { return m_journalTagsVersion; }
     // Loads, in one read, the tag lists of every cached entry that has not
     // loaded its own (the entry list's tag filter asks for all of them).
     int fillTagsForAllJournals();
@@ -507,6 +519,7 @@ private:
     KindStore<KvCategory> m_categories;
     KindStore<KvCategoryType> m_categoryTypes;
     KindStore<KvTag> m_tags; // with the second index by text
+    quint64 m_journalTagsVersion = 1;
 
     // ---- Prompt, bookmark, contact and place libraries ----
     void setUpLibraryFamily();

@@ -49,8 +49,10 @@ QPair<QDate, QDate> KvDbBuffer::journalDateWindow(int year, int month, int day, 
 int KvDbBuffer::loadJournalEntriesIntoModel(JournalListModel *model, ControllerJournals *controller, bool reload)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalEntriesIntoModel...";
-    if (reload)
+    if (reload) {
         m_journals.loadWhole(KindStore<KvJournal>::Replace);
+        ++m_journalTagsVersion;
+    }
     QList<KvJournal *> entries;
     entries.reserve(getAllJournals().size());
     for (KvJournal *entry : getAllJournals()) {

@@ -7,6 +7,7 @@
 #include "storage/cachetransaction.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/pagesearch.h"
 #include "base/sqlexec.h"
 #include "storage/taguses.h"
 #include "base/tracelog.h"
@@ -55,9 +56,15 @@ KvJournal *KvDbBuffer::getJournal(int id)
     if (id < 1)
         return nullptr;
     KvJournal *entry = m_journals.find(id);
-    if (entry && entry->getPageCount() == 0)
-        fillJournalContent(entry);
+    // An entry of the whole-table load comes without its pages.
+    if (entry && !entry->contentsRetrieved())
+        entry->getPageContent(0); // reads them all, and their count
     return entry;
+}
+
+KvJournal *KvDbBuffer::findJournal(int id)
+{
+    return id < 1 ? nullptr : m_journals.find(id);
 }
 
 KvJournal *KvDbBuffer::refreshJournalFromDB(int id)
@@ -126,6 +133,7 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
     m_journals.put(entry);
     if (!reads.clean() || !tx.commit())
         return false;
+    ++m_journalTagsVersion;
     // The entry keeps the bookmarks created for it, so the next save finds
     // them stored instead of creating them again.
     QHash<KvBookmark *, KvBookmark *> created;
@@ -142,7 +150,10 @@ bool KvDbBuffer::deleteJournalEntry(int id)
     if (!tx.isActive() || !m_sql.deleteJournalEntry(id))
         return false;
     m_journals.take(id);
-    return tx.commit();
+    if (!tx.commit())
+        return false;
+    ++m_journalTagsVersion;
+    return true;
 }
 
 bool KvDbBuffer::deleteAllJournalEntries()
@@ -223,11 +234,11 @@ bool KvDbBuffer::utilSetJournalTypeSubtype(KvJournal *entry, const QString &type
 }
 
 namespace {
-bool pagesContain(KvJournal *entry, const QString &text)
+bool pagesContain(KvJournal *entry, const PageSearch &search)
 {
     entry->getPageContent(0); // loads every page once
     for (int i = 0; i < entry->getPageCount(); ++i) {
-        if (entry->getPageContent(i).contains(text, Qt::CaseSensitive))
+        if (search.matches(entry->getPageContent(i)))
             return true;
     }
     return false;
@@ -238,17 +249,18 @@ bool KvDbBuffer::utilSearchJournal(KvJournal *entry, const QString &text)
 {
     if (!entry || entry->getPageCount() < 1)
         return false;
-    return pagesContain(entry, text);
+    return pagesContain(entry, PageSearch(text));
 }
 
 QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
 {
     QSet<int> ids = m_fill.findJournalsWithPageText(text);
     // Pages already in memory may hold edits not saved yet: they answer for their entry.
+    const PageSearch search(text);
     for (KvJournal *entry : m_journals.map()) {
         if (!entry || !entry->contentsRetrieved())
             continue;
-        if (entry->getPageCount() >= 1 && pagesContain(entry, text))
+        if (entry->getPageCount() >= 1 && pagesContain(entry, search))
             ids.insert(entry->getId());
         else
             ids.remove(entry->getId());
@@ -637,7 +649,10 @@ int KvDbBuffer::saveTag(KvTag *tag, TagType type)
     if (m_sql.createTag(tag, type) < 1)
         return -1;
     m_tags.put(tag);
-    return tx.commit() ? tag->getId() : -1;
+    if (!tx.commit())
+        return -1;
+    ++m_journalTagsVersion;
+    return tag->getId();
 }
 
 bool KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
@@ -691,5 +706,21 @@ bool KvDbBuffer::utilCleanupTags()
     // A tag whose row is gone is no longer found, so nothing links it again.
     for (int id : std::as_const(unused))
         m_tags.take(id);
-    return tx.commit();
+    if (!tx.commit())
+        return false;
+    ++m_journalTagsVersion;
+    return true;
+}
+
+bool KvDbBuffer::recountJournalTagUses()
+{
+    m_tags.ensureLoaded();
+    QHash<int, int> uses;
+    if (!countJournalTagUses(uses))
+        return false;
+    for (KvTag *tag : m_tags.map()) {
+        if (tag)
+            tag->setJournalCount(uses.value(tag->getId()));
+    }
+    return true;
 }

@@ -166,22 +166,23 @@ QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::findJournalsWithPageText...";
     const QString needle = text.isNull() ? QStringLiteral("") : text; // a null text would bind as NULL
-    QVariantList values{0, KvJournal::kMaxPages - 1};
-    QString test;
-    if (PageSearch::install()) {
-        // One pass over each stored page, reading back only the pages that may match.
-        test = QStringLiteral("page_contains(page_content, ?)");
-        values << needle;
-    } else {
-        test = QStringLiteral("instr(replace(replace(page_content, ?, ?), ?, ?), ?) > 0");
-        values << QStringLiteral("&quot;") << QStringLiteral("\"") << QStringLiteral("&#34;") << QStringLiteral("&quot;")
-               << needle;
-    }
-    RowReader row(
-        QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_order BETWEEN ? AND ? AND %1").arg(test), values);
+    const QVariantList orders{0, KvJournal::kMaxPages - 1};
     QSet<int> ids;
-    while (row.next())
-        ids.insert(row.intAt(0));
+    if (PageSearch::install()) {
+        // One pass over the stored pages inside the database.
+        RowReader row(QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_order BETWEEN ? AND ? "
+                                     "AND page_contains(page_content, ?)"),
+                      orders + QVariantList{needle});
+        while (row.next())
+            ids.insert(row.intAt(0));
+        return ids;
+    }
+    const PageSearch search(needle);
+    RowReader row(QStringLiteral("SELECT jnl_id, page_content FROM jnl2page WHERE page_order BETWEEN ? AND ?"), orders);
+    while (row.next()) {
+        if (search.matches(row.textAt(1)))
+            ids.insert(row.intAt(0));
+    }
     return ids;
 }
 

@@ -2,6 +2,7 @@
 #include "base/sqlexec.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
+#include "storage/writevalues.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -57,7 +58,7 @@ bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)
 bool KvDbSql::saveStartupValue(const QString &key, const QString &value)
 {
     qCDebug(lcStorage) << "In KvDbSql::saveStartupValue..." << key;
-    return replaceStartupRow(key, value);
+    return replaceStartupRow(key, WriteValues::text(value)); // an empty value is '', never NULL
 }
 
 bool KvDbSql::saveStartupPromptLibrary(int id)

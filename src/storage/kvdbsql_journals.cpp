@@ -8,6 +8,7 @@
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
 #include "storage/treewalk.h"
+#include "storage/writevalues.h"
 
 
 namespace {
@@ -79,6 +80,7 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
     QList<CreatedTag> createdTags;
     QHash<KvBookmark *, int> created;
 
+    using WriteValues::text; // an empty text is stored as '', never as NULL
     auto write = [&]() -> bool {
         SqlTransaction tx;
         if (!tx.isActive())
@@ -91,11 +93,13 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
             entry->setId(id);
             if (!SqlExec::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
                                               "jnl_date, type_id, favorite) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {id, s.title, s.summary, s.summaryType, s.date, s.subtypeId, s.favorite}))
+                               {id, text(s.title), text(s.summary), text(s.summaryType), text(s.date), s.subtypeId,
+                                s.favorite}))
                 return false;
         } else if (!SqlExec::exec(QStringLiteral("UPDATE jnls SET jnl_title = ?, jnl_date = ?, jnl_summary = ?, "
                                                  "jnl_summary_type = ?, type_id = ?, favorite = ? WHERE jnl_id = ?"),
-                                  {s.title, s.date, s.summary, s.summaryType, s.subtypeId, s.favorite, id})
+                                  {text(s.title), text(s.date), text(s.summary), text(s.summaryType), s.subtypeId,
+                                   s.favorite, id})
                    || !SqlExec::exec(QStringLiteral("DELETE FROM jnl2page WHERE jnl_id = ?"), {id})) {
             return false;
         }
@@ -103,7 +107,7 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
             const EntrySnapshot::Page &p = s.pages.at(i);
             if (!SqlExec::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
                                               "page_content, page_order) VALUES (?, ?, ?, ?, ?)"),
-                               {id, p.title, p.description, p.content, i}))
+                               {id, text(p.title), text(p.description), text(p.content), i}))
                 return false;
         }
 
@@ -153,7 +157,7 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
 
         return SqlExec::exec(QStringLiteral("DELETE FROM jnl2prompt WHERE jnl_id = ?"), {id})
                && SqlExec::exec(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, ?)"),
-                                {id, s.prompt})
+                                {id, text(s.prompt)})
                && tx.commit();
     };
 
@@ -225,13 +229,15 @@ int KvDbSql::createJournalType(const QString &name, const QString &description, 
     return insertWithNextId(QStringLiteral("jnl_type"), QStringLiteral("type_id"),
                             {{QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
                                              "icon, system_use) VALUES (?, ?, ?, ?, ?, ?)"),
-                              {parentId, name, description, icon, 0}}});
+                              {parentId, WriteValues::text(name), WriteValues::text(description),
+                               WriteValues::text(icon), 0}}});
 }
 
 bool KvDbSql::renameJournalType(int id, const QString &name)
 {
     qCDebug(lcStorage) << "In KvDbSql::renameJournalType... ";
-    return SqlExec::exec(QStringLiteral("UPDATE jnl_type SET type_name = ? WHERE type_id = ?"), {name, id});
+    return SqlExec::exec(QStringLiteral("UPDATE jnl_type SET type_name = ? WHERE type_id = ?"),
+                         {WriteValues::text(name), id});
 }
 
 bool KvDbSql::deleteJournalType(int id)
@@ -252,13 +258,15 @@ int KvDbSql::createCategory(int parentId, const QString &name, const QString &de
     return insertWithNextId(QStringLiteral("cats"), QStringLiteral("cat_id"),
                             {{QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
                                              "VALUES (?, ?, ?, ?, ?)"),
-                              {name, description, image, parentId}}});
+                              {WriteValues::text(name), WriteValues::text(description), WriteValues::text(image),
+                               parentId}}});
 }
 
 bool KvDbSql::renameCategory(int id, const QString &name)
 {
     qCDebug(lcStorage) << "In KvDbSql::renameCategory... ";
-    return SqlExec::exec(QStringLiteral("UPDATE cats SET cat_name = ? WHERE cat_id = ?"), {name, id});
+    return SqlExec::exec(QStringLiteral("UPDATE cats SET cat_name = ? WHERE cat_id = ?"),
+                         {WriteValues::text(name), id});
 }
 
 bool KvDbSql::deleteCategory(int id, QList<int> *deleted)

@@ -1,26 +1,47 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
+
+#include <string>
 
 class QString;
 
-// The text search over stored page contents. Pages are stored with every
-// double quote written as "&quot;" (and a literal "&quot;" as "&#34;", see
-// KvDbBuffer::dbencode); a page matches when its text as read back contains
-// the needle, case-sensitively.
+// The text search over page contents, as the writer reads the pages: the
+// markup, the page's head, scripts, styles and comments do not count;
+// character references count as the characters they stand for (so "a < b"
+// finds a page holding "a &lt; b"); a run of white space, a line break
+// between blocks and a non-breaking space read as one blank, in the page
+// and in the needle alike. Letter case counts.
+//
+// Stored pages write every double quote as "&quot;" and a literal "&quot;"
+// as "&#34;" (KvDbBuffer::dbencode): both stand for a double quote, as in
+// the page in memory, so a stored page and the same page in memory read
+// alike and either is searched without decoding it first.
 class PageSearch
 {
 public:
     explicit PageSearch(const QString &needle);
 
-    // Whether the stored page (UTF-8) contains the needle once read back.
-    bool matches(const char *stored, qsizetype size) const;
+    // Whether the page (UTF-8, stored or in memory) shows the needle. A null
+    // page reads as an empty one; an empty needle matches every page.
+    bool matches(const char *page, qsizetype size) const;
+    bool matches(const QString &page) const;
 
     // Makes the SQL function page_contains(content, needle) available on the
     // open journal database; false when the connection is not SQLite's.
     static bool install();
 
 private:
-    QByteArray m_needle;
-    QByteArray m_encoded;
-    bool m_mayMeetQuotes; // the needle could overlap a literal "&quot;" or meet a raw quote
+    // A quick look at the page as written: false when it cannot show the needle.
+    bool mayShow(const char *page, const char *end) const;
+    // Whether the text shown (white space as written) holds the needle.
+    bool shows(const std::string &text) const;
+
+    QList<QByteArray> m_words; // the needle's words between runs of white space, UTF-8
+    bool m_leadingBlank = false;
+    bool m_trailingBlank = false;
+    bool m_empty = true;
+    QByteArray m_anchor;        // the longest word, empty when every page has to be read
+    qsizetype m_anchorKey = 0;  // the place in it of its least common character
+    mutable std::string m_text; // the text of the page read last, its room reused
 };

@@ -283,14 +283,19 @@ bool ModelJournals::containsSearchTerm(KvJournal *entry) const
     return m_storedMatches.contains(entry->getId());
 }
 
-bool ModelJournals::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+KvJournal *ModelJournals::entryOfRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const int id = sourceId(sourceRow, sourceParent);
-    if (id < 1 || !gpBuf)
-        return false;
-    KvJournal *entry = gpBuf->getJournal(id);
+    // Without reading its pages: they stay stored unless searched.
+    return id >= 1 && gpBuf ? gpBuf->findJournal(id) : nullptr;
+}
+
+bool ModelJournals::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    KvJournal *entry = gpBuf ? entryOfRow(sourceRow, sourceParent) : nullptr;
     if (!entry)
         return false;
+    const int id = entry->getId();
     if (!searchTerm.isEmpty() && !containsSearchTerm(entry))
         return false;
     if (!filterTags.isEmpty()) {

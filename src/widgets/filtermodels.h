@@ -108,6 +108,9 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    // The cached entry that a source row shows, found by the row's id; null
+    // when the cache does not know it.
+    virtual KvJournal *entryOfRow(int sourceRow, const QModelIndex &sourceParent) const;
 
 private:
     bool containsSearchTerm(KvJournal *entry) const;

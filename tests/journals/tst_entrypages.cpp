@@ -107,7 +107,9 @@ private Q_SLOTS:
             QVERIFY(answer->seen());
         }
         QCOMPARE(tabTexts(window), (QStringList{"A", "B"}));
-        QCOMPARE(tabs(window)->currentIndex(), 0); // the new tab is not shown
+        // The new page is shown: the page commands and typing go to it.
+        QCOMPARE(tabs(window)->currentIndex(), 1);
+        QCOMPARE(window->currentPageIndex(), 1);
         QCOMPARE(pageText(window->pageEditor(1)), QString());
         QCOMPARE(window->journalEntry()->getPageCount(), 2);
         QCOMPARE(window->journalEntry()->getPageDescription(1), QStringLiteral("the second"));

@@ -1,6 +1,7 @@
 // The journal manager on a small journal: its list, date tree and filters,
 // preview, deletion and keys, opening entries, the big-day box, the select
 // form, the database switch and what closing stores.
+#include "entryeditorsupport.h"
 #include "managerfixture.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
@@ -15,6 +16,8 @@
 #include "journals/viewjournals.h"
 #include "journals/windowjedit.h"
 #include "model/kvjournal.h"
+#include "model/kvtag.h"
+#include "widgets/browsertags.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 
@@ -28,6 +31,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
 
@@ -110,6 +114,41 @@ QStringList visibleManagerTitles()
             titles << w->windowTitle();
     }
     return titles;
+}
+
+// The filter changes that follow saves in open editors.
+enum FilterChange { TagChosen, TagRemoved, TagsCleared, AllTags, CategoryChosen, AllCategories, Searched, SearchCleared };
+
+// The shown editor of a new entry that was never saved.
+WindowJEdit *unsavedEditor()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *editor = qobject_cast<WindowJEdit *>(w);
+        if (editor && editor->isVisible() && editor->journalEntry() && editor->journalEntry()->getId() == 0)
+            return editor;
+    }
+    return nullptr;
+}
+
+void addTagInEditor(WindowJEdit *editor, const QString &text)
+{
+    child<QLineEdit>(editor, "lineEditTag")->setText(text);
+    editor->addTagToList();
+}
+
+// The tags of the manager's cloud as shown, with their font size adjustment.
+QMap<QString, int> cloudSizes(const WindowMgrJournals *manager)
+{
+    QMap<QString, int> sizes;
+    const QTextDocument *document = manager->findChild<BrowserTags *>()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor())
+                sizes.insert(it.fragment().text(), format.property(QTextFormat::FontSizeAdjustment).toInt());
+        }
+    }
+    return sizes;
 }
 
 // Ann's second database, a copy of the Basic Database with one entry.
@@ -203,7 +242,7 @@ private Q_SLOTS:
         QAbstractItemModelTester proxyTester(manager->proxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(manager->windowTitle(), QStringLiteral("Journal Manager"));
         // Also the entry whose date cannot be read, and although the date
-        // edits show 2000 to 2012 the list is not limited by them.
+        // edits show a range the list is not limited by them.
         QCOMPARE(shown(manager), allTitles());
         QCOMPARE(shown(manager, 1), (QStringList{"", "2008-11-02", "2009-03-05", "2009-12-31", "2010-01-01"}));
         // "All Dates" sorts above the years; a date text of letters sorts above it.
@@ -399,6 +438,199 @@ private Q_SLOTS:
         QCOMPARE(shown(manager), allTitles());
     }
 
+    // ---- Refresh after saves in open editors ----
+
+    // Each change of the tags, their mode, the categories, their mode or the
+    // content search rebuilds the list from the cache: an entry renamed and
+    // a new entry saved in editors that are still open show at once.
+    void filterChangesShowWhatOpenEditorsSaved_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList all{"Undated", "Autumn", "Dawn walk", "New Year", "January", "Fresh"};
+        QTest::newRow("tag chosen") << int(TagChosen) << QStringList{"Dawn walk", "New Year", "Fresh"};
+        QTest::newRow("tag removed") << int(TagRemoved) << QStringList{"Dawn walk", "New Year", "Fresh"};
+        QTest::newRow("tags cleared") << int(TagsCleared) << all;
+        QTest::newRow("need ALL tags") << int(AllTags) << QStringList{"Dawn walk", "Fresh"};
+        QTest::newRow("category chosen") << int(CategoryChosen) << QStringList{"Dawn walk", "January", "Fresh"};
+        QTest::newRow("need ALL categories") << int(AllCategories) << QStringList{"January", "Fresh"};
+        QTest::newRow("search") << int(Searched) << QStringList{"Dawn walk", "Fresh"};
+        QTest::newRow("search cleared") << int(SearchCleared) << all;
+    }
+    void filterChangesShowWhatOpenEditorsSaved()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, titles);
+        FixedClock clock(QDateTime(QDate(2011, 2, 3), QTime(9, 0)));
+        WindowMgrJournals *manager = openManager();
+        SeamRecorder seams;
+        auto *chosenTags = manager->findChild<ListTags *>();
+        auto *categories = manager->findChild<ListCategories *>();
+        auto *search = child<QLineEdit>(manager, "searchLine");
+        // The filters as they are before the saves.
+        switch (change) {
+        case TagRemoved:
+        case AllTags:
+            child<QComboBox>(manager, "tagModeCombo")->setCurrentIndex(1); // "multiple tags"
+            manager->addChosenTag(1);
+            manager->addChosenTag(2);
+            break;
+        case TagsCleared:
+            manager->addChosenTag(2);
+            break;
+        case AllCategories:
+            categories->addCategory(1);
+            categories->addCategory(3);
+            manager->setCatsInModel();
+            break;
+        case SearchCleared:
+            search->setText(QStringLiteral("kingfisher"));
+            manager->performSearch();
+            break;
+        default:
+            break;
+        }
+
+        // An entry renamed in the editor opened from the list, and saved.
+        manager->entryList()->setCurrentIndex(rowOf(manager, QStringLiteral("Walk by the sea")));
+        manager->openJournalEntry();
+        QPointer<WindowJEdit> renamed = WindowJEdit::editorOf(1);
+        QVERIFY(renamed);
+        child<QLineEdit>(renamed, "titleEdit")->setText(QStringLiteral("Dawn walk"));
+        QVERIFY(renamed->saveJournal());
+        // A new entry made from the manager, saved with tags, categories and text.
+        manager->createNewJournal();
+        QPointer<WindowJEdit> fresh = unsavedEditor();
+        QVERIFY(fresh);
+        child<QLineEdit>(fresh, "titleEdit")->setText(QStringLiteral("Fresh"));
+        for (const QString &tag : {QStringLiteral("sea"), QStringLiteral("sky"), QStringLiteral("river")})
+            addTagInEditor(fresh, tag);
+        child<ListCategories>(fresh, "listCategories")->addCategory(1);
+        child<ListCategories>(fresh, "listCategories")->addCategory(3);
+        QVERIFY(EntryEditor::typeInto(fresh, 0, QStringLiteral("kingfisher")));
+        QVERIFY(fresh->saveJournal());
+        QVERIFY(!shown(manager).contains(QStringLiteral("Fresh"))); // nothing refreshed yet
+
+        switch (change) {
+        case TagChosen:
+            manager->addChosenTag(2);
+            break;
+        case TagRemoved:
+            chosenTags->setCurrentRow(0); // "sea"
+            chosenTags->removeTag();
+            break;
+        case TagsCleared:
+            manager->clearAllTags();
+            break;
+        case AllTags:
+            child<QComboBox>(manager, "tagMatchCombo")->setCurrentIndex(1); // "need ALL tags"
+            break;
+        case CategoryChosen:
+            categories->addCategory(3);
+            manager->setCatsInModel();
+            break;
+        case AllCategories:
+            child<QComboBox>(manager, "catMatchCombo")->setCurrentIndex(1); // "need ALL categories"
+            break;
+        case Searched:
+            search->setText(QStringLiteral("kingfisher"));
+            manager->performSearch();
+            break;
+        case SearchCleared:
+            manager->clearSearch();
+            break;
+        }
+        QCOMPARE(shown(manager), titles);
+        QVERIFY(EntryEditor::close(renamed));
+        QVERIFY(EntryEditor::close(fresh));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // After a refresh the tag cloud shows the tags that the saved entries
+    // carry, each sized by the number of entries that carry it.
+    void tagCloudFollowsSavedEntries()
+    {
+        WindowMgrJournals *manager = openManager();
+        SeamRecorder seams;
+        QMap<QString, int> sizes = cloudSizes(manager);
+        QCOMPARE(sizes.keys(), (QStringList{"sea", "sky"}));
+        QCOMPARE(sizes.value(QStringLiteral("sea")), sizes.value(QStringLiteral("sky"))); // two entries each
+
+        // A new tag on one entry, saved in an editor that stays open.
+        QPointer<WindowJEdit> january = WindowJEdit::openEditor(3, manager->entryList());
+        QVERIFY(january);
+        addTagInEditor(january, QStringLiteral("river"));
+        QVERIFY(january->saveJournal());
+        manager->clearSearch(); // a refresh
+        sizes = cloudSizes(manager);
+        QCOMPARE(sizes.keys(), (QStringList{"river", "sea", "sky"}));
+        QVERIFY(sizes.value(QStringLiteral("river")) < sizes.value(QStringLiteral("sea")));
+        QCOMPARE(sizes.value(QStringLiteral("sea")), sizes.value(QStringLiteral("sky")));
+
+        // Choosing the tag in the cloud filters by it and leaves its size.
+        manager->addChosenTag(gpBuf->getTag(QStringLiteral("river"))->getId());
+        QCOMPARE(shown(manager), QStringList{"January"});
+        QCOMPARE(cloudSizes(manager), sizes);
+        manager->clearAllTags();
+
+        // On a second entry it is as large as the others; taken off one
+        // entry of two, the other tag is smaller.
+        QPointer<WindowJEdit> newYear = WindowJEdit::openEditor(2, manager->entryList());
+        QVERIFY(newYear);
+        addTagInEditor(newYear, QStringLiteral("river"));
+        auto *tags = child<ListTags>(newYear, "listTags");
+        tags->setCurrentRow(0); // "sky"
+        QCOMPARE(tags->currentItem()->text(), QStringLiteral("sky"));
+        tags->removeTag();
+        QVERIFY(newYear->saveJournal());
+        manager->setAndOrTags(QStringLiteral("match ANY tags"));
+        sizes = cloudSizes(manager);
+        QCOMPARE(sizes.value(QStringLiteral("river")), sizes.value(QStringLiteral("sea")));
+        QVERIFY(sizes.value(QStringLiteral("sky")) < sizes.value(QStringLiteral("sea")));
+        QVERIFY(EntryEditor::close(january));
+        QVERIFY(EntryEditor::close(newYear));
+    }
+
+    // An entry read again from the database (as an editor does after a
+    // failed save) replaces the one a row was made from: a date filter
+    // change that tests the rows again judges it by the fresh entry.
+    void rowsAreJudgedByTheEntryReadAgain()
+    {
+        WindowMgrJournals *manager = openManager();
+        SeamRecorder seams;
+        manager->addChosenTag(1); // "sea"
+        QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea"}));
+        QVERIFY(ManagerFixture::run(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (1, 2)")));
+        KvJournal *before = gpBuf->findJournal(2);
+        KvJournal *fresh = gpBuf->refreshJournalFromDB(2);
+        QVERIFY(fresh && fresh != before);
+        child<QDateEdit>(manager, "fromDate")->setDate(QDate(2008, 1, 1));
+        QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea", "New Year"}));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // The To date starts at today, or at the date of the latest entry when
+    // that is later, so that changing the From date hides no recent entry.
+    void toDateStartsAtTodayOrTheLatestEntry_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("today is later") << QDate(2020, 5, 6) << QDate(2020, 5, 6);
+        QTest::newRow("an entry is later") << QDate(2009, 6, 1) << QDate(2010, 1, 1);
+    }
+    void toDateStartsAtTodayOrTheLatestEntry()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, to);
+        FixedClock clock(QDateTime(today, QTime(12, 0)));
+        WindowMgrJournals *manager = openManager();
+        QCOMPARE(child<QDateEdit>(manager, "toDate")->date(), to);
+        QCOMPARE(child<QDateEdit>(manager, "fromDate")->date(), QDate(2000, 1, 1));
+        QCOMPARE(shown(manager), allTitles()); // not applied until one is changed
+        child<QDateEdit>(manager, "fromDate")->setDate(QDate(2008, 1, 1));
+        QCOMPARE(shown(manager).mid(0, 3), (QStringList{"Autumn", "Walk by the sea", "New Year"}));
+    }
+
     // ---- Preview, keys and deletion ----
 
     void previewShowsPromptAndFirstPage()
@@ -442,6 +674,8 @@ private Q_SLOTS:
         SeamRecorder seams;
         manager->deleteJournalEntry();
         QCOMPARE(seams.messageTexts(), QStringList{"No journal entry has yet been selected"});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
 
         manager->entryList()->setCurrentIndex(rowOf(manager, QStringLiteral("New Year")));
         seams.messageAnswers.enqueue(QMessageBox::No);
@@ -481,6 +715,8 @@ private Q_SLOTS:
         SeamRecorder seams;
         manager->openJournalEntry();
         QCOMPARE(seams.messageTexts(), QStringList{"No journal entry has been selected"});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
 
         manager->entryList()->setCurrentIndex(rowOf(manager, QStringLiteral("Autumn")));
         manager->openJournalEntry();

@@ -434,23 +434,92 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 
-    void pagesLoadOnFirstUse()
+    // The whole-table load leaves the pages in the database; an entry asked
+    // for by id comes with all of them, and a look-up for a list without.
+    void entryByIdComesWithItsPages()
     {
         FreshCache cache;
         KvJournal *entry = newEntry({QStringLiteral("Title"), {}, {}, QStringLiteral("t"), QStringLiteral("one")});
+        entry->addPage(QStringLiteral("third"), QString());
         QVERIFY(cache->saveJournalToDB(entry));
         const int id = entry->getId();
         cache.reopen();
         KvJournal *listed = cache->getAllJournals().value(id);
-        QCOMPARE(listed->getPageCount(), 1);
-        QCOMPARE(listed->getPageTitle(0), QStringLiteral("Title"));
-        QCOMPARE(listed->getPageContent(0), QStringLiteral("one"));
-        QCOMPARE(listed->getPageCount(), 2);
-        QCOMPARE(listed->getPageTitle(1), QStringLiteral("second"));
+        QVERIFY(!listed->contentsRetrieved());
+        QCOMPARE(cache->findJournal(id), listed);
+        QVERIFY(!listed->contentsRetrieved());
         QCOMPARE(cache->getJournal(id), listed);
+        QCOMPARE(listed->getPageCount(), 3);
+        QCOMPARE(listed->getPageTitle(0), QStringLiteral("Title"));
+        QCOMPARE(listed->getPageTitle(1), QStringLiteral("second"));
+        QCOMPARE(listed->getPageTitle(2), QStringLiteral("third"));
+        QCOMPARE(listed->getPageContent(0), QStringLiteral("one"));
         QCOMPARE(cache->getJournal(0), nullptr);
         QCOMPARE(cache->getJournal(-1), nullptr);
         QCOMPARE(cache->getJournal(77), nullptr);
+        QCOMPARE(cache->findJournal(77), nullptr);
+
+        // Read by id on a miss, as well.
+        cache.reopen();
+        QCOMPARE(cache->getJournal(id)->getPageCount(), 3);
+    }
+
+    // Empty texts are stored as empty texts, never as NULL.
+    void emptyTextsAreStoredEmpty_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("summary") << "jnl_summary" << "jnls";
+        QTest::newRow("page description") << "page_description" << "jnl2page";
+        QTest::newRow("page content") << "page_content" << "jnl2page";
+        QTest::newRow("prompt") << "jnl_prompt" << "jnl2prompt";
+        QTest::newRow("category description") << "cat_desc" << "cats WHERE cat_name = 'Empty'";
+        QTest::newRow("category image") << "cat_image" << "cats WHERE cat_name = 'Empty'";
+        QTest::newRow("type description") << "type_description" << "jnl_type WHERE type_name = 'Empty'";
+        QTest::newRow("type icon") << "icon" << "jnl_type WHERE type_name = 'Empty'";
+        QTest::newRow("big day date") << "value" << "startup WHERE field = 'bigday_date'";
+        QTest::newRow("big day picture") << "value" << "startup WHERE field = 'bigday_image'";
+    }
+    void emptyTextsAreStoredEmpty()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, from);
+        FreshCache cache;
+        KvJournal *entry = cache->createJournalEntry(); // no summary, prompt, description or content
+        QVERIFY(cache->saveJournalToDB(entry));
+        QVERIFY(cache->createCategory(0, QStringLiteral("Empty"), QString(), QString()) >= 1);
+        QVERIFY(cache->createJournalType(QStringLiteral("Empty"), QString(), QString(), 0));
+        QVERIFY(cache->saveBigdayInfo(false, QDate(), QString(), QString()));
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(column, from);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(select)), 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT typeof(%1) FROM %2").arg(column, from)).toString(),
+                 QStringLiteral("text"));
+        QCOMPARE(FreshCache::scalar(select).toString(), QString());
+    }
+
+    // Rows that another program left with NULL texts read as empty texts and
+    // are stored as such at the next save; an empty search finds the entry.
+    void storedNullsReadAsEmptyTexts()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, type_id) "
+                                                "VALUES (1, 'Nulls', NULL, 5)")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
+                                                "page_content, page_order) VALUES (1, 'p', NULL, NULL, 0)")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (1, NULL)")));
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("")), QSet<int>{1});
+        KvJournal *entry = cache->getJournal(1);
+        QVERIFY(entry);
+        QVERIFY(cache->utilSearchJournal(entry, QStringLiteral("")));
+        QVERIFY(entry->getSummary().isEmpty());
+        QVERIFY(entry->getPrompt().isEmpty());
+        QVERIFY(entry->getPageContent(0).isEmpty());
+        QVERIFY(entry->getPageDescription(0).isEmpty());
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls, jnl2page, jnl2prompt WHERE "
+                                                  "jnl_summary = '' AND page_description = '' AND page_content = '' "
+                                                  "AND jnl_prompt = ''")),
+                 1);
     }
 
     void newEntriesAreUnsavedUntilSaved()
@@ -537,36 +606,59 @@ private Q_SLOTS:
         QCOMPARE(entry.getIdSubtype(), ideas->getId());
     }
 
+    // The search finds what the writer reads on a page: the markup, the
+    // head, styles and comments do not count, references count as their
+    // characters, white space and block edges as one blank.
     void textSearch_data()
     {
         QTest::addColumn<QString>("needle");
         QTest::addColumn<QList<int>>("found");
         QTest::newRow("word") << QStringLiteral("river") << QList<int>{1};
         QTest::newRow("other case") << QStringLiteral("River") << QList<int>{};
-        QTest::newRow("inside markup") << QStringLiteral("span class") << QList<int>{1};
+        QTest::newRow("markup") << QStringLiteral("span class") << QList<int>{};
         QTest::newRow("double quote") << QStringLiteral("\"quoted\"") << QList<int>{2};
-        QTest::newRow("part of the stored form") << QStringLiteral("quot") << QList<int>{2, 3};
+        QTest::newRow("part of the stored form") << QStringLiteral("quot") << QList<int>{2};
         QTest::newRow("only in the stored form") << QStringLiteral("&quot;x") << QList<int>{};
-        QTest::newRow("literal &quot;") << QStringLiteral("&quot;") << QList<int>{3};
-        QTest::newRow("across a literal &quot;") << QStringLiteral("a&quot;b") << QList<int>{3};
-        QTest::newRow("ends inside a literal &quot;") << QStringLiteral("a&q") << QList<int>{3};
-        QTest::newRow("starts inside a literal &quot;") << QStringLiteral("ot;b") << QList<int>{3};
-        QTest::newRow("second page") << QStringLiteral("two") << QList<int>{1, 2, 3};
-        QTest::newRow("empty") << QString() << QList<int>{1, 2, 3};
+        QTest::newRow("reference as its character") << QStringLiteral("a\"b") << QList<int>{3};
+        QTest::newRow("reference as written") << QStringLiteral("&quot;") << QList<int>{};
+        QTest::newRow("across a reference") << QStringLiteral("a&q") << QList<int>{};
+        QTest::newRow("head") << QStringLiteral("head") << QList<int>{};
+        QTest::newRow("charset") << QStringLiteral("charset") << QList<int>{};
+        QTest::newRow("title of the document") << QStringLiteral("Heading") << QList<int>{};
+        QTest::newRow("style") << QStringLiteral("color") << QList<int>{};
+        QTest::newRow("comment") << QStringLiteral("hidden") << QList<int>{};
+        QTest::newRow("less-than") << QStringLiteral("a < b") << QList<int>{4};
+        QTest::newRow("after an unquoted value with an apostrophe") << QStringLiteral("otter") << QList<int>{4};
+        QTest::newRow("less-than as stored") << QStringLiteral("&lt;") << QList<int>{};
+        QTest::newRow("across inline markup") << QStringLiteral("kingfisher") << QList<int>{4};
+        QTest::newRow("ampersand and no-break space") << QStringLiteral("fisher & more here") << QList<int>{4};
+        QTest::newRow("blank runs in the needle") << QStringLiteral("more \t here") << QList<int>{4};
+        QTest::newRow("numeric references") << QStringLiteral("café") << QList<int>{4};
+        QTest::newRow("unknown reference as written") << QStringLiteral("&bogus;") << QList<int>{4};
+        QTest::newRow("blocks stay apart") << QStringLiteral("bkingfisher") << QList<int>{};
+        QTest::newRow("block edge as a blank") << QStringLiteral("b kingfisher") << QList<int>{4};
+        QTest::newRow("line break as a blank") << QStringLiteral("two lines") << QList<int>{4};
+        QTest::newRow("second page") << QStringLiteral("two") << QList<int>{1, 2, 3, 4};
+        QTest::newRow("empty") << QString() << QList<int>{1, 2, 3, 4};
     }
     void textSearch()
     {
         QFETCH(QString, needle);
         QFETCH(QList<int>, found);
         FreshCache cache;
-        const QStringList pages{QStringLiteral("<span class=\"x\">the river</span>"),
-                                QStringLiteral("a \"quoted\" word"), QStringLiteral("a&quot;b")};
+        const QStringList pages{
+            QStringLiteral("<span class=\"x\">the river</span>"), QStringLiteral("a \"quoted\" word"),
+            QStringLiteral("a&quot;b"),
+            QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Heading</title>"
+                           "<style>p { color: red }</style></head><body><img alt=it's src=x>otter<p>a &lt; b</p>"
+                           "<p title=\"x > y\">kin<b>g</b>fisher &amp; more&nbsp;here</p><!-- hidden -->"
+                           "<div>two\nlines</div><p>&#99;af&#xE9; &bogus;</p></body></html>")};
         for (const QString &page : pages)
             QVERIFY(cache->saveJournalToDB(newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), page})));
         cache.reopen();
         QSet<int> expected(found.cbegin(), found.cend());
         QCOMPARE(cache->utilSearchJournals(needle), expected);
-        for (int id = 1; id <= 3; ++id)
+        for (int id = 1; id <= pages.size(); ++id)
             QCOMPARE(cache->utilSearchJournal(cache->getJournal(id), needle), expected.contains(id));
     }
 

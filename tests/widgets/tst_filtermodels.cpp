@@ -18,7 +18,7 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 
 // Four entries:
-//   1 "Morning walk" 2009-03-05, tags Walk, Nature, category Family, pages with "light" in bold
+//   1 "Morning walk" 2009-03-05, tags Walk, Nature, category Family, "river and light", "light" in bold
 //   2 "Office day"   2009-03-10, tag work, categories Work, Health, a second page with "Kingfisher"
 //   3 "Untagged"     2009-04-01, nothing
 //   4 "Both tags"    2009-05-01, tags Walk, work, categories Family, Work, "kingfisher" in a class attribute
@@ -146,15 +146,17 @@ private Q_SLOTS:
                                                << noDate << QList<int>{4};
         QTest::newRow("same name, other id") << none << true << QList<int>{9} << true << "" << "" << noDate << noDate
                                              << QList<int>{};
-        // Content search: stored pages, markup included, case-sensitive
+        // Content search: the text of the pages as the writer reads it, case-sensitive
         QTest::newRow("search text") << none << true << none << true << "light" << "" << noDate << noDate
                                      << QList<int>{1};
+        QTest::newRow("search across markup") << none << true << none << true << "river and light" << ""
+                                              << noDate << noDate << QList<int>{1};
         QTest::newRow("search markup") << none << true << none << true << "<b>" << "" << noDate << noDate
-                                       << QList<int>{1};
+                                       << QList<int>{};
         QTest::newRow("search attribute") << none << true << none << true << "kingfisher" << "" << noDate << noDate
-                                          << QList<int>{4};
+                                          << QList<int>{};
         QTest::newRow("search quoted attribute") << none << true << none << true << "class=\"king" << "" << noDate
-                                                 << noDate << QList<int>{4};
+                                                 << noDate << QList<int>{};
         QTest::newRow("search second page, capital") << none << true << none << true << "Kingfisher" << "" << noDate
                                                      << noDate << QList<int>{2};
         QTest::newRow("search misses titles") << none << true << none << true << "Morning" << "" << noDate << noDate
@@ -178,8 +180,8 @@ private Q_SLOTS:
         QTest::newRow("from after to") << none << true << none << true << "" << "" << QDate(2009, 5, 1)
                                        << QDate(2009, 3, 1) << QList<int>{};
         // Together
-        QTest::newRow("tag and search") << QList<int>{3} << true << none << true << "kingfisher" << "" << noDate
-                                        << noDate << QList<int>{4};
+        QTest::newRow("tag and search") << QList<int>{3} << true << none << true << "seen" << "" << noDate
+                                        << noDate << QList<int>{2};
         QTest::newRow("category and dates") << none << true << QList<int>{1} << true << "" << "" << noDate
                                             << QDate(2009, 5, 1) << QList<int>{1};
     }
