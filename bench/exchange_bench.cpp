@@ -220,7 +220,7 @@ bool measureJournals(const QString &folder)
     const QString again = folder + QStringLiteral("/again.jdb");
     if (!copyBasic(again) || !openJournal(again))
         return false;
-    QFile::remove(empty);
+    QFile::remove(empty); // the files are large: one at a time
     timer.start();
     JournalXmlReader cancelled(*gpBuf);
     cancelled.setProgress([](qint64 done, qint64 total) { return done < total / 2; });
@@ -231,6 +231,7 @@ bool measureJournals(const QString &folder)
         std::fprintf(stderr, "a cancelled import stored entries\n");
         return false;
     }
+    QFile::remove(file);
     return true;
 }
 
