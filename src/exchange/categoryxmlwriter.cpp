@@ -3,7 +3,7 @@
 #include "exchange/xmlfilewriter.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 CategoryXmlWriter::CategoryXmlWriter(KvDbBuffer &cache)
     : m_cache(cache)

@@ -2,7 +2,7 @@
 #include "model/kvjournal.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "model/kvtag.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -8,7 +8,7 @@
 #include "model/kvtag.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 namespace {
 QStringView summaryTypeName(JournalSummaryType type)

@@ -3,7 +3,7 @@
 #include "model/kvcollectionprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -5,7 +5,7 @@
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 PromptXmlWriter::PromptXmlWriter(KvDbBuffer &cache)
     : m_cache(cache)

@@ -5,7 +5,7 @@
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -4,7 +4,7 @@
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -5,9 +5,9 @@
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 namespace {
 const QString kDateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");

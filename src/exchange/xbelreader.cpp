@@ -5,7 +5,7 @@
 #include "model/kvcollectionbookmark.h"
 #include "model/kvlibrarybookmark.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include "model/kvcollectionbookmark.h"
 #include "model/kvlibrarybookmark.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 XbelWriter::XbelWriter(KvDbBuffer &cache)
     : m_cache(cache)

@@ -4,7 +4,7 @@
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rowreader.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QSet>
 

@@ -15,8 +15,8 @@
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rcstores.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 #include "storage/writevalues.h"
 
 #include <QSqlError>
