@@ -1,4 +1,5 @@
 #include "journals/dialogtreecategories.h"
+#include "exchange/categoryxmlwriter.h"
 #include "journals/dialogexportimport.h"
 #include "journals/toolparts.h"
 #include "model/kvcategory.h"
@@ -261,9 +262,15 @@ void DialogTreeCategories::exportCategories()
 
 void DialogTreeCategories::exportCategoryFile(const QString &path, const QString &description)
 {
-    // The one hand-over to the category file writer of the exchange formats,
-    // which writes every top-level category with its descendants (id -1).
-    // Until it joins the program nothing is written.
+    // Every top-level category with its descendants (id -1), whatever item is current.
+    if (!gpBuf)
+        return;
+    CategoryXmlWriter writer(*gpBuf);
+    if (writer.write(path, -1, description) < 0) {
+        Seams::warning(this, tr("Export categories"), tr("The categories could not be exported."), QMessageBox::Ok,
+                       QMessageBox::NoButton, writer.status().text());
+        return;
+    }
     emit categoriesExported(path, description);
 }
 

@@ -47,7 +47,7 @@ public Q_SLOTS:
     void reject() override;
 
 Q_SIGNALS:
-    // The category file was handed to the export, with the path and description chosen.
+    // The category file was written, to the path and with the description chosen.
     void categoriesExported(const QString &path, const QString &description);
 
 protected:

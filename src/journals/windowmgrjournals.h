@@ -86,6 +86,8 @@ public Q_SLOTS:
     void showWriterMgr();
     void showAboutDialog();
     void showPatternAnalyst();
+    // The developer's round trip of the exchange formats; no menu reaches it.
+    void showTestingDialog();
     void showTodoList();
     void showArchiveMgr();
     void databaseManager();

@@ -8,6 +8,7 @@
 #include "app/kvwindowcounts.h"
 #include "journals/dialogbigday.h"
 #include "journals/dialogjournaltypes.h"
+#include "journals/dialogtesting.h"
 #include "journals/dialogtreecategories.h"
 #include "journals/viewjournals.h"
 #include "journals/windowlinks.h"
@@ -175,6 +176,14 @@ void WindowMgrJournals::showCategoryManager()
     DialogTreeCategories dialog(this, false);
     dialog.redisplayTree();
     dialog.exec();
+}
+
+void WindowMgrJournals::showTestingDialog()
+{
+    qCDebug(lcJournals) << "In WindowMain::showTestingDialog...";
+    // Kept (hidden when closed) with its report until the window goes.
+    auto *dialog = new DialogTesting(this);
+    dialog->show();
 }
 
 void WindowMgrJournals::showWriterMgr()

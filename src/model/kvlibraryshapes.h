@@ -66,6 +66,10 @@ public:
             return m_default;
         m_made.reset(new Collection(0, 0, 0, QStringLiteral("Default"),
                                     QStringLiteral("Default collection for this library"), QString(), false));
+        // Nothing is stored for it: its lists are what is added to it (id 0
+        // would otherwise list the journal's top-level collections).
+        m_made->setItemsRetrieved(true);
+        m_made->setSubcollectionsRetrieved(true);
         m_default = m_made.get();
         this->m_collections.add(m_default);
         return m_default;

@@ -31,6 +31,16 @@ class CacheTransaction;
 struct RcDeletion;
 struct RcStores;
 
+// One category read from a category file: its name and description, and the
+// position, in the same list, of the category it is nested in (-1 at the top
+// level). A category comes after the one it is nested in.
+struct ImportedCategory
+{
+    int parent = -1;
+    QString name;
+    QString description;
+};
+
 // The one data cache (global gpBuf): every window, dialog and wizard reads
 // and writes the open journal database through it. It loads each kind on
 // first use, keeps the entities in maps keyed by id, writes through the
@@ -496,6 +506,42 @@ public:
     bool importXMLRecordTemplates(const QString &fileName);
     int loadRecordTopics(int id, QTreeWidget *tree);
 
+    // ---- Imports from exchange files (kvdbbuffer_imports.cpp) ----
+    // Each stores all or nothing, in one transaction: on failure (-1) nothing
+    // is stored and the objects handed in keep their ids. What is handed in
+    // stays the caller's.
+
+    // Many entries stored as new ones (journalimport.h).
+    class JournalImport;
+    // The entries of the list (null slots skipped) as new entries; the
+    // progress callback learns how many are stored out of how many, and
+    // cancels with false. Returns the number stored.
+    int importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress = {});
+    // New categories with the names, descriptions and nesting of the list,
+    // under new ids; the number stored.
+    int importCategories(const QList<ImportedCategory> &categories);
+    // Prompts of a comma-delimited file, grouped by subcollection name (map
+    // order, then list order), stored by text alone: all into the target
+    // subcollection, or each group as a new subcollection of the target
+    // collection (a group without prompts still makes its subcollection).
+    // The number of prompts stored; -1 also without a stored target.
+    int importPromptsIntoSubcollection(KvCollectionPrompt *target,
+                                       QMap<QString, KvCollectionPrompt *> *subcollections);
+    int importPromptSubcollectionsIntoCollection(KvCollectionPrompt *target,
+                                                 QMap<QString, KvCollectionPrompt *> *subcollections);
+    // The templates filed in the folder itself (not its sub-folders) with as
+    // many fields of each kind as the template; a new list, the caller's
+    // (empty without a template or a folder).
+    QList<RcTemplate *> *utilFindMatchingTemplateFingerprints(RcTemplate *tmpl, RcTemplateFolder *folder);
+    // A template read from a file stored as a new template in the folder,
+    // with its records when asked; or the records stored into an existing
+    // template. Values are tied to the fields by label. The folder's listed
+    // templates and the loaded record map take the new ones. Returns the
+    // number of records stored.
+    int importRcTemplate(RcTemplate *tmpl, RcTemplateFolder *folder, bool withRecords,
+                         QList<RcTemplateInstance *> *records);
+    int importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateInstance *> *records);
+
 private:
     // ---- Cache frame ----
     KvDbFillSql m_fill;
@@ -569,6 +615,9 @@ private:
     template<class V>
     void fileValues(RcTemplateInstance *record);
     std::unique_ptr<RcStores> m_rc;
+
+    // ---- Imports ----
+    void fileImportedRecords(const QList<int> &ids);
 };
 
 extern KvDbBuffer *gpBuf;

@@ -14,11 +14,13 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -434,16 +436,35 @@ private Q_SLOTS:
             QVERIFY(answer.seen());
             QVERIFY(exported.isEmpty());
         }
-        {
-            ModalAnswer answer([](QWidget *modal) {
+        QTemporaryDir folder;
+        const auto exportTo = [&dialog](const QString &where) {
+            ModalAnswer answer([where](QWidget *modal) {
                 QVERIFY(qobject_cast<DialogExportImport *>(modal));
+                modal->findChildren<QLineEdit *>().at(0)->setText(where);
                 modal->findChild<QTextEdit *>()->setPlainText(QStringLiteral("mine"));
                 static_cast<QDialog *>(modal)->accept();
             });
             dialog.exportCategories();
             QVERIFY(answer.seen());
-        }
-        QCOMPARE(exported, (QStringList{"/categories.xml", "mine"}));
+        };
+        exportTo(folder.path());
+        const QString path = folder.filePath(QStringLiteral("categories.xml"));
+        QCOMPARE(exported, (QStringList{path, "mine"}));
+        // The file holds every top-level category, whatever item was current.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.startsWith("<?xml version=\"1.0\"?>\n<!DOCTYPE xml>\n<categories version=\"1.0\">\n"
+                                   "    <desc>mine</desc>\n"));
+        QCOMPARE(written.count("\n    <category>"), FreshCache::count("SELECT COUNT(*) FROM cats WHERE cat_parent = 0"));
+
+        // A folder that cannot take the file: the writer is told, and no file is said to be written.
+        SeamRecorder seams;
+        exportTo(folder.filePath(QStringLiteral("missing")));
+        QCOMPARE(exported.size(), 2);
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.last().icon, QMessageBox::Warning);
+        QVERIFY(seams.messages.last().informativeText.contains(QStringLiteral("missing")));
     }
 };
 

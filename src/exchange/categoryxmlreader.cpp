@@ -1,0 +1,86 @@
+#include "exchange/categoryxmlreader.h"
+#include "base/tracelog.h"
+#include "exchange/xmlreading.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QFile>
+
+CategoryXmlReader::CategoryXmlReader(KvDbBuffer &cache)
+    : m_cache(cache)
+    , m_categories(std::make_unique<QList<ImportedCategory>>())
+{
+}
+
+CategoryXmlReader::~CategoryXmlReader() = default;
+
+const QList<ImportedCategory> &CategoryXmlReader::categories() const
+{
+    return *m_categories;
+}
+
+bool CategoryXmlReader::read(const QString &path)
+{
+    qCDebug(lcExchange).noquote() << "In CategoryXmlReader::read...path=" << path;
+    m_categories->clear();
+    m_description.clear();
+    QFile file(path);
+    if (!ExchangeOpen::forReading(file, &m_status))
+        return false;
+    return read(&file);
+}
+
+bool CategoryXmlReader::read(QIODevice *device)
+{
+    m_categories->clear();
+    m_description.clear();
+    m_status = ExchangeStatus();
+    XmlReading xml(device);
+    if (xml.enterRoot(QLatin1String(), tr("The file holds no categories."))) {
+        xml.forEachChild([&](QStringView name) {
+            if (name == QLatin1String("category"))
+                readCategory(xml, -1);
+            else if (name == QLatin1String("desc"))
+                m_description = xml.text();
+            else
+                return false;
+            return true;
+        });
+    }
+    m_status = xml.finish();
+    if (!m_status.isOk()) {
+        m_categories->clear();
+        m_description.clear();
+    }
+    return m_status.isOk();
+}
+
+void CategoryXmlReader::readCategory(XmlReading &xml, int parent)
+{
+    // The category takes its place before its children, wherever its name stands.
+    const int index = int(m_categories->size());
+    m_categories->append(ImportedCategory{parent, QString(), QString()});
+    xml.forEachChild([&](QStringView name) {
+        if (name == QLatin1String("name"))
+            (*m_categories)[index].name = xml.text();
+        else if (name == QLatin1String("desc"))
+            (*m_categories)[index].description = xml.text();
+        else if (name == QLatin1String("category"))
+            readCategory(xml, index);
+        else
+            return false;
+        return true;
+    });
+}
+
+int CategoryXmlReader::store()
+{
+    const int stored = m_cache.importCategories(*m_categories);
+    if (stored < 0)
+        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("The categories could not be stored."));
+    return stored;
+}
+
+int CategoryXmlReader::importFile(const QString &path)
+{
+    return read(path) ? store() : -1;
+}

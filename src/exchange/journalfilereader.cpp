@@ -1,0 +1,116 @@
+#include "exchange/journalfilereader.h"
+#include "base/tracelog.h"
+#include "model/kvjournal.h"
+#include "storage/journalimport.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+JournalFileReader::JournalFileReader(KvDbBuffer &cache)
+    : m_cache(cache)
+{
+}
+
+std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    // Only a regular file: a device or a pipe would never end.
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
+                                           tr("Cannot read the file \"%1\".").arg(path));
+        return nullptr;
+    }
+    QTextStream stream(&file);
+    const QString content = stream.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
+                                           tr("Cannot read the file \"%1\": %2").arg(path, file.errorString()));
+        return nullptr;
+    }
+
+    const QString name = info.fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    QDateTime created = info.birthTime();
+    if (!created.isValid())
+        created = info.lastModified();
+
+    std::unique_ptr<KvJournal> entry(m_cache.createJournalEntry());
+    entry->setTitle(dot > 0 ? name.left(dot) : name);
+    entry->setDate(created.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    entry->setPage(0, QStringLiteral("Page 1"), QStringLiteral("Page 1"), content);
+    entry->setPageCount(1);
+    // Nothing of it is stored yet: nothing is to be read for it.
+    entry->setContentsRetrieved(true);
+    entry->setPromptRetrieved(true);
+    entry->setTagsRetrieved(true);
+    entry->setCategoriesRetrieved(true);
+    entry->setBookmarksRetrieved(true);
+    return entry;
+}
+
+int JournalFileReader::importFile(const QString &path)
+{
+    qCDebug(lcExchange).noquote() << "In JournalFileReader::importFile...path=" << path;
+    return importFiles({path}, true);
+}
+
+QStringList JournalFileReader::filesIn(const QString &folder, const QStringList &patterns)
+{
+    QStringList filters;
+    for (const QString &pattern : patterns) {
+        if (!pattern.trimmed().isEmpty())
+            filters.append(pattern.trimmed());
+    }
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList names =
+        dir.entryList(filters, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    QStringList paths;
+    for (const QString &name : names)
+        paths.append(dir.filePath(name));
+    return paths;
+}
+
+int JournalFileReader::importFolder(const QString &folder, const QStringList &patterns)
+{
+    qCDebug(lcExchange).noquote() << "In JournalFileReader::importFolder...folder=" << folder;
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
+                                           tr("The folder \"%1\" does not exist.").arg(folder));
+        return -1;
+    }
+    return importFiles(filesIn(folder, patterns), false);
+}
+
+int JournalFileReader::importFiles(const QStringList &paths, bool single)
+{
+    m_status = ExchangeStatus();
+    KvDbBuffer::JournalImport import(m_cache);
+    int lastId = -1;
+    for (int i = 0; i < paths.size(); ++i) {
+        if (m_progress && !m_progress(i, paths.size())) {
+            m_status = ExchangeStatus::failure(ExchangeStatus::Cancelled, tr("The import was cancelled."));
+            return -1;
+        }
+        std::unique_ptr<KvJournal> entry = entryFromFile(paths.at(i));
+        if (!entry)
+            return -1;
+        if (!import.addTransient(entry.get())) {
+            m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
+                                               tr("The file \"%1\" could not be stored: %2")
+                                                   .arg(paths.at(i), import.error()));
+            return -1;
+        }
+        lastId = entry->getId();
+    }
+    if (!import.commit()) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
+                                           tr("The entries could not be stored: %1").arg(import.error()));
+        return -1;
+    }
+    return single ? lastId : import.count();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "exchange/exchangestatus.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class KvDbBuffer;
+class KvJournal;
+
+// Takes text and HTML files in as journal entries, one new entry per file:
+// title the file name up to its first "." (the whole name when it starts
+// with one or has none), date the file's creation time (its last change
+// where the file system keeps none), one page titled and described "Page 1"
+// holding the file's whole text, unchanged. The text is stored as data: it
+// is neither converted nor interpreted, whatever markup or script it holds.
+// Text and HTML files are taken the same way. Only regular files are read.
+//
+// A folder import is all or nothing: a file that cannot be read stops it
+// with nothing stored, and the status names the file.
+class JournalFileReader
+{
+    Q_DECLARE_TR_FUNCTIONS(JournalFileReader)
+public:
+    explicit JournalFileReader(KvDbBuffer &cache);
+
+    // The callback learns the files stored out of the files listed; false cancels.
+    void setProgress(ExchangeProgress progress) { m_progress = std::move(progress); }
+
+    // One file; returns the new entry's id, -1 on failure (status()).
+    int importFile(const QString &path);
+    // The files of the folder that importFolder takes, in its order: regular
+    // files, not hidden, no symbolic links, whose names match one of the
+    // wildcard patterns with case ignored (every file without a pattern;
+    // blanks around a pattern do not count), sorted by name with case ignored.
+    static QStringList filesIn(const QString &folder, const QStringList &patterns);
+    // Every listed file of the folder; returns the number of entries stored
+    // (0 when no file matches), -1 on failure.
+    int importFolder(const QString &folder, const QStringList &patterns);
+
+    // The unsaved entry a file gives (the caller's); null when it cannot be read.
+    std::unique_ptr<KvJournal> entryFromFile(const QString &path);
+
+    ExchangeStatus status() const { return m_status; }
+
+private:
+    int importFiles(const QStringList &paths, bool single);
+
+    KvDbBuffer &m_cache;
+    ExchangeProgress m_progress;
+    ExchangeStatus m_status;
+};

@@ -1,0 +1,61 @@
+#pragma once
+#include "exchange/exchangestatus.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class KvCollectionPrompt;
+class KvDbBuffer;
+class KvPrompt;
+class QIODevice;
+
+// Reads prompts from a comma-delimited file: one prompt per line, the line
+// cut at its first comma into a subcollection name and the prompt text
+// (later commas belong to the text). A line without a comma is a prompt of
+// the subcollection with the empty name; an empty line an empty prompt.
+// There is no header, no quoting and no trimming: quotes and blanks are
+// ordinary characters. A line ends at a line feed (a carriage return just
+// before it is not part of the line; a file ending in one line feed has no
+// further empty line). The prompts are grouped by exact name into unsaved
+// subcollections, listed by name in the toolkit's string order, each
+// holding its prompts in file order. The text is UTF-8 unless a byte-order
+// mark says otherwise.
+class PromptCsvReader
+{
+    Q_DECLARE_TR_FUNCTIONS(PromptCsvReader)
+public:
+    explicit PromptCsvReader(KvDbBuffer &cache);
+    ~PromptCsvReader();
+    PromptCsvReader(const PromptCsvReader &) = delete;
+    PromptCsvReader &operator=(const PromptCsvReader &) = delete;
+
+    // False, with nothing read and the cause in status(), when the file
+    // cannot be read.
+    bool read(const QString &path);
+    bool read(QIODevice *device);
+    // By subcollection name; owned by the reader.
+    QMap<QString, KvCollectionPrompt *> *subcollections() { return &m_map; }
+    int promptCount() const { return int(m_prompts.size()); }
+
+    // Store the prompts read (one transaction), by text alone: all into the
+    // stored subcollection, or each group as a new subcollection of the
+    // stored collection. The number of prompts stored, -1 on failure.
+    int storeIntoSubcollection(KvCollectionPrompt *subcollection);
+    int storeAsSubcollectionsOf(KvCollectionPrompt *collection);
+
+    ExchangeStatus status() const { return m_status; }
+
+private:
+    void add(const QString &name, const QString &text);
+    void clear();
+
+    KvDbBuffer &m_cache;
+    ExchangeStatus m_status;
+    QMap<QString, KvCollectionPrompt *> m_map;
+    std::vector<std::unique_ptr<KvCollectionPrompt>> m_collections;
+    std::vector<std::unique_ptr<KvPrompt>> m_prompts;
+};

@@ -1,0 +1,195 @@
+#include "exchange/recordxmlreader.h"
+#include "base/tracelog.h"
+#include "exchange/xmlreading.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "model/rcvalue.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QFile>
+
+RecordXmlReader::RecordXmlReader(KvDbBuffer &cache)
+    : m_cache(cache)
+{
+}
+
+RecordXmlReader::~RecordXmlReader()
+{
+    clear();
+}
+
+void RecordXmlReader::clear()
+{
+    m_stored = false;
+    m_records.clear();
+    m_template.reset();
+    m_owned.clear();
+}
+
+bool RecordXmlReader::read(const QString &path)
+{
+    qCDebug(lcExchange).noquote() << "In RecordXmlReader::read...path=" << path;
+    QFile file(path);
+    if (!ExchangeOpen::forReading(file, &m_status)) {
+        clear();
+        return false;
+    }
+    return read(&file);
+}
+
+bool RecordXmlReader::read(QIODevice *device)
+{
+    clear();
+    m_status = ExchangeStatus();
+    XmlReading xml(device);
+    if (xml.enterRoot(QLatin1String("records"), tr("The file is not in the correct Quorvane version 2.0 format."))) {
+        m_template = std::make_unique<RcTemplate>();
+        m_template->setFieldsLoaded(true); // its fields are those of the file
+        xml.forEachChild([&](QStringView name) {
+            if (name != QLatin1String("template"))
+                return false; // version, desc, separators and the rest
+            readTemplate(xml);
+            return true;
+        });
+    }
+    m_status = xml.finish();
+    if (!m_status.isOk())
+        clear();
+    return m_status.isOk();
+}
+
+template<class M>
+void RecordXmlReader::readField(XmlReading &xml)
+{
+    auto field = std::make_shared<M>();
+    m_owned.push_back(field);
+    m_template->addComponentAssociation(field.get());
+    xml.forEachChild([&](QStringView name) {
+        if (name == QLatin1String("label"))
+            field->setLabel(xml.text());
+        else if (name == QLatin1String("desc"))
+            field->setDescription(xml.text());
+        else
+            return false;
+        return true;
+    });
+}
+
+void RecordXmlReader::readTemplate(XmlReading &xml)
+{
+    xml.forEachChild([&](QStringView name) {
+        if (name == QLatin1String("title")) {
+            m_template->setName(xml.text());
+        } else if (name == QLatin1String("desc")) {
+            m_template->setDescription(xml.text());
+        } else if (name == QLatin1String("metaDate")) {
+            readField<RcMetaDate>(xml);
+        } else if (name == QLatin1String("metaNumber")) {
+            readField<RcMetaNumber>(xml);
+        } else if (name == QLatin1String("metaReference")) {
+            readField<RcMetaReference>(xml);
+        } else if (name == QLatin1String("metaString")) {
+            readField<RcMetaString>(xml);
+        } else if (name == QLatin1String("record")) {
+            if (!xml.keepGoing(m_progress))
+                return true;
+            auto record = std::make_shared<RcTemplateInstance>();
+            m_owned.push_back(record);
+            record->setValuesLoaded(true); // its values are those of the file
+            m_records.append(record.get());
+            readRecord(xml, record.get());
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+template<class V, class Set>
+void RecordXmlReader::readValue(XmlReading &xml, RcTemplateInstance *record, Set set)
+{
+    auto value = std::make_shared<V>();
+    m_owned.push_back(value);
+    if constexpr (std::is_same_v<V, RcValueDate>)
+        value->setDatetimeValue(QString()); // no date until the file gives one
+    xml.forEachChild([&](QStringView name) {
+        if (name == QLatin1String("label"))
+            value->setLabel(xml.text());
+        else if (name == QLatin1String("value"))
+            set(value.get(), xml.text());
+        else
+            return false;
+        return true;
+    });
+    if constexpr (std::is_same_v<V, RcValueDate>)
+        record->addDateAssociation(value.get());
+    else if constexpr (std::is_same_v<V, RcValueNumber>)
+        record->addNumberAssociation(value.get());
+    else
+        record->addStringAssociation(value.get());
+}
+
+void RecordXmlReader::readRecord(XmlReading &xml, RcTemplateInstance *record)
+{
+    xml.forEachChild([&](QStringView name) {
+        if (name == QLatin1String("notes"))
+            record->setNotes(xml.text());
+        else if (name == QLatin1String("valueDate"))
+            readValue<RcValueDate>(xml, record, [](RcValueDate *v, const QString &t) { v->setDatetimeValue(t); });
+        else if (name == QLatin1String("valueNumber"))
+            readValue<RcValueNumber>(xml, record,
+                                     [](RcValueNumber *v, const QString &t) { v->setNumberValue(t); });
+        else if (name == QLatin1String("valueString"))
+            readValue<RcValueString>(xml, record,
+                                     [](RcValueString *v, const QString &t) { v->setStringValue(t); });
+        else
+            return false; // valueReference among them
+        return true;
+    });
+}
+
+QList<RcTemplate *> RecordXmlReader::matchingTemplates(RcTemplateFolder *folder)
+{
+    const std::unique_ptr<QList<RcTemplate *>> found(
+        m_cache.utilFindMatchingTemplateFingerprints(m_template.get(), folder));
+    return *found;
+}
+
+bool RecordXmlReader::storable()
+{
+    if (!m_template) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("No record template was read."));
+        return false;
+    }
+    if (m_stored) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("This file has been imported already."));
+        return false;
+    }
+    return true;
+}
+
+int RecordXmlReader::stored(int count)
+{
+    if (count < 0) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
+                                           tr("The record template could not be stored."));
+        return -1;
+    }
+    m_stored = true;
+    return count;
+}
+
+int RecordXmlReader::storeAsNewTemplate(RcTemplateFolder *folder, bool withRecords)
+{
+    if (!storable())
+        return -1;
+    return stored(m_cache.importRcTemplate(m_template.get(), folder, withRecords, &m_records));
+}
+
+int RecordXmlReader::storeIntoTemplate(RcTemplate *existing)
+{
+    if (!storable())
+        return -1;
+    return stored(m_cache.importIntoExistingRcTemplate(existing, &m_records));
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include "exchange/exchangestatus.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class KvDbBuffer;
+class QIODevice;
+class RcTemplate;
+class RcTemplateFolder;
+class RcTemplateInstance;
+class XmlReading;
+
+// Reads a records XML file (root "records"; its version is not compared)
+// into an unsaved record template and unsaved records: the template's name
+// and description, one field per "metaDate", "metaNumber", "metaString" and
+// "metaReference" with its label and description (every other setting the
+// default of a new field of its kind), and per "record" its notes and its
+// date, number and text values, each with the label of the field it belongs
+// to. Two templates in one file feed the same template. Reference values
+// carry only the display text of what they referred to, which names nothing
+// reliably in another journal: they are passed over. Reading stores nothing.
+//
+// A file is taken whole or not at all: one that is not well-formed to its
+// end is refused with the line and column where reading stopped.
+class RecordXmlReader
+{
+    Q_DECLARE_TR_FUNCTIONS(RecordXmlReader)
+public:
+    explicit RecordXmlReader(KvDbBuffer &cache);
+    ~RecordXmlReader();
+    RecordXmlReader(const RecordXmlReader &) = delete;
+    RecordXmlReader &operator=(const RecordXmlReader &) = delete;
+
+    void setProgress(ExchangeProgress progress) { m_progress = std::move(progress); }
+
+    // False, with no template and the cause in status(), when refused.
+    bool read(const QString &path);
+    bool read(QIODevice *device);
+    // What was read, owned by the reader; null and empty before a good read.
+    // The template's name may be changed before it is stored.
+    RcTemplate *recordTemplate() const { return m_template.get(); }
+    QList<RcTemplateInstance *> *records() { return &m_records; }
+
+    // The templates of the folder of the same shape (KvDbBuffer::
+    // utilFindMatchingTemplateFingerprints); empty without a template read.
+    QList<RcTemplate *> matchingTemplates(RcTemplateFolder *folder);
+    // Store the template as a new one in the folder, with the records when
+    // asked; or the records into an existing template (one transaction
+    // each). Values are tied to the template's fields by label. The number
+    // of records stored, -1 on failure; what was read is stored once. The
+    // reader keeps what it read.
+    int storeAsNewTemplate(RcTemplateFolder *folder, bool withRecords);
+    int storeIntoTemplate(RcTemplate *existing);
+
+    ExchangeStatus status() const { return m_status; }
+
+private:
+    void readTemplate(XmlReading &xml);
+    void readRecord(XmlReading &xml, RcTemplateInstance *record);
+    template<class M>
+    void readField(XmlReading &xml);
+    template<class V, class Set>
+    void readValue(XmlReading &xml, RcTemplateInstance *record, Set set);
+    void clear();
+    bool storable();
+    int stored(int count);
+
+    KvDbBuffer &m_cache;
+    ExchangeProgress m_progress;
+    ExchangeStatus m_status;
+    std::unique_ptr<RcTemplate> m_template;
+    QList<RcTemplateInstance *> m_records;
+    // Everything made for the template and the records.
+    std::vector<std::shared_ptr<void>> m_owned;
+    bool m_stored = false;
+};

@@ -1,0 +1,186 @@
+#include "exchange/roundtrip.h"
+#include "base/tracelog.h"
+#include "exchange/categoryxmlreader.h"
+#include "exchange/categoryxmlwriter.h"
+#include "exchange/journalxmlreader.h"
+#include "exchange/journalxmlwriter.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+// The open journal database swapped for a private copy of itself, with a
+// cache of its own as gpBuf, for as long as the object lives.
+class ScratchJournal
+{
+public:
+    ScratchJournal()
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        if (!db.isOpen() || !m_folder.isValid()) {
+            m_error = QStringLiteral("No journal database is open.");
+            return;
+        }
+        m_original = db.databaseName();
+        const QString copy = m_folder.filePath(QStringLiteral("journal.jdb"));
+        {
+            QSqlQuery vacuum(db);
+            vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+            vacuum.addBindValue(copy);
+            if (!vacuum.exec()) {
+                m_error = vacuum.lastError().text();
+                return;
+            }
+        }
+        db.close();
+        db.setDatabaseName(copy);
+        if (!db.open()) {
+            m_error = db.lastError().text();
+            db.setDatabaseName(m_original);
+            db.open();
+            return;
+        }
+        m_saved = gpBuf;
+        m_cache = new KvDbBuffer;
+        gpBuf = m_cache;
+    }
+    ~ScratchJournal()
+    {
+        if (!m_cache)
+            return;
+        gpBuf = m_saved;
+        delete m_cache;
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+        db.close();
+        db.setDatabaseName(m_original);
+        if (!db.open())
+            qCWarning(lcExchange) << "The journal database could not be opened again:" << db.lastError().text();
+    }
+    ScratchJournal(const ScratchJournal &) = delete;
+    ScratchJournal &operator=(const ScratchJournal &) = delete;
+
+    bool isReady() const { return m_cache != nullptr; }
+    QString error() const { return m_error; }
+    KvDbBuffer &cache() { return *m_cache; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_original;
+    QString m_error;
+    KvDbBuffer *m_saved = nullptr;
+    KvDbBuffer *m_cache = nullptr;
+};
+
+const QString kMatch = QStringLiteral("<font color=black>Import and Export content match</font> <br>");
+const QString kNoMatch = QStringLiteral("<font color=red>Import and Export content DOES NOT MATCH</font><br>");
+}
+
+QString RoundTrip::appendPhraseToFilename(const QString &fileName, const QString &phrase)
+{
+    // The extension of the file name; a dot in a folder name is no extension.
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < fileName.lastIndexOf(QLatin1Char('/')))
+        return fileName + phrase;
+    return fileName.left(dot) + phrase + fileName.mid(dot);
+}
+
+bool RoundTrip::sameFiles(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false; // a file that cannot be read matches nothing
+    while (!a.atEnd() || !b.atEnd()) {
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
+bool RoundTrip::categories(const QString &baseFile, QString *report)
+{
+    qCDebug(lcExchange) << "In RoundTrip::categories...";
+    const QString first = appendPhraseToFilename(baseFile, QStringLiteral("_export1"));
+    const QString second = appendPhraseToFilename(baseFile, QStringLiteral("_export2"));
+    QString failure;
+    bool same = false;
+    {
+        ScratchJournal scratch;
+        if (!scratch.isReady()) {
+            failure = scratch.error();
+        } else {
+            KvDbBuffer &cache = scratch.cache();
+            CategoryXmlWriter writer(cache);
+            CategoryXmlReader reader(cache);
+            if (writer.write(first, -1, QStringLiteral("All Categories")) < 0)
+                failure = writer.status().text();
+            else if (!cache.deleteAllCategories())
+                failure = tr("The categories could not be deleted.");
+            else if (reader.importFile(first) < 0)
+                failure = reader.status().text();
+            else if (writer.write(second, -1, QStringLiteral("All Categories")) < 0)
+                failure = writer.status().text();
+            else
+                same = sameFiles(first, second);
+        }
+    }
+    if (same) {
+        *report += QStringLiteral("PASSED test for categories <br>") + kMatch;
+    } else {
+        *report += QStringLiteral("FAILED test for categories <br>") + kNoMatch + QStringLiteral("Base Filename: ")
+                   + baseFile.toHtmlEscaped() + QStringLiteral("<br>");
+        if (!failure.isEmpty())
+            *report += failure.toHtmlEscaped() + QStringLiteral("<br>");
+    }
+    return same;
+}
+
+bool RoundTrip::journals(const QString &baseFile, QString *report)
+{
+    qCDebug(lcExchange) << "In RoundTrip::journals...";
+    const QString first = appendPhraseToFilename(baseFile, QStringLiteral("_export1"));
+    const QString second = appendPhraseToFilename(baseFile, QStringLiteral("_export2"));
+    QString failure;
+    bool same = false;
+    int firstCount = 0, importCount = 0, secondCount = 0;
+    {
+        ScratchJournal scratch;
+        if (!scratch.isReady()) {
+            failure = scratch.error();
+        } else {
+            KvDbBuffer &cache = scratch.cache();
+            JournalXmlWriter writer(cache);
+            JournalXmlReader reader(cache);
+            if ((firstCount = writer.writeAll(first)) < 0)
+                failure = writer.status().text();
+            else if (!cache.deleteAllJournalEntries())
+                failure = tr("The journal entries could not be deleted.");
+            else if ((importCount = reader.importFile(first)) < 0)
+                failure = reader.status().text();
+            else if ((secondCount = writer.writeAll(second)) < 0)
+                failure = writer.status().text();
+            else
+                same = sameFiles(first, second);
+        }
+    }
+    const QString counts = QStringLiteral("First journal export count = %1<br>Journal import count = %2<br>"
+                                          "Second journal export count = %3")
+                               .arg(qMax(firstCount, 0))
+                               .arg(qMax(importCount, 0))
+                               .arg(qMax(secondCount, 0));
+    if (same) {
+        *report += QStringLiteral("PASSED test for journal entries <br>") + counts + QStringLiteral("<br>") + kMatch;
+    } else {
+        *report += QStringLiteral("FAILED test for journal entries <br>") + kNoMatch
+                   + QStringLiteral("Base Filename: ") + baseFile.toHtmlEscaped() + QStringLiteral("<br>") + counts;
+        if (!failure.isEmpty())
+            *report += QStringLiteral("<br>") + failure.toHtmlEscaped();
+    }
+    return same;
+}

@@ -1,0 +1,168 @@
+#include "exchange/todoxmlwriter.h"
+#include "base/clock.h"
+#include "base/tracelog.h"
+#include "exchange/exportfile.h"
+#include "exchange/xmlfilewriter.h"
+#include "model/kvcategory.h"
+#include "model/kvtag.h"
+#include "model/kvtodo.h"
+#include "model/kvtodoproject.h"
+#include "storage/kvdbbuffer.h"
+
+namespace {
+const QString kDateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QStringView flag(bool on)
+{
+    return on ? QStringView(u"true") : QStringView(u"false");
+}
+
+QStringView unitName(int unit)
+{
+    switch (unit) {
+    case TTU_MINUTES:
+        return u"MINUTES";
+    case TTU_HOURS:
+        return u"HOURS";
+    case TTU_DAYS:
+        return u"DAYS";
+    case TTU_WEEKS:
+        return u"WEEKS";
+    case TTU_MONTHS:
+        return u"MONTHS";
+    default:
+        return {};
+    }
+}
+}
+
+TodoXmlWriter::TodoXmlWriter(KvDbBuffer &cache)
+    : m_cache(cache)
+{
+}
+
+int TodoXmlWriter::write(const QString &path, int projectId, const QString &exportDescription)
+{
+    qCDebug(lcExchange) << "In TodoXmlWriter::write...idProject=" << projectId;
+    m_status = ExchangeStatus();
+    m_count = 0;
+    const QMap<int, KvTodo *> &todos = m_cache.getAllTodos();
+    const QMap<int, KvTodoProject *> &projects = m_cache.getAllTodoProjects();
+    KvTodoProject *only = nullptr;
+    if (projectId >= 0) {
+        only = m_cache.getTodoProject(projectId);
+        if (!only) {
+            m_status = ExchangeStatus::failure(ExchangeStatus::NotFound,
+                                               tr("There is no to-do project with the id %1.").arg(projectId));
+            return -1;
+        }
+    }
+    const QString now = Clock::now().toString(kDateTime);
+
+    ExportFile file;
+    if (!file.open(path, &m_status))
+        return -1;
+    XmlFileWriter xml(file.device());
+    xml.startDocument();
+    xml.startElement(QLatin1String("todos"));
+    xml.textElement(QLatin1String("exportdate"), now);
+    bool going = true;
+    QSet<KvTodoProject *> above;
+    if (only) {
+        going = writeProject(xml, only, above);
+    } else {
+        xml.textElement(QLatin1String("desc"), exportDescription);
+        for (KvTodoProject *project : projects) {
+            if (project && !(going = writeProject(xml, project, above)))
+                break;
+        }
+        if (going) {
+            xml.startElement(QLatin1String("noproject"));
+            for (KvTodo *todo : todos) {
+                if (todo && !(going = writeTodo(xml, todo)))
+                    break;
+            }
+            xml.endElement();
+        }
+    }
+    if (!going) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::Cancelled, tr("The export was cancelled."));
+        return -1;
+    }
+    xml.endDocument();
+    if (!file.commit(xml.hasError(), &m_status))
+        return -1;
+    return m_count;
+}
+
+bool TodoXmlWriter::writeProject(XmlFileWriter &xml, KvTodoProject *project, QSet<KvTodoProject *> &above)
+{
+    if (above.contains(project))
+        return true;
+    above.insert(project);
+    xml.startElement(QLatin1String("project"));
+    xml.textElement(QLatin1String("title"), project->getName());
+    if (!project->getDescription().isEmpty())
+        xml.textElement(QLatin1String("desc"), project->getDescription());
+    bool going = true;
+    for (KvTodo *todo : *project->getTodoItems()) {
+        if (todo && !(going = writeTodo(xml, todo)))
+            break;
+    }
+    for (KvTodoProject *child : *project->getChildren()) {
+        if (!going)
+            break;
+        if (child)
+            going = writeProject(xml, child, above);
+    }
+    xml.endElement();
+    above.remove(project);
+    return going;
+}
+
+bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
+{
+    if (m_progress && !m_progress(m_count, 0))
+        return false;
+    xml.startElement(QLatin1String("todo"));
+    xml.textElement(QLatin1String("title"), todo->getTitle());
+    if (!todo->getNotes().isEmpty())
+        xml.textElement(QLatin1String("notes"), todo->getNotes());
+    xml.textElement(QLatin1String("pct_complete"), QString::asprintf("%g", todo->getPctComplete()));
+    xml.textElement(QLatin1String("est_time_to_completion"), QString::asprintf("%g", todo->getTimeEstimate()));
+    const QStringView unit = unitName(todo->getTimeUnit());
+    if (!unit.isEmpty())
+        xml.textElement(QLatin1String("est_time_units"), unit);
+    xml.textElement(QLatin1String("todo_order"), todo->getOrder());
+    if (!todo->getNoSchedule())
+        xml.textElement(QLatin1String("due_datetime"), todo->getDueDatetime().toString(kDateTime));
+    xml.textElement(QLatin1String("in_in_box"), flag(todo->isInInbox()));
+    xml.textElement(QLatin1String("in_today_box"), flag(todo->isInToday()));
+    xml.textElement(QLatin1String("in_next_box"), flag(todo->isInNext()));
+    xml.textElement(QLatin1String("in_someday_box"), flag(todo->isInSomeday()));
+    xml.textElement(QLatin1String("in_trash_box"), flag(todo->isInTrash()));
+    if (todo->isInTrash())
+        xml.textElement(QLatin1String("completion_datetime"), todo->getCompletionDate().toString(kDateTime));
+    xml.startElement(QLatin1String("info"));
+    xml.startElement(QLatin1String("metadata"));
+    for (const KvCategory *category : *todo->getCats()) {
+        if (!category)
+            continue;
+        xml.startElement(QLatin1String("category"));
+        xml.attribute(QLatin1String("id"), QString::number(category->getId()));
+        xml.textElement(QLatin1String("value"), category->getFullString());
+        xml.endElement();
+    }
+    for (const KvTag *tag : *todo->getTags()) {
+        if (!tag)
+            continue;
+        xml.startElement(QLatin1String("tag"));
+        xml.textElement(QLatin1String("value"), tag->getText());
+        xml.endElement();
+    }
+    xml.endElement(); // metadata
+    xml.endElement(); // info
+    xml.endElement(); // todo
+    ++m_count;
+    return true;
+}

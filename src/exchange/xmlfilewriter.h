@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QLatin1String>
+#include <QList>
+#include <QStringEncoder>
+#include <QStringView>
+
+class QIODevice;
+
+// Writes one exchange XML document onto a device as it goes, in the layout
+// every exchange file shares: the declaration `<?xml version="1.0"?>` (no
+// encoding attribute), an optional document type line, every element on a
+// line of its own indented by four spaces a level, a text element on one
+// line with its text, an element without content as `<x></x>`, and a line
+// break at the end. The bytes are UTF-8 without a byte-order mark.
+//
+// Text and attribute values escape &, <, > and the double quote as character
+// entities; a carriage return is written as "&#13;" (and a tab or line feed
+// inside an attribute as "&#9;" and "&#10;") so that it reads back as
+// written. Characters XML 1.0 cannot carry (control characters other than
+// tab, line feed and carriage return, U+FFFE, U+FFFF, unpaired surrogates)
+// are left out.
+class XmlFileWriter
+{
+public:
+    explicit XmlFileWriter(QIODevice *device);
+    ~XmlFileWriter();
+    XmlFileWriter(const XmlFileWriter &) = delete;
+    XmlFileWriter &operator=(const XmlFileWriter &) = delete;
+
+    // `doctype` is the whole line, e.g. "<!DOCTYPE xml>"; null for none.
+    void startDocument(const char *doctype = nullptr);
+    void startElement(QLatin1String name);
+    // Only directly after startElement.
+    void attribute(QLatin1String name, QStringView value);
+    void textElement(QLatin1String name, QStringView text);
+    void endElement();
+    // Closes every element still open, ends the last line and flushes.
+    void endDocument();
+
+    // Hands what is buffered to the device; false once a write has failed.
+    bool flush();
+    bool hasError() const { return m_error; }
+
+    // The text as it is written inside an element (without the characters
+    // XML cannot carry): what a reader gets back.
+    static QString storable(QStringView text);
+
+private:
+    void closeStartTag();
+    void newLine();
+    void raw(QLatin1String text);
+    void escaped(QStringView text, bool inAttribute);
+    void utf8(QStringView run);
+
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QList<QLatin1String> m_open; // names of the open elements
+    bool m_startTagOpen = false;  // "<name ..." written, ">" not yet
+    bool m_hasChildren = false;   // the innermost open element holds elements
+    bool m_error = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+#include "exchange/exchangestatus.h"
+
+#include <QXmlStreamReader>
+
+class QFile;
+class QIODevice;
+
+// The reading pattern every exchange reader shares: the document's first
+// element names its kind; each read operation stands on the start of its
+// element, steps from child start element to child start element, hands
+// each to the handler by name (exact, case-sensitive) and returns at the
+// element's end. A child the handler does not read is skipped whole.
+//
+// A document is taken only when it is well-formed to its end: an error at
+// any point, also after the root element has ended, refuses the whole file
+// with the place where reading stopped.
+class XmlReading
+{
+public:
+    explicit XmlReading(QIODevice *device);
+
+    QXmlStreamReader &reader() { return m_reader; }
+
+    // Steps to the first element. True when there is one named `root` (any
+    // name when `root` is empty); otherwise false with a WrongFormat status
+    // carrying `wrongFormat`, or Malformed when the document breaks first.
+    bool enterRoot(QLatin1String root, const QString &wrongFormat);
+    QStringView rootName() const { return m_rootName; }
+
+    // Calls handle(name) for every child element of the current element;
+    // the handler reads the element whole or returns false to have it skipped.
+    template<class Handle>
+    void forEachChild(Handle handle)
+    {
+        while (m_reader.readNextStartElement()) {
+            if (!handle(m_reader.name()))
+                m_reader.skipCurrentElement();
+        }
+    }
+
+    // The text of the current element (an element inside it is an error).
+    QString text() { return m_reader.readElementText(); }
+    // The attribute of the current element; empty when absent.
+    QString attribute(QLatin1String name) const { return m_reader.attributes().value(name).toString(); }
+
+    // Asks the progress callback (by the bytes read) whether to go on; on
+    // false the reading stops and finish() reports Cancelled.
+    bool keepGoing(const ExchangeProgress &progress);
+
+    // Reads to the end of the document and tells how the reading went.
+    ExchangeStatus finish();
+
+private:
+    QXmlStreamReader m_reader;
+    QIODevice *m_device;
+    QString m_rootName;
+    ExchangeStatus m_status;
+    bool m_cancelled = false;
+};
+
+namespace ExchangeOpen {
+// Opens a file for reading; false with a CannotOpen status naming it.
+bool forReading(QFile &file, ExchangeStatus *status);
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "storage/kvdbbuffer.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <memory>
+
+class CacheTransaction;
+
+// Journal entries read from exchange files stored as new entries, all in one
+// transaction: nothing is stored unless commit() succeeds, and an import that
+// is abandoned (a failure, a cancelled reading) leaves the journal database,
+// the cache and the entries as they were.
+//
+// Each entry is stored with its pages, categories, bookmarks, tags and prompt
+// under the next free id, which is written into it, whatever id it had.
+// Tags and bookmarks without an id are made while storing, once per tag text
+// and once per URL: a tag in the cache, a bookmark in the default collection
+// of the journal's start-up bookmark library. The entry's lists then point to
+// the cached tags and bookmarks; the objects it held stay their owner's.
+// Statements are prepared once for the whole import.
+class KvDbBuffer::JournalImport
+{
+public:
+    explicit JournalImport(KvDbBuffer &cache);
+    ~JournalImport();
+    JournalImport(const JournalImport &) = delete;
+    JournalImport &operator=(const JournalImport &) = delete;
+
+    bool isActive() const;
+    // False when a statement failed; the import can then only be abandoned.
+    bool add(KvJournal *entry);
+    // The same for an entry the caller frees right after: an abandoned
+    // import does not put anything back into it.
+    bool addTransient(KvJournal *entry);
+    int count() const { return m_count; }
+    // A short description of the first failure.
+    QString error() const { return m_error; }
+    // Commits, and brings the new entries into the cache's journal map when
+    // that map is loaded (entries cached before stay the cached ones).
+    bool commit();
+
+private:
+    bool store(KvJournal *entry);
+    bool prepare();
+    bool storeTags(KvJournal *entry, QList<int> *ids);
+    bool storeBookmarks(KvJournal *entry, QList<int> *ids);
+    bool run(QSqlQuery &query, const QVariantList &values);
+    bool fail(const QString &why);
+
+    KvDbBuffer &m_cache;
+    std::unique_ptr<CacheTransaction> m_tx;
+    QSqlQuery m_insertEntry, m_insertPage, m_insertCategory, m_insertBookmark, m_insertTag, m_insertPrompt;
+    QHash<QString, KvTag *> m_tagsByText;
+    QHash<QString, int> m_bookmarksByUrl; // made by this import
+    // What an abandoned import puts back into each entry it touched.
+    struct Touched
+    {
+        KvJournal *entry;
+        int id;
+        QList<KvTag *> tags;
+        QList<KvBookmark *> bookmarks;
+    };
+    QList<Touched> m_touched;
+    QList<int> m_newIds;
+    int m_nextId = -1;
+    int m_count = 0;
+    bool m_prepared = false;
+    bool m_failed = false;
+    bool m_committed = false;
+    QString m_error;
+};

@@ -1,0 +1,408 @@
+// The store side of the imports from exchange files: journal entries,
+// categories, prompts from a comma-delimited file and record templates. Each
+// import is one transaction: all or nothing.
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvcollectionprompt.h"
+#include "model/kvjournal.h"
+#include "model/kvlibrarybookmark.h"
+#include "model/kvprompt.h"
+#include "model/kvtag.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "model/rctemplateinstance.h"
+#include "storage/cachetransaction.h"
+#include "storage/journalimport.h"
+#include "storage/kvdbbuffer.h"
+#include "storage/rcstores.h"
+#include "storage/writevalues.h"
+
+#include <QSqlError>
+
+using WriteValues::text;
+
+// ---- Journal entries ----
+
+KvDbBuffer::JournalImport::JournalImport(KvDbBuffer &cache)
+    : m_cache(cache)
+    , m_tx(std::make_unique<CacheTransaction>(cache.m_keeper))
+{
+}
+
+KvDbBuffer::JournalImport::~JournalImport()
+{
+    if (m_committed)
+        return;
+    m_tx.reset(); // rolls back the database and the cache's maps
+    for (auto it = m_touched.crbegin(); it != m_touched.crend(); ++it) {
+        it->entry->setId(it->id);
+        it->entry->setTags(&it->tags);
+        it->entry->setBookmarks(&it->bookmarks);
+    }
+}
+
+bool KvDbBuffer::JournalImport::isActive() const
+{
+    return m_tx && m_tx->isActive() && !m_failed && !m_committed;
+}
+
+bool KvDbBuffer::JournalImport::fail(const QString &why)
+{
+    if (!m_failed)
+        m_error = why;
+    m_failed = true;
+    return false;
+}
+
+bool KvDbBuffer::JournalImport::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    return fail(query.lastError().text());
+}
+
+bool KvDbBuffer::JournalImport::prepare()
+{
+    const auto prepared = [this](QSqlQuery &query, const char *sql) {
+        query = QSqlQuery(QSqlDatabase::database());
+        return query.prepare(QLatin1String(sql)) || fail(query.lastError().text());
+    };
+    m_prepared = true;
+    m_nextId = SqlExec::maxId(QStringLiteral("jnls"), QStringLiteral("jnl_id")) + 1;
+    if (m_nextId < 1)
+        return fail(QStringLiteral("The journal entries cannot be read."));
+    // Tags by text, the lowest id first.
+    for (KvTag *tag : m_cache.getAllTags()) {
+        if (tag && !m_tagsByText.contains(tag->getText()))
+            m_tagsByText.insert(tag->getText(), tag);
+    }
+    return prepared(m_insertEntry, "INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
+                                   "type_id, favorite) VALUES (?, ?, ?, ?, ?, ?, ?)")
+           && prepared(m_insertPage, "INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
+                                     "page_order) VALUES (?, ?, ?, ?, ?)")
+           && prepared(m_insertCategory, "INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (?, ?)")
+           && prepared(m_insertBookmark, "INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (?, ?)")
+           && prepared(m_insertTag, "INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (?, ?)")
+           && prepared(m_insertPrompt, "INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, ?)");
+}
+
+bool KvDbBuffer::JournalImport::storeTags(KvJournal *entry, QList<int> *ids)
+{
+    QHash<KvTag *, KvTag *> cached;
+    for (KvTag *tag : *entry->getTags()) {
+        if (!tag)
+            continue;
+        if (tag->getId() >= 1) {
+            ids->append(tag->getId());
+            continue;
+        }
+        KvTag *found = m_tagsByText.value(tag->getText());
+        if (!found) {
+            auto *made = new KvTag(-1, tag->getText(), 0, 0);
+            if (m_cache.m_sql.createTag(made, TT_JOURNAL) < 1) {
+                delete made;
+                return fail(QStringLiteral("The tag \"%1\" cannot be stored.").arg(tag->getText()));
+            }
+            m_cache.m_tags.put(made); // undone, and the tag let go, when the import is abandoned
+            m_tagsByText.insert(made->getText(), made);
+            found = made;
+        }
+        cached.insert(tag, found);
+        ids->append(found->getId());
+    }
+    entry->substituteTags(cached);
+    return true;
+}
+
+bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids)
+{
+    QHash<KvBookmark *, KvBookmark *> cached;
+    for (KvBookmark *bookmark : *entry->getBookmarks()) {
+        if (!bookmark)
+            continue;
+        if (bookmark->getId() >= 1) {
+            ids->append(bookmark->getId());
+            continue;
+        }
+        int id = m_bookmarksByUrl.value(bookmark->getUrl(), -1);
+        if (id < 1) {
+            KvLibraryBookmark *library = m_cache.getStartupBookmarkLibrary();
+            if (!library)
+                return fail(QStringLiteral("There is no bookmark library for the bookmark \"%1\".")
+                                .arg(bookmark->getUrl()));
+            id = m_cache.createBookmark(bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
+                                        bookmark->getFavorite(), library, -1);
+            if (id < 1)
+                return fail(QStringLiteral("The bookmark \"%1\" cannot be stored.").arg(bookmark->getUrl()));
+            m_bookmarksByUrl.insert(bookmark->getUrl(), id);
+        }
+        cached.insert(bookmark, m_cache.m_bookmarks.map().value(id));
+        ids->append(id);
+    }
+    entry->substituteBookmarks(cached);
+    return true;
+}
+
+bool KvDbBuffer::JournalImport::add(KvJournal *entry)
+{
+    if (entry && isActive())
+        m_touched.append({entry, entry->getId(), *entry->getTags(), *entry->getBookmarks()});
+    return store(entry);
+}
+
+bool KvDbBuffer::JournalImport::addTransient(KvJournal *entry)
+{
+    return store(entry);
+}
+
+bool KvDbBuffer::JournalImport::store(KvJournal *entry)
+{
+    if (!entry || !isActive())
+        return entry ? false : isActive();
+    if (!m_prepared && !prepare())
+        return false;
+    const int id = m_nextId;
+    QList<int> tagIds, bookmarkIds;
+    if (!storeTags(entry, &tagIds) || !storeBookmarks(entry, &bookmarkIds))
+        return false;
+    entry->getPageContent(0); // an entry read from the database loads its pages now
+    if (!run(m_insertEntry, {id, text(entry->getTitle()), text(KvDbBuffer::dbencode(entry->getSummary())),
+                             KvJournal::summaryTypeText(entry->getSummaryType()), text(entry->getDate()),
+                             entry->getIdSubtype(), entry->getFavorite() ? 1 : 0}))
+        return false;
+    for (int i = 0; i < entry->getPageCount(); ++i) {
+        if (!run(m_insertPage, {id, text(entry->getPageTitle(i)),
+                                text(KvDbBuffer::dbencode(entry->getPageDescription(i))),
+                                text(KvDbBuffer::dbencode(entry->getPageContent(i))), i}))
+            return false;
+    }
+    for (const KvCategory *category : *entry->getCategories()) {
+        if (category && category->getId() >= 1 && !run(m_insertCategory, {category->getId(), id}))
+            return false;
+    }
+    for (int bookmarkId : std::as_const(bookmarkIds)) {
+        if (!run(m_insertBookmark, {bookmarkId, id}))
+            return false;
+    }
+    for (int tagId : std::as_const(tagIds)) {
+        if (!run(m_insertTag, {tagId, id}))
+            return false;
+    }
+    if (!run(m_insertPrompt, {id, text(entry->getPrompt().trimmed())}))
+        return false;
+    entry->setId(id);
+    m_newIds.append(id);
+    ++m_nextId;
+    ++m_count;
+    return true;
+}
+
+bool KvDbBuffer::JournalImport::commit()
+{
+    if (!isActive())
+        return false;
+    if (m_cache.m_journals.isRetrieved()) {
+        // A few new entries are read one by one; many, with the whole map.
+        if (m_newIds.size() <= 200) {
+            for (int id : std::as_const(m_newIds))
+                m_cache.m_journals.find(id);
+        } else {
+            m_cache.m_journals.loadWhole(KindStore<KvJournal>::KeepCached);
+        }
+    }
+    if (!m_tx->commit())
+        return fail(QStringLiteral("The journal database refused the import."));
+    m_committed = true;
+    return true;
+}
+
+int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importXMLJournalFile...";
+    if (!entries)
+        return -1;
+    JournalImport import(*this);
+    const int total = int(entries->size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total))
+            return -1;
+        if (!import.add(entries->at(i)))
+            return -1;
+    }
+    return import.commit() ? import.count() : -1;
+}
+
+// ---- Categories ----
+
+int KvDbBuffer::importCategories(const QList<ImportedCategory> &categories)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importCategories...";
+    m_categories.ensureLoaded();
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    QList<int> ids;
+    ids.reserve(categories.size());
+    for (const ImportedCategory &category : categories) {
+        // A parent always comes before its children.
+        const int parentId = category.parent >= 0 && category.parent < ids.size() ? ids.at(category.parent) : 0;
+        const int id = createCategory(parentId, category.name, category.description, QString());
+        if (id < 1)
+            return -1;
+        ids.append(id);
+    }
+    return tx.commit() ? int(ids.size()) : -1;
+}
+
+// ---- Prompts from a comma-delimited file ----
+
+namespace {
+// Every prompt of the imported subcollections, by subcollection name in map
+// order, then in list order.
+template<class Each>
+bool forEachImportedPrompt(KvCollectionPrompt *collection, Each each)
+{
+    if (!collection)
+        return true;
+    for (KvPrompt *prompt : *collection->getPrompts()) {
+        if (prompt && !each(prompt))
+            return false;
+    }
+    return true;
+}
+}
+
+int KvDbBuffer::importPromptsIntoSubcollection(KvCollectionPrompt *target,
+                                               QMap<QString, KvCollectionPrompt *> *subcollections)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importPromptsIntoSubcollection...";
+    if (!target || target->getId() < 1 || !subcollections)
+        return -1;
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    int count = 0;
+    for (KvCollectionPrompt *collection : std::as_const(*subcollections)) {
+        const bool stored = forEachImportedPrompt(collection, [&](KvPrompt *prompt) {
+            if (createPrompt(prompt->getPrompt(), QString(), QString(), QString(), false, target->getId()) < 1)
+                return false;
+            ++count;
+            return true;
+        });
+        if (!stored)
+            return -1;
+    }
+    return tx.commit() ? count : -1;
+}
+
+int KvDbBuffer::importPromptSubcollectionsIntoCollection(KvCollectionPrompt *target,
+                                                         QMap<QString, KvCollectionPrompt *> *subcollections)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importPromptSubcollectionsIntoCollection...";
+    if (!target || target->getId() < 1 || !subcollections)
+        return -1;
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    int count = 0;
+    for (KvCollectionPrompt *collection : std::as_const(*subcollections)) {
+        if (!collection)
+            continue;
+        const int subId = createPromptSubcollection(collection->getName(), collection->getDescription(), QString(),
+                                                    QString(), QString(), target->getId());
+        if (subId < 1)
+            return -1;
+        const bool stored = forEachImportedPrompt(collection, [&](KvPrompt *prompt) {
+            if (createPrompt(prompt->getPrompt(), QString(), QString(), QString(), false, subId) < 1)
+                return false;
+            ++count;
+            return true;
+        });
+        if (!stored)
+            return -1;
+    }
+    return tx.commit() ? count : -1;
+}
+
+// ---- Record templates ----
+
+QList<RcTemplate *> *KvDbBuffer::utilFindMatchingTemplateFingerprints(RcTemplate *tmpl, RcTemplateFolder *folder)
+{
+    auto *matching = new QList<RcTemplate *>;
+    if (!tmpl || !folder)
+        return matching;
+    for (RcTemplate *candidate : *folder->getTemplates()) {
+        if (candidate && tmpl->matchesFingerPrint(candidate))
+            matching->append(candidate);
+    }
+    return matching;
+}
+
+namespace {
+QList<int> storedRecordIds(const QList<RcTemplateInstance *> *records)
+{
+    QList<int> ids;
+    if (records) {
+        for (const RcTemplateInstance *record : *records) {
+            if (record && record->getId() >= 1)
+                ids.append(record->getId());
+        }
+    }
+    return ids;
+}
+}
+
+void KvDbBuffer::fileImportedRecords(const QList<int> &ids)
+{
+    // The record map, when loaded, lists the new records; a record read from
+    // the database here is the cache's own object.
+    if (!m_rc->records.isRetrieved())
+        return;
+    for (int id : ids)
+        m_rc->records.find(id);
+}
+
+int KvDbBuffer::importRcTemplate(RcTemplate *tmpl, RcTemplateFolder *folder, bool withRecords,
+                                 QList<RcTemplateInstance *> *records)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importRcTemplate...";
+    if (!tmpl || !folder)
+        return -1;
+    folder->getTemplates(); // listed before, so the new template is added to the list below
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    const int stored = m_sql.importRcTemplate(tmpl, folder, withRecords, records);
+    if (stored < 0)
+        return -1;
+    // The cache's own copy of the new template, read back with its fields.
+    RcTemplate *cached = m_rc->templates.find(tmpl->getId());
+    if (!cached)
+        return -1;
+    if (!folder->getTemplates()->contains(cached)) {
+        folder->addTemplateAssociation(cached);
+        tx.onRollback([folder, cached] { folder->getTemplates()->removeAll(cached); });
+    }
+    if (withRecords)
+        fileImportedRecords(storedRecordIds(records));
+    return tx.commit() ? stored : -1;
+}
+
+int KvDbBuffer::importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateInstance *> *records)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::importIntoExistingRcTemplate...";
+    if (!tmpl || !records || tmpl->getId() < 1)
+        return -1;
+    CacheTransaction tx(m_keeper);
+    if (!tx.isActive())
+        return -1;
+    const int stored = m_sql.importIntoExistingRcTemplate(tmpl, records);
+    if (stored < 0)
+        return -1;
+    fileImportedRecords(storedRecordIds(records));
+    return tx.commit() ? stored : -1;
+}

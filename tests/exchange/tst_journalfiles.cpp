@@ -1,0 +1,253 @@
+// Journal entries as one text or HTML file each, out and in: the files as
+// written, names made safe, page HTML handled as data, and files taken in
+// as new entries, all or nothing.
+#include "exchangefixture.h"
+#include "journalfixture.h"
+#include "testmain.h"
+
+#include "exchange/entryfiles.h"
+#include "exchange/journalfilereader.h"
+#include "exchange/journalhtmlwriter.h"
+#include "exchange/journaltextwriter.h"
+
+#include <QElapsedTimer>
+
+namespace {
+int count(const char *sql)
+{
+    return FreshCache::count(QLatin1String(sql));
+}
+
+QStringList fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    return names;
+}
+
+// An entry with one page of the given content, stored; its id.
+int storeEntry(FreshCache &cache, const QString &title, const QString &content)
+{
+    KvJournal *entry = cache->createJournalEntry();
+    entry->setTitle(title);
+    entry->setPage(0, QStringLiteral("Page 1"), QString(), content);
+    entry->setContentsRetrieved(true);
+    return cache->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+QString storedPage(int id)
+{
+    return KvDbBuffer::dbdecode(
+        FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id)).toString());
+}
+}
+
+class TestJournalFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void textAndHtmlFilesAreAsWritten()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        const QString folder = ExchangeFixture::freshFolder();
+        JournalTextWriter text(*cache.buffer());
+        QCOMPARE(text.write(folder, {ids.dreams, ids.plain}, false, QString()), 2);
+        QCOMPARE(fileNames(text.writtenFiles()),
+                 (QStringList{"Morning \"pages\" & <notes>.txt", "Untitled.txt"}));
+        QVERIFY(ExchangeFixture::matchesGolden(text.writtenFiles().at(0), QStringLiteral("entry.txt")));
+        QCOMPARE(ExchangeFixture::readAll(text.writtenFiles().at(1)), QByteArray("\nPage Title: Only\nx\n"));
+
+        JournalHtmlWriter html(*cache.buffer());
+        QCOMPARE(html.write(folder + QLatin1Char('/'), {ids.dreams}, false, QString()), 1);
+        QVERIFY(ExchangeFixture::matchesGolden(html.writtenFiles().at(0), QStringLiteral("entry.html")));
+    }
+
+    void namesAreMadeSafe_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("separators") << "a/b\\c" << "a_b_c";
+        QTest::newRow("climbing out") << "../../etc/passwd" << "_._etc_passwd";
+        QTest::newRow("hidden") << ".profile" << "profile";
+        QTest::newRow("empty") << "" << "Untitled";
+        QTest::newRow("blanks and dots only") << " . .. " << "Untitled";
+        QTest::newRow("line breaks") << "line\nbreak\r" << "line_break_";
+        QTest::newRow("kept as typed otherwise") << "Caf\u00e9: \"A\" <b> & c?" << "Caf\u00e9: \"A\" <b> & c?";
+        QTest::newRow("too long") << QString(300, QLatin1Char('x')) << QString(200, QLatin1Char('x'));
+        QTest::newRow("too long in UTF-8") << QString(150, QChar(0x00e9)) << QString(100, QChar(0x00e9));
+    }
+    void namesAreMadeSafe()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(EntryFiles::safeName(title), name);
+    }
+
+    // Every file lands in the folder, and no entry's file replaces another's.
+    void filesStayInTheFolderAndNeverClash()
+    {
+        FreshCache cache;
+        QList<int> ids;
+        for (const char *title : {"Notes", "../Notes", "Notes", "Notes (2)", "", "/"})
+            ids << storeEntry(cache, QLatin1String(title), QStringLiteral("<p>%1</p>").arg(QLatin1String(title)));
+        const QString folder = ExchangeFixture::freshFolder();
+        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/Untitled.txt"), "replaced"));
+        JournalTextWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(folder, ids, false, QString()), 6);
+        QCOMPARE(fileNames(writer.writtenFiles()),
+                 (QStringList{"Notes.txt", "_Notes.txt", "Notes (2).txt", "Notes (2) (2).txt", "Untitled.txt",
+                              "_.txt"}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);
+        QCOMPARE(ExchangeFixture::readAll(folder + QStringLiteral("/Notes (2).txt")),
+                 QByteArray("\nPage Title: Page 1\nNotes\n"));
+        QVERIFY(ExchangeFixture::readAll(folder + QStringLiteral("/Untitled.txt")) != "replaced");
+    }
+
+    // Numbered names count the files written, whatever the ids.
+    void numberedNames()
+    {
+        FreshCache cache;
+        const int a = storeEntry(cache, QStringLiteral("a"), QStringLiteral("1"));
+        const int b = storeEntry(cache, QStringLiteral("b"), QStringLiteral("2"));
+        const QString folder = ExchangeFixture::freshFolder();
+        JournalHtmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(folder, {a, 999, b}, true, QStringLiteral("day-")), 2);
+        QCOMPARE(fileNames(writer.writtenFiles()), (QStringList{"day-0001.html", "day-0002.html"}));
+        QCOMPARE(writer.write(folder, {a}, true, QStringLiteral("../up")), 1);
+        QCOMPARE(fileNames(writer.writtenFiles()), QStringList{"_up0001.html"});
+        QCOMPARE(writer.write(folder, {}, true, QStringLiteral("x")), 0);
+    }
+
+    void aFolderThatIsNotThereWritesNothing()
+    {
+        FreshCache cache;
+        const int a = storeEntry(cache, QStringLiteral("a"), QStringLiteral("1"));
+        const QString folder = ExchangeFixture::freshFolder();
+        JournalTextWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(folder + QStringLiteral("/missing"), {a}, false, QString()), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::CannotOpen);
+        QCOMPARE(writer.write(QString(), {a}, false, QString()), -1);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/missing")));
+    }
+
+    // A page's HTML is read as data: what it names is never loaded, and the
+    // writer's text in the HTML file is escaped.
+    void pageHtmlIsData()
+    {
+        FreshCache cache;
+        const QString page = QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"file:///dev/zero\">"
+                                            "<script>document.write('run')</script></head>"
+                                            "<body><img src=\"file:///dev/zero\"><p>kept</p></body></html>");
+        const int id = storeEntry(cache, QStringLiteral("<script>alert(1)</script>"), page);
+        const QString folder = ExchangeFixture::freshFolder();
+        QElapsedTimer timer;
+        timer.start();
+        JournalTextWriter text(*cache.buffer());
+        QCOMPARE(text.write(folder, {id}, true, QStringLiteral("t")), 1);
+        QVERIFY(timer.elapsed() < 60000);
+        QVERIFY(ExchangeFixture::readAll(text.writtenFiles().at(0)).contains("kept"));
+
+        JournalHtmlWriter html(*cache.buffer());
+        QCOMPARE(html.write(folder, {id}, false, QString()), 1);
+        const QByteArray written = ExchangeFixture::readAll(html.writtenFiles().at(0));
+        QVERIFY(written.startsWith("<p>Page Title: Page 1</p><html>"));
+        QCOMPARE(fileNames(html.writtenFiles()), QStringList{"<script>alert(1)<_script>.html"});
+    }
+
+    void titlesFromFileNames_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("to the first dot") << "notes.2010.txt" << "notes";
+        QTest::newRow("a leading dot") << ".profile" << ".profile";
+        QTest::newRow("no dot") << "diary" << "diary";
+    }
+    void titlesFromFileNames()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, title);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QLatin1Char('/') + fileName;
+        QVERIFY(ExchangeFixture::writeAll(path, "one\ntwo\nthree\n"));
+        JournalFileReader reader(*cache.buffer());
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(entry->getTitle(), title);
+        QDateTime created = QFileInfo(path).birthTime();
+        if (!created.isValid())
+            created = QFileInfo(path).lastModified();
+        QCOMPARE(entry->getDate(), created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        QCOMPARE(entry->getPageCount(), 1);
+        QCOMPARE(entry->getPageTitle(0), QStringLiteral("Page 1"));
+        QCOMPARE(entry->getPageDescription(0), QStringLiteral("Page 1"));
+        QCOMPARE(entry->getPageContent(0), QStringLiteral("one\ntwo\nthree\n"));
+    }
+
+    // The whole source of an HTML file is the page, stored as it is.
+    void htmlIsStoredAsData()
+    {
+        FreshCache cache;
+        const QString source = QStringLiteral("<html><head><script>alert(\"x\")</script></head><body "
+                                              "onload=\"steal()\"><p>&quot;quoted&quot; \"typed\" caf\u00e9</p>"
+                                              "<img src=\"file:///etc/passwd\"></body></html>");
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.html");
+        QVERIFY(ExchangeFixture::writeAll(path, source.toUtf8()));
+        JournalFileReader reader(*cache.buffer());
+        const int id = reader.importFile(path);
+        QVERIFY(id > 0);
+        QCOMPARE(storedPage(id), source);
+        cache.reopen();
+        QCOMPARE(cache->getJournal(id)->getPageContent(0), source);
+    }
+
+    void aFolderInNameOrder()
+    {
+        FreshCache cache;
+        const QString folder = ExchangeFixture::freshFolder();
+        for (const char *name : {"B.txt", "a.txt", "c.TEXT", "d.html", ".hidden.txt"})
+            QVERIFY(ExchangeFixture::writeAll(folder + QLatin1Char('/') + QLatin1String(name), name));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("e.txt")));
+        QVERIFY(QFile::link(folder + QStringLiteral("/a.txt"), folder + QStringLiteral("/link.txt")));
+        const QStringList patterns{QStringLiteral("*.txt"), QStringLiteral(" *.text ")};
+        QCOMPARE(fileNames(JournalFileReader::filesIn(folder, patterns)), (QStringList{"a.txt", "B.txt", "c.TEXT"}));
+        const int before = count("SELECT COUNT(*) FROM jnls");
+        JournalFileReader reader(*cache.buffer());
+        QCOMPARE(reader.importFolder(folder, patterns), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before + 3);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(jnl_title, ',') FROM "
+                                                   "(SELECT jnl_title FROM jnls ORDER BY jnl_id)")).toString(),
+                 QStringLiteral("a,B,c"));
+        QCOMPARE(reader.importFolder(folder, {QStringLiteral("*.none")}), 0);
+        QCOMPARE(reader.importFolder(folder + QStringLiteral("/missing"), patterns), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::CannotOpen);
+    }
+
+    // One file that cannot be taken stops the folder with nothing stored.
+    void aFolderIsAllOrNothing()
+    {
+        FreshCache cache;
+        const QString folder = ExchangeFixture::freshFolder();
+        for (const char *name : {"1.txt", "2.txt", "3.txt"})
+            QVERIFY(ExchangeFixture::writeAll(folder + QLatin1Char('/') + QLatin1String(name), name));
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON jnls WHEN NEW.jnl_title = "
+                                                "'2' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const int before = count("SELECT COUNT(*) FROM jnls");
+        JournalFileReader reader(*cache.buffer());
+        QCOMPARE(reader.importFolder(folder, {QStringLiteral("*.txt")}), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::StoreFailed);
+        QVERIFY(reader.status().message().contains(QStringLiteral("2.txt")));
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before);
+
+        QCOMPARE(reader.importFile(folder + QStringLiteral("/none.txt")), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::CannotOpen);
+        QCOMPARE(reader.importFile(folder), -1);            // a folder
+        QCOMPARE(reader.importFile(QStringLiteral("/dev/zero")), -1); // no regular file
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestJournalFiles)
+#include "tst_journalfiles.moc"

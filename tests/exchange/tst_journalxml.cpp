@@ -1,0 +1,410 @@
+// Journal entries through a journals XML file: the file as written, the
+// reader's rules, refused files, the all-or-nothing store and the round trip.
+#include "exchangefixture.h"
+#include "journalfixture.h"
+#include "testmain.h"
+
+#include "exchange/journalxmlreader.h"
+#include "exchange/journalxmlwriter.h"
+#include "exchange/roundtrip.h"
+#include "model/kvtypejournal.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QSqlDatabase>
+
+namespace {
+int count(const char *sql)
+{
+    return FreshCache::count(QLatin1String(sql));
+}
+
+// A journals document around the given "journal" elements.
+QByteArray journals(const QByteArray &inside)
+{
+    return "<?xml version=\"1.0\"?>\n<journals format=\"x\" version=\"9\"><title>T</title><desc>D</desc>" + inside
+           + "</journals>\n";
+}
+
+QString names(const QList<KvTag *> &tags)
+{
+    QStringList texts;
+    for (const KvTag *tag : tags)
+        texts << QStringLiteral("%1:%2").arg(tag->getText()).arg(tag->getId());
+    return texts.join(QLatin1Char(','));
+}
+
+// One property of a read entry, as text.
+QString describe(KvJournal *entry, const QString &field)
+{
+    if (field == QLatin1String("title"))
+        return entry->getTitle();
+    if (field == QLatin1String("date"))
+        return entry->getDate();
+    if (field == QLatin1String("favorite"))
+        return entry->getFavorite() ? QStringLiteral("yes") : QStringLiteral("no");
+    if (field == QLatin1String("summaryType"))
+        return KvJournal::summaryTypeText(entry->getSummaryType());
+    if (field == QLatin1String("subtype"))
+        return QString::number(entry->getIdSubtype());
+    if (field == QLatin1String("pages")) {
+        QStringList pages;
+        for (int i = 0; i < entry->getPageCount(); ++i)
+            pages << entry->getPageTitle(i) + QLatin1Char('/') + entry->getPageContent(i);
+        return pages.join(QLatin1Char('|'));
+    }
+    if (field == QLatin1String("categories")) {
+        QStringList paths;
+        for (const KvCategory *category : *entry->getCategories())
+            paths << category->getFullString();
+        return paths.join(QLatin1Char(','));
+    }
+    if (field == QLatin1String("tags"))
+        return names(*entry->getTags());
+    return QStringLiteral("?");
+}
+
+// A fingerprint of every row of the journal tables of a database file.
+QByteArray fingerprintOf(const QString &file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fingerprint"));
+        db.setDatabaseName(file);
+        db.open();
+        for (const char *table : {"jnls", "jnl2page", "jnl2cat", "jnl2tag", "jnl2bookmark", "jnl2prompt", "cats",
+                                  "tag", "bookmarks"}) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            while (q.next()) {
+                for (int c = 0; c < q.record().count(); ++c)
+                    hash.addData(q.value(c).toString().toUtf8() + '\x1f');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fingerprint"));
+    return hash.result();
+}
+}
+
+class TestJournalXml : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theFileIsAsWritten()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        QVERIFY(ids.plain > 0);
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/journals.xml");
+        JournalXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, {ids.dreams, ids.plain}), 2);
+        QVERIFY(writer.status().isOk());
+        QVERIFY(ExchangeFixture::matchesGolden(path, QStringLiteral("journals.xml")));
+        // The pages were read for the file, not kept in the cache.
+        QVERIFY(!cache->getJournal(ids.dreams)->contentsRetrieved());
+    }
+
+    // The list decides the order; ids without an entry write nothing.
+    void theListDecidesWhatIsWritten()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/journals.xml");
+        JournalXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, {ids.plain, 0, -3, 999, ids.dreams, ids.plain}), 3);
+        const QByteArray bytes = ExchangeFixture::readAll(path);
+        QCOMPARE(bytes.count("<journal>"), 3);
+        QVERIFY(bytes.indexOf("<title>Only</title>") < bytes.indexOf("Morning &quot;pages&quot;"));
+
+        QCOMPARE(writer.write(path, {}), 0);
+        QVERIFY(ExchangeFixture::readAll(path).endsWith("desktop application</desc>\n</journals>\n"));
+    }
+
+    // Every entry of the journal, also those no window has read yet.
+    void writeAllTakesTheWholeJournal()
+    {
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QCOMPARE(cache->getJournalCount(), 0); // nothing cached yet
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/all.xml");
+        QCOMPARE(JournalXmlWriter(*cache.buffer()).writeAll(path), count("SELECT COUNT(*) FROM jnls"));
+    }
+
+    void aCancelledOrFailedExportLeavesTheOldFile()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        const QString folder = ExchangeFixture::freshFolder();
+        const QString path = folder + QStringLiteral("/journals.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, "old"));
+        JournalXmlWriter writer(*cache.buffer());
+        writer.setProgress([](qint64 done, qint64) { return done < 1; });
+        QCOMPARE(writer.write(path, {ids.dreams, ids.plain}), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::Cancelled);
+        QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
+
+        QCOMPARE(writer.write(folder + QStringLiteral("/missing/journals.xml"), {ids.dreams}), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::CannotOpen);
+    }
+
+    // The golden file reads back into the entries it was written from.
+    void theReaderReadsWhatWasWritten()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(ExchangeFixture::dataPath(QStringLiteral("journals.xml"))), qPrintable(reader.status().text()));
+        QCOMPARE(reader.title(), QStringLiteral("Meridane Export"));
+        QCOMPARE(reader.entries()->size(), 2);
+        KvJournal *read = reader.entries()->at(0);
+        KvJournal *stored = cache->getJournal(ids.dreams);
+        QCOMPARE(read->getId(), 0);
+        for (const char *field : {"title", "date", "favorite", "summaryType", "subtype", "pages", "categories", "tags"})
+            QCOMPARE(describe(read, QLatin1String(field)), describe(stored, QLatin1String(field)));
+        QCOMPARE(read->getIdType(), 1);
+        QCOMPARE(read->getSummary(), stored->getSummary());
+        QCOMPARE(read->getPrompt(), QStringLiteral("What did you dream?"));
+        QCOMPARE(read->getPageDescription(0), QStringLiteral("first &quot; page"));
+        QCOMPARE(read->getBookmarks()->size(), 1);
+        QCOMPARE(read->getBookmarks()->at(0), cache->getBookmark(JournalFixture::kUrl)); // the journal's own
+        QCOMPARE(describe(reader.entries()->at(1), QStringLiteral("title")), QString());
+    }
+
+    // How the elements of one "journal" are taken.
+    void readingRules_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("favorite only for true") << QByteArray("<favorite>TRUE</favorite>") << "favorite" << "no";
+        QTest::newRow("favorite true") << QByteArray("<favorite>true</favorite>") << "favorite" << "yes";
+        QTest::newRow("unknown summary mode keeps the setting")
+            << QByteArray("<summary_type>first words</summary_type>") << "summaryType" << "JST_FIRST";
+        QTest::newRow("summary mode") << QByteArray("<summary_type>prompt</summary_type>") << "summaryType"
+                                      << "JST_PROMPT";
+        QTest::newRow("type and subtype by name")
+            << QByteArray("<type_subtype><type>Work</type><subtype>Ideas</subtype></type_subtype>") << "subtype"
+            << "11";
+        QTest::newRow("a type alone sets nothing")
+            << QByteArray("<type_subtype><type>Work</type></type_subtype>") << "subtype" << "0";
+        QTest::newRow("names compare with case")
+            << QByteArray("<type_subtype><type>work</type><subtype>Ideas</subtype></type_subtype>") << "subtype"
+            << "0";
+        QTest::newRow("category by full path")
+            << QByteArray("<category><value>Health::Sleep</value><desc>d</desc></category><category><value>"
+                          "health::sleep</value></category><category><value>Sleep</value></category><tag>work</tag>")
+            << "categories" << "Health::Sleep";
+        QTest::newRow("later text wins, unknown elements skipped")
+            << QByteArray("<title>a</title><mood><title>no</title></mood><title>b</title>") << "title" << "b";
+        QTest::newRow("any order, no date") << QByteArray("<page><content>c</content><title>t</title></page><title>x</title>")
+                                            << "pages" << "t/c";
+        QTest::newRow("a date taken as written") << QByteArray("<date>yesterday</date>") << "date" << "yesterday";
+        QByteArray eleven;
+        for (int i = 1; i <= 11; ++i)
+            eleven += "<page><title>" + QByteArray::number(i) + "</title></page>";
+        QTest::newRow("ten pages at most") << eleven << "pages" << "1/|2/|3/|4/|5/|6/|7/|8/|9/|10/";
+    }
+    void readingRules()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QByteArray bytes = journals("<journal>" + journal + "</journal>");
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(&device), qPrintable(reader.status().text()));
+        QCOMPARE(reader.entries()->size(), 1);
+        QCOMPARE(describe(reader.entries()->at(0), field), expected);
+    }
+
+    // A file is taken whole or refused with the place where reading stopped;
+    // nothing of a refused file is kept or stored.
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        const QByteArray two = "<journal><title>1</title></journal>\n<journal><title>2</title></journal>\n";
+        QTest::newRow("cut off in the third entry")
+            << QByteArray("<?xml version=\"1.0\"?>\n<journals>\n" + two + "<journal><title>3</ti")
+            << int(ExchangeStatus::Malformed) << 5 << 21;
+        QTest::newRow("element inside a text")
+            << QByteArray("<journals>\n<journal><title>a<b/></title></journal></journals>")
+            << int(ExchangeStatus::Malformed) << 2 << 21;
+        QTest::newRow("mismatched end tag") << QByteArray("<journals>\n" + two + "<journal></jornal></journals>")
+                                            << int(ExchangeStatus::Malformed) << 4 << 18;
+        QTest::newRow("garbage after the root") << QByteArray("<journals>" + two + "</journals>\n<x>")
+                                                << int(ExchangeStatus::Malformed) << 4 << 3;
+        QTest::newRow("another root") << QByteArray("<journal><title>1</title></journal>")
+                                      << int(ExchangeStatus::WrongFormat) << 1 << 9;
+        QTest::newRow("empty") << QByteArray() << int(ExchangeStatus::Malformed) << 1 << 0;
+        QTest::newRow("not XML") << QByteArray("Daily,What went well today?\n") << int(ExchangeStatus::Malformed)
+                                 << 1 << 1;
+    }
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, code);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/bad.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, document));
+        const int entries = count("SELECT COUNT(*) FROM jnls");
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY(!reader.read(path));
+        QVERIFY(reader.entries()->isEmpty());
+        QCOMPARE(int(reader.status().code()), code);
+        QCOMPARE(reader.status().line(), line);
+        QCOMPARE(reader.status().column(), column);
+        QCOMPARE(reader.importFile(path), -1);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
+
+        QVERIFY(!reader.read(path + QStringLiteral(".missing")));
+        QCOMPARE(reader.status().code(), ExchangeStatus::CannotOpen);
+    }
+
+    // Tags and bookmarks the journal lacks are made when the entries are
+    // stored, once each, and not by reading.
+    void missingTagsAndBookmarksAreMadeWhenStored()
+    {
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        const QByteArray entry = "<journal><tag>Work</tag><tag>work</tag>"
+                                 "<bookmark href=\"https://new.example\"><title>New</title><desc>d</desc></bookmark>"
+                                 "<bookmark href=\"" + JournalFixture::kUrl.toHtmlEscaped().toUtf8()
+                                 + "\"><title>ignored</title></bookmark></journal>";
+        QByteArray bytes = journals(entry + entry);
+        const int tags = count("SELECT COUNT(*) FROM tag");
+        const int bookmarks = count("SELECT COUNT(*) FROM bookmarks");
+        {
+            QBuffer device(&bytes);
+            device.open(QIODevice::ReadOnly);
+            JournalXmlReader reader(*cache.buffer());
+            QVERIFY(reader.read(&device));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags); // read and dropped: nothing made
+        QCOMPARE(count("SELECT COUNT(*) FROM bookmarks"), bookmarks);
+
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        QCOMPARE(cache->importXMLJournalFile(reader.entries()), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags + 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag WHERE tag_content = 'Work'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM bookmarks"), bookmarks + 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT url_name || '/' || url_description FROM bookmarks "
+                                                   "WHERE url_value = 'https://new.example'")).toString(),
+                 QStringLiteral("New/d"));
+        for (KvJournal *stored : *reader.entries()) {
+            QVERIFY(stored->getId() > 0);
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag WHERE jnl_id = %1")
+                                           .arg(stored->getId())),
+                     2);
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark WHERE jnl_id = %1")
+                                           .arg(stored->getId())),
+                     2);
+        }
+        QVERIFY(cache->getTag(QStringLiteral("Work")));
+    }
+
+    // A store that fails part way stores nothing and leaves the entries and
+    // the cache as they were.
+    void anImportStoresAllOrNothing()
+    {
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON jnls WHEN NEW.jnl_title = "
+                                                "'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QByteArray bytes = journals("<journal><title>a</title><tag>brand new</tag>"
+                                    "<bookmark href=\"https://new.example\"/></journal>"
+                                    "<journal><title>boom</title></journal>");
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        const int entries = count("SELECT COUNT(*) FROM jnls");
+        const int tags = count("SELECT COUNT(*) FROM tag");
+        const int bookmarks = count("SELECT COUNT(*) FROM bookmarks");
+        const int cachedTags = int(cache->getAllTags().size());
+        QCOMPARE(cache->importXMLJournalFile(reader.entries()), -1);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags);
+        QCOMPARE(count("SELECT COUNT(*) FROM bookmarks"), bookmarks);
+        QCOMPARE(int(cache->getAllTags().size()), cachedTags);
+        QVERIFY(!cache->getTag(QStringLiteral("brand new")));
+        QCOMPARE(reader.entries()->at(0)->getId(), 0);
+        QCOMPARE(names(*reader.entries()->at(0)->getTags()), QStringLiteral("brand new:-1"));
+
+        // Once the cause is gone the same entries go in.
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
+        QCOMPARE(cache->importXMLJournalFile(reader.entries()), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries + 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags + 1);
+    }
+
+    // A large import is read and stored as it goes and can be cancelled at
+    // any point, storing nothing.
+    void aCancelledImportStoresNothing()
+    {
+        FreshCache cache;
+        QByteArray inside;
+        for (int i = 0; i < 2000; ++i)
+            inside += "<journal><title>" + QByteArray::number(i) + "</title><tag>t" + QByteArray::number(i % 7)
+                      + "</tag><page><title>p</title><content>&lt;p&gt;text&lt;/p&gt;</content></page></journal>\n";
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/big.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, journals(inside)));
+        const int entries = count("SELECT COUNT(*) FROM jnls");
+        const int tags = count("SELECT COUNT(*) FROM tag");
+        JournalXmlReader reader(*cache.buffer());
+        qint64 seen = 0;
+        reader.setProgress([&seen](qint64 done, qint64 total) {
+            seen = done;
+            return done < total / 2;
+        });
+        QCOMPARE(reader.importFile(path), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::Cancelled);
+        QVERIFY(seen > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags);
+
+        reader.setProgress({});
+        QCOMPARE(reader.importFile(path), 2000);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries + 2000);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags + 7);
+        QCOMPARE(int(cache->getAllJournals().size()), entries + 2000);
+    }
+
+    // Export, delete, import, export: the two files are equal byte for byte,
+    // and the writer's journal is never touched.
+    void theRoundTripGivesTheSameFile()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        KvDbBuffer *live = cache.buffer();
+        KvJournal *held = live->getJournal(ids.dreams);
+        const QByteArray before = fingerprintOf(cache.path());
+        const QString base = ExchangeFixture::freshFolder() + QStringLiteral("/journals.xml");
+        QString report;
+        QVERIFY2(RoundTrip().journals(base, &report), qPrintable(report));
+        QCOMPARE(report, QStringLiteral("PASSED test for journal entries <br>First journal export count = 2<br>"
+                                        "Journal import count = 2<br>Second journal export count = 2<br>"
+                                        "<font color=black>Import and Export content match</font> <br>"));
+        const QString first = RoundTrip::appendPhraseToFilename(base, QStringLiteral("_export1"));
+        QVERIFY(ExchangeFixture::matchesGolden(first, QStringLiteral("journals.xml")));
+        QCOMPARE(fingerprintOf(cache.path()), before);
+        QCOMPARE(gpBuf, live);
+        QCOMPARE(live->getJournal(ids.dreams), held);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 2);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestJournalXml)
+#include "tst_journalxml.moc"

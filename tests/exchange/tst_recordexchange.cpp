@@ -1,0 +1,285 @@
+// A record template with its records through the records XML file: the file
+// as written, what the reader takes, the shape search and the store side.
+#include "exchangefixture.h"
+#include "fixedclock.h"
+#include "freshcache.h"
+#include "testmain.h"
+
+#include "exchange/recordxmlreader.h"
+#include "exchange/recordxmlwriter.h"
+#include "model/kvjournal.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "model/rctemplateinstance.h"
+#include "model/rcvalue.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QBuffer>
+
+namespace {
+int count(const QString &sql)
+{
+    return FreshCache::count(sql);
+}
+
+template<class M, class... Args>
+M *field(RcTemplate *tmpl, Args... args)
+{
+    auto *made = new M(tmpl->getNextNewComponentId(), args...);
+    tmpl->addComponentAssociation(made);
+    return made;
+}
+
+template<class V>
+V *first(RcTemplateInstance *record)
+{
+    return record->valueList<V>()->at(0);
+}
+
+// "Weight & <mood>" in folder 1: a date "When", numbers "Weight" and
+// "Steps", a text "Note", a reference "Entry" to journal entries; three
+// records: 2011-01-02 with every value filled, 2010-12-31 with a weight,
+// and one made at the fixed "now" 2012-06-07 08:09:10.
+int fillRecords(FreshCache &cache)
+{
+    auto *tmpl = new RcTemplate(-1, QStringLiteral("Weight & <mood>"), QStringLiteral("Daily \"numbers\""), QString(),
+                                false);
+    field<RcMetaDate>(tmpl, QStringLiteral("When"), QStringLiteral("date & time"), 1, QStringLiteral("RCD_DATETIME"));
+    field<RcMetaNumber>(tmpl, QStringLiteral("Weight"), QStringLiteral("kg <bare>"), 1, QStringLiteral("RCE_SINGLE"),
+                        QStringLiteral("RCN_DECIMAL"), QStringLiteral("RCG_TEXT"), QString(), 0, 0, 1, 2, false,
+                        false);
+    field<RcMetaNumber>(tmpl, QStringLiteral("Steps"), QString(), 1, QStringLiteral("RCE_SINGLE"),
+                        QStringLiteral("RCN_INTEGER"), QStringLiteral("RCG_TEXT"), QString(), 0, 0, 1, -1, false,
+                        false);
+    field<RcMetaString>(tmpl, QStringLiteral("Note"), QString(), 1, false);
+    field<RcMetaReference>(tmpl, QStringLiteral("Entry"), QString(), 1, QStringLiteral("RCR_JOURNAL"));
+    if (cache->saveRcTemplate(tmpl) != 1 || cache->saveRcTemplateToFolder(tmpl, cache->getRecordTemplateFolder(1)) != 1)
+        return -1;
+    KvJournal *entry = cache->createJournalEntry();
+    entry->setTitle(QStringLiteral("Read me"));
+    cache->saveJournalToDB(entry);
+
+    RcTemplateInstance *full = cache->createTemplateInstance(tmpl->getId());
+    full->setNotes(QStringLiteral("first & <best>"));
+    full->setDatetimeComponentValue(first<RcValueDate>(full)->getId(), QDateTime(QDate(2011, 1, 2), QTime(12, 0)));
+    full->setNumberComponentValue(full->getNumberValues()->at(0)->getId(), QStringLiteral("72.5"), 2);
+    full->setNumberComponentValue(full->getNumberValues()->at(1)->getId(), QStringLiteral("9000"), -1);
+    full->setStringComponentValue(first<RcValueString>(full)->getId(), QStringLiteral("a \"b\""));
+    full->setReferenceComponentValue(RCR_JOURNAL, first<RcValueReference>(full)->getId(), entry->getId());
+    RcTemplateInstance *earlier = cache->createTemplateInstance(tmpl->getId());
+    earlier->setNotes(QString());
+    earlier->setDatetimeComponentValue(first<RcValueDate>(earlier)->getId(),
+                                       QDateTime(QDate(2010, 12, 31), QTime(8, 0)));
+    earlier->setNumberComponentValue(earlier->getNumberValues()->at(0)->getId(), QStringLiteral("70"), 2);
+    RcTemplateInstance *now = cache->createTemplateInstance(tmpl->getId());
+    if (cache->saveRcTemplateInstance(full) != 1 || cache->saveRcTemplateInstance(earlier) != 1
+        || cache->saveRcTemplateInstance(now) != 1)
+        return -1;
+    const int id = tmpl->getId();
+    cache.reopen();
+    return id;
+}
+
+QString labels(RcTemplate *tmpl)
+{
+    QStringList all;
+    for (RcMetaDate *f : *tmpl->getDateComponentList())
+        all << QStringLiteral("D:") + f->getLabel() + QLatin1Char('/') + f->getDescription();
+    for (RcMetaNumber *f : *tmpl->getNumberComponentList())
+        all << QStringLiteral("N:") + f->getLabel() + QLatin1Char('/') + f->getDescription();
+    for (RcMetaString *f : *tmpl->getStringComponentList())
+        all << QStringLiteral("S:") + f->getLabel() + QLatin1Char('/') + f->getDescription();
+    for (RcMetaReference *f : *tmpl->getReferenceComponentList())
+        all << QStringLiteral("R:") + f->getLabel() + QLatin1Char('/') + f->getDescription();
+    return all.join(QLatin1Char(','));
+}
+
+QString values(RcTemplateInstance *record)
+{
+    QStringList all{record->getNotes()};
+    for (RcValueDate *v : *record->getDateValues())
+        all << v->getLabel() + QLatin1Char('=') + v->getDatetimeAsString();
+    for (RcValueNumber *v : *record->getNumberValues())
+        all << v->getLabel() + QLatin1Char('=') + v->getValueAsString();
+    for (RcValueReference *v : *record->getReferenceValues())
+        all << v->getLabel() + QLatin1Char('=') + QString::number(v->getReferenceId());
+    for (RcValueString *v : *record->getStringValues())
+        all << v->getLabel() + QLatin1Char('=') + v->getStringValue();
+    return all.join(QLatin1Char('|'));
+}
+}
+
+class TestRecordExchange : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theFileIsAsWritten()
+    {
+        FixedClock clock(QDateTime(QDate(2012, 6, 7), QTime(8, 9, 10)));
+        FreshCache cache;
+        const int id = fillRecords(cache);
+        QVERIFY(id > 0);
+        const QString folder = ExchangeFixture::freshFolder();
+        RecordXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(folder + QStringLiteral("/records.xml"), id, true, QStringLiteral("Mine & yours")), 3);
+        QVERIFY(ExchangeFixture::matchesGolden(folder + QStringLiteral("/records.xml"), QStringLiteral("records.xml")));
+
+        QCOMPARE(writer.write(folder + QStringLiteral("/template.xml"), id, false, QString()), 0);
+        const QByteArray bytes = ExchangeFixture::readAll(folder + QStringLiteral("/template.xml"));
+        QVERIFY(bytes.contains("<desc></desc>\n    <template>"));
+        QVERIFY(!bytes.contains("<record>"));
+
+        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/old.xml"), "old"));
+        QCOMPARE(writer.write(folder + QStringLiteral("/old.xml"), 999, true, QString()), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::NotFound);
+        QCOMPARE(ExchangeFixture::readAll(folder + QStringLiteral("/old.xml")), QByteArray("old"));
+    }
+
+    // The file reads back into the template's fields and the records'
+    // values; references name nothing in another journal and are left out.
+    void theReaderReadsWhatWasWritten()
+    {
+        FreshCache cache;
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml"))),
+                 qPrintable(reader.status().text()));
+        RcTemplate *tmpl = reader.recordTemplate();
+        QCOMPARE(tmpl->getId(), -1);
+        QCOMPARE(tmpl->getName(), QStringLiteral("Weight & <mood>"));
+        QCOMPARE(tmpl->getDescription(), QStringLiteral("Daily \"numbers\""));
+        QCOMPARE(labels(tmpl), QStringLiteral("D:When/date & time,N:Weight/kg <bare>,N:Steps/,S:Note/,R:Entry/"));
+        QCOMPARE(tmpl->getReferenceComponentList()->at(0)->getReferenceType(), RCR_JOURNAL);
+        QCOMPARE(reader.records()->size(), 3);
+        QCOMPARE(values(reader.records()->at(0)), QStringLiteral("|When=2010-12-31 08:00:00|Weight=70|Steps=0|Note="));
+        QCOMPARE(values(reader.records()->at(1)),
+                 QStringLiteral("first & <best>|When=2011-01-02 12:00:00|Weight=72.5|Steps=9000|Note=a \"b\""));
+    }
+
+    void readingRules_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<int>("records");
+        QTest::newRow("two templates feed one")
+            << QByteArray("<records><template><title>a</title><metaDate><label>x</label></metaDate></template>"
+                          "<template><title>b</title><metaString><label>y</label></metaString><record/></template>"
+                          "</records>")
+            << "b|D:x/,S:y/" << 1;
+        QTest::newRow("any version, unknown elements skipped")
+            << QByteArray("<records><version>1.0</version><folder><template><title>no</title></template></folder>"
+                          "<template><metaNumber><desc>d</desc><unit>kg</unit></metaNumber></template></records>")
+            << "|N:/d" << 0;
+    }
+    void readingRules()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, fields);
+        QFETCH(int, records);
+        FreshCache cache;
+        QBuffer device(&document);
+        device.open(QIODevice::ReadOnly);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(&device), qPrintable(reader.status().text()));
+        QCOMPARE(reader.recordTemplate()->getName() + QLatin1Char('|') + labels(reader.recordTemplate()), fields);
+        QCOMPARE(reader.records()->size(), records);
+    }
+
+    void refusedFiles()
+    {
+        FreshCache cache;
+        QByteArray document("<Records><template/></Records>");
+        QBuffer device(&document);
+        device.open(QIODevice::ReadOnly);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(!reader.read(&device));
+        QCOMPARE(reader.status().code(), ExchangeStatus::WrongFormat);
+        QCOMPARE(reader.status().message(), QStringLiteral("The file is not in the correct Quorvane version 2.0 format."));
+        QVERIFY(!reader.recordTemplate());
+        QCOMPARE(reader.storeAsNewTemplate(cache->getRecordTemplateFolder(1), true), -1);
+    }
+
+    // A new template in the folder with its records, each value tied to its
+    // field by label; the folder and the record list show them at once.
+    void aNewTemplateWithItsRecords()
+    {
+        FixedClock clock(QDateTime(QDate(2012, 6, 7), QTime(8, 9, 10)));
+        FreshCache cache;
+        const int original = fillRecords(cache);
+        RcTemplateFolder *folder = cache->getRecordTemplateFolder(1);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml"))));
+        const QList<RcTemplate *> matching = reader.matchingTemplates(folder);
+        QCOMPARE(matching.size(), 1);
+        QCOMPARE(matching.at(0)->getId(), original);
+
+        const int templates = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate"));
+        const int listed = int(folder->getTemplates()->size());
+        const int recordsBefore = int(cache->getAllTemplateInstances().size());
+        reader.recordTemplate()->setName(QStringLiteral("Imported"));
+        QCOMPARE(reader.storeAsNewTemplate(folder, true), 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), templates + 1);
+        const int id = reader.recordTemplate()->getId();
+        QCOMPARE(int(folder->getTemplates()->size()), listed + 1);
+        QCOMPARE(folder->getTemplates()->last()->getName(), QStringLiteral("Imported"));
+        QCOMPARE(int(cache->getAllTemplateInstances().size()), recordsBefore + 3);
+        QCOMPARE(cache->getCountTemplateInstancesForTemplate(id), 3);
+        // Every value belongs to the new template's field of its label.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number v JOIN rc_template2component l ON "
+                                      "l.mcid = v.mnid AND l.component_type = 'RCE_NUMBER' WHERE l.tid = %1")
+                           .arg(id)),
+                 6);
+        QCOMPARE(reader.storeAsNewTemplate(folder, true), -1); // once
+    }
+
+    // Records merged into a template of the same shape; a value whose label
+    // no field carries belongs to no field.
+    void recordsIntoAnExistingTemplate()
+    {
+        FreshCache cache;
+        const int original = fillRecords(cache);
+        QByteArray document("<records><template><record><notes>n</notes><valueNumber><label>Weight</label><value>1"
+                            "</value></valueNumber><valueNumber><label>weight</label><value>2</value></valueNumber>"
+                            "</record></template></records>");
+        QBuffer device(&document);
+        device.open(QIODevice::ReadOnly);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        RcTemplate *existing = cache->getRecordTemplate(original);
+        const QString before = labels(existing);
+        QCOMPARE(reader.storeIntoTemplate(existing), 1);
+        QCOMPARE(labels(existing), before);
+        const int record = reader.records()->at(0)->getId();
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(v.mnid || ':' || v.rcvalue, ',') FROM "
+                                                   "rcvalue_number v JOIN rc_templateinstance2component l ON "
+                                                   "l.vcid = v.vnid AND l.component_type = 'RCE_NUMBER' WHERE "
+                                                   "l.tiid = %1")
+                                        .arg(record))
+                     .toString(),
+                 QStringLiteral("%1:1,-1:2").arg(existing->getNumberComponentList()->at(0)->getId()));
+    }
+
+    // A record the journal refuses: neither the template nor any record.
+    void anImportIsAllOrNothing()
+    {
+        FreshCache cache;
+        fillRecords(cache);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml"))));
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON rctemplate_instance WHEN "
+                                                "NEW.notes = 'first & <best>' BEGIN SELECT RAISE(ABORT, 'no'); END")));
+        RcTemplateFolder *folder = cache->getRecordTemplateFolder(1);
+        const int listed = int(folder->getTemplates()->size());
+        const int templates = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate"));
+        const int records = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance"));
+        QCOMPARE(reader.storeAsNewTemplate(folder, true), -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), templates);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), records);
+        QCOMPARE(int(folder->getTemplates()->size()), listed);
+        QCOMPARE(reader.recordTemplate()->getId(), -1);
+        QCOMPARE(reader.records()->at(0)->getId(), -1);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestRecordExchange)
+#include "tst_recordexchange.moc"
