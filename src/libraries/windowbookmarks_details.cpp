@@ -45,6 +45,7 @@ void WindowBookmarks::showBookmark(KvBookmark *bookmark)
     details->favoriteBox->setChecked(bookmark->getFavorite());
     m_categoryList->loadCategoryList(bookmark->getCategories());
     m_categoryList->modified = false;
+    m_modified = false; // a chooser accepted for the bookmark shown before does not count for this one
     gpBuf->loadBookmarkPrompts(m_currentBookmarkId, details->promptsList);
     gpBuf->loadBookmarkJournals(m_currentBookmarkId, details->journalsList);
     if (isSelectMode()) {
