@@ -7,6 +7,7 @@
 #include "app/kvwindowcounts.h"
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
 #include "libraries/librarywindows.h"
 #include "libraries/windowbookmarks.h"
 #include "model/kvbookmark.h"
@@ -216,6 +217,32 @@ private Q_SLOTS:
         manager->close();
         QCOMPARE(KvWindowCounts::countWindowBookmarks, 0);
         QVERIFY(!WindowLinks::open(WindowLinks::Link::BookmarkPicker, &owner, int(BD_NONE)));
+    }
+
+    // The journal manager's Bookmarks command opens one manager and then
+    // brings it forward; a closed manager lets it open a fresh one.
+    void journalManagerOpensOneBookmarkManager()
+    {
+        auto *journals = new WindowMgrJournals(nullptr, false);
+        const auto managers = [] {
+            QList<WindowBookmarks *> open;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *b = qobject_cast<WindowBookmarks *>(w); b && b->isVisible())
+                    open << b;
+            }
+            return open;
+        };
+        journals->showBookmarkMgr();
+        journals->showBookmarkMgr();
+        QCOMPARE(managers().size(), 1);
+        QCOMPARE(managers().first()->domain(), BD_NONE);
+        QCOMPARE(KvWindowCounts::countWindowBookmarks, 1);
+        managers().first()->close();
+        QCOMPARE(KvWindowCounts::countWindowBookmarks, 0);
+        journals->showBookmarkMgr();
+        QCOMPARE(managers().size(), 1);
+        journals->hide();
+        journals->deleteLater();
     }
 
     // The entry editor's bookmark list opens a picker through the registry,

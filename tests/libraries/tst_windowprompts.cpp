@@ -6,6 +6,7 @@
 
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
 #include "libraries/librarywindows.h"
 #include "libraries/windowprompts.h"
 #include "model/kvprompt.h"
@@ -341,6 +342,23 @@ private Q_SLOTS:
         QFETCH(QString, post2);
         QFETCH(QString, composed);
         QCOMPARE(WindowPrompts::composePrompt(pre, QStringLiteral("Write about a door."), post1, post2), composed);
+    }
+
+    // The journal manager's Prompts command opens a prompt manager on its own.
+    void journalManagerOpensThePromptManager()
+    {
+        auto *journals = new WindowMgrJournals(nullptr, false);
+        m_window->close();
+        m_window = nullptr;
+        journals->showPromptMgr();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<WindowPrompts *>(w); p && p->isVisible())
+                m_window = p;
+        }
+        QVERIFY(m_window);
+        QVERIFY(!m_window->isInsertMode());
+        journals->hide();
+        journals->deleteLater();
     }
 
     // The entry editor's Insert Prompt opens the prompt manager for it; the
