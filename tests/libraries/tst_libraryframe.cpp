@@ -445,17 +445,20 @@ private Q_SLOTS:
     {
         addKindColumn();
         QTest::addColumn<int>("counterAfter");
-        QTest::newRow("bookmarks") << "bookmark" << 0;
-        QTest::newRow("contacts") << "contact" << -1;
-        QTest::newRow("places") << "place" << -1;
+        QTest::addColumn<int>("counterBefore");
+        QTest::newRow("bookmarks") << "bookmark" << 0 << 1;
+        QTest::newRow("bookmarks, uncounted") << "bookmark" << 0 << 0;
+        QTest::newRow("contacts") << "contact" << 0 << 1;
+        QTest::newRow("places") << "place" << 0 << 0;
     }
     void closeStoresTheLibraryAndCounts()
     {
         QFETCH(QString, kind);
         QFETCH(int, counterAfter);
+        QFETCH(int, counterBefore);
         QVERIFY(addItemLibrary(kind));
         int *counter = kindOf(kind).openWindowCounter;
-        *counter = kind == QLatin1String("bookmark") ? 1 : 0;
+        *counter = counterBefore;
         LibraryManagerFrame *window = open(kind);
         {
             ChooserAnswer answer(1);
