@@ -120,7 +120,8 @@ bool makeJournal(const QString &path)
         link.prepare(QStringLiteral("INSERT INTO prompt2collection (collection_id, prompt_id) VALUES (11, ?)"));
         for (int id = 100; ok && id < 100 + kPrompts; ++id) {
             prompt.addBindValue(id);
-            prompt.addBindValue(QStringLiteral("Write about thing number %1 and what it meant.").arg((id * 7919) % kPrompts));
+            prompt.addBindValue(
+                QStringLiteral("Write about thing number %1 and what it meant.").arg((id * 7919) % kPrompts));
             prompt.addBindValue(id % 10 == 0 ? 1 : 0);
             link.addBindValue(id);
             ok = prompt.exec() && link.exec();

@@ -135,7 +135,8 @@ LibraryChooserKind placeKind()
 
 DialogPromptLibraries::DialogPromptLibraries(QWidget *parent, int excludeId)
     : DialogLibraryChooser(parent, excludeId, promptKind())
-{ }
+{
+}
 
 KvLibraryPrompt *DialogPromptLibraries::getChosenLibrary() const
 {
@@ -144,7 +145,8 @@ KvLibraryPrompt *DialogPromptLibraries::getChosenLibrary() const
 
 DialogBookmarkLibraries::DialogBookmarkLibraries(QWidget *parent, int excludeId)
     : DialogLibraryChooser(parent, excludeId, bookmarkKind())
-{ }
+{
+}
 
 KvLibraryBookmark *DialogBookmarkLibraries::getChosenLibrary() const
 {
@@ -153,7 +155,8 @@ KvLibraryBookmark *DialogBookmarkLibraries::getChosenLibrary() const
 
 DialogContactLibraries::DialogContactLibraries(QWidget *parent, int excludeId)
     : DialogLibraryChooser(parent, excludeId, contactKind())
-{ }
+{
+}
 
 KvLibraryContact *DialogContactLibraries::getChosenLibrary() const
 {
@@ -162,7 +165,8 @@ KvLibraryContact *DialogContactLibraries::getChosenLibrary() const
 
 DialogPlaceLibraries::DialogPlaceLibraries(QWidget *parent, int excludeId)
     : DialogLibraryChooser(parent, excludeId, placeKind())
-{ }
+{
+}
 
 KvLibraryPlace *DialogPlaceLibraries::getChosenLibrary() const
 {

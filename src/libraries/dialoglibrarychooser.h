@@ -32,7 +32,7 @@ struct LibraryChooserKind
     const char *listLabel; // names the kind, above the list
     const char *title;     // window title
     std::function<void(QListWidget *list, int excludeId)> fill; // the cache's library list
-    std::function<KvLibrary *(int id)> lookup;                   // the cache's library by id
+    std::function<KvLibrary *(int id)> lookup;                  // the cache's library by id
 };
 
 class DialogLibraryChooser : public QDialog

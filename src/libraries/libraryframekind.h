@@ -64,14 +64,14 @@ struct LibraryContents
 struct LibraryFrameKind
 {
     // ---- Window ----
-    const char *className = nullptr;        // "WindowBookmarks"
-    const char *baseTitle = nullptr;        // without a library: "Bookmark Manager"
-    const char *managerPrefix = nullptr;    // with a library: prefix + " '" + name + "' "
-    const char *pickerPrefix = nullptr;     // the same in select mode (null: the kind has no select mode)
-    const char *settingsGroup = nullptr;    // "BookmarkWindow": keys "size" and "pos"
-    int *openWindowCounter = nullptr;       // lowered when a counted window closes (null: none)
-    bool counterInManagerModeOnly = false;// pickers leave the counter alone
-    bool savesPendingOnClose = false;     // closing the window or the library saves the shown item first
+    const char *className = nullptr;              // "WindowBookmarks"
+    const char *baseTitle = nullptr;              // without a library: "Bookmark Manager"
+    const char *managerPrefix = nullptr;          // with a library: prefix + " '" + name + "' "
+    const char *pickerPrefix = nullptr;           // the same in select mode (null: the kind has no select mode)
+    const char *settingsGroup = nullptr;          // "BookmarkWindow": keys "size" and "pos"
+    int *openWindowCounter = nullptr;             // lowered when a counted window closes (null: none)
+    bool counterInManagerModeOnly = false;        // pickers leave the counter alone
+    bool savesPendingOnClose = false;             // closing the window or the library saves the shown item first
     bool disablesDetailsOnPlainRedisplay = false; // a list redisplay that selects nothing disables the details
 
     // ---- Commands ----
@@ -97,8 +97,8 @@ struct LibraryFrameKind
         const char *toolTip;
         const char *text;
     };
-    const char *toolBarTitle = nullptr;      // "Bookmarks"
-    QList<ToolButton> toolButtons; // buttons and gaps, left to right
+    const char *toolBarTitle = nullptr; // "Bookmarks"
+    QList<ToolButton> toolButtons;      // buttons and gaps, left to right
 
     // ---- Panes ----
     const char *folderHint = nullptr;
@@ -144,7 +144,8 @@ struct LibraryFrameKind
     const char *rootFolderTitle = nullptr;
     const char *childFolderNameLabel = nullptr;
     const char *childFolderDescriptionLabel = nullptr;
-    const char *folderContentsSentence = nullptr; // after "Note that this will PERMANENTLY DELETE THIS FOLDER from the database "
+    // Follows "Note that this will PERMANENTLY DELETE THIS FOLDER from the database ".
+    const char *folderContentsSentence = nullptr;
     // The items in the delete questions' counts: "1 bookmark", "3 bookmarks".
     const char *itemSingular = nullptr;
     const char *itemPlural = nullptr;

@@ -158,14 +158,19 @@ LibraryFrameKind makeBookmarkKind()
     k.itemSingular = T("bookmark");
     k.itemPlural = T("bookmarks");
 #undef T
-    CacheMembers<KvLibraryBookmark, KvCollectionBookmark, DialogBookmarkLibraries>{
-        &KvDbBuffer::getBookmarkLibrary,     &KvDbBuffer::getStartupBookmarkLibrary,
-        &KvDbBuffer::saveStartupBookmarkLibrary, &KvDbBuffer::createBookmarkLibrary,
-        &KvDbBuffer::deleteBookmarkLibrary,  &KvDbBuffer::getBookmarkCollection,
-        &KvDbBuffer::createBookmarkCollection, &KvDbBuffer::renameBookmarkCollection,
-        &KvDbBuffer::deleteBookmarkFolder,   &KvDbBuffer::loadBookmarkFolderTree,
-        &KvDbBuffer::loadBookmarkTree}
-        .setInto(k);
+    CacheMembers<KvLibraryBookmark, KvCollectionBookmark, DialogBookmarkLibraries> m;
+    m.library = &KvDbBuffer::getBookmarkLibrary;
+    m.startupLibrary = &KvDbBuffer::getStartupBookmarkLibrary;
+    m.saveStartupLibrary = &KvDbBuffer::saveStartupBookmarkLibrary;
+    m.createLibrary = &KvDbBuffer::createBookmarkLibrary;
+    m.deleteLibrary = &KvDbBuffer::deleteBookmarkLibrary;
+    m.folder = &KvDbBuffer::getBookmarkCollection;
+    m.createFolder = &KvDbBuffer::createBookmarkCollection;
+    m.renameFolder = &KvDbBuffer::renameBookmarkCollection;
+    m.deleteFolder = &KvDbBuffer::deleteBookmarkFolder;
+    m.loadFolderTree = &KvDbBuffer::loadBookmarkFolderTree;
+    m.loadItems = &KvDbBuffer::loadBookmarkTree;
+    m.setInto(k);
     return k;
 }
 
@@ -184,7 +189,8 @@ LibraryFrameKind makeContactKind()
     const auto none = QKeySequence::UnknownKey;
     k.actions = {
         {C::CloseWindow, T("Close Window"), none, nullptr, T("Close this contact manager window")},
-        {C::DeleteItem, T("&Delete Contact..."), none, nullptr, T("Delete information about a contact from the library")},
+        {C::DeleteItem, T("&Delete Contact..."), none, nullptr,
+         T("Delete information about a contact from the library")},
         {C::DeleteFolder, T("&Delete Contact Folder..."), none, nullptr, T("Delete a contact folder from the library")},
         {C::DeleteLibrary, T("&Delete Contact Library..."), none, nullptr, T("Delete an entire contact library")},
         {C::ExportItems, T("Export Contacts"), none, "Ctrl+S", nullptr},
@@ -207,8 +213,7 @@ LibraryFrameKind makeContactKind()
     };
     k.toolBarTitle = T("Contacts");
     k.toolButtons = {
-        {C::OpenLibrary, "/folder_open_people.png", T("Open a library with contact information"),
-         T("Open \nLibrary")},
+        {C::OpenLibrary, "/folder_open_people.png", T("Open a library with contact information"), T("Open \nLibrary")},
         {C::Separator, nullptr, nullptr, nullptr},
         {C::NewRootFolder, "/folder_add_32.png", T("Create a new contact folder at the root level"),
          T("New Root\nFolder")},
@@ -226,7 +231,8 @@ LibraryFrameKind makeContactKind()
     k.folderPlusText = T("Create a child folder of the selected folder");
     k.folderMinusText = T("Delete the selected folder");
     k.allCategoriesText = T(" Show Contacts for All Categories ");
-    k.categoryHint = T("<font size='very-small'>Select a category to filter contacts shown in the Contact Area. </font>");
+    k.categoryHint =
+        T("<font size='very-small'>Select a category to filter contacts shown in the Contact Area. </font>");
     k.categoryHeader = T("Filter Contacts by a Category");
     k.itemAreaTitle = T("Contact Area");
     k.columns = {{T("First Name"), 250}, {T("Last Name"), 200}};
@@ -257,14 +263,19 @@ LibraryFrameKind makeContactKind()
     k.itemSingular = T("contact");
     k.itemPlural = T("contacts");
 #undef T
-    CacheMembers<KvLibraryContact, KvCollectionContact, DialogContactLibraries>{
-        &KvDbBuffer::getContactLibrary,     &KvDbBuffer::getStartupContactLibrary,
-        &KvDbBuffer::saveStartupContactLibrary, &KvDbBuffer::createContactLibrary,
-        &KvDbBuffer::deleteContactLibrary,  &KvDbBuffer::getContactCollection,
-        &KvDbBuffer::createContactCollection, &KvDbBuffer::renameContactCollection,
-        &KvDbBuffer::deleteContactFolder,   &KvDbBuffer::loadContactFolderTree,
-        &KvDbBuffer::loadContactTree}
-        .setInto(k);
+    CacheMembers<KvLibraryContact, KvCollectionContact, DialogContactLibraries> m;
+    m.library = &KvDbBuffer::getContactLibrary;
+    m.startupLibrary = &KvDbBuffer::getStartupContactLibrary;
+    m.saveStartupLibrary = &KvDbBuffer::saveStartupContactLibrary;
+    m.createLibrary = &KvDbBuffer::createContactLibrary;
+    m.deleteLibrary = &KvDbBuffer::deleteContactLibrary;
+    m.folder = &KvDbBuffer::getContactCollection;
+    m.createFolder = &KvDbBuffer::createContactCollection;
+    m.renameFolder = &KvDbBuffer::renameContactCollection;
+    m.deleteFolder = &KvDbBuffer::deleteContactFolder;
+    m.loadFolderTree = &KvDbBuffer::loadContactFolderTree;
+    m.loadItems = &KvDbBuffer::loadContactTree;
+    m.setInto(k);
     return k;
 }
 
@@ -354,14 +365,19 @@ LibraryFrameKind makePlaceKind()
     k.itemSingular = T("place");
     k.itemPlural = T("places");
 #undef T
-    CacheMembers<KvLibraryPlace, KvCollectionPlace, DialogPlaceLibraries>{
-        &KvDbBuffer::getPlaceLibrary,     &KvDbBuffer::getStartupPlaceLibrary,
-        &KvDbBuffer::saveStartupPlaceLibrary, &KvDbBuffer::createPlaceLibrary,
-        &KvDbBuffer::deletePlaceLibrary,  &KvDbBuffer::getPlaceCollection,
-        &KvDbBuffer::createPlaceCollection, &KvDbBuffer::renamePlaceCollection,
-        &KvDbBuffer::deletePlaceFolder,   &KvDbBuffer::loadPlaceFolderTree,
-        &KvDbBuffer::loadPlaceTree}
-        .setInto(k);
+    CacheMembers<KvLibraryPlace, KvCollectionPlace, DialogPlaceLibraries> m;
+    m.library = &KvDbBuffer::getPlaceLibrary;
+    m.startupLibrary = &KvDbBuffer::getStartupPlaceLibrary;
+    m.saveStartupLibrary = &KvDbBuffer::saveStartupPlaceLibrary;
+    m.createLibrary = &KvDbBuffer::createPlaceLibrary;
+    m.deleteLibrary = &KvDbBuffer::deletePlaceLibrary;
+    m.folder = &KvDbBuffer::getPlaceCollection;
+    m.createFolder = &KvDbBuffer::createPlaceCollection;
+    m.renameFolder = &KvDbBuffer::renamePlaceCollection;
+    m.deleteFolder = &KvDbBuffer::deletePlaceFolder;
+    m.loadFolderTree = &KvDbBuffer::loadPlaceFolderTree;
+    m.loadItems = &KvDbBuffer::loadPlaceTree;
+    m.setInto(k);
     return k;
 }
 

@@ -58,8 +58,8 @@ QString LibraryManagerFrame::text(const char *source) const
 
 void LibraryManagerFrame::trace(const char *operation) const
 {
-    qCDebug(lcLibraries).noquote() << QStringLiteral("In %1::%2...").arg(QLatin1String(m_kind.className),
-                                                                          QLatin1String(operation));
+    qCDebug(lcLibraries).noquote()
+        << QStringLiteral("In %1::%2...").arg(QLatin1String(m_kind.className), QLatin1String(operation));
 }
 
 void LibraryManagerFrame::finishConstructor()
@@ -271,8 +271,7 @@ void LibraryManagerFrame::initializeConnections()
     connect(ui->categoryTree, &QTreeWidget::currentItemChanged, this,
             &LibraryManagerFrame::changedCategoryTreeSelection);
     connect(ui->folderTree, &QTreeWidget::customContextMenuRequested, this, &LibraryManagerFrame::folderContextMenu);
-    connect(ui->itemList, &QTreeWidget::customContextMenuRequested, this,
-            &LibraryManagerFrame::itemListContextMenu);
+    connect(ui->itemList, &QTreeWidget::customContextMenuRequested, this, &LibraryManagerFrame::itemListContextMenu);
 }
 
 // ---- Content ----
@@ -481,8 +480,7 @@ std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
     connect(menu->addAction(tr("Folder Properties...")), &QAction::triggered, this,
             &LibraryManagerFrame::folderProperties);
     menu->addSeparator();
-    connect(menu->addAction(tr("New Root Folder...")), &QAction::triggered, this,
-            &LibraryManagerFrame::newRootFolder);
+    connect(menu->addAction(tr("New Root Folder...")), &QAction::triggered, this, &LibraryManagerFrame::newRootFolder);
     return menu;
 }
 
@@ -584,7 +582,7 @@ void LibraryManagerFrame::reportFailure(const QString &what)
 bool LibraryManagerFrame::askYesNo(const QString &question, const QString &informativeText)
 {
     // No parent and no title of its own, as every delete question.
-    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question), informativeText,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
+    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question),
+                              informativeText, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
            == QMessageBox::Yes;
 }

@@ -100,12 +100,12 @@ protected:
     virtual bool loadDetails(int itemId) = 0;
     virtual void newItem() = 0;
     virtual void deleteItem() = 0;
-    virtual void importItems() { }
-    virtual void exportItems() { }
+    virtual void importItems() {}
+    virtual void exportItems() {}
     // Select mode: the insert button hands the shown item to the asker.
-    virtual void insertItem() { }
+    virtual void insertItem() {}
     // After construction: the details count as unchanged.
-    virtual void markDetailsUnmodified() { }
+    virtual void markDetailsUnmodified() {}
 
     // The texts of the window's kind, translated.
     QString text(const char *source) const;

@@ -147,8 +147,8 @@ void LibraryManagerFrame::newChildFolder()
     const KvCollection *parent = m_kind.folder(parentId);
     const QString title =
         parent ? tr("Create a New Child Folder of '") + parent->getName() + QStringLiteral("' ") : QString();
-    const NameAndDescription answer = askNameAndDescription(this, title, text(m_kind.childFolderNameLabel),
-                                                            text(m_kind.childFolderDescriptionLabel));
+    const NameAndDescription answer =
+        askNameAndDescription(this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel));
     if (!answer.accepted || answer.name.isEmpty() || !checkOpenLibrary())
         return;
     if (m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) < 1) {
@@ -170,8 +170,8 @@ void LibraryManagerFrame::folderProperties()
     if (!folder || id < 1)
         return;
     const NameAndDescription answer =
-        askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"),
-                              tr("Folder Name:"), tr("Folder Description: "), shownName, folder->getDescription(), true);
+        askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"), tr("Folder Name:"),
+                              tr("Folder Description: "), shownName, folder->getDescription(), true);
     if (!answer.accepted)
         return;
     if (!m_kind.renameFolder(id, answer.name, answer.description))

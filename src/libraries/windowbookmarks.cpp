@@ -125,10 +125,10 @@ void WindowBookmarks::insertBookmark()
         handed = OwnerCallback::call(m_asker, askerClass, {{"WindowPrompts", "addBookmark"}}, bookmark);
         break;
     case BD_RECORD:
-        handed = OwnerCallback::call(m_asker, askerClass,
-                                     {{"WindowMgrArchives", "addBookmarkAssociation"},
-                                      {"WindowMgrTodos", "addBookmarkAssociation"}},
-                                     bookmark, m_recordRow);
+        handed = OwnerCallback::call(
+            m_asker, askerClass,
+            {{"WindowMgrArchives", "addBookmarkAssociation"}, {"WindowMgrTodos", "addBookmarkAssociation"}}, bookmark,
+            m_recordRow);
         break;
     case BD_CONTACT:
         handed = OwnerCallback::call(m_asker, askerClass, {{"WindowContacts", "addBookmark"}}, bookmark);

@@ -123,8 +123,8 @@ bool WindowBookmarks::createFromDetails()
     if ((name.isEmpty() && location.isEmpty()) || !library)
         return false;
     const int id = gpBuf->createBookmark(name, details->descriptionEdit->toPlainText(), location,
-                                         details->favoriteBox->isChecked(),
-                                         gpBuf->getBookmarkLibrary(library->getId()), currentFolderId());
+                                         details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
+                                         currentFolderId());
     if (id < 1) {
         reportFailure(tr("The bookmark '%1' could not be stored.").arg(name));
         return false;
@@ -188,10 +188,9 @@ void WindowBookmarks::newBookmark()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::newBookmark...";
     if (currentFolderId() <= 0) {
-        Seams::messageBox({nullptr, QMessageBox::Information, QString(),
-                           tr("No folder has been selected for this new bookmark \n"),
-                           tr("Please select a folder before creating a new bookmark"), QMessageBox::Close,
-                           QMessageBox::NoButton});
+        Seams::messageBox(
+            {nullptr, QMessageBox::Information, QString(), tr("No folder has been selected for this new bookmark \n"),
+             tr("Please select a folder before creating a new bookmark"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
     // What the writer changed in the bookmark shown before is kept.
@@ -226,11 +225,11 @@ void WindowBookmarks::deleteBookmark()
     const int prompts = int(bookmark->getPrompts()->size());
     if (entries > 0 || prompts > 0)
         note += tr("It is attached to %1 journal entries and %2 prompts. ").arg(entries).arg(prompts);
-    const auto answer = Seams::messageBox(
-        {nullptr, QMessageBox::Question, QString(),
-         LibraryText::boxText(tr("Are you sure that you want to delete the bookmark named : \n\n'")
-                              + bookmark->getName() + QStringLiteral("' \n")),
-         note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const auto answer =
+        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                           LibraryText::boxText(tr("Are you sure that you want to delete the bookmark named : \n\n'")
+                                                + bookmark->getName() + QStringLiteral("' \n")),
+                           note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteBookmark(id)) {

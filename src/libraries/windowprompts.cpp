@@ -101,8 +101,7 @@ void WindowPrompts::createMenus()
         {QT_TR_NOOP("Collections"), QT_TR_NOOP("&New Prompt Collection..."),
          QT_TR_NOOP("Create a new prompt collection"), &W::newPromptCollection},
         {QT_TR_NOOP("Collections"), QT_TR_NOOP("&Prompt Collection Properties..."),
-         QT_TR_NOOP("View and optionally set the properties of the prompt collection"),
-         &W::propertiesPromptCollection},
+         QT_TR_NOOP("View and optionally set the properties of the prompt collection"), &W::propertiesPromptCollection},
         {QT_TR_NOOP("Collections"), QT_TR_NOOP("&Delete Prompt Collection..."),
          QT_TR_NOOP("Delete a prompt collection"), &W::deletePromptCollection},
         {QT_TR_NOOP("Collections"), nullptr, nullptr, nullptr},
@@ -208,8 +207,8 @@ void WindowPrompts::initializeLayout()
     const QIcon gear = ToolParts::resourceIcon("/gear-10.png");
     auto *listBar = new QToolBar(tr("Prompt ToolBar"), ui->promptListGroup);
     listBar->setIconSize(QSize(10, 10));
-    connect(listBar->addAction(ToolParts::resourceIcon("/plus-8.png"), tr("Create a new prompt")),
-            &QAction::triggered, this, &WindowPrompts::createNewPrompt);
+    connect(listBar->addAction(ToolParts::resourceIcon("/plus-8.png"), tr("Create a new prompt")), &QAction::triggered,
+            this, &WindowPrompts::createNewPrompt);
     listBar->addSeparator();
     connect(listBar->addAction(ToolParts::resourceIcon("/minus-8.png"), tr("Delete the selected prompt")),
             &QAction::triggered, this, &WindowPrompts::deletePrompt);

@@ -54,8 +54,7 @@ public:
     // The text the Insert Prompt button hands to the editor: the pre
     // qualifier joined to the prompt, then "\n-" and the first post qualifier
     // and " (" second ")" when they are not empty.
-    static QString composePrompt(const QString &pre, const QString &prompt, const QString &post1,
-                                 const QString &post2);
+    static QString composePrompt(const QString &pre, const QString &prompt, const QString &post1, const QString &post2);
 
     // The content step: title, category filter, first collection and its
     // first subcollection of the open library.

@@ -70,8 +70,8 @@ bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *
 
 CollectionTexts textsOf(const KvCollectionPrompt *collection)
 {
-    return {collection->getName(), collection->getDescription(), collection->getPreLabel(),
-            collection->getPostLabel1(), collection->getPostLabel2()};
+    return {collection->getName(), collection->getDescription(), collection->getPreLabel(), collection->getPostLabel1(),
+            collection->getPostLabel2()};
 }
 
 void setTexts(KvCollectionPrompt *collection, const CollectionTexts &texts)
@@ -332,8 +332,7 @@ void WindowPrompts::deletePromptSubcollection()
     QString note = prompts == 1 ? tr("There is currently <em>1 prompt</em> in this subcollection. ")
                                 : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(prompts);
     note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
-    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"),
-                     note))
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note))
         return;
     savePendingPrompt(false);
     if (!gpBuf->deletePromptSubcollection(id)) {
@@ -485,10 +484,10 @@ void WindowPrompts::clearPrompt()
 
 void WindowPrompts::disablePromptAttributeWidgets(bool disabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ui->preLine, ui->post1Line, ui->post2Line, ui->promptText, ui->favoriteBox, m_bookmarkList,
-             m_categoryList, ui->preLabel, ui->post1Label, ui->post2Label, ui->promptLabel, ui->associationsLabel,
-             ui->associationTabs, ui->saveButton})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->preLine, ui->post1Line, ui->post2Line, ui->promptText, ui->favoriteBox,
+                                          m_bookmarkList, m_categoryList, ui->preLabel, ui->post1Label, ui->post2Label,
+                                          ui->promptLabel, ui->associationsLabel, ui->associationTabs, ui->saveButton})
         w->setDisabled(disabled);
     if (QWidget *bar = ui->detailsGroup->findChild<QWidget *>(QStringLiteral("associationToolBar")))
         bar->setDisabled(disabled);
@@ -515,8 +514,9 @@ bool WindowPrompts::detailsWereModified()
     if (!prompt)
         return false;
     return ui->preLine->isModified() || ui->post1Line->isModified() || ui->post2Line->isModified()
-           || ui->promptText->toPlainText() != prompt->getPrompt() || ui->favoriteBox->isChecked() != prompt->getFavorite()
-           || m_bookmarkList->isModified() || m_categoryList->isModified();
+           || ui->promptText->toPlainText() != prompt->getPrompt()
+           || ui->favoriteBox->isChecked() != prompt->getFavorite() || m_bookmarkList->isModified()
+           || m_categoryList->isModified();
 }
 
 void WindowPrompts::addBookmark(KvBookmark *bookmark)

@@ -205,8 +205,9 @@ int KvDbBuffer::loadBookmarkTree(KvLibraryBookmark *library, int folderId, int c
     return LibraryTreeLoader::loadItemTree(
         library, folderId, categoryId, tree, favoritesOnly, [this](int id) { return getBookmarkCollection(id); },
         [](const KvBookmark *bookmark, const KvCollectionBookmark *folder) {
-            return QStringList{bookmark->getName(), folder->getName(), bookmark->getUrl(),
-                               QString::number(bookmark->getId()), folderParent(folder), QStringLiteral("BOOKMARK")};
+            return QStringList{bookmark->getName(),  folder->getName(),
+                               bookmark->getUrl(),   QString::number(bookmark->getId()),
+                               folderParent(folder), QStringLiteral("BOOKMARK")};
         });
 }
 
@@ -219,8 +220,8 @@ int KvDbBuffer::loadContactTree(KvLibraryContact *library, int folderId, int cat
     return LibraryTreeLoader::loadItemTree(
         library, folderId, categoryId, tree, favoritesOnly, [this](int id) { return getContactCollection(id); },
         [](const KvContact *contact, const KvCollectionContact *folder) {
-            return QStringList{contact->getFirstName(), contact->getLastName(), folder->getName(),
-                               QString::number(contact->getId()), folderParent(folder), QStringLiteral("PERSON")};
+            return QStringList{contact->getFirstName(),           contact->getLastName(), folder->getName(),
+                               QString::number(contact->getId()), folderParent(folder),   QStringLiteral("PERSON")};
         });
 }
 
@@ -233,8 +234,9 @@ int KvDbBuffer::loadPlaceTree(KvLibraryPlace *library, int folderId, int categor
     return LibraryTreeLoader::loadItemTree(
         library, folderId, categoryId, tree, favoritesOnly, [this](int id) { return getPlaceCollection(id); },
         [](const KvPlace *place, const KvCollectionPlace *folder) {
-            return QStringList{place->getName(), place->getNotes(), folder->getName(),
-                               QString::number(place->getId()), folderParent(folder), QStringLiteral("PLACE")};
+            return QStringList{place->getName(),     place->getNotes(),
+                               folder->getName(),    QString::number(place->getId()),
+                               folderParent(folder), QStringLiteral("PLACE")};
         });
 }
 

@@ -34,14 +34,15 @@ inline QString plainToolTip(const QString &text)
 
 inline QTreeWidgetItem *topItem(const QString &label)
 {
-    return new QTreeWidgetItem(QStringList{label, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("TOPFOLDER")});
+    return new QTreeWidgetItem(
+        QStringList{label, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("TOPFOLDER")});
 }
 
 inline QTreeWidgetItem *folderItem(const KvCollection *folder, bool topLevel)
 {
-    auto *item = new QTreeWidgetItem(QStringList{folder->getName(), QString::number(folder->getId()),
-                                                 topLevel ? QStringLiteral("0") : QString::number(folder->getParentId()),
-                                                 QStringLiteral("FOLDER")});
+    auto *item = new QTreeWidgetItem(
+        QStringList{folder->getName(), QString::number(folder->getId()),
+                    topLevel ? QStringLiteral("0") : QString::number(folder->getParentId()), QStringLiteral("FOLDER")});
     item->setIcon(0, QIcon(QStringLiteral(":/images/folder.png")));
     item->setToolTip(0, plainToolTip(folder->getDescription()));
     return item;
@@ -101,7 +102,8 @@ public:
         , m_favouritesOnly(favouritesOnly)
         , m_findFolder(findFolder)
         , m_rowOf(rowOf)
-    { }
+    {
+    }
 
     void collect(Library *library, int folderId)
     {

@@ -26,10 +26,17 @@ QString shown(const QString &text)
 bool isProgramType(const QMimeType &type)
 {
     static const char *const programs[] = {
-        "application/x-executable",    "application/x-pie-executable", "application/x-sharedlib",
-        "application/x-shellscript",   "application/x-desktop",        "application/x-appimage",
-        "application/x-java-archive",  "application/x-ms-dos-executable", "application/x-msdownload",
-        "application/x-msi",           "application/vnd.microsoft.portable-executable",
+        "application/x-executable",
+        "application/x-pie-executable",
+        "application/x-sharedlib",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-appimage",
+        "application/x-java-archive",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/x-msi",
+        "application/vnd.microsoft.portable-executable",
     };
     for (const char *name : programs) {
         if (type.inherits(QLatin1String(name)))

@@ -165,8 +165,8 @@ struct GenericAnswer
             shownName = dialog->getText1();
             shownDescription = dialog->getText3();
             const QList<void (DialogGeneric::*)(const QString &)> setters{
-                &DialogGeneric::setText1, &DialogGeneric::setText3, &DialogGeneric::setText4,
-                &DialogGeneric::setText5, &DialogGeneric::setText6};
+                &DialogGeneric::setText1, &DialogGeneric::setText3, &DialogGeneric::setText4, &DialogGeneric::setText5,
+                &DialogGeneric::setText6};
             for (int i = 0; i < fields.size() && i < setters.size(); ++i) {
                 if (!fields.at(i).isNull())
                     (dialog->*setters.at(i))(fields.at(i));

@@ -128,18 +128,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("insertText");
         QTest::addColumn<QString>("received"); // empty: nothing handed, the picker stays
-        QTest::newRow("entry") << int(BD_JOURNAL) << "WindowJEdit" << "Select a Bookmark for a Journal Entry"
-                               << "Add to Journal Entry" << "Kyoto";
-        QTest::newRow("prompt") << int(BD_PROMPT) << "WindowPrompts" << "Select a Bookmark for a Prompt"
-                                << "Add to Prompt Assocaition" << "Kyoto";
-        QTest::newRow("record") << int(BD_RECORD) << "WindowMgrArchives" << "Select a Bookmark for a Record"
-                                << "Add to Record Association" << "Kyoto@7";
-        QTest::newRow("contact") << int(BD_CONTACT) << "WindowContacts" << "Select a Bookmark for a Contact"
-                                 << "Add to Contact Association" << "Kyoto";
-        QTest::newRow("place") << int(BD_PLACE) << "WindowPlaces" << "Select a Bookmark for a Place"
-                               << "Add to Place Assocaition" << "Kyoto";
-        QTest::newRow("to-do record form") << int(BD_RECORD) << "WindowMgrTodos" << "Select a Bookmark for a Record"
-                                           << "Add to Record Association" << "";
+        QTest::newRow("entry") << int(BD_JOURNAL) << "WindowJEdit"
+                               << "Select a Bookmark for a Journal Entry"
+                               << "Add to Journal Entry"
+                               << "Kyoto";
+        QTest::newRow("prompt") << int(BD_PROMPT) << "WindowPrompts"
+                                << "Select a Bookmark for a Prompt"
+                                << "Add to Prompt Assocaition"
+                                << "Kyoto";
+        QTest::newRow("record") << int(BD_RECORD) << "WindowMgrArchives"
+                                << "Select a Bookmark for a Record"
+                                << "Add to Record Association"
+                                << "Kyoto@7";
+        QTest::newRow("contact") << int(BD_CONTACT) << "WindowContacts"
+                                 << "Select a Bookmark for a Contact"
+                                 << "Add to Contact Association"
+                                 << "Kyoto";
+        QTest::newRow("place") << int(BD_PLACE) << "WindowPlaces"
+                               << "Select a Bookmark for a Place"
+                               << "Add to Place Assocaition"
+                               << "Kyoto";
+        QTest::newRow("to-do record form") << int(BD_RECORD) << "WindowMgrTodos"
+                                           << "Select a Bookmark for a Record"
+                                           << "Add to Record Association"
+                                           << "";
     }
     void handsTheShownBookmarkBack()
     {

@@ -38,7 +38,8 @@ private Q_SLOTS:
         QVERIFY(m_cache->isReady());
         QVERIFY(addBookmarkLibrary());
         QVERIFY(addPromptLibrary());
-        QVERIFY(exec("INSERT INTO library_contact (lib_id, lib_name, lib_description) VALUES (2, 'Work', 'Colleagues')"));
+        QVERIFY(
+            exec("INSERT INTO library_contact (lib_id, lib_name, lib_description) VALUES (2, 'Work', 'Colleagues')"));
         QVERIFY(exec("INSERT INTO library_place (lib_id, lib_name, lib_description) VALUES (2, 'Trips', '')"));
     }
     void cleanup() { m_cache.reset(); }
@@ -49,11 +50,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("listLabel");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("secondName");
-        QTest::newRow("prompts") << "prompt" << "Prompt Libraries:" << "Open a Prompt Library" << "Stories";
-        QTest::newRow("bookmarks") << "bookmark" << "Bookmark Libraries:" << "Open a Bookmark Library" << "Travel";
-        QTest::newRow("contacts") << "contact" << "Libraries of Contacts:" << "Open a Library with Contact Information"
+        QTest::newRow("prompts") << "prompt"
+                                 << "Prompt Libraries:"
+                                 << "Open a Prompt Library"
+                                 << "Stories";
+        QTest::newRow("bookmarks") << "bookmark"
+                                   << "Bookmark Libraries:"
+                                   << "Open a Bookmark Library"
+                                   << "Travel";
+        QTest::newRow("contacts") << "contact"
+                                  << "Libraries of Contacts:"
+                                  << "Open a Library with Contact Information"
                                   << "Work";
-        QTest::newRow("places") << "place" << "Libraries of Places:" << "Open a library of places" << "Trips";
+        QTest::newRow("places") << "place"
+                                << "Libraries of Places:"
+                                << "Open a library of places"
+                                << "Trips";
     }
     // The first library shows at once; the choice is the library of the
     // selected row; the open library can be left out.

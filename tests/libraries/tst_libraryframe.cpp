@@ -52,8 +52,8 @@ protected:
         shownId = itemId;
         return saved;
     }
-    void newItem() override { }
-    void deleteItem() override { }
+    void newItem() override {}
+    void deleteItem() override {}
 };
 
 // Library 2 "Travel" of the kind: folders 10 "Europe" > 11 "France" > 12
@@ -62,7 +62,9 @@ protected:
 // category 1), 105 "Lyon" (France).
 bool addItemLibrary(const QString &kind)
 {
-    const auto sql = [&kind](const char *text) { return exec(QString::fromLatin1(text).replace(QLatin1String("@"), kind)); };
+    const auto sql = [&kind](const char *text) {
+        return exec(QString::fromLatin1(text).replace(QLatin1String("@"), kind));
+    };
     bool ok = sql("INSERT INTO library_@ (lib_id, lib_name, lib_description) VALUES (2, 'Travel', 'Trips')")
               && sql("INSERT INTO collection_@ (coll_id, parent_id, coll_name, coll_description, sequence) VALUES "
                      "(10, 0, 'Europe', 'Old world', 0), (11, 10, 'France', '', 0), (12, 11, 'Paris', '', 0), "
@@ -143,11 +145,15 @@ private Q_SLOTS:
         addKindColumn();
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("allTitle");
-        QTest::newRow("bookmarks") << "bookmark" << "Bookmark Manager for library:  'Travel' "
+        QTest::newRow("bookmarks") << "bookmark"
+                                   << "Bookmark Manager for library:  'Travel' "
                                    << "All Bookmarks in the 'Travel' library";
-        QTest::newRow("contacts") << "contact" << "Contacts Manager for library:  'Travel' "
+        QTest::newRow("contacts") << "contact"
+                                  << "Contacts Manager for library:  'Travel' "
                                   << "All Contacts for the 'Travel' Library";
-        QTest::newRow("places") << "place" << "Place Manager for library:  'Travel' " << "All Places for 'Travel' Library";
+        QTest::newRow("places") << "place"
+                                << "Place Manager for library:  'Travel' "
+                                << "All Places for 'Travel' Library";
     }
     void opensTheStartupLibrary()
     {
@@ -170,9 +176,12 @@ private Q_SLOTS:
     {
         addKindColumn();
         QTest::addColumn<QString>("title");
-        QTest::newRow("bookmarks") << "bookmark" << "Bookmark Manager";
-        QTest::newRow("contacts") << "contact" << "Contact Manager";
-        QTest::newRow("places") << "place" << "Manage Information about Places";
+        QTest::newRow("bookmarks") << "bookmark"
+                                   << "Bookmark Manager";
+        QTest::newRow("contacts") << "contact"
+                                  << "Contact Manager";
+        QTest::newRow("places") << "place"
+                                << "Manage Information about Places";
     }
     void opensEmptyWithoutALibrary()
     {
@@ -247,9 +256,12 @@ private Q_SLOTS:
     {
         addKindColumn();
         QTest::addColumn<QString>("rootTitle");
-        QTest::newRow("bookmarks") << "bookmark" << "Create a New Root Folder ";
-        QTest::newRow("contacts") << "contact" << "Create a New Root Folder";
-        QTest::newRow("places") << "place" << "Create a New Root Folder";
+        QTest::newRow("bookmarks") << "bookmark"
+                                   << "Create a New Root Folder ";
+        QTest::newRow("contacts") << "contact"
+                                  << "Create a New Root Folder";
+        QTest::newRow("places") << "place"
+                                << "Create a New Root Folder";
     }
     void newFolders()
     {
@@ -319,9 +331,12 @@ private Q_SLOTS:
     {
         addKindColumn();
         QTest::addColumn<QString>("note");
-        QTest::newRow("bookmarks") << "bookmark" << "It holds 2 folders and 4 bookmarks. ";
-        QTest::newRow("contacts") << "contact" << "It holds 2 folders and 4 contacts. ";
-        QTest::newRow("places") << "place" << "It holds 2 folders and 4 places. ";
+        QTest::newRow("bookmarks") << "bookmark"
+                                   << "It holds 2 folders and 4 bookmarks. ";
+        QTest::newRow("contacts") << "contact"
+                                  << "It holds 2 folders and 4 contacts. ";
+        QTest::newRow("places") << "place"
+                                << "It holds 2 folders and 4 places. ";
     }
     void deleteFolderSaysWhatGoesWithIt()
     {
@@ -338,7 +353,8 @@ private Q_SLOTS:
         window->deleteFolder();
         QCOMPARE(m_seams->messages.size(), 1);
         const Seams::MessageRequest question = m_seams->messages.first();
-        QCOMPARE(question.text, QStringLiteral("Are you sure that you want to delete the folder named : \n\n'Europe' \n"));
+        QCOMPARE(question.text,
+                 QStringLiteral("Are you sure that you want to delete the folder named : \n\n'Europe' \n"));
         QVERIFY(question.informativeText.endsWith(note));
         QVERIFY(question.informativeText.startsWith(
             QStringLiteral("Note that this will PERMANENTLY DELETE THIS FOLDER from the database and ALL OF ITS")));
@@ -347,8 +363,8 @@ private Q_SLOTS:
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         window->deleteFolder();
         QVERIFY(!itemWithId(folders(), 10));
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1 WHERE coll_id IN (10, 11, 12)")
-                                       .arg(kind)),
+        QCOMPARE(FreshCache::count(
+                     QStringLiteral("SELECT COUNT(*) FROM collection_%1 WHERE coll_id IN (10, 11, 12)").arg(kind)),
                  0);
         // Eiffel went with its Paris folder, also out of Asia.
         QCOMPARE(shownItems(), QStringList{"Kyoto"});
@@ -406,8 +422,8 @@ private Q_SLOTS:
         }
         QCOMPARE(m_seams->messages.size(), 1);
         QVERIFY(m_seams->messages.first().text.endsWith(QStringLiteral("'Travel' \n\n")));
-        QVERIFY(m_seams->messages.first().informativeText.endsWith(QStringLiteral("It holds 4 folders and 5 %1s. ")
-                                                                      .arg(kind)));
+        QVERIFY(m_seams->messages.first().informativeText.endsWith(
+            QStringLiteral("It holds 4 folders and 5 %1s. ").arg(kind)));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM library_%1 WHERE lib_id = 2").arg(kind)), 0);
         // The second window notices at its next command.
         GenericAnswer never({QStringLiteral("Never")});

@@ -72,8 +72,7 @@ private Q_SLOTS:
         QTreeWidgetItem *top = gpBuf->loadBookmarkFolderTree(&tree, gpBuf->getBookmarkLibrary(2));
         QVERIFY(top);
         QCOMPARE(top->text(0), QStringLiteral("*All Bookmarks and Folders*"));
-        QCOMPARE(QStringList({top->text(1), top->text(2), top->text(3)}),
-                 QStringList({"0", "0", "TOPFOLDER"}));
+        QCOMPARE(QStringList({top->text(1), top->text(2), top->text(3)}), QStringList({"0", "0", "TOPFOLDER"}));
         QCOMPARE(columnTexts(&tree), QStringList({"*All Bookmarks and Folders*", "Europe", "Asia"}));
         QTreeWidgetItem *paris = itemWithId(&tree, 12);
         QVERIFY(paris);
@@ -111,11 +110,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("categoryId");
         QTest::addColumn<bool>("favoritesOnly");
         QTest::addColumn<QStringList>("rows"); // name/folder, in the loader's order
-        QTest::newRow("whole library") << 0 << 0 << false
-                                       << QStringList{"Alps/Europe",   "Lyon/France",  "Louvre/Paris",
-                                                      "Eiffel/Paris",  "Eiffel/Asia",  "Kyoto/Asia"};
-        QTest::newRow("folder and subfolders") << 11 << 0 << false
-                                               << QStringList{"Lyon/France", "Louvre/Paris", "Eiffel/Paris"};
+        QTest::newRow("whole library") << 0 << 0 << false << QStringList{"Alps/Europe",  "Lyon/France", "Louvre/Paris",
+                                                                         "Eiffel/Paris", "Eiffel/Asia", "Kyoto/Asia"};
+        QTest::newRow("folder and subfolders")
+            << 11 << 0 << false << QStringList{"Lyon/France", "Louvre/Paris", "Eiffel/Paris"};
         QTest::newRow("favourites") << 0 << 0 << true << QStringList{"Louvre/Paris"};
         QTest::newRow("exactly one category") << 0 << 1 << false << QStringList{"Kyoto/Asia"};
         QTest::newRow("unknown category") << 0 << -1 << false << QStringList{};
@@ -128,8 +126,8 @@ private Q_SLOTS:
         QFETCH(bool, favoritesOnly);
         QFETCH(QStringList, rows);
         QTreeWidget tree;
-        const int added = gpBuf->loadBookmarkTree(gpBuf->getBookmarkLibrary(2), folderId, categoryId, &tree,
-                                                  favoritesOnly);
+        const int added =
+            gpBuf->loadBookmarkTree(gpBuf->getBookmarkLibrary(2), folderId, categoryId, &tree, favoritesOnly);
         QCOMPARE(added, rows.size());
         QStringList shown;
         for (int i = 0; i < tree.topLevelItemCount(); ++i) {
@@ -187,8 +185,8 @@ private Q_SLOTS:
         QTest::newRow("favourites") << 0 << true << QStringList{"Zebra story"};
         QTest::newRow("category and its children") << 91 << false << QStringList{"Apple story"};
         QTest::newRow("the category itself") << 93 << false << QStringList{"Moon story"};
-        QTest::newRow("below zero filters nothing") << -1 << false
-                                                    << QStringList{"Zebra story", "Apple story", "Moon story"};
+        QTest::newRow("below zero filters nothing")
+            << -1 << false << QStringList{"Zebra story", "Apple story", "Moon story"};
     }
     void promptListFilters()
     {

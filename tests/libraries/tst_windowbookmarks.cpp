@@ -173,8 +173,8 @@ private Q_SLOTS:
         saveButton()->click();
         QCOMPARE(bookmarkCount(), before + 1);
         QCOMPARE(stored("url_name", id), QStringLiteral("Orsay"));
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1")
-                                       .arg(id)),
+        QCOMPARE(FreshCache::count(
+                     QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1").arg(id)),
                  12);
     }
 
@@ -254,7 +254,10 @@ private Q_SLOTS:
                 file.setPermissions(file.permissions() | QFile::ExeOwner);
         };
         write("notes.txt", "plain words\n", false);
-        write("tool", "\x7f" "ELF\x02\x01\x01", true);
+        write("tool",
+              "\x7f"
+              "ELF\x02\x01\x01",
+              true);
         write("start.desktop", "[Desktop Entry]\nType=Application\nExec=rm -rf /tmp/nothing\n", false);
         write("run.sh", "#!/bin/sh\necho hi\n", false);
         chooseBookmark(103);

@@ -167,9 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value");
-        QTest::newRow("text") << "text" << "prompt" << "Apple tale";
-        QTest::newRow("pre qualifier") << "pre" << "qualifier_pre" << "Tonight: ";
-        QTest::newRow("favourite") << "favorite" << "favorite" << "1";
+        QTest::newRow("text") << "text"
+                              << "prompt"
+                              << "Apple tale";
+        QTest::newRow("pre qualifier") << "pre"
+                                       << "qualifier_pre"
+                                       << "Tonight: ";
+        QTest::newRow("favourite") << "favorite"
+                                   << "favorite"
+                                   << "1";
     }
     void changesAreStoredBeforeAnotherPromptShows()
     {
@@ -237,7 +243,9 @@ private Q_SLOTS:
         child<QToolButton>(m_window, "saveButton")->click();
         QStringList rows;
         for (int row = 0; row < prompts()->count(); ++row)
-            rows << QStringLiteral("%1=%2").arg(prompts()->item(row)->data(Qt::UserRole).toInt()).arg(prompts()->item(row)->text());
+            rows << QStringLiteral("%1=%2")
+                        .arg(prompts()->item(row)->data(Qt::UserRole).toInt())
+                        .arg(prompts()->item(row)->text());
         QVERIFY(rows.contains(QStringLiteral("202=Twin")));
         QVERIFY(rows.contains(QStringLiteral("203=Moon again")));
     }
@@ -252,7 +260,8 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.first().informativeText,
                  QStringLiteral("There are currently <em>3 prompts</em> in this subcollection. ALL OF THESE PROMPTS "
                                 "WILL BE DELETED WITH THIS SUBCOLLECTION! "));
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id IN (201, 202, 203)")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id IN (201, 202, 203)")),
+                 0);
         QCOMPARE(subcollections()->currentText(), QStringLiteral("Long"));
         QCOMPARE(listTexts(prompts()), QStringList()); // "Saga" is no favourite
     }
@@ -276,7 +285,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(m_window, "deletePromptCollection");
         QCOMPARE(m_seams->messages.first().informativeText, note);
         QCOMPARE(collections()->count(), 1);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (20, 23)")), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (20, 23)")),
+                 1);
     }
 
     void failedPromptDeleteKeepsTheRow()
@@ -329,11 +339,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("post1");
         QTest::addColumn<QString>("post2");
         QTest::addColumn<QString>("composed");
-        QTest::newRow("all three") << "Today: " << "in 200 words" << "5 minutes"
+        QTest::newRow("all three") << "Today: "
+                                   << "in 200 words"
+                                   << "5 minutes"
                                    << "Today: Write about a door.\n-in 200 words (5 minutes)";
-        QTest::newRow("pre without blank") << "Today:" << "" << "" << "Today:Write about a door.";
-        QTest::newRow("second without first") << "" << "" << "5 minutes" << "Write about a door. (5 minutes)";
-        QTest::newRow("blank first") << "" << " " << "" << "Write about a door.\n- ";
+        QTest::newRow("pre without blank") << "Today:"
+                                           << ""
+                                           << ""
+                                           << "Today:Write about a door.";
+        QTest::newRow("second without first") << ""
+                                              << ""
+                                              << "5 minutes"
+                                              << "Write about a door. (5 minutes)";
+        QTest::newRow("blank first") << ""
+                                     << " "
+                                     << ""
+                                     << "Write about a door.\n- ";
     }
     void composePrompt()
     {
