@@ -71,6 +71,7 @@ struct LibraryFrameKind
     const char *settingsGroup = nullptr;          // "BookmarkWindow": keys "size" and "pos"
     int *openWindowCounter = nullptr;             // lowered when a counted window closes (null: none)
     bool counterInManagerModeOnly = false;        // pickers leave the counter alone
+    bool counterOnlyFalls = false;                // nothing raises the counter: every close lowers it, below 0 too
     bool savesPendingOnClose = false;             // closing the window or the library saves the shown item first
     bool disablesDetailsOnPlainRedisplay = false; // a list redisplay that selects nothing disables the details
 

@@ -183,6 +183,7 @@ LibraryFrameKind makeContactKind()
     k.managerPrefix = T("Contacts Manager for library: ");
     k.settingsGroup = "WindowMgrContacts";
     k.openWindowCounter = &KvWindowCounts::countWindowContacts;
+    k.counterOnlyFalls = true;
     k.savesPendingOnClose = true;
     k.disablesDetailsOnPlainRedisplay = true;
 
@@ -288,6 +289,7 @@ LibraryFrameKind makePlaceKind()
     k.managerPrefix = T("Place Manager for library: ");
     k.settingsGroup = "WindowMgrPlaces";
     k.openWindowCounter = &KvWindowCounts::countWindowPlaces;
+    k.counterOnlyFalls = true;
     k.savesPendingOnClose = true;
     k.disablesDetailsOnPlainRedisplay = true;
 

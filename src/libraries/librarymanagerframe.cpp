@@ -518,9 +518,9 @@ void LibraryManagerFrame::closeEvent(QCloseEvent *event)
     if (checkOpenLibrary() && m_kind.saveStartupLibrary)
         m_kind.saveStartupLibrary(m_libraryId);
     WindowGeometry::save(this, QLatin1String(m_kind.settingsGroup));
-    // A count never falls below zero: a window opened uncounted must not
-    // keep the journal manager from opening the next one.
-    if (m_kind.openWindowCounter && *m_kind.openWindowCounter > 0
+    // A count that the opener raises never falls below zero: a window opened
+    // uncounted must not keep the journal manager from opening the next one.
+    if (m_kind.openWindowCounter && (*m_kind.openWindowCounter > 0 || m_kind.counterOnlyFalls)
         && (!m_kind.counterInManagerModeOnly || !m_selectMode))
         --*m_kind.openWindowCounter;
     m_closed = true;

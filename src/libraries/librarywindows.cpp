@@ -2,6 +2,8 @@
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "libraries/windowbookmarks.h"
+#include "libraries/windowcontacts.h"
+#include "libraries/windowplaces.h"
 #include "libraries/windowprompts.h"
 #include "widgets/listbookmarks.h"
 
@@ -40,6 +42,10 @@ void registerLibraryWindows()
     });
     WindowLinks::setOpener(Link::BookmarkManager,
                            [](QWidget *asker, const QVariant &) { return shown(new WindowBookmarks(asker, BD_NONE)); });
+    WindowLinks::setOpener(Link::ContactManager,
+                           [](QWidget *asker, const QVariant &) { return shown(new WindowContacts(asker)); });
+    WindowLinks::setOpener(Link::PlacesManager,
+                           [](QWidget *asker, const QVariant &) { return shown(new WindowPlaces(asker)); });
     WindowLinks::setOpener(Link::BookmarkPicker, [](QWidget *asker, const QVariant &argument) -> QWidget * {
         bool ok = false;
         const int domain = argument.toInt(&ok);

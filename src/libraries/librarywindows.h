@@ -9,6 +9,8 @@
 //   BookmarkManager  a bookmark manager with nothing attached; argument: none.
 //                    The caller counts it (KvWindowCounts::countWindowBookmarks);
 //                    the window lowers the count when it closes.
+//   ContactManager   a new contact manager on every request; argument: none
+//   PlacesManager    a new place manager on every request; argument: none
 //   BookmarkPicker   a bookmark picker for the asker; argument: the asker's
 //                    BookmarkDomain as int (not BD_NONE). The chosen bookmark
 //                    goes back through the slot the asker declares for its

@@ -394,6 +394,19 @@ public:
     int loadBookmarkPrompts(int bookmarkId, QListWidget *list);
     int loadBookmarkJournals(int bookmarkId, QListWidget *list);
     int loadBookmarkTemplateInstances(int bookmarkId, QListWidget *list); // lists nothing
+    // The contact and place windows (kvdbbuffer_addresslists.cpp, built with
+    // the library windows): a folder's subfolders below its tree item, and
+    // the items of the address forms' combo boxes, appended as texts only
+    // (the box is not emptied first). The state box: an empty item, then 52
+    // two-letter codes; the country box: an empty item, "USA", "Canada",
+    // "United Kingdom", then 52 names; the relationship box: an empty item,
+    // "Family", "Work", then the stored relationships (read once a run).
+    // Each returns the number of items added, -1 without a combo box.
+    void loadContactFolder(QTreeWidgetItem *parent, KvCollectionContact *folder);
+    void loadPlaceFolder(QTreeWidgetItem *parent, KvCollectionPlace *folder);
+    int loadStateCombo(QComboBox *combo);
+    int loadCountryCombo(QComboBox *combo);
+    int loadContactRelationshipCombo(QComboBox *combo);
 
     // ---- To-dos, projects and schedules ----
     // Each kind is loaded whole on first use; loading the to-dos loads the

@@ -10,3 +10,9 @@ meridane_add_test(tst_bookmarkpicker SOURCES libraries/tst_bookmarkpicker.cpp li
   LABELS libraries LINKS meridane_libraries)
 meridane_add_test(tst_windowprompts SOURCES libraries/tst_windowprompts.cpp libraries/libraryfixture.h
   LABELS libraries LINKS meridane_libraries)
+meridane_add_test(tst_addresslists SOURCES libraries/tst_addresslists.cpp libraries/libraryfixture.h
+  LABELS libraries LINKS meridane_libraries)
+meridane_add_test(tst_windowcontacts SOURCES libraries/tst_windowcontacts.cpp libraries/addressbookfixture.h
+  libraries/libraryfixture.h LABELS libraries LINKS meridane_libraries)
+meridane_add_test(tst_windowplaces SOURCES libraries/tst_windowplaces.cpp libraries/addressbookfixture.h
+  libraries/libraryfixture.h LABELS libraries LINKS meridane_libraries)
