@@ -8,7 +8,7 @@
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
-#include "libraries/librarywindows.h"
+#include "allwindows.h"
 #include "libraries/windowbookmarks.h"
 #include "model/kvbookmark.h"
 #include "widgets/listbookmarks.h"
@@ -100,7 +100,7 @@ class TestBookmarkPicker : public QObject
     static QPushButton *insertButton(WindowBookmarks *picker) { return child<QPushButton>(picker, "insertButton"); }
 
 private Q_SLOTS:
-    void initTestCase() { registerLibraryWindows(); }
+    void initTestCase() { registerAllWindows(); }
     void init()
     {
         m_cache = std::make_unique<FreshCache>();

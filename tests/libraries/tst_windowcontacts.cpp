@@ -8,7 +8,7 @@
 
 #include "app/kvwindowcounts.h"
 #include "journals/windowmgrjournals.h"
-#include "libraries/librarywindows.h"
+#include "allwindows.h"
 #include "libraries/windowcontacts.h"
 #include "model/kvcontact.h"
 
@@ -55,7 +55,7 @@ class TestWindowContacts : public QObject
     static int contactCount() { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contacts")); }
 
 private Q_SLOTS:
-    void initTestCase() { registerLibraryWindows(); }
+    void initTestCase() { registerAllWindows(); }
     void init()
     {
         m_cache = std::make_unique<FreshCache>();

@@ -8,7 +8,7 @@
 
 #include "app/kvwindowcounts.h"
 #include "journals/windowmgrjournals.h"
-#include "libraries/librarywindows.h"
+#include "allwindows.h"
 #include "libraries/windowplaces.h"
 #include "model/kvplace.h"
 
@@ -54,7 +54,7 @@ class TestWindowPlaces : public QObject
     static int placeCount() { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM places")); }
 
 private Q_SLOTS:
-    void initTestCase() { registerLibraryWindows(); }
+    void initTestCase() { registerAllWindows(); }
     void init()
     {
         m_cache = std::make_unique<FreshCache>();

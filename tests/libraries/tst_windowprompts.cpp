@@ -7,7 +7,7 @@
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
-#include "libraries/librarywindows.h"
+#include "allwindows.h"
 #include "libraries/windowprompts.h"
 #include "model/kvprompt.h"
 
@@ -73,7 +73,7 @@ class TestWindowPrompts : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { registerLibraryWindows(); }
+    void initTestCase() { registerAllWindows(); }
     void init()
     {
         m_cache = std::make_unique<FreshCache>();
