@@ -69,12 +69,14 @@ bool namesProgram(const QUrl &url)
 bool openBookmark(QWidget *parent, const QUrl &url)
 {
     if (namesProgram(url)) {
-        Seams::warning(parent, tr("Open link"),
-                       shown(tr("%1 is a program. Programs are not started from a link.").arg(url.toString())));
+        Seams::warning(
+            parent, tr("Open link"),
+            shown(tr("%1 is a program. Programs are not started from a link.").arg(Seams::elided(url.toString()))));
         return false;
     }
-    const auto answer = Seams::question(parent, tr("Open link"), shown(tr("Open %1 ?").arg(url.toString())),
-                                        QMessageBox::Open | QMessageBox::Cancel);
+    const auto answer =
+        Seams::question(parent, tr("Open link"), shown(tr("Open %1 ?").arg(Seams::elided(url.toString()))),
+                        QMessageBox::Open | QMessageBox::Cancel);
     if (answer != QMessageBox::Open)
         return false;
     Seams::openUrl(url);
