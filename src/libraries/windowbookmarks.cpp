@@ -6,6 +6,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/windowlinks.h"
+#include "libraries/librarywizards.h"
 #include "model/kvbookmark.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_bookmarkdetails.h"
@@ -148,11 +149,11 @@ void WindowBookmarks::insertBookmark()
 void WindowBookmarks::importBookmarks()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::importBookmarks...";
-    WindowLinks::open(WindowLinks::Link::BookmarkImportWizard, this);
+    LibraryWizards::open(WindowLinks::Link::BookmarkImportWizard, this, tr("Import Bookmarks"));
 }
 
 void WindowBookmarks::exportBookmarks()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::exportBookmarks...";
-    WindowLinks::open(WindowLinks::Link::BookmarkExportWizard, this);
+    LibraryWizards::open(WindowLinks::Link::BookmarkExportWizard, this, tr("Export Bookmarks"));
 }

@@ -4,6 +4,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/windowlinks.h"
+#include "libraries/librarywizards.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "libraries/librarycounts.h"
 #include "libraries/librarytext.h"
@@ -530,11 +531,11 @@ void WindowPrompts::addBookmark(KvBookmark *bookmark)
 void WindowPrompts::importPrompts()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::importPrompts";
-    WindowLinks::open(WindowLinks::Link::PromptImportWizard, this);
+    LibraryWizards::open(WindowLinks::Link::PromptImportWizard, this, tr("Import Prompts"));
 }
 
 void WindowPrompts::exportPrompts()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::exportPrompts";
-    WindowLinks::open(WindowLinks::Link::PromptExportWizard, this);
+    LibraryWizards::open(WindowLinks::Link::PromptExportWizard, this, tr("Export Prompts"));
 }

@@ -6,6 +6,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 
+#include "journals/windowlinks.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/dialoggeneric.h"
@@ -218,6 +219,31 @@ struct ChooserAnswer
 inline void settle()
 {
     QCoreApplication::processEvents();
+}
+
+// A prompt or bookmark exchange command (the action `command` of `window`)
+// reaches its wizard through the registry: while no wizard is registered for
+// `link` the writer is told so, and once one is, it opens for the window.
+inline void checkWizardCommand(QWidget *window, const SeamRecorder &seams, const QString &command,
+                               WindowLinks::Link link)
+{
+    QAction *commandAction = action(window, command);
+    QVERIFY(commandAction);
+    QVERIFY(!WindowLinks::hasOpener(link));
+    commandAction->trigger();
+    QCOMPARE(seams.messages.size(), 1);
+    QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+    QCOMPARE(seams.messages.first().text, QStringLiteral("This wizard is not available yet."));
+
+    QWidget *asker = nullptr;
+    WindowLinks::setOpener(link, [&asker](QWidget *from, const QVariant &) -> QWidget * {
+        asker = from;
+        return nullptr;
+    });
+    commandAction->trigger();
+    WindowLinks::setOpener(link, {});
+    QCOMPARE(asker, window);
+    QCOMPARE(seams.messages.size(), 1);
 }
 
 } // namespace LibraryFixture

@@ -272,6 +272,19 @@ private Q_SLOTS:
         if (!asked && !location.isEmpty())
             QCOMPARE(m_seams->messages.size(), 1); // told why, not asked
     }
+    void exchangeCommandsReachTheWizards_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<WindowLinks::Link>("link");
+        QTest::newRow("import") << "&Import Bookmarks" << WindowLinks::Link::BookmarkImportWizard;
+        QTest::newRow("export") << "Export Bookmarks" << WindowLinks::Link::BookmarkExportWizard;
+    }
+    void exchangeCommandsReachTheWizards()
+    {
+        QFETCH(QString, command);
+        QFETCH(WindowLinks::Link, link);
+        checkWizardCommand(m_window, *m_seams, command, link);
+    }
 };
 
 MERIDANE_TEST_MAIN(TestWindowBookmarks)

@@ -11,6 +11,7 @@
 #include "libraries/windowprompts.h"
 #include "model/kvprompt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,15 +383,39 @@ private Q_SLOTS:
         journals->deleteLater();
     }
 
-    // The entry editor's Insert Prompt opens the prompt manager for it; the
-    // composed prompt lands in the editor's prompt box and the window closes.
+    // The entry editor's "Get from Prompt Manager" button and its "&Insert
+    // Prompt" command open the prompt manager for it through the registry;
+    // the composed prompt lands in the editor's prompt box and the window closes.
+    void insertsIntoTheEntryEditor_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Get from Prompt Manager") << true;
+        QTest::newRow("Insert Prompt") << false;
+    }
     void insertsIntoTheEntryEditor()
     {
+        QFETCH(bool, byButton);
         WindowJEdit *editor = WindowJEdit::openEditor(0, nullptr);
         QVERIFY(editor);
         m_window->close();
         m_window = nullptr;
-        editor->insertPrompt();
+        if (byButton) {
+            QPushButton *get = nullptr;
+            for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Get from Prompt Manager"))
+                    get = button;
+            }
+            QVERIFY(get);
+            get->click();
+        } else {
+            QAction *insertAction = nullptr;
+            for (QAction *action : editor->findChildren<QAction *>()) {
+                if (action->text() == QLatin1String("&Insert Prompt"))
+                    insertAction = action;
+            }
+            QVERIFY(insertAction);
+            insertAction->trigger();
+        }
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *p = qobject_cast<WindowPrompts *>(w); p && p->isVisible() && p->isInsertMode())
                 m_window = p;
@@ -410,6 +435,19 @@ private Q_SLOTS:
         }
         QVERIFY(promptBox);
         QCOMPARE(promptBox->toPlainText(), QStringLiteral("Today: Apple story\n-in 200 words (5 minutes)"));
+    }
+    void exchangeCommandsReachTheWizards_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<WindowLinks::Link>("link");
+        QTest::newRow("import") << "&Import Prompts" << WindowLinks::Link::PromptImportWizard;
+        QTest::newRow("export") << "Export Prompts" << WindowLinks::Link::PromptExportWizard;
+    }
+    void exchangeCommandsReachTheWizards()
+    {
+        QFETCH(QString, command);
+        QFETCH(WindowLinks::Link, link);
+        checkWizardCommand(m_window, *m_seams, command, link);
     }
 };
 
