@@ -2,6 +2,8 @@
 #include "model/kvcontact.h"
 #include "model/kvplace.h"
 
+#include <algorithm>
+
 namespace {
 
 template<class T>
@@ -28,6 +30,14 @@ void setLists(Entity *entity, const QList<KvCategory *> &categories, const QList
     entity->clearBookmarkAssociations();
     for (KvBookmark *bookmark : bookmarks)
         entity->addBookmarkAssociation(bookmark);
+}
+
+// Element by element: QList's own == hands an empty list's null data to
+// memcmp, which the sanitizer rightly refuses.
+template<class T>
+bool sameEntries(const QList<T *> &a, const QList<T *> &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
 }
 
 } // namespace
@@ -116,7 +126,7 @@ bool ContactValues::operator==(const ContactValues &o) const
         && company == o.company && relationship == o.relationship && notes == o.notes && favorite == o.favorite
         && hasBirthday == o.hasBirthday && (!hasBirthday || birthday == o.birthday)
         && AddressTexts::same(address1, o.address1) && AddressTexts::same(address2, o.address2) && emails == o.emails
-        && phones == o.phones && categories == o.categories && bookmarks == o.bookmarks;
+        && phones == o.phones && sameEntries(categories, o.categories) && sameEntries(bookmarks, o.bookmarks);
 }
 
 // ---- Places ----
@@ -153,5 +163,5 @@ void PlaceValues::applyTo(KvPlace *place) const
 bool PlaceValues::operator==(const PlaceValues &o) const
 {
     return name == o.name && notes == o.notes && favorite == o.favorite && AddressTexts::same(address, o.address)
-        && emails == o.emails && phones == o.phones && categories == o.categories && bookmarks == o.bookmarks;
+        && emails == o.emails && phones == o.phones && sameEntries(categories, o.categories) && sameEntries(bookmarks, o.bookmarks);
 }

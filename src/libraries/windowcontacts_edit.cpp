@@ -47,9 +47,10 @@ bool WindowContacts::saveContact(int id, bool store)
 
 void WindowContacts::saveContact()
 {
-    saveContact(m_currentContactId, true);
-    // A changed name shows in the list at once; the contact stays current.
-    redisplayItemList(m_currentContactId);
+    // A changed name shows in the list at once; the contact stays current. After
+    // a failed save the form keeps the writer's changes: nothing is reloaded.
+    if (saveContact(m_currentContactId, true))
+        redisplayItemList(m_currentContactId);
 }
 
 void WindowContacts::newContact()

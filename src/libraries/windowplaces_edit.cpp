@@ -47,9 +47,10 @@ bool WindowPlaces::savePlace(int id, bool store)
 
 void WindowPlaces::savePlace()
 {
-    savePlace(m_currentPlaceId, true);
-    // A changed name shows in the list at once; the place stays current.
-    redisplayItemList(m_currentPlaceId);
+    // A changed name shows in the list at once; the place stays current. After
+    // a failed save the form keeps the writer's changes: nothing is reloaded.
+    if (savePlace(m_currentPlaceId, true))
+        redisplayItemList(m_currentPlaceId);
 }
 
 void WindowPlaces::newPlace()

@@ -5,6 +5,7 @@
 #include "libraryfixture.h"
 
 #include "model/kvbookmark.h"
+#include "model/kvcategory.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 
@@ -243,9 +244,9 @@ inline int rowsOf(const QString &kind, int id, const QList<int> &addressIds)
     for (const char *link : {"2collection", "2cat", "2bookmark", "2address"})
         rows += FreshCache::count(
             QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE %3 = %4").arg(kind, QLatin1String(link), key).arg(id));
-    for (const char *slots : {"phone", "email"})
+    for (const char *detailTable : {"phone", "email"})
         rows += FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE source = '%2' AND source_id = %3")
-                                      .arg(QLatin1String(slots), kind)
+                                      .arg(QLatin1String(detailTable), kind)
                                       .arg(id));
     for (int addressId : addressIds)
         rows += FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM address WHERE addr_id = %1").arg(addressId));

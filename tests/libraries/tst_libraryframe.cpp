@@ -456,7 +456,7 @@ private Q_SLOTS:
     }
 
     // Closing stores the open library for the next window and, for a counted
-    // window, lowers its counter once.
+    // window, lowers its counter once; a bookmark counter never falls below zero.
     void closeStoresTheLibraryAndCounts_data()
     {
         addKindColumn();
@@ -465,7 +465,8 @@ private Q_SLOTS:
         QTest::newRow("bookmarks") << "bookmark" << 0 << 1;
         QTest::newRow("bookmarks, uncounted") << "bookmark" << 0 << 0;
         QTest::newRow("contacts") << "contact" << 0 << 1;
-        QTest::newRow("places") << "place" << 0 << 0;
+        // Nothing raises the contact and place counters: every close lowers them.
+        QTest::newRow("places, only lowered") << "place" << -1 << 0;
     }
     void closeStoresTheLibraryAndCounts()
     {
