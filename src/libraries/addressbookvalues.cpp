@@ -163,5 +163,6 @@ void PlaceValues::applyTo(KvPlace *place) const
 bool PlaceValues::operator==(const PlaceValues &o) const
 {
     return name == o.name && notes == o.notes && favorite == o.favorite && AddressTexts::same(address, o.address)
-        && emails == o.emails && phones == o.phones && sameEntries(categories, o.categories) && sameEntries(bookmarks, o.bookmarks);
+        && emails == o.emails && phones == o.phones && sameEntries(categories, o.categories)
+        && sameEntries(bookmarks, o.bookmarks);
 }
