@@ -3,6 +3,7 @@
 // the top and side areas.
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
+#include "journals/windowlinks.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
@@ -22,14 +23,6 @@
 namespace {
 // The letters of a first-words summary when the journal sets no count.
 constexpr int kDefaultSummaryLetters = 120;
-
-// The window that inserts a prompt into an entry. The prompt manager is not
-// part of the program yet: until it is, nothing opens.
-void openPromptManagerFor(WindowJEdit *editor)
-{
-    Q_UNUSED(editor) // a new WindowPrompts(editor), shown
-    qCDebug(lcJournals) << "Window not available yet";
-}
 } // namespace
 
 // ---- Title, date and prompt ----
@@ -63,7 +56,9 @@ void WindowJEdit::setPrompt(const QString &prompt)
 
 void WindowJEdit::insertPrompt()
 {
-    openPromptManagerFor(this);
+    // The prompt manager lives in a layer above: it hands the composed prompt
+    // back through setPrompt().
+    WindowLinks::open(WindowLinks::Link::PromptInsert, this);
 }
 
 void WindowJEdit::datetimeWasChanged(const QDateTime &)

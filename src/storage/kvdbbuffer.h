@@ -25,6 +25,7 @@ class ListBookmarks;
 class ListCategories;
 class ListTags;
 class QComboBox;
+class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class CacheTransaction;
@@ -358,6 +359,61 @@ public:
     bool deleteAllContacts();
     bool deleteAllPlaces();
     bool deleteAllPrompts();
+
+    // Library widgets (kvdbbuffer_librarylists.cpp, built with the library
+    // windows). List and combo items show a name (a prompt's text, an entry's
+    // title) with the id under Qt::UserRole, in the cache's order; nothing is
+    // sorted. Library lists leave out the library `excludeId` (-1 or 0: none).
+    void loadPromptLibraries(QListWidget *list, int excludeId);
+    void loadBookmarkLibraries(QListWidget *list, int excludeId);
+    void loadContactLibraries(QListWidget *list, int excludeId);
+    void loadPlaceLibraries(QListWidget *list, int excludeId);
+    int loadPromptLibrariesCombo(QComboBox *combo); // items added
+    // A null library leaves the combo box as it was.
+    void loadPromptCollectionsCombo(QComboBox *combo, KvLibraryPrompt *library);
+    void loadBookmarkCollectionsCombo(QComboBox *combo, KvLibraryBookmark *library);
+    // The subcollections of a collection; an unknown id leaves the box empty.
+    void loadPromptSubcollections(int collectionId, QComboBox *combo);
+    void loadBookmarkSubcollections(int collectionId, QComboBox *combo);
+    // The prompts of a collection, read afresh; a category id above 0 keeps
+    // the prompts filed under it or under one of its direct children.
+    int loadPromptList(int collectionId, int categoryId, QListWidget *list, bool favoritesOnly);
+    // Folder trees (see storage/librarytreeloader.h for the rows): the top item
+    // first, then the library's folders with their subfolders; returns the top
+    // item, null for no library.
+    QTreeWidgetItem *loadBookmarkFolderTree(QTreeWidget *tree, KvLibraryBookmark *library);
+    QTreeWidgetItem *loadContactFolderTree(QTreeWidget *tree, KvLibraryContact *library);
+    QTreeWidgetItem *loadPlaceFolderTree(QTreeWidget *tree, KvLibraryPlace *library);
+    void loadBookmarkFolder(QTreeWidgetItem *parent, KvCollectionBookmark *folder);
+    // Item trees: appends a row per item below the folder (0: the whole
+    // library) and its subfolders; category 0 and favourites off filter nothing.
+    // Bookmark rows: name, folder name, location, id, folder's parent id, "BOOKMARK";
+    // contact rows: first name, last name, folder name, id, parent id, "PERSON";
+    // place rows: name, notes, folder name, id, parent id, "PLACE".
+    int loadBookmarkTree(KvLibraryBookmark *library, int folderId, int categoryId, QTreeWidget *tree,
+                         bool favoritesOnly);
+    int loadContactTree(KvLibraryContact *library, int folderId, int categoryId, QTreeWidget *tree,
+                        bool favoritesOnly);
+    int loadPlaceTree(KvLibraryPlace *library, int folderId, int categoryId, QTreeWidget *tree, bool favoritesOnly);
+    // The bookmarks of one folder only.
+    int loadBookmarkList(int folderId, int categoryId, QListWidget *list, bool favoritesOnly);
+    // The prompts and the journal entries that use a bookmark.
+    int loadBookmarkPrompts(int bookmarkId, QListWidget *list);
+    int loadBookmarkJournals(int bookmarkId, QListWidget *list);
+    int loadBookmarkTemplateInstances(int bookmarkId, QListWidget *list); // lists nothing
+    // The contact and place windows (kvdbbuffer_addresslists.cpp, built with
+    // the library windows): a folder's subfolders below its tree item, and
+    // the items of the address forms' combo boxes, appended as texts only
+    // (the box is not emptied first). The state box: an empty item, then 52
+    // two-letter codes; the country box: an empty item, "USA", "Canada",
+    // "United Kingdom", then 52 names; the relationship box: an empty item,
+    // "Family", "Work", then the stored relationships (read once a run).
+    // Each returns the number of items added, -1 without a combo box.
+    void loadContactFolder(QTreeWidgetItem *parent, KvCollectionContact *folder);
+    void loadPlaceFolder(QTreeWidgetItem *parent, KvCollectionPlace *folder);
+    int loadStateCombo(QComboBox *combo);
+    int loadCountryCombo(QComboBox *combo);
+    int loadContactRelationshipCombo(QComboBox *combo);
 
     // ---- To-dos, projects and schedules ----
     // Each kind is loaded whole on first use; loading the to-dos loads the

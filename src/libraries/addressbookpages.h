@@ -1,0 +1,115 @@
+#pragma once
+// The pages that the contact and place details share: a postal address
+// (AddressPage; a contact has two, a place one), three e-mail addresses above
+// three phone numbers (PhoneEmailPage; the window names the six fields), and
+// the category and bookmark associations with their small tool bars
+// (AssociationsPage). Each page shows and reads values only; the window says
+// whose values they are and when they are stored.
+#include "model/itemdomains.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class KvAddress;
+class KvBookmark;
+class KvCategory;
+class ListBookmarks;
+class ListCategories;
+class QComboBox;
+class QLineEdit;
+
+namespace Ui {
+class AddressPage;
+class PhoneEmailPage;
+} // namespace Ui
+
+namespace ComboText {
+// Shows a stored text in an editable combo box: the item with exactly this
+// text (case included) becomes current; a text that no item has is inserted
+// as item 1 and made current, so that it shows and is written back unchanged.
+void show(QComboBox *combo, const QString &text);
+} // namespace ComboText
+
+// Name, kind ("Home", "Work", "Other" or typed), two street lines, city,
+// state, country and zip. State and country offer the cache's fixed lists;
+// all three boxes take typed text.
+class AddressPage : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit AddressPage(QWidget *parent = nullptr);
+    ~AddressPage() override;
+
+    // Empty fields; the empty first item of each box.
+    void clear();
+    // The address's eight texts (not its id).
+    void showAddress(const KvAddress &address);
+    // The page's texts as an address without an id.
+    KvAddress address() const;
+    // The single-line fields, for their typed marks.
+    QList<QLineEdit *> lines() const;
+
+private:
+    std::unique_ptr<Ui::AddressPage> ui;
+};
+
+// Three e-mail lines and, below their labels, three phone lines side by side.
+class PhoneEmailPage : public QGroupBox
+{
+    Q_OBJECT
+public:
+    // Three labels each, in field order.
+    PhoneEmailPage(const QStringList &emailLabels, const QStringList &phoneLabels, QWidget *parent = nullptr);
+    ~PhoneEmailPage() override;
+
+    void clear();
+    void setEmails(const QStringList &emails);
+    void setPhones(const QStringList &phones);
+    QStringList emails() const;
+    QStringList phones() const;
+    QList<QLineEdit *> lines() const;
+
+private:
+    std::unique_ptr<Ui::PhoneEmailPage> ui;
+};
+
+// The categories (left) and bookmarks (right) of the shown item. The lists
+// belong to the owner window: the category chooser and the bookmark picker
+// work for it, and the picker hands its choice to the owner's
+// addBookmark(KvBookmark*), which adds it here.
+class AssociationsPage : public QGroupBox
+{
+    Q_OBJECT
+public:
+    struct Texts
+    {
+        QString bookmarkToolBar; // title of the bookmark tool bar
+        QString openBookmark;    // the gear menu's one action
+        QString openBookmarkTip; // its status tip (may be empty)
+    };
+    struct Icons
+    {
+        QIcon plus;
+        QIcon minus;
+        QIcon gear;
+        QSize size;
+    };
+    AssociationsPage(QWidget *owner, BookmarkDomain domain, const Texts &texts, const Icons &icons);
+
+    ListCategories *categoryList() const { return m_categories; }
+    ListBookmarks *bookmarkList() const { return m_bookmarks; }
+    // Shows exactly these (null entries skipped); both lists count as unchanged.
+    void showLists(const QList<KvCategory *> &categories, const QList<KvBookmark *> &bookmarks);
+    void clear();
+    QList<KvCategory *> categories() const;
+    QList<KvBookmark *> bookmarks() const;
+    void markUnmodified();
+
+private:
+    ListCategories *m_categories;
+    ListBookmarks *m_bookmarks;
+};

@@ -1,0 +1,588 @@
+// The library manager frame: construction, layout, the display of the folder
+// tree and the item list, the selection handlers, the context menus and the
+// close. The library and folder commands are in librarymanagerframe_folders.cpp.
+#include "libraries/librarymanagerframe.h"
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "base/windowgeometry.h"
+#include "journals/toolparts.h"
+#include "libraries/librarytext.h"
+#include "model/kvcollection.h"
+#include "model/kvlibrary.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_librarymanagerframe.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+static void initLibraryImages()
+{
+    Q_INIT_RESOURCE(meridane_library_images);
+}
+
+namespace {
+// The width of the empty widgets that space the main tool bar.
+constexpr int GapWidth = 20;
+constexpr int IdColumn = 3;
+
+QWidget *gap(QWidget *parent)
+{
+    auto *spacer = new QWidget(parent);
+    spacer->setFixedSize(GapWidth, 0);
+    return spacer;
+}
+} // namespace
+
+LibraryManagerFrame::LibraryManagerFrame(const LibraryFrameKind &kind, bool selectMode)
+    : WindowMain(nullptr)
+    , ui(std::make_unique<Ui::LibraryManagerFrame>())
+    , m_kind(kind)
+    , m_selectMode(selectMode && kind.pickerPrefix)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+LibraryManagerFrame::~LibraryManagerFrame() = default;
+
+QString LibraryManagerFrame::text(const char *source) const
+{
+    return source ? QCoreApplication::translate(m_kind.className, source) : QString();
+}
+
+void LibraryManagerFrame::trace(const char *operation) const
+{
+    qCDebug(lcLibraries).noquote()
+        << QStringLiteral("In %1::%2...").arg(QLatin1String(m_kind.className), QLatin1String(operation));
+}
+
+void LibraryManagerFrame::finishConstructor()
+{
+    initLibraryImages();
+    if (m_kind.startupLibrary && gpBuf)
+        m_library = m_kind.startupLibrary();
+    m_libraryId = m_library ? m_library->getId() : -1;
+    m_minusIcon = ToolParts::resourceIcon("/minus-8.png");
+    m_plusIcon = ToolParts::resourceIcon("/plus-8.png");
+    m_gearIcon = ToolParts::resourceIcon("/gear-10.png");
+    setWindowTitle(text(m_kind.baseTitle));
+
+    createActions();
+    createMenus();
+    initializeLayout();
+    initializeConnections();
+    initializeContent();
+    markDetailsUnmodified();
+    statusBar()->showMessage(tr("Ready"));
+    WindowGeometry::restore(this, QLatin1String(m_kind.settingsGroup), QSize(600, 400), QPoint(100, 100));
+}
+
+// ---- Actions, menus and the main tool bar ----
+
+void LibraryManagerFrame::createActions()
+{
+    for (const LibraryFrameKind::Action &a : m_kind.actions) {
+        auto *action = new QAction(text(a.text), this);
+        if (a.standardKey != QKeySequence::UnknownKey)
+            action->setShortcut(QKeySequence(a.standardKey));
+        else if (a.keys)
+            action->setShortcut(QKeySequence(QLatin1String(a.keys)));
+        if (a.statusTip)
+            action->setStatusTip(text(a.statusTip));
+        const LibraryCommand command = a.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        m_actions.insert(command, action);
+    }
+    createBaseActions();
+}
+
+void LibraryManagerFrame::createMenus()
+{
+    for (const LibraryFrameKind::Menu &m : m_kind.menus) {
+        QMenu *menu = menuBar()->addMenu(text(m.title));
+        for (LibraryCommand command : m.entries) {
+            if (command == LibraryCommand::Separator)
+                menu->addSeparator();
+            else if (QAction *action = m_actions.value(command))
+                menu->addAction(action);
+        }
+    }
+    createBaseMenu();
+}
+
+void LibraryManagerFrame::setupToolBar()
+{
+    QToolBar *toolBar = ToolParts::addTopToolBar(this, text(m_kind.toolBarTitle), 64);
+    toolBar->setObjectName(QStringLiteral("mainToolBar"));
+    for (const LibraryFrameKind::ToolButton &b : m_kind.toolButtons) {
+        if (b.command == LibraryCommand::Separator) {
+            toolBar->addWidget(gap(toolBar));
+            continue;
+        }
+        QToolButton *button = ToolParts::addTextUnderIconButton(toolBar, text(b.text), b.icon, text(b.toolTip));
+        const LibraryCommand command = b.command;
+        connect(button, &QToolButton::clicked, this, [this, command] { runCommand(command); });
+    }
+}
+
+void LibraryManagerFrame::runCommand(LibraryCommand command)
+{
+    switch (command) {
+    case LibraryCommand::Separator:
+        break;
+    case LibraryCommand::CloseWindow:
+        close();
+        break;
+    case LibraryCommand::DeleteItem:
+        if (checkOpenLibrary())
+            deleteItem();
+        break;
+    case LibraryCommand::DeleteFolder:
+        deleteFolder();
+        break;
+    case LibraryCommand::DeleteLibrary:
+        deleteLibrary();
+        break;
+    case LibraryCommand::ExportItems:
+        exportItems();
+        break;
+    case LibraryCommand::ImportItems:
+        importItems();
+        break;
+    case LibraryCommand::NewItem:
+        if (checkOpenLibrary())
+            newItem();
+        break;
+    case LibraryCommand::NewChildFolder:
+        newChildFolder();
+        break;
+    case LibraryCommand::NewRootFolder:
+        newRootFolder();
+        break;
+    case LibraryCommand::NewLibrary:
+        newLibrary();
+        break;
+    case LibraryCommand::CloseLibrary:
+        closeLibrary();
+        break;
+    case LibraryCommand::OpenLibrary:
+        openLibraryCommand();
+        break;
+    }
+}
+
+// ---- Layout ----
+
+void LibraryManagerFrame::initializeLayout()
+{
+    setupToolBar();
+    auto *central = new QWidget(this);
+    ui->setupUi(central);
+    setCentralWidget(central);
+    ui->mainSplitter->setSizes({180, 510});
+    initializeFolderGroup();
+
+    ui->allCategoriesBox->setText(text(m_kind.allCategoriesText));
+    ui->categoryHint->setText(text(m_kind.categoryHint));
+    ui->categoryTree->setHeaderLabel(text(m_kind.categoryHeader));
+    ui->itemArea->setTitle(text(m_kind.itemAreaTitle));
+    initializeItemListGroup();
+    if (QWidget *details = createDetailsArea())
+        ui->detailsHolder->addWidget(details);
+
+    ui->selectionRow->setVisible(m_selectMode);
+    ui->selectionLabel->setText(text(m_kind.selectionLabel));
+    ui->cancelButton->setText(tr("Cancel"));
+    ui->insertButton->setEnabled(false);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void LibraryManagerFrame::initializeFolderGroup()
+{
+    ui->folderHint->setText(text(m_kind.folderHint));
+    ui->folderTree->setHeaderLabel(text(m_kind.folderHeader));
+
+    auto *toolBar = new QToolBar(tr("Folder ToolBar"), ui->folderTree);
+    toolBar->setObjectName(QStringLiteral("folderToolBar"));
+    toolBar->setIconSize(smallIconSize());
+    connect(toolBar->addAction(m_plusIcon, text(m_kind.folderPlusText)), &QAction::triggered, this,
+            &LibraryManagerFrame::newChildFolder);
+    toolBar->addSeparator();
+    connect(toolBar->addAction(m_minusIcon, text(m_kind.folderMinusText)), &QAction::triggered, this,
+            &LibraryManagerFrame::deleteFolder);
+    toolBar->addSeparator();
+    auto *gear = new QToolButton(toolBar);
+    gear->setObjectName(QStringLiteral("folderGearButton"));
+    gear->setIcon(m_gearIcon);
+    gear->setToolTip(tr("Click on Arrow to Get More Commands"));
+    gear->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menu = new QMenu(gear);
+    QAction *root = menu->addAction(tr("Add root folder"));
+    root->setStatusTip(tr("Create a new folder at the root level"));
+    connect(root, &QAction::triggered, this, &LibraryManagerFrame::newRootFolder);
+    QAction *properties = menu->addAction(tr("Folder properties..."));
+    properties->setStatusTip(tr("Display and optionally set the folder properties"));
+    connect(properties, &QAction::triggered, this, &LibraryManagerFrame::folderProperties);
+    connect(menu->addAction(tr("Expand all tree items")), &QAction::triggered, ui->folderTree, &QTreeWidget::expandAll);
+    connect(menu->addAction(tr("Collapse all tree items")), &QAction::triggered, ui->folderTree,
+            &QTreeWidget::collapseAll);
+    gear->setMenu(menu);
+    toolBar->addWidget(gear);
+    ui->folderToolRow->addWidget(toolBar);
+}
+
+void LibraryManagerFrame::initializeItemListGroup()
+{
+    QStringList titles;
+    for (const LibraryFrameKind::Column &column : m_kind.columns)
+        titles << text(column.title);
+    ui->itemList->setColumnCount(int(titles.size()));
+    ui->itemList->setHeaderLabels(titles);
+    for (int i = 0; i < m_kind.columns.size(); ++i)
+        ui->itemList->setColumnWidth(i, m_kind.columns.at(i).width);
+    ui->itemList->sortByColumn(0, Qt::AscendingOrder);
+    ui->favoritesOnlyBox->setText(text(m_kind.favoritesOnlyText));
+
+    auto *toolBar = new QToolBar(text(m_kind.listToolBarTitle), ui->itemList);
+    toolBar->setObjectName(QStringLiteral("listToolBar"));
+    toolBar->setIconSize(smallIconSize());
+    connect(toolBar->addAction(m_plusIcon, text(m_kind.listPlusText)), &QAction::triggered, this,
+            [this] { runCommand(LibraryCommand::NewItem); });
+    toolBar->addSeparator();
+    connect(toolBar->addAction(m_minusIcon, text(m_kind.listMinusText)), &QAction::triggered, this,
+            [this] { runCommand(LibraryCommand::DeleteItem); });
+    ui->listToolRow->addWidget(toolBar);
+}
+
+void LibraryManagerFrame::initializeConnections()
+{
+    if (m_selectMode)
+        connect(ui->insertButton, &QPushButton::clicked, this, [this] { insertItem(); });
+    connect(ui->allCategoriesBox, &QCheckBox::clicked, this, &LibraryManagerFrame::clickedAllCategories);
+    connect(ui->itemList, &QTreeWidget::doubleClicked, this, &LibraryManagerFrame::itemDoubleClicked);
+    connect(ui->itemList, &QTreeWidget::itemSelectionChanged, this, &LibraryManagerFrame::changedItemSelection);
+    connect(ui->folderTree, &QTreeWidget::currentItemChanged, this, &LibraryManagerFrame::changedFolderTreeSelection);
+    connect(ui->categoryTree, &QTreeWidget::currentItemChanged, this,
+            &LibraryManagerFrame::changedCategoryTreeSelection);
+    connect(ui->folderTree, &QTreeWidget::customContextMenuRequested, this, &LibraryManagerFrame::folderContextMenu);
+    connect(ui->itemList, &QTreeWidget::customContextMenuRequested, this, &LibraryManagerFrame::itemListContextMenu);
+}
+
+// ---- Content ----
+
+KvLibrary *LibraryManagerFrame::openLibrary()
+{
+    return checkOpenLibrary();
+}
+
+KvLibrary *LibraryManagerFrame::checkOpenLibrary()
+{
+    if (!m_library)
+        return nullptr;
+    KvLibrary *now = (gpBuf && m_kind.library) ? m_kind.library(m_libraryId) : nullptr;
+    if (now) {
+        m_library = now; // the cache's object for the id, also after a reload
+        return m_library;
+    }
+    // Deleted in another window: nothing of it may be used any more.
+    m_library = nullptr;
+    m_libraryId = -1;
+    setWindowTitle(text(m_kind.baseTitle));
+    initializeContent();
+    return nullptr;
+}
+
+void LibraryManagerFrame::initializeContent()
+{
+    trace("initializeContent");
+    ui->itemList->clear();
+    ui->folderTree->clear();
+    ui->itemListGroup->setTitle(QString());
+    if (!m_library) {
+        clearDetails();
+        disableDetails(true);
+        return;
+    }
+    m_libraryId = m_library->getId();
+    const char *prefix = m_selectMode ? m_kind.pickerPrefix : m_kind.managerPrefix;
+    setWindowTitle(text(prefix) + QStringLiteral(" '") + m_library->getName() + QStringLiteral("' "));
+
+    // The handlers run as the trees get their current items; the list is
+    // shown once, at the end.
+    m_loadingContent = true;
+    showFolderTreeFrom(m_kind.loadFolderTree(ui->folderTree, m_libraryId));
+    ui->folderTree->sortItems(0, Qt::AscendingOrder);
+    QTreeWidgetItem *all = gpBuf->loadCategoryTree(ui->categoryTree);
+    if (all)
+        ui->categoryTree->setCurrentItem(all);
+    ui->allCategoriesBox->setChecked(true);
+    ui->categoryTree->setEnabled(false);
+    m_currentFolderId = 0;
+    m_currentCategoryId = 0;
+    m_loadingContent = false;
+    redisplayItemList(-1);
+}
+
+void LibraryManagerFrame::showFolderTreeFrom(QTreeWidgetItem *top)
+{
+    if (top)
+        ui->folderTree->setCurrentItem(top);
+}
+
+void LibraryManagerFrame::redisplayFolders()
+{
+    trace("redisplayFolders");
+    KvLibrary *library = checkOpenLibrary();
+    if (!library)
+        return;
+    m_currentFolderId = 0;
+    showFolderTreeFrom(m_kind.loadFolderTree(ui->folderTree, m_libraryId));
+}
+
+void LibraryManagerFrame::redisplayItemList(int itemId)
+{
+    trace("redisplayItemList");
+    const bool favoritesOnly = ui->favoritesOnlyBox->isChecked();
+    QTreeWidget *list = ui->itemList;
+    list->setUpdatesEnabled(false);
+    list->setSortingEnabled(false);
+    list->clear();
+    if (m_library && m_kind.loadItems)
+        m_kind.loadItems(m_libraryId, m_currentFolderId, m_currentCategoryId, list, favoritesOnly);
+    // Sorted once, by name, as the rows are in.
+    list->header()->setSortIndicator(0, Qt::AscendingOrder);
+    list->setSortingEnabled(true);
+    list->setUpdatesEnabled(true);
+
+    QString title;
+    if (m_currentFolderId == 0)
+        title = text(m_kind.allItemsTitle).arg(m_library ? m_library->getName() : QString());
+    else if (const KvCollection *folder = m_kind.folder ? m_kind.folder(m_currentFolderId) : nullptr)
+        title = text(m_kind.folderTitle).arg(folder->getName());
+    if (!title.isEmpty() && m_currentCategoryId > 0)
+        title += text(m_kind.filteredSuffix).arg(m_currentCategoryName);
+    ui->itemListGroup->setTitle(title);
+    list->setFocus(Qt::OtherFocusReason);
+
+    if (itemId >= 0) {
+        // The row of the item itself, whatever its name.
+        const QString id = QString::number(itemId);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            QTreeWidgetItem *item = list->topLevelItem(row);
+            if (item->text(IdColumn) == id) {
+                list->setCurrentItem(item);
+                return;
+            }
+        }
+    } else if (m_kind.disablesDetailsOnPlainRedisplay) {
+        disableDetails(true);
+    }
+}
+
+// ---- Selection changes ----
+
+void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    trace("changedFolderTreeSelection");
+    saveExistingChanges();
+    if (!current)
+        return;
+    clearDetails();
+    m_currentFolderId = current->text(1).toInt();
+    if (!m_loadingContent)
+        redisplayItemList(-1);
+    disableDetails(true);
+}
+
+void LibraryManagerFrame::changedCategoryTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    trace("changedCategoryTreeSelection");
+    saveExistingChanges();
+    if (!current)
+        return;
+    m_currentCategoryName = current->text(0);
+    m_currentCategoryId = current->text(1).toInt();
+    if (!m_loadingContent)
+        redisplayItemList(-1);
+}
+
+void LibraryManagerFrame::clickedAllCategories(bool)
+{
+    trace("clickedAllCategories");
+    if (ui->allCategoriesBox->isChecked()) {
+        ui->categoryTree->setEnabled(false);
+        m_currentCategoryId = 0;
+    } else {
+        ui->categoryTree->setEnabled(true);
+        if (const QTreeWidgetItem *current = ui->categoryTree->currentItem()) {
+            m_currentCategoryName = current->text(0);
+            m_currentCategoryId = current->text(1).toInt();
+        } else {
+            m_currentCategoryId = -1;
+        }
+    }
+    redisplayItemList(-1);
+}
+
+void LibraryManagerFrame::changedItemSelection()
+{
+    trace("changedItemSelection");
+    QTreeWidgetItem *current = ui->itemList->currentItem();
+    if (!current || !current->isSelected())
+        return;
+    const int id = current->text(IdColumn).toInt();
+    if (loadDetails(id))
+        redisplayItemList(id);
+}
+
+void LibraryManagerFrame::itemDoubleClicked(const QModelIndex &)
+{
+    // The click before it has shown the item; a picker hands it back only
+    // through its insert button.
+    trace("itemDoubleClicked");
+}
+
+// ---- Context menus ----
+
+std::unique_ptr<QMenu> LibraryManagerFrame::makeItemListMenu()
+{
+    const QTreeWidgetItem *current = ui->itemList->currentItem();
+    if (!current || !current->isSelected())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(text(m_kind.listMenuTitle), this);
+    menu->addAction(ToolParts::resourceIcon("/sphere_16.png"), text(m_kind.listMenuHeader));
+    menu->addSeparator();
+    connect(menu->addAction(text(m_kind.listMenuNewText)), &QAction::triggered, this,
+            [this] { runCommand(LibraryCommand::NewItem); });
+    connect(menu->addAction(text(m_kind.listMenuDeleteText)), &QAction::triggered, this,
+            [this] { runCommand(LibraryCommand::DeleteItem); });
+    return menu;
+}
+
+std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
+{
+    const QTreeWidgetItem *current = ui->folderTree->currentItem();
+    if (!current || !current->isSelected())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(tr("Folder Menu"), this);
+    menu->addAction(ToolParts::resourceIcon("/sphere_16.png"),
+                    tr("Options for '") + current->text(0) + QStringLiteral("' "));
+    menu->addSeparator();
+    connect(menu->addAction(tr("Add New Child Folder...")), &QAction::triggered, this,
+            &LibraryManagerFrame::newChildFolder);
+    connect(menu->addAction(tr("Delete Folder...")), &QAction::triggered, this, &LibraryManagerFrame::deleteFolder);
+    connect(menu->addAction(tr("Folder Properties...")), &QAction::triggered, this,
+            &LibraryManagerFrame::folderProperties);
+    menu->addSeparator();
+    connect(menu->addAction(tr("New Root Folder...")), &QAction::triggered, this, &LibraryManagerFrame::newRootFolder);
+    return menu;
+}
+
+void LibraryManagerFrame::folderContextMenu(const QPoint &at)
+{
+    if (std::unique_ptr<QMenu> menu = makeFolderMenu())
+        menu->exec(ui->folderTree->viewport()->mapToGlobal(at));
+}
+
+void LibraryManagerFrame::itemListContextMenu(const QPoint &at)
+{
+    if (std::unique_ptr<QMenu> menu = makeItemListMenu())
+        menu->exec(ui->itemList->viewport()->mapToGlobal(at));
+}
+
+// ---- Window events ----
+
+void LibraryManagerFrame::changeEvent(QEvent *event)
+{
+    WindowMain::changeEvent(event);
+    // Another window may have deleted the open library meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        checkOpenLibrary();
+}
+
+void LibraryManagerFrame::closeEvent(QCloseEvent *event)
+{
+    trace("closeEvent");
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (m_kind.savesPendingOnClose)
+        saveExistingChanges();
+    if (checkOpenLibrary() && m_kind.saveStartupLibrary)
+        m_kind.saveStartupLibrary(m_libraryId);
+    WindowGeometry::save(this, QLatin1String(m_kind.settingsGroup));
+    // A count that the opener raises never falls below zero: a window opened
+    // uncounted must not keep the journal manager from opening the next one.
+    if (m_kind.openWindowCounter && (*m_kind.openWindowCounter > 0 || m_kind.counterOnlyFalls)
+        && (!m_kind.counterInManagerModeOnly || !m_selectMode))
+        --*m_kind.openWindowCounter;
+    m_closed = true;
+    event->accept();
+}
+
+// ---- Widgets for the window's own parts ----
+
+QTreeWidget *LibraryManagerFrame::folderTree() const
+{
+    return ui->folderTree;
+}
+
+QTreeWidget *LibraryManagerFrame::categoryTree() const
+{
+    return ui->categoryTree;
+}
+
+QTreeWidget *LibraryManagerFrame::itemList() const
+{
+    return ui->itemList;
+}
+
+QGroupBox *LibraryManagerFrame::itemListGroup() const
+{
+    return ui->itemListGroup;
+}
+
+QCheckBox *LibraryManagerFrame::allCategoriesBox() const
+{
+    return ui->allCategoriesBox;
+}
+
+QCheckBox *LibraryManagerFrame::favoritesOnlyBox() const
+{
+    return ui->favoritesOnlyBox;
+}
+
+QPushButton *LibraryManagerFrame::insertButton() const
+{
+    return ui->insertButton;
+}
+
+QLineEdit *LibraryManagerFrame::selectedNameLine() const
+{
+    return ui->selectedNameLine;
+}
+
+KvCollection *LibraryManagerFrame::currentFolder() const
+{
+    return (m_currentFolderId > 0 && m_kind.folder) ? m_kind.folder(m_currentFolderId) : nullptr;
+}
+
+void LibraryManagerFrame::reportFailure(const QString &what)
+{
+    Seams::warning(this, text(m_kind.baseTitle), LibraryText::boxText(what));
+}
+
+bool LibraryManagerFrame::askYesNo(const QString &question, const QString &informativeText)
+{
+    // No parent and no title of its own, as every delete question.
+    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question),
+                              informativeText, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
+           == QMessageBox::Yes;
+}

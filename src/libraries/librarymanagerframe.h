@@ -1,0 +1,171 @@
+#pragma once
+// The library manager frame: the window shared by the bookmark, contact and
+// place managers. One library is open at a time. Left: the folder tree of the
+// open library (a top item standing for the whole library, beside the root
+// folders) above a category filter tree with its all-categories box. Right:
+// the item list of the chosen folder (its group title is the list title
+// line; a favourites-only box and a small tool bar below it) above the
+// details area of the chosen item. A main tool bar and three menus of the
+// window's own sit above; in select mode a selection row sits below.
+//
+// Everything that differs between the three windows is in the window's
+// LibraryFrameKind (libraryframekind.h). The details area is the window's
+// own: a window derives from the frame, implements the hooks below and calls
+// finishConstructor() at the end of its constructor.
+//
+// The frame keeps no data but its open library and the ids it shows; items
+// are found again by id. Pending changes of the shown item are saved before
+// another item, folder or filter category is shown. Commands with nothing
+// chosen do nothing; deletes say what goes with them and change the window
+// only when the cache reports success. A library deleted in another window is
+// noticed (when this window is activated and before every command) and the
+// window then shows no library.
+#include "app/windowmain.h"
+#include "libraries/libraryframekind.h"
+
+#include <QMap>
+#include <QIcon>
+#include <QSize>
+
+#include <memory>
+
+class KvCollection;
+class KvLibrary;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QToolBar;
+
+namespace Ui {
+class LibraryManagerFrame;
+}
+
+class LibraryManagerFrame : public WindowMain
+{
+    Q_OBJECT
+public:
+    ~LibraryManagerFrame() override;
+
+    const LibraryFrameKind &kind() const { return m_kind; }
+    bool isSelectMode() const { return m_selectMode; }
+    // The open library, null when none (or when it was deleted meanwhile).
+    KvLibrary *openLibrary();
+    int currentFolderId() const { return m_currentFolderId; }
+    int currentCategoryId() const { return m_currentCategoryId; }
+    QAction *commandAction(LibraryCommand command) const { return m_actions.value(command); }
+
+    // The content step: title, folder tree, category filter and item list of
+    // the open library; with none, empty trees and list and cleared details.
+    void initializeContent();
+    // Rebuilds the item list; an item id of 0 or more makes that item's row
+    // current (found by id), which shows it in the details.
+    void redisplayItemList(int itemId);
+    // Refills the folder tree and makes its top item current.
+    void redisplayFolders();
+
+    // The context menus, built as they show (null when the widget has no
+    // selected current item); the caller owns them.
+    std::unique_ptr<QMenu> makeItemListMenu();
+    std::unique_ptr<QMenu> makeFolderMenu();
+
+public Q_SLOTS:
+    // Libraries and folders.
+    void newLibrary();
+    void openLibraryCommand();
+    void closeLibrary();
+    void deleteLibrary();
+    void newRootFolder();
+    void newChildFolder();
+    void folderProperties();
+    void deleteFolder();
+
+protected:
+    LibraryManagerFrame(const LibraryFrameKind &kind, bool selectMode);
+
+    // Builds the window; derived windows call it last in their constructor.
+    void finishConstructor();
+
+    // ---- The details area, the window's own ----
+    virtual QWidget *createDetailsArea() = 0;
+    // Saves the shown item when its details were changed; returns whether it saved.
+    virtual bool saveExistingChanges() = 0;
+    virtual void clearDetails() = 0;
+    virtual void disableDetails(bool disabled) = 0;
+    // Saves pending changes, then shows the item; returns whether it saved.
+    virtual bool loadDetails(int itemId) = 0;
+    virtual void newItem() = 0;
+    virtual void deleteItem() = 0;
+    virtual void importItems() {}
+    virtual void exportItems() {}
+    // Select mode: the insert button hands the shown item to the asker.
+    virtual void insertItem() {}
+    // After construction: the details count as unchanged.
+    virtual void markDetailsUnmodified() {}
+
+    // The texts of the window's kind, translated.
+    QString text(const char *source) const;
+    // Reports a cache write that failed, naming what could not be done.
+    void reportFailure(const QString &what);
+    bool askYesNo(const QString &text, const QString &informativeText);
+
+    QTreeWidget *folderTree() const;
+    QTreeWidget *categoryTree() const;
+    QTreeWidget *itemList() const;
+    QGroupBox *itemListGroup() const;
+    QCheckBox *allCategoriesBox() const;
+    QCheckBox *favoritesOnlyBox() const;
+    QPushButton *insertButton() const;
+    QLineEdit *selectedNameLine() const;
+    QSize smallIconSize() const { return QSize(10, 10); }
+    QIcon gearIcon() const { return m_gearIcon; }
+    // The library's current folder of the folder tree, or null.
+    KvCollection *currentFolder() const;
+
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void changedCategoryTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void clickedAllCategories(bool checked);
+    void changedItemSelection();
+    void itemDoubleClicked(const QModelIndex &index);
+    void folderContextMenu(const QPoint &at);
+    void itemListContextMenu(const QPoint &at);
+
+private:
+    void createActions();
+    void createMenus();
+    void setupToolBar();
+    void initializeLayout();
+    void initializeFolderGroup();
+    void initializeItemListGroup();
+    void initializeConnections();
+    void runCommand(LibraryCommand command);
+    void trace(const char *operation) const;
+    // Drops a library that was deleted meanwhile; returns the open library.
+    KvLibrary *checkOpenLibrary();
+    void showFolderTreeFrom(QTreeWidgetItem *top);
+    QString contentsNote(const LibraryContents &contents) const;
+    QString countPhrase(int count, const char *singular, const char *plural) const;
+
+    std::unique_ptr<Ui::LibraryManagerFrame> ui;
+    const LibraryFrameKind &m_kind;
+    bool m_selectMode;
+    KvLibrary *m_library = nullptr;
+    int m_libraryId = -1;
+    int m_currentFolderId = 0;
+    int m_currentCategoryId = 0;
+    QString m_currentCategoryName;
+    bool m_loadingContent = false; // the content step redisplays the list once, at its end
+    bool m_closed = false;
+    QMap<LibraryCommand, QAction *> m_actions;
+    QIcon m_plusIcon;
+    QIcon m_minusIcon;
+    QIcon m_gearIcon;
+};

@@ -1,0 +1,206 @@
+// The library and folder commands of the library manager frame: new, open,
+// close and delete library; new root folder, new child folder, folder
+// properties and delete folder. Names and descriptions are asked for in the
+// generic dialog; deletes ask first and say what goes with them.
+#include "base/tracelog.h"
+#include "libraries/dialoglibrarychooser.h"
+#include "libraries/librarymanagerframe.h"
+#include "model/kvcollection.h"
+#include "model/kvlibrary.h"
+#include "widgets/dialoggeneric.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+struct NameAndDescription
+{
+    bool accepted = false;
+    QString name;
+    QString description;
+};
+
+// Runs the generic dialog with field 1 (name) and field 3 (description).
+NameAndDescription askNameAndDescription(QWidget *parent, const QString &title, const QString &nameLabel,
+                                         const QString &descriptionLabel, const QString &name = QString(),
+                                         const QString &description = QString(), bool preset = false)
+{
+    DialogGeneric dialog(parent);
+    dialog.setLabel1(nameLabel);
+    dialog.setLabel3(descriptionLabel);
+    dialog.setTitle(title);
+    if (preset) {
+        dialog.setText1(name);
+        dialog.setText3(description);
+        dialog.setSelected(1);
+    }
+    NameAndDescription answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted;
+    answer.name = dialog.getText1();
+    answer.description = dialog.getText3();
+    return answer;
+}
+
+} // namespace
+
+QString LibraryManagerFrame::countPhrase(int count, const char *singular, const char *plural) const
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? text(singular) : text(plural));
+}
+
+QString LibraryManagerFrame::contentsNote(const LibraryContents &contents) const
+{
+    return tr("It holds %1 and %2. ")
+        .arg(countPhrase(contents.folders, QT_TR_NOOP("folder"), QT_TR_NOOP("folders")),
+             countPhrase(contents.items, m_kind.itemSingular, m_kind.itemPlural));
+}
+
+// ---- Libraries ----
+
+void LibraryManagerFrame::newLibrary()
+{
+    trace("newLibrary");
+    const NameAndDescription answer = askNameAndDescription(
+        this, text(m_kind.newLibraryTitle), text(m_kind.newLibraryNameLabel), text(m_kind.newLibraryDescriptionLabel));
+    if (!answer.accepted || answer.name.isEmpty())
+        return;
+    // The window keeps its library; the new one is offered by the next chooser.
+    if (!m_kind.createLibrary(answer.name, answer.description))
+        reportFailure(tr("The library '%1' could not be created.").arg(answer.name));
+}
+
+void LibraryManagerFrame::openLibraryCommand()
+{
+    trace("openLibrary");
+    checkOpenLibrary();
+    std::unique_ptr<DialogLibraryChooser> chooser(m_kind.makeChooser(this, 0));
+    if (chooser->exec() != QDialog::Accepted)
+        return;
+    KvLibrary *chosen = chooser->chosenLibrary();
+    if (!chosen)
+        return;
+    // Pending changes are saved as the content step empties the folder tree.
+    m_library = chosen;
+    m_libraryId = chosen->getId();
+    initializeContent();
+}
+
+void LibraryManagerFrame::closeLibrary()
+{
+    trace("closeLibrary");
+    saveExistingChanges();
+    m_library = nullptr;
+    m_libraryId = -1;
+    setWindowTitle(text(m_kind.baseTitle));
+    initializeContent();
+}
+
+void LibraryManagerFrame::deleteLibrary()
+{
+    trace("deleteLibrary");
+    KvLibrary *open = checkOpenLibrary();
+    // The open library is never offered.
+    std::unique_ptr<DialogLibraryChooser> chooser(m_kind.makeChooser(this, open ? m_libraryId : -1));
+    chooser->setDescriptionLabelText(tr("Choose one of the libraries in the list to delete"));
+    chooser->setWindowTitle(text(m_kind.deleteLibraryTitle));
+    if (chooser->exec() != QDialog::Accepted)
+        return;
+    const KvLibrary *chosen = chooser->chosenLibrary();
+    if (!chosen)
+        return;
+    const int id = chosen->getId();
+    const QString name = chosen->getName();
+    QString note = text(m_kind.deleteLibraryNote);
+    if (m_kind.libraryContents)
+        note += contentsNote(m_kind.libraryContents(id));
+    if (!askYesNo(text(m_kind.deleteLibraryQuestion) + name + QStringLiteral("' \n\n"), note))
+        return;
+    if (!m_kind.deleteLibrary(id))
+        reportFailure(tr("The library '%1' could not be deleted.").arg(name));
+}
+
+// ---- Folders ----
+
+void LibraryManagerFrame::newRootFolder()
+{
+    trace("newRootFolder");
+    if (!checkOpenLibrary())
+        return;
+    const NameAndDescription answer = askNameAndDescription(
+        this, text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel));
+    if (!answer.accepted || answer.name.isEmpty() || !checkOpenLibrary())
+        return;
+    if (m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) < 1) {
+        reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
+        return;
+    }
+    redisplayFolders();
+}
+
+void LibraryManagerFrame::newChildFolder()
+{
+    trace("newChildFolder");
+    if (!checkOpenLibrary())
+        return;
+    // With the top item current the new folder is a root folder.
+    const int parentId = currentFolderId();
+    const KvCollection *parent = m_kind.folder(parentId);
+    const QString title =
+        parent ? tr("Create a New Child Folder of '") + parent->getName() + QStringLiteral("' ") : QString();
+    const NameAndDescription answer =
+        askNameAndDescription(this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel));
+    if (!answer.accepted || answer.name.isEmpty() || !checkOpenLibrary())
+        return;
+    if (m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) < 1) {
+        reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
+        return;
+    }
+    redisplayFolders();
+}
+
+void LibraryManagerFrame::folderProperties()
+{
+    trace("folderProperties");
+    const QTreeWidgetItem *current = folderTree()->currentItem();
+    if (!checkOpenLibrary() || !current)
+        return;
+    const QString shownName = current->text(0);
+    const int id = current->text(1).toInt();
+    const KvCollection *folder = m_kind.folder(id);
+    if (!folder || id < 1)
+        return;
+    const NameAndDescription answer =
+        askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"), tr("Folder Name:"),
+                              tr("Folder Description: "), shownName, folder->getDescription(), true);
+    if (!answer.accepted)
+        return;
+    if (!m_kind.renameFolder(id, answer.name, answer.description))
+        reportFailure(tr("The folder '%1' could not be changed.").arg(shownName));
+    redisplayFolders();
+}
+
+void LibraryManagerFrame::deleteFolder()
+{
+    trace("deleteFolder");
+    const QTreeWidgetItem *current = folderTree()->currentItem();
+    if (!checkOpenLibrary() || !current)
+        return;
+    const QString shownName = current->text(0);
+    const int id = current->text(1).toInt();
+    // The top item stands for the whole library: no folder is chosen.
+    if (id < 1 || !m_kind.folder(id))
+        return;
+    QString note = tr("Note that this will PERMANENTLY DELETE THIS FOLDER from the database ")
+                   + text(m_kind.folderContentsSentence);
+    if (m_kind.folderContents)
+        note += contentsNote(m_kind.folderContents(id));
+    if (!askYesNo(tr("Are you sure that you want to delete the folder named : \n\n'") + shownName
+                      + QStringLiteral("' \n"),
+                  note))
+        return;
+    if (!m_kind.deleteFolder(id, m_libraryId)) {
+        reportFailure(tr("The folder '%1' could not be deleted.").arg(shownName));
+        return;
+    }
+    redisplayFolders();
+}

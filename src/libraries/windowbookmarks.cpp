@@ -1,0 +1,159 @@
+// The bookmark window: its details area, the picker's texts by domain and the
+// hand-back of the chosen bookmark. The details' own operations are in
+// windowbookmarks_details.cpp.
+#include "libraries/windowbookmarks.h"
+#include "base/ownercallback.h"
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "journals/windowlinks.h"
+#include "libraries/librarywizards.h"
+#include "model/kvbookmark.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_bookmarkdetails.h"
+#include "widgets/listcategories.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+struct DomainTexts
+{
+    const char *title;
+    const char *insertText;
+};
+
+// The picker's title (until a library is open) and insert button, by domain.
+DomainTexts domainTexts(BookmarkDomain domain)
+{
+    switch (domain) {
+    case BD_JOURNAL:
+        return {QT_TRANSLATE_NOOP("WindowBookmarks", "Select a Bookmark for a Journal Entry"),
+                QT_TRANSLATE_NOOP("WindowBookmarks", "Add to Journal Entry")};
+    case BD_PROMPT:
+        return {QT_TRANSLATE_NOOP("WindowBookmarks", "Select a Bookmark for a Prompt"),
+                QT_TRANSLATE_NOOP("WindowBookmarks", "Add to Prompt Assocaition")};
+    case BD_RECORD:
+        return {QT_TRANSLATE_NOOP("WindowBookmarks", "Select a Bookmark for a Record"),
+                QT_TRANSLATE_NOOP("WindowBookmarks", "Add to Record Association")};
+    case BD_CONTACT:
+        return {QT_TRANSLATE_NOOP("WindowBookmarks", "Select a Bookmark for a Contact"),
+                QT_TRANSLATE_NOOP("WindowBookmarks", "Add to Contact Association")};
+    case BD_PLACE:
+        return {QT_TRANSLATE_NOOP("WindowBookmarks", "Select a Bookmark for a Place"),
+                QT_TRANSLATE_NOOP("WindowBookmarks", "Add to Place Assocaition")};
+    case BD_NONE:
+        break;
+    }
+    return {nullptr, nullptr};
+}
+
+} // namespace
+
+WindowBookmarks::WindowBookmarks(QWidget *asker, BookmarkDomain domain)
+    : LibraryManagerFrame(bookmarkFrameKind(), domain != BD_NONE)
+    , details(std::make_unique<Ui::BookmarkDetails>())
+    , m_asker(asker)
+    , m_domain(domain)
+{
+    finishConstructor();
+}
+
+WindowBookmarks::~WindowBookmarks() = default;
+
+QWidget *WindowBookmarks::createDetailsArea()
+{
+    auto *group = new QGroupBox(this);
+    details->setupUi(group);
+    m_categoryList = new ListCategories(this, TD_BOOKMARKS);
+    m_categoryList->setObjectName(QStringLiteral("categoryList"));
+    m_categoryList->setAlternatingRowColors(true);
+    details->categoriesLayout->addWidget(m_categoryList);
+
+    auto *toolBar = new QToolBar(tr("Attributes ToolBar"), details->associationTabs);
+    toolBar->setIconSize(smallIconSize());
+    auto *gear = new QToolButton(toolBar);
+    gear->setIcon(gearIcon());
+    gear->setToolTip(tr("Click on Arrow to Get More Commands"));
+    gear->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *menu = new QMenu(gear);
+    connect(menu->addAction(tr("Modify Category Associations")), &QAction::triggered, m_categoryList,
+            &ListCategories::selectCategories);
+    gear->setMenu(menu);
+    toolBar->addWidget(gear);
+    details->attributesToolRow->addWidget(toolBar);
+
+    connect(details->openButton, &QPushButton::clicked, this, &WindowBookmarks::openURL);
+    connect(details->saveButton, &QToolButton::clicked, this, qOverload<>(&WindowBookmarks::saveBookmark));
+
+    if (isSelectMode()) {
+        const DomainTexts texts = domainTexts(m_domain);
+        if (texts.title)
+            setWindowTitle(text(texts.title));
+        insertButton()->setText(text(texts.insertText));
+    }
+    return group;
+}
+
+void WindowBookmarks::setCategoriesChanged()
+{
+    m_modified = true;
+}
+
+// ---- Hand-back ----
+
+void WindowBookmarks::insertBookmark()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::insertBookmark...";
+    // What the writer changed in the details goes with the bookmark.
+    saveExistingChanges();
+    KvBookmark *bookmark = m_currentBookmarkId >= 0 ? gpBuf->getBookmark(m_currentBookmarkId) : nullptr;
+    if (!bookmark)
+        return;
+    if (!m_asker) {
+        Seams::information(this, windowTitle(), tr("The window that asked for a bookmark has been closed."));
+        return;
+    }
+    const QString askerClass = OwnerCallback::className(m_asker);
+    bool handed = false;
+    switch (m_domain) {
+    case BD_JOURNAL:
+        handed = OwnerCallback::call(m_asker, askerClass, {{"WindowJEdit", "addBookmarkAssociation"}}, bookmark);
+        break;
+    case BD_PROMPT:
+        handed = OwnerCallback::call(m_asker, askerClass, {{"WindowPrompts", "addBookmark"}}, bookmark);
+        break;
+    case BD_RECORD:
+        handed = OwnerCallback::call(
+            m_asker, askerClass,
+            {{"WindowMgrArchives", "addBookmarkAssociation"}, {"WindowMgrTodos", "addBookmarkAssociation"}}, bookmark,
+            m_recordRow);
+        break;
+    case BD_CONTACT:
+        handed = OwnerCallback::call(m_asker, askerClass, {{"WindowContacts", "addBookmark"}}, bookmark);
+        break;
+    case BD_PLACE:
+        handed = OwnerCallback::call(m_asker, askerClass, {{"WindowPlaces", "addBookmark"}}, bookmark);
+        break;
+    case BD_NONE:
+        break;
+    }
+    if (handed)
+        close();
+}
+
+// ---- Exchange ----
+
+void WindowBookmarks::importBookmarks()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::importBookmarks...";
+    LibraryWizards::open(WindowLinks::Link::BookmarkImportWizard, this, tr("Import Bookmarks"));
+}
+
+void WindowBookmarks::exportBookmarks()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::exportBookmarks...";
+    LibraryWizards::open(WindowLinks::Link::BookmarkExportWizard, this, tr("Export Bookmarks"));
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The bookmark manager and the bookmark picker: the library manager frame
+// with the details of one bookmark (name, location, description, favourite
+// flag, categories, and the prompts and journal entries that use it).
+//
+// Manager mode (BookmarkDomain BD_NONE): opened from the journal manager; it
+// lowers KvWindowCounts::countWindowBookmarks when it closes (the journal
+// manager raises it). Select mode (every other domain): a picker for the
+// window that asked. Its insert button hands the bookmark shown in the
+// details to the asker and closes the picker. The asker receives it through a
+// slot it declares (see OwnerCallback), by domain:
+//   BD_JOURNAL  WindowJEdit        addBookmarkAssociation(KvBookmark*)
+//   BD_PROMPT   WindowPrompts      addBookmark(KvBookmark*)
+//   BD_RECORD   WindowMgrArchives  addBookmarkAssociation(KvBookmark*, int row)
+//               WindowMgrTodos     addBookmarkAssociation(KvBookmark*, int row)
+//   BD_CONTACT  WindowContacts     addBookmark(KvBookmark*)
+//   BD_PLACE    WindowPlaces       addBookmark(KvBookmark*)
+// For records the asker sets the picker's "recordRow" property after opening
+// it; the row comes back with the bookmark. An asker without the slot (or one
+// that has closed) receives nothing, and the picker stays open.
+#include "libraries/librarymanagerframe.h"
+#include "model/itemdomains.h"
+
+#include <QPointer>
+
+class KvBookmark;
+class ListCategories;
+
+namespace Ui {
+class BookmarkDetails;
+}
+
+class WindowBookmarks : public LibraryManagerFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(int recordRow READ recordRow WRITE setRecordRow)
+public:
+    // `asker` is the window a picker hands the bookmark to; not owned.
+    WindowBookmarks(QWidget *asker, BookmarkDomain domain);
+    ~WindowBookmarks() override;
+
+    BookmarkDomain domain() const { return m_domain; }
+    int recordRow() const { return m_recordRow; }
+    void setRecordRow(int row) { m_recordRow = row; }
+    int currentBookmarkId() const { return m_currentBookmarkId; }
+    QString editState() const { return m_editState; }
+
+    // Whether the details differ from the stored bookmark.
+    bool detailsWereModified();
+    // Stores the details: a new bookmark when none is shown (or after "New
+    // Bookmark"), else the shown one; `store` false only copies into the cache.
+    void saveBookmark(int id, bool store);
+
+public Q_SLOTS:
+    void saveBookmark();
+    void newBookmark();
+    void deleteBookmark();
+    void openURL();
+    void insertBookmark();
+    void importBookmarks();
+    void exportBookmarks();
+    // The category chooser of the details was accepted (ListCategories calls it).
+    void setCategoriesChanged();
+
+protected:
+    QWidget *createDetailsArea() override;
+    bool saveExistingChanges() override;
+    void clearDetails() override;
+    void disableDetails(bool disabled) override;
+    bool loadDetails(int itemId) override;
+    void newItem() override { newBookmark(); }
+    void deleteItem() override { deleteBookmark(); }
+    void importItems() override { importBookmarks(); }
+    void exportItems() override { exportBookmarks(); }
+    void insertItem() override { insertBookmark(); }
+    void markDetailsUnmodified() override { setWidgetsUnmodified(); }
+
+private:
+    void setWidgetsUnmodified();
+    bool createFromDetails();
+    void showBookmark(KvBookmark *bookmark);
+
+    std::unique_ptr<Ui::BookmarkDetails> details;
+    ListCategories *m_categoryList = nullptr;
+    QPointer<QWidget> m_asker;
+    BookmarkDomain m_domain;
+    int m_recordRow = -1;
+    int m_currentBookmarkId = -1;
+    QString m_editState = QStringLiteral("NEW");
+    bool m_modified = false; // the category chooser was accepted since the last save
+};

@@ -1,0 +1,254 @@
+// The details of the bookmark window: showing, clearing, enabling and saving a
+// bookmark, the test for changes, new and delete bookmark, opening its location.
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "libraries/librarytext.h"
+#include "libraries/windowbookmarks.h"
+#include "model/kvbookmark.h"
+#include "model/kvlibrary.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_bookmarkdetails.h"
+#include "widgets/linkopener.h"
+#include "widgets/listcategories.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+const QString EditNew = QStringLiteral("NEW");
+const QString EditExisting = QStringLiteral("EXISTING");
+} // namespace
+
+// ---- Showing ----
+
+bool WindowBookmarks::loadDetails(int itemId)
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::loadBookmarkDetails...";
+    const bool saved = saveExistingChanges();
+    KvBookmark *bookmark = gpBuf->getBookmark(itemId);
+    if (!bookmark)
+        return saved;
+    showBookmark(bookmark);
+    return saved;
+}
+
+void WindowBookmarks::showBookmark(KvBookmark *bookmark)
+{
+    disableDetails(false);
+    details->nameLine->setText(bookmark->getName());
+    details->locationLine->setText(bookmark->getUrl());
+    details->descriptionEdit->setPlainText(bookmark->getDescription());
+    m_currentBookmarkId = bookmark->getId();
+    m_editState = EditExisting;
+    details->favoriteBox->setChecked(bookmark->getFavorite());
+    m_categoryList->loadCategoryList(bookmark->getCategories());
+    m_categoryList->modified = false;
+    m_modified = false; // a chooser accepted for the bookmark shown before does not count for this one
+    gpBuf->loadBookmarkPrompts(m_currentBookmarkId, details->promptsList);
+    gpBuf->loadBookmarkJournals(m_currentBookmarkId, details->journalsList);
+    if (isSelectMode()) {
+        insertButton()->setEnabled(true);
+        selectedNameLine()->setText(bookmark->getName());
+    }
+}
+
+void WindowBookmarks::clearDetails()
+{
+    details->nameLine->setText(QString());
+    details->locationLine->setText(QString());
+    details->descriptionEdit->setPlainText(QString());
+    details->favoriteBox->setChecked(false);
+    details->openButton->setEnabled(false);
+    if (isSelectMode())
+        insertButton()->setEnabled(false);
+    m_categoryList->clearAll();
+    details->promptsList->clear();
+    details->journalsList->clear();
+    m_currentBookmarkId = -1;
+}
+
+void WindowBookmarks::disableDetails(bool disabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             details->nameLine, details->descriptionEdit, details->descriptionLabel, details->nameLabel,
+             details->locationLabel, details->associationsLabel, details->favoriteBox, details->associationTabs,
+             details->locationLine, m_categoryList, details->promptsList, details->journalsList, details->openButton})
+        w->setDisabled(disabled);
+}
+
+// ---- Changes ----
+
+bool WindowBookmarks::detailsWereModified()
+{
+    const bool typed = details->nameLine->isModified() || details->locationLine->isModified();
+    const KvBookmark *bookmark = m_currentBookmarkId >= 0 ? gpBuf->getBookmark(m_currentBookmarkId) : nullptr;
+    if (!bookmark) {
+        // Nothing stored is shown: what the writer typed counts.
+        return typed && (!details->nameLine->text().isEmpty() || !details->locationLine->text().isEmpty());
+    }
+    if (typed)
+        return true;
+    if (details->descriptionEdit->toPlainText() != bookmark->getDescription())
+        return true;
+    if (details->favoriteBox->isChecked() != bookmark->getFavorite())
+        return true;
+    return m_modified;
+}
+
+void WindowBookmarks::setWidgetsUnmodified()
+{
+    details->nameLine->setModified(false);
+    details->locationLine->setModified(false);
+    m_modified = false;
+}
+
+bool WindowBookmarks::saveExistingChanges()
+{
+    if (!detailsWereModified())
+        return false;
+    saveBookmark(m_currentBookmarkId, true);
+    return true;
+}
+
+// ---- Saving ----
+
+bool WindowBookmarks::createFromDetails()
+{
+    const QString name = details->nameLine->text();
+    const QString location = details->locationLine->text();
+    KvLibrary *library = openLibrary();
+    // An empty form is not a bookmark; without a library there is nowhere to keep one.
+    if ((name.isEmpty() && location.isEmpty()) || !library)
+        return false;
+    const int id = gpBuf->createBookmark(name, details->descriptionEdit->toPlainText(), location,
+                                         details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
+                                         currentFolderId());
+    if (id < 1) {
+        reportFailure(tr("The bookmark '%1' could not be stored.").arg(name));
+        return false;
+    }
+    gpBuf->saveBookmarkCategories(id, &m_categoryList->categoryList);
+    // From now on the details show the stored bookmark: a second save
+    // updates it, whether or not the list shows it.
+    m_currentBookmarkId = id;
+    m_editState = EditExisting;
+    setWidgetsUnmodified();
+    m_categoryList->modified = false;
+    redisplayItemList(id);
+    return true;
+}
+
+void WindowBookmarks::saveBookmark(int id, bool store)
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::saveBookmark...";
+    KvBookmark *bookmark = id >= 0 ? gpBuf->getBookmark(id) : nullptr;
+    if (m_editState == EditNew || !bookmark) {
+        createFromDetails();
+        return;
+    }
+    const QString name = details->nameLine->text();
+    const QString location = details->locationLine->text();
+    const QString description = details->descriptionEdit->toPlainText();
+    const bool favorite = details->favoriteBox->isChecked();
+    // The writer stores the row and the category links from the cached
+    // bookmark; should it fail, the cached bookmark gets its values back.
+    const KvBookmark before(bookmark->getId(), bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
+                            bookmark->getFavorite());
+    const QList<KvCategory *> categoriesBefore = *bookmark->getCategories();
+    const auto setValues = [bookmark](const KvBookmark &from, const QList<KvCategory *> &categories) {
+        bookmark->setName(from.getName());
+        bookmark->setUrl(from.getUrl());
+        bookmark->setDescription(from.getDescription());
+        bookmark->setFavorite(from.getFavorite());
+        bookmark->clearCategoryAssociations();
+        for (KvCategory *category : categories)
+            bookmark->addCategoryAssociation(category);
+    };
+    setValues(KvBookmark(bookmark->getId(), name, description, location, favorite), m_categoryList->categoryList);
+    if (store && !gpBuf->saveBookmark(bookmark)) {
+        setValues(before, categoriesBefore);
+        reportFailure(tr("The bookmark '%1' could not be stored.").arg(before.getName()));
+        return;
+    }
+    setWidgetsUnmodified();
+    m_categoryList->modified = false;
+}
+
+void WindowBookmarks::saveBookmark()
+{
+    saveBookmark(m_currentBookmarkId, true);
+    redisplayItemList(m_currentBookmarkId);
+}
+
+// ---- New and delete ----
+
+void WindowBookmarks::newBookmark()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::newBookmark...";
+    if (currentFolderId() <= 0) {
+        Seams::messageBox(
+            {nullptr, QMessageBox::Information, QString(), tr("No folder has been selected for this new bookmark \n"),
+             tr("Please select a folder before creating a new bookmark"), QMessageBox::Close, QMessageBox::NoButton});
+        return;
+    }
+    // What the writer changed in the bookmark shown before is kept.
+    saveExistingChanges();
+    disableDetails(false);
+    details->nameLine->setText(tr("New Bookmark"));
+    details->locationLine->setText(QStringLiteral("http://"));
+    details->descriptionEdit->setPlainText(QString());
+    details->favoriteBox->setChecked(false);
+    m_currentBookmarkId = -1;
+    m_editState = EditNew;
+    details->journalsList->clear();
+    details->promptsList->clear();
+    m_categoryList->clearAll();
+    saveBookmark(-1, false);
+    details->nameLine->setFocus(Qt::OtherFocusReason);
+    details->nameLine->selectAll();
+}
+
+void WindowBookmarks::deleteBookmark()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::deleteBookmark...";
+    const QTreeWidgetItem *current = itemList()->currentItem();
+    if (!current)
+        return;
+    const int id = current->text(3).toInt();
+    KvBookmark *bookmark = gpBuf->getBookmark(id);
+    if (!bookmark)
+        return;
+    QString note = tr("Note that this will PERMANENTLY DELETE THIS BOOKMARK from the database. ");
+    const int entries = int(bookmark->getJournals()->size());
+    const int prompts = int(bookmark->getPrompts()->size());
+    if (entries > 0 || prompts > 0)
+        note += tr("It is attached to %1 journal entries and %2 prompts. ").arg(entries).arg(prompts);
+    const auto answer =
+        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                           LibraryText::boxText(tr("Are you sure that you want to delete the bookmark named : \n\n'")
+                                                + bookmark->getName() + QStringLiteral("' \n")),
+                           note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf->deleteBookmark(id)) {
+        reportFailure(tr("The bookmark '%1' could not be deleted.").arg(bookmark->getName()));
+        return;
+    }
+    clearDetails();
+    disableDetails(true);
+    setWidgetsUnmodified();
+    redisplayItemList(-1);
+}
+
+// ---- Location ----
+
+void WindowBookmarks::openURL()
+{
+    qCDebug(lcLibraries) << "In WindowBookmarks::openURL...";
+    const QString location = details->locationLine->text();
+    if (location.isEmpty())
+        return;
+    LinkOpener::openBookmark(this, QUrl(location, QUrl::TolerantMode));
+}

@@ -1,0 +1,193 @@
+// The contact manager's form: building its pages, showing, clearing and
+// enabling it, and reading it back. Saving, new and delete are in
+// windowcontacts_edit.cpp.
+#include "libraries/windowcontacts.h"
+#include "base/tracelog.h"
+#include "journals/toolparts.h"
+#include "libraries/addressbookpages.h"
+#include "model/kvcontact.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_contactdetails.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+
+#include <QLocale>
+
+WindowContacts::WindowContacts(QWidget *)
+    : LibraryManagerFrame(contactFrameKind(), false)
+    , details(std::make_unique<Ui::ContactDetails>())
+{
+    finishConstructor();
+}
+
+WindowContacts::~WindowContacts() = default;
+
+QWidget *WindowContacts::createDetailsArea()
+{
+    auto *group = new QGroupBox(this);
+    details->setupUi(group);
+    details->birthdayEdit->setLocale(QLocale::c()); // month names in English, as every shown date
+    details->birthdayEdit->setMinimumDate(QDate(100, 1, 1));
+    details->birthdayEdit->hide();
+    if (gpBuf)
+        gpBuf->loadContactRelationshipCombo(details->relationshipCombo);
+
+    m_address1 = new AddressPage(group);
+    m_address1->setObjectName(QStringLiteral("addressPage"));
+    details->addressHolder->addWidget(m_address1);
+    m_address2 = new AddressPage(group);
+    m_address2->setObjectName(QStringLiteral("address2Page"));
+    details->address2Holder->addWidget(m_address2);
+    m_phonesEmails = new PhoneEmailPage({tr("Home Email"), tr("Work Email"), tr("Other Email")},
+                                        {tr("Home Phone"), tr("Work Phone"), tr("Cell Phone")}, group);
+    m_phonesEmails->setObjectName(QStringLiteral("contactPage"));
+    details->contactHolder->addWidget(m_phonesEmails);
+    m_associations = new AssociationsPage(
+        this, BD_CONTACT,
+        {tr("ContactBookmark ToolBar"), tr("OpenBookmark"), tr("Open the selected bookmark with the default browser")},
+        {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"), gearIcon(),
+         smallIconSize()});
+    details->associationsHolder->addWidget(m_associations);
+
+    connect(details->birthdayBox, &QCheckBox::toggled, this, &WindowContacts::hideBirthday);
+    connect(details->saveButton, &QToolButton::clicked, this, qOverload<>(&WindowContacts::saveContact));
+    return group;
+}
+
+// ---- Showing ----
+
+bool WindowContacts::loadDetails(int itemId)
+{
+    return loadContactDetails(gpBuf ? gpBuf->getContact(itemId) : nullptr);
+}
+
+bool WindowContacts::loadContactDetails(KvContact *contact)
+{
+    qCDebug(lcLibraries) << "In WindowContacts::loadContactDetails...";
+    const bool saved = saveExistingChanges();
+    if (!contact)
+        return saved;
+    showContact(contact);
+    return saved;
+}
+
+void WindowContacts::showContact(KvContact *contact)
+{
+    disableDetails(false);
+    clearDetails();
+    m_currentContactId = contact->getId();
+    m_editState = QStringLiteral("EXISTING");
+    const ContactValues v = ContactValues::of(contact);
+    details->firstNameLine->setText(v.firstName);
+    details->middleNameLine->setText(v.middleName);
+    details->lastNameLine->setText(v.lastName);
+    details->titleLine->setText(v.title);
+    details->companyLine->setText(v.company);
+    details->notesEdit->setPlainText(v.notes);
+    details->favoriteBox->setChecked(v.favorite);
+    // An address never stored leaves its page empty.
+    if (v.address1.getId() >= 1)
+        m_address1->showAddress(v.address1);
+    if (v.address2.getId() >= 1)
+        m_address2->showAddress(v.address2);
+    m_phonesEmails->setEmails(v.emails);
+    m_phonesEmails->setPhones(v.phones);
+    if (v.hasBirthday) {
+        details->birthdayEdit->setDate(v.birthday);
+        details->birthdayBox->setChecked(true);
+    }
+    ComboText::show(details->relationshipCombo, v.relationship);
+    m_associations->showLists(v.categories, v.bookmarks);
+    markDetailsUnmodified();
+    // What the form shows, as the form reads it: any later difference is the writer's.
+    m_shown = formValues();
+}
+
+void WindowContacts::clearDetails()
+{
+    qCDebug(lcLibraries) << "In WindowContacts::clearContactDetails...";
+    for (QLineEdit *line : {details->firstNameLine, details->middleNameLine, details->lastNameLine,
+                            details->companyLine, details->titleLine})
+        line->setText(QString());
+    m_address1->clear();
+    m_address2->clear();
+    m_phonesEmails->clear();
+    details->birthdayBox->setChecked(false);
+    details->birthdayEdit->setDate(QDate(1970, 1, 1));
+    details->birthdayEdit->hide();
+    details->notesEdit->setPlainText(QString());
+    details->favoriteBox->setChecked(false);
+    details->relationshipCombo->setCurrentIndex(0);
+    m_associations->clear();
+    m_currentContactId = -1;
+    m_shown = ContactValues();
+}
+
+void WindowContacts::disableDetails(bool disabled)
+{
+    qCDebug(lcLibraries) << "In WindowContacts::disableContactAttributeWidgets";
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             details->favoriteBox, details->detailTabs, details->firstNameLine, details->middleNameLine,
+             details->lastNameLine, m_associations->categoryList(), m_associations->bookmarkList(),
+             details->saveButton})
+        w->setDisabled(disabled);
+}
+
+void WindowContacts::markDetailsUnmodified()
+{
+    QList<QLineEdit *> lines{details->firstNameLine, details->middleNameLine, details->lastNameLine,
+                             details->companyLine, details->titleLine};
+    lines += m_address1->lines() + m_address2->lines() + m_phonesEmails->lines();
+    for (QLineEdit *line : std::as_const(lines))
+        line->setModified(false);
+    m_associations->markUnmodified();
+}
+
+ContactValues WindowContacts::formValues() const
+{
+    ContactValues v;
+    v.firstName = details->firstNameLine->text();
+    v.middleName = details->middleNameLine->text();
+    v.lastName = details->lastNameLine->text();
+    v.title = details->titleLine->text();
+    v.company = details->companyLine->text();
+    v.relationship = details->relationshipCombo->currentText(); // typed text included
+    v.notes = details->notesEdit->toPlainText();
+    v.favorite = details->favoriteBox->isChecked();
+    v.hasBirthday = details->birthdayBox->isChecked();
+    v.birthday = details->birthdayEdit->date();
+    v.address1 = m_address1->address();
+    v.address2 = m_address2->address();
+    v.emails = m_phonesEmails->emails();
+    v.phones = m_phonesEmails->phones();
+    v.categories = m_associations->categories();
+    v.bookmarks = m_associations->bookmarks();
+    return v;
+}
+
+// ---- Small parts ----
+
+void WindowContacts::addBookmark(KvBookmark *bookmark)
+{
+    qCDebug(lcLibraries) << "In WindowContacts::addBookmark...";
+    // Only a shown contact can take it; it counts as a change of that contact.
+    if (m_currentContactId >= 0)
+        m_associations->bookmarkList()->addBookmarkItem(bookmark);
+}
+
+void WindowContacts::hideBirthday(bool shown)
+{
+    qCDebug(lcLibraries) << "In WindowContacts::hideBirthday";
+    details->birthdayEdit->setVisible(shown);
+}
+
+// No exchange format for contacts exists: the commands are in no menu.
+void WindowContacts::importItems()
+{
+    qCDebug(lcLibraries) << "In WindowContacts::importContacts";
+}
+
+void WindowContacts::exportItems()
+{
+    qCDebug(lcLibraries) << "In WindowContacts::exportContacts";
+}

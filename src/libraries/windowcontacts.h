@@ -1,0 +1,84 @@
+#pragma once
+// The contact manager: the library manager frame (contactFrameKind()) with
+// the form of one contact: first, middle and last name, favourite mark, and
+// the pages "Details" (title, company, birthday, relationship, notes),
+// "Address" and "Address2", "Contact" (home, work and other e-mail; home,
+// work and cell phone) and "Associations" (categories and bookmarks).
+//
+// The form works on the cached contact the list row names, found by id.
+// Every field counts as a change: the form is compared with what it showed,
+// and a changed form is saved into its contact, without a question, before
+// another contact, folder, filter category or library is shown, before a new
+// contact, and when the window closes. "Save Contact" saves at once. A save
+// that fails is reported and leaves the cached contact as it was stored.
+//
+// A bookmark chosen in the picker that the bookmark list opens comes back
+// through addBookmark(), and is stored with the contact at its next save.
+#include "libraries/addressbookvalues.h"
+#include "libraries/librarymanagerframe.h"
+
+#include <memory>
+
+class AddressPage;
+class AssociationsPage;
+class KvBookmark;
+class KvContact;
+class PhoneEmailPage;
+
+namespace Ui {
+class ContactDetails;
+}
+
+class WindowContacts : public LibraryManagerFrame
+{
+    Q_OBJECT
+public:
+    // The owner (the journal manager) is not kept.
+    explicit WindowContacts(QWidget *owner = nullptr);
+    ~WindowContacts() override;
+
+    int currentContactId() const { return m_currentContactId; }
+    // "NEW" until a contact is shown, then "EXISTING".
+    QString editState() const { return m_editState; }
+
+    // Whether any field differs from what the form showed for its contact.
+    bool detailsWereModified() const;
+    // Copies the form into the contact `id` and, with `store`, writes it
+    // through the cache; false when there is no such contact or the write fails.
+    bool saveContact(int id, bool store);
+    // Saves pending changes, then shows the contact; returns whether it saved.
+    bool loadContactDetails(KvContact *contact);
+
+public Q_SLOTS:
+    void saveContact();
+    void newContact();
+    void deleteContact();
+    // The bookmark picker's hand-back: listed now, stored at the next save.
+    void addBookmark(KvBookmark *bookmark);
+    void hideBirthday(bool shown);
+
+protected:
+    QWidget *createDetailsArea() override;
+    bool saveExistingChanges() override;
+    void clearDetails() override;
+    void disableDetails(bool disabled) override;
+    bool loadDetails(int itemId) override;
+    void newItem() override { newContact(); }
+    void deleteItem() override { deleteContact(); }
+    void importItems() override;
+    void exportItems() override;
+    void markDetailsUnmodified() override;
+
+private:
+    ContactValues formValues() const;
+    void showContact(KvContact *contact);
+
+    std::unique_ptr<Ui::ContactDetails> details;
+    AddressPage *m_address1 = nullptr;
+    AddressPage *m_address2 = nullptr;
+    PhoneEmailPage *m_phonesEmails = nullptr;
+    AssociationsPage *m_associations = nullptr;
+    int m_currentContactId = -1;
+    QString m_editState = QStringLiteral("NEW");
+    ContactValues m_shown; // what the form showed (or last saved) for the current contact
+};

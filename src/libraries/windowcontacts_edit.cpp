@@ -1,0 +1,116 @@
+// The contact manager's changes: the test for unsaved changes, saving, new
+// contact and delete contact.
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "libraries/librarytext.h"
+#include "libraries/windowcontacts.h"
+#include "model/kvcontact.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_contactdetails.h"
+
+#include <QTreeWidget>
+
+bool WindowContacts::detailsWereModified() const
+{
+    if (m_currentContactId < 0 || !gpBuf || !gpBuf->getContact(m_currentContactId))
+        return false;
+    return formValues() != m_shown;
+}
+
+bool WindowContacts::saveExistingChanges()
+{
+    if (!detailsWereModified())
+        return false;
+    return saveContact(m_currentContactId, true);
+}
+
+bool WindowContacts::saveContact(int id, bool store)
+{
+    qCDebug(lcLibraries) << "In WindowContacts::saveContact";
+    KvContact *contact = (id >= 0 && gpBuf) ? gpBuf->getContact(id) : nullptr;
+    if (!contact)
+        return false;
+    const ContactValues values = formValues();
+    const ContactValues before = ContactValues::of(contact);
+    values.applyTo(contact);
+    if (store && !gpBuf->saveContact(contact)) {
+        // The cache keeps what is stored; the form keeps the writer's changes.
+        before.restore(contact);
+        reportFailure(tr("The contact '%1' could not be stored.").arg(before.firstName));
+        return false;
+    }
+    if (id == m_currentContactId)
+        m_shown = values;
+    markDetailsUnmodified();
+    return true;
+}
+
+void WindowContacts::saveContact()
+{
+    // A changed name shows in the list at once; the contact stays current. After
+    // a failed save the form keeps the writer's changes: nothing is reloaded.
+    if (saveContact(m_currentContactId, true))
+        redisplayItemList(m_currentContactId);
+}
+
+void WindowContacts::newContact()
+{
+    qCDebug(lcLibraries) << "In WindowContacts::newContact...";
+    const int folderId = currentFolderId();
+    if (folderId <= 0) {
+        Seams::messageBox({nullptr, QMessageBox::Information, QString(),
+                           tr("No folder has been selected for this new contact \n"),
+                           tr("Please select a folder before creating a new contact"), QMessageBox::Close,
+                           QMessageBox::NoButton});
+        return;
+    }
+    saveExistingChanges();
+    clearDetails();
+    KvContact *contact = gpBuf->createContactMinimal(folderId);
+    if (!contact || contact->getId() < 1) {
+        reportFailure(tr("A new contact could not be stored."));
+        return;
+    }
+    const int id = contact->getId();
+    disableDetails(false);
+    redisplayItemList(id);
+    // A contact the list filters leave out is shown all the same.
+    if (m_currentContactId != id)
+        showContact(contact);
+    details->firstNameLine->setText(contact->getFirstName());
+    details->firstNameLine->setFocus(Qt::OtherFocusReason);
+    details->firstNameLine->selectAll();
+}
+
+void WindowContacts::deleteContact()
+{
+    qCDebug(lcLibraries) << "In WindowContacts::deleteContact...";
+    const QTreeWidgetItem *current = itemList()->currentItem();
+    if (!current) {
+        Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No contact has been selected \n\n'"),
+                           tr("Please select a contact to delete "), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::NoButton});
+        return;
+    }
+    const int id = current->text(3).toInt();
+    KvContact *contact = gpBuf->getContact(id);
+    if (!contact)
+        return;
+    // Changes of another contact in the form are kept.
+    if (m_currentContactId != id)
+        saveExistingChanges();
+    const auto answer = Seams::messageBox(
+        {nullptr, QMessageBox::Question, QString(),
+         LibraryText::boxText(tr("Are you sure that you want to delete the contact named : \n\n'")
+                              + contact->getFullName() + QStringLiteral("' \n")),
+         tr("Note that this will PERMANENTLY DELETE THIS CONTACT from the database. "),
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf->deleteContact(id)) {
+        reportFailure(tr("The contact '%1' could not be deleted.").arg(contact->getFullName()));
+        return;
+    }
+    clearDetails();
+    redisplayItemList(-1);
+}

@@ -1,0 +1,146 @@
+// The place manager's form: building its pages, showing, clearing and
+// enabling it, and reading it back. Saving, new and delete are in
+// windowplaces_edit.cpp.
+#include "libraries/windowplaces.h"
+#include "base/tracelog.h"
+#include "journals/toolparts.h"
+#include "libraries/addressbookpages.h"
+#include "model/kvplace.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_placedetails.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+
+WindowPlaces::WindowPlaces(QWidget *)
+    : LibraryManagerFrame(placeFrameKind(), false)
+    , details(std::make_unique<Ui::PlaceDetails>())
+{
+    finishConstructor();
+}
+
+WindowPlaces::~WindowPlaces() = default;
+
+QWidget *WindowPlaces::createDetailsArea()
+{
+    auto *group = new QGroupBox(this);
+    details->setupUi(group);
+    m_address = new AddressPage(group);
+    m_address->setObjectName(QStringLiteral("addressPage"));
+    details->addressHolder->addWidget(m_address);
+    m_phonesEmails = new PhoneEmailPage({tr("Email 1"), tr("Email 2"), tr("Email 3")},
+                                        {tr("Phone 1"), tr("Phone 2"), tr("Phone 3")}, group);
+    m_phonesEmails->setObjectName(QStringLiteral("contactPage"));
+    details->contactsHolder->addWidget(m_phonesEmails);
+    m_associations =
+        new AssociationsPage(this, BD_PLACE, {tr("Contact ToolBar"), tr("Open selected bookmark"), QString()},
+                             {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"),
+                              gearIcon(), smallIconSize()});
+    details->associationsHolder->addWidget(m_associations);
+    connect(details->saveButton, &QToolButton::clicked, this, qOverload<>(&WindowPlaces::savePlace));
+    return group;
+}
+
+// ---- Showing ----
+
+bool WindowPlaces::loadDetails(int itemId)
+{
+    return loadPlaceDetails(gpBuf ? gpBuf->getPlace(itemId) : nullptr);
+}
+
+bool WindowPlaces::loadPlaceDetails(KvPlace *place)
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::loadPlaceDetails...";
+    const bool saved = saveExistingChanges();
+    if (!place)
+        return saved;
+    showPlace(place);
+    return saved;
+}
+
+void WindowPlaces::showPlace(KvPlace *place)
+{
+    disableDetails(false);
+    clearDetails();
+    m_currentPlaceId = place->getId();
+    m_editState = QStringLiteral("EXISTING");
+    const PlaceValues v = PlaceValues::of(place);
+    details->nameLine->setText(v.name);
+    details->notesEdit->setPlainText(v.notes);
+    details->favoriteBox->setChecked(v.favorite);
+    // An address never stored leaves its page empty.
+    if (v.address.getId() >= 1)
+        m_address->showAddress(v.address);
+    m_phonesEmails->setEmails(v.emails);
+    m_phonesEmails->setPhones(v.phones);
+    m_associations->showLists(v.categories, v.bookmarks);
+    markDetailsUnmodified();
+    // What the form shows, as the form reads it: any later difference is the writer's.
+    m_shown = formValues();
+}
+
+void WindowPlaces::clearDetails()
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::clearPlaceDetails...";
+    details->nameLine->setText(QString());
+    details->notesEdit->setPlainText(QString());
+    m_address->clear();
+    m_phonesEmails->clear();
+    details->favoriteBox->setChecked(false);
+    m_associations->clear();
+    m_currentPlaceId = -1;
+    m_shown = PlaceValues();
+}
+
+void WindowPlaces::disableDetails(bool disabled)
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::disablePlaceAttributeWidgets...";
+    for (QWidget *w : std::initializer_list<QWidget *>{details->nameLine, details->notesEdit, details->nameLabel,
+                                                       details->favoriteBox, details->detailTabs,
+                                                       m_associations->categoryList(), m_associations->bookmarkList(),
+                                                       details->saveButton})
+        w->setDisabled(disabled);
+}
+
+void WindowPlaces::markDetailsUnmodified()
+{
+    QList<QLineEdit *> lines{details->nameLine};
+    lines += m_address->lines() + m_phonesEmails->lines();
+    for (QLineEdit *line : std::as_const(lines))
+        line->setModified(false);
+    m_associations->markUnmodified();
+}
+
+PlaceValues WindowPlaces::formValues() const
+{
+    PlaceValues v;
+    v.name = details->nameLine->text();
+    v.notes = details->notesEdit->toPlainText();
+    v.favorite = details->favoriteBox->isChecked();
+    v.address = m_address->address();
+    v.emails = m_phonesEmails->emails();
+    v.phones = m_phonesEmails->phones();
+    v.categories = m_associations->categories();
+    v.bookmarks = m_associations->bookmarks();
+    return v;
+}
+
+// ---- Small parts ----
+
+void WindowPlaces::addBookmark(KvBookmark *bookmark)
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::addBookmark...";
+    // Only a shown place can take it; it counts as a change of that place.
+    if (m_currentPlaceId >= 0)
+        m_associations->bookmarkList()->addBookmarkItem(bookmark);
+}
+
+// No exchange format for places exists: the commands are in no menu.
+void WindowPlaces::importItems()
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::importPlaces";
+}
+
+void WindowPlaces::exportItems()
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::exportPlaces";
+}

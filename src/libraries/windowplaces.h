@@ -1,0 +1,81 @@
+#pragma once
+// The place manager: the library manager frame (placeFrameKind()) with the
+// form of one place: name and favourite mark, and the pages "Address",
+// "Notes", "Contacts" (three e-mail addresses and three phone numbers) and
+// "Associations" (categories and bookmarks).
+//
+// The form works on the cached place the list row names, found by id. Every
+// field counts as a change: the form is compared with what it showed, and a
+// changed form is saved into its place, without a question, before another
+// place, folder, filter category or library is shown, before a new place, and
+// when the window closes. "Save Place" saves at once. A save that fails is
+// reported and leaves the cached place as it was stored.
+//
+// A bookmark chosen in the picker that the bookmark list opens comes back
+// through addBookmark(), and is stored with the place at its next save.
+#include "libraries/addressbookvalues.h"
+#include "libraries/librarymanagerframe.h"
+
+#include <memory>
+
+class AddressPage;
+class AssociationsPage;
+class KvBookmark;
+class KvPlace;
+class PhoneEmailPage;
+
+namespace Ui {
+class PlaceDetails;
+}
+
+class WindowPlaces : public LibraryManagerFrame
+{
+    Q_OBJECT
+public:
+    // The owner (the journal manager) is not kept.
+    explicit WindowPlaces(QWidget *owner = nullptr);
+    ~WindowPlaces() override;
+
+    int currentPlaceId() const { return m_currentPlaceId; }
+    // Empty until a place is shown, then "EXISTING".
+    QString editState() const { return m_editState; }
+
+    // Whether any field differs from what the form showed for its place.
+    bool detailsWereModified() const;
+    // Copies the form into the place `id` and, with `store`, writes it
+    // through the cache; false when there is no such place or the write fails.
+    bool savePlace(int id, bool store);
+    // Saves pending changes, then shows the place; returns whether it saved.
+    bool loadPlaceDetails(KvPlace *place);
+
+public Q_SLOTS:
+    void savePlace();
+    void newPlace();
+    void deletePlace();
+    // The bookmark picker's hand-back: listed now, stored at the next save.
+    void addBookmark(KvBookmark *bookmark);
+
+protected:
+    QWidget *createDetailsArea() override;
+    bool saveExistingChanges() override;
+    void clearDetails() override;
+    void disableDetails(bool disabled) override;
+    bool loadDetails(int itemId) override;
+    void newItem() override { newPlace(); }
+    void deleteItem() override { deletePlace(); }
+    void importItems() override;
+    void exportItems() override;
+    void markDetailsUnmodified() override;
+
+private:
+    PlaceValues formValues() const;
+    void showPlace(KvPlace *place);
+
+    std::unique_ptr<Ui::PlaceDetails> details;
+    AddressPage *m_address = nullptr;
+    PhoneEmailPage *m_phonesEmails = nullptr;
+    AssociationsPage *m_associations = nullptr;
+    int m_currentPlaceId = -1;
+    QString m_editState;
+    PlaceValues m_shown; // what the form showed (or last saved) for the current place
+};

@@ -1,0 +1,118 @@
+// The place manager's changes: the test for unsaved changes, saving, new
+// place and delete place.
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "libraries/librarytext.h"
+#include "libraries/windowplaces.h"
+#include "model/kvplace.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_placedetails.h"
+
+#include <QTreeWidget>
+
+bool WindowPlaces::detailsWereModified() const
+{
+    if (m_currentPlaceId < 0 || !gpBuf || !gpBuf->getPlace(m_currentPlaceId))
+        return false;
+    return formValues() != m_shown;
+}
+
+bool WindowPlaces::saveExistingChanges()
+{
+    if (!detailsWereModified())
+        return false;
+    return savePlace(m_currentPlaceId, true);
+}
+
+bool WindowPlaces::savePlace(int id, bool store)
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::savePlace...";
+    KvPlace *place = (id >= 0 && gpBuf) ? gpBuf->getPlace(id) : nullptr;
+    if (!place)
+        return false;
+    const PlaceValues values = formValues();
+    const PlaceValues before = PlaceValues::of(place);
+    values.applyTo(place);
+    if (store && !gpBuf->savePlace(place)) {
+        // The cache keeps what is stored; the form keeps the writer's changes.
+        before.restore(place);
+        reportFailure(tr("The place '%1' could not be stored.").arg(before.name));
+        return false;
+    }
+    if (id == m_currentPlaceId)
+        m_shown = values;
+    markDetailsUnmodified();
+    return true;
+}
+
+void WindowPlaces::savePlace()
+{
+    // A changed name shows in the list at once; the place stays current. After
+    // a failed save the form keeps the writer's changes: nothing is reloaded.
+    if (savePlace(m_currentPlaceId, true))
+        redisplayItemList(m_currentPlaceId);
+}
+
+void WindowPlaces::newPlace()
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::newPlace...";
+    if (!openLibrary())
+        return;
+    const int folderId = currentFolderId();
+    if (folderId <= 0) {
+        Seams::messageBox({nullptr, QMessageBox::Information, QString(),
+                           tr("No folder has been selected for this new place \n"),
+                           tr("Please select a folder before creating a new place"), QMessageBox::Close,
+                           QMessageBox::NoButton});
+        return;
+    }
+    saveExistingChanges();
+    clearDetails();
+    KvPlace *place = gpBuf->createPlaceMinimal(folderId);
+    if (!place || place->getId() < 1) {
+        reportFailure(tr("A new place could not be stored."));
+        return;
+    }
+    const int id = place->getId();
+    disableDetails(false);
+    redisplayItemList(id);
+    // A place the list filters leave out is shown all the same.
+    if (m_currentPlaceId != id)
+        showPlace(place);
+    details->nameLine->setText(place->getName());
+    details->nameLine->setFocus(Qt::OtherFocusReason);
+    details->nameLine->selectAll();
+}
+
+void WindowPlaces::deletePlace()
+{
+    qCDebug(lcLibraries) << "In WindowPlaces::deletePlace...";
+    const QTreeWidgetItem *current = itemList()->currentItem();
+    if (!current) {
+        Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No place has been selected \n\n'"),
+                           tr("Please select a place to delete "), QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::NoButton});
+        return;
+    }
+    const int id = current->text(3).toInt();
+    KvPlace *place = gpBuf->getPlace(id);
+    if (!place)
+        return;
+    // Changes of another place in the form are kept.
+    if (m_currentPlaceId != id)
+        saveExistingChanges();
+    const auto answer =
+        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                           LibraryText::boxText(tr("Are you sure that you want to delete the place named : \n\n'")
+                                                + place->getName() + QStringLiteral("' \n")),
+                           tr("Note that this will PERMANENTLY DELETE THIS PLACE from the database. "),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf->deletePlace(id)) {
+        reportFailure(tr("The place '%1' could not be deleted.").arg(place->getName()));
+        return;
+    }
+    clearDetails();
+    redisplayItemList(-1);
+}

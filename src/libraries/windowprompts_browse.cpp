@@ -1,0 +1,273 @@
+// Browsing in the prompt manager: collection and subcollection choice, the
+// prompt list with its category and favourites filters, the selection of a
+// prompt and its insertion into the entry editor.
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "journals/windowjedit.h"
+#include "libraries/librarytext.h"
+#include "libraries/windowprompts.h"
+#include "model/kvcategory.h"
+#include "model/kvcollectionprompt.h"
+#include "model/kvlibraryprompt.h"
+#include "model/kvprompt.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_windowprompts.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+#include "widgets/listprompts.h"
+
+// ---- Collections and subcollections ----
+
+void WindowPrompts::refillCollections(int selectId)
+{
+    {
+        const QSignalBlocker blocker(ui->collectionCombo);
+        ui->collectionCombo->clear();
+        gpBuf->loadPromptCollectionsCombo(ui->collectionCombo, m_library);
+        int index = selectId >= 0 ? ui->collectionCombo->findData(selectId) : -1;
+        if (index < 0 && ui->collectionCombo->count() > 0)
+            index = 0;
+        ui->collectionCombo->setCurrentIndex(index);
+    }
+    changedCollectionSelection(ui->collectionCombo->currentIndex());
+}
+
+void WindowPrompts::refillSubcollections(int selectId)
+{
+    {
+        const QSignalBlocker blocker(ui->subcollectionCombo);
+        gpBuf->loadPromptSubcollections(m_currentCollectionId, ui->subcollectionCombo);
+        int index = selectId >= 0 ? ui->subcollectionCombo->findData(selectId) : -1;
+        if (index < 0 && ui->subcollectionCombo->count() > 0)
+            index = 0;
+        ui->subcollectionCombo->setCurrentIndex(index);
+    }
+    changedSubcollectionSelection(ui->subcollectionCombo->currentIndex());
+}
+
+void WindowPrompts::changedCollectionSelection(int index)
+{
+    qCDebug(lcLibraries).nospace() << "In WindowPrompts::changedCollectionSelection...indexCombo=" << index;
+    // Pending changes belong to the subcollection shown until now.
+    savePendingPrompt(false);
+    if (index < 0) {
+        enterNoCollectionState();
+        return;
+    }
+    ui->collectionDescription->clear();
+    m_currentCollectionId = ui->collectionCombo->itemData(index).toInt();
+    m_currentCollectionName = ui->collectionCombo->itemText(index);
+    if (const KvCollectionPrompt *collection = gpBuf->getPromptCollection(m_currentCollectionId))
+        ui->collectionDescription->setHtml(LibraryText::greyDescription(collection->getDescription()));
+    refillSubcollections(-1);
+}
+
+void WindowPrompts::changedSubcollectionSelection(int)
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::changedSubcollectionSelection";
+    savePendingPrompt(false);
+    const int index = ui->subcollectionCombo->currentIndex();
+    if (index < 0) {
+        enterNoSubcollectionState();
+        return;
+    }
+    m_currentSubcollectionName = ui->subcollectionCombo->itemText(index);
+    m_currentSubcollectionId = ui->subcollectionCombo->itemData(index).toInt();
+    const KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(m_currentSubcollectionId);
+    const KvCollectionPrompt *collection =
+        subcollection ? gpBuf->getPromptCollection(subcollection->getParentId()) : nullptr;
+    ui->subcollectionDescription->clear();
+    if (subcollection)
+        ui->subcollectionDescription->setHtml(LibraryText::greyDescription(subcollection->getDescription()));
+    setQualifierLabels(subcollection, collection);
+    redisplayPromptList();
+    disablePromptAttributeWidgets(true);
+}
+
+void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, const KvCollectionPrompt *collection)
+{
+    if (!subcollection)
+        return;
+    const struct
+    {
+        QLabel *label;
+        QString own;
+        QString inherited;
+    } labels[] = {
+        {ui->preLabel, subcollection->getPreLabel(), collection ? collection->getPreLabel() : QString()},
+        {ui->post1Label, subcollection->getPostLabel1(), collection ? collection->getPostLabel1() : QString()},
+        {ui->post2Label, subcollection->getPostLabel2(), collection ? collection->getPostLabel2() : QString()},
+    };
+    // A blank label of the subcollection takes its collection's.
+    for (const auto &l : labels) {
+        const QString own = l.own.trimmed();
+        if (!own.isEmpty())
+            l.label->setText(own);
+        else if (collection)
+            l.label->setText(l.inherited);
+    }
+}
+
+void WindowPrompts::enterNoSubcollectionState()
+{
+    savePendingPrompt(false);
+    {
+        const QSignalBlocker blocker(m_promptList);
+        m_promptList->clearAll();
+    }
+    ui->subcollectionDescription->clear();
+    ui->preLabel->clear();
+    ui->post1Label->clear();
+    ui->post2Label->clear();
+    ui->promptListGroup->setTitle(QString());
+    clearPrompt();
+    disablePromptAttributeWidgets(true);
+    // Nothing to put a new prompt in.
+    m_currentSubcollectionId = 0;
+    m_currentSubcollectionName.clear();
+}
+
+void WindowPrompts::enterNoCollectionState()
+{
+    m_currentCollectionId = 0;
+    m_currentCollectionName.clear();
+    ui->collectionDescription->clear();
+    {
+        const QSignalBlocker blocker(ui->subcollectionCombo);
+        ui->subcollectionCombo->clear();
+    }
+    enterNoSubcollectionState();
+}
+
+// ---- The prompt list ----
+
+void WindowPrompts::redisplayPromptList()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::redisplayPromptList";
+    savePendingPrompt(false);
+    {
+        const QSignalBlocker blocker(m_promptList);
+        m_promptList->clearAll();
+        gpBuf->loadPromptList(m_currentSubcollectionId, m_categoryFilterId, m_promptList,
+                              ui->favoritesOnlyBox->isChecked());
+        m_promptList->sortItems(Qt::AscendingOrder);
+    }
+    QString title = tr("Prompts for '") + m_currentSubcollectionName + QStringLiteral("' ");
+    if (m_categoryFilterId != 0)
+        title += tr(" (Filtered by Topic of '") + m_categoryFilterName + tr("' and its child topics) ");
+    ui->promptListGroup->setTitle(title);
+    clearPrompt();
+    m_promptList->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowPrompts::clickedFavoritesOnlyCheckbox()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::clickedFavoritesOnlyCheckbox";
+    redisplayPromptList();
+    if (m_promptList->count() > 0)
+        m_promptList->setCurrentRow(0);
+}
+
+QListWidgetItem *WindowPrompts::promptRow(int id) const
+{
+    for (int row = 0; row < m_promptList->count(); ++row) {
+        QListWidgetItem *item = m_promptList->item(row);
+        if (item->data(Qt::UserRole).toInt() == id)
+            return item;
+    }
+    return nullptr;
+}
+
+void WindowPrompts::changedPromptsSelection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::changedPromptsSelection";
+    savePendingPrompt(false);
+    const QList<QListWidgetItem *> selected = m_promptList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (KvPrompt *prompt = gpBuf->getPrompt(selected.first()->data(Qt::UserRole).toInt()))
+        showPrompt(prompt);
+}
+
+void WindowPrompts::showPrompt(KvPrompt *prompt)
+{
+    ui->promptText->setPlainText(prompt->getPrompt());
+    m_currentPromptId = prompt->getId();
+    ui->favoriteBox->setChecked(prompt->getFavorite());
+    ui->preLine->setText(prompt->getQualifierPre());
+    ui->post1Line->setText(prompt->getQualifierPost1());
+    ui->post2Line->setText(prompt->getQualifierPost2());
+    ui->insertButton->setEnabled(true);
+    m_bookmarkList->loadBookmarkList(m_currentPromptId, MIT_PROMPT);
+    m_categoryList->clearAll();
+    for (const KvCategory *category : *prompt->getCategories()) {
+        if (category)
+            m_categoryList->addCategory(category->getId());
+    }
+    disablePromptAttributeWidgets(false);
+    markDetailsUnmodified();
+    if (m_insertMode)
+        ui->selectedPromptBox->setPlainText(prompt->getPrompt());
+}
+
+// ---- Category filter ----
+
+void WindowPrompts::changedTopicTreeItem(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::changedTopicTreeItem";
+    if (!current)
+        return;
+    m_categoryFilterName = current->text(0);
+    m_categoryFilterId = current->text(1).toInt();
+    qCDebug(lcLibraries) << "ID of" << current->text(1);
+    if (!m_loadingContent)
+        redisplayPromptList();
+}
+
+void WindowPrompts::clickedAllTopics(bool)
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::clickedAllTopics";
+    const bool on = ui->allCategoriesBox->isChecked();
+    qCDebug(lcLibraries) << "onState = " << on;
+    if (on) {
+        qCDebug(lcLibraries) << "setEnabled(false)";
+        ui->categoryTree->setEnabled(false);
+        m_categoryFilterId = 0;
+    } else {
+        qCDebug(lcLibraries) << "setEnabled(true)";
+        ui->categoryTree->setEnabled(true);
+        if (const QTreeWidgetItem *current = ui->categoryTree->currentItem()) {
+            m_categoryFilterName = current->text(0);
+            m_categoryFilterId = current->text(1).toInt();
+            qCDebug(lcLibraries) << "ID of" << current->text(1);
+        }
+    }
+    redisplayPromptList();
+}
+
+// ---- Insertion ----
+
+QString WindowPrompts::composePrompt(const QString &pre, const QString &prompt, const QString &post1,
+                                     const QString &post2)
+{
+    QString text = pre + prompt;
+    if (!post1.isEmpty())
+        text += QStringLiteral("\n-") + post1;
+    if (!post2.isEmpty())
+        text += QStringLiteral(" (") + post2 + QLatin1Char(')');
+    return text;
+}
+
+void WindowPrompts::insertPrompt()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::insertPrompt";
+    if (!m_insertMode)
+        return;
+    if (!m_editor) {
+        Seams::information(this, windowTitle(), tr("The journal entry that asked for a prompt has been closed."));
+        return;
+    }
+    m_editor->setPrompt(composePrompt(ui->preLine->text(), ui->promptText->toPlainText(), ui->post1Line->text(),
+                                      ui->post2Line->text()));
+    close();
+}

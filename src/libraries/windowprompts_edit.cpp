@@ -1,0 +1,541 @@
+// The prompt manager's commands that change the prompt libraries: libraries,
+// collections, subcollections and prompts, the details area's save, clear and
+// change test, the bookmark hand-back and the exchange wizards.
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "journals/windowlinks.h"
+#include "libraries/librarywizards.h"
+#include "libraries/dialoglibrarychooser.h"
+#include "libraries/librarycounts.h"
+#include "libraries/librarytext.h"
+#include "libraries/windowprompts.h"
+#include "model/kvcollectionprompt.h"
+#include "model/kvlibraryprompt.h"
+#include "model/kvprompt.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_windowprompts.h"
+#include "widgets/dialoggeneric.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+#include "widgets/listprompts.h"
+
+namespace {
+
+// The five texts of a collection or subcollection.
+struct CollectionTexts
+{
+    QString name;
+    QString description;
+    QString preLabel;
+    QString postLabel1;
+    QString postLabel2;
+};
+
+struct CollectionDialog
+{
+    const char *title;
+    QString nameLabel;
+    const char *descriptionLabel;
+    const char *preLabel;
+    const char *post1Label;
+    const char *post2Label;
+};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("WindowPrompts", text);
+}
+
+// Runs the generic dialog for a collection; false when cancelled or without a name.
+bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *texts, bool preset)
+{
+    DialogGeneric dialog(parent);
+    dialog.setTitle(tr(d.title));
+    dialog.setLabel1(d.nameLabel);
+    dialog.setLabel3(tr(d.descriptionLabel));
+    dialog.setLabel4(tr(d.preLabel));
+    dialog.setLabel5(tr(d.post1Label));
+    dialog.setLabel6(tr(d.post2Label));
+    if (preset) {
+        dialog.setText1(texts->name);
+        dialog.setText3(texts->description);
+        dialog.setText4(texts->preLabel);
+        dialog.setText5(texts->postLabel1);
+        dialog.setText6(texts->postLabel2);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
+        return false;
+    *texts = {dialog.getText1(), dialog.getText3(), dialog.getText4(), dialog.getText5(), dialog.getText6()};
+    return true;
+}
+
+CollectionTexts textsOf(const KvCollectionPrompt *collection)
+{
+    return {collection->getName(), collection->getDescription(), collection->getPreLabel(), collection->getPostLabel1(),
+            collection->getPostLabel2()};
+}
+
+void setTexts(KvCollectionPrompt *collection, const CollectionTexts &texts)
+{
+    collection->setName(texts.name);
+    collection->setDescription(texts.description);
+    collection->setPreLabel(texts.preLabel);
+    collection->setPostLabel1(texts.postLabel1);
+    collection->setPostLabel2(texts.postLabel2);
+}
+
+// Stores the collection's new texts; the cached object keeps its old ones
+// when the write fails.
+bool saveCollection(KvCollectionPrompt *collection, const CollectionTexts &texts)
+{
+    const CollectionTexts before = textsOf(collection);
+    setTexts(collection, texts);
+    if (gpBuf->savePromptCollection(collection))
+        return true;
+    setTexts(collection, before);
+    return false;
+}
+
+QString plural(int count, const char *singular, const char *plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? tr(singular) : tr(plural));
+}
+
+int countPrompts(KvCollectionPrompt *subcollection)
+{
+    int count = 0;
+    for (const KvPrompt *prompt : *subcollection->getPrompts()) {
+        if (prompt)
+            ++count;
+    }
+    return count;
+}
+
+bool askToDelete(const QString &question, const QString &informativeText)
+{
+    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question),
+                              informativeText, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
+           == QMessageBox::Yes;
+}
+
+} // namespace
+
+// ---- Libraries ----
+
+void WindowPrompts::newPromptLibrary()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::newPromptLibrary";
+    DialogGeneric dialog(this);
+    dialog.setTitle(tr("Create a New Prompt Library"));
+    dialog.setLabel1(tr("Name of New Prompt Library:"));
+    dialog.setLabel3(tr("Description of New Prompt Library:"));
+    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
+        return;
+    if (!gpBuf->createPromptLibrary(dialog.getText1(), dialog.getText3()))
+        reportFailure(tr("The library '%1' could not be created.").arg(dialog.getText1()));
+}
+
+void WindowPrompts::openPromptLibrary()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::openPromptLibrary";
+    DialogPromptLibraries chooser(this, 0);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    KvLibraryPrompt *chosen = chooser.getChosenLibrary();
+    if (!chosen)
+        return;
+    savePendingPrompt(false);
+    clearPrompt();
+    m_library = chosen;
+    m_libraryId = chosen->getId();
+    initializeContent();
+}
+
+void WindowPrompts::deletePromptLibrary()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::deletePromptLibrary";
+    // The open library is never offered.
+    DialogPromptLibraries chooser(this, checkOpenLibrary() ? m_libraryId : -1);
+    chooser.setDescriptionLabelText(tr("Choose one of the libraries in the list to delete"));
+    chooser.setWindowTitle(tr("Delete a Prompt Library"));
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    KvLibraryPrompt *chosen = chooser.getChosenLibrary();
+    if (!chosen)
+        return;
+    const int id = chosen->getId();
+    const QString name = chosen->getName();
+    const LibraryContents contents = LibraryCounts::ofLibrary(chosen);
+    const QString note = tr("Note that this will permanently delete this prompt library from the database. ")
+                         + tr("It holds %1 and %2. ")
+                               .arg(plural(contents.folders, QT_TR_NOOP("collection or subcollection"),
+                                           QT_TR_NOOP("collections and subcollections")),
+                                    plural(contents.items, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts")));
+    if (!askToDelete(tr("Are you sure that you want to delete the prompt library entitled : \n\n'") + name
+                         + QStringLiteral("' \n\n"),
+                     note))
+        return;
+    if (!gpBuf->deletePromptLibrary(id))
+        reportFailure(tr("The library '%1' could not be deleted.").arg(name));
+}
+
+// ---- Collections ----
+
+void WindowPrompts::newPromptCollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::newPromptCollection";
+    if (!checkOpenLibrary())
+        return;
+    CollectionTexts texts;
+    if (!askCollection(this,
+                       {QT_TR_NOOP("Create a New Prompt Collection"), tr("Name of New Prompt Collection:"),
+                        QT_TR_NOOP("Description of New Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
+                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
+                       &texts, false)
+        || !checkOpenLibrary())
+        return;
+    const int id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
+                                                 texts.postLabel2, m_library);
+    if (id < 1) {
+        reportFailure(tr("The collection '%1' could not be created.").arg(texts.name));
+        return;
+    }
+    ui->collectionCombo->addItem(texts.name, id);
+    // The new collection itself, whatever the names of the others.
+    ui->collectionCombo->setCurrentIndex(ui->collectionCombo->findData(id));
+}
+
+void WindowPrompts::propertiesPromptCollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::propertiesPromptCollection";
+    if (ui->collectionCombo->currentIndex() < 0)
+        return;
+    KvCollectionPrompt *collection = gpBuf->getPromptCollection(m_currentCollectionId);
+    if (!collection)
+        return;
+    CollectionTexts texts = textsOf(collection);
+    if (!askCollection(this,
+                       {QT_TR_NOOP("Prompt Collection Properties"), tr("Name of Prompt Collection:"),
+                        QT_TR_NOOP("Description of Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
+                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
+                       &texts, true))
+        return;
+    if (!saveCollection(collection, texts)) {
+        reportFailure(tr("The collection '%1' could not be changed.").arg(collection->getName()));
+        return;
+    }
+    refillCollections(collection->getId());
+}
+
+void WindowPrompts::deletePromptCollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::deletePromptCollection";
+    const int index = ui->collectionCombo->currentIndex();
+    if (index < 0)
+        return;
+    const QString name = ui->collectionCombo->itemText(index);
+    const int id = ui->collectionCombo->itemData(index).toInt();
+    KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
+    if (!collection)
+        return;
+    // Counted in the cache, whatever the filters show.
+    int subcollections = 0;
+    int prompts = 0;
+    for (KvCollectionPrompt *subcollection : *collection->getSubcollections()) {
+        if (subcollection) {
+            ++subcollections;
+            prompts += countPrompts(subcollection);
+        }
+    }
+    QString note = subcollections == 1
+                       ? tr("There is currently <em>1 subcollection</em> in this collection. ")
+                       : tr("There are currently <em>%1 subcollections</em> in this collection. ").arg(subcollections);
+    if (subcollections >= 1) {
+        note += tr("They hold %1. ").arg(plural(prompts, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts")))
+                + tr("ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
+    }
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note))
+        return;
+    savePendingPrompt(false);
+    if (!gpBuf->deletePromptCollection(id, m_library)) {
+        reportFailure(tr("The collection '%1' could not be deleted.").arg(name));
+        return;
+    }
+    ui->collectionDescription->clear();
+    // The next collection, if any, becomes current and shows; with none
+    // left the window has no collection.
+    ui->collectionCombo->removeItem(index);
+}
+
+// ---- Subcollections ----
+
+void WindowPrompts::newPromptSubcollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::newPromptSubcollection";
+    if (ui->collectionCombo->currentIndex() < 0 || m_currentCollectionId <= 0)
+        return;
+    CollectionTexts texts;
+    const QString nameLabel = tr("Enter the New Subcollection Name \n(for the Prompt Collection of '")
+                              + m_currentCollectionName + QStringLiteral("') : ");
+    if (!askCollection(this,
+                       {QT_TR_NOOP("Create a New Prompt Subcollection"), nameLabel,
+                        QT_TR_NOOP("Description of New Subcollection:"), QT_TR_NOOP("Prefix Label:"),
+                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
+                       &texts, false))
+        return;
+    const int id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
+                                                    texts.postLabel2, m_currentCollectionId);
+    if (id < 1) {
+        reportFailure(tr("The subcollection '%1' could not be created.").arg(texts.name));
+        return;
+    }
+    // Appended at the end; the first item of an empty box becomes current.
+    ui->subcollectionCombo->addItem(texts.name, id);
+}
+
+void WindowPrompts::propertiesPromptSubcollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::propertiesPromptSubcollection";
+    if (ui->subcollectionCombo->currentIndex() < 0)
+        return;
+    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(m_currentSubcollectionId);
+    if (!subcollection)
+        return;
+    CollectionTexts texts = textsOf(subcollection);
+    if (!askCollection(this,
+                       {QT_TR_NOOP("Prompt Subcollection Properties"), tr("Name of Prompt Subcollection:"),
+                        QT_TR_NOOP("Description of Prompt Subcollection:"),
+                        QT_TR_NOOP("Prefix Label (Leave blank to use same label as Collection) :"),
+                        QT_TR_NOOP("Suffix1 Label (Leave blank to use same label as Collection) :"),
+                        QT_TR_NOOP("Suffix2 Label (Leave blank to use same label as Collection) :")},
+                       &texts, true))
+        return;
+    if (!saveCollection(subcollection, texts)) {
+        reportFailure(tr("The subcollection '%1' could not be changed.").arg(subcollection->getName()));
+        return;
+    }
+    refillSubcollections(subcollection->getId());
+}
+
+void WindowPrompts::deletePromptSubcollection()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::deletePromptSubcollection";
+    const int index = ui->subcollectionCombo->currentIndex();
+    if (index < 0)
+        return;
+    const QString name = ui->subcollectionCombo->itemText(index);
+    const int id = ui->subcollectionCombo->itemData(index).toInt();
+    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
+    if (!subcollection)
+        return;
+    // Every prompt of the subcollection goes, also those the filters hide.
+    const int prompts = countPrompts(subcollection);
+    QString note = prompts == 1 ? tr("There is currently <em>1 prompt</em> in this subcollection. ")
+                                : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(prompts);
+    note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note))
+        return;
+    savePendingPrompt(false);
+    if (!gpBuf->deletePromptSubcollection(id)) {
+        reportFailure(tr("The subcollection '%1' could not be deleted.").arg(name));
+        return;
+    }
+    ui->subcollectionCombo->removeItem(index);
+}
+
+// ---- Prompts ----
+
+void WindowPrompts::createNewPrompt()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::createNewPrompt";
+    if (ui->subcollectionCombo->currentIndex() < 0 || m_currentSubcollectionId <= 0)
+        return;
+    // What the writer changed in the prompt shown before is kept.
+    savePendingPrompt(false);
+    KvPrompt *prompt = gpBuf->createPrompt(m_currentSubcollectionId);
+    if (!prompt) {
+        reportFailure(tr("The new prompt could not be stored."));
+        return;
+    }
+    disablePromptAttributeWidgets(false);
+    m_bookmarkList->clearAll();
+    m_categoryList->clearAll();
+    showPrompt(prompt);
+    ui->insertButton->setEnabled(false);
+    m_promptList->addPrompt(prompt);
+    ui->promptText->selectAll();
+    ui->promptText->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowPrompts::savePrompt()
+{
+    savePrompt(m_currentPromptId, true);
+}
+
+void WindowPrompts::savePrompt(int id, bool select)
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::savePrompt";
+    const QString text = ui->promptText->toPlainText();
+    const QString pre = ui->preLine->text();
+    const QString post1 = ui->post1Line->text();
+    const QString post2 = ui->post2Line->text();
+    const bool favorite = ui->favoriteBox->isChecked();
+    const QList<KvCategory *> categories = m_categoryList->categoryList;
+    const QList<KvBookmark *> bookmarks = m_bookmarkList->bookmarkList;
+
+    if (id != -1) {
+        KvPrompt *prompt = gpBuf->getPrompt(id);
+        if (!prompt)
+            return;
+        const KvPrompt before(prompt->getId(), prompt->getPrompt(), prompt->getFavorite(), prompt->getQualifierPre(),
+                              prompt->getQualifierPost1(), prompt->getQualifierPost2());
+        const auto setValues = [prompt](const KvPrompt &from) {
+            prompt->setPrompt(from.getPrompt());
+            prompt->setQualifierPre(from.getQualifierPre());
+            prompt->setQualifierPost1(from.getQualifierPost1());
+            prompt->setQualifierPost2(from.getQualifierPost2());
+            prompt->setFavorite(from.getFavorite());
+        };
+        setValues(KvPrompt(id, text, favorite, pre, post1, post2));
+        if (!gpBuf->savePrompt(prompt)) {
+            setValues(before);
+            reportFailure(tr("The prompt could not be stored."));
+            return;
+        }
+        if (!gpBuf->savePromptCategories(id, &categories) || !gpBuf->savePromptBookmarks(id, &bookmarks))
+            reportFailure(tr("The categories or bookmarks of the prompt could not be stored."));
+        if (QListWidgetItem *row = promptRow(id))
+            row->setText(text);
+        if (id == m_currentPromptId)
+            markDetailsUnmodified();
+        return;
+    }
+
+    // No stored prompt shown: what was typed becomes a new prompt of the
+    // current subcollection.
+    if (text.trimmed().isEmpty() || m_currentSubcollectionId <= 0)
+        return;
+    const int newId = gpBuf->createPrompt(text, pre, post1, post2, favorite, m_currentSubcollectionId);
+    if (newId <= 0) {
+        reportFailure(tr("The prompt could not be stored."));
+        return;
+    }
+    gpBuf->savePromptCategories(newId, &categories);
+    gpBuf->savePromptBookmarks(newId, &bookmarks);
+    markDetailsUnmodified();
+    auto *row = new QListWidgetItem(text);
+    row->setData(Qt::UserRole, newId);
+    m_promptList->addItem(row);
+    if (select)
+        m_promptList->setCurrentItem(row);
+}
+
+bool WindowPrompts::savePendingPrompt(bool selectNew)
+{
+    if (!detailsWereModified())
+        return false;
+    savePrompt(m_currentPromptId, selectNew);
+    return true;
+}
+
+void WindowPrompts::deletePrompt()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::deletePrompt";
+    QListWidgetItem *row = m_promptList->currentItem();
+    if (!row)
+        return;
+    const int id = row->data(Qt::UserRole).toInt();
+    const QString text = row->text();
+    if (!askToDelete(tr("Are you sure that you want to delete the prompt of : \n\n'") + text + QStringLiteral("' \n"),
+                     tr("Note that this will permanently delete this prompt from the database. ")))
+        return;
+    if (!gpBuf->deletePrompt(id)) {
+        reportFailure(tr("The prompt could not be deleted."));
+        return;
+    }
+    if (id == m_currentPromptId)
+        clearPrompt();
+    {
+        const QSignalBlocker blocker(m_promptList);
+        delete m_promptList->takeItem(m_promptList->row(row));
+        if (m_promptList->count() > 0)
+            m_promptList->setCurrentRow(0);
+    }
+    if (m_promptList->count() > 0)
+        changedPromptsSelection();
+    else
+        clearPrompt();
+}
+
+// ---- The details area ----
+
+void WindowPrompts::clearPrompt()
+{
+    ui->promptText->setPlainText(QString());
+    ui->favoriteBox->setChecked(false);
+    m_currentPromptId = -1;
+    ui->insertButton->setEnabled(false);
+    m_bookmarkList->clearAll();
+    m_categoryList->clearAll();
+    ui->preLine->setText(QString());
+    ui->post1Line->setText(QString());
+    ui->post2Line->setText(QString());
+    markDetailsUnmodified();
+}
+
+void WindowPrompts::disablePromptAttributeWidgets(bool disabled)
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->preLine, ui->post1Line, ui->post2Line, ui->promptText, ui->favoriteBox,
+                                          m_bookmarkList, m_categoryList, ui->preLabel, ui->post1Label, ui->post2Label,
+                                          ui->promptLabel, ui->associationsLabel, ui->associationTabs, ui->saveButton})
+        w->setDisabled(disabled);
+    if (QWidget *bar = ui->detailsGroup->findChild<QWidget *>(QStringLiteral("associationToolBar")))
+        bar->setDisabled(disabled);
+}
+
+void WindowPrompts::markDetailsUnmodified()
+{
+    ui->preLine->setModified(false);
+    ui->post1Line->setModified(false);
+    ui->post2Line->setModified(false);
+    ui->promptText->document()->setModified(false);
+    m_bookmarkList->modified = false;
+    m_categoryList->modified = false;
+}
+
+bool WindowPrompts::detailsWereModified()
+{
+    if (m_currentPromptId == -1) {
+        // A prompt typed into the empty details counts, so that it is not lost.
+        return ui->promptText->isEnabled() && ui->promptText->document()->isModified()
+               && !ui->promptText->toPlainText().trimmed().isEmpty();
+    }
+    const KvPrompt *prompt = gpBuf->getPrompt(m_currentPromptId);
+    if (!prompt)
+        return false;
+    return ui->preLine->isModified() || ui->post1Line->isModified() || ui->post2Line->isModified()
+           || ui->promptText->toPlainText() != prompt->getPrompt()
+           || ui->favoriteBox->isChecked() != prompt->getFavorite() || m_bookmarkList->isModified()
+           || m_categoryList->isModified();
+}
+
+void WindowPrompts::addBookmark(KvBookmark *bookmark)
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::addBookmark...";
+    m_bookmarkList->addBookmarkItem(bookmark);
+}
+
+// ---- Exchange ----
+
+void WindowPrompts::importPrompts()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::importPrompts";
+    LibraryWizards::open(WindowLinks::Link::PromptImportWizard, this, tr("Import Prompts"));
+}
+
+void WindowPrompts::exportPrompts()
+{
+    qCDebug(lcLibraries) << "In WindowPrompts::exportPrompts";
+    LibraryWizards::open(WindowLinks::Link::PromptExportWizard, this, tr("Export Prompts"));
+}

@@ -1,0 +1,256 @@
+#pragma once
+// Contacts and places in the delivered libraries of a fresh Basic Database,
+// and the fields of the contact and place forms as a table, so that one test
+// can set, read and compare every field of a form.
+#include "libraryfixture.h"
+
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "widgets/listbookmarks.h"
+#include "widgets/listcategories.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace AddressBookFixture {
+
+using LibraryFixture::exec;
+
+// Bookmarks 201 "Home page" and 202 "Blog" in the delivered bookmark library.
+inline bool addBookmarks()
+{
+    return exec("INSERT INTO bookmarks (bookmark_id, url_name, url_value, url_description, favorite) VALUES "
+                "(201, 'Home page', 'https://home.example', '', 0), (202, 'Blog', 'https://blog.example', '', 0)")
+           && exec("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES (201, 1), (202, 1)");
+}
+
+// In the delivered library 1 "My Contacts" (start-up library): folder 1
+// "Default" holds 101 "Ann" (a favourite) and 102 "Bob"; its subfolder 20 "Old friends"
+// holds 103 "Cid Q Ray", who has everything: two addresses (a kind, state
+// and country that no list offers), three phones, three e-mails, a birthday,
+// a relationship, category 3 "Work" and bookmark 201.
+inline bool addContacts()
+{
+    return exec("INSERT INTO collection_contact (coll_id, parent_id, coll_name, coll_description, sequence) "
+                "VALUES (20, 1, 'Old friends', '', 0)")
+           && exec("INSERT INTO contacts (contact_id, first_name, middle_name, last_name, title, relationship, "
+                   "company, notes, birthdate, favorite) VALUES "
+                   "(101, 'Ann', '', 'Lee', '', '', '', '', '', 1), "
+                   "(102, 'Bob', '', 'Stone', '', '', '', '', '', 0), "
+                   "(103, 'Cid', 'Q', 'Ray', 'Dr', 'Mentor', 'Acme', 'Met in 1999', '1961-03-04', 0)")
+           && exec("INSERT INTO contact2collection (contact_id, collection_id) VALUES (101, 1), (102, 1), (103, 20)")
+           && exec("INSERT INTO address (addr_id, addr_name, addr_type, street1, street2, city, state, country, zip) "
+                   "VALUES (301, 'Home', 'Home', '1 Elm St', 'Apt 2', 'Springfield', 'IL', 'USA', '62701'), "
+                   "(302, 'Cabin', 'Vacation', 'Lakeside 4', '', 'Bergdorf', 'Bavaria', 'Germany', '82467')")
+           && exec("INSERT INTO contact2address (contact_id, addr_id) VALUES (103, 301), (103, 302)")
+           && exec("INSERT INTO phone (source, phone_type, source_id, phone_value) VALUES "
+                   "('contact', 'home', 103, '555-0101'), ('contact', 'work', 103, '555-0102'), "
+                   "('contact', 'cell', 103, '555-0103'), ('contact', 'home', 101, '555-0199')")
+           && exec("INSERT INTO email (source, email_type, source_id, email_value) VALUES "
+                   "('contact', 'home', 103, 'cid@home.example'), ('contact', 'work', 103, 'cid@work.example'), "
+                   "('contact', 'other', 103, 'cid@other.example')")
+           && exec("INSERT INTO contact2cat (cat_id, contact_id) VALUES (3, 103)")
+           && exec("INSERT INTO contact2bookmark (bookmark_id, contact_id) VALUES (201, 103)");
+}
+
+// In the delivered library 1 "My Places" (start-up library): folder 1
+// "Default" holds 101 "Attic" (a favourite) and 102 "Barn"; its subfolder 20 "Abroad"
+// holds 103 "Castle", which has everything: an address (a kind and state
+// that no list offers), three phones, three e-mails, notes, category 6
+// "Travel" and bookmark 201.
+inline bool addPlaces()
+{
+    return exec("INSERT INTO collection_place (coll_id, parent_id, coll_name, coll_description, sequence) "
+                "VALUES (20, 1, 'Abroad', '', 0)")
+           && exec("INSERT INTO places (place_id, place_name, place_notes, favorite) VALUES "
+                   "(101, 'Attic', '', 1), (102, 'Barn', '', 0), (103, 'Castle', 'On the hill', 0)")
+           && exec("INSERT INTO place2collection (place_id, collection_id) VALUES (101, 1), (102, 1), (103, 20)")
+           && exec("INSERT INTO address (addr_id, addr_name, addr_type, street1, street2, city, state, country, zip) "
+                   "VALUES (301, 'Gate', 'Vacation', 'Burgweg 1', 'Tower', 'Bergdorf', 'Bavaria', 'Germany', "
+                   "'82467')")
+           && exec("INSERT INTO place2address (place_id, addr_id) VALUES (103, 301)")
+           && exec("INSERT INTO phone (source, phone_type, source_id, phone_value) VALUES "
+                   "('place', '1', 103, '555-0201'), ('place', '2', 103, '555-0202'), ('place', '3', 103, '555-0203'), "
+                   "('place', '1', 101, '555-0299')")
+           && exec("INSERT INTO email (source, email_type, source_id, email_value) VALUES "
+                   "('place', '1', 103, 'a@castle.example'), ('place', '2', 103, 'b@castle.example'), "
+                   "('place', '3', 103, 'c@castle.example')")
+           && exec("INSERT INTO place2cat (cat_id, place_id) VALUES (6, 103)")
+           && exec("INSERT INTO place2bookmark (bookmark_id, place_id) VALUES (201, 103)");
+}
+
+// The widget at `path` below the window: the first segment anywhere below
+// it, each further one a direct child of the one before ("addressPage/nameLine").
+template<class Widget>
+Widget *at(const QWidget *window, const QString &path)
+{
+    const QStringList names = path.split(QLatin1Char('/'));
+    QObject *found = window->findChild<QObject *>(names.first());
+    for (int i = 1; found && i < names.size(); ++i)
+        found = found->findChild<QObject *>(names.at(i), Qt::FindDirectChildrenOnly);
+    return qobject_cast<Widget *>(found);
+}
+
+// One field of a form: how the writer sets it and how it reads.
+struct Field
+{
+    QString path;  // widget path; "categories" and "bookmarks" name the association lists
+    QString value; // a value that no fixture item holds
+};
+
+// Sets a field as the writer would: typing into lines and editable boxes,
+// clicking boxes, the chooser's and the picker's results into the lists.
+inline void setField(QWidget *window, const Field &field)
+{
+    if (field.path == QLatin1String("categories")) {
+        auto *list = at<ListCategories>(window, QStringLiteral("categoryList"));
+        list->clearAll();
+        list->addCategory(field.value.toInt());
+        list->modified = true;
+    } else if (field.path == QLatin1String("bookmarks")) {
+        // The listed ones removed, then the one chosen in the picker handed back.
+        auto *list = at<ListBookmarks>(window, QStringLiteral("bookmarkList"));
+        list->clearAll();
+        list->modified = true;
+        QMetaObject::invokeMethod(window, "addBookmark", Q_ARG(KvBookmark *, gpBuf->getBookmark(field.value.toInt())));
+    } else if (field.path == QLatin1String("birthday")) {
+        auto *box = at<QCheckBox>(window, QStringLiteral("birthdayBox"));
+        if (!box->isChecked())
+            box->click();
+        at<QDateEdit>(window, QStringLiteral("birthdayEdit"))->setDate(QDate::fromString(field.value, Qt::ISODate));
+    } else if (auto *line = at<QLineEdit>(window, field.path)) {
+        line->selectAll();
+        QTest::keyClicks(line, field.value);
+    } else if (auto *combo = at<QComboBox>(window, field.path)) {
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), field.value);
+    } else if (auto *text = at<QPlainTextEdit>(window, field.path)) {
+        text->selectAll();
+        QTest::keyClicks(text, field.value);
+    } else if (auto *box = at<QCheckBox>(window, field.path)) {
+        if (box->isChecked() != (field.value == QLatin1String("1")))
+            box->click();
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no field %1").arg(field.path)));
+    }
+}
+
+// What a field shows, in the notation of Field::value.
+inline QString fieldText(QWidget *window, const QString &path)
+{
+    if (path == QLatin1String("categories")) {
+        QStringList ids;
+        for (const KvCategory *c : at<ListCategories>(window, QStringLiteral("categoryList"))->categoryList)
+            ids << QString::number(c->getId());
+        return ids.join(QLatin1Char(','));
+    }
+    if (path == QLatin1String("bookmarks")) {
+        QStringList ids;
+        for (const KvBookmark *b : at<ListBookmarks>(window, QStringLiteral("bookmarkList"))->bookmarkList)
+            ids << QString::number(b->getId());
+        return ids.join(QLatin1Char(','));
+    }
+    if (path == QLatin1String("birthday")) {
+        if (!at<QCheckBox>(window, QStringLiteral("birthdayBox"))->isChecked())
+            return QString();
+        return at<QDateEdit>(window, QStringLiteral("birthdayEdit"))->date().toString(Qt::ISODate);
+    }
+    if (auto *line = at<QLineEdit>(window, path))
+        return line->text();
+    if (auto *combo = at<QComboBox>(window, path))
+        return combo->currentText();
+    if (auto *text = at<QPlainTextEdit>(window, path))
+        return text->toPlainText();
+    if (auto *box = at<QCheckBox>(window, path))
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return QStringLiteral("<no field %1>").arg(path);
+}
+
+// The address page's fields with new values (`page`: the page's object name).
+inline QList<Field> addressFields(const QString &page)
+{
+    const auto f = [&page](const char *name, const char *value) {
+        return Field{page + QLatin1Char('/') + QLatin1String(name), QString::fromUtf8(value)};
+    };
+    return {f("nameLine", "Summer house"), f("kindCombo", "Holiday"),   f("street1Line", "2 \"Oak\" Road"),
+            f("street2Line", "Unit 7"),    f("cityLine", "Alesund"),    f("stateCombo", "ZZ"),
+            f("countryCombo", "Norway"),   f("zipLine", "6002")};
+}
+
+inline QList<Field> contactFields()
+{
+    QList<Field> fields{
+        {QStringLiteral("firstNameLine"), QStringLiteral("Robert")},
+        {QStringLiteral("middleNameLine"), QStringLiteral("J")},
+        {QStringLiteral("lastNameLine"), QStringLiteral("O'Brien \"Jr\"")},
+        {QStringLiteral("titleLine"), QStringLiteral("Prof")},
+        {QStringLiteral("companyLine"), QStringLiteral("Stone & Sons")},
+        {QStringLiteral("favoriteBox"), QStringLiteral("1")},
+        {QStringLiteral("birthday"), QStringLiteral("1984-02-29")},
+        {QStringLiteral("relationshipCombo"), QStringLiteral("Neighbour")},
+        {QStringLiteral("notesEdit"), QStringLiteral("Plays <b>chess</b>")},
+        {QStringLiteral("contactPage/email1Line"), QStringLiteral("bob@home.example")},
+        {QStringLiteral("contactPage/email2Line"), QStringLiteral("bob@work.example")},
+        {QStringLiteral("contactPage/email3Line"), QStringLiteral("bob@other.example")},
+        {QStringLiteral("contactPage/phone1Line"), QStringLiteral("555-1001")},
+        {QStringLiteral("contactPage/phone2Line"), QStringLiteral("555-1002")},
+        {QStringLiteral("contactPage/phone3Line"), QStringLiteral("555-1003")},
+        {QStringLiteral("categories"), QStringLiteral("5")},
+        {QStringLiteral("bookmarks"), QStringLiteral("202")},
+    };
+    return fields + addressFields(QStringLiteral("addressPage")) + addressFields(QStringLiteral("address2Page"));
+}
+
+inline QList<Field> placeFields()
+{
+    QList<Field> fields{
+        {QStringLiteral("PlaceDetails/nameLine"), QStringLiteral("Boat \"house\"")},
+        {QStringLiteral("favoriteBox"), QStringLiteral("1")},
+        {QStringLiteral("notesEdit"), QStringLiteral("Leaks in <i>spring</i>")},
+        {QStringLiteral("contactPage/email1Line"), QStringLiteral("one@boat.example")},
+        {QStringLiteral("contactPage/email2Line"), QStringLiteral("two@boat.example")},
+        {QStringLiteral("contactPage/email3Line"), QStringLiteral("three@boat.example")},
+        {QStringLiteral("contactPage/phone1Line"), QStringLiteral("555-2001")},
+        {QStringLiteral("contactPage/phone2Line"), QStringLiteral("555-2002")},
+        {QStringLiteral("contactPage/phone3Line"), QStringLiteral("555-2003")},
+        {QStringLiteral("categories"), QStringLiteral("5")},
+        {QStringLiteral("bookmarks"), QStringLiteral("202")},
+    };
+    return fields + addressFields(QStringLiteral("addressPage"));
+}
+
+// One _data row per field: its path and new value.
+inline void addFieldRows(const QList<Field> &fields)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("value");
+    for (const Field &f : fields)
+        QTest::newRow(qPrintable(f.path)) << f.path << f.value;
+}
+
+// How many rows of the database still name the item: its own row, its
+// folder links, category and bookmark links, address links, the addresses
+// they named and its phones and e-mails.
+inline int rowsOf(const QString &kind, int id, const QList<int> &addressIds)
+{
+    const QString key = kind + QStringLiteral("_id");
+    const QString table = kind == QLatin1String("contact") ? QStringLiteral("contacts") : QStringLiteral("places");
+    int rows = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(table, key).arg(id));
+    for (const char *link : {"2collection", "2cat", "2bookmark", "2address"})
+        rows += FreshCache::count(
+            QStringLiteral("SELECT COUNT(*) FROM %1%2 WHERE %3 = %4").arg(kind, QLatin1String(link), key).arg(id));
+    for (const char *detailTable : {"phone", "email"})
+        rows += FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE source = '%2' AND source_id = %3")
+                                      .arg(QLatin1String(detailTable), kind)
+                                      .arg(id));
+    for (int addressId : addressIds)
+        rows += FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM address WHERE addr_id = %1").arg(addressId));
+    return rows;
+}
+
+} // namespace AddressBookFixture

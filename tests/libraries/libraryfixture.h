@@ -1,0 +1,249 @@
+#pragma once
+// Small prompt and bookmark libraries in a fresh Basic Database, and helpers
+// to drive the library windows offscreen: their widgets by object name, the
+// generic dialog and the library choosers they run modally.
+#include "freshcache.h"
+#include "modalanswer.h"
+#include "seamrecorder.h"
+
+#include "journals/windowlinks.h"
+#include "libraries/dialoglibrarychooser.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/dialoggeneric.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace LibraryFixture {
+
+inline bool exec(const QString &sql)
+{
+    return FreshCache::exec(sql);
+}
+
+// Bookmark library 2 "Travel" beside the delivered library 1 "My Bookmarks":
+//   folder 10 "Europe" (root) > 11 "France" > 12 "Paris"; folder 13 "Asia" (root)
+//   bookmarks 101 "Louvre" (Paris, favourite, category 3 Work),
+//             102 "Eiffel" (Paris and Asia), 103 "Alps" (Europe),
+//             104 "Kyoto" (Asia, category 1 Family), 105 "Lyon" (France)
+// Bookmark 101 is linked to prompt 1 and to entry 1 "Walk".
+inline bool addBookmarkLibrary()
+{
+    return exec("INSERT INTO library_bookmark (lib_id, lib_name, lib_description, icon) "
+                "VALUES (2, 'Travel', 'Trips <b>abroad</b>', '')")
+           && exec("INSERT INTO collection_bookmark (coll_id, parent_id, coll_name, coll_description, icon, sequence) "
+                   "VALUES (10, 0, 'Europe', 'Old world', '', 0), (11, 10, 'France', '', '', 0), "
+                   "(12, 11, 'Paris', '', '', 0), (13, 0, 'Asia', '', '', 1)")
+           && exec("INSERT INTO collection2bookmarklibrary (coll_id, lib_id) VALUES (10, 2), (13, 2)")
+           && exec("INSERT INTO bookmarks (bookmark_id, url_name, url_value, url_description, favorite) VALUES "
+                   "(101, 'Louvre', 'https://louvre.example', 'Museum', 1), "
+                   "(102, 'Eiffel', 'https://eiffel.example', '', 0), "
+                   "(103, 'Alps', 'https://alps.example', '', 0), "
+                   "(104, 'Kyoto', 'https://kyoto.example', '', 0), "
+                   "(105, 'Lyon', 'https://lyon.example', '', 0)")
+           && exec("INSERT INTO bookmark2collection (bookmark_id, collection_id) VALUES "
+                   "(101, 12), (102, 12), (102, 13), (103, 10), (104, 13), (105, 11)")
+           && exec("INSERT INTO bookmark2cat (cat_id, bookmark_id) VALUES (3, 101), (1, 104)")
+           && exec("INSERT INTO prompt2bookmark (bookmark_id, prompt_id) VALUES (101, 1)")
+           && exec("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, favorite) "
+                   "VALUES (1, 'Walk', 'JST_FIRST', '2020-01-01 10:00:00', 5, 0)")
+           && exec("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (101, 1)");
+}
+
+inline bool openBookmarkLibraryAtStart(int id)
+{
+    return exec(QStringLiteral("UPDATE startup SET value = '%1' WHERE field = 'bookmark_library_id'").arg(id));
+}
+
+// Prompt library 2 "Stories" beside the delivered library 1 "My Prompts":
+//   collection 20 "Fiction" (labels "Setting", "Length", "Time")
+//     > 21 "Short" (own labels blank) with prompts 201 "Zebra story" (favourite),
+//       202 "Apple story" (category 92 "Spring", a child of 91 "Seasons"),
+//       203 "Moon story" (category 93 "April", a grandchild of "Seasons")
+//     > 22 "Long" (own pre label "Opening") with prompt 204 "Saga"
+//   collection 23 "Empty" without subcollections
+inline bool addPromptLibrary()
+{
+    return exec("INSERT INTO library_prompt (lib_id, lib_name, lib_description, icon) "
+                "VALUES (2, 'Stories', 'Fiction prompts', '')")
+           && exec("INSERT INTO collection_prompt (coll_id, parent_id, coll_name, coll_description, pre_label, "
+                   "post_label1, post_label2, icon, sequence) VALUES "
+                   "(20, 0, 'Fiction', 'Made up', 'Setting', 'Length', 'Time', '', 0), "
+                   "(21, 20, 'Short', 'Quick ones', '', ' ', '', '', 0), "
+                   "(22, 20, 'Long', '', 'Opening', '', '', '', 1), "
+                   "(23, 0, 'Empty', '', '', '', '', '', 1)")
+           && exec("INSERT INTO collection2promptlibrary (coll_id, lib_id) VALUES (20, 2), (23, 2)")
+           && exec("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) VALUES "
+                   "(91, 'Seasons', '', '', 0), (92, 'Spring', '', '', 91), (93, 'April', '', '', 92)")
+           && exec("INSERT INTO prompts (prompt_id, prompt, qualifier_pre, qualifier_post1, qualifier_post2, favorite) "
+                   "VALUES (201, 'Zebra story', '', '', '', 1), (202, 'Apple story', 'Today: ', 'in 200 words', "
+                   "'5 minutes', 0), (203, 'Moon story', '', '', '', 0), (204, 'Saga', '', '', '', 0)")
+           && exec("INSERT INTO prompt2collection (collection_id, prompt_id) VALUES (21, 201), (21, 202), (21, 203), "
+                   "(22, 204)")
+           && exec("INSERT INTO prompt2cat (cat_id, prompt_id) VALUES (92, 202), (93, 203)");
+}
+
+inline bool openPromptLibraryAtStart(int id)
+{
+    return exec(QStringLiteral("UPDATE startup SET value = '%1' WHERE field = 'prompt_library_id'").arg(id));
+}
+
+template<class Widget>
+Widget *child(const QObject *window, const char *name)
+{
+    return window->findChild<Widget *>(QLatin1String(name));
+}
+
+// The first widget of the class below `root` whose text is exactly `text`.
+template<class Widget>
+Widget *withText(const QObject *root, const QString &text)
+{
+    for (Widget *w : root->findChildren<Widget *>()) {
+        if (w->text() == text)
+            return w;
+    }
+    return nullptr;
+}
+
+// The first action below `root` with exactly this text.
+inline QAction *action(const QObject *root, const QString &text)
+{
+    for (QAction *a : root->findChildren<QAction *>()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+// The texts of column `column` of a tree's top-level rows, in order.
+inline QStringList columnTexts(const QTreeWidget *tree, int column = 0)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(column);
+    return texts;
+}
+
+// The tree item whose column 1 holds the id, at any depth.
+inline QTreeWidgetItem *itemWithId(const QTreeWidget *tree, int id, int column = 1)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it) {
+        if ((*it)->text(column) == QString::number(id))
+            return *it;
+    }
+    return nullptr;
+}
+
+inline QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+// Answers the next generic dialog with these texts of fields 1, 3, 4, 5, 6
+// (a null text leaves the field) and OK, or with Cancel. Keeps what the
+// dialog showed: title and the text of field 1 before the answer.
+struct GenericAnswer
+{
+    QString title;
+    QString shownName;
+    QString shownDescription;
+    std::unique_ptr<ModalAnswer> modal;
+
+    explicit GenericAnswer(const QStringList &fields, bool ok = true)
+    {
+        modal = std::make_unique<ModalAnswer>([this, fields, ok](QWidget *w) {
+            auto *dialog = qobject_cast<DialogGeneric *>(w);
+            if (!dialog) {
+                w->close();
+                return;
+            }
+            title = dialog->windowTitle();
+            shownName = dialog->getText1();
+            shownDescription = dialog->getText3();
+            const QList<void (DialogGeneric::*)(const QString &)> setters{
+                &DialogGeneric::setText1, &DialogGeneric::setText3, &DialogGeneric::setText4, &DialogGeneric::setText5,
+                &DialogGeneric::setText6};
+            for (int i = 0; i < fields.size() && i < setters.size(); ++i) {
+                if (!fields.at(i).isNull())
+                    (dialog->*setters.at(i))(fields.at(i));
+            }
+            ok ? dialog->accept() : dialog->reject();
+        });
+    }
+    bool seen() const { return modal->seen(); }
+};
+
+// Answers the next library chooser: picks the row of the library with this
+// id (-1: none) and accepts, or rejects when `accept` is false. Keeps the
+// listed ids, its title and its description label.
+struct ChooserAnswer
+{
+    QList<int> listedIds;
+    QString title;
+    QString descriptionLabel;
+    std::unique_ptr<ModalAnswer> modal;
+
+    explicit ChooserAnswer(int chooseId, bool accept = true)
+    {
+        modal = std::make_unique<ModalAnswer>([this, chooseId, accept](QWidget *w) {
+            auto *chooser = qobject_cast<DialogLibraryChooser *>(w);
+            if (!chooser) {
+                w->close();
+                return;
+            }
+            title = chooser->windowTitle();
+            descriptionLabel = chooser->descriptionLabel()->text();
+            QListWidget *list = chooser->libraryList();
+            list->clearSelection();
+            for (int row = 0; row < list->count(); ++row) {
+                const int id = list->item(row)->data(Qt::UserRole).toInt();
+                listedIds << id;
+                if (id == chooseId)
+                    list->setCurrentRow(row);
+            }
+            if (chooseId < 0)
+                list->clearSelection();
+            accept ? chooser->accept() : chooser->reject();
+        });
+    }
+    bool seen() const { return modal->seen(); }
+};
+
+// Waits until the modal answer has run (the dialog was shown by a command
+// called from the test, so it has run when the command returns).
+inline void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// A prompt or bookmark exchange command (the action `command` of `window`)
+// reaches its wizard through the registry: while no wizard is registered for
+// `link` the writer is told so, and once one is, it opens for the window.
+inline void checkWizardCommand(QWidget *window, const SeamRecorder &seams, const QString &command,
+                               WindowLinks::Link link)
+{
+    QAction *commandAction = action(window, command);
+    QVERIFY(commandAction);
+    QVERIFY(!WindowLinks::hasOpener(link));
+    commandAction->trigger();
+    QCOMPARE(seams.messages.size(), 1);
+    QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+    QCOMPARE(seams.messages.first().text, QStringLiteral("This wizard is not available yet."));
+
+    QWidget *asker = nullptr;
+    WindowLinks::setOpener(link, [&asker](QWidget *from, const QVariant &) -> QWidget * {
+        asker = from;
+        return nullptr;
+    });
+    commandAction->trigger();
+    WindowLinks::setOpener(link, {});
+    QCOMPARE(asker, window);
+    QCOMPARE(seams.messages.size(), 1);
+}
+
+} // namespace LibraryFixture

@@ -1,0 +1,291 @@
+// The bookmark manager's details: showing and saving a bookmark, the changes
+// that count, new and delete bookmark, and opening a bookmark's location.
+#include "libraryfixture.h"
+#include "testmain.h"
+#include "widgetfinder.h"
+
+#include "libraries/windowbookmarks.h"
+#include "model/kvbookmark.h"
+#include "widgets/linkopener.h"
+#include "widgets/listcategories.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace LibraryFixture;
+
+class TestWindowBookmarks : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+    QPointer<WindowBookmarks> m_window;
+
+    QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
+    QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
+    QLineEdit *nameLine() const { return child<QLineEdit>(m_window, "nameLine"); }
+    QLineEdit *locationLine() const { return child<QLineEdit>(m_window, "locationLine"); }
+    QPlainTextEdit *description() const { return child<QPlainTextEdit>(m_window, "descriptionEdit"); }
+    QCheckBox *favorite() const { return child<QCheckBox>(m_window, "favoriteBox"); }
+    QToolButton *saveButton() const { return child<QToolButton>(m_window, "saveButton"); }
+    void chooseFolder(int id) { folders()->setCurrentItem(itemWithId(folders(), id)); }
+    void chooseBookmark(int id) { items()->setCurrentItem(itemWithId(items(), id, 3)); }
+    QString stored(const char *column, int id) const
+    {
+        return FreshCache::scalar(
+                   QStringLiteral("SELECT %1 FROM bookmarks WHERE bookmark_id = %2").arg(QLatin1String(column)).arg(id))
+            .toString();
+    }
+    int bookmarkCount() const { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")); }
+    // Types as the writer does, so the field counts as edited.
+    static void type(QLineEdit *line, const QString &text)
+    {
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addBookmarkLibrary());
+        QVERIFY(openBookmarkLibraryAtStart(2));
+        m_seams = std::make_unique<SeamRecorder>();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        delete m_window;
+        m_seams.reset();
+        m_cache.reset();
+    }
+
+    void showsABookmarkWithItsUses()
+    {
+        chooseBookmark(101);
+        QCOMPARE(nameLine()->text(), QStringLiteral("Louvre"));
+        QCOMPARE(locationLine()->text(), QStringLiteral("https://louvre.example"));
+        QCOMPARE(description()->toPlainText(), QStringLiteral("Museum"));
+        QVERIFY(favorite()->isChecked());
+        QCOMPARE(listTexts(child<QListWidget>(m_window, "categoryList")), QStringList{"Work"});
+        QCOMPARE(child<QListWidget>(m_window, "promptsList")->count(), 1);
+        QCOMPARE(listTexts(child<QListWidget>(m_window, "journalsList")), QStringList{"Walk"});
+        QCOMPARE(m_window->editState(), QStringLiteral("EXISTING"));
+        QVERIFY(nameLine()->isEnabled());
+        // Choosing a folder clears and disables the details.
+        chooseFolder(13);
+        QVERIFY(nameLine()->text().isEmpty());
+        QVERIFY(!nameLine()->isEnabled());
+        QCOMPARE(m_window->currentBookmarkId(), -1);
+    }
+
+    void changesThatCount_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("name typed") << "name" << true;
+        QTest::newRow("location typed") << "location" << true;
+        QTest::newRow("favourite") << "favorite" << true;
+        QTest::newRow("description changed") << "description" << true;
+        QTest::newRow("description typed back as it was") << "same description" << false;
+        QTest::newRow("categories chosen") << "categories" << true;
+        QTest::newRow("nothing") << "" << false;
+    }
+    // Another bookmark chosen: a change is stored first, without a question,
+    // and the list shows it with the chosen bookmark still current.
+    void changesThatCount()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, counts);
+        chooseBookmark(103);
+        if (change == QLatin1String("name"))
+            type(nameLine(), QStringLiteral("Alps in winter"));
+        else if (change == QLatin1String("location"))
+            type(locationLine(), QStringLiteral("https://snow.example"));
+        else if (change == QLatin1String("favorite"))
+            favorite()->click();
+        else if (change == QLatin1String("description"))
+            description()->setPlainText(QStringLiteral("High"));
+        else if (change == QLatin1String("same description"))
+            description()->setPlainText(QString());
+        else if (change == QLatin1String("categories")) {
+            ModalAnswer accept([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+            child<ListCategories>(m_window, "categoryList")->selectCategories();
+        }
+        QCOMPARE(m_window->detailsWereModified(), counts);
+        chooseBookmark(104);
+        QCOMPARE(m_window->currentBookmarkId(), 104);
+        QCOMPARE(items()->currentItem()->text(3), QStringLiteral("104"));
+        QVERIFY(m_seams->messages.isEmpty());
+        if (change == QLatin1String("name")) {
+            QCOMPARE(stored("url_name", 103), QStringLiteral("Alps in winter"));
+            QVERIFY(columnTexts(items()).contains(QStringLiteral("Alps in winter")));
+        }
+        if (change == QLatin1String("favorite"))
+            QCOMPARE(stored("favorite", 103), QStringLiteral("1"));
+        if (change == QLatin1String("location"))
+            QCOMPARE(stored("url_value", 103), QStringLiteral("https://snow.example"));
+    }
+
+    // Two bookmarks of one name: the saved one stays current, found by id.
+    void reselectsByIdNotByName()
+    {
+        QVERIFY(exec("UPDATE bookmarks SET url_name = 'Twin' WHERE bookmark_id IN (102, 104)"));
+        m_cache->reopen();
+        m_window->close();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        chooseFolder(13);
+        chooseBookmark(104);
+        description()->setPlainText(QStringLiteral("The second twin"));
+        saveButton()->click();
+        QCOMPARE(items()->currentItem()->text(3), QStringLiteral("104"));
+        QCOMPARE(m_window->currentBookmarkId(), 104);
+        QCOMPARE(stored("url_description", 104), QStringLiteral("The second twin"));
+        QCOMPARE(stored("url_description", 102), QString());
+    }
+
+    // A new bookmark is stored at once and exactly once, also when the
+    // filters keep it out of the list.
+    void newBookmarkIsStoredOnce()
+    {
+        chooseFolder(12);
+        child<QCheckBox>(m_window, "favoritesOnlyBox")->setChecked(true);
+        const int before = bookmarkCount();
+        m_window->newBookmark();
+        QCOMPARE(bookmarkCount(), before + 1);
+        const int id = m_window->currentBookmarkId();
+        QVERIFY(id > 105);
+        QCOMPARE(nameLine()->text(), QStringLiteral("New Bookmark"));
+        QCOMPARE(locationLine()->text(), QStringLiteral("http://"));
+        QVERIFY(!itemWithId(items(), id, 3)); // not a favourite
+        type(nameLine(), QStringLiteral("Orsay"));
+        saveButton()->click();
+        QCOMPARE(bookmarkCount(), before + 1);
+        QCOMPARE(stored("url_name", id), QStringLiteral("Orsay"));
+        QCOMPARE(FreshCache::count(
+                     QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1").arg(id)),
+                 12);
+    }
+
+    void newBookmarkNeedsAFolder()
+    {
+        const int before = bookmarkCount();
+        m_window->newBookmark();
+        QCOMPARE(m_seams->messageTexts(), QStringList{"No folder has been selected for this new bookmark \n"});
+        QCOMPARE(bookmarkCount(), before);
+    }
+
+    // Save with nothing shown and nothing typed stores nothing.
+    void saveWithEmptyDetailsStoresNothing()
+    {
+        const int before = bookmarkCount();
+        saveButton()->click();
+        QCOMPARE(bookmarkCount(), before);
+    }
+
+    void deleteAsksAndSaysWhatUsesIt()
+    {
+        m_window->deleteBookmark(); // nothing chosen: nothing asked
+        QVERIFY(m_seams->messages.isEmpty());
+        chooseBookmark(101);
+        m_seams->messageAnswers.enqueue(QMessageBox::No);
+        m_window->deleteBookmark();
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("Are you sure that you want to delete the bookmark named : \n\n'Louvre' \n"));
+        QVERIFY(m_seams->messages.first().informativeText.contains(
+            QStringLiteral("It is attached to 1 journal entries and 1 prompts.")));
+        QCOMPARE(stored("url_name", 101), QStringLiteral("Louvre"));
+
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        m_window->deleteBookmark();
+        QVERIFY(stored("url_name", 101).isEmpty());
+        QVERIFY(!itemWithId(items(), 101, 3));
+        QVERIFY(nameLine()->text().isEmpty());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark WHERE bookmark_id = 101")), 0);
+    }
+
+    void failedDeleteLeavesTheBookmark()
+    {
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE DELETE ON bookmarks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        chooseBookmark(103);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        m_window->deleteBookmark();
+        QCOMPARE(m_seams->messages.last().icon, QMessageBox::Warning);
+        QVERIFY(itemWithId(items(), 103, 3));
+        QCOMPARE(nameLine()->text(), QStringLiteral("Alps"));
+    }
+
+    void openingAsksFirstAndNeverRunsAProgram_data()
+    {
+        QTest::addColumn<QString>("location"); // "@" stands for the test's folder
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("web page") << "https://example.org/a" << true << true;
+        QTest::newRow("text file") << "file://@/notes.txt" << true << true;
+        QTest::newRow("executable file") << "file://@/tool" << false << false;
+        QTest::newRow("executable path without scheme") << "@/tool" << false << false;
+        QTest::newRow("launcher file") << "file://@/start.desktop" << false << false;
+        QTest::newRow("shell script") << "file://@/run.sh" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void openingAsksFirstAndNeverRunsAProgram()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, asked);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const auto write = [&dir](const char *name, const QByteArray &content, bool executable) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            if (executable)
+                file.setPermissions(file.permissions() | QFile::ExeOwner);
+        };
+        write("notes.txt", "plain words\n", false);
+        write("tool",
+              "\x7f"
+              "ELF\x02\x01\x01",
+              true);
+        write("start.desktop", "[Desktop Entry]\nType=Application\nExec=rm -rf /tmp/nothing\n", false);
+        write("run.sh", "#!/bin/sh\necho hi\n", false);
+        chooseBookmark(103);
+        m_seams->messageAnswers.enqueue(QMessageBox::Open);
+        locationLine()->setText(location.replace(QLatin1String("@"), dir.path()));
+        child<QPushButton>(m_window, "openButton")->click();
+        const bool question = !m_seams->messages.isEmpty() && m_seams->messages.first().icon == QMessageBox::Question;
+        QCOMPARE(question, asked);
+        if (asked)
+            QCOMPARE(m_seams->messages.first().text, QStringLiteral("Open %1 ?").arg(location));
+        QCOMPARE(!m_seams->openedUrls.isEmpty(), opened);
+        if (!asked && !location.isEmpty())
+            QCOMPARE(m_seams->messages.size(), 1); // told why, not asked
+    }
+    void exchangeCommandsReachTheWizards_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<WindowLinks::Link>("link");
+        QTest::newRow("import") << "&Import Bookmarks" << WindowLinks::Link::BookmarkImportWizard;
+        QTest::newRow("export") << "Export Bookmarks" << WindowLinks::Link::BookmarkExportWizard;
+    }
+    void exchangeCommandsReachTheWizards()
+    {
+        QFETCH(QString, command);
+        QFETCH(WindowLinks::Link, link);
+        checkWizardCommand(m_window, *m_seams, command, link);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowBookmarks)
+#include "tst_windowbookmarks.moc"

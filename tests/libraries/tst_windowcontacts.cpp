@@ -1,0 +1,385 @@
+// The contact manager: every field of the form round trip through the
+// database, every field counting as a change when another contact is chosen,
+// showing a contact without inventing changes, saving, new and delete contact
+// (with everything that belongs to it), the close and the journal manager's
+// Contacts command.
+#include "addressbookfixture.h"
+#include "testmain.h"
+
+#include "app/kvwindowcounts.h"
+#include "journals/windowmgrjournals.h"
+#include "allwindows.h"
+#include "libraries/windowcontacts.h"
+#include "model/kvcontact.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <QToolButton>
+
+using namespace LibraryFixture;
+using namespace AddressBookFixture;
+
+class TestWindowContacts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+    QPointer<WindowContacts> m_window;
+
+    WindowContacts *openWindow()
+    {
+        m_window = new WindowContacts(nullptr);
+        m_window->show();
+        return m_window;
+    }
+    // Drops the window without its close (which would save pending changes)
+    // and reads the database afresh, as the next run of the program would.
+    void reopenFromDisk()
+    {
+        delete m_window;
+        m_cache->reopen();
+        openWindow();
+    }
+    QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
+    QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
+    void chooseFolder(int id) { folders()->setCurrentItem(itemWithId(folders(), id)); }
+    void chooseContact(int id)
+    {
+        QTreeWidgetItem *row = itemWithId(items(), id, 3);
+        QVERIFY2(row, qPrintable(QStringLiteral("contact %1 is not listed").arg(id)));
+        items()->setCurrentItem(row);
+        QCOMPARE(m_window->currentContactId(), id);
+    }
+    QString field(const QString &path) const { return fieldText(m_window, path); }
+    static int contactCount() { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contacts")); }
+
+private Q_SLOTS:
+    void initTestCase() { registerAllWindows(); }
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addBookmarks());
+        QVERIFY(addContacts());
+        m_seams = std::make_unique<SeamRecorder>();
+        openWindow();
+    }
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        delete m_window;
+        m_seams.reset();
+        m_cache.reset();
+        KvWindowCounts::countWindowContacts = 0;
+    }
+
+    // A contact with every field stored shows them all; kinds, states and
+    // relationships that no list offers are put in as item 1 of their box.
+    // Showing it counts as no change.
+    void showsEveryStoredField()
+    {
+        QCOMPARE(columnTexts(items()), QStringList({"Ann", "Bob", "Cid"}));
+        chooseContact(103);
+        const QList<QPair<QString, QString>> expected{
+            {"firstNameLine", "Cid"},
+            {"middleNameLine", "Q"},
+            {"lastNameLine", "Ray"},
+            {"titleLine", "Dr"},
+            {"companyLine", "Acme"},
+            {"favoriteBox", "0"},
+            {"birthday", "1961-03-04"},
+            {"relationshipCombo", "Mentor"},
+            {"notesEdit", "Met in 1999"},
+            {"addressPage/nameLine", "Home"},
+            {"addressPage/kindCombo", "Home"},
+            {"addressPage/street1Line", "1 Elm St"},
+            {"addressPage/street2Line", "Apt 2"},
+            {"addressPage/cityLine", "Springfield"},
+            {"addressPage/stateCombo", "IL"},
+            {"addressPage/countryCombo", "USA"},
+            {"addressPage/zipLine", "62701"},
+            {"address2Page/nameLine", "Cabin"},
+            {"address2Page/kindCombo", "Vacation"},
+            {"address2Page/stateCombo", "Bavaria"},
+            {"address2Page/countryCombo", "Germany"},
+            {"contactPage/email1Line", "cid@home.example"},
+            {"contactPage/email2Line", "cid@work.example"},
+            {"contactPage/email3Line", "cid@other.example"},
+            {"contactPage/phone1Line", "555-0101"},
+            {"contactPage/phone2Line", "555-0102"},
+            {"contactPage/phone3Line", "555-0103"},
+            {"categories", "3"},
+            {"bookmarks", "201"},
+        };
+        for (const auto &[path, value] : expected)
+            QCOMPARE(field(path), value);
+        auto *kinds = at<QComboBox>(m_window, QStringLiteral("address2Page/kindCombo"));
+        QCOMPARE(kinds->itemText(1), QStringLiteral("Vacation"));
+        QCOMPARE(kinds->count(), 5);
+        QVERIFY(at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"))->isVisibleTo(m_window));
+        QCOMPARE(m_window->editState(), QStringLiteral("EXISTING"));
+        QVERIFY(!m_window->detailsWereModified());
+
+        // A contact without addresses shows empty pages and no birthday.
+        chooseContact(101);
+        QCOMPARE(field("addressPage/street1Line"), QString());
+        QCOMPARE(field("address2Page/kindCombo"), QString());
+        QCOMPARE(field("birthday"), QString());
+        QVERIFY(!at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"))->isVisibleTo(m_window));
+        QCOMPARE(field("contactPage/phone1Line"), QStringLiteral("555-0199"));
+        QVERIFY(!m_window->detailsWereModified());
+    }
+
+    // Every field set in the form and saved comes back from the database.
+    void everyFieldRoundTrips()
+    {
+        chooseContact(102);
+        const QList<Field> fields = contactFields();
+        for (const Field &f : fields)
+            setField(m_window, f);
+        QVERIFY(m_window->detailsWereModified());
+        child<QToolButton>(m_window, "saveButton")->click();
+        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(!m_window->detailsWereModified());
+        QVERIFY(columnTexts(items()).contains(QStringLiteral("Robert")));
+        QCOMPARE(items()->currentItem()->text(3), QStringLiteral("102"));
+
+        reopenFromDisk();
+        chooseContact(102);
+        for (const Field &f : fields)
+            QCOMPARE(field(f.path), f.value);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT last_name FROM contacts WHERE contact_id = 102")).toString(),
+                 QStringLiteral("O'Brien \"Jr\""));
+        QVERIFY(!m_window->detailsWereModified());
+    }
+
+    void everyFieldCountsAsAChange_data() { addFieldRows(contactFields()); }
+    // A change to any one field is saved, without a question, when another
+    // contact is chosen; the chosen contact is then shown.
+    void everyFieldCountsAsAChange()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        chooseContact(103);
+        setField(m_window, {path, value});
+        QVERIFY(m_window->detailsWereModified());
+        chooseContact(101);
+        QCOMPARE(field(QStringLiteral("firstNameLine")), QStringLiteral("Ann"));
+        QVERIFY(m_seams->messages.isEmpty());
+
+        reopenFromDisk();
+        chooseContact(103);
+        QCOMPARE(field(path), value);
+    }
+
+    // The other occasions that save pending changes: a change of folder or
+    // filter category, closing the library, a new contact, closing the window.
+    void pendingChangesAreSavedBeforeMovingOn_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("category") << "category";
+        QTest::newRow("close library") << "close library";
+        QTest::newRow("new contact") << "new contact";
+        QTest::newRow("close window") << "close window";
+    }
+    void pendingChangesAreSavedBeforeMovingOn()
+    {
+        QFETCH(QString, occasion);
+        chooseFolder(1);
+        chooseContact(102);
+        setField(m_window, {QStringLiteral("contactPage/phone3Line"), QStringLiteral("555-7777")});
+        if (occasion == QLatin1String("folder")) {
+            chooseFolder(20);
+        } else if (occasion == QLatin1String("category")) {
+            child<QCheckBox>(m_window, "allCategoriesBox")->click(); // enables the tree
+            auto *tree = child<QTreeWidget>(m_window, "categoryTree");
+            tree->setCurrentItem(itemWithId(tree, 3));
+        } else if (occasion == QLatin1String("close library")) {
+            m_window->closeLibrary();
+        } else if (occasion == QLatin1String("new contact")) {
+            m_window->newContact();
+        } else {
+            m_window->close();
+        }
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT phone_value FROM phone WHERE source = 'contact' "
+                                                   "AND source_id = 102 AND phone_type = 'cell'"))
+                     .toString(),
+                 QStringLiteral("555-7777"));
+    }
+
+    // Unticking the birthday hides the date; the contact is stored without one.
+    void birthdayBoxShowsTheDate()
+    {
+        chooseContact(103);
+        auto *box = at<QCheckBox>(m_window, QStringLiteral("birthdayBox"));
+        auto *date = at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"));
+        box->click();
+        QVERIFY(!date->isVisibleTo(m_window));
+        QCOMPARE(date->displayFormat(), QStringLiteral("MMM d yyyy"));
+        QCOMPARE(date->text(), QStringLiteral("Mar 4 1961"));
+        chooseContact(102);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT birthdate FROM contacts WHERE contact_id = 103")).toString(),
+                 QString());
+        box->click();
+        QVERIFY(date->isVisibleTo(m_window));
+        QCOMPARE(date->date(), QDate(1970, 1, 1));
+    }
+
+    // A failed write is reported; the cache keeps what is stored and the form
+    // keeps the writer's change.
+    void aFailedSaveIsReported()
+    {
+        chooseContact(102);
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE UPDATE ON contacts BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+        setField(m_window, {QStringLiteral("lastNameLine"), QStringLiteral("Rock")});
+        child<QToolButton>(m_window, "saveButton")->click();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(gpBuf->getContact(102)->getLastName(), QStringLiteral("Stone"));
+        QCOMPARE(field(QStringLiteral("lastNameLine")), QStringLiteral("Rock"));
+        QVERIFY(m_window->detailsWereModified());
+        QVERIFY(exec("DROP TRIGGER refuse"));
+    }
+
+    void newContactGoesIntoTheChosenFolder()
+    {
+        // The top item is no folder.
+        m_window->newContact();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("No folder has been selected for this new contact \n"));
+        QCOMPARE(contactCount(), 3);
+
+        chooseFolder(20);
+        m_window->newContact();
+        QCOMPARE(contactCount(), 4);
+        QCOMPARE(m_window->currentContactId(), 104);
+        QCOMPARE(items()->currentItem()->text(3), QStringLiteral("104"));
+        auto *first = at<QLineEdit>(m_window, QStringLiteral("firstNameLine"));
+        QCOMPARE(first->text(), QStringLiteral("First Name"));
+        QCOMPARE(first->selectedText(), QStringLiteral("First Name"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contact2collection WHERE contact_id = 104 "
+                                                  "AND collection_id = 20")),
+                 1);
+        // Typing replaces the name; it is stored when the writer moves on.
+        QTest::keyClicks(first, QStringLiteral("Dee"));
+        chooseContact(103);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT first_name FROM contacts WHERE contact_id = 104")).toString(),
+                 QStringLiteral("Dee"));
+    }
+
+    // With only favourites listed, a new contact is not in the list but is
+    // shown, and its changes are stored.
+    void aNewContactTheListLeavesOutIsShown()
+    {
+        child<QCheckBox>(m_window, "favoritesOnlyBox")->setChecked(true);
+        chooseFolder(1);
+        m_window->newContact();
+        QVERIFY(!itemWithId(items(), 104, 3));
+        QCOMPARE(m_window->currentContactId(), 104);
+        QVERIFY(at<QLineEdit>(m_window, QStringLiteral("firstNameLine"))->isEnabled());
+        setField(m_window, {QStringLiteral("companyLine"), QStringLiteral("Newco")});
+        m_window->saveContact();
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT company FROM contacts WHERE contact_id = 104")).toString(),
+                 QStringLiteral("Newco"));
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    // Deleting a contact removes every row that belongs to it, its addresses,
+    // phones and e-mails included; a new contact that gets its id again
+    // inherits nothing. The other contacts keep theirs.
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, yes);
+        const QList<int> addresses{301, 302};
+        const int before = rowsOf(QStringLiteral("contact"), 103, addresses);
+        QCOMPARE(before, 14);
+        chooseContact(103);
+        m_seams->messageAnswers.enqueue(yes ? QMessageBox::Yes : QMessageBox::No);
+        m_window->deleteContact();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("Are you sure that you want to delete the contact named : \n\n'Cid Q Ray' \n"));
+        if (!yes) {
+            QCOMPARE(rowsOf(QStringLiteral("contact"), 103, addresses), before);
+            QCOMPARE(m_window->currentContactId(), 103);
+            return;
+        }
+        QCOMPARE(rowsOf(QStringLiteral("contact"), 103, addresses), 0);
+        QCOMPARE(rowsOf(QStringLiteral("contact"), 101, {}), 3); // its row, folder link and phone
+        QVERIFY(!itemWithId(items(), 103, 3));
+        QCOMPARE(m_window->currentContactId(), -1);
+        QVERIFY(!at<QLineEdit>(m_window, QStringLiteral("firstNameLine"))->isEnabled());
+        QCOMPARE(field(QStringLiteral("firstNameLine")), QString());
+
+        chooseFolder(20);
+        m_window->newContact();
+        QCOMPARE(m_window->currentContactId(), 103);
+        QCOMPARE(field(QStringLiteral("addressPage/street1Line")), QString());
+        QCOMPARE(field(QStringLiteral("contactPage/email1Line")), QString());
+        QCOMPARE(field(QStringLiteral("categories")), QString());
+        QCOMPARE(field(QStringLiteral("bookmarks")), QString());
+    }
+
+    void deleteWithoutAContactWarns()
+    {
+        items()->setCurrentItem(nullptr);
+        m_window->deleteContact();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(contactCount(), 3);
+    }
+
+    // Closing stores the open library as the start-up one and lowers the
+    // counter, which nothing raises: two closes leave it at -2.
+    void closeLowersTheCounterEveryTime()
+    {
+        QVERIFY(exec("INSERT INTO library_contact (lib_id, lib_name, lib_description) VALUES (2, 'Club', '')"));
+        ChooserAnswer answer(2);
+        m_window->openLibraryCommand();
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Contacts Manager for library:  'Club' "));
+        m_window->close();
+        QCOMPARE(KvWindowCounts::countWindowContacts, -1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT value FROM startup WHERE field = 'contact_library_id'"))
+                     .toString(),
+                 QStringLiteral("2"));
+        openWindow();
+        m_window->close();
+        QCOMPARE(KvWindowCounts::countWindowContacts, -2);
+    }
+
+    // The journal manager's Contacts command opens another contact manager
+    // on every request.
+    void journalManagerOpensAContactManagerEveryTime()
+    {
+        auto *journals = new WindowMgrJournals(nullptr, false);
+        const auto open = [] {
+            int shown = 0;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<WindowContacts *>(w) && w->isVisible())
+                    ++shown;
+            }
+            return shown;
+        };
+        const int before = open();
+        journals->showContactMgr();
+        journals->showContactMgr();
+        QCOMPARE(open(), before + 2);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WindowContacts *>(w) && w != m_window)
+                w->close();
+        }
+        journals->hide();
+        journals->deleteLater();
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowContacts)
+#include "tst_windowcontacts.moc"

@@ -1,0 +1,251 @@
+// The place manager: every field of the form round trip through the
+// database, every field counting as a change when another place is chosen,
+// showing a place without inventing changes, new and delete place (with
+// everything that belongs to it), the close and the journal manager's Places
+// command.
+#include "addressbookfixture.h"
+#include "testmain.h"
+
+#include "app/kvwindowcounts.h"
+#include "journals/windowmgrjournals.h"
+#include "allwindows.h"
+#include "libraries/windowplaces.h"
+#include "model/kvplace.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+using namespace LibraryFixture;
+using namespace AddressBookFixture;
+
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+    QPointer<WindowPlaces> m_window;
+
+    WindowPlaces *openWindow()
+    {
+        m_window = new WindowPlaces(nullptr);
+        m_window->show();
+        return m_window;
+    }
+    // Drops the window without its close (which would save pending changes)
+    // and reads the database afresh, as the next run of the program would.
+    void reopenFromDisk()
+    {
+        delete m_window;
+        m_cache->reopen();
+        openWindow();
+    }
+    QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
+    QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
+    void chooseFolder(int id) { folders()->setCurrentItem(itemWithId(folders(), id)); }
+    void choosePlace(int id)
+    {
+        QTreeWidgetItem *row = itemWithId(items(), id, 3);
+        QVERIFY2(row, qPrintable(QStringLiteral("place %1 is not listed").arg(id)));
+        items()->setCurrentItem(row);
+        QCOMPARE(m_window->currentPlaceId(), id);
+    }
+    QString field(const QString &path) const { return fieldText(m_window, path); }
+    static int placeCount() { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM places")); }
+
+private Q_SLOTS:
+    void initTestCase() { registerAllWindows(); }
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addBookmarks());
+        QVERIFY(addPlaces());
+        m_seams = std::make_unique<SeamRecorder>();
+        openWindow();
+    }
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        delete m_window;
+        m_seams.reset();
+        m_cache.reset();
+        KvWindowCounts::countWindowPlaces = 0;
+    }
+
+    void showsEveryStoredField()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Place Manager for library:  'My Places' "));
+        QCOMPARE(columnTexts(items()), QStringList({"Attic", "Barn", "Castle"}));
+        QCOMPARE(columnTexts(items(), 1).last(), QStringLiteral("On the hill"));
+        QCOMPARE(m_window->editState(), QString());
+        choosePlace(103);
+        const QList<QPair<QString, QString>> expected{
+            {"PlaceDetails/nameLine", "Castle"},
+            {"favoriteBox", "0"},
+            {"notesEdit", "On the hill"},
+            {"addressPage/nameLine", "Gate"},
+            {"addressPage/kindCombo", "Vacation"},
+            {"addressPage/street1Line", "Burgweg 1"},
+            {"addressPage/street2Line", "Tower"},
+            {"addressPage/cityLine", "Bergdorf"},
+            {"addressPage/stateCombo", "Bavaria"},
+            {"addressPage/countryCombo", "Germany"},
+            {"addressPage/zipLine", "82467"},
+            {"contactPage/email1Line", "a@castle.example"},
+            {"contactPage/email2Line", "b@castle.example"},
+            {"contactPage/email3Line", "c@castle.example"},
+            {"contactPage/phone1Line", "555-0201"},
+            {"contactPage/phone2Line", "555-0202"},
+            {"contactPage/phone3Line", "555-0203"},
+            {"categories", "6"},
+            {"bookmarks", "201"},
+        };
+        for (const auto &[path, value] : expected)
+            QCOMPARE(field(path), value);
+        QCOMPARE(at<QComboBox>(m_window, QStringLiteral("addressPage/stateCombo"))->itemText(1),
+                 QStringLiteral("Bavaria"));
+        QCOMPARE(m_window->editState(), QStringLiteral("EXISTING"));
+        QVERIFY(!m_window->detailsWereModified());
+        // A place without an address shows an empty address page.
+        choosePlace(101);
+        QCOMPARE(field(QStringLiteral("addressPage/kindCombo")), QString());
+        QCOMPARE(field(QStringLiteral("addressPage/cityLine")), QString());
+        QVERIFY(!m_window->detailsWereModified());
+    }
+
+    void everyFieldRoundTrips()
+    {
+        choosePlace(102);
+        const QList<Field> fields = placeFields();
+        for (const Field &f : fields)
+            setField(m_window, f);
+        child<QToolButton>(m_window, "saveButton")->click();
+        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(!m_window->detailsWereModified());
+        QCOMPARE(items()->currentItem()->text(0), QStringLiteral("Boat \"house\""));
+
+        reopenFromDisk();
+        choosePlace(102);
+        for (const Field &f : fields)
+            QCOMPARE(field(f.path), f.value);
+        QVERIFY(!m_window->detailsWereModified());
+    }
+
+    void everyFieldCountsAsAChange_data() { addFieldRows(placeFields()); }
+    void everyFieldCountsAsAChange()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, value);
+        choosePlace(103);
+        setField(m_window, {path, value});
+        QVERIFY(m_window->detailsWereModified());
+        choosePlace(101);
+        QCOMPARE(field(QStringLiteral("PlaceDetails/nameLine")), QStringLiteral("Attic"));
+        QVERIFY(m_seams->messages.isEmpty());
+
+        reopenFromDisk();
+        choosePlace(103);
+        QCOMPARE(field(path), value);
+    }
+
+    // Closing the window saves pending changes, stores the start-up library
+    // and lowers the counter, which nothing raises.
+    void closeSavesAndLowersTheCounter()
+    {
+        choosePlace(102);
+        setField(m_window, {QStringLiteral("contactPage/email2Line"), QStringLiteral("barn@farm.example")});
+        m_window->close();
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT email_value FROM email WHERE source = 'place' "
+                                                   "AND source_id = 102 AND email_type = '2'"))
+                     .toString(),
+                 QStringLiteral("barn@farm.example"));
+        QCOMPARE(KvWindowCounts::countWindowPlaces, -1);
+        openWindow();
+        m_window->close();
+        QCOMPARE(KvWindowCounts::countWindowPlaces, -2);
+    }
+
+    // A new place goes into the chosen folder; one that the favourites-only
+    // list leaves out is shown all the same and "Save Place" updates it.
+    void newPlaceGoesIntoTheChosenFolder()
+    {
+        m_window->newPlace();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Information);
+        QCOMPARE(placeCount(), 3);
+
+        child<QCheckBox>(m_window, "favoritesOnlyBox")->setChecked(true);
+        chooseFolder(20);
+        m_window->newPlace();
+        QCOMPARE(placeCount(), 4);
+        QVERIFY(!itemWithId(items(), 104, 3));
+        QCOMPARE(m_window->currentPlaceId(), 104);
+        auto *name = at<QLineEdit>(m_window, QStringLiteral("PlaceDetails/nameLine"));
+        QCOMPARE(name->selectedText(), QStringLiteral("New Place"));
+        QTest::keyClicks(name, QStringLiteral("Pier"));
+        m_window->savePlace();
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT place_name FROM places WHERE place_id = 104")).toString(),
+                 QStringLiteral("Pier"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM place2collection WHERE place_id = 104 "
+                                                  "AND collection_id = 20")),
+                 1);
+    }
+
+    // Deleting a place removes every row that belongs to it; a new place
+    // that gets its id again inherits nothing.
+    void deleteRemovesEverythingOfThePlace()
+    {
+        QCOMPARE(rowsOf(QStringLiteral("place"), 103, {301}), 12);
+        choosePlace(103);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        m_window->deletePlace();
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("Are you sure that you want to delete the place named : \n\n'Castle' \n"));
+        QCOMPARE(rowsOf(QStringLiteral("place"), 103, {301}), 0);
+        QCOMPARE(rowsOf(QStringLiteral("place"), 101, {}), 3);
+        QCOMPARE(m_window->currentPlaceId(), -1);
+        QVERIFY(!at<QLineEdit>(m_window, QStringLiteral("PlaceDetails/nameLine"))->isEnabled());
+
+        chooseFolder(20);
+        m_window->newPlace();
+        QCOMPARE(m_window->currentPlaceId(), 103);
+        QCOMPARE(field(QStringLiteral("addressPage/street1Line")), QString());
+        QCOMPARE(field(QStringLiteral("contactPage/phone1Line")), QString());
+        QCOMPARE(field(QStringLiteral("categories")), QString());
+        QCOMPARE(field(QStringLiteral("bookmarks")), QString());
+
+        // Nothing chosen: a warning, nothing deleted.
+        items()->setCurrentItem(nullptr);
+        m_window->deletePlace();
+        QCOMPARE(m_seams->messages.last().icon, QMessageBox::Warning);
+        QCOMPARE(placeCount(), 3);
+    }
+
+    void journalManagerOpensAPlaceManagerEveryTime()
+    {
+        auto *journals = new WindowMgrJournals(nullptr, false);
+        const auto open = [] {
+            int shown = 0;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<WindowPlaces *>(w) && w->isVisible())
+                    ++shown;
+            }
+            return shown;
+        };
+        const int before = open();
+        journals->showPlacesMgr();
+        journals->showPlacesMgr();
+        QCOMPARE(open(), before + 2);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WindowPlaces *>(w) && w != m_window)
+                w->close();
+        }
+        journals->hide();
+        journals->deleteLater();
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowPlaces)
+#include "tst_windowplaces.moc"

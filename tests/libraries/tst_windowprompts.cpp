@@ -1,0 +1,455 @@
+// The prompt manager: browsing collections, subcollections and the filters,
+// editing and saving prompts, the commands on libraries and collections, and
+// the insertion of a composed prompt into an entry editor.
+#include "libraryfixture.h"
+#include "testmain.h"
+
+#include "journals/windowjedit.h"
+#include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
+#include "allwindows.h"
+#include "libraries/windowprompts.h"
+#include "model/kvprompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace LibraryFixture;
+
+class TestWindowPrompts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+    QPointer<WindowPrompts> m_window;
+
+    QListWidget *prompts() const { return child<QListWidget>(m_window, "promptList"); }
+    QComboBox *collections() const { return child<QComboBox>(m_window, "collectionCombo"); }
+    QComboBox *subcollections() const { return child<QComboBox>(m_window, "subcollectionCombo"); }
+    QTextEdit *promptText() const { return child<QTextEdit>(m_window, "promptText"); }
+    QLineEdit *line(const char *name) const { return child<QLineEdit>(m_window, name); }
+    QString label(const char *name) const { return child<QLabel>(m_window, name)->text(); }
+    QString listTitle() const { return child<QGroupBox>(m_window, "promptListGroup")->title(); }
+    void choosePrompt(int id)
+    {
+        for (int row = 0; row < prompts()->count(); ++row) {
+            if (prompts()->item(row)->data(Qt::UserRole).toInt() == id)
+                prompts()->setCurrentRow(row);
+        }
+    }
+    QString stored(const char *column, int id) const
+    {
+        return FreshCache::scalar(
+                   QStringLiteral("SELECT %1 FROM prompts WHERE prompt_id = %2").arg(QLatin1String(column)).arg(id))
+            .toString();
+    }
+    static int promptCount() { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts")); }
+    static void typeInto(QLineEdit *line, const QString &text)
+    {
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+    static void typeInto(QTextEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void reopenWindow(WindowJEdit *editor = nullptr)
+    {
+        if (m_window)
+            m_window->close();
+        delete m_window;
+        m_window = new WindowPrompts(editor);
+        m_window->show();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { registerAllWindows(); }
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addPromptLibrary());
+        QVERIFY(openPromptLibraryAtStart(2));
+        m_seams = std::make_unique<SeamRecorder>();
+        reopenWindow();
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WindowPrompts *>(w) || qobject_cast<WindowJEdit *>(w))
+                w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_seams.reset();
+        m_cache.reset();
+    }
+
+    void opensTheFirstSubcollection()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Prompt Manager - 'Stories' "));
+        QCOMPARE(collections()->currentText(), QStringLiteral("Fiction"));
+        QCOMPARE(subcollections()->count(), 2);
+        QCOMPARE(subcollections()->currentText(), QStringLiteral("Short"));
+        QCOMPARE(listTexts(prompts()), QStringList({"Apple story", "Moon story", "Zebra story"}));
+        QCOMPARE(listTitle(), QStringLiteral("Prompts for 'Short' "));
+        // Blank labels of the subcollection take the collection's.
+        QCOMPARE(QStringList({label("preLabel"), label("post1Label"), label("post2Label")}),
+                 QStringList({"Setting", "Length", "Time"}));
+        QVERIFY(!promptText()->isEnabled());
+        QVERIFY(!child<QWidget>(m_window, "insertRow")->isVisibleTo(m_window));
+        QVERIFY(child<QTextEdit>(m_window, "collectionDescription")->toPlainText() == QStringLiteral("Made up"));
+    }
+
+    void subcollectionsAndCollections()
+    {
+        subcollections()->setCurrentIndex(1);
+        QCOMPARE(listTexts(prompts()), QStringList{"Saga"});
+        QCOMPARE(label("preLabel"), QStringLiteral("Opening"));
+        QCOMPARE(label("post1Label"), QStringLiteral("Length"));
+        collections()->setCurrentIndex(1); // "Empty": no subcollection
+        QCOMPARE(prompts()->count(), 0);
+        QVERIFY(label("preLabel").isEmpty());
+        QVERIFY(listTitle().isEmpty());
+        QCOMPARE(m_window->currentSubcollectionId(), 0);
+        // Nothing to put a prompt in: the commands do nothing.
+        const int before = promptCount();
+        GenericAnswer never({QStringLiteral("Never")});
+        m_window->createNewPrompt();
+        settle();
+        QCOMPARE(promptCount(), before);
+    }
+
+    void categoryFilterTakesDirectChildren()
+    {
+        QCheckBox *all = child<QCheckBox>(m_window, "allCategoriesBox");
+        QTreeWidget *tree = child<QTreeWidget>(m_window, "categoryTree");
+        all->click();
+        QCOMPARE(prompts()->count(), 3); // "All Categories" is current
+        tree->setCurrentItem(itemWithId(tree, 91));
+        QCOMPARE(listTexts(prompts()), QStringList{"Apple story"});
+        QCOMPARE(listTitle(),
+                 QStringLiteral("Prompts for 'Short'  (Filtered by Topic of 'Seasons' and its child topics) "));
+        all->click();
+        QCOMPARE(prompts()->count(), 3);
+        QCOMPARE(m_window->categoryFilterId(), 0);
+    }
+
+    void favouritesOnlyShowsTheFirstFavourite()
+    {
+        child<QCheckBox>(m_window, "favoritesOnlyBox")->click();
+        QCOMPARE(listTexts(prompts()), QStringList{"Zebra story"});
+        QCOMPARE(m_window->currentPromptId(), 201);
+        QCOMPARE(promptText()->toPlainText(), QStringLiteral("Zebra story"));
+    }
+
+    void showsAPromptWithItsAssociations()
+    {
+        choosePrompt(202);
+        QCOMPARE(promptText()->toPlainText(), QStringLiteral("Apple story"));
+        QCOMPARE(line("preLine")->text(), QStringLiteral("Today: "));
+        QCOMPARE(line("post2Line")->text(), QStringLiteral("5 minutes"));
+        QCOMPARE(listTexts(child<QListWidget>(m_window, "categoryList")), QStringList{"Seasons::Spring"});
+        QVERIFY(promptText()->isEnabled());
+    }
+
+    void changesAreStoredBeforeAnotherPromptShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("text") << "text"
+                              << "prompt"
+                              << "Apple tale";
+        QTest::newRow("pre qualifier") << "pre"
+                                       << "qualifier_pre"
+                                       << "Tonight: ";
+        QTest::newRow("favourite") << "favorite"
+                                   << "favorite"
+                                   << "1";
+    }
+    void changesAreStoredBeforeAnotherPromptShows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        choosePrompt(202);
+        if (change == QLatin1String("text"))
+            typeInto(promptText(), value);
+        else if (change == QLatin1String("pre"))
+            typeInto(line("preLine"), value);
+        else
+            child<QCheckBox>(m_window, "favoriteBox")->click();
+        choosePrompt(203);
+        QCOMPARE(m_window->currentPromptId(), 203);
+        QCOMPARE(stored(column.toLatin1().constData(), 202), value);
+        if (change == QLatin1String("text"))
+            QVERIFY(listTexts(prompts()).contains(value));
+        // Choosing another subcollection stores the same way.
+        typeInto(line("post1Line"), QStringLiteral("briefly"));
+        subcollections()->setCurrentIndex(1);
+        QCOMPARE(stored("qualifier_post1", 203), QStringLiteral("briefly"));
+    }
+
+    // A prompt typed into the emptied details is kept when another prompt is chosen.
+    void typedPromptIsNotLost()
+    {
+        choosePrompt(202);
+        QCheckBox *all = child<QCheckBox>(m_window, "allCategoriesBox");
+        all->click(); // refills the list: the details are empty, still open for typing
+        QCOMPARE(m_window->currentPromptId(), -1);
+        const int before = promptCount();
+        typeInto(promptText(), QStringLiteral("Write about rain"));
+        choosePrompt(201);
+        QCOMPARE(promptCount(), before + 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts p JOIN prompt2collection c ON "
+                                                  "c.prompt_id = p.prompt_id WHERE p.prompt = 'Write about rain' "
+                                                  "AND c.collection_id = 21")),
+                 1);
+        QCOMPARE(m_window->currentPromptId(), 201);
+    }
+
+    void newPromptIsStoredOnce()
+    {
+        const int before = promptCount();
+        m_window->createNewPrompt();
+        QCOMPARE(promptCount(), before + 1);
+        const int id = m_window->currentPromptId();
+        QCOMPARE(prompts()->currentItem()->data(Qt::UserRole).toInt(), id);
+        QCOMPARE(promptText()->toPlainText(), QStringLiteral("New Prompt"));
+        typeInto(promptText(), QStringLiteral("Fresh"));
+        child<QToolButton>(m_window, "saveButton")->click();
+        QCOMPARE(promptCount(), before + 1);
+        QCOMPARE(stored("prompt", id), QStringLiteral("Fresh"));
+    }
+
+    // A save renames the row of the prompt itself, not a row of the same text.
+    void saveRenamesTheRowById()
+    {
+        QVERIFY(exec("UPDATE prompts SET prompt = 'Twin' WHERE prompt_id IN (202, 203)"));
+        m_cache->reopen();
+        reopenWindow();
+        choosePrompt(203);
+        typeInto(promptText(), QStringLiteral("Moon again"));
+        child<QToolButton>(m_window, "saveButton")->click();
+        QStringList rows;
+        for (int row = 0; row < prompts()->count(); ++row)
+            rows << QStringLiteral("%1=%2")
+                        .arg(prompts()->item(row)->data(Qt::UserRole).toInt())
+                        .arg(prompts()->item(row)->text());
+        QVERIFY(rows.contains(QStringLiteral("202=Twin")));
+        QVERIFY(rows.contains(QStringLiteral("203=Moon again")));
+    }
+
+    void deleteSubcollectionCountsEveryPrompt()
+    {
+        child<QCheckBox>(m_window, "favoritesOnlyBox")->click(); // one of three listed
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePromptSubcollection");
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("Are you sure that you want to delete \n the 'Short' prompt subcollection?"));
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("There are currently <em>3 prompts</em> in this subcollection. ALL OF THESE PROMPTS "
+                                "WILL BE DELETED WITH THIS SUBCOLLECTION! "));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id IN (201, 202, 203)")),
+                 0);
+        QCOMPARE(subcollections()->currentText(), QStringLiteral("Long"));
+        QCOMPARE(listTexts(prompts()), QStringList()); // "Saga" is no favourite
+    }
+
+    void deleteCollectionSaysWhatGoes_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("two subcollections") << 0
+                                            << "There are currently <em>2 subcollections</em> in this collection. "
+                                               "They hold 4 prompts. ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED "
+                                               "PROMPTS WILL BE DELETED WITH THIS COLLECTION! ";
+        QTest::newRow("none") << 1 << "There are currently <em>0 subcollections</em> in this collection. ";
+    }
+    void deleteCollectionSaysWhatGoes()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, note);
+        collections()->setCurrentIndex(index);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePromptCollection");
+        QCOMPARE(m_seams->messages.first().informativeText, note);
+        QCOMPARE(collections()->count(), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (20, 23)")),
+                 1);
+    }
+
+    void failedPromptDeleteKeepsTheRow()
+    {
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE DELETE ON prompts BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        choosePrompt(203);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePrompt");
+        QCOMPARE(m_seams->messages.last().icon, QMessageBox::Warning);
+        QCOMPARE(prompts()->count(), 3);
+        QCOMPARE(m_window->currentPromptId(), 203);
+    }
+
+    void deleteLibraryNeverOffersTheOpenOne()
+    {
+        QVERIFY(gpBuf->createPromptLibrary(QStringLiteral("Spare"), QString()));
+        ChooserAnswer answer(3);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePromptLibrary");
+        QCOMPARE(answer.listedIds, QList<int>({1, 3}));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM library_prompt")), 2);
+        QVERIFY(m_window->openLibrary());
+    }
+
+    // A new collection of an older one's name is the one chosen; edited
+    // properties keep their (sub)collection chosen.
+    void itemsAreChosenById()
+    {
+        {
+            GenericAnswer answer({QStringLiteral("Fiction"), QString(), QStringLiteral("Place")});
+            QMetaObject::invokeMethod(m_window, "newPromptCollection");
+        }
+        QCOMPARE(collections()->count(), 3);
+        QCOMPARE(collections()->currentIndex(), 2);
+        QCOMPARE(m_window->currentCollectionId(), collections()->itemData(2).toInt());
+        collections()->setCurrentIndex(0);
+        subcollections()->setCurrentIndex(1);
+        {
+            GenericAnswer answer({QStringLiteral("Epic")});
+            QMetaObject::invokeMethod(m_window, "propertiesPromptSubcollection");
+            QCOMPARE(answer.shownName, QStringLiteral("Long"));
+        }
+        QCOMPARE(subcollections()->currentText(), QStringLiteral("Epic"));
+        QCOMPARE(m_window->currentSubcollectionId(), 22);
+    }
+
+    void composePrompt_data()
+    {
+        QTest::addColumn<QString>("pre");
+        QTest::addColumn<QString>("post1");
+        QTest::addColumn<QString>("post2");
+        QTest::addColumn<QString>("composed");
+        QTest::newRow("all three") << "Today: "
+                                   << "in 200 words"
+                                   << "5 minutes"
+                                   << "Today: Write about a door.\n-in 200 words (5 minutes)";
+        QTest::newRow("pre without blank") << "Today:"
+                                           << ""
+                                           << ""
+                                           << "Today:Write about a door.";
+        QTest::newRow("second without first") << ""
+                                              << ""
+                                              << "5 minutes"
+                                              << "Write about a door. (5 minutes)";
+        QTest::newRow("blank first") << ""
+                                     << " "
+                                     << ""
+                                     << "Write about a door.\n- ";
+    }
+    void composePrompt()
+    {
+        QFETCH(QString, pre);
+        QFETCH(QString, post1);
+        QFETCH(QString, post2);
+        QFETCH(QString, composed);
+        QCOMPARE(WindowPrompts::composePrompt(pre, QStringLiteral("Write about a door."), post1, post2), composed);
+    }
+
+    // The journal manager's Prompts command opens a prompt manager on its own.
+    void journalManagerOpensThePromptManager()
+    {
+        auto *journals = new WindowMgrJournals(nullptr, false);
+        m_window->close();
+        m_window = nullptr;
+        journals->showPromptMgr();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<WindowPrompts *>(w); p && p->isVisible())
+                m_window = p;
+        }
+        QVERIFY(m_window);
+        QVERIFY(!m_window->isInsertMode());
+        journals->hide();
+        journals->deleteLater();
+    }
+
+    // The entry editor's "Get from Prompt Manager" button and its "&Insert
+    // Prompt" command open the prompt manager for it through the registry;
+    // the composed prompt lands in the editor's prompt box and the window closes.
+    void insertsIntoTheEntryEditor_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Get from Prompt Manager") << true;
+        QTest::newRow("Insert Prompt") << false;
+    }
+    void insertsIntoTheEntryEditor()
+    {
+        QFETCH(bool, byButton);
+        WindowJEdit *editor = WindowJEdit::openEditor(0, nullptr);
+        QVERIFY(editor);
+        m_window->close();
+        m_window = nullptr;
+        if (byButton) {
+            QPushButton *get = nullptr;
+            for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Get from Prompt Manager"))
+                    get = button;
+            }
+            QVERIFY(get);
+            get->click();
+        } else {
+            QAction *insertAction = nullptr;
+            for (QAction *action : editor->findChildren<QAction *>()) {
+                if (action->text() == QLatin1String("&Insert Prompt"))
+                    insertAction = action;
+            }
+            QVERIFY(insertAction);
+            insertAction->trigger();
+        }
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<WindowPrompts *>(w); p && p->isVisible() && p->isInsertMode())
+                m_window = p;
+        }
+        QVERIFY(m_window);
+        QVERIFY(child<QWidget>(m_window, "insertRow")->isVisibleTo(m_window));
+        QPushButton *insert = child<QPushButton>(m_window, "insertButton");
+        QVERIFY(!insert->isEnabled());
+        choosePrompt(202);
+        QCOMPARE(child<QTextEdit>(m_window, "selectedPromptBox")->toPlainText(), QStringLiteral("Apple story"));
+        insert->click();
+        QTRY_VERIFY(!m_window);
+        QTextEdit *promptBox = nullptr;
+        for (QTextEdit *edit : editor->findChildren<QTextEdit *>()) {
+            if (edit->toPlainText().startsWith(QStringLiteral("Today:")))
+                promptBox = edit;
+        }
+        QVERIFY(promptBox);
+        QCOMPARE(promptBox->toPlainText(), QStringLiteral("Today: Apple story\n-in 200 words (5 minutes)"));
+    }
+    void exchangeCommandsReachTheWizards_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<WindowLinks::Link>("link");
+        QTest::newRow("import") << "&Import Prompts" << WindowLinks::Link::PromptImportWizard;
+        QTest::newRow("export") << "Export Prompts" << WindowLinks::Link::PromptExportWizard;
+    }
+    void exchangeCommandsReachTheWizards()
+    {
+        QFETCH(QString, command);
+        QFETCH(WindowLinks::Link, link);
+        checkWizardCommand(m_window, *m_seams, command, link);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowPrompts)
+#include "tst_windowprompts.moc"
