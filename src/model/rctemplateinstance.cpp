@@ -2,8 +2,8 @@
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "model/rcvalue.h"
+#include "base/clock.h"
 #include "model/storedtime.h"
-#include "storage/clock.h"
 #include "storage/kvdbbuffer.h"
 
 namespace {

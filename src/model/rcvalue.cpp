@@ -3,8 +3,8 @@
 #include "model/kvjournal.h"
 #include "model/rcmeta.h"
 #include "model/rctemplateinstance.h"
+#include "base/clock.h"
 #include "model/storedtime.h"
-#include "storage/clock.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QLocale>
