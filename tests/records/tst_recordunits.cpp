@@ -91,6 +91,17 @@ private Q_SLOTS:
         QVERIFY(!dialog.getChosenUnit());
     }
 
+    void setsOfOneNameAreListedOnce()
+    {
+        // Stored before names had to differ: the list shows one set per name.
+        QVERIFY(run(QStringLiteral("INSERT INTO rcmeta_unit_groups (group_id, group_name, group_desc, system_use) "
+                                   "VALUES (22, 'Pace', '', 'N')")));
+        m_cache->reopen();
+        DialogNumberUnits dialog(nullptr, true);
+        QCOMPARE(texts(dialog.unitSetList()).count(QStringLiteral("Pace")), 1);
+        QCOMPARE(dialog.unitSetList()->count(), 9);
+    }
+
     void renamesAreRefusedForSystemSetsAndTakenNames_data()
     {
         QTest::addColumn<QString>("set");
