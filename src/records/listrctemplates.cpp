@@ -5,6 +5,7 @@
 #include "model/rctemplate.h"
 #include "model/rctemplatefolder.h"
 #include "records/dialogselecttemplate.h"
+#include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
@@ -146,15 +147,18 @@ void ListRcTemplates::deleteTemplate()
         return;
     const QString name = item->text();
     const int id = item->data(Qt::UserRole).toInt();
-    const auto answer = Seams::question(
-        nullptr, QString(), tr("Are you sure that you want to remove the template of : \n\n'") + name + QStringLiteral("' \n"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-        tr("Note that this will remove this template and all of the records for this template. "));
+    const auto answer =
+        Seams::question(nullptr, QString(),
+                        tr("Are you sure that you want to remove the template of : \n\n'") + Seams::elided(name)
+                            + QStringLiteral("' \n"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                        tr("Note that this will remove this template and all of the records for this template. "));
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf || !gpBuf->deleteRcTemplate(id)) {
         Seams::warning(nullptr, QString(), tr("The template could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The template and its records are still stored. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The template and its records are still stored. ")));
         return;
     }
     delete takeItem(row(item));

@@ -31,7 +31,7 @@ void ListUnitSets::renameUnitSet()
         return;
     }
     QString name;
-    if (!Seams::getText(this, tr("Rename the Unit Set of '") + item->text() + QLatin1Char('\''),
+    if (!Seams::getText(this, tr("Rename the Unit Set of '") + Seams::elided(item->text()) + QLatin1Char('\''),
                         tr("What should be the name for the new Unit Set ?"), item->text(), &name)
         || name.isEmpty())
         return;
@@ -74,7 +74,7 @@ void ListUnits::renameUnit()
         return;
     }
     QString name;
-    if (!Seams::getText(this, tr("Rename the Unit of '") + item->text() + QLatin1Char('\''),
+    if (!Seams::getText(this, tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\''),
                         tr("What would you like to use for the new unit name ?"), item->text(), &name)
         || name.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "base/seams.h"
 #include "journals/toolparts.h"
+#include "storage/kvdbbuffer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -57,6 +58,11 @@ QHBoxLayout *rightAligned(QToolBar *bar)
     row->addStretch();
     row->addWidget(bar);
     return row;
+}
+
+QString withCause(const QString &note)
+{
+    return gpBuf ? note + gpBuf->lastError() : note;
 }
 
 void notAvailableYet(const QString &what)

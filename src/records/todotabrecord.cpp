@@ -16,6 +16,7 @@
 #include "model/rcunit.h"
 #include "model/rcvalue.h"
 #include "records/recordeditors.h"
+#include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/linkopener.h"
@@ -379,7 +380,8 @@ bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
             continue;
         Seams::information(nullptr, QString(), tr("Not a Number\n\n"),
                            tr("'%1' is not %2, as the field '%3' needs. Nothing of the record was saved.")
-                               .arg(editor->text(), numberKindWords(kind), field ? field->getLabel() : QString()));
+                               .arg(Seams::elided(editor->text()), numberKindWords(kind),
+                                    Seams::elided(field ? field->getLabel() : QString())));
         return false;
     }
     return true;
@@ -441,7 +443,8 @@ bool TodoTabRecord::saveRecord()
         return false;
     if (!gpBuf || !gpBuf->saveRcTemplateInstance(record)) {
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("Your changes are still shown; try saving again. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return false;
     }
     markClean();

@@ -7,6 +7,7 @@
 #include "model/rctemplatefolder.h"
 #include "records/dialogselecttemplate.h"
 #include "records/dialogselecttemplatefolder.h"
+#include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
 
@@ -167,7 +168,8 @@ void TreeFoldersTemplates::addChildFolder()
     if (!folder)
         return;
     QString name;
-    if (!Seams::getText(this, tr("Create a Child Folder for the Folder of '") + parentName + QLatin1Char('\''),
+    if (!Seams::getText(this,
+                        tr("Create a Child Folder for the Folder of '") + Seams::elided(parentName) + QLatin1Char('\''),
                         tr("What would you like to use for the child folder name ?"), QString(), &name)
         || name.isEmpty())
         return;
@@ -188,7 +190,7 @@ void TreeFoldersTemplates::renameFolder()
     if (!folder)
         return;
     QString name;
-    if (!Seams::getText(this, tr("Rename the Folder of '") + oldName + QLatin1Char('\''),
+    if (!Seams::getText(this, tr("Rename the Folder of '") + Seams::elided(oldName) + QLatin1Char('\''),
                         tr("What would you like to use for the new folder name ?"), oldName, &name)
         || name.isEmpty())
         return;
@@ -210,7 +212,8 @@ void TreeFoldersTemplates::deleteFolder()
         return;
     const FolderContents goes = contentsOf(folder->getId());
     const auto answer = Seams::question(
-        nullptr, QString(), tr("Are you sure that you want to delete the folder of : \n\n'") + name + QStringLiteral("' \n"),
+        nullptr, QString(),
+        tr("Are you sure that you want to delete the folder of : \n\n'") + Seams::elided(name) + QStringLiteral("' \n"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
         tr("Note that this will PERMANENTLY DELETE THIS FOLDER from the database, ")
             + tr("and ALL OF ITS CHILD FOLDERS (%1), ").arg(goes.childFolders)
@@ -220,7 +223,8 @@ void TreeFoldersTemplates::deleteFolder()
         return;
     if (!gpBuf->deleteTemplateFolder(folder->getId())) {
         Seams::warning(nullptr, QString(), tr("The folder could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The folder and everything in it are still stored. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The folder and everything in it are still stored. ")));
         return;
     }
     refill();

@@ -4,6 +4,7 @@
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "records/windowrctemplate.h"
+#include "records/recordparts.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QMenu>
@@ -161,11 +162,11 @@ void TreeRcTemplate::deleteField()
     QTreeWidgetItem *item = currentItem();
     if (!item || item->treeWidget() != this || !item->isSelected())
         return;
-    const auto answer = Seams::question(
-        nullptr, QString(),
-        tr("Are you sure that you want to delete the field of : \n\n'") + item->text(0) + QStringLiteral("' \n"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-        tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
+    const auto answer = Seams::question(nullptr, QString(),
+                                        tr("Are you sure that you want to delete the field of : \n\n'")
+                                            + Seams::elided(item->text(0)) + QStringLiteral("' \n"),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                        tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
     if (answer != QMessageBox::Yes)
         return;
     const int id = item->text(3).toInt();
@@ -175,7 +176,8 @@ void TreeRcTemplate::deleteField()
     const bool isField = kind == RCE_DATETIME || kind == RCE_NUMBER || kind == RCE_REFERENCE || kind == RCE_STRING;
     if (tmpl && isField && gpBuf && !gpBuf->deleteRcMetaComponent(RceComponentType(kind), id, tmpl))
         Seams::warning(nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The field and the values records hold for it are still stored. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The field and the values records hold for it are still stored. ")));
     rebuild();
     setCurrentItem(m_root);
 }

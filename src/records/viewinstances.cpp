@@ -3,6 +3,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "records/controllerinstances.h"
+#include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
 
@@ -102,16 +103,17 @@ void ViewInstances::deleteInstance()
     }
     const int id = recordIdAt(current);
     const QString notes = current.sibling(current.row(), 0).data().toString();
-    const auto answer = Seams::question(
-        nullptr, QString(),
-        tr("Are you sure that you want to delete the record of : \n\n'") + notes + QStringLiteral("' \n\n"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-        tr("Note that this will permanently delete this record from the database. "));
+    const auto answer = Seams::question(nullptr, QString(),
+                                        tr("Are you sure that you want to delete the record of : \n\n'")
+                                            + Seams::elided(notes) + QStringLiteral("' \n\n"),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                        tr("Note that this will permanently delete this record from the database. "));
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf || !gpBuf->deleteRcTemplateInstance(id)) {
         Seams::warning(nullptr, QString(), tr("The record could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The record and its values are still stored. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The record and its values are still stored. ")));
         return;
     }
     if (m_owner)

@@ -376,7 +376,7 @@ void WindowMgrArchives::moveTemplate()
     if (destination != current) {
         if (!gpBuf->deleteRcTemplateFromFolder(tmpl, current) || !gpBuf->saveRcTemplateToFolder(tmpl, destination)) {
             Seams::warning(nullptr, QString(), tr("The template could not be moved\n\n"), QMessageBox::Ok,
-                           QMessageBox::NoButton, tr("It stays filed where it was. "));
+                           QMessageBox::NoButton, RecordParts::withCause(tr("It stays filed where it was. ")));
             gpBuf->saveRcTemplateToFolder(tmpl, current); // a link taken away comes back
         }
     }
@@ -424,7 +424,8 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
         return record;
     if (!gpBuf->saveRcTemplateInstance(record)) {
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("Your changes are still shown; try saving again. "));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return nullptr;
     }
     m_form->markClean();

@@ -298,7 +298,8 @@ bool WindowRcTemplate::saveTemplate()
     }
     if (!gpBuf->saveRcTemplate(m_template)) {
         Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
-                       QMessageBox::Ok, QMessageBox::NoButton, tr("Your changes are still shown; try saving again. "));
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return false;
     }
     (void)m_newTemplate.release(); // the cache holds a new template from its first save on
