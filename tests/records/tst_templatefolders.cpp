@@ -204,6 +204,12 @@ private Q_SLOTS:
         tree->deleteFolder();
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
         QCOMPARE(seams.messages.last().text, QStringLiteral("The folder could not be deleted\n\n"));
+        const QString cause = gpBuf->lastError();
+        QVERIFY(!cause.isEmpty());
+        const QString failure = seams.messages.last().informativeText;
+        QVERIFY2(failure.startsWith(QStringLiteral("The folder and everything in it are still stored. "))
+                     && failure.endsWith(cause),
+                 qPrintable(failure));
         QCOMPARE(outline(tree), QStringList({"My Templates", "  Health", "    Sleep"}));
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Health"));
 
