@@ -3,6 +3,7 @@
 #include "model/kvtag.h"
 #include "model/rcvalue.h"
 #include "base/clock.h"
+#include "model/storedtime.h"
 #include "storage/kvdbbuffer.h"
 
 namespace {
@@ -27,8 +28,26 @@ RcTemplateInstance::RcTemplateInstance(int id, int templateId, const QString &no
     : m_id(id)
     , m_templateId(templateId)
     , m_notes(notes)
-    , m_timestamp(QDateTime::fromString(timestamp, QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+    , m_unreadTimestamp(timestamp)
+    , m_timestampRead(false)
 {
+}
+
+QDateTime RcTemplateInstance::getTimestamp() const
+{
+    if (!m_timestampRead) {
+        m_timestamp = StoredTime::fromText(m_unreadTimestamp);
+        m_unreadTimestamp.clear();
+        m_timestampRead = true;
+    }
+    return m_timestamp;
+}
+
+void RcTemplateInstance::setTimestamp(const QDateTime &timestamp)
+{
+    m_timestamp = timestamp;
+    m_unreadTimestamp.clear();
+    m_timestampRead = true;
 }
 
 void RcTemplateInstance::loadValues()

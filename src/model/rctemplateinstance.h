@@ -84,8 +84,8 @@ public:
     void setTemplateId(int id) { m_templateId = id; }
     QString getNotes() const { return m_notes; }
     void setNotes(const QString &notes) { m_notes = notes; }
-    QDateTime getTimestamp() const { return m_timestamp; }
-    void setTimestamp(const QDateTime &timestamp) { m_timestamp = timestamp; }
+    QDateTime getTimestamp() const;
+    void setTimestamp(const QDateTime &timestamp);
 
 private:
     void loadValues();
@@ -100,7 +100,11 @@ private:
     int m_templateId = -1;
     bool m_valuesLoaded = false;
     QString m_notes;
-    QDateTime m_timestamp;
+    // The stored text is read when the time is first asked for: the record
+    // list reads every record without needing their times.
+    mutable QDateTime m_timestamp;
+    mutable QString m_unreadTimestamp;
+    mutable bool m_timestampRead = true;
     QList<RcValueDate *> m_dates;
     QList<RcValueNumber *> m_numbers;
     QList<RcValueReference *> m_references;

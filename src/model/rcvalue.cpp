@@ -4,6 +4,7 @@
 #include "model/rcmeta.h"
 #include "model/rctemplateinstance.h"
 #include "base/clock.h"
+#include "model/storedtime.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QLocale>
@@ -82,7 +83,18 @@ RcValueDate::RcValueDate(int id, int metaId, const QString &text, const QString 
 
 void RcValueDate::setDatetimeValue(const QString &text)
 {
-    m_when = QDateTime::fromString(text, kStoredFormat);
+    m_unread = text;
+    m_read = false;
+}
+
+const QDateTime &RcValueDate::when() const
+{
+    if (!m_read) {
+        m_when = StoredTime::fromText(m_unread);
+        m_unread.clear();
+        m_read = true;
+    }
+    return m_when;
 }
 
 void RcValueDate::setDatetimeValue(const QDateTime &when)
@@ -98,22 +110,22 @@ void RcValueDate::setDateValue(const QDate &date)
 
 QString RcValueDate::getDatetimeAsString() const
 {
-    return m_when.isValid() ? m_when.toString(kStoredFormat) : QString();
+    return when().isValid() ? when().toString(kStoredFormat) : QString();
 }
 
 QString RcValueDate::getDateAsString() const
 {
-    return m_when.isValid() ? m_when.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return when().isValid() ? when().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString RcValueDate::getDatetimeAsHumanString() const
 {
-    return m_when.isValid() ? QLocale::c().toString(m_when, QStringLiteral("yyyy-MMM-dd hh:mm AP")) : QString();
+    return when().isValid() ? QLocale::c().toString(when(), QStringLiteral("yyyy-MMM-dd hh:mm AP")) : QString();
 }
 
 QString RcValueDate::getDateAsHumanString() const
 {
-    return m_when.isValid() ? QLocale::c().toString(m_when, QStringLiteral("yyyy-MMM-dd")) : QString();
+    return when().isValid() ? QLocale::c().toString(when(), QStringLiteral("yyyy-MMM-dd")) : QString();
 }
 
 // ---- Numbers ----

@@ -94,8 +94,8 @@ public:
     void setDatetimeValue(const QDateTime &when); // to the whole second
     void setDateValue(const QDate &date);         // at 12:00:00
 
-    QDateTime getDateAsDatetime() const { return m_when; }
-    QDate getDateAsDate() const { return m_when.date(); }
+    QDateTime getDateAsDatetime() const { return when(); }
+    QDate getDateAsDate() const { return when().date(); }
     // Empty texts for an invalid date-time.
     QString getDatetimeAsString() const;
     QString getDateAsString() const;
@@ -107,8 +107,14 @@ public:
     void setCountsForTimeOrder(bool counts) { m_countsForTimeOrder = counts; }
 
 private:
+    // The stored text is read when the date-time is first asked for: a list
+    // of many records reads its values without reading every date.
+    const QDateTime &when() const;
+
     bool m_countsForTimeOrder = true;
-    QDateTime m_when;
+    mutable bool m_read = true;
+    mutable QDateTime m_when;
+    mutable QString m_unread;
 };
 
 // A number as the writer typed it, with its unit. The text is what is stored

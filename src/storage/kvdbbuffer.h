@@ -21,9 +21,17 @@ class ControllerJournals;
 class JournalListModel;
 class QLabel;
 class QProgressBar;
+class ControllerInstances;
 class ListBookmarks;
 class ListCategories;
+class ListRcTemplates;
 class ListTags;
+class ListUnitSets;
+class ListUnits;
+class RecordListModel;
+class TreeFoldersTemplates;
+class TreeRcTemplate;
+class ViewInstances;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
@@ -527,6 +535,11 @@ public:
     int fillTemplatesForTemplateGroup(RcTemplateFolder *folder);
     int fillTemplateFolderSubFolders(RcTemplateFolder *folder);
     int fillComponentsForTemplateInstance(RcTemplateInstance *record);
+    // Loads, in one read, the values of every record of the template that has
+    // not loaded its own (the records table shows them all at once). Values
+    // the cache holds already stay the cached objects. Returns the records
+    // filled; -1 when the read failed (each record then reads its own later).
+    int fillComponentsForTemplateInstances(int templateId);
     int fillCategoriesForTemplateInstance(RcTemplateInstance *record);
     int fillUnitsForUnitGroup(RcMetaUnitGroup *group);
 
@@ -557,6 +570,30 @@ public:
     int fillFoodTagsForFood(RcMetaFood *food);
     int fillCategoriesForFood(RcMetaFood *food);
     int fillChildrenForFoodCategory(KvCategoryFood *category);
+
+    // The record windows' lists and trees (compiled with the record windows).
+    // Each fills the widget from the cache, loading what it needs on first use.
+    // Unit sets by name (a system set's name followed by "*"), the set id
+    // under Qt::UserRole.
+    void loadUnitGroups(ListUnitSets *list);
+    // The set's units read again, in display order; the set becomes the
+    // list's current set. Nothing for a set the cache does not know.
+    void loadUnits(int groupId, ListUnits *list);
+    // One item per field under the tree's root: number, date, text and
+    // reference fields, each kind in the template's order. Returns the fields added.
+    int loadTreeForRcTemplateEditor(RcTemplate *tmpl, TreeRcTemplate *tree);
+    // Every template folder under its parent, sorted by name; returns the
+    // top-level folder with the lowest id, or null.
+    QTreeWidgetItem *loadRcTemplateFolders(TreeFoldersTemplates *tree);
+    // The folder's templates (with a flag, only those with a date and a number
+    // field, or with a date field); the folder becomes the list's current
+    // folder. A folder the cache does not know leaves the list as it was.
+    int loadRecordTemplates(ListRcTemplates *list, int folderId, bool onlyTimeplotGraphable, bool onlyTimelineable);
+    // Hands the template's records, in ascending id, to the controller in
+    // one go, their values loaded in one read. Returns the records handed.
+    int loadTemplateInstances(RecordListModel *model, ControllerInstances *controller, int templateId, int unused);
+    // The number of records in the record map now; the template's fields are loaded.
+    int loadRecordValues(int templateId, ViewInstances *view);
 
     bool deleteAllRecords();
     bool importXMLRecordTemplates(const QString &fileName);

@@ -662,6 +662,47 @@ int KvDbBuffer::fillComponentsForTemplateInstance(RcTemplateInstance *record)
     return m_fill.fillComponentsForTemplateInstance(record);
 }
 
+int KvDbBuffer::fillComponentsForTemplateInstances(int templateId)
+{
+    qCDebug(lcStorage) << "In KvDbBuffer::fillComponentsForTemplateInstances...";
+    m_rc->records.ensureLoaded();
+    QHash<int, RcTemplateInstance *> waiting;
+    for (RcTemplateInstance *record : m_rc->records.map()) {
+        if (record && record->getTemplateId() == templateId && !record->valuesLoaded())
+            waiting.insert(record->getId(), record);
+    }
+    if (waiting.isEmpty())
+        return 0;
+    // The fields and units the values name, each kind in one read.
+    if (RcTemplate *tmpl = getRecordTemplate(templateId))
+        tmpl->getDateComponentList();
+    m_rc->units.ensureLoaded();
+    QList<RcValueLink> links;
+    if (!m_fill.fillValuesForTemplateRecords(templateId, &links))
+        return -1;
+    for (const RcValueLink &link : std::as_const(links)) {
+        RcTemplateInstance *record = waiting.value(link.recordId);
+        RcKinds::withValue(link.kind, [&](auto *type) {
+            using V = std::remove_pointer_t<decltype(type)>;
+            auto *value = static_cast<V *>(link.value);
+            if (!record || !value) {
+                delete value;
+                return;
+            }
+            KindStore<V> &store = m_rc->of(type);
+            if (store.map().value(link.valueId))
+                delete value; // the cached object stays the value
+            else
+                store.put(link.valueId, value);
+            // Taken as the record's own read takes it: from the map, by its link text.
+            record->addComponentAssociation(RcCodes::linkText(link.kind), link.valueId);
+        });
+    }
+    for (RcTemplateInstance *record : std::as_const(waiting))
+        record->setValuesLoaded(true);
+    return int(waiting.size());
+}
+
 int KvDbBuffer::fillCategoriesForTemplateInstance(RcTemplateInstance *record)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::fillCategoriesForTemplateInstance...";

@@ -1,6 +1,8 @@
 #pragma once
 #include "model/kvforward.h"
 
+struct RcValueLink;
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -132,6 +134,11 @@ public:
     int fillTemplateFolderSubFolders(RcTemplateFolder *folder) const;
     int fillAllTemplateGroups(QMap<int, RcTemplateFolder *> &map) const;
     int fillComponentsForTemplateInstance(RcTemplateInstance *record) const;
+    // The value links of every record of the template, record after record in
+    // ascending id, each record's links in the order a read of its own gives
+    // them, with their values made from the rows. False when the read failed:
+    // `links` is then left empty and nothing is made.
+    bool fillValuesForTemplateRecords(int templateId, QList<RcValueLink> *links) const;
     int fillCategoriesForTemplateInstance(RcTemplateInstance *record) const;
     // Empties the set's list first; -1 for null.
     int fillUnitsForUnitGroup(RcMetaUnitGroup *group) const;

@@ -5,8 +5,10 @@
 #include "model/rctemplatefolder.h"
 #include "model/rctemplateinstance.h"
 #include "model/rcunit.h"
+#include "model/rcvalue.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/kvdbfillsql.h"
+#include "storage/rckinds.h"
 #include "storage/rcrows.h"
 #include "storage/rowreader.h"
 #include "base/sqlexec.h"
@@ -76,6 +78,74 @@ int KvDbFillSql::fillComponentsForTemplateInstance(RcTemplateInstance *record) c
         QStringLiteral("SELECT vcid, component_type FROM rc_templateinstance2component WHERE tiid = ?"),
         {record->getId()},
         [record](const RowReader &row) { record->addComponentAssociation(row.textAt(1), row.intAt(0)); });
+}
+
+namespace {
+// The value a joined row of fillValuesForTemplateRecords holds for its link,
+// or null when the link names no stored value of its kind. Columns: 3 the
+// number row's presence, then its field, unit and text; 7 the date row's
+// presence, field and text; 10 the text row's; 13 the reference row's.
+void *valueOfRow(const RowReader &row, int kind, int id)
+{
+    switch (kind) {
+    case RCE_NUMBER:
+        return row.intAt(3) ? new RcValueNumber(id, row.intAt(4), row.intAt(5), row.textAt(6), QString()) : nullptr;
+    case RCE_DATETIME:
+        return row.intAt(7) ? new RcValueDate(id, row.intAt(8), row.textAt(9), QString()) : nullptr;
+    case RCE_STRING:
+        return row.intAt(10) ? new RcValueString(id, row.intAt(11), row.textAt(12), QString()) : nullptr;
+    case RCE_REFERENCE:
+        return row.intAt(13) ? new RcValueReference(id, row.intAt(14), row.textAt(15), QString()) : nullptr;
+    }
+    return nullptr;
+}
+
+void deleteValue(const RcValueLink &link)
+{
+    RcKinds::withValue(link.kind, [&link](auto *type) { delete static_cast<decltype(type)>(link.value); });
+}
+} // namespace
+
+bool KvDbFillSql::fillValuesForTemplateRecords(int templateId, QList<RcValueLink> *links) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillValuesForTemplateRecords...";
+    if (!links)
+        return false;
+    // One pass over the links of the template's records; each link finds its
+    // value row by key in the table of its kind.
+    RowReader row(QStringLiteral(
+                      "SELECT l.tiid, l.vcid, l.component_type, "
+                      "n.vnid IS NOT NULL, n.mnid, n.muid, n.rcvalue, "
+                      "d.vdid IS NOT NULL, d.mdid, d.vd_rcvalue, "
+                      "s.vsid IS NOT NULL, s.msid, s.vs_rcvalue, "
+                      "f.vrid IS NOT NULL, f.mrid, f.vr_rcvalue "
+                      "FROM rctemplate_instance r "
+                      "JOIN rc_templateinstance2component l ON l.tiid = r.tiid "
+                      "LEFT JOIN rcvalue_number n ON l.component_type = ? AND n.vnid = l.vcid "
+                      "LEFT JOIN rcvalue_date d ON l.component_type = ? AND d.vdid = l.vcid "
+                      "LEFT JOIN rcvalue_string s ON l.component_type = ? AND s.vsid = l.vcid "
+                      "LEFT JOIN rcvalue_reference f ON l.component_type = ? AND f.vrid = l.vcid "
+                      "WHERE r.tid = ? ORDER BY r.tiid, l.rowid"),
+                  {RcCodes::linkText(RCE_NUMBER), RcCodes::linkText(RCE_DATETIME), RcCodes::linkText(RCE_STRING),
+                   RcCodes::linkText(RCE_REFERENCE), templateId});
+    QList<RcValueLink> read;
+    while (row.next()) {
+        RcValueLink link;
+        link.recordId = row.intAt(0);
+        link.valueId = row.intAt(1);
+        // Exact texts only, as a record's own read takes them.
+        link.kind = RcCodes::fromText(RcCodes::ComponentTypes, row.textAt(2), 0);
+        link.value = valueOfRow(row, link.kind, link.valueId);
+        read.append(link);
+    }
+    if (!row.isOk()) {
+        for (const RcValueLink &link : std::as_const(read))
+            deleteValue(link);
+        links->clear();
+        return false;
+    }
+    *links = std::move(read);
+    return true;
 }
 
 int KvDbFillSql::fillCategoriesForTemplateInstance(RcTemplateInstance *record) const

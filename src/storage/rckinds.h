@@ -65,7 +65,39 @@ bool withField(int kind, F f)
     return false;
 }
 
+// The same with the value class of `kind`.
+template<class F>
+bool withValue(int kind, F f)
+{
+    switch (kind) {
+    case RCE_DATETIME:
+        f(static_cast<RcValueDate *>(nullptr));
+        return true;
+    case RCE_NUMBER:
+        f(static_cast<RcValueNumber *>(nullptr));
+        return true;
+    case RCE_REFERENCE:
+        f(static_cast<RcValueReference *>(nullptr));
+        return true;
+    case RCE_STRING:
+        f(static_cast<RcValueString *>(nullptr));
+        return true;
+    }
+    return false;
+}
+
 } // namespace RcKinds
+
+// One link row of a record to a value, with the value made from its row
+// (null when the link names no stored value). `value` points to an object of
+// the value class of `kind`.
+struct RcValueLink
+{
+    int recordId = -1;
+    int kind = 0;
+    int valueId = -1;
+    void *value = nullptr;
+};
 
 // What a cascading delete removed, for the cache to let go of.
 struct RcDeletion

@@ -1,0 +1,388 @@
+#include "records/controllerinstances.h"
+
+#include "base/tracelog.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "model/rcvalue.h"
+#include "storage/kvdbbuffer.h"
+
+#include <algorithm>
+#include <numeric>
+#include <type_traits>
+
+namespace {
+
+template<class V>
+V *valueOfField(const QList<V *> *values, int fieldId)
+{
+    for (V *value : *values) {
+        if (value && value->getMetaId() == fieldId)
+            return value;
+    }
+    return nullptr;
+}
+
+QString placeholderOf(int referenceKind)
+{
+    switch (referenceKind) {
+    case RCR_BOOKMARK:
+        return QStringLiteral("## No bookmark yet selected ##");
+    case RCR_JOURNAL:
+        return QStringLiteral("## No journal yet selected ##");
+    case RCR_RECORD:
+        return QStringLiteral("## No record yet selected ##");
+    }
+    return QString();
+}
+
+template<class M>
+void appendColumns(QList<RecordListModel::Column> &columns, const QList<M *> *fields, int kind)
+{
+    for (const M *field : *fields) {
+        if (!field)
+            continue;
+        RecordListModel::Column column;
+        column.kind = kind;
+        column.fieldId = field->getId();
+        column.label = field->getLabel();
+        if constexpr (std::is_same_v<M, RcMetaReference>)
+            column.referenceKind = field->getReferenceType();
+        columns.append(column);
+    }
+}
+
+} // namespace
+
+// ---- Model ----
+
+RecordListModel::RecordListModel(QObject *parent, const QList<Column> &columns)
+    : QAbstractTableModel(parent)
+    , m_columns(columns)
+{
+}
+
+QList<RecordListModel::Column> RecordListModel::columnsOf(RcTemplate *tmpl)
+{
+    QList<Column> columns;
+    Column notes;
+    notes.label = QCoreApplication::translate("ControllerInstances", "Notes");
+    columns.append(notes);
+    if (!tmpl)
+        return columns;
+    // Dates, texts, numbers, references: the order of the table's columns.
+    appendColumns(columns, tmpl->getDateComponentList(), RCE_DATETIME);
+    appendColumns(columns, tmpl->getStringComponentList(), RCE_STRING);
+    appendColumns(columns, tmpl->getNumberComponentList(), RCE_NUMBER);
+    appendColumns(columns, tmpl->getReferenceComponentList(), RCE_REFERENCE);
+    return columns;
+}
+
+int RecordListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RecordListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QString RecordListModel::cellText(RcTemplateInstance *record, int column) const
+{
+    if (!record || column < 0 || column >= m_columns.size())
+        return QString();
+    const Column &c = m_columns.at(column);
+    switch (c.kind) {
+    case 0:
+        return record->getNotes();
+    case RCE_DATETIME:
+        if (const RcValueDate *value = valueOfField(record->getDateValues(), c.fieldId))
+            return value->getDatetimeAsString();
+        break;
+    case RCE_STRING:
+        if (const RcValueString *value = valueOfField(record->getStringValues(), c.fieldId))
+            return value->getStringValue();
+        break;
+    case RCE_NUMBER:
+        if (RcValueNumber *value = valueOfField(record->getNumberValues(), c.fieldId))
+            return value->getDisplayValue();
+        break;
+    case RCE_REFERENCE:
+        if (RcValueReference *value = valueOfField(record->getReferenceValues(), c.fieldId))
+            return value->getReferenceId() > 0 ? value->getDisplayValue() : placeholderOf(c.referenceKind);
+        break;
+    }
+    return QString();
+}
+
+QVariant RecordListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const Row &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellText(row.record, index.column());
+    if (role == ModelSortedList::ListIdRole && index.column() == 0)
+        return row.id;
+    return QVariant();
+}
+
+QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_columns.size()
+        && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return m_columns.at(section).label;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 0 || row + count > m_rows.size())
+        return false;
+    if (count == 0)
+        return true;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+bool RecordListModel::rowLessThan(const QString &a, const QString &b) const
+{
+    return m_sortOrder == Qt::AscendingOrder ? ModelSortedList::textLessThan(a, b, m_sortColumn)
+                                             : ModelSortedList::textLessThan(b, a, m_sortColumn);
+}
+
+void RecordListModel::sortList(QList<Row> &rows) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
+        return;
+    // Each row's text once, not once per comparison.
+    QList<QString> keys;
+    keys.reserve(rows.size());
+    for (const Row &row : std::as_const(rows))
+        keys.append(cellText(row.record, m_sortColumn));
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return rowLessThan(keys.at(a), keys.at(b)); });
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int i : std::as_const(order))
+        sorted.append(rows.at(i));
+    rows = std::move(sorted);
+}
+
+void RecordListModel::putRecords(const QList<RcTemplateInstance *> &records, bool replace)
+{
+    QList<Row> rows;
+    rows.reserve(records.size() + (replace ? 0 : m_rows.size()));
+    for (RcTemplateInstance *record : records) {
+        if (record)
+            rows.append(Row{record->getId(), record});
+    }
+    beginResetModel();
+    if (!replace)
+        rows.append(m_rows);
+    sortList(rows);
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int RecordListModel::sortedPlace(const QString &key, int skipRow) const
+{
+    // The first row (leaving out skipRow) that sorts after the key.
+    int low = 0;
+    int high = int(m_rows.size()) - (skipRow >= 0 ? 1 : 0);
+    const auto rowAt = [skipRow](int i) { return skipRow >= 0 && i >= skipRow ? i + 1 : i; };
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (rowLessThan(key, cellText(m_rows.at(rowAt(middle)).record, m_sortColumn)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void RecordListModel::updateRecord(RcTemplateInstance *record)
+{
+    if (!record)
+        return;
+    const int row = rowOf(record->getId());
+    const bool sorted = m_sortColumn >= 0 && m_sortColumn < m_columns.size();
+    if (row < 0) {
+        const int place = sorted ? sortedPlace(cellText(record, m_sortColumn), -1) : 0;
+        beginInsertRows(QModelIndex(), place, place);
+        m_rows.insert(place, Row{record->getId(), record});
+        endInsertRows();
+        return;
+    }
+    m_rows[row].record = record;
+    if (sorted) {
+        const QString key = cellText(record, m_sortColumn);
+        const bool afterPrevious = row == 0 || !rowLessThan(key, cellText(m_rows.at(row - 1).record, m_sortColumn));
+        const bool beforeNext = row == m_rows.size() - 1
+                                || !rowLessThan(cellText(m_rows.at(row + 1).record, m_sortColumn), key);
+        if (!afterPrevious || !beforeNext) {
+            const int place = sortedPlace(key, row);
+            removeRows(row, 1);
+            beginInsertRows(QModelIndex(), place, place);
+            m_rows.insert(place, Row{record->getId(), record});
+            endInsertRows();
+            return;
+        }
+    }
+    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void RecordListModel::removeRecord(int id)
+{
+    const int row = rowOf(id);
+    if (row >= 0)
+        removeRows(row, 1);
+}
+
+void RecordListModel::sortRows(int column, Qt::SortOrder order)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    // Record ids are unique: they carry the persistent indexes over.
+    QHash<int, int> oldRowOfId;
+    oldRowOfId.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        oldRowOfId.insert(m_rows.at(row).id, row);
+    sortList(m_rows);
+    QList<int> newRowOfOld(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        newRowOfOld[oldRowOfId.value(m_rows.at(row).id)] = row;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(index.isValid() ? this->index(newRowOfOld.value(index.row()), index.column()) : index);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_columns.clear();
+    endResetModel();
+}
+
+int RecordListModel::rowOf(int id) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+int RecordListModel::idAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).id : -1;
+}
+
+// ---- Proxy ----
+
+RecordListProxy::RecordListProxy(QObject *parent)
+    : ModelInstances(parent)
+{
+}
+
+void RecordListProxy::setSourceModel(QAbstractItemModel *model)
+{
+    if (auto *list = qobject_cast<RecordListModel *>(model))
+        list->sortRows(m_sortColumn, m_sortOrder);
+    ModelInstances::setSourceModel(model);
+}
+
+void RecordListProxy::sort(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column;
+    m_sortOrder = order;
+    if (auto *list = qobject_cast<RecordListModel *>(sourceModel()))
+        list->sortRows(column, order);
+    ModelInstances::sort(-1, order); // the rows come sorted
+}
+
+QModelIndex RecordListProxy::findIndexByInstanceId(int id) const
+{
+    auto *list = qobject_cast<RecordListModel *>(sourceModel());
+    if (!list)
+        return findIndexById(id);
+    const int row = list->rowOf(id);
+    return row < 0 ? QModelIndex() : mapFromSource(list->index(row, 0));
+}
+
+// ---- Controller ----
+
+ControllerInstances::~ControllerInstances()
+{
+    delete m_model;
+}
+
+RecordListModel *ControllerInstances::createModelFromDB(QObject *parent, int templateId, int unused)
+{
+    qCDebug(lcRecords) << "In ControllerInstances::createModelFromDB...";
+    if (templateId <= 0 || !gpBuf)
+        return nullptr;
+    RcTemplate *tmpl = gpBuf->getRecordTemplate(templateId);
+    if (!tmpl)
+        return nullptr;
+    delete m_model;
+    m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl));
+    m_templateId = templateId;
+    gpBuf->loadTemplateInstances(m_model, this, templateId, unused);
+    return m_model;
+}
+
+void ControllerInstances::addRow(RecordListModel *model, RcTemplateInstance *record)
+{
+    if (model)
+        model->updateRecord(record);
+}
+
+void ControllerInstances::addRows(RecordListModel *model, const QList<RcTemplateInstance *> &records)
+{
+    if (model)
+        model->putRecords(records, false);
+}
+
+void ControllerInstances::clearModel()
+{
+    if (m_model)
+        m_model->clear();
+}
+
+void ControllerInstances::refreshRecords(const QList<int> &ids)
+{
+    if (!m_model || !gpBuf)
+        return;
+    for (int id : ids) {
+        RcTemplateInstance *record = id > 0 ? gpBuf->getRecordTemplateInstance(id) : nullptr;
+        if (record && record->getTemplateId() == m_templateId)
+            m_model->updateRecord(record);
+        else
+            m_model->removeRecord(id);
+    }
+}
+
+void ControllerInstances::reloadAll()
+{
+    if (!m_model || !gpBuf)
+        return;
+    gpBuf->fillComponentsForTemplateInstances(m_templateId);
+    QList<RcTemplateInstance *> records;
+    for (RcTemplateInstance *record : gpBuf->getAllTemplateInstances()) {
+        if (record && record->getTemplateId() == m_templateId)
+            records.append(record);
+    }
+    m_model->putRecords(records, true);
+}

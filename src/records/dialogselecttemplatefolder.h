@@ -1,0 +1,35 @@
+#pragma once
+#include <QDialog>
+
+#include <memory>
+
+class QPushButton;
+class TreeFoldersTemplates;
+namespace Ui {
+class TemplateChooser;
+}
+
+// "Select a Template Folder": the template folders. Run it with exec();
+// when it was accepted, getChosenFolderId() is the selected folder's id, or
+// -1 when none is selected.
+class DialogSelectTemplateFolder : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DialogSelectTemplateFolder(QWidget *owner);
+    ~DialogSelectTemplateFolder() override;
+
+    int getChosenFolderId() const;
+    TreeFoldersTemplates *folderTree() const { return m_folderTree; }
+
+public Q_SLOTS:
+    void initializeLayout();
+    void initializeContent();
+    void accept() override;
+
+private:
+    std::unique_ptr<Ui::TemplateChooser> ui;
+    TreeFoldersTemplates *m_folderTree = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+};

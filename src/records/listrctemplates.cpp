@@ -1,0 +1,176 @@
+#include "records/listrctemplates.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "records/dialogselecttemplate.h"
+#include "records/recordparts.h"
+#include "records/windowmgrarchives.h"
+#include "records/windowrctemplate.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QAction>
+
+namespace {
+const char *const LRT_NEW_REFUSAL = QT_TRANSLATE_NOOP("ListRcTemplates",
+                                                     "You will need to select a template folder before you create a "
+                                                     "record template. Your new template will then automatically be put "
+                                                     "into the selected folder when the template is created. ");
+const char *const LRT_EDIT_REFUSAL = QT_TRANSLATE_NOOP("ListRcTemplates",
+                                                      "You will need to select a template folder before you edit a "
+                                                      "record template. The template is then put into the selected "
+                                                      "folder when it is saved. ");
+} // namespace
+
+ListRcTemplates::ListRcTemplates(WindowMgrArchives *owner)
+    : QListWidget(owner)
+    , m_recordManager(owner)
+{
+    finishConstructor();
+}
+
+ListRcTemplates::ListRcTemplates(DialogSelectTemplate *owner)
+    : QListWidget(owner)
+    , m_templateChooser(owner)
+{
+    finishConstructor();
+}
+
+ListRcTemplates::ListRcTemplates(QWidget *otherOwner)
+    : QListWidget(otherOwner)
+    , m_otherOwner(otherOwner)
+{
+    finishConstructor();
+}
+
+void ListRcTemplates::finishConstructor()
+{
+    m_currentFolderId = -1;
+    setAlternatingRowColors(true);
+    createContextMenu();
+    connect(this, &QAbstractItemView::doubleClicked, this, &ListRcTemplates::itemDoubleClicked);
+}
+
+void ListRcTemplates::createContextMenu()
+{
+    struct Entry
+    {
+        QAction *ListRcTemplates::*member;
+        const char *text;
+        const char *statusTip;
+        void (ListRcTemplates::*run)();
+    };
+    static const Entry entries[] = {
+        {&ListRcTemplates::m_newAction, QT_TR_NOOP("&New Template"), QT_TR_NOOP("Create a new record template"),
+         &ListRcTemplates::newTemplate},
+        {&ListRcTemplates::m_editAction, QT_TR_NOOP("&Edit Template"), QT_TR_NOOP("Edit the selected template"),
+         &ListRcTemplates::editTemplate},
+        {&ListRcTemplates::m_deleteAction, QT_TR_NOOP("Delete Template"),
+         QT_TR_NOOP("Delete the selected template nd all of its records"), &ListRcTemplates::deleteTemplate},
+        {&ListRcTemplates::m_moveAction, QT_TR_NOOP("&Move to Different Folder"),
+         QT_TR_NOOP("Move the selected template to a different folder"), &ListRcTemplates::moveTemplate},
+    };
+    for (const Entry &e : entries) {
+        auto *action = new QAction(tr(e.text), this);
+        action->setStatusTip(tr(e.statusTip));
+        connect(action, &QAction::triggered, this, e.run);
+        addAction(action);
+        this->*e.member = action;
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+RcTemplateFolder *ListRcTemplates::currentFolder() const
+{
+    return gpBuf && m_currentFolderId > 0 ? gpBuf->getAllTemplateFolders().value(m_currentFolderId) : nullptr;
+}
+
+void ListRcTemplates::setCurrentFolder(RcTemplateFolder *folder)
+{
+    m_currentFolderId = folder ? folder->getId() : -1;
+}
+
+void ListRcTemplates::refreshView()
+{
+    if (RcTemplateFolder *folder = currentFolder())
+        gpBuf->loadRecordTemplates(this, folder->getId(), false, false);
+}
+
+void ListRcTemplates::addTemplate(RcTemplate *tmpl)
+{
+    qCDebug(lcRecords) << "In ListRcTemplates::addTemplate...";
+    if (!tmpl)
+        return;
+    auto *item = new QListWidgetItem(tmpl->getName(), this);
+    item->setData(Qt::UserRole, tmpl->getId());
+}
+
+RcTemplateFolder *ListRcTemplates::findFolder(const char *refusal)
+{
+    RcTemplateFolder *folder = currentFolder();
+    if (!folder && m_recordManager && gpBuf) {
+        folder = gpBuf->getAllTemplateFolders().value(m_recordManager->currentFolderId());
+        setCurrentFolder(folder);
+    }
+    if (!folder)
+        Seams::information(nullptr, QString(), tr("No Template Folder has been selected \n\n"), tr(refusal));
+    return folder;
+}
+
+void ListRcTemplates::newTemplate()
+{
+    RcTemplateFolder *folder = findFolder(LRT_NEW_REFUSAL);
+    if (!folder)
+        return;
+    auto *editor = new WindowRcTemplate(this, folder, -1);
+    editor->show();
+}
+
+void ListRcTemplates::editTemplate()
+{
+    QListWidgetItem *item = currentItem();
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    RcTemplateFolder *folder = findFolder(LRT_EDIT_REFUSAL);
+    if (!folder)
+        return;
+    auto *editor = new WindowRcTemplate(this, folder, id);
+    editor->show();
+}
+
+void ListRcTemplates::deleteTemplate()
+{
+    QListWidgetItem *item = currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    const int id = item->data(Qt::UserRole).toInt();
+    const auto answer =
+        Seams::question(nullptr, QString(),
+                        tr("Are you sure that you want to remove the template of : \n\n'") + Seams::elided(name)
+                            + QStringLiteral("' \n"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                        tr("Note that this will remove this template and all of the records for this template. "));
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf || !gpBuf->deleteRcTemplate(id)) {
+        Seams::warning(nullptr, QString(), tr("The template could not be deleted\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The template and its records are still stored. ")));
+        return;
+    }
+    delete takeItem(row(item));
+}
+
+void ListRcTemplates::moveTemplate()
+{
+    if (m_recordManager)
+        m_recordManager->moveTemplate();
+}
+
+void ListRcTemplates::itemDoubleClicked(const QModelIndex &)
+{
+    editTemplate();
+}

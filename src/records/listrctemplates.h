@@ -1,0 +1,58 @@
+#pragma once
+#include <QListWidget>
+#include <QPointer>
+
+class DialogSelectTemplate;
+class QAction;
+class RcTemplate;
+class RcTemplateFolder;
+class WindowMgrArchives;
+
+// The list of record templates: the templates of one folder in the record
+// manager and the template chooser, or the templates a timeline adds one by
+// one. Each item is a template's name with its id under Qt::UserRole. The
+// context menu creates a template in the folder, opens the current one in
+// the template editor, deletes it with all its records, and (in the record
+// manager) moves it to another folder.
+class ListRcTemplates : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit ListRcTemplates(WindowMgrArchives *owner);
+    explicit ListRcTemplates(DialogSelectTemplate *owner);
+    // A list of any other window (the timeline's): it never has a folder, so
+    // new and edit refuse.
+    explicit ListRcTemplates(QWidget *otherOwner);
+
+    // The folder shown (loadRecordTemplates sets it); null before any, and
+    // when that folder has been deleted since.
+    RcTemplateFolder *currentFolder() const;
+    void setCurrentFolder(RcTemplateFolder *folder);
+
+    // The templates of the current folder again; nothing without one.
+    void refreshView();
+    // Appends the template's item (no test for one listed already).
+    void addTemplate(RcTemplate *tmpl);
+
+public Q_SLOTS:
+    void editTemplate();
+    void moveTemplate();
+    void newTemplate();
+    // Asks first; a delete that fails is reported and the item stays.
+    void deleteTemplate();
+    void itemDoubleClicked(const QModelIndex &index);
+
+private:
+    void finishConstructor();
+    void createContextMenu();
+    RcTemplateFolder *findFolder(const char *refusal);
+
+    QAction *m_editAction = nullptr;
+    QAction *m_moveAction = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    int m_currentFolderId = -1; // looked up anew: a deleted folder is no folder
+    QPointer<DialogSelectTemplate> m_templateChooser;
+    QPointer<WindowMgrArchives> m_recordManager;
+    QPointer<QWidget> m_otherOwner;
+};

@@ -1,0 +1,85 @@
+#include "records/listunits.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "model/rcunit.h"
+#include "storage/kvdbbuffer.h"
+
+ListUnitSets::ListUnitSets(QWidget *owner, bool chooser)
+    : QListWidget(owner)
+    , m_chooser(chooser)
+{
+    setAlternatingRowColors(true);
+    connect(this, &QAbstractItemView::doubleClicked, this, &ListUnitSets::itemDoubleClicked);
+}
+
+void ListUnitSets::itemDoubleClicked(const QModelIndex &)
+{
+    renameUnitSet();
+}
+
+void ListUnitSets::renameUnitSet()
+{
+    qCDebug(lcRecords) << "In ListUnitSets::renameUnitSet...";
+    QListWidgetItem *item = currentItem();
+    RcMetaUnitGroup *group = item && gpBuf ? gpBuf->getMetaUnitGroup(item->data(Qt::UserRole).toInt()) : nullptr;
+    if (!group)
+        return;
+    if (group->getSystemUse()) {
+        Seams::information(nullptr, QString(), tr("Cannot Rename"),
+                           tr("This Unit Set is used by the system and cannot be renamed."));
+        return;
+    }
+    QString name;
+    if (!Seams::getText(this, tr("Rename the Unit Set of '") + Seams::elided(item->text()) + QLatin1Char('\''),
+                        tr("What should be the name for the new Unit Set ?"), item->text(), &name)
+        || name.isEmpty())
+        return;
+    const RcMetaUnitGroup *other = gpBuf->getUnitGroupsByName().value(name);
+    if (other && other != group) {
+        Seams::information(nullptr, QString(), tr("Cannot Rename"),
+                           tr("There is a Unit Set of that name already: each Unit Set needs a name of its own."));
+        return;
+    }
+    if (!gpBuf->renameMetaUnitGroup(group->getId(), name))
+        Seams::warning(nullptr, QString(), tr("The Unit Set could not be renamed\n\n"));
+    clear();
+    gpBuf->loadUnitGroups(this);
+}
+
+ListUnits::ListUnits(QWidget *owner, bool chooser)
+    : QListWidget(owner)
+    , m_chooser(chooser)
+{
+    setAlternatingRowColors(true);
+    connect(this, &QAbstractItemView::doubleClicked, this, &ListUnits::itemDoubleClicked);
+}
+
+void ListUnits::itemDoubleClicked(const QModelIndex &)
+{
+    renameUnit();
+}
+
+void ListUnits::renameUnit()
+{
+    qCDebug(lcRecords) << "In ListUnits::renameUnit...";
+    QListWidgetItem *item = currentItem();
+    RcMetaUnit *unit = item && gpBuf ? gpBuf->getMetaUnit(item->data(Qt::UserRole).toInt()) : nullptr;
+    RcMetaUnitGroup *group = unit ? gpBuf->getMetaUnitGroup(unit->getGroupId()) : nullptr;
+    if (!group)
+        return;
+    if (group->getSystemUse()) {
+        Seams::information(nullptr, QString(), tr("Cannot Rename"),
+                           tr("This Unit is used by the system and cannot be renamed."));
+        return;
+    }
+    QString name;
+    if (!Seams::getText(this, tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\''),
+                        tr("What would you like to use for the new unit name ?"), item->text(), &name)
+        || name.isEmpty())
+        return;
+    if (!gpBuf->renameMetaUnit(unit->getId(), name))
+        Seams::warning(nullptr, QString(), tr("The Unit could not be renamed\n\n"));
+    group->refreshUnits();
+    gpBuf->loadUnits(group->getId(), this);
+}

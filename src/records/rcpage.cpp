@@ -1,0 +1,69 @@
+#include "records/rcpage.h"
+#include "ui_rcpagegeneral.h"
+
+#include "model/rctemplate.h"
+#include "records/windowrctemplate.h"
+
+RcPage::RcPage(QWidget *parent)
+    : QWidget(parent)
+{
+    createContextMenu();
+}
+
+void RcPage::createContextMenu()
+{
+    // Nothing is connected: the page has no menu of its own; its boxes keep theirs.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+RcPageGeneral::RcPageGeneral(WindowRcTemplate *window)
+    : RcPage(window)
+    , ui(std::make_unique<Ui::RcPageGeneral>())
+    , m_window(window)
+{
+    initializeLayout();
+}
+
+RcPageGeneral::~RcPageGeneral() = default;
+
+void RcPageGeneral::initializeLayout()
+{
+    ui->setupUi(this);
+    ui->headerLabel->setText(QStringLiteral("<h3>Record Template Values</h3><font size='x-small'>")
+                             + tr("Below are the metadata specifications for this this record template. ")
+                             + QStringLiteral("</font>"));
+    const QString notice =
+        m_window && m_window->isLocked()
+            ? tr("This template is locked because records have already been created using this template. ")
+                  + tr("This means that you can no longer add or delete any of the fields from this template; ")
+                  + tr("however, you can change the metadata (names, descriptions) and your changes will be applied. ")
+            : tr("This template is not locked because no records have been created using this template. ")
+                  + tr("This means that you can add or delete fields from this template as well as ")
+                  + tr("edit the metadata (names, descriptions) and the template will be updated accordingly. ");
+    ui->lockNotice->setText(QStringLiteral("<font size='x-small'>") + notice + QStringLiteral("</font>"));
+    ui->pageGrid->setRowStretch(7, 10);
+}
+
+void RcPageGeneral::loadValues(RcTemplate *tmpl)
+{
+    if (!tmpl)
+        return;
+    m_template = tmpl;
+    ui->nameEdit->setText(tmpl->getName());
+    ui->descriptionEdit->setText(tmpl->getDescription());
+}
+
+void RcPageGeneral::saveValues()
+{
+    if (!m_template)
+        return;
+    if (m_template->getName() != ui->nameEdit->text()) {
+        m_template->setName(ui->nameEdit->text());
+        noteChange();
+    }
+    const QString description = ui->descriptionEdit->toPlainText();
+    if (m_template->getDescription() != description) {
+        m_template->setDescription(description);
+        noteChange();
+    }
+}

@@ -1,0 +1,75 @@
+#include "records/recordparts.h"
+
+#include "base/seams.h"
+#include "journals/toolparts.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+static void initRecordImages()
+{
+    Q_INIT_RESOURCE(meridane_record_images);
+}
+
+namespace RecordParts {
+
+void initImages()
+{
+    static const bool done = (initRecordImages(), true);
+    Q_UNUSED(done)
+}
+
+QToolBar *smallToolBar(QWidget *parent, const QString &title)
+{
+    auto *bar = new QToolBar(title, parent);
+    bar->setIconSize(QSize(10, 10));
+    return bar;
+}
+
+void addIconAction(QToolBar *bar, const char *icon, const Command &command, QObject *context)
+{
+    QAction *action = bar->addAction(ToolParts::resourceIcon(icon), command.text);
+    action->setToolTip(command.text);
+    QObject::connect(action, &QAction::triggered, context, command.run);
+}
+
+QToolButton *addGearButton(QToolBar *bar, const QList<Command> &menu, QObject *context)
+{
+    auto *gear = new QToolButton(bar);
+    gear->setIcon(ToolParts::resourceIcon("/gear-10.png"));
+    gear->setToolTip(QCoreApplication::translate("RecordParts", "Click on Arrow to Get More Commands"));
+    gear->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *commands = new QMenu(gear);
+    for (const Command &command : menu)
+        QObject::connect(commands->addAction(command.text), &QAction::triggered, context, command.run);
+    gear->setMenu(commands);
+    bar->addWidget(gear);
+    return gear;
+}
+
+QHBoxLayout *rightAligned(QToolBar *bar)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(bar);
+    return row;
+}
+
+QString withCause(const QString &note)
+{
+    return gpBuf ? note + gpBuf->lastError() : note;
+}
+
+void notAvailableYet(const QString &what)
+{
+    Seams::information(nullptr, QString(),
+                       QCoreApplication::translate("RecordParts", "%1 is not available yet\n\n").arg(what),
+                       QCoreApplication::translate("RecordParts", "This part of the program is still to come. "));
+}
+
+} // namespace RecordParts

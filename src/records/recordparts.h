@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QObject;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+// Pieces the record windows share: the small tool bars under their lists
+// and trees, and the "Not available yet" answer of windows the program does
+// not have yet.
+namespace RecordParts {
+
+// Makes the record windows' pictures available (once; every record window calls it).
+void initImages();
+
+struct Command
+{
+    QString text;
+    std::function<void()> run;
+};
+
+// A tool bar of 10 x 10 pictures titled `title`.
+QToolBar *smallToolBar(QWidget *parent, const QString &title);
+// An action showing the picture (":/images" + icon) with its text as tool tip.
+void addIconAction(QToolBar *bar, const char *icon, const Command &command, QObject *context);
+// A gear button ("Click on Arrow to Get More Commands") whose arrow opens a
+// menu of the commands; the button's face runs nothing.
+QToolButton *addGearButton(QToolBar *bar, const QList<Command> &menu, QObject *context);
+// A row with a stretch and then the tool bar, so the bar sits at the right.
+QHBoxLayout *rightAligned(QToolBar *bar);
+
+// The informative text of a failure message: `note` followed by the journal
+// database's reason for the last failure (KvDbBuffer::lastError), if any.
+QString withCause(const QString &note);
+
+// Tells the writer that a window is not part of the program yet.
+void notAvailableYet(const QString &what);
+
+} // namespace RecordParts

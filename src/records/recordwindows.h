@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the record windows with the window links (journals/windowlinks.h):
+//   Link::RecordManager  a new record manager in manage mode, shown; the
+//                        argument is not used. Returns the window.
+// The program calls it once at start-up, before the first window opens.
+void registerRecordWindows();

@@ -1,0 +1,609 @@
+#include "records/todotabrecord.h"
+#include "ui_todotabrecord.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "journals/toolparts.h"
+#include "journals/windowjedit.h"
+#include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
+#include "model/itemdomains.h"
+#include "model/kvbookmark.h"
+#include "model/kvjournal.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "model/rcunit.h"
+#include "model/rcvalue.h"
+#include "records/recordeditors.h"
+#include "records/recordparts.h"
+#include "records/windowmgrarchives.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/linkopener.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QSet>
+#include <QTableWidget>
+
+namespace {
+
+// The record's first value of the list that fills the field with this id.
+template<class V>
+V *valueOfField(const QList<V *> *values, int fieldId)
+{
+    for (V *value : *values) {
+        if (value && value->getMetaId() == fieldId)
+            return value;
+    }
+    return nullptr;
+}
+
+template<class V>
+V *valueWithId(const QList<V *> *values, int valueId)
+{
+    for (V *value : *values) {
+        if (value && value->getId() == valueId)
+            return value;
+    }
+    return nullptr;
+}
+
+// The text a number is edited as: a whole number as such, a double at the
+// full precision it is held in, a decimal as it was typed ("10.50").
+QString numberEditText(RcValueNumber *value)
+{
+    const RcMetaNumber *field = value->getMetaNumber();
+    if (!field)
+        return value->getValueAsString();
+    switch (field->getNumberType()) {
+    case RCN_INTEGER:
+        return value->getDisplayValue();
+    case RCN_DOUBLE:
+        return QString::number(value->getValueAsDouble(), 'g', QLocale::FloatingPointShortest);
+    case RCN_DECIMAL:
+        break;
+    }
+    return value->getValueAsString();
+}
+
+QString numberKindWords(int kind)
+{
+    switch (kind) {
+    case RCN_INTEGER:
+        return QCoreApplication::translate("TodoTabRecord", "a whole number");
+    case RCN_DECIMAL:
+        return QCoreApplication::translate("TodoTabRecord", "a decimal number (digits with an optional point)");
+    }
+    return QCoreApplication::translate("TodoTabRecord", "a number");
+}
+
+QString placeholderOf(int referenceKind)
+{
+    switch (referenceKind) {
+    case RCR_BOOKMARK:
+        return QStringLiteral("## No bookmark yet selected ##");
+    case RCR_JOURNAL:
+        return QStringLiteral("## No journal yet selected ##");
+    case RCR_RECORD:
+        return QStringLiteral("## No record yet selected ##");
+    }
+    return QString();
+}
+
+struct LinkLook
+{
+    const char *text;
+    const char *icon;
+};
+
+LinkLook lookOf(TodoTabRecord::LinkType type)
+{
+    switch (type) {
+    case TodoTabRecord::OpenBookmark:
+    case TodoTabRecord::OpenRecord:
+        return {"Open", "/world_next_32.png"};
+    case TodoTabRecord::OpenJournal:
+        return {"Open", "/homework_next_32.png"};
+    default:
+        return {"Select", "/Arrow-Smaller-UpRight-Blue.png"};
+    }
+}
+
+} // namespace
+
+TodoTabRecord::TodoTabRecord(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TodoTabRecord>())
+    , m_ownForm(true)
+{
+    finishConstructor();
+    // A form of its own stores its record itself.
+    connect(ui->saveRecordButton, &QToolButton::clicked, this, &TodoTabRecord::saveRecord);
+}
+
+TodoTabRecord::TodoTabRecord(WindowMgrArchives *manager, QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TodoTabRecord>())
+    , m_recordManager(manager)
+{
+    finishConstructor();
+}
+
+TodoTabRecord::~TodoTabRecord()
+{
+    clearWidgets();
+}
+
+void TodoTabRecord::finishConstructor()
+{
+    ui->setupUi(this);
+}
+
+QTableWidget *TodoTabRecord::table() const
+{
+    return ui->recordTable;
+}
+
+QToolButton *TodoTabRecord::saveButton() const
+{
+    return ui->saveRecordButton;
+}
+
+RcTemplateInstance *TodoTabRecord::shownRecord() const
+{
+    return m_notesEditor ? m_record : nullptr;
+}
+
+// ---- Showing a record ----
+
+int TodoTabRecord::appendRow()
+{
+    const int row = ui->recordTable->rowCount();
+    ui->recordTable->insertRow(row);
+    return row;
+}
+
+QLabel *TodoTabRecord::addLabel(int row, int column, const QString &text, bool wordWrap, Qt::TextFormat format)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(format);
+    label->setWordWrap(wordWrap);
+    ui->recordTable->setCellWidget(row, column, label);
+    m_labels.append(label);
+    return label;
+}
+
+void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
+{
+    qCDebug(lcRecords) << "In TodoTabRecord::displayWidgets";
+    if (!record)
+        return;
+    clearWidgets();
+    ui->recordTable->clearContents();
+    ui->recordTable->setRowCount(0);
+    m_record = record;
+    RcTemplate *tmpl = gpBuf ? gpBuf->getRecordTemplate(record->getTemplateId()) : nullptr;
+    if (!tmpl)
+        return;
+
+    // Names, descriptions and notes are the writer's text: shown, never read as markup.
+    int row = appendRow();
+    addLabel(row, 1, tr("Template Name"), false, Qt::PlainText);
+    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getName().toHtmlEscaped() + QStringLiteral("</b>"), true,
+             Qt::RichText);
+    row = appendRow();
+    addLabel(row, 1, tr("Template <br>Description"), true, Qt::RichText);
+    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getDescription().toHtmlEscaped() + QStringLiteral("</b>"), true,
+             Qt::RichText);
+    ui->recordTable->setRowHeight(row, 35);
+    row = appendRow();
+    addLabel(row, 1, tr("Record Notes"), true, Qt::PlainText);
+    m_notesEditor = new QcTextEdit;
+    m_notesEditor->setFieldKind(0);
+    m_notesEditor->setObjectName(QStringLiteral("recordNotes"));
+    m_notesEditor->setText(record->getNotes());
+    ui->recordTable->setCellWidget(row, 2, m_notesEditor);
+    m_textEditors.append(m_notesEditor);
+
+    addFieldRows(record);
+    markClean();
+    ui->recordTable->resizeColumnsToContents();
+}
+
+void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
+{
+    RcTemplate *tmpl = gpBuf->getRecordTemplate(record->getTemplateId());
+    // Each field shows the value that names it; a field the record holds no
+    // value for gets no row. The groups keep the order date, text, number, reference.
+    for (RcMetaDate *field : *tmpl->getDateComponentList()) {
+        RcValueDate *value = field ? valueOfField(record->getDateValues(), field->getId()) : nullptr;
+        if (!value)
+            continue;
+        const int row = appendRow();
+        addLabel(row, 1, field->getLabel(), true, Qt::PlainText);
+        auto *editor = new QcDateTimeEdit;
+        editor->setLocale(QLocale::c());
+        editor->setCalendarPopup(true);
+        editor->setDisplayFormat(QStringLiteral("dddd, MMM dd, yyyy hh:mm:ss AP"));
+        editor->setDateTime(value->getDateAsDatetime());
+        editor->setFieldKind(RCE_DATETIME);
+        editor->setValueId(value->getId());
+        ui->recordTable->setCellWidget(row, 2, editor);
+        m_dateEditors.append(editor);
+    }
+    for (RcMetaString *field : *tmpl->getStringComponentList()) {
+        RcValueString *value = field ? valueOfField(record->getStringValues(), field->getId()) : nullptr;
+        if (!value)
+            continue;
+        const int row = appendRow();
+        addLabel(row, 1, field->getLabel(), true, Qt::PlainText);
+        auto *editor = new QcTextEdit;
+        editor->setText(value->getStringValue());
+        editor->setFieldKind(RCE_STRING);
+        editor->setValueId(value->getId());
+        ui->recordTable->setCellWidget(row, 2, editor);
+        ui->recordTable->setRowHeight(row, 50);
+        m_textEditors.append(editor);
+    }
+    for (RcMetaNumber *field : *tmpl->getNumberComponentList()) {
+        RcValueNumber *value = field ? valueOfField(record->getNumberValues(), field->getId()) : nullptr;
+        if (!value)
+            continue;
+        const int row = appendRow();
+        addLabel(row, 1, field->getLabel(), true, Qt::PlainText);
+        auto *editor = new QcLineEdit;
+        editor->setText(numberEditText(value));
+        editor->setFieldKind(RCE_NUMBER);
+        editor->setValueId(value->getId());
+        ui->recordTable->setCellWidget(row, 2, editor);
+        m_lineEditors.append(editor);
+        // The units of the set of the value's own unit.
+        const RcMetaUnit *unit = gpBuf->getMetaUnit(value->getUnitId());
+        RcMetaUnitGroup *group = gpBuf->getMetaUnitGroup(unit ? unit->getGroupId() : -1);
+        if (!group)
+            continue;
+        auto *chooser = new QcComboBox;
+        chooser->setFieldKind(RCE_NUMBER);
+        chooser->setValueId(value->getId());
+        for (const RcMetaUnit *each : *group->getUnits()) {
+            if (each)
+                chooser->addItem(each->getName(), each->getId());
+        }
+        chooser->setCurrentIndex(unit ? chooser->findText(unit->getName(), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                                      : -1);
+        ui->recordTable->setCellWidget(row, 3, chooser);
+        m_unitChoosers.append(chooser);
+    }
+    for (RcMetaReference *field : *tmpl->getReferenceComponentList()) {
+        RcValueReference *value = field ? valueOfField(record->getReferenceValues(), field->getId()) : nullptr;
+        if (!value)
+            continue;
+        const int kind = field->getReferenceType();
+        if (kind != RCR_BOOKMARK && kind != RCR_JOURNAL && kind != RCR_RECORD)
+            continue;
+        const QString text = value->getReferenceId() < 1 ? placeholderOf(kind) : value->getDisplayValue();
+        addReferenceRow(kind, field->getLabel(), value->getId(), value->getReferenceId(), text);
+    }
+}
+
+void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId, int referencedId,
+                                    const QString &text)
+{
+    const int row = appendRow();
+    addLabel(row, 1, label, true, Qt::PlainText);
+    // RCR_BOOKMARK 1, RCR_JOURNAL 2, RCR_RECORD 3 give the links 1003/1000, 1004/1001, 1005/1002.
+    setLinkItem(row, 0, LinkType(SelectBookmark + kind - RCR_BOOKMARK), valueId);
+    auto *editor = new QcLineEdit;
+    editor->setReadOnly(true);
+    editor->setText(text);
+    editor->setFieldKind(RCE_REFERENCE);
+    editor->setValueId(valueId);
+    editor->setRow(row);
+    ui->recordTable->setCellWidget(row, 2, editor);
+    m_lineEditors.append(editor);
+    setLinkItem(row, 3, LinkType(OpenBookmark + kind - RCR_BOOKMARK), referencedId);
+    connectTable();
+}
+
+void TodoTabRecord::setLinkItem(int row, int column, LinkType type, int itemData)
+{
+    const LinkLook look = lookOf(type);
+    auto *item = new QTableWidgetItem(tr(look.text), type);
+    item->setIcon(ToolParts::resourceIcon(look.icon));
+    item->setData(Qt::UserRole, itemData);
+    item->setFlags(Qt::ItemIsEnabled);
+    ui->recordTable->setItem(row, column, item);
+}
+
+void TodoTabRecord::connectTable()
+{
+    if (m_connectionCount > 0)
+        return;
+    connect(ui->recordTable, &QTableWidget::itemClicked, this, &TodoTabRecord::clickedTableItem);
+    m_connectionCount = 1;
+}
+
+bool TodoTabRecord::showRecord(int recordId)
+{
+    RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(recordId) : nullptr;
+    if (!record)
+        return false;
+    displayWidgets(record);
+    return true;
+}
+
+// ---- Changes ----
+
+bool TodoTabRecord::hasChanges() const
+{
+    for (const QcTextEdit *editor : m_textEditors) {
+        if (editor->isChanged())
+            return true;
+    }
+    for (const QcLineEdit *editor : m_lineEditors) {
+        if (editor->isChanged())
+            return true;
+    }
+    for (const QcDateTimeEdit *editor : m_dateEditors) {
+        if (editor->isChanged())
+            return true;
+    }
+    for (const QcComboBox *chooser : m_unitChoosers) {
+        if (chooser->isChanged())
+            return true;
+    }
+    return false;
+}
+
+void TodoTabRecord::markClean()
+{
+    for (QcTextEdit *editor : std::as_const(m_textEditors))
+        editor->markClean();
+    for (QcLineEdit *editor : std::as_const(m_lineEditors))
+        editor->markClean();
+    for (QcDateTimeEdit *editor : std::as_const(m_dateEditors))
+        editor->markClean();
+    for (QcComboBox *chooser : std::as_const(m_unitChoosers))
+        chooser->markClean();
+}
+
+bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
+{
+    for (const QcLineEdit *editor : m_lineEditors) {
+        if (editor->getFieldKind() != RCE_NUMBER || !editor->textChanged())
+            continue;
+        RcValueNumber *value = valueWithId(record->getNumberValues(), editor->getValueId());
+        const RcMetaNumber *field = value ? value->getMetaNumber() : nullptr;
+        const int kind = field ? field->getNumberType() : RCN_DOUBLE;
+        if (RcMetaNumber::isNumberText(editor->text(), RceNumberType(kind)))
+            continue;
+        Seams::information(nullptr, QString(), tr("Not a Number\n\n"),
+                           tr("'%1' is not %2, as the field '%3' needs. Nothing of the record was saved.")
+                               .arg(Seams::elided(editor->text()), numberKindWords(kind),
+                                    Seams::elided(field ? field->getLabel() : QString())));
+        return false;
+    }
+    return true;
+}
+
+bool TodoTabRecord::saveInstanceValues(RcTemplateInstance *record)
+{
+    if (!record || record != m_record || !m_notesEditor || ui->recordTable->rowCount() < 2)
+        return true;
+    if (!numbersAreValid(record))
+        return false;
+    if (m_notesEditor->isChanged())
+        record->setNotes(m_notesEditor->toPlainText());
+    for (const QcTextEdit *editor : std::as_const(m_textEditors)) {
+        if (editor->getFieldKind() == RCE_STRING && editor->isChanged())
+            record->setStringComponentValue(editor->getValueId(), editor->toPlainText());
+    }
+    for (const QcLineEdit *editor : std::as_const(m_lineEditors)) {
+        if (editor->getFieldKind() == RCE_REFERENCE) {
+            // A row where nothing was chosen keeps its reference.
+            if (editor->getReferenceKind() != 0)
+                record->setReferenceComponentValue(RceReferenceType(editor->getReferenceKind()),
+                                                   editor->getValueId(), editor->getReferencedId());
+            continue;
+        }
+        if (editor->getFieldKind() != RCE_NUMBER)
+            continue;
+        const QcComboBox *chooser = nullptr;
+        for (const QcComboBox *each : std::as_const(m_unitChoosers)) {
+            if (each->getValueId() == editor->getValueId()) {
+                chooser = each;
+                break;
+            }
+        }
+        if (!editor->textChanged() && !(chooser && chooser->isChanged()))
+            continue;
+        RcValueNumber *value = valueWithId(record->getNumberValues(), editor->getValueId());
+        if (!value)
+            continue;
+        // A new unit alone keeps the number as stored.
+        const QString text = editor->textChanged() ? editor->text() : value->getValueAsString();
+        const int unitId = chooser && chooser->currentIndex() >= 0 ? chooser->currentData().toInt()
+                                                                  : value->getUnitId();
+        record->setNumberComponentValue(editor->getValueId(), text, unitId);
+    }
+    for (const QcDateTimeEdit *editor : std::as_const(m_dateEditors)) {
+        if (editor->getFieldKind() == RCE_DATETIME && editor->isChanged())
+            record->setDatetimeComponentValue(editor->getValueId(), editor->dateTime());
+    }
+    return true;
+}
+
+bool TodoTabRecord::saveRecord()
+{
+    RcTemplateInstance *record = shownRecord();
+    if (!record || !hasChanges())
+        return true;
+    if (!saveInstanceValues(record))
+        return false;
+    if (!gpBuf || !gpBuf->saveRcTemplateInstance(record)) {
+        Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+        return false;
+    }
+    markClean();
+    emit recordSaved(record->getId());
+    return true;
+}
+
+// ---- Clearing ----
+
+void TodoTabRecord::clearWidgets()
+{
+    // The table lets go of each cell widget first: it would lay out a deleted one.
+    QSet<QWidget *> own;
+    for (QWidget *w : std::as_const(m_unitChoosers))
+        own.insert(w);
+    for (QWidget *w : std::as_const(m_labels))
+        own.insert(w);
+    for (QWidget *w : std::as_const(m_lineEditors))
+        own.insert(w);
+    for (QWidget *w : std::as_const(m_textEditors))
+        own.insert(w);
+    for (QWidget *w : std::as_const(m_dateEditors))
+        own.insert(w);
+    for (int row = 0; row < ui->recordTable->rowCount(); ++row) {
+        for (int column = 0; column < ui->recordTable->columnCount(); ++column) {
+            if (own.contains(ui->recordTable->cellWidget(row, column)))
+                ui->recordTable->removeCellWidget(row, column);
+        }
+    }
+    qDeleteAll(m_unitChoosers);
+    qDeleteAll(m_labels);
+    qDeleteAll(m_lineEditors);
+    qDeleteAll(m_textEditors);
+    qDeleteAll(m_dateEditors);
+    m_unitChoosers.clear();
+    m_labels.clear();
+    m_lineEditors.clear();
+    m_textEditors.clear();
+    m_dateEditors.clear();
+    m_notesEditor = nullptr;
+    if (m_connectionCount > 0)
+        disconnect(ui->recordTable, &QTableWidget::itemClicked, this, &TodoTabRecord::clickedTableItem);
+    m_connectionCount = 0;
+}
+
+void TodoTabRecord::clearTable()
+{
+    clearWidgets();
+    ui->recordTable->clearContents();
+    ui->recordTable->setRowCount(0);
+}
+
+// ---- Links ----
+
+QWidget *TodoTabRecord::chooserAsker()
+{
+    if (m_recordManager)
+        return m_recordManager;
+    return this;
+}
+
+void TodoTabRecord::openBookmarkPicker(int valueId)
+{
+    QWidget *picker = WindowLinks::open(WindowLinks::Link::BookmarkPicker, chooserAsker(), int(BD_RECORD));
+    if (!picker) {
+        Seams::information(nullptr, QString(), tr("The bookmark picker is not available yet\n\n"),
+                           tr("Bookmarks can be chosen for a record once the bookmark manager is part of the "
+                              "program. "));
+        return;
+    }
+    // The picker hands the value id back with the bookmark; the row is also
+    // remembered here for a picker that hands back none.
+    m_pendingBookmarkValueId = valueId;
+    if (picker->metaObject()->indexOfMethod("setReferenceId(int)") >= 0)
+        QMetaObject::invokeMethod(picker, "setReferenceId", Qt::DirectConnection, Q_ARG(int, valueId));
+}
+
+void TodoTabRecord::clickedTableItem(QTableWidgetItem *item)
+{
+    qCDebug(lcRecords) << "In TodoTabRecord::clickedTableItem";
+    if (!item)
+        return;
+    const int id = item->data(Qt::UserRole).toInt();
+    switch (item->type()) {
+    case OpenBookmark:
+        LinkOpener::openBookmark(this, gpBuf ? gpBuf->getBookmark(id) : nullptr);
+        break;
+    case OpenJournal:
+        WindowJEdit::openEditor(id, nullptr);
+        break;
+    case OpenRecord: {
+        auto *manager = new WindowMgrArchives(nullptr, Qt::WindowFlags());
+        manager->show();
+        break;
+    }
+    case SelectBookmark:
+        openBookmarkPicker(id);
+        break;
+    case SelectJournal:
+        if (m_recordManager) {
+            auto *journals = new WindowMgrJournals(m_recordManager, true);
+            journals->setReferenceId(id);
+            journals->show();
+        }
+        break;
+    case SelectRecord:
+        if (m_recordManager) {
+            auto *chooser = new WindowMgrArchives(m_recordManager.data());
+            chooser->targetValueId = id;
+            chooser->show();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+QcLineEdit *TodoTabRecord::lineEditOfValue(int valueId) const
+{
+    for (QcLineEdit *editor : m_lineEditors) {
+        if (editor->getFieldKind() == RCE_REFERENCE && editor->getValueId() == valueId)
+            return editor;
+    }
+    return nullptr;
+}
+
+void TodoTabRecord::putTarget(int valueId, int kind, int targetId, const QString &text)
+{
+    QcLineEdit *editor = lineEditOfValue(valueId);
+    if (!editor)
+        return;
+    editor->setText(text);
+    editor->setReferencedId(targetId);
+    editor->setReferenceKind(kind);
+    setLinkItem(editor->getRow(), 3, LinkType(OpenBookmark + kind - RCR_BOOKMARK), targetId);
+}
+
+void TodoTabRecord::setRecord(RcTemplateInstance *record, int valueId)
+{
+    if (record)
+        putTarget(valueId, RCR_RECORD, record->getId(), record->getNotes());
+}
+
+void TodoTabRecord::setJournal(KvJournal *journal, int valueId)
+{
+    if (journal)
+        putTarget(valueId, RCR_JOURNAL, journal->getId(), journal->getTitle());
+}
+
+void TodoTabRecord::setBookmark(KvBookmark *bookmark, int valueId)
+{
+    if (!bookmark)
+        return;
+    if (!lineEditOfValue(valueId))
+        valueId = m_pendingBookmarkValueId;
+    putTarget(valueId, RCR_BOOKMARK, bookmark->getId(), bookmark->getName());
+}
+
+void TodoTabRecord::addBookmarkAssociation(KvBookmark *bookmark, int valueId)
+{
+    setBookmark(bookmark, valueId);
+}

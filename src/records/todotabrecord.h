@@ -1,0 +1,147 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class KvBookmark;
+class KvJournal;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+class QToolButton;
+class QcComboBox;
+class QcDateTimeEdit;
+class QcLineEdit;
+class QcTextEdit;
+class RcTemplateInstance;
+class WindowMgrArchives;
+namespace Ui {
+class TodoTabRecord;
+}
+
+// The record form: one record (RcTemplateInstance) shown as an editable table
+// of four columns ("Select", "Label", "Value", "Units/Links") under a "Save
+// Record" button. Rows, top to bottom: the template's name, its description,
+// the record's notes, then one row per value of the record, grouped by kind
+// in the order date and time, text, number, reference; each value is shown
+// under the field whose id it names. A number row has a unit chooser when its
+// unit belongs to a unit set; a reference row has a "Select" link (choose
+// another target) and an "Open" link (open the bookmark, journal entry or
+// record it names).
+//
+// The form changes only the cached record object, and only the values whose
+// editors the writer changed: showing a record and saving it untouched
+// leaves it as stored. A number that is not a number of its field's kind
+// ("12.5" for a whole number) is refused with a message, and nothing is
+// copied then.
+//
+// Two uses:
+// - Embedded in the record manager (the manager's constructor): the manager
+//   connects "Save Record" and stores the record; every "Select" link opens
+//   its chooser, which hands the choice back through the manager.
+// - On its own, for instance in the to-do manager's "Record" tab
+//   (TodoTabRecord(QWidget*)): show a record with displayWidgets() or
+//   showRecord(), ask hasChanges() before showing another one, and store it
+//   with saveRecord() (which "Save Record" also runs; it emits recordSaved on
+//   success). Of the "Select" links only the bookmark one works: it opens the
+//   bookmark picker, which hands the chosen bookmark back to this form's slot
+//   addBookmarkAssociation(KvBookmark*, int).
+class TodoTabRecord : public QWidget
+{
+    Q_OBJECT
+public:
+    // The kinds of the link items (QTableWidgetItem::type()); their data
+    // under Qt::UserRole is the referenced id ("Open") or the value id of the
+    // row ("Select").
+    enum LinkType {
+        OpenBookmark = 1000,
+        OpenJournal = 1001,
+        OpenRecord = 1002,
+        SelectBookmark = 1003,
+        SelectJournal = 1004,
+        SelectRecord = 1005
+    };
+
+    // A form of its own (the to-do manager's).
+    explicit TodoTabRecord(QWidget *parent = nullptr);
+    // The record manager's form.
+    TodoTabRecord(WindowMgrArchives *manager, QWidget *parent);
+    ~TodoTabRecord() override;
+
+    // Builds the rows for the record; a null record changes nothing, a
+    // record whose template the cache does not know leaves the table empty.
+    void displayWidgets(RcTemplateInstance *record);
+    // The record with this id from the cache; false (nothing changes) when
+    // the cache has none.
+    bool showRecord(int recordId);
+    // The record shown, or null.
+    RcTemplateInstance *shownRecord() const;
+
+    // Whether an editor was changed (or a target chosen) since the record
+    // was shown or last stored.
+    bool hasChanges() const;
+    bool recordsWereModified() const { return hasChanges(); }
+    // Copies the changed editors into the record; stores nothing. False, with
+    // a message, when a changed number is not a number of its field's kind:
+    // nothing is copied then. True (nothing copied) for another record than
+    // the one shown, and when no record is shown.
+    bool saveInstanceValues(RcTemplateInstance *record);
+    // The editors count as unchanged from now on (after the record was stored).
+    void markClean();
+    // Copies the changes into the shown record and stores it through the
+    // cache; a failed store is reported. True when nothing needed storing.
+    bool saveRecord();
+
+    // Lets go of the editors (the rows and links stay, and do nothing).
+    void clearWidgets();
+    // Empties the table.
+    void clearTable();
+
+    // Put a chosen target into the reference row that edits the value with
+    // this id; the record changes when the form is saved.
+    void setRecord(RcTemplateInstance *record, int valueId);
+    void setJournal(KvJournal *journal, int valueId);
+    void setBookmark(KvBookmark *bookmark, int valueId);
+
+    QTableWidget *table() const;
+    QToolButton *saveButton() const;
+
+public Q_SLOTS:
+    void clickedTableItem(QTableWidgetItem *item);
+    // The bookmark picker's hand-back for a form of its own: the bookmark
+    // goes to the row of `valueId`, or, when no row edits that value, to the
+    // row whose "Select" opened the picker last.
+    void addBookmarkAssociation(KvBookmark *bookmark, int valueId);
+
+Q_SIGNALS:
+    void recordSaved(int recordId);
+
+private:
+    void finishConstructor();
+    int appendRow();
+    QLabel *addLabel(int row, int column, const QString &text, bool wordWrap, Qt::TextFormat format);
+    void addFieldRows(RcTemplateInstance *record);
+    void addReferenceRow(int kind, const QString &label, int valueId, int referencedId, const QString &text);
+    void setLinkItem(int row, int column, LinkType type, int itemData);
+    QcLineEdit *lineEditOfValue(int valueId) const;
+    void putTarget(int valueId, int kind, int targetId, const QString &text);
+    void connectTable();
+    bool numbersAreValid(RcTemplateInstance *record) const;
+    void openBookmarkPicker(int valueId);
+    QWidget *chooserAsker();
+
+    std::unique_ptr<Ui::TodoTabRecord> ui;
+    QPointer<WindowMgrArchives> m_recordManager;
+    bool m_ownForm = false; // not a record manager's
+    RcTemplateInstance *m_record = nullptr;
+    int m_connectionCount = 0;
+    int m_pendingBookmarkValueId = -1;
+    QList<QcComboBox *> m_unitChoosers;
+    QList<QcDateTimeEdit *> m_dateEditors;
+    QList<QLabel *> m_labels;
+    QList<QcLineEdit *> m_lineEditors;
+    QList<QcTextEdit *> m_textEditors;
+    QcTextEdit *m_notesEditor = nullptr;
+};

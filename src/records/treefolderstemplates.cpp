@@ -1,0 +1,253 @@
+#include "records/treefolderstemplates.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "journals/toolparts.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "records/dialogselecttemplate.h"
+#include "records/dialogselecttemplatefolder.h"
+#include "records/recordparts.h"
+#include "records/windowmgrarchives.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QAction>
+#include <QSet>
+
+namespace {
+
+// What deleting a folder takes with it.
+struct FolderContents
+{
+    int childFolders = 0;
+    int templates = 0;
+    int records = 0;
+};
+
+FolderContents contentsOf(int folderId)
+{
+    FolderContents contents;
+    const QMap<int, RcTemplateFolder *> &folders = gpBuf->getAllTemplateFolders();
+    QSet<int> seen{folderId};
+    QList<int> waiting{folderId};
+    QSet<int> templateIds;
+    while (!waiting.isEmpty()) {
+        const int id = waiting.takeFirst();
+        if (RcTemplateFolder *folder = folders.value(id)) {
+            for (RcTemplate *tmpl : *folder->getTemplates()) {
+                if (tmpl)
+                    templateIds.insert(tmpl->getId());
+            }
+        }
+        // Children by parent id; a cycle of parents is walked once.
+        for (RcTemplateFolder *child : folders) {
+            if (child && child->getParentId() == id && !seen.contains(child->getId())) {
+                seen.insert(child->getId());
+                waiting.append(child->getId());
+                ++contents.childFolders;
+            }
+        }
+    }
+    contents.templates = int(templateIds.size());
+    for (int id : std::as_const(templateIds))
+        contents.records += gpBuf->getCountTemplateInstancesForTemplate(id);
+    return contents;
+}
+
+} // namespace
+
+TreeFoldersTemplates::TreeFoldersTemplates(WindowMgrArchives *owner)
+    : QTreeWidget(nullptr)
+    , m_recordManager(owner)
+{
+    qCDebug(lcRecords) << " TreeFoldersTemplates created...";
+    finishConstructor();
+}
+
+TreeFoldersTemplates::TreeFoldersTemplates(DialogSelectTemplate *owner)
+    : QTreeWidget(nullptr)
+    , m_templateChooser(owner)
+{
+    qCDebug(lcRecords) << " TreeFoldersTemplates created...";
+    finishConstructor();
+}
+
+TreeFoldersTemplates::TreeFoldersTemplates(DialogSelectTemplateFolder *owner)
+    : QTreeWidget(nullptr)
+    , m_folderChooser(owner)
+{
+    qCDebug(lcRecords) << " TreeFoldersTemplates created...";
+    finishConstructor();
+}
+
+void TreeFoldersTemplates::finishConstructor()
+{
+    createActions();
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &TreeFoldersTemplates::contextMenu);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeFoldersTemplates::folderSelectionChanged);
+}
+
+void TreeFoldersTemplates::createActions()
+{
+    qCDebug(lcRecords) << "In TreeFoldersTemplates::createActions...";
+    struct Entry
+    {
+        QAction *TreeFoldersTemplates::*member;
+        const char *text;
+        const char *statusTip;
+        void (TreeFoldersTemplates::*run)();
+    };
+    static const Entry entries[] = {
+        {&TreeFoldersTemplates::m_addRootAction, QT_TR_NOOP("Add new root folder..."),
+         QT_TR_NOOP("Add a folder to the root level (one that has no parent folder)"),
+         &TreeFoldersTemplates::addRootFolder},
+        {&TreeFoldersTemplates::m_renameAction, QT_TR_NOOP("Rename folder..."), QT_TR_NOOP("Rename the selected folder"),
+         &TreeFoldersTemplates::renameFolder},
+        {&TreeFoldersTemplates::m_addChildAction, QT_TR_NOOP("Add new child folder..."),
+         QT_TR_NOOP("Add a child folder to the selected folder"), &TreeFoldersTemplates::addChildFolder},
+        {&TreeFoldersTemplates::m_deleteAction, QT_TR_NOOP("Delete folder"),
+         QT_TR_NOOP("Delete the selected folder and all of its child folders"), &TreeFoldersTemplates::deleteFolder},
+    };
+    for (const Entry &e : entries) {
+        auto *action = new QAction(tr(e.text), this);
+        action->setStatusTip(tr(e.statusTip));
+        connect(action, &QAction::triggered, this, e.run);
+        this->*e.member = action;
+    }
+}
+
+int TreeFoldersTemplates::folderIdOf(const QTreeWidgetItem *item)
+{
+    return item ? item->text(1).toInt(nullptr, 10) : -1;
+}
+
+void TreeFoldersTemplates::refill()
+{
+    clear();
+    QTreeWidgetItem *first = gpBuf ? gpBuf->loadRcTemplateFolders(this) : nullptr;
+    if (first)
+        setCurrentItem(first);
+    expandToDepth(1);
+    sortItems(0, Qt::AscendingOrder);
+}
+
+RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const char *refusal, const char *reason)
+{
+    RcTemplateFolder *folder = gpBuf ? gpBuf->getRecordTemplateFolder(folderIdOf(currentItem())) : nullptr;
+    if (!currentItem() || !folder)
+        return nullptr;
+    if (folder->getSystemUse()) {
+        Seams::information(nullptr, QString(), tr(refusal), tr(reason));
+        return nullptr;
+    }
+    return folder;
+}
+
+void TreeFoldersTemplates::addRootFolder()
+{
+    QString name;
+    if (!Seams::getText(this, tr("Create a Root Level Folder"), tr("What would you like to use for the root folder name ?"),
+                        QString(), &name)
+        || name.isEmpty())
+        return;
+    if (!gpBuf || gpBuf->createTemplateFolder(0, name, QString(), QString()) < 1) {
+        Seams::warning(nullptr, QString(), tr("The folder could not be created\n\n"));
+        return;
+    }
+    refill();
+}
+
+void TreeFoldersTemplates::addChildFolder()
+{
+    if (!currentItem())
+        return;
+    const QString parentName = currentItem()->text(0);
+    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Modified \n\n"),
+                                                QT_TR_NOOP("This folder is used by the system and cannot be modified."));
+    if (!folder)
+        return;
+    QString name;
+    if (!Seams::getText(this,
+                        tr("Create a Child Folder for the Folder of '") + Seams::elided(parentName) + QLatin1Char('\''),
+                        tr("What would you like to use for the child folder name ?"), QString(), &name)
+        || name.isEmpty())
+        return;
+    if (gpBuf->createTemplateFolder(folder->getId(), name, QString(), QString()) < 1) {
+        Seams::warning(nullptr, QString(), tr("The folder could not be created\n\n"));
+        return;
+    }
+    refill();
+}
+
+void TreeFoldersTemplates::renameFolder()
+{
+    if (!currentItem())
+        return;
+    const QString oldName = currentItem()->text(0);
+    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
+                                                QT_TR_NOOP("This folder is used by the system and cannot be renamed."));
+    if (!folder)
+        return;
+    QString name;
+    if (!Seams::getText(this, tr("Rename the Folder of '") + Seams::elided(oldName) + QLatin1Char('\''),
+                        tr("What would you like to use for the new folder name ?"), oldName, &name)
+        || name.isEmpty())
+        return;
+    if (!gpBuf->renameTemplateFolder(folder->getId(), name)) {
+        Seams::warning(nullptr, QString(), tr("The folder could not be renamed\n\n"));
+        return;
+    }
+    refill();
+}
+
+void TreeFoldersTemplates::deleteFolder()
+{
+    if (!currentItem())
+        return;
+    const QString name = currentItem()->text(0);
+    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Deleted \n\n"),
+                                                QT_TR_NOOP("This folder is used by the system and cannot be deleted."));
+    if (!folder)
+        return;
+    const FolderContents goes = contentsOf(folder->getId());
+    const auto answer = Seams::question(
+        nullptr, QString(),
+        tr("Are you sure that you want to delete the folder of : \n\n'") + Seams::elided(name) + QStringLiteral("' \n"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+        tr("Note that this will PERMANENTLY DELETE THIS FOLDER from the database, ")
+            + tr("and ALL OF ITS CHILD FOLDERS (%1), ").arg(goes.childFolders)
+            + tr("ALL OF THE TEMPLATES filed in these folders (%1) ").arg(goes.templates)
+            + tr("and ALL OF THE RECORDS of these templates (%1).").arg(goes.records));
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf->deleteTemplateFolder(folder->getId())) {
+        Seams::warning(nullptr, QString(), tr("The folder could not be deleted\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The folder and everything in it are still stored. ")));
+        return;
+    }
+    refill();
+}
+
+void TreeFoldersTemplates::contextMenu(const QPoint &pos)
+{
+    if (!currentItem())
+        return;
+    ToolParts::execItemMenu(this, tr("Folders Menu"), currentItem()->text(0),
+                            {m_addChildAction, m_deleteAction, m_renameAction, nullptr, m_addRootAction},
+                            mapToGlobal(pos));
+}
+
+void TreeFoldersTemplates::folderSelectionChanged()
+{
+    qCDebug(lcRecords) << "In TreeFoldersTemplates::folderSelectionChanged...";
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int id = folderIdOf(selected.first());
+    if (m_recordManager)
+        m_recordManager->displayTemplates(id);
+    else if (m_templateChooser)
+        m_templateChooser->displayTemplates(id);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QPointer>
+#include <QTreeWidget>
+
+class DialogSelectTemplate;
+class DialogSelectTemplateFolder;
+class QAction;
+class RcTemplateFolder;
+class WindowMgrArchives;
+
+// The tree of record template folders of the record manager and of the two
+// choosers. Column 0 shows a folder's name ("*" after a system folder's);
+// the hidden columns 1 and 2 hold its id and its parent's id. The writer adds
+// root and child folders, renames and deletes folders (system folders
+// refuse); after each change the tree refills and the root folder with the
+// lowest id becomes current. Choosing a folder tells the record manager or
+// the template chooser which folder's templates to list.
+class TreeFoldersTemplates : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit TreeFoldersTemplates(WindowMgrArchives *owner);
+    explicit TreeFoldersTemplates(DialogSelectTemplate *owner);
+    explicit TreeFoldersTemplates(DialogSelectTemplateFolder *owner);
+
+    // The id of an item's folder (column 1).
+    static int folderIdOf(const QTreeWidgetItem *item);
+    // The tree anew from the cache; the lowest-id root folder becomes current.
+    void refill();
+
+public Q_SLOTS:
+    void addRootFolder();
+    void addChildFolder();
+    void contextMenu(const QPoint &pos);
+    // Asks, naming what goes with the folder (its child folders, their
+    // templates and records); a delete that fails is reported and the tree
+    // stays as it was.
+    void deleteFolder();
+    void folderSelectionChanged();
+    void renameFolder();
+
+private:
+    void finishConstructor();
+    void createActions();
+    // The current item's folder when it may be changed; null (after the
+    // refusal for a system folder) otherwise.
+    RcTemplateFolder *changeableFolder(const char *refusal, const char *reason);
+
+    QAction *m_addChildAction = nullptr;
+    QAction *m_addRootAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_renameAction = nullptr;
+    QPointer<DialogSelectTemplate> m_templateChooser;
+    QPointer<DialogSelectTemplateFolder> m_folderChooser;
+    QPointer<WindowMgrArchives> m_recordManager;
+};

@@ -1,0 +1,183 @@
+#include "records/treerctemplate.h"
+
+#include "base/seams.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "records/windowrctemplate.h"
+#include "records/recordparts.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QMenu>
+
+TreeRcTemplate::TreeRcTemplate(WindowRcTemplate *window)
+    : QTreeWidget(nullptr)
+    , m_window(window)
+{
+    setColumnCount(1);
+    clear();
+    initializeRootFieldItem();
+    if (!m_window->isLocked()) {
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this, &TreeRcTemplate::contextMenu);
+    }
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeRcTemplate::recordItemChanged);
+}
+
+void TreeRcTemplate::initializeRootFieldItem()
+{
+    setColumnCount(1);
+    m_root = new QTreeWidgetItem(this, {tr("Template Values"), QString(), QStringLiteral("-1"), QStringLiteral("0"),
+                                        QString(), QStringLiteral("6")});
+    m_root->setExpanded(true);
+}
+
+QTreeWidgetItem *TreeRcTemplate::addTemplateField(int id, const QString &label, const QString &description,
+                                                  int number, const QString &text, RceComponentType kind)
+{
+    setColumnCount(1);
+    auto *item = new QTreeWidgetItem({label, description, QString::number(number), QString::number(id), text,
+                                      QString::number(int(kind))});
+    if (m_root) {
+        m_root->addChild(item);
+        m_root->setExpanded(true);
+    }
+    m_changed = true;
+    return item;
+}
+
+void TreeRcTemplate::updateLabel(int id, RceComponentType kind, const QString &label)
+{
+    if (QTreeWidgetItem *item = itemOf(id, kind))
+        item->setText(0, label);
+}
+
+QTreeWidgetItem *TreeRcTemplate::itemOf(int id, int kind) const
+{
+    if (!m_root)
+        return nullptr;
+    for (int i = 0; i < m_root->childCount(); ++i) {
+        QTreeWidgetItem *item = m_root->child(i);
+        if (item->text(3).toInt() == id && item->text(5).toInt() == kind)
+            return item;
+    }
+    return nullptr;
+}
+
+void TreeRcTemplate::rebuild()
+{
+    clear();
+    m_root = nullptr;
+    initializeRootFieldItem();
+    if (gpBuf)
+        gpBuf->loadTreeForRcTemplateEditor(m_window->rcTemplate(), this);
+}
+
+void TreeRcTemplate::recordItemChanged()
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_window->switchPage(selected.first()->text(3).toInt(), selected.first()->text(5).toInt());
+}
+
+void TreeRcTemplate::contextMenu(const QPoint &pos)
+{
+    if (currentItem() && !currentItem()->isSelected())
+        return;
+    QMenu menu(this);
+    connect(menu.addAction(tr("New Number Field...")), &QAction::triggered, this, &TreeRcTemplate::newNumberField);
+    connect(menu.addAction(tr("New Text Field...")), &QAction::triggered, this, &TreeRcTemplate::newStringField);
+    connect(menu.addAction(tr("New Date and Time Field...")), &QAction::triggered, this,
+            &TreeRcTemplate::newDatetimeField);
+    connect(menu.addAction(tr("New Reference Field...")), &QAction::triggered, this,
+            &TreeRcTemplate::newReferenceField);
+    menu.addSeparator();
+    connect(menu.addAction(tr("Delete Field...")), &QAction::triggered, this, &TreeRcTemplate::deleteField);
+    menu.exec(mapToGlobal(pos));
+}
+
+template<class M>
+void TreeRcTemplate::addField(M *field, const QString &label, RceComponentType kind)
+{
+    RcTemplate *tmpl = m_window->rcTemplate();
+    const int id = tmpl ? tmpl->getNextNewComponentId() : -1;
+    QTreeWidgetItem *item = addTemplateField(id, label, QString(), 6, QString(), kind);
+    field->setId(id);
+    field->setLabel(label);
+    field->setWeight(1);
+    if (tmpl)
+        tmpl->addComponentAssociation(field); // the template keeps it from now on
+    else
+        delete field;
+    setCurrentItem(item);
+    m_window->highlightComponentTitleText();
+}
+
+void TreeRcTemplate::newNumberField()
+{
+    auto *field = new RcMetaNumber;
+    field->setRecordType(RCE_SINGLE);
+    field->setNumberType(RCN_INTEGER);
+    field->setGuiType(RCG_TEXT);
+    field->setMinNum(0);
+    field->setMaxNum(0);
+    field->setUnitGroupId(-1);
+    field->setDefaultUnitId(-1);
+    field->setRequired(false);
+    field->setDisplayTimeline(false);
+    addField(field, tr("New Number Field"), RCE_NUMBER);
+    m_changed = true;
+}
+
+void TreeRcTemplate::newStringField()
+{
+    auto *field = new RcMetaString;
+    field->setDisplayTimeline(false);
+    addField(field, tr("New Text Field"), RCE_STRING);
+}
+
+void TreeRcTemplate::newDatetimeField()
+{
+    RcTemplate *tmpl = m_window->rcTemplate();
+    if (tmpl && !tmpl->getDateComponentList()->isEmpty()) {
+        Seams::messageBox({nullptr, QMessageBox::NoIcon, QString(),
+                           tr("There can be only one Date & Time Component field for a given Record Template. "),
+                           QString(), QMessageBox::Ok, QMessageBox::NoButton});
+        return;
+    }
+    auto *field = new RcMetaDate;
+    field->setDateType(RCD_DATETIME);
+    addField(field, tr("New Datetime Field"), RCE_DATETIME);
+}
+
+void TreeRcTemplate::newReferenceField()
+{
+    auto *field = new RcMetaReference;
+    field->setReferenceType(RCR_JOURNAL);
+    addField(field, tr("New Reference Field"), RCE_REFERENCE);
+}
+
+void TreeRcTemplate::deleteField()
+{
+    QTreeWidgetItem *item = currentItem();
+    if (!item || item->treeWidget() != this || !item->isSelected())
+        return;
+    const auto answer = Seams::question(nullptr, QString(),
+                                        tr("Are you sure that you want to delete the field of : \n\n'")
+                                            + Seams::elided(item->text(0)) + QStringLiteral("' \n"),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                        tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
+    if (answer != QMessageBox::Yes)
+        return;
+    const int id = item->text(3).toInt();
+    const int kind = item->text(5).toInt();
+    RcTemplate *tmpl = m_window->rcTemplate();
+    // "Template Values" is no field: nothing to delete.
+    const bool isField = kind == RCE_DATETIME || kind == RCE_NUMBER || kind == RCE_REFERENCE || kind == RCE_STRING;
+    if (tmpl && isField && gpBuf && !gpBuf->deleteRcMetaComponent(RceComponentType(kind), id, tmpl))
+        Seams::warning(nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The field and the values records hold for it are still stored. ")));
+    rebuild();
+    setCurrentItem(m_root);
+}

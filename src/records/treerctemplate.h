@@ -1,0 +1,53 @@
+#pragma once
+#include "model/rccodes.h"
+
+#include <QTreeWidget>
+
+class WindowRcTemplate;
+
+// The field tree of the template editor: "Template Values" (the template
+// itself) with one child item per field. Hidden columns: 1 description, 2 a
+// number of the caller's, 3 the field id, 4 a text of the caller's, 5 the
+// field kind (which is also the index of the field's page; 6 is the
+// template's page). A field is named by its id and kind together, since each
+// kind counts its own ids. Choosing an item shows its page. New fields get
+// temporary negative ids from the template until it is saved; a deleted
+// field leaves the database at once. A template can have one date and time
+// field at most; a locked template's tree has no context menu.
+class TreeRcTemplate : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit TreeRcTemplate(WindowRcTemplate *window);
+
+    void initializeRootFieldItem();
+    QTreeWidgetItem *addTemplateField(int id, const QString &label, const QString &description, int number,
+                                      const QString &text, RceComponentType kind);
+    void updateLabel(int id, RceComponentType kind, const QString &label);
+    // The root and the template's fields anew; no item is current afterwards.
+    void rebuild();
+    // The item of the field (id and kind); null when there is none.
+    QTreeWidgetItem *itemOf(int id, int kind) const;
+    QTreeWidgetItem *rootItem() const { return m_root; }
+
+    // Set by every added item; the editor's modified test reads it.
+    bool isChanged() const { return m_changed; }
+    void setChanged(bool changed) { m_changed = changed; }
+
+public Q_SLOTS:
+    void recordItemChanged();
+    void contextMenu(const QPoint &pos);
+    void newNumberField();
+    void newStringField();
+    void newDatetimeField();
+    void newReferenceField();
+    void deleteField();
+
+private:
+    template<class M>
+    void addField(M *field, const QString &label, RceComponentType kind);
+
+    bool m_changed = false;
+    QTreeWidgetItem *m_root = nullptr;
+    WindowRcTemplate *m_window = nullptr;
+};

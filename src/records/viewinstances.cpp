@@ -1,0 +1,121 @@
+#include "records/viewinstances.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "records/controllerinstances.h"
+#include "records/recordparts.h"
+#include "records/windowmgrarchives.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+ViewInstances::ViewInstances(WindowMgrArchives *owner)
+    : QTreeView(nullptr)
+    , m_owner(owner)
+{
+    connect(this, &QTreeView::clicked, this, &ViewInstances::instanceItemSingleClicked);
+    connect(this, &QTreeView::doubleClicked, this, &ViewInstances::instanceItemDoubleClicked);
+    createContextMenu();
+}
+
+void ViewInstances::createContextMenu()
+{
+    m_newAction = new QAction(tr("&New Record"), this);
+    connect(m_newAction, &QAction::triggered, this, &ViewInstances::newInstanceSlot);
+    addAction(m_newAction);
+    m_deleteAction = new QAction(tr("&Delete Record"), this);
+    connect(m_deleteAction, &QAction::triggered, this, &ViewInstances::deleteInstance);
+    addAction(m_deleteAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ViewInstances::setProxyModel(RecordListProxy *proxy)
+{
+    m_proxy = proxy;
+    setModel(proxy);
+}
+
+RcTemplateInstance *ViewInstances::createTemplateInstance(int templateId)
+{
+    return gpBuf ? gpBuf->createTemplateInstance(templateId) : nullptr;
+}
+
+int ViewInstances::recordIdAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || !index.model())
+        return -1;
+    return index.sibling(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
+}
+
+void ViewInstances::newInstanceSlot()
+{
+    if (m_owner)
+        m_owner->createNewTemplateInstance();
+}
+
+void ViewInstances::instanceItemSingleClicked(const QModelIndex &index)
+{
+    if (!index.model() || !m_owner)
+        return;
+    const int id = recordIdAt(index);
+    // A record the cache no longer has, or a shown record whose changes were
+    // refused, keeps the form as it is: the row of the record shown is current again.
+    const int shown = m_owner->loadInstanceDetails(id) ? id : m_owner->shownInstanceId();
+    const QModelIndex row = m_proxy ? m_proxy->findIndexByInstanceId(shown) : QModelIndex();
+    if (row.isValid() && row != currentIndex())
+        setCurrentIndex(row);
+}
+
+void ViewInstances::instanceItemDoubleClicked(const QModelIndex &index)
+{
+    Q_UNUSED(index) // the clicks of the double click did the work
+}
+
+void ViewInstances::keyPressEvent(QKeyEvent *e)
+{
+    // Up and Down walk through the rows as clicks would; no other key acts here.
+    const QModelIndex current = currentIndex();
+    if (!model() || !current.isValid())
+        return;
+    int row = current.row();
+    if (e->key() == Qt::Key_Up && row > 0)
+        --row;
+    else if (e->key() == Qt::Key_Down && row < model()->rowCount() - 1)
+        ++row;
+    else
+        return;
+    const QModelIndex next = model()->index(row, 0);
+    setCurrentIndex(next);
+    emit clicked(next);
+}
+
+void ViewInstances::deleteInstance()
+{
+    if (!selectionModel())
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No record has been selected"),
+                           tr("Please first select a record from the list"), QMessageBox::Close,
+                           QMessageBox::NoButton});
+        return;
+    }
+    const int id = recordIdAt(current);
+    const QString notes = current.sibling(current.row(), 0).data().toString();
+    const auto answer = Seams::question(nullptr, QString(),
+                                        tr("Are you sure that you want to delete the record of : \n\n'")
+                                            + Seams::elided(notes) + QStringLiteral("' \n\n"),
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                                        tr("Note that this will permanently delete this record from the database. "));
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!gpBuf || !gpBuf->deleteRcTemplateInstance(id)) {
+        Seams::warning(nullptr, QString(), tr("The record could not be deleted\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("The record and its values are still stored. ")));
+        return;
+    }
+    if (m_owner)
+        m_owner->instanceDeleted(id);
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QPointer>
+#include <QTreeView>
+
+class QAction;
+class RcTemplateInstance;
+class RecordListProxy;
+class WindowMgrArchives;
+
+// The record manager's records table. A click, or Up and Down, shows the
+// record of the row in the record form; the context menu makes and deletes
+// records. No other key does anything here.
+class ViewInstances : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit ViewInstances(WindowMgrArchives *owner);
+
+    void setProxyModel(RecordListProxy *proxy);
+    RecordListProxy *proxyModel() const { return m_proxy; }
+    // A new record of the template, stored and cached (see KvDbBuffer::createTemplateInstance).
+    RcTemplateInstance *createTemplateInstance(int templateId);
+    // The record id of the row of `index` (column 0, ListIdRole); -1 without one.
+    int recordIdAt(const QModelIndex &index) const;
+
+public Q_SLOTS:
+    // Deletes the current record after a question; a delete that fails is
+    // reported and changes nothing on screen.
+    void deleteInstance();
+    void instanceItemDoubleClicked(const QModelIndex &index);
+    void instanceItemSingleClicked(const QModelIndex &index);
+    void keyPressEvent(QKeyEvent *e) override;
+    void newInstanceSlot();
+
+private:
+    void createContextMenu();
+
+    RecordListProxy *m_proxy = nullptr;
+    QPointer<WindowMgrArchives> m_owner;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_newAction = nullptr;
+};

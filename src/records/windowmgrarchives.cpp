@@ -1,0 +1,555 @@
+#include "records/windowmgrarchives.h"
+#include "ui_windowmgrarchives.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "base/windowgeometry.h"
+#include "journals/toolparts.h"
+#include "journals/windowlinks.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "records/controllerinstances.h"
+#include "records/dialogselecttemplatefolder.h"
+#include "records/listrctemplates.h"
+#include "records/recordparts.h"
+#include "records/todotabrecord.h"
+#include "records/treefolderstemplates.h"
+#include "records/viewinstances.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char WMA_GROUP[] = "WindowArchives";
+const char WMA_TEMPLATES_HINT[] = "<font size='small'>Select a template folder to see the templates</font>";
+const char WMA_NO_FOLDER_HINT[] = "<font size='small'>Select a folder to see templates</font>";
+const char WMA_RECORDS_HINT[] = "<font size='small'>Select a template to see records</font>";
+} // namespace
+
+WindowMgrArchives::WindowMgrArchives(QWidget *parent, Qt::WindowFlags)
+    : WindowMain(parent)
+    , ui(std::make_unique<Ui::WindowMgrArchives>())
+{
+    finishConstructor();
+}
+
+WindowMgrArchives::WindowMgrArchives(WindowMgrArchives *askingManager)
+    : WindowMain(nullptr)
+    , ui(std::make_unique<Ui::WindowMgrArchives>())
+    , m_selectMode(true)
+    , m_askingManager(askingManager)
+{
+    finishConstructor();
+}
+
+WindowMgrArchives::~WindowMgrArchives() = default;
+
+void WindowMgrArchives::finishConstructor()
+{
+    RecordParts::initImages();
+    m_minusIcon = ToolParts::resourceIcon("/minus-8.png");
+    m_plusIcon = ToolParts::resourceIcon("/plus-8.png");
+    m_gearIcon = ToolParts::resourceIcon("/gear-10.png");
+    m_smallIconSize = QSize(10, 10);
+    m_proxy = new RecordListProxy(this);
+    m_proxy->setDynamicSortFilter(true);
+    createMenus();
+    m_currentTemplateId = m_currentFolderId = m_currentInstanceId = -1;
+    initializeLayout();
+    initializeContent();
+    initializeConnections();
+    createStatusBar();
+    setWindowTitle(m_selectMode ? tr("Select a Record") : tr("Record and To-Do Archives Manager"));
+    WindowGeometry::restore(this, QLatin1String(WMA_GROUP), QSize(600, 400), QPoint(100, 100));
+}
+
+// ---- Construction ----
+
+void WindowMgrArchives::createMenus()
+{
+    struct Entry
+    {
+        const char *menu;
+        const char *text; // null: a separator
+        const char *statusTip;
+        void (WindowMgrArchives::*run)();
+    };
+    static const Entry entries[] = {
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("Export Templates and Records"),
+         QT_TR_NOOP("Export templates and records to a file using the Vellumo export record format"),
+         &WindowMgrArchives::exportRecords},
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("Import Templates and Records"),
+         QT_TR_NOOP("Import templates and records from a file that is in the Vellumo export record format"),
+         &WindowMgrArchives::importRecords},
+        {QT_TR_NOOP("&File"), nullptr, nullptr, nullptr},
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("Close Record Manager Window"),
+         QT_TR_NOOP("Close this tasks and records manager window"), nullptr},
+        {QT_TR_NOOP("Folders"), QT_TR_NOOP("New Template Folder..."), QT_TR_NOOP("Add a new template folder"),
+         &WindowMgrArchives::createNewTemplateFolder},
+        {QT_TR_NOOP("Folders"), QT_TR_NOOP("Edit Template Folder..."), QT_TR_NOOP("Edit the selected template folder"),
+         &WindowMgrArchives::editTemplateFolder},
+        {QT_TR_NOOP("Folders"), QT_TR_NOOP("Delete Template Folder..."),
+         QT_TR_NOOP("Delete the selected template folder"), &WindowMgrArchives::deleteFolder},
+        {QT_TR_NOOP("Templates"), QT_TR_NOOP("New Template..."), QT_TR_NOOP("Add a new record template"),
+         &WindowMgrArchives::newTemplate},
+        {QT_TR_NOOP("Templates"), QT_TR_NOOP("Delete Template..."), QT_TR_NOOP("Delete the selected template"),
+         &WindowMgrArchives::deleteTemplate},
+        {QT_TR_NOOP("Records"), QT_TR_NOOP("New Record..."), QT_TR_NOOP("Add a new Record"),
+         &WindowMgrArchives::createNewTemplateInstance},
+        {QT_TR_NOOP("Records"), QT_TR_NOOP("Delete Record..."), QT_TR_NOOP("Delete the selected record"),
+         &WindowMgrArchives::deleteInstance},
+    };
+    createBaseActions();
+    QMenu *menu = nullptr;
+    QString menuTitle;
+    for (const Entry &e : entries) {
+        if (menuTitle != QLatin1String(e.menu)) {
+            menuTitle = QLatin1String(e.menu);
+            menu = menuBar()->addMenu(tr(e.menu));
+        }
+        if (!e.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(tr(e.text));
+        action->setStatusTip(tr(e.statusTip));
+        if (e.run)
+            connect(action, &QAction::triggered, this, e.run);
+        else
+            connect(action, &QAction::triggered, this, &QWidget::close);
+    }
+    createBaseMenu();
+}
+
+void WindowMgrArchives::initializeLayout()
+{
+    setupToolBar();
+    auto *central = new QWidget(this);
+    ui->setupUi(central);
+    initializeTemplatesFolderTree();
+    initializeTemplatesList();
+    initializeInstancesView();
+    initializeRecordDetailsGroup();
+    ui->mainSplitter->setSizes({150, 420});
+    ui->selectBar->setVisible(m_selectMode);
+    if (m_selectMode)
+        connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    setCentralWidget(central);
+}
+
+void WindowMgrArchives::setupToolBar()
+{
+    QToolBar *toolBar = ToolParts::addTopToolBar(this, tr("To-Do List"), 64);
+    const auto gap = [toolBar] {
+        auto *space = new QWidget(toolBar);
+        space->setFixedSize(20, 0);
+        toolBar->addWidget(space);
+    };
+    struct Button
+    {
+        const char *icon; // null: a gap
+        const char *text;
+        const char *toolTip;
+        void (WindowMgrArchives::*run)();
+        const char *baseSlot; // a shared action of the base window
+    };
+    static const Button buttons[] = {
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"/folder_add_32.png", QT_TR_NOOP("New Root \nFolder"), QT_TR_NOOP("Create a new root template folder"),
+         &WindowMgrArchives::createNewTemplateFolder, nullptr},
+        {"/folder_remove_32.png", QT_TR_NOOP("Delete \nFolder"), QT_TR_NOOP("Delete the selected template folder"),
+         &WindowMgrArchives::deleteFolder, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"/chart_add_32.png", QT_TR_NOOP("New \nTemplate"), QT_TR_NOOP("Create a new Record Template"),
+         &WindowMgrArchives::newTemplate, nullptr},
+        {"/chart_write_32.png", QT_TR_NOOP("Edit \nTemplate"), QT_TR_NOOP("Edit an existing Record Template"),
+         &WindowMgrArchives::editRcTemplate, nullptr},
+        {"/chart_remove_32.png", QT_TR_NOOP("Delete \nTemplate"), QT_TR_NOOP("Delete a Record Template "),
+         &WindowMgrArchives::deleteTemplate, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"/scope_statement_add_32.png", QT_TR_NOOP("New \nRecord"), QT_TR_NOOP("Create a new Record"),
+         &WindowMgrArchives::createNewTemplateInstance, nullptr},
+        {"/scope_statement_remove_32.png", QT_TR_NOOP("Delete \nRecord"), QT_TR_NOOP("Delete the selected Record"),
+         &WindowMgrArchives::deleteInstance, nullptr},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"/pie_chart_32.png", QT_TR_NOOP("Graphs"), QT_TR_NOOP("Show the Graphing Winodw"), nullptr, "showGraphs"},
+        {"/planning_32.png", QT_TR_NOOP("Timeline"), QT_TR_NOOP("Show the Timeline"), nullptr, "showTimeline"},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const Button &b : buttons) {
+        if (!b.icon) {
+            gap();
+            continue;
+        }
+        QToolButton *button = ToolParts::addTextUnderIconButton(toolBar, tr(b.text), b.icon, tr(b.toolTip));
+        if (b.run)
+            connect(button, &QToolButton::clicked, this, b.run);
+        else
+            connect(button, &QToolButton::clicked, this, [this, slot = b.baseSlot] { dispatchBaseAction(slot); });
+    }
+}
+
+void WindowMgrArchives::initializeTemplatesFolderTree()
+{
+    m_folderTree = new TreeFoldersTemplates(this);
+    m_folderTree->setObjectName(QStringLiteral("folderTree"));
+    m_folderTree->setHeaderLabels({tr("Template Folders")});
+    ui->folderTreeSlot->layout()->addWidget(m_folderTree);
+    QToolBar *bar = RecordParts::smallToolBar(m_folderTree, tr("Template ToolBar"));
+    RecordParts::addIconAction(bar, "/plus-8.png",
+                               {tr("Create a child folder of the selected template folder"),
+                                [this] { m_folderTree->addChildFolder(); }},
+                               this);
+    bar->addSeparator();
+    RecordParts::addIconAction(bar, "/minus-8.png",
+                               {tr("Delete the selected folder"), [this] { m_folderTree->deleteFolder(); }}, this);
+    bar->addSeparator();
+    RecordParts::addGearButton(bar,
+                               {{tr("Add a root folder"), [this] { m_folderTree->addRootFolder(); }},
+                                {tr("Rename the selected folder"), [this] { m_folderTree->renameFolder(); }}},
+                               this);
+    static_cast<QVBoxLayout *>(ui->leftColumn->layout())->insertLayout(1, RecordParts::rightAligned(bar));
+}
+
+void WindowMgrArchives::initializeTemplatesList()
+{
+    ui->templatesHint->setText(QLatin1String(WMA_TEMPLATES_HINT));
+    m_templateList = new ListRcTemplates(this);
+    m_templateList->setObjectName(QStringLiteral("templateList"));
+    ui->templateListSlot->layout()->addWidget(m_templateList);
+    QToolBar *bar = RecordParts::smallToolBar(m_templateList, tr("Template ToolBar"));
+    RecordParts::addIconAction(bar, "/plus-8.png",
+                               {tr("Create a new template"), [this] { m_templateList->newTemplate(); }}, this);
+    bar->addSeparator();
+    RecordParts::addIconAction(bar, "/minus-8.png",
+                               {tr("Delete the selected template and all of its records"),
+                                [this] { m_templateList->deleteTemplate(); }},
+                               this);
+    bar->addSeparator();
+    RecordParts::addGearButton(bar,
+                               {{tr("Edit the selected template"), [this] { m_templateList->editTemplate(); }},
+                                {tr("Move selected template to a different folder"), [this] { moveTemplate(); }}},
+                               this);
+    ui->templatesGroup->layout()->addItem(RecordParts::rightAligned(bar));
+}
+
+void WindowMgrArchives::initializeInstancesView()
+{
+    ui->recordsHint->setText(QLatin1String(WMA_RECORDS_HINT));
+    m_view = new ViewInstances(this);
+    m_view->setObjectName(QStringLiteral("recordsView"));
+    m_view->setRootIsDecorated(false);
+    m_view->setAlternatingRowColors(true);
+    m_view->setProxyModel(m_proxy);
+    m_view->setSortingEnabled(true);
+    m_view->setWordWrap(true);
+    m_view->setUniformRowHeights(true); // one line per record: no measuring of every row
+    m_view->sortByColumn(0, Qt::AscendingOrder);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->recordsViewSlot->layout()->addWidget(m_view);
+    QToolBar *bar = RecordParts::smallToolBar(m_view, tr("Instances ToolBar"));
+    RecordParts::addIconAction(bar, "/plus-8.png", {tr("Create a new record"), [this] { createNewTemplateInstance(); }},
+                               this);
+    bar->addSeparator();
+    RecordParts::addIconAction(bar, "/minus-8.png",
+                               {tr("Delete the selected record"), [this] { m_view->deleteInstance(); }}, this);
+    ui->recordsGroup->layout()->addItem(RecordParts::rightAligned(bar));
+}
+
+void WindowMgrArchives::initializeRecordDetailsGroup()
+{
+    m_form = new TodoTabRecord(this, ui->recordTab);
+    m_form->setObjectName(QStringLiteral("recordForm"));
+    ui->recordTab->layout()->addWidget(m_form);
+}
+
+void WindowMgrArchives::initializeContent()
+{
+    if (gpBuf)
+        gpBuf->loadRcTemplateFolders(m_folderTree);
+    // No template is current yet: no records model until one is chosen.
+    QListWidgetItem *current = m_templateList->currentItem();
+    const int templateId = current ? current->data(Qt::UserRole).toInt() : 0;
+    auto controller = std::make_unique<ControllerInstances>();
+    if (RecordListModel *model = controller->createModelFromDB(this, templateId, -1)) {
+        setSourceModel(model);
+        m_currentTemplateId = templateId;
+    }
+    m_controller = std::move(controller);
+}
+
+void WindowMgrArchives::initializeConnections()
+{
+    connect(m_form->saveButton(), &QToolButton::clicked, this, &WindowMgrArchives::saveInstance);
+    connect(m_templateList, &QListWidget::currentItemChanged, this, &WindowMgrArchives::changeTemplateSelection);
+    if (m_selectMode)
+        connect(ui->addReferenceButton, &QPushButton::clicked, this, &WindowMgrArchives::insertRecordInfo);
+}
+
+void WindowMgrArchives::createStatusBar()
+{
+    statusBar()->showMessage(tr("Ready"));
+}
+
+void WindowMgrArchives::setSourceModel(QAbstractItemModel *model)
+{
+    m_proxy->setSourceModel(model);
+}
+
+// ---- Folders and templates ----
+
+void WindowMgrArchives::displayTemplates(int id)
+{
+    qCDebug(lcRecords) << "In WindowMgrArchives::displayTemplates..." << id;
+    m_currentFolderId = id;
+    if (gpBuf)
+        gpBuf->loadRecordTemplates(m_templateList, id, false, false);
+    const QString label = gpBuf ? gpBuf->getLabelForTemplateFolder(id) : QString();
+    ui->templatesHint->setText(QStringLiteral("<font size='small'><b>") + label.toHtmlEscaped()
+                               + QStringLiteral("</b> Templates</font>"));
+    m_currentTemplateId = -1;
+}
+
+void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *)
+{
+    qCDebug(lcRecords) << "In WindowMgrArchives::changeTemplateSelection...";
+    clearInstanceDisplay();
+    if (!current) {
+        // No template is chosen any more, as the hints say: the record commands refuse.
+        m_currentTemplateId = -1;
+        if (m_controller)
+            m_controller->clearModel();
+        ui->recordsHint->setText(QLatin1String(WMA_RECORDS_HINT));
+        ui->templatesHint->setText(QLatin1String(WMA_NO_FOLDER_HINT));
+        return;
+    }
+    const int id = current->data(Qt::UserRole).toInt();
+    auto controller = std::make_unique<ControllerInstances>();
+    RecordListModel *model = controller->createModelFromDB(this, id, -1);
+    if (!model)
+        return;
+    setSourceModel(model);
+    m_view->setProxyModel(m_proxy);
+    const int columns = model->columnCount();
+    if (columns >= 1) {
+        const int width = (m_view->width() - 10) / columns;
+        for (int column = 0; column < columns; ++column)
+            m_view->setColumnWidth(column, width);
+    }
+    ui->recordsHint->setText(QStringLiteral("<font size='small'>Records for <b>") + current->text().toHtmlEscaped()
+                             + QStringLiteral("</b> </font>"));
+    m_currentTemplateId = id;
+    m_controller = std::move(controller); // the former model goes with its controller
+}
+
+void WindowMgrArchives::moveTemplate()
+{
+    RcTemplateFolder *current = gpBuf ? gpBuf->getRecordTemplateFolder(m_currentFolderId) : nullptr;
+    if (!current)
+        return;
+    if (current->getSystemUse()) {
+        Seams::information(nullptr, QString(), tr("Current Folder is a System Folder\n\n"),
+                           tr("You are not allowed to move the templates from a System Folder "));
+        return;
+    }
+    DialogSelectTemplateFolder chooser(this);
+    if (chooser.exec() != QDialog::Accepted || chooser.getChosenFolderId() < 1)
+        return;
+    RcTemplateFolder *destination = gpBuf->getRecordTemplateFolder(chooser.getChosenFolderId());
+    if (!destination)
+        return;
+    if (destination->getSystemUse()) {
+        Seams::information(nullptr, QString(), tr("Destination Folder is a System Folder\n\n"),
+                           tr("You are not allowed to move the templates to a System Folder "));
+        return;
+    }
+    RcTemplate *tmpl = gpBuf->getRecordTemplate(m_currentTemplateId);
+    if (!tmpl)
+        return;
+    // Into the folder it is in already: it stays there.
+    if (destination != current) {
+        if (!gpBuf->deleteRcTemplateFromFolder(tmpl, current) || !gpBuf->saveRcTemplateToFolder(tmpl, destination)) {
+            Seams::warning(nullptr, QString(), tr("The template could not be moved\n\n"), QMessageBox::Ok,
+                           QMessageBox::NoButton, RecordParts::withCause(tr("It stays filed where it was. ")));
+            gpBuf->saveRcTemplateToFolder(tmpl, current); // a link taken away comes back
+        }
+    }
+    m_templateList->refreshView();
+}
+
+void WindowMgrArchives::createNewTemplateFolder() { m_folderTree->addRootFolder(); }
+void WindowMgrArchives::editTemplateFolder() { m_folderTree->renameFolder(); }
+void WindowMgrArchives::deleteFolder() { m_folderTree->deleteFolder(); }
+void WindowMgrArchives::newTemplate() { m_templateList->newTemplate(); }
+void WindowMgrArchives::editRcTemplate() { m_templateList->editTemplate(); }
+void WindowMgrArchives::deleteTemplate() { m_templateList->deleteTemplate(); }
+void WindowMgrArchives::deleteInstance() { m_view->deleteInstance(); }
+
+void WindowMgrArchives::importRecords()
+{
+    if (!WindowLinks::open(WindowLinks::Link::RecordImportWizard, this))
+        RecordParts::notAvailableYet(tr("Importing records"));
+}
+
+void WindowMgrArchives::exportRecords()
+{
+    if (!WindowLinks::open(WindowLinks::Link::RecordExportWizard, this))
+        RecordParts::notAvailableYet(tr("Exporting records"));
+}
+
+// ---- Records ----
+
+bool WindowMgrArchives::instanceWasModified() const
+{
+    return m_form->hasChanges();
+}
+
+RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
+{
+    RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(id) : nullptr;
+    if (!record)
+        return nullptr;
+    // Only the record the form shows has changes to copy.
+    if (m_form->shownRecord() != record || !m_form->hasChanges())
+        return record;
+    if (!m_form->saveInstanceValues(record))
+        return nullptr;
+    if (!save)
+        return record;
+    if (!gpBuf->saveRcTemplateInstance(record)) {
+        Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+        return nullptr;
+    }
+    m_form->markClean();
+    // Its row, and the rows that show its notes, show the stored values.
+    if (m_controller)
+        m_controller->refreshRecords({record->getId()});
+    m_view->viewport()->update();
+    return record;
+}
+
+bool WindowMgrArchives::loadInstanceDetails(int idInstance)
+{
+    RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(idInstance) : nullptr;
+    return record && loadInstanceDetails(record);
+}
+
+bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
+{
+    if (!instance)
+        return false;
+    // The record shown so far is stored first when it was changed; a refused
+    // change keeps it shown.
+    if (m_form->shownRecord() && m_form->hasChanges() && !saveInstanceDetails(m_currentInstanceId, true)
+        && gpBuf->getRecordTemplateInstance(m_currentInstanceId))
+        return false;
+    m_currentInstanceId = instance->getId();
+    m_form->displayWidgets(instance);
+    if (m_selectMode)
+        ui->selectedRecordLine->setText(instance->getNotes());
+    return true;
+}
+
+void WindowMgrArchives::saveInstance()
+{
+    saveInstanceDetails(m_currentInstanceId, true);
+    keepRecordsInView(m_currentInstanceId);
+}
+
+void WindowMgrArchives::keepRecordsInView(int shownId)
+{
+    const QModelIndex row = m_proxy->findIndexByInstanceId(shownId);
+    if (row.isValid() && row != m_view->currentIndex())
+        m_view->setCurrentIndex(row);
+}
+
+void WindowMgrArchives::refreshView()
+{
+    if (!m_controller || !m_controller->model())
+        return;
+    m_controller->reloadAll();
+    keepRecordsInView(m_currentInstanceId);
+}
+
+void WindowMgrArchives::clearInstanceDisplay()
+{
+    m_form->clearTable();
+}
+
+void WindowMgrArchives::instanceDeleted(int id)
+{
+    if (m_controller)
+        m_controller->refreshRecords({id});
+    m_view->viewport()->update(); // rows that named the record name none now
+    clearInstanceDisplay();
+}
+
+void WindowMgrArchives::createNewTemplateInstance()
+{
+    if (m_currentTemplateId < 0) {
+        Seams::information(nullptr, QString(), tr("No Template has been selected\n\n"),
+                           tr("You will need to first select a Template Folder in the upper left box ")
+                               + tr("and then a Template in the lower left box ")
+                               + tr("before you can create a new record. ")
+                               + tr("The new record will then be a record of the chosen type of template. "));
+        return;
+    }
+    RcTemplateInstance *record = m_view->createTemplateInstance(m_currentTemplateId);
+    if (!record || record->getId() < 1) {
+        if (record && record->getId() < 1)
+            delete record; // not stored: the caller's
+        Seams::warning(nullptr, QString(), tr("The record could not be created\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton, tr("Nothing was stored. "));
+        return;
+    }
+    if (m_controller)
+        m_controller->addRow(m_controller->model(), record);
+    const QModelIndex row = m_proxy->findIndexByInstanceId(record->getId());
+    if (row.isValid()) {
+        m_view->setCurrentIndex(row);
+        m_view->instanceItemSingleClicked(row);
+    }
+}
+
+// ---- Select mode and the choosers' hand-back ----
+
+void WindowMgrArchives::insertRecordInfo()
+{
+    RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(m_currentInstanceId) : nullptr;
+    if (!record || !m_askingManager)
+        return;
+    m_askingManager->addRecordAssociation(record, targetValueId);
+    close();
+}
+
+void WindowMgrArchives::addRecordAssociation(RcTemplateInstance *instance, int valueId)
+{
+    m_form->setRecord(instance, valueId);
+}
+
+void WindowMgrArchives::addJournalAssociation(KvJournal *journal, int valueId)
+{
+    m_form->setJournal(journal, valueId);
+}
+
+void WindowMgrArchives::addBookmarkAssociation(KvBookmark *bookmark, int valueId)
+{
+    m_form->setBookmark(bookmark, valueId);
+}
+
+// ---- Closing ----
+
+void WindowMgrArchives::closeEvent(QCloseEvent *event)
+{
+    m_form->clearWidgets();
+    WindowGeometry::save(this, QLatin1String(WMA_GROUP));
+    event->accept();
+}

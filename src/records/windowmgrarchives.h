@@ -1,0 +1,141 @@
+#pragma once
+#include "app/windowmain.h"
+#include "model/kvbookmark.h"
+#include "model/kvjournal.h"
+#include "model/rctemplateinstance.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QSize>
+
+#include <memory>
+
+class ControllerInstances;
+class ListRcTemplates;
+class QAbstractItemModel;
+class QListWidgetItem;
+class RecordListProxy;
+class TodoTabRecord;
+class TreeFoldersTemplates;
+class ViewInstances;
+namespace Ui {
+class WindowMgrArchives;
+}
+
+// The record manager: the template folders, the templates of the chosen
+// folder, the records of the chosen template as a table and the chosen
+// record as a form ("Record" tab). In select mode (made by a record form that
+// asks for a record) it also shows the chosen record's notes and hands the
+// record back to the asking manager with "Add this Reference".
+//
+// Choosers opened by the record form hand their choice back through the
+// slots addJournalAssociation, addBookmarkAssociation and
+// addRecordAssociation, with the value id they were given; the bookmark
+// picker calls addBookmarkAssociation(KvBookmark*, int) on this window (its
+// asker) by the owner call-back pattern.
+//
+// Closing hides the window (its record form lets go of its editors; changes
+// not saved are dropped) and stores its size and position (group
+// "WindowArchives").
+class WindowMgrArchives : public WindowMain
+{
+    Q_OBJECT
+public:
+    // Manage mode; the flags are not used.
+    WindowMgrArchives(QWidget *parent, Qt::WindowFlags flags);
+    // Select mode, for the record form of `askingManager`; set targetValueId
+    // before showing the window.
+    explicit WindowMgrArchives(WindowMgrArchives *askingManager);
+    ~WindowMgrArchives() override;
+
+    // The value id of the reference row that asked (select mode).
+    int targetValueId = -1;
+
+    bool isSelectMode() const { return m_selectMode; }
+    int currentFolderId() const { return m_currentFolderId; }
+    int currentTemplateId() const { return m_currentTemplateId; }
+    int shownInstanceId() const { return m_currentInstanceId; }
+
+    TreeFoldersTemplates *folderTree() const { return m_folderTree; }
+    ListRcTemplates *templateList() const { return m_templateList; }
+    ViewInstances *recordsView() const { return m_view; }
+    RecordListProxy *recordsProxy() const { return m_proxy; }
+    TodoTabRecord *recordForm() const { return m_form; }
+    ControllerInstances *controller() const { return m_controller.get(); }
+
+    void setSourceModel(QAbstractItemModel *model);
+    // Every row of the records table anew from the cache.
+    void refreshView();
+    // Empties the record form.
+    void clearInstanceDisplay();
+    // Copies the form's changes into the record `id` and, with `save`, stores
+    // it; null when the cache has no such record, or when a change was
+    // refused or could not be stored (the form keeps the changes then).
+    RcTemplateInstance *saveInstanceDetails(int id, bool save);
+    // Whether the form holds changes not yet stored.
+    bool instanceWasModified() const;
+    // After the records view deleted the record: its row leaves, the form empties.
+    void instanceDeleted(int id);
+
+public Q_SLOTS:
+    void createNewTemplateFolder();
+    void newTemplate();
+    void createNewTemplateInstance();
+    void deleteFolder();
+    void deleteTemplate();
+    void deleteInstance();
+    void displayTemplates(int id);
+    void editRcTemplate();
+    void editTemplateFolder();
+    void exportRecords();
+    void importRecords();
+    // Shows the record in the form after storing the changes of the record
+    // shown so far; false (nothing changes) when the cache has no such
+    // record or those changes were refused.
+    bool loadInstanceDetails(int idInstance);
+    bool loadInstanceDetails(RcTemplateInstance *instance);
+    void moveTemplate();
+    void saveInstance();
+    // The choosers' hand-back: the item goes to the reference row of `valueId`.
+    void addRecordAssociation(RcTemplateInstance *instance, int valueId);
+    void addJournalAssociation(KvJournal *journal, int valueId);
+    void addBookmarkAssociation(KvBookmark *bookmark, int valueId);
+
+private Q_SLOTS:
+    void insertRecordInfo();
+    void changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *previous);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void finishConstructor();
+    void createMenus();
+    void initializeLayout();
+    void setupToolBar();
+    void initializeTemplatesFolderTree();
+    void initializeTemplatesList();
+    void initializeInstancesView();
+    void initializeRecordDetailsGroup();
+    void initializeContent();
+    void initializeConnections();
+    void createStatusBar();
+    void keepRecordsInView(int shownId);
+
+    std::unique_ptr<Ui::WindowMgrArchives> ui;
+    bool m_selectMode = false;
+    QPointer<WindowMgrArchives> m_askingManager;
+    int m_currentTemplateId = -1;
+    int m_currentFolderId = -1;
+    int m_currentInstanceId = -1;
+    RecordListProxy *m_proxy = nullptr;
+    std::unique_ptr<ControllerInstances> m_controller;
+    TreeFoldersTemplates *m_folderTree = nullptr;
+    ListRcTemplates *m_templateList = nullptr;
+    ViewInstances *m_view = nullptr;
+    TodoTabRecord *m_form = nullptr;
+    QIcon m_minusIcon;
+    QIcon m_plusIcon;
+    QIcon m_gearIcon;
+    QSize m_smallIconSize;
+};

@@ -1,0 +1,337 @@
+#include "records/windowrctemplate.h"
+#include "ui_windowrctemplate.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "base/windowgeometry.h"
+#include "journals/toolparts.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "records/listrctemplates.h"
+#include "records/rcfieldpages.h"
+#include "records/rcpage.h"
+#include "records/recordparts.h"
+#include "records/treerctemplate.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+const char WRT_GROUP[] = "WindowRcTemplate";
+const int WRT_GENERAL_PAGE = 6;
+} // namespace
+
+WindowRcTemplate::WindowRcTemplate(ListRcTemplates *owner, RcTemplateFolder *folder, int templateId)
+    : WindowMain(nullptr)
+    , ui(std::make_unique<Ui::WindowRcTemplate>())
+    , m_templateId(templateId)
+    , m_folderId(folder ? folder->getId() : -1)
+    , m_owner(owner)
+{
+    m_currentPage = 0;
+    m_currentKind = 0;
+    m_deleteIcon = ToolParts::resourceIcon("/minus-8.png");
+    m_toolsIcon = ToolParts::resourceIcon("/gear-10.png");
+    if (templateId < 1) {
+        m_newTemplate = std::make_unique<RcTemplate>(-1, tr("New Template"), QString(), QString(), false);
+        m_template = m_newTemplate.get();
+    } else if (gpBuf) {
+        m_template = gpBuf->getRecordTemplate(templateId);
+    }
+    m_locked = templateId >= 1 && gpBuf && gpBuf->getCountTemplateInstancesForTemplate(templateId) >= 1;
+    setTitle(true);
+    createMenus();
+    initializeLayout();
+    initializeContent();
+    initializeConnections();
+    createStatusBar();
+    WindowGeometry::restore(this, QLatin1String(WRT_GROUP), QSize(600, 400), QPoint(100, 100));
+}
+
+WindowRcTemplate::~WindowRcTemplate() = default;
+
+void WindowRcTemplate::setTitle(bool withLock)
+{
+    QString title = tr("Record Template Editor - ") + (m_template ? m_template->getName() : QString());
+    if (withLock)
+        title += m_locked ? tr(" (Locked)") : tr(" (Unlocked)");
+    setWindowTitle(title);
+}
+
+// ---- Construction ----
+
+void WindowRcTemplate::createMenus()
+{
+    auto *closeAction = new QAction(tr("Close Template Editor Window"), this);
+    closeAction->setStatusTip(tr("Close this Record Template Editor window"));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    createBaseActions();
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_fileMenu->addAction(closeAction);
+    if (!m_locked) {
+        struct Entry
+        {
+            const char *text; // null: a separator
+            const char *statusTip;
+            void (TreeRcTemplate::*run)();
+        };
+        static const Entry entries[] = {
+            {QT_TR_NOOP("New Number Component..."), QT_TR_NOOP("Add a new number component to this template"),
+             &TreeRcTemplate::newNumberField},
+            {QT_TR_NOOP("New Text Component..."), QT_TR_NOOP("Add a new text component to this template"),
+             &TreeRcTemplate::newStringField},
+            {QT_TR_NOOP("New Datetime Component..."), QT_TR_NOOP("Add a new datetime component to this template"),
+             &TreeRcTemplate::newDatetimeField},
+            {nullptr, nullptr, nullptr},
+            {QT_TR_NOOP("Delete Component..."), QT_TR_NOOP("Delete the selected component in this template"),
+             &TreeRcTemplate::deleteField},
+        };
+        m_editMenu = menuBar()->addMenu(tr("&Edit"));
+        for (const Entry &e : entries) {
+            if (!e.text) {
+                m_editMenu->addSeparator();
+                continue;
+            }
+            QAction *action = m_editMenu->addAction(tr(e.text));
+            action->setStatusTip(tr(e.statusTip));
+            // The tree is made in the layout step, after the menus.
+            connect(action, &QAction::triggered, this, [this, run = e.run] { (m_tree->*run)(); });
+        }
+    }
+    createBaseMenu();
+}
+
+void WindowRcTemplate::initializeLayout()
+{
+    auto *central = new QWidget(this);
+    ui->setupUi(central);
+    m_tree = new TreeRcTemplate(this);
+    m_tree->setObjectName(QStringLiteral("fieldTree"));
+    m_tree->setRootIsDecorated(true);
+    m_tree->setItemsExpandable(true);
+    m_tree->setAlternatingRowColors(false);
+    m_tree->setHeaderLabels({tr("Specification Areas")});
+    ui->treeSlot->layout()->addWidget(m_tree);
+
+    m_toolBar = RecordParts::smallToolBar(ui->definitionGroup, tr("Specifications ToolBar"));
+    m_toolBar->addSeparator();
+    RecordParts::addIconAction(m_toolBar, "/minus-8.png",
+                               {tr("Delete the selected component"), [this] { m_tree->deleteField(); }}, this);
+    m_toolBar->addSeparator();
+    RecordParts::addGearButton(m_toolBar,
+                               {{tr("New Number Component"), [this] { m_tree->newNumberField(); }},
+                                {tr("New Text Component"), [this] { m_tree->newStringField(); }},
+                                {tr("New DateTime Component"), [this] { m_tree->newDatetimeField(); }},
+                                {tr("New Reference Component"), [this] { m_tree->newReferenceField(); }}},
+                               this);
+    m_toolBar->setEnabled(!m_locked);
+    ui->definitionGroup->layout()->addItem(RecordParts::rightAligned(m_toolBar));
+
+    // The pages read the lock as they are built; a field page's index is its kind.
+    auto *errorPage = new QWidget(this);
+    auto *errorLayout = new QVBoxLayout(errorPage);
+    errorLayout->addWidget(new QLabel(tr("Error: Invalid component"), errorPage));
+    m_datePage = new RcPageDate(this);
+    m_emptyPage = new QWidget(this);
+    m_numberPage = new RcPageNumber(this);
+    m_referencePage = new RcPageReference(this);
+    m_stringPage = new RcPageString(this);
+    m_generalPage = new RcPageGeneral(this);
+    for (QWidget *page : {errorPage, static_cast<QWidget *>(m_datePage), m_emptyPage,
+                          static_cast<QWidget *>(m_numberPage), static_cast<QWidget *>(m_referencePage),
+                          static_cast<QWidget *>(m_stringPage), static_cast<QWidget *>(m_generalPage)})
+        ui->pageStack->addWidget(page);
+    ui->editorSplitter->setSizes({230, 510});
+    setCentralWidget(central);
+    resize(800, 600);
+}
+
+void WindowRcTemplate::initializeContent()
+{
+    if (gpBuf)
+        gpBuf->loadTreeForRcTemplateEditor(m_template, m_tree);
+    m_currentKind = 0;
+    if (m_tree->topLevelItemCount() > 0)
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    m_modified = false;
+    m_tree->setChanged(false);
+}
+
+void WindowRcTemplate::initializeConnections()
+{
+    connect(ui->saveTemplateButton, &QToolButton::clicked, this, &WindowRcTemplate::saveTemplate);
+}
+
+void WindowRcTemplate::createStatusBar()
+{
+    statusBar()->showMessage(tr("Ready"));
+}
+
+// ---- Pages ----
+
+void WindowRcTemplate::switchPage(int idField, int idPage)
+{
+    saveCurrentPageValues();
+    m_currentFieldId = idField;
+    m_currentPage = idPage;
+    if (idPage >= 0 && idPage < ui->pageStack->count())
+        ui->pageStack->setCurrentIndex(idPage);
+    if (!m_template)
+        return;
+    if (idPage == WRT_GENERAL_PAGE) {
+        m_generalPage->loadValues(m_template);
+        return;
+    }
+    if (idPage > 5)
+        return;
+    m_currentKind = idPage;
+    switch (idPage) {
+    case RCE_DATETIME:
+        if (RcMetaDate *field = m_template->getDateComponent(idField))
+            m_datePage->loadPageValues(field);
+        break;
+    case RCE_NUMBER:
+        if (RcMetaNumber *field = m_template->getNumberComponent(idField))
+            m_numberPage->loadPageValues(field);
+        break;
+    case RCE_REFERENCE:
+        if (RcMetaReference *field = m_template->getReferenceComponent(idField))
+            m_referencePage->loadPageValues(field);
+        break;
+    case RCE_STRING:
+        if (RcMetaString *field = m_template->getStringComponent(idField))
+            m_stringPage->loadPageValues(field);
+        break;
+    }
+}
+
+void WindowRcTemplate::saveCurrentPageValues()
+{
+    if (m_currentPage == WRT_GENERAL_PAGE) {
+        m_generalPage->saveValues();
+        m_modified = m_generalPage->takeChanged() || m_modified;
+        return;
+    }
+    if (m_currentPage > 5)
+        return;
+    RcMetaComponent *field = nullptr;
+    RcPage *page = nullptr;
+    switch (m_currentKind) {
+    case RCE_DATETIME:
+        field = m_datePage->saveValues();
+        page = m_datePage;
+        break;
+    case RCE_NUMBER:
+        field = m_numberPage->saveValues();
+        page = m_numberPage;
+        break;
+    case RCE_REFERENCE:
+        field = m_referencePage->saveValues();
+        page = m_referencePage;
+        break;
+    case RCE_STRING:
+        field = m_stringPage->saveValues();
+        page = m_stringPage;
+        break;
+    default:
+        return;
+    }
+    m_modified = page->takeChanged() || m_modified;
+    if (field)
+        m_tree->updateLabel(m_currentFieldId, RceComponentType(m_currentKind), field->getLabel());
+}
+
+void WindowRcTemplate::highlightComponentTitleText()
+{
+    switch (m_currentKind) {
+    case RCE_NUMBER:
+        m_numberPage->highlightTitleText();
+        break;
+    case RCE_DATETIME:
+        m_datePage->highlightTitleText();
+        break;
+    case RCE_REFERENCE:
+        m_referencePage->highlightTitleText();
+        break;
+    case RCE_STRING:
+        m_stringPage->highlightTitleText();
+        break;
+    }
+}
+
+bool WindowRcTemplate::templateWasModified()
+{
+    return m_modified || m_tree->isChanged();
+}
+
+// ---- Saving and closing ----
+
+bool WindowRcTemplate::saveTemplate()
+{
+    qCDebug(lcRecords) << "In WindowRcTemplate::saveTemplate...";
+    if (!m_template || !gpBuf)
+        return false;
+    saveCurrentPageValues();
+    m_generalPage->saveValues();
+    m_generalPage->takeChanged();
+    // The field shown, found again under its stored id after the save.
+    RcMetaComponent *shown = nullptr;
+    switch (m_currentPage) {
+    case RCE_DATETIME:
+        shown = m_template->getDateComponent(m_currentFieldId);
+        break;
+    case RCE_NUMBER:
+        shown = m_template->getNumberComponent(m_currentFieldId);
+        break;
+    case RCE_REFERENCE:
+        shown = m_template->getReferenceComponent(m_currentFieldId);
+        break;
+    case RCE_STRING:
+        shown = m_template->getStringComponent(m_currentFieldId);
+        break;
+    }
+    if (!gpBuf->saveRcTemplate(m_template)) {
+        Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+        return false;
+    }
+    (void)m_newTemplate.release(); // the cache holds a new template from its first save on
+    m_templateId = m_template->getId();
+    if (RcTemplateFolder *folder = gpBuf->getAllTemplateFolders().value(m_folderId))
+        gpBuf->saveRcTemplateToFolder(m_template, folder); // a link stored already is kept, not doubled
+    setTitle(false);
+    if (m_owner)
+        m_owner->refreshView();
+    // Every item leads to its own field again, under the stored ids.
+    const int shownKind = m_currentPage;
+    m_tree->rebuild();
+    QTreeWidgetItem *item = shown ? m_tree->itemOf(shown->getId(), shownKind) : nullptr;
+    m_tree->setCurrentItem(item ? item : m_tree->rootItem());
+    m_modified = false;
+    m_tree->setChanged(false);
+    return true;
+}
+
+void WindowRcTemplate::closeEvent(QCloseEvent *event)
+{
+    saveCurrentPageValues();
+    if (templateWasModified()) {
+        const auto answer = Seams::warning(nullptr, tr("Record Template Editor"),
+                                           tr("The template has been modified.\nDo you want to save your changes?"),
+                                           QMessageBox::Save | QMessageBox::Discard, QMessageBox::NoButton);
+        // A save that fails keeps the window open: nothing is lost.
+        if (answer == QMessageBox::Save && !saveTemplate()) {
+            event->ignore();
+            return;
+        }
+    }
+    WindowGeometry::save(this, QLatin1String(WRT_GROUP));
+    event->accept();
+}

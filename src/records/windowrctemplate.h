@@ -1,0 +1,103 @@
+#pragma once
+#include "app/windowmain.h"
+
+#include <QIcon>
+#include <QPointer>
+
+#include <memory>
+
+class ListRcTemplates;
+class QLabel;
+class QMenu;
+class QToolBar;
+class RcPageDate;
+class RcPageGeneral;
+class RcPageNumber;
+class RcPageReference;
+class RcPageString;
+class RcTemplate;
+class RcTemplateFolder;
+class TreeRcTemplate;
+namespace Ui {
+class WindowRcTemplate;
+}
+
+// The record template editor: the template's name and description and its
+// fields, one page per field kind beside the field tree. All editing
+// happens on the cached template and field objects; "Save Template" writes
+// the template with every field, files it in the folder the editor was
+// opened for and refreshes the template list that opened it. A template that
+// had records when the editor opened is locked: no field can be added or
+// deleted and no reference field can change its kind, while names and
+// descriptions can still be changed.
+//
+// Closing a modified template asks whether to save it; Save does what "Save
+// Template" does. Closing hides the window and stores its size and position
+// (group "WindowRcTemplate").
+class WindowRcTemplate : public WindowMain
+{
+    Q_OBJECT
+public:
+    // templateId below 1: a new template "New Template".
+    WindowRcTemplate(ListRcTemplates *owner, RcTemplateFolder *folder, int templateId);
+    ~WindowRcTemplate() override;
+
+    // Leaves the page shown (copying it into its object) and shows page
+    // `idPage` (the field kind; 6 the template's page) for field `idField`.
+    void switchPage(int idField, int idPage);
+    // Copies the page shown into its object and renames the field's tree item.
+    void saveCurrentPageValues();
+    void highlightComponentTitleText();
+    // Whether something was changed since the opening or the last save.
+    bool templateWasModified();
+
+    bool isLocked() const { return m_locked; }
+    RcTemplate *rcTemplate() const { return m_template; }
+    TreeRcTemplate *fieldTree() const { return m_tree; }
+    int currentPage() const { return m_currentPage; }
+    int currentFieldId() const { return m_currentFieldId; }
+    RcPageGeneral *generalPage() const { return m_generalPage; }
+    RcPageString *stringPage() const { return m_stringPage; }
+    RcPageDate *datePage() const { return m_datePage; }
+    RcPageReference *referencePage() const { return m_referencePage; }
+    RcPageNumber *numberPage() const { return m_numberPage; }
+
+public Q_SLOTS:
+    // Saves the template; a save that fails is reported and the changes stay.
+    bool saveTemplate();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createMenus();
+    void initializeLayout();
+    void initializeContent();
+    void initializeConnections();
+    void createStatusBar();
+    void setTitle(bool withLock);
+
+    std::unique_ptr<Ui::WindowRcTemplate> ui;
+    bool m_locked = false;
+    bool m_modified = false;
+    int m_currentFieldId = 0;
+    int m_currentPage = 0;
+    int m_templateId = -1;
+    int m_currentKind = 0;
+    TreeRcTemplate *m_tree = nullptr;
+    RcPageDate *m_datePage = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    RcPageNumber *m_numberPage = nullptr;
+    RcPageReference *m_referencePage = nullptr;
+    RcPageString *m_stringPage = nullptr;
+    RcPageGeneral *m_generalPage = nullptr;
+    RcTemplate *m_template = nullptr;
+    std::unique_ptr<RcTemplate> m_newTemplate; // until the cache takes it at its first save
+    int m_folderId = -1; // looked up at each save: a deleted folder files nothing
+    QIcon m_deleteIcon;
+    QIcon m_toolsIcon;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QPointer<ListRcTemplates> m_owner;
+};

@@ -1,0 +1,7 @@
+meridane_add_test(tst_recordform SOURCES records/tst_recordform.cpp records/recordfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_recordmanager SOURCES records/tst_recordmanager.cpp records/recordfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_recordreferences SOURCES records/tst_recordreferences.cpp records/recordfixture.h
+  journals/managerfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_templateeditor SOURCES records/tst_templateeditor.cpp records/recordfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_templatefolders SOURCES records/tst_templatefolders.cpp records/recordfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_recordunits SOURCES records/tst_recordunits.cpp records/recordfixture.h LABELS records LINKS meridane_records)

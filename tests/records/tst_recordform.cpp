@@ -1,0 +1,337 @@
+// The record form: its rows (each value under the field it names, grouped
+// date, text, number, reference), copying back only what the writer changed
+// (so showing and saving a record leaves it as stored), the refusal of a
+// number that is not of its field's kind, units, references and their
+// links, and the bookmark picker's hand-back to a form of its own.
+#include "recordfixture.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "journals/windowlinks.h"
+#include "model/kvbookmark.h"
+#include "model/kvjournal.h"
+#include "records/recordeditors.h"
+#include "records/todotabrecord.h"
+
+#include <QLabel>
+#include <QTableWidget>
+
+using namespace RecordFixture;
+
+namespace {
+
+// The caption of each row (column 1), top to bottom.
+QStringList captions(TodoTabRecord *form)
+{
+    QStringList texts;
+    for (int row = 0; row < form->table()->rowCount(); ++row) {
+        auto *label = qobject_cast<QLabel *>(form->table()->cellWidget(row, 1));
+        texts << (label ? label->text() : QString());
+    }
+    return texts;
+}
+
+int rowOf(TodoTabRecord *form, const QString &caption)
+{
+    return int(captions(form).indexOf(caption));
+}
+
+template<class W>
+W *editorOf(TodoTabRecord *form, const QString &caption, int column = 2)
+{
+    const int row = rowOf(form, caption);
+    return row < 0 ? nullptr : qobject_cast<W *>(form->table()->cellWidget(row, column));
+}
+
+// A picker stand-in: remembers the value id the form gives it.
+class FakePicker : public QWidget
+{
+    Q_OBJECT
+public:
+    int referenceId = -1;
+public Q_SLOTS:
+    void setReferenceId(int id) { referenceId = id; }
+};
+
+} // namespace
+
+class TestRecordForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addEntry(1, QStringLiteral("A walk")));
+        QVERIFY(addBookmark(1, QStringLiteral("Harbour"), QStringLiteral("https://example.org/harbour")));
+        m_day = dayTemplate();
+        QVERIFY(m_day);
+    }
+
+    void cleanup()
+    {
+        Seams::resetAll();
+        WindowLinks::setOpener(WindowLinks::Link::BookmarkPicker, nullptr);
+        m_cache.reset();
+    }
+
+    void rowsFollowTheFieldsKindByKind()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        QCOMPARE(captions(&form),
+                 QStringList({"Template Name", "Template <br>Description", "Record Notes", "When", "Note", "Mood",
+                              "Weight", "Steps", "Pace", "Entry", "Site", "About"}));
+        QCOMPARE(form.table()->columnCount(), 4);
+        // A date-only field is edited as a date and time all the same.
+        auto *when = editorOf<QcDateTimeEdit>(&form, QStringLiteral("When"));
+        QVERIFY(when);
+        QCOMPARE(when->displayFormat(), QStringLiteral("dddd, MMM dd, yyyy hh:mm:ss AP"));
+        // References without a target show what they wait for.
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Entry"))->text(),
+                 QStringLiteral("## No journal yet selected ##"));
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Site"))->text(),
+                 QStringLiteral("## No bookmark yet selected ##"));
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("About"))->text(),
+                 QStringLiteral("## No record yet selected ##"));
+        QVERIFY(!form.hasChanges());
+    }
+
+    void showingAndSavingUntouchedKeepsTheRecordAsStored()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("<i>Monday</i>"));
+        QVERIFY(record);
+        const int id = record->getId();
+        // Values the editors show differently from how they are stored.
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_number SET rcvalue = '10.50' WHERE vnid = ?"),
+                    {valueOf<RcValueNumber>(record, QStringLiteral("Weight"))->getId()}));
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_number SET rcvalue = '1.23456789012' WHERE vnid = ?"),
+                    {valueOf<RcValueNumber>(record, QStringLiteral("Pace"))->getId()}));
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_string SET vs_rcvalue = '<b>bold</b> &amp; more' WHERE vsid = ?"),
+                    {valueOf<RcValueString>(record, QStringLiteral("Note"))->getId()}));
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_date SET vd_rcvalue = '2021-03-04 12:00:00' WHERE vdid = ?"),
+                    {valueOf<RcValueDate>(record, QStringLiteral("When"))->getId()}));
+        m_cache->reopen();
+        const QString before = storedRecord(id);
+
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        QVERIFY(!form.hasChanges());
+        RcTemplateInstance *shown = form.shownRecord();
+        QVERIFY(form.saveInstanceValues(shown));
+        QCOMPARE(valueOf<RcValueNumber>(shown, QStringLiteral("Weight"))->getValueAsString(), QStringLiteral("10.50"));
+        QVERIFY(form.saveRecord());
+        QVERIFY(gpBuf->saveRcTemplateInstance(shown)); // even a store of everything writes the same
+        QCOMPARE(storedRecord(id), before);
+        QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id}),
+                 QStringLiteral("<i>Monday</i>"));
+    }
+
+    void doublesAreEditedAtFullPrecision()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        RcValueNumber *pace = valueOf<RcValueNumber>(record, QStringLiteral("Pace"));
+        pace->setNumberValue(QStringLiteral("1.23456789012"));
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Pace"))->text(), QStringLiteral("1.23456789012"));
+        QCOMPARE(pace->getDisplayValue(), QStringLiteral("1.23457")); // what the records table shows
+    }
+
+    void numbersOfTheWrongKindAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("whole number") << "Steps" << "-3" << true << "-3|-1";
+        QTest::newRow("fraction for a whole number") << "Steps" << "12.5" << false << "";
+        QTest::newRow("blank before a whole number") << "Steps" << " 12" << false << "";
+        QTest::newRow("decimal keeps its text") << "Weight" << "10.50" << true << "10.50|1";
+        QTest::newRow("exponent for a decimal") << "Weight" << "1e3" << false << "";
+        QTest::newRow("double with exponent") << "Pace" << "2.5e-3" << true << "2.5e-3|5";
+        QTest::newRow("word for a double") << "Pace" << "abc" << false << "";
+        QTest::newRow("empty") << "Pace" << "" << false << "";
+    }
+
+    void numbersOfTheWrongKindAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, stored);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const QString before = storedRecord(record->getId());
+        SeamRecorder seams;
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("changed too"));
+        editorOf<QcLineEdit>(&form, field)->setText(typed);
+        QCOMPARE(form.saveRecord(), accepted);
+        RcValueNumber *value = valueOf<RcValueNumber>(record, field);
+        if (accepted) {
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(storedValue(RCE_NUMBER, value->getId()), stored);
+            QVERIFY(!form.hasChanges());
+            return;
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QVERIFY(seams.messages.first().informativeText.contains(field));
+        // Nothing copied, nothing stored, and the writer's text is still there.
+        QCOMPARE(value->getValueAsString(), QStringLiteral("0"));
+        QCOMPARE(valueOf<RcValueString>(record, QStringLiteral("Note"))->getStringValue(), QString());
+        QCOMPARE(storedRecord(record->getId()), before);
+        QVERIFY(form.hasChanges());
+        QCOMPARE(editorOf<QcLineEdit>(&form, field)->text(), typed);
+    }
+
+    void valuesAreShownAndSavedUnderTheirOwnFields()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        RcValueString *note = valueOf<RcValueString>(record, QStringLiteral("Note"));
+        RcValueString *mood = valueOf<RcValueString>(record, QStringLiteral("Mood"));
+        note->setStringValue(QStringLiteral("note text"));
+        mood->setStringValue(QStringLiteral("mood text"));
+        QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        // The two text links stored in the other order.
+        QVERIFY(run(QStringLiteral("DELETE FROM rc_templateinstance2component WHERE tiid = ? AND component_type = "
+                                   "'RCE_STRING'"),
+                    {id}));
+        const int noteId = note->getId();
+        const int moodId = mood->getId();
+        QVERIFY(run(QStringLiteral("INSERT INTO rc_templateinstance2component (tiid, vcid, component_type) VALUES "
+                                   "(?, ?, 'RCE_STRING'), (?, ?, 'RCE_STRING')"),
+                    {id, moodId, id, noteId}));
+        m_cache->reopen(); // the objects above are gone with the cache
+
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        QCOMPARE(editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->toPlainText(), QStringLiteral("note text"));
+        QCOMPARE(editorOf<QcTextEdit>(&form, QStringLiteral("Mood"))->toPlainText(), QStringLiteral("mood text"));
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("new note"));
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_STRING, noteId), QStringLiteral("new note"));
+        QCOMPARE(storedValue(RCE_STRING, moodId), QStringLiteral("mood text"));
+    }
+
+    void theUnitChooserOffersTheUnitsOfTheValuesSet()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        RcValueNumber *weight = valueOf<RcValueNumber>(record, QStringLiteral("Weight"));
+        weight->setNumberValue(QStringLiteral("70.250"));
+        QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        auto *units = editorOf<QcComboBox>(&form, QStringLiteral("Weight"), 3);
+        QVERIFY(units);
+        QCOMPARE(units->itemText(0), QStringLiteral("Kilograms"));
+        QCOMPARE(units->currentText(), QStringLiteral("Kilograms"));
+        // A value without a unit has no chooser.
+        QVERIFY(!editorOf<QcComboBox>(&form, QStringLiteral("Steps"), 3));
+        // A new unit alone keeps the number as stored.
+        units->setCurrentIndex(units->findText(QStringLiteral("Grams")));
+        QVERIFY(form.hasChanges());
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_NUMBER, weight->getId()), QStringLiteral("70.250|2"));
+    }
+
+    void aChosenTargetReachesTheRecordWhenSaved()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        RcTemplateInstance *other = newRecord(m_day, QStringLiteral("Tuesday"));
+        QVERIFY(record && other);
+        RcValueReference *entry = valueOf<RcValueReference>(record, QStringLiteral("Entry"));
+        RcValueReference *about = valueOf<RcValueReference>(record, QStringLiteral("About"));
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        form.setJournal(gpBuf->getJournal(1), entry->getId());
+        form.setRecord(other, about->getId());
+        form.setJournal(gpBuf->getJournal(1), 99999); // no row edits that value
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Entry"))->text(), QStringLiteral("A walk"));
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("About"))->text(), QStringLiteral("Tuesday"));
+        const QTableWidgetItem *open = form.table()->item(rowOf(&form, QStringLiteral("Entry")), 3);
+        QCOMPARE(open->type(), int(TodoTabRecord::OpenJournal));
+        QCOMPARE(open->data(Qt::UserRole).toInt(), 1);
+        // The record changes only when the form is saved.
+        QCOMPARE(entry->getReferenceId(), -1);
+        QVERIFY(form.hasChanges());
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_REFERENCE, entry->getId()), QStringLiteral("1"));
+        QCOMPARE(storedValue(RCE_REFERENCE, about->getId()), QString::number(other->getId()));
+        QCOMPARE(about->getDisplayValue(), QStringLiteral("Tuesday"));
+    }
+
+    void linksActOncePerClickAfterAnyNumberOfShows()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        RcValueReference *site = valueOf<RcValueReference>(record, QStringLiteral("Site"));
+        site->setReferenceId(1);
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Open);
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        form.displayWidgets(record);
+        QTableWidgetItem *open = form.table()->item(rowOf(&form, QStringLiteral("Site")), 3);
+        QCOMPARE(open->type(), int(TodoTabRecord::OpenBookmark));
+        emit form.table()->itemClicked(open);
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("Open https://example.org/harbour ?"));
+        QCOMPARE(seams.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/harbour"))});
+        // Once the editors are let go, the links do nothing.
+        form.clearWidgets();
+        emit form.table()->itemClicked(open);
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY(form.saveInstanceValues(record));
+    }
+
+    void aFormOfItsOwnTakesTheBookmarkThePickerHandsBack()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        RcValueReference *site = valueOf<RcValueReference>(record, QStringLiteral("Site"));
+        SeamRecorder seams;
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        QTableWidgetItem *select = form.table()->item(rowOf(&form, QStringLiteral("Site")), 0);
+        QCOMPARE(select->type(), int(TodoTabRecord::SelectBookmark));
+        QCOMPARE(select->data(Qt::UserRole).toInt(), site->getId());
+        emit form.table()->itemClicked(select);
+        QCOMPARE(seams.messageTexts(), QStringList{"The bookmark picker is not available yet\n\n"});
+
+        FakePicker picker;
+        QWidget *asker = nullptr;
+        QVariant domain;
+        WindowLinks::setOpener(WindowLinks::Link::BookmarkPicker, [&](QWidget *w, const QVariant &argument) {
+            asker = w;
+            domain = argument;
+            return &picker;
+        });
+        emit form.table()->itemClicked(select);
+        QCOMPARE(asker, &form);
+        QCOMPARE(domain.toInt(), 2); // a bookmark for a record
+        QCOMPARE(picker.referenceId, site->getId());
+        // The picker's call-back, as the owner call-back pattern makes it.
+        QVERIFY(QMetaObject::invokeMethod(&form, "addBookmarkAssociation", Qt::DirectConnection,
+                                          Q_ARG(KvBookmark *, gpBuf->getBookmark(1)), Q_ARG(int, site->getId())));
+        QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Site"))->text(), QStringLiteral("Harbour"));
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_REFERENCE, site->getId()), QStringLiteral("1"));
+    }
+
+private:
+    std::unique_ptr<FreshCache> m_cache;
+    RcTemplate *m_day = nullptr;
+};
+
+MERIDANE_TEST_MAIN(TestRecordForm)
+#include "tst_recordform.moc"

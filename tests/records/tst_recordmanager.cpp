@@ -1,0 +1,442 @@
+// The record manager: opening, choosing a folder, a template and a record,
+// the records table (columns by kind, cells by field id), saving only what
+// changed, creating, deleting (a failed delete changes nothing on screen),
+// the Up and Down keys, moving a template and the select mode.
+#include "modalanswer.h"
+#include "recordfixture.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "records/controllerinstances.h"
+#include "records/dialogselecttemplatefolder.h"
+#include "records/listrctemplates.h"
+#include "records/recordeditors.h"
+#include "records/todotabrecord.h"
+#include "records/treefolderstemplates.h"
+#include "records/viewinstances.h"
+#include "records/windowmgrarchives.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTableWidget>
+
+using namespace RecordFixture;
+
+namespace {
+
+QTreeWidgetItem *folderItem(TreeFoldersTemplates *tree, int id)
+{
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        if (TreeFoldersTemplates::folderIdOf(*it) == id)
+            return *it;
+    }
+    return nullptr;
+}
+
+QListWidgetItem *templateItem(ListRcTemplates *list, int id)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole).toInt() == id)
+            return list->item(row);
+    }
+    return nullptr;
+}
+
+// The shown rows' texts of a column.
+QStringList column(WindowMgrArchives *manager, int c = 0)
+{
+    QStringList texts;
+    const QAbstractItemModel *proxy = manager->recordsProxy();
+    for (int row = 0; row < proxy->rowCount(); ++row)
+        texts << proxy->index(row, c).data().toString();
+    return texts;
+}
+
+QStringList headers(WindowMgrArchives *manager)
+{
+    QStringList texts;
+    const QAbstractItemModel *proxy = manager->recordsProxy();
+    for (int c = 0; c < proxy->columnCount(); ++c)
+        texts << proxy->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
+// A click on the record's row, as the view takes it.
+void clickRecord(WindowMgrArchives *manager, int recordId)
+{
+    const QModelIndex row = manager->recordsProxy()->findIndexByInstanceId(recordId);
+    QVERIFY(row.isValid());
+    manager->recordsView()->setCurrentIndex(row);
+    emit manager->recordsView()->clicked(row);
+}
+
+QString hint(WindowMgrArchives *manager, const char *name)
+{
+    auto *label = manager->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+QcTextEdit *textEditor(WindowMgrArchives *manager, int fieldKind)
+{
+    for (QcTextEdit *edit : manager->recordForm()->findChildren<QcTextEdit *>()) {
+        if (edit->getFieldKind() == fieldKind)
+            return edit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestRecordManager : public QObject
+{
+    Q_OBJECT
+
+    WindowMgrArchives *openManager()
+    {
+        auto *manager = new WindowMgrArchives(nullptr, Qt::WindowFlags());
+        m_windows << manager;
+        manager->show();
+        return manager;
+    }
+
+    // A manager showing the records of the template.
+    WindowMgrArchives *openOn(RcTemplate *tmpl, int folderId = kMyTemplates)
+    {
+        WindowMgrArchives *manager = openManager();
+        manager->folderTree()->setCurrentItem(folderItem(manager->folderTree(), folderId));
+        manager->templateList()->setCurrentItem(templateItem(manager->templateList(), tmpl->getId()));
+        return manager;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        QVERIFY(addEntry(1, QStringLiteral("A walk")));
+        m_day = dayTemplate();
+        QVERIFY(m_day);
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(m_windows);
+        m_windows.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        Seams::resetAll();
+        m_cache.reset();
+    }
+
+    void opensEmptyAndKeepsItsGeometry()
+    {
+        WindowMgrArchives *manager = openManager();
+        QCOMPARE(manager->windowTitle(), QStringLiteral("Record and To-Do Archives Manager"));
+        QCOMPARE(manager->size(), QSize(600, 400));
+        QCOMPARE(manager->pos(), QPoint(100, 100));
+        QCOMPARE(manager->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        QCOMPARE(hint(manager, "templatesHint"),
+                 QStringLiteral("<font size='small'>Select a template folder to see the templates</font>"));
+        QCOMPARE(hint(manager, "recordsHint"), QStringLiteral("<font size='small'>Select a template to see records</font>"));
+        QCOMPARE(manager->templateList()->count(), 0);
+        QCOMPARE(manager->recordsProxy()->rowCount(), 0);
+        QVERIFY(!manager->findChild<QWidget *>(QStringLiteral("selectBar"))->isVisibleTo(manager));
+        QCOMPARE(manager->folderTree()->topLevelItem(0)->text(0), QStringLiteral("My Templates"));
+
+        manager->resize(700, 450);
+        manager->move(140, 120);
+        manager->close();
+        WindowMgrArchives *again = openManager();
+        QCOMPARE(again->size(), QSize(700, 450));
+
+        auto *chooser = new WindowMgrArchives(again);
+        m_windows << chooser;
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("Select a Record"));
+        QVERIFY(chooser->findChild<QWidget *>(QStringLiteral("selectBar"))->isVisibleTo(chooser));
+    }
+
+    void theRecordsTableShowsEachValueUnderItsField()
+    {
+        RcTemplateInstance *first = newRecord(m_day, QStringLiteral("first"));
+        QVERIFY(first);
+        valueOf<RcValueString>(first, QStringLiteral("Note"))->setStringValue(QStringLiteral("note 1"));
+        valueOf<RcValueString>(first, QStringLiteral("Mood"))->setStringValue(QStringLiteral("mood 1"));
+        valueOf<RcValueDate>(first, QStringLiteral("When"))->setDateValue(QDate(2021, 5, 6));
+        valueOf<RcValueNumber>(first, QStringLiteral("Pace"))->setNumberValue(QStringLiteral("1.23456789"));
+        valueOf<RcValueReference>(first, QStringLiteral("Entry"))->setReferenceId(1);
+        QVERIFY(gpBuf->saveRcTemplateInstance(first));
+        // Its text links stored in the other order: the cells still follow the fields.
+        const int note = valueOf<RcValueString>(first, QStringLiteral("Note"))->getId();
+        const int mood = valueOf<RcValueString>(first, QStringLiteral("Mood"))->getId();
+        QVERIFY(run(QStringLiteral("DELETE FROM rc_templateinstance2component WHERE tiid = ? AND component_type = "
+                                   "'RCE_STRING'"),
+                    {first->getId()}));
+        QVERIFY(run(QStringLiteral("INSERT INTO rc_templateinstance2component (tiid, vcid, component_type) VALUES "
+                                   "(?, ?, 'RCE_STRING'), (?, ?, 'RCE_STRING')"),
+                    {first->getId(), mood, first->getId(), note}));
+        const int dayId = m_day->getId();
+        m_cache->reopen(); // the objects above are gone with the cache
+        RcTemplate *day = gpBuf->getRecordTemplate(dayId);
+
+        WindowMgrArchives *manager = openOn(day);
+        QCOMPARE(manager->currentTemplateId(), day->getId());
+        QCOMPARE(hint(manager, "recordsHint"), QStringLiteral("<font size='small'>Records for <b>Day</b> </font>"));
+        QCOMPARE(headers(manager), QStringList({"Notes", "When", "Note", "Mood", "Weight", "Steps", "Pace", "Entry",
+                                                "Site", "About"}));
+        QCOMPARE(column(manager, 0), QStringList{"first"});
+        QCOMPARE(column(manager, 1), QStringList{"2021-05-06 12:00:00"}); // a date only, with its time
+        QCOMPARE(column(manager, 2), QStringList{"note 1"});
+        QCOMPARE(column(manager, 3), QStringList{"mood 1"});
+        QCOMPARE(column(manager, 6), QStringList{"1.23457"});
+        QCOMPARE(column(manager, 7), QStringList{"A walk"});
+        QCOMPARE(column(manager, 8), QStringList{"## No bookmark yet selected ##"});
+        QCOMPARE(column(manager, 9), QStringList{"## No record yet selected ##"});
+
+        // A template without fields has the notes only.
+        RcTemplate *bare = makeTemplate(QStringLiteral("Bare"), {});
+        manager->folderTree()->setCurrentItem(nullptr);
+        manager->displayTemplates(kMyTemplates);
+        manager->templateList()->setCurrentItem(templateItem(manager->templateList(), bare->getId()));
+        QCOMPARE(headers(manager), QStringList{"Notes"});
+    }
+
+    void showingAnotherRecordStoresOnlyAChangedOne()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        QVERIFY(a && b);
+        WindowMgrArchives *manager = openOn(m_day);
+        QCOMPARE(column(manager), QStringList({"A", "B"}));
+
+        // "Save Record" before anything is shown writes nothing.
+        const QString storedA = storedRecord(a->getId());
+        manager->saveInstance();
+        QCOMPARE(storedRecord(a->getId()), storedA);
+
+        clickRecord(manager, a->getId());
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        clickRecord(manager, b->getId()); // A untouched: nothing written
+        QCOMPARE(storedRecord(a->getId()), storedA);
+
+        clickRecord(manager, a->getId());
+        textEditor(manager, RCE_STRING)->setPlainText(QStringLiteral("written when B is shown"));
+        manager->findChild<QTextEdit *>(QStringLiteral("recordNotes"))->setPlainText(QStringLiteral("A2"));
+        clickRecord(manager, b->getId());
+        QCOMPARE(manager->shownInstanceId(), b->getId());
+        QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {a->getId()}),
+                 QStringLiteral("A2"));
+        QVERIFY(storedRecord(a->getId()).contains(QStringLiteral("written when B is shown")));
+        QCOMPARE(column(manager), QStringList({"A2", "B"}));
+        QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("B"));
+
+        // "Save Record" stores the shown record and its row shows the change.
+        manager->findChild<QTextEdit *>(QStringLiteral("recordNotes"))->setPlainText(QStringLiteral("0 first now"));
+        manager->saveInstance();
+        QCOMPARE(column(manager), QStringList({"0 first now", "A2"}));
+        QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("0 first now"));
+    }
+
+    void aRefusedChangeKeepsTheRecordShown()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        QVERIFY(a && b);
+        WindowMgrArchives *manager = openOn(m_day);
+        clickRecord(manager, a->getId());
+        for (QcLineEdit *edit : manager->recordForm()->findChildren<QcLineEdit *>()) {
+            if (edit->getFieldKind() == RCE_NUMBER)
+                edit->setText(QStringLiteral("not a number"));
+        }
+        SeamRecorder seams;
+        clickRecord(manager, b->getId());
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("A"));
+    }
+
+    void newRecordsNeedATemplateAndBecomeCurrent()
+    {
+        WindowMgrArchives *manager = openManager();
+        SeamRecorder seams;
+        manager->createNewTemplateInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No Template has been selected\n\n"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+
+        manager->folderTree()->setCurrentItem(folderItem(manager->folderTree(), kMyTemplates));
+        manager->templateList()->setCurrentItem(templateItem(manager->templateList(), m_day->getId()));
+        manager->createNewTemplateInstance();
+        QCOMPARE(column(manager), QStringList{"Day"}); // a new record's notes are its template's name
+        const int id = number(QStringLiteral("SELECT MAX(tiid) FROM rctemplate_instance"));
+        QCOMPARE(manager->shownInstanceId(), id);
+        QCOMPARE(manager->recordsView()->currentIndex().data(ModelSortedList::ListIdRole).toInt(), id);
+        QVERIFY(manager->recordForm()->shownRecord());
+        // One fresh value per field, stored numbers first, then texts, the date and references.
+        QSqlQuery links;
+        links.prepare(QStringLiteral("SELECT component_type FROM rc_templateinstance2component WHERE tiid = ? "
+                                     "ORDER BY rowid"));
+        links.addBindValue(id);
+        QVERIFY(links.exec());
+        QStringList kinds;
+        while (links.next())
+            kinds << links.value(0).toString();
+        QCOMPARE(kinds, QStringList({"RCE_NUMBER", "RCE_NUMBER", "RCE_NUMBER", "RCE_STRING", "RCE_STRING",
+                                     "RCE_DATETIME", "RCE_REFERENCE", "RCE_REFERENCE", "RCE_REFERENCE"}));
+    }
+
+    void deletingARecordAsksAndAFailureChangesNothing()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        QVERIFY(a && b);
+        WindowMgrArchives *manager = openOn(m_day);
+        SeamRecorder seams;
+        manager->deleteInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No record has been selected"});
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+
+        clickRecord(manager, a->getId());
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        manager->deleteInstance();
+        QCOMPARE(seams.messages.last().text, QStringLiteral("Are you sure that you want to delete the record of : \n\n'A' \n\n"));
+        QCOMPARE(column(manager), QStringList({"A", "B"}));
+
+        // A journal that refuses to be written: the record, its row and the form stay.
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteInstance();
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The record could not be deleted\n\n"));
+        QCOMPARE(column(manager), QStringList({"A", "B"}));
+        QCOMPARE(manager->recordForm()->shownRecord(), gpBuf->getRecordTemplateInstance(a->getId()));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteInstance();
+        QCOMPARE(column(manager), QStringList{"B"});
+        QVERIFY(!manager->recordForm()->shownRecord());
+        QCOMPARE(manager->recordForm()->table()->rowCount(), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
+    }
+
+    void upAndDownWalkThroughTheRecords()
+    {
+        for (const char *notes : {"A", "B", "C"})
+            QVERIFY(newRecord(m_day, QLatin1String(notes)));
+        WindowMgrArchives *manager = openOn(m_day);
+        ViewInstances *view = manager->recordsView();
+        clickRecord(manager, view->recordIdAt(manager->recordsProxy()->index(0, 0)));
+        const auto shownNotes = [manager] {
+            return manager->recordForm()->shownRecord() ? manager->recordForm()->shownRecord()->getNotes() : QString();
+        };
+        QTest::keyClick(view, Qt::Key_Up); // the first row: nothing
+        QCOMPARE(shownNotes(), QStringLiteral("A"));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(shownNotes(), QStringLiteral("B"));
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Down); // the last row: nothing
+        QCOMPARE(shownNotes(), QStringLiteral("C"));
+        QTest::keyClick(view, Qt::Key_Home); // no other key acts
+        QCOMPARE(shownNotes(), QStringLiteral("C"));
+        QCOMPARE(view->currentIndex().row(), 2);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(shownNotes(), QStringLiteral("B"));
+    }
+
+    void templatesMoveBetweenFoldersButNotSystemFolders()
+    {
+        const int other = gpBuf->createTemplateFolder(0, QStringLiteral("Other"), QString(), QString());
+        const int system = gpBuf->createTemplateFolder(0, QStringLiteral("Delivered"), QString(), QString());
+        QVERIFY(run(QStringLiteral("UPDATE collection_rctemplate SET system_use = 1 WHERE coll_id = ?"), {system}));
+        const int day = m_day->getId();
+        m_cache->reopen();
+        WindowMgrArchives *manager = openManager();
+        SeamRecorder seams;
+        manager->moveTemplate(); // no folder chosen: nothing at all
+        QVERIFY(seams.messages.isEmpty());
+
+        manager->folderTree()->setCurrentItem(folderItem(manager->folderTree(), kMyTemplates));
+        manager->templateList()->setCurrentItem(templateItem(manager->templateList(), day));
+        const auto chooseFolder = [](int id) {
+            return [id](QWidget *modal) {
+                auto *chooser = qobject_cast<DialogSelectTemplateFolder *>(modal);
+                QVERIFY(chooser);
+                chooser->folderTree()->setCurrentItem(folderItem(chooser->folderTree(), id));
+                chooser->accept();
+            };
+        };
+        {
+            ModalAnswer answer(chooseFolder(system));
+            manager->moveTemplate();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{"Destination Folder is a System Folder\n\n"});
+        {
+            ModalAnswer answer(chooseFolder(other));
+            manager->moveTemplate();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(manager->templateList()->count(), 0);
+        QCOMPARE(number(QStringLiteral("SELECT group_id FROM rc_template2group WHERE tid = ?"), {day}), other);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = ?"), {day}), 1);
+
+        manager->folderTree()->setCurrentItem(folderItem(manager->folderTree(), system));
+        manager->moveTemplate();
+        QCOMPARE(seams.messageTexts().last(), QStringLiteral("Current Folder is a System Folder\n\n"));
+    }
+
+    void theSelectModeHandsTheShownRecordBack()
+    {
+        RcTemplateInstance *asking = newRecord(m_day, QStringLiteral("asking"));
+        RcTemplateInstance *target = newRecord(m_day, QStringLiteral("target"));
+        QVERIFY(asking && target);
+        RcValueReference *about = valueOf<RcValueReference>(asking, QStringLiteral("About"));
+        WindowMgrArchives *manager = openOn(m_day);
+        clickRecord(manager, asking->getId());
+
+        // The record form's "Select" of a record reference opens the chooser.
+        TodoTabRecord *form = manager->recordForm();
+        QTableWidgetItem *select = nullptr;
+        for (int row = 0; row < form->table()->rowCount(); ++row) {
+            QTableWidgetItem *item = form->table()->item(row, 0);
+            if (item && item->type() == TodoTabRecord::SelectRecord)
+                select = item;
+        }
+        QVERIFY(select);
+        emit form->table()->itemClicked(select);
+        WindowMgrArchives *chooser = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *candidate = qobject_cast<WindowMgrArchives *>(w);
+            if (candidate && candidate->isSelectMode() && candidate->isVisible())
+                chooser = candidate;
+        }
+        QVERIFY(chooser);
+        m_windows << chooser;
+        QCOMPARE(chooser->targetValueId, about->getId());
+        auto *add = chooser->findChild<QPushButton *>(QStringLiteral("addReferenceButton"));
+        add->click(); // nothing shown yet: nothing happens
+        QVERIFY(chooser->isVisible());
+
+        chooser->folderTree()->setCurrentItem(folderItem(chooser->folderTree(), kMyTemplates));
+        chooser->templateList()->setCurrentItem(templateItem(chooser->templateList(), m_day->getId()));
+        clickRecord(chooser, target->getId());
+        QCOMPARE(chooser->findChild<QLineEdit *>(QStringLiteral("selectedRecordLine"))->text(), QStringLiteral("target"));
+        add->click();
+        QVERIFY(!chooser->isVisible());
+        QVERIFY(form->hasChanges());
+        manager->saveInstance();
+        QCOMPARE(storedValue(RCE_REFERENCE, about->getId()), QString::number(target->getId()));
+        QCOMPARE(column(manager, 9), QStringList({"target", "## No record yet selected ##"}));
+    }
+
+private:
+    std::unique_ptr<FreshCache> m_cache;
+    RcTemplate *m_day = nullptr;
+    QList<QWidget *> m_windows;
+};
+
+MERIDANE_TEST_MAIN(TestRecordManager)
+#include "tst_recordmanager.moc"

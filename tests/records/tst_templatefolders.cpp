@@ -1,0 +1,346 @@
+// Template folders and template lists: the folder tree as the cache fills it
+// (nesting, system folders, orphans), adding, renaming and deleting folders
+// (the question says what goes with a folder; a failed delete changes
+// nothing on screen), the template list's commands and the two choosers.
+#include "modalanswer.h"
+#include "recordfixture.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "records/dialogselecttemplate.h"
+#include "records/dialogselecttemplatefolder.h"
+#include "records/listrctemplates.h"
+#include "records/treefolderstemplates.h"
+#include "records/windowmgrarchives.h"
+#include "records/windowrctemplate.h"
+
+#include <QLabel>
+#include <QSettings>
+
+using namespace RecordFixture;
+
+namespace {
+
+// The tree as indented names, depth first.
+QStringList outline(QTreeWidget *tree)
+{
+    QStringList lines;
+    QTreeWidgetItemIterator it(tree);
+    for (; *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        lines << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0);
+    }
+    return lines;
+}
+
+QTreeWidgetItem *itemNamed(QTreeWidget *tree, const QString &name)
+{
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row)
+        items << list->item(row)->text();
+    return items;
+}
+
+int folder(int parent, const QString &name)
+{
+    return gpBuf->createTemplateFolder(parent, name, QString(), QString());
+}
+
+} // namespace
+
+class TestTemplateFolders : public QObject
+{
+    Q_OBJECT
+
+    WindowMgrArchives *openManager()
+    {
+        auto *manager = new WindowMgrArchives(nullptr, Qt::WindowFlags());
+        m_windows << manager;
+        manager->show();
+        return manager;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings().clear();
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(m_windows);
+        m_windows.clear();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        Seams::resetAll();
+        m_cache.reset();
+    }
+
+    void theTreeNestsFoldersByNameAndLeavesOrphansOut()
+    {
+        const int zoo = folder(0, QStringLiteral("Zoo"));
+        folder(zoo, QStringLiteral("b child"));
+        const int aChild = folder(zoo, QStringLiteral("A child"));
+        folder(aChild, QStringLiteral("grandchild"));
+        const int gone = folder(0, QStringLiteral("Gone"));
+        folder(gone, QStringLiteral("Orphan"));
+        QVERIFY(run(QStringLiteral("DELETE FROM collection_rctemplate WHERE coll_id = ?"), {gone}));
+        QVERIFY(run(QStringLiteral("UPDATE collection_rctemplate SET system_use = 1 WHERE coll_id = ?"), {zoo}));
+        m_cache->reopen();
+
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        QCOMPARE(outline(tree), QStringList({"My Templates", "Zoo*", "  A child", "    grandchild", "  b child"}));
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Template Folders"));
+        QCOMPARE(itemNamed(tree, QStringLiteral("A child"))->text(1).toInt(), aChild);
+        QCOMPARE(itemNamed(tree, QStringLiteral("A child"))->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+
+        // The lowest-id root folder is current after a refill, whatever its place.
+        tree->refill();
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("My Templates"));
+        QCOMPARE(manager->currentFolderId(), kMyTemplates);
+        QVERIFY(itemNamed(tree, QStringLiteral("A child"))->isExpanded());
+    }
+
+    void foldersAreAddedAndRenamedAsTyped()
+    {
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        SeamRecorder seams;
+        seams.textAnswers << QString() << QString() << QStringLiteral("   ");
+        tree->addRootFolder(); // cancelled
+        tree->addRootFolder(); // cancelled
+        QCOMPARE(outline(tree), QStringList{"My Templates"});
+        tree->addRootFolder();
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Create a Root Level Folder"));
+        QCOMPARE(outline(tree), QStringList({"   ", "My Templates"})); // blanks are a name
+
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("My Templates")));
+        seams.textAnswers << QStringLiteral("Health");
+        tree->addChildFolder();
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Create a Child Folder for the Folder of 'My Templates'"));
+        QCOMPARE(outline(tree), QStringList({"   ", "My Templates", "  Health"}));
+
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
+        seams.textAnswers << QStringLiteral("Body & Mind");
+        tree->renameFolder();
+        QCOMPARE(seams.textRequests.last().text, QStringLiteral("Health"));
+        QCOMPARE(outline(tree), QStringList({"   ", "My Templates", "  Body & Mind"}));
+        QCOMPARE(text(QStringLiteral("SELECT coll_name FROM collection_rctemplate WHERE parent_id = 1")),
+                 QStringLiteral("Body & Mind"));
+        QCOMPARE(gpBuf->getLabelForTemplateFolder(itemNamed(tree, QStringLiteral("Body & Mind"))->text(1).toInt()),
+                 QStringLiteral("My Templates:Body & Mind"));
+    }
+
+    void systemFoldersRefuseChanges_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("child") << "child" << "Folder Cannot Be Modified \n\n";
+        QTest::newRow("rename") << "rename" << "Folder Cannot Be Renamed \n\n";
+        QTest::newRow("delete") << "delete" << "Folder Cannot Be Deleted \n\n";
+    }
+
+    void systemFoldersRefuseChanges()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, refusal);
+        QVERIFY(run(QStringLiteral("UPDATE collection_rctemplate SET system_use = 1 WHERE coll_id = 1")));
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("My Templates*")));
+        SeamRecorder seams;
+        seams.textAnswers << QStringLiteral("never asked");
+        if (operation == QLatin1String("child"))
+            tree->addChildFolder();
+        else if (operation == QLatin1String("rename"))
+            tree->renameFolder();
+        else
+            tree->deleteFolder();
+        QCOMPARE(seams.messageTexts(), QStringList{refusal});
+        QVERIFY(seams.textRequests.isEmpty());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM collection_rctemplate")), 1);
+        QCOMPARE(outline(tree), QStringList{"My Templates*"});
+    }
+
+    void deletingAFolderSaysWhatGoesWithIt()
+    {
+        const int health = folder(kMyTemplates, QStringLiteral("Health"));
+        const int sleep = folder(health, QStringLiteral("Sleep"));
+        RcTemplate *day = dayTemplate(health);
+        RcTemplate *night = makeTemplate(QStringLiteral("Night"), {{RCE_STRING, QStringLiteral("Dream"), QString()}},
+                                         sleep);
+        QVERIFY(day && night);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(newRecord(day, QStringLiteral("day %1").arg(i)));
+        QVERIFY(newRecord(night, QStringLiteral("night")));
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::No;
+        tree->deleteFolder();
+        QCOMPARE(seams.messages.last().text,
+                 QStringLiteral("Are you sure that you want to delete the folder of : \n\n'Health' \n"));
+        const QString told = seams.messages.last().informativeText;
+        QVERIFY2(told.contains(QStringLiteral("CHILD FOLDERS (1)")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("TEMPLATES filed in these folders (2)")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("RECORDS of these templates (4)")), qPrintable(told));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM collection_rctemplate")), 3);
+
+        // A journal that refuses the delete: the tree stays as it was.
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        seams.messageAnswers << QMessageBox::Yes;
+        tree->deleteFolder();
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The folder could not be deleted\n\n"));
+        const QString cause = gpBuf->lastError();
+        QVERIFY(!cause.isEmpty());
+        const QString failure = seams.messages.last().informativeText;
+        QVERIFY2(failure.startsWith(QStringLiteral("The folder and everything in it are still stored. "))
+                     && failure.endsWith(cause),
+                 qPrintable(failure));
+        QCOMPARE(outline(tree), QStringList({"My Templates", "  Health", "    Sleep"}));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Health"));
+
+        seams.messageAnswers << QMessageBox::Yes;
+        tree->deleteFolder();
+        QCOMPARE(outline(tree), QStringList{"My Templates"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+    }
+
+    void theTemplateListCreatesEditsAndDeletesInItsFolder()
+    {
+        RcTemplate *day = dayTemplate();
+        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {});
+        QVERIFY(day && walk);
+        QVERIFY(newRecord(day, QStringLiteral("one")));
+        WindowMgrArchives *manager = openManager();
+        ListRcTemplates *list = manager->templateList();
+        SeamRecorder seams;
+        list->newTemplate(); // no folder chosen yet
+        QCOMPARE(seams.messageTexts(), QStringList{"No Template Folder has been selected \n\n"});
+
+        manager->folderTree()->setCurrentItem(itemNamed(manager->folderTree(), QStringLiteral("My Templates")));
+        QCOMPARE(texts(list), QStringList({"Day", "Walk"}));
+        QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text(),
+                 QStringLiteral("<font size='small'><b>My Templates</b> Templates</font>"));
+        list->newTemplate();
+        list->setCurrentRow(1);
+        list->editTemplate();
+        QList<WindowRcTemplate *> editors;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *editor = qobject_cast<WindowRcTemplate *>(w); editor && editor->isVisible())
+                editors << editor;
+        }
+        QCOMPARE(editors.size(), 2);
+        for (WindowRcTemplate *editor : std::as_const(editors))
+            m_windows << editor;
+
+        // A delete that fails keeps the item; one that works takes the template and its records.
+        list->setCurrentRow(0);
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        seams.messageAnswers << QMessageBox::Yes;
+        list->deleteTemplate();
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The template could not be deleted\n\n"));
+        QCOMPARE(texts(list), QStringList({"Day", "Walk"}));
+        seams.messageAnswers << QMessageBox::Yes;
+        list->deleteTemplate();
+        QCOMPARE(seams.messages.last().informativeText,
+                 QStringLiteral("Note that this will remove this template and all of the records for this template. "));
+        QCOMPARE(texts(list), QStringList{"Walk"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+        list->refreshView();
+        QCOMPARE(texts(list), QStringList{"Walk"});
+    }
+
+    void aListWithoutAFolderRefusesNewAndEdit()
+    {
+        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {});
+        QWidget timeline;
+        ListRcTemplates list(&timeline);
+        list.addTemplate(walk);
+        list.addTemplate(walk);
+        QCOMPARE(texts(&list), QStringList({"Walk", "Walk"}));
+        list.refreshView(); // no folder: nothing
+        QCOMPARE(list.count(), 2);
+        SeamRecorder seams;
+        list.setCurrentRow(0);
+        list.newTemplate();
+        list.editTemplate();
+        list.moveTemplate();
+        QCOMPARE(seams.messageTexts(), QStringList({"No Template Folder has been selected \n\n",
+                                                    "No Template Folder has been selected \n\n"}));
+    }
+
+    void theTemplateChooserFiltersAndHandsBackAnId()
+    {
+        RcTemplate *day = dayTemplate(); // a date and numbers
+        RcTemplate *diary = makeTemplate(QStringLiteral("Diary"), {{RCE_DATETIME, QStringLiteral("On"),
+                                                                     QStringLiteral("RCD_DATETIME")}});
+        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {{RCE_NUMBER, QStringLiteral("Steps"),
+                                                                  QStringLiteral("RCN_INTEGER")}});
+        const int sub = folder(kMyTemplates, QStringLiteral("Sub"));
+        QVERIFY(day && diary && walk);
+
+        const auto offered = [](bool graphable, bool timelineable) {
+            DialogSelectTemplate chooser(nullptr);
+            chooser.onlyTimeplotGraphable = graphable;
+            chooser.onlyTimelineable = timelineable;
+            chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), QStringLiteral("My Templates")));
+            return texts(chooser.templateList());
+        };
+        QCOMPARE(offered(false, false), QStringList({"Day", "Diary", "Walk"}));
+        QCOMPARE(offered(false, true), QStringList({"Day", "Diary"}));
+        QCOMPARE(offered(true, false), QStringList{"Day"});
+
+        DialogSelectTemplate chooser(nullptr);
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Select a Record Template"));
+        QCOMPARE(chooser.getChosenTemplateId(), -1);
+        chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), QStringLiteral("My Templates")));
+        chooser.templateList()->setCurrentRow(1);
+        QCOMPARE(chooser.getChosenTemplateId(), diary->getId());
+        // Another folder clears the choice.
+        chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), QStringLiteral("Sub")));
+        QCOMPARE(chooser.getChosenTemplateId(), -1);
+        QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text(),
+                 QStringLiteral("<font size='small'><b>My Templates:Sub</b> Templates</font>"));
+        QCOMPARE(chooser.templateList()->count(), 0);
+        Q_UNUSED(sub)
+    }
+
+    void theFolderChooserHandsBackTheSelectedFolder()
+    {
+        const int health = folder(kMyTemplates, QStringLiteral("Health"));
+        DialogSelectTemplateFolder chooser(nullptr);
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Select a Template Folder"));
+        QVERIFY(!chooser.findChild<QWidget *>(QStringLiteral("templatesGroup"))->isVisibleTo(&chooser));
+        QCOMPARE(chooser.getChosenFolderId(), -1);
+        chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), QStringLiteral("Health")));
+        QCOMPARE(chooser.getChosenFolderId(), health);
+        // A folder added in the chooser: the lowest-id root folder is selected.
+        SeamRecorder seams;
+        seams.textAnswers << QStringLiteral("New");
+        chooser.folderTree()->addRootFolder();
+        QCOMPARE(chooser.getChosenFolderId(), kMyTemplates);
+    }
+
+private:
+    std::unique_ptr<FreshCache> m_cache;
+    QList<QWidget *> m_windows;
+};
+
+MERIDANE_TEST_MAIN(TestTemplateFolders)
+#include "tst_templatefolders.moc"
