@@ -50,6 +50,7 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
         m_schedule = m_ownSchedule.get();
     }
     m_project = gpBuf ? gpBuf->getTodoProject(projectId) : nullptr;
+    m_record = (gpBuf && recordId > 0) ? gpBuf->getRecordTemplateInstance(recordId) : nullptr;
 }
 
 KvTodo::~KvTodo() = default;
@@ -189,6 +190,13 @@ void KvTodo::substituteProject(const QHash<KvTodoProject *, KvTodoProject *> &by
     const auto found = by.constFind(m_project);
     if (m_project && found != by.cend())
         m_project = found.value();
+}
+
+void KvTodo::substituteRecord(const QHash<RcTemplateInstance *, RcTemplateInstance *> &by)
+{
+    const auto found = by.constFind(m_record);
+    if (m_record && found != by.cend())
+        m_record = found.value();
 }
 
 // ---- Tags and categories ----
