@@ -141,9 +141,16 @@ bool KvDbBuffer::saveTodo(KvTodo *todo)
 
 bool KvDbBuffer::storeNewTodoTags(KvTodo *todo, CacheTransaction &tx)
 {
+    QList<KvTag *> *tags = todo->getTags();
+    // Logged first, so undone last: after a failed save the new tags have
+    // left the cache again and the to-do keeps the list it was given.
+    tx.onRollback([todo, before = *tags] {
+        todo->clearTags();
+        for (KvTag *tag : before)
+            todo->addTag(tag);
+    });
     // A typed text that the journal holds (now) as a tag is linked as that
     // tag; any other is stored as a new tag. Each tag is linked once.
-    QList<KvTag *> *tags = todo->getTags();
     QList<KvTag *> linked;
     QSet<int> ids;
     for (KvTag *tag : std::as_const(*tags)) {
@@ -160,13 +167,6 @@ bool KvDbBuffer::storeNewTodoTags(KvTodo *todo, CacheTransaction &tx)
             linked.append(tag);
         }
     }
-    if (linked == *tags)
-        return true;
-    tx.onRollback([todo, before = *tags] {
-        todo->clearTags();
-        for (KvTag *tag : before)
-            todo->addTag(tag);
-    });
     *tags = linked;
     return true;
 }

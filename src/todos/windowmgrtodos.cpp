@@ -206,6 +206,7 @@ void WindowMgrTodos::initializeLayout()
     m_view->sortByColumn(0, Qt::AscendingOrder);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setUniformRowHeights(true); // rows are one line each: no measuring of every row
+    m_view->header()->setMinimumSectionSize(20); // the narrowest column ("*")
     ui->listViewSlot->addWidget(m_view);
 
     auto *listBar = new QToolBar(tr("Todo ToolBar"), ui->listGroup);

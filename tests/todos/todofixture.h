@@ -6,6 +6,7 @@
 #include "model/kvschedule.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"

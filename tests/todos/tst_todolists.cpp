@@ -112,7 +112,8 @@ private Q_SLOTS:
                  QStringLiteral("Completion Date & Time"));
         QVERIFY(!controller.modelFor(7));
         ControllerTodos other;
-        QCOMPARE(other.createModelFromDB(&owner, 9), other.nextModel);
+        TodoListModel *noBox = other.createModelFromDB(&owner, 9);
+        QCOMPARE(noBox, other.nextModel);
     }
 
     void rowsComeNewestFirstAndTwiceWhenOfferedTwice()
