@@ -507,6 +507,24 @@ private Q_SLOTS:
         QVERIFY(shownTitles(m.get()).contains(QStringLiteral("not yet")));
     }
 
+    void aRepeatingScheduleIsLeftAsItIs()
+    {
+        Manager m;
+        SeamRecorder seams;
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE schedules SET interval_type = 'SCD_WEEKLY'")));
+        gpBuf->getTodoItem(4)->getSchedule()->setIntervalType(SCD_WEEKLY); // as an older database holds it
+        m.press("scheduledButton");
+        QVERIFY(clickTodo(m.get(), 4));
+        {
+            ModalAnswer answer([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+            QMetaObject::invokeMethod(m.get(), "showScheduleDialog");
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{"The schedule was not changed."});
+        QCOMPARE(gpBuf->getTodoItem(4)->getSchedule()->getIntervalType(), int(SCD_WEEKLY));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT interval_type FROM schedules")).toString(),
+                 QStringLiteral("SCD_WEEKLY"));
+    }
+
     void categoriesOfTheShownTodo()
     {
         Manager m;
