@@ -75,7 +75,7 @@ public:
     bool getNoSchedule() const;  // the schedule neither repeats nor falls on a date
     QDateTime getDueDatetime() const; // the due date at midnight
     // Whether the schedule object belongs to this to-do rather than the cache.
-    bool ownsSchedule() const { return m_ownSchedule != nullptr; }
+    bool ownsSchedule() const { return !m_schedule || m_ownSchedule; }
 
     // ---- Project ----
     KvTodoProject *getProject() const { return m_project; }
@@ -129,8 +129,10 @@ public:
     void setTimeEstimate(double estimate) { m_timeEstimate = estimate; }
     int getTimeUnit() const { return m_timeUnit; }
     void setTimeUnit(int unit) { m_timeUnit = unit; }
-    QDateTime getCompletionDate() const { return m_completionDate; }
-    void setCompletionDate(const QDateTime &when) { m_completionDate = when; }
+    // A stored completion time is read from its text on first use: most
+    // to-dos a list loads never show theirs.
+    QDateTime getCompletionDate() const;
+    void setCompletionDate(const QDateTime &when);
     int getNotifyDays() const { return m_notifyDays; }
     void setNotifyDays(int days) { m_notifyDays = days; }
     // The record id as read from the row (tiid); -1 for none. The stored
@@ -160,9 +162,13 @@ private:
     QString m_image;
     QString m_notes;
     QString m_title;
-    QDateTime m_completionDate;
-    std::unique_ptr<KvSchedule> m_ownSchedule; // when the cache holds none for the to-do
-    KvSchedule *m_schedule = nullptr;
+    mutable QDateTime m_completionDate;
+    mutable QString m_completionText; // as stored, until read
+    // When the cache holds no schedule for a to-do read from a row, its own
+    // (a schedule of none) is made on first use: reading many to-dos would
+    // otherwise spend its time making schedules that are never asked for.
+    mutable std::unique_ptr<KvSchedule> m_ownSchedule;
+    mutable KvSchedule *m_schedule = nullptr;
     KvTodoProject *m_project = nullptr;
     RcTemplateInstance *m_record = nullptr;
     KvLazyList<KvTag> m_tags;

@@ -3,6 +3,8 @@
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
 
+#include <cmath>
+
 namespace TodoBoxes {
 
 bool isBox(int box)
@@ -103,6 +105,11 @@ bool accepts(KvTodo *todo, int box, const QDate &today)
 
 QString numberText(double value)
 {
+    // A whole number below a million (most percentages and estimates) reads
+    // the same as an integer, without the slower general conversion.
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e6
+        && !(value == 0 && std::signbit(value)))
+        return QString::number(qint64(value));
     return QString::number(value, 'g', 6);
 }
 

@@ -19,9 +19,8 @@ TodoListModel *makeModel(int box, QObject *parent)
 }
 } // namespace
 
-TodoListModel *ControllerTodos::createModelFromDB(QObject *parent, int box)
+void ControllerTodos::createModels(QObject *parent)
 {
-    qCDebug(lcTodos) << "In ControllerTodos::createModelFromDB... ";
     allTodosModel = makeModel(TB_ALL_TODOS, parent);
     nextModel = makeModel(TB_NEXT, parent);
     inboxModel = makeModel(TB_INBOX, parent);
@@ -29,6 +28,12 @@ TodoListModel *ControllerTodos::createModelFromDB(QObject *parent, int box)
     scheduledModel = makeModel(TB_SCHEDULED, parent);
     todayModel = makeModel(TB_TODAY, parent);
     trashModel = makeModel(TB_TRASH, parent);
+}
+
+TodoListModel *ControllerTodos::createModelFromDB(QObject *parent, int box)
+{
+    qCDebug(lcTodos) << "In ControllerTodos::createModelFromDB... ";
+    createModels(parent);
     if (gpBuf)
         gpBuf->loadTodosForProject(0, this, box);
     TodoListModel *model = modelFor(box);
@@ -61,6 +66,7 @@ TodoListModel::Row ControllerTodos::makeRow(KvTodo *todo, int box, const QDate &
 {
     TodoListModel::Row row;
     row.id = todo->getId();
+    row.texts.reserve(TodoBoxes::columns(box).size());
     for (TodoColumn column : TodoBoxes::columns(box))
         row.texts.append(TodoBoxes::cellText(todo, column, today));
     return row;

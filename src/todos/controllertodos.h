@@ -19,6 +19,8 @@ public:
     // model with every to-do it accepts and returns it (the Next model for a
     // value that is no box).
     TodoListModel *createModelFromDB(QObject *parent, int box);
+    // The seven models, every one empty.
+    void createModels(QObject *parent);
     // The box's model; null for a value that is no box or before createModelFromDB.
     TodoListModel *modelFor(int box) const;
 

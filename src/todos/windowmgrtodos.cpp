@@ -248,8 +248,11 @@ void WindowMgrTodos::initializeContent()
         ui->projectTree->setCurrentItem(gpBuf->loadTodoProjects(ui->projectTree, true));
     m_currentProjectId = 0;
 
+    // The models start empty: the Today box shown below is the first list
+    // filled (a fill of the Next list first would never be seen).
     m_controller = std::make_unique<ControllerTodos>();
-    m_currentModel = m_controller->createModelFromDB(this, TB_NEXT);
+    m_controller->createModels(this);
+    m_currentModel = m_controller->nextModel;
     setSourceModel(m_currentModel);
     m_view->setController(m_controller.get());
     if (gpBuf)
@@ -320,12 +323,13 @@ void WindowMgrTodos::switchToBox(int box)
     loadTodoDetails(-1);
     setAllBoxButtonsOff();
     boxButton(box)->setChecked(true);
+    // The box's list is refilled (its old rows going in the same step)
+    // before the proxy takes it, so that only the new rows are filtered.
+    if (gpBuf)
+        gpBuf->loadTodosForProject(m_currentProjectId, m_controller.get(), box, true);
     m_currentModel = m_controller->modelFor(box);
     setSourceModel(m_currentModel);
     m_currentBox = box;
-    // The old rows go and the new ones come in one step.
-    if (gpBuf)
-        gpBuf->loadTodosForProject(m_currentProjectId, m_controller.get(), box, true);
     const QList<int> &widths = shapeOf(box)->widths;
     for (int column = 0; column < widths.size(); ++column)
         m_view->setColumnWidth(column, widths.at(column));
@@ -377,6 +381,13 @@ void WindowMgrTodos::refreshView()
 {
     if (gpBuf)
         gpBuf->loadTodosForProject(m_currentProjectId, m_controller.get(), m_currentBox, true);
+    setDisplayFilterLabel();
+}
+
+void WindowMgrTodos::refilter()
+{
+    // The filter changed, not the to-dos: the rows stay and are tested again.
+    m_proxy->invalidate();
     setDisplayFilterLabel();
 }
 

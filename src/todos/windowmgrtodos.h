@@ -137,6 +137,7 @@ private:
     void restoreSettings();
 
     void switchToBox(int box);
+    void refilter();
     void rebuildProjectTree();
     // Warns that the shown to-do could not be stored; false then.
     bool reportStored(bool stored);

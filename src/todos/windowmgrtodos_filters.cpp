@@ -50,34 +50,34 @@ void WindowMgrTodos::addChosenTag(int id)
         return;
     m_chosenTags->addTag(tag->getText());
     m_proxy->addTag(tag);
-    refreshView();
+    refilter();
 }
 
 void WindowMgrTodos::refreshFromTags()
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::refreshFromTags...";
     m_proxy->setFilterTags(&m_chosenTags->tagList);
-    refreshView();
+    refilter();
 }
 
 void WindowMgrTodos::setAndOrTags(const QString &selected)
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::setAndOrTags...";
     m_proxy->tagsOrMode = selected == QLatin1String(WMT_TAGS_OR_MODE);
-    refreshView();
+    refilter();
 }
 
 void WindowMgrTodos::setCatsInModel()
 {
     m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
-    refreshView();
+    refilter();
 }
 
 void WindowMgrTodos::setAndOrCats(const QString &selected)
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::setAndOrCats...";
     m_proxy->catsOrMode = selected == QLatin1String(WMT_CATS_OR_MODE);
-    refreshView();
+    refilter();
 }
 
 void WindowMgrTodos::textFilterChanged()

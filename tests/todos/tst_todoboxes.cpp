@@ -150,6 +150,30 @@ private Q_SLOTS:
         QCOMPARE(TodoBoxes::cellText(todo, TodoColumn(column), kToday), text);
     }
 
+    void numbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "-0";
+        QTest::newRow("whole") << 50.0 << "50";
+        QTest::newRow("negative") << -2.0 << "-2";
+        QTest::newRow("below a million") << 999999.0 << "999999";
+        QTest::newRow("a million") << 1e6 << "1e+06";
+        QTest::newRow("seven digits") << 1234567.0 << "1.23457e+06";
+        QTest::newRow("small") << 0.0001 << "0.0001";
+        QTest::newRow("smaller") << 0.00001 << "1e-05";
+        QTest::newRow("fraction") << 12.5 << "12.5";
+    }
+
+    void numbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(TodoBoxes::numberText(value), text);
+        QCOMPARE(TodoBoxes::numberText(value), QString::number(value, 'g', 6));
+    }
+
     void textColumns()
     {
         Fixture fixture;
