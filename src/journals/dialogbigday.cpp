@@ -1,7 +1,8 @@
 #include "journals/dialogbigday.h"
-#include "storage/clock.h"
+#include "journals/safetextdocument.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -92,6 +93,7 @@ DialogBigday::DialogBigday(QWidget *parent)
     refreshButton->setText(tr("Refresh The Preview"));
     m_preview = new QTextBrowser(previewGroup);
     m_preview->setOpenLinks(false);
+    SafeTextDocument::install(m_preview); // the picture may name any file
     m_preview->setFixedHeight(260);
     m_preview->setMinimumWidth(160);
     previewColumn->addWidget(refreshButton);

@@ -5,9 +5,9 @@
 #include "journals/htmleditorform.h"
 #include "journals/htmleditorowner.h"
 #include "journals/webeditview.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/linkopener.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -223,7 +223,7 @@ bool HtmlEditor::load(const QString &fileName)
 
 bool HtmlEditor::loadHtml(const QString &html)
 {
-    return showLoaded(m_form->webView->loadHtml(html), WebEditView::scratchFileName());
+    return showLoaded(m_form->webView->loadHtml(html), m_form->webView->scratchFilePath());
 }
 
 bool HtmlEditor::replaceWithFile(const QString &fileName)

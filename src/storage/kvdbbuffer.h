@@ -1,6 +1,5 @@
 #pragma once
-#include "exchange/kvdbimport.h"
-#include "model/rcforward.h"
+#include "model/kvforward.h"
 #include "storage/entitykeeper.h"
 #include "storage/kindstore.h"
 #include "storage/kvdbfillsql.h"
@@ -18,30 +17,9 @@
 #include <memory>
 
 class BrowserTags;
-class KvAddress;
 class ControllerJournals;
 class ControllerTodos;
 class JournalListModel;
-class KvBookmark;
-class KvCategory;
-class KvCategoryType;
-class KvCollectionBookmark;
-class KvCollectionContact;
-class KvCollectionPlace;
-class KvCollectionPrompt;
-class KvContact;
-class KvJournal;
-class KvLibraryBookmark;
-class KvLibraryContact;
-class KvLibraryPlace;
-class KvLibraryPrompt;
-class KvPlace;
-class KvPrompt;
-class KvSchedule;
-class KvTag;
-class KvTodo;
-class KvTodoProject;
-class KvTypeJournal;
 class QLabel;
 class QProgressBar;
 class ListBookmarks;
@@ -51,8 +29,6 @@ class QComboBox;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
-enum MainItemType : int;
-enum TagType : int;
 class CacheTransaction;
 struct RcDeletion;
 struct RcStores;
@@ -542,7 +518,6 @@ private:
     // ---- Cache frame ----
     KvDbFillSql m_fill;
     KvDbGetSql m_get;
-    KvDbImport m_import;
     KvDbSql m_sql;
     EntityKeeper m_keeper; // declared before every store: it outlives them
 

@@ -4,7 +4,7 @@
 #include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/todoordering.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "todos/controllertodos.h"
 #include "model/kvtodo.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "storage/kvdbbuffer.h"
 #include "ui_dialogtreeprojects.h"
 #include "widgets/dialoggeneric.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QMenuBar>
 

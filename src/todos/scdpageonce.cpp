@@ -1,6 +1,6 @@
 #include "todos/scdpageonce.h"
 #include "model/kvschedule.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "ui_scdpageonce.h"
 
 ScdPageOnce::ScdPageOnce(QWidget *dialog)

@@ -1,5 +1,5 @@
 #include "todos/todorecordtab.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QCoreApplication>
 #include <QTableWidget>

@@ -1,10 +1,10 @@
 #include "todos/viewtodos.h"
 #include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "todos/windowmgrtodos.h"
 #include "widgets/filtermodels.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QAction>
 #include <QKeyEvent>

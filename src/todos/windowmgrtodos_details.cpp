@@ -6,9 +6,9 @@
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
 #include "model/todoboxes.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "todos/controllertodos.h"
 #include "todos/dialogschedule.h"
 #include "todos/dialogtreeprojects.h"
@@ -19,7 +19,7 @@
 #include "widgets/filtermodels.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listtags.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QToolBar>
 

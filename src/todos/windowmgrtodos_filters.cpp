@@ -2,7 +2,7 @@
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
 #include "widgets/browsertags.h"

@@ -2,12 +2,12 @@
 #include "journals/toolparts.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "todos/controllertodos.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
 #include "widgets/dialoggeneric.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QContextMenuEvent>
 

@@ -1,16 +1,17 @@
 // The to-do manager's "Record" tab, printing, export and the new journal entry.
 #include "journals/windowjedit.h"
+#include "journals/windowlinks.h"
 #include "model/kvtodo.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "todos/todorecordtab.h"
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -94,9 +95,10 @@ void WindowMgrTodos::printTodos()
 void WindowMgrTodos::exportTodos()
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::exportTodos";
-    // The to-do export wizard belongs to the exchange windows, which are not
-    // part of the program yet.
-    Seams::information(this, tr("Export To-Dos"), tr("Exporting To-Dos is not available yet."));
+    // The to-do export wizard lies in a layer above; it asks the writer itself
+    // what to export and where.
+    if (!WindowLinks::open(WindowLinks::Link::TodoExportWizard, this))
+        Seams::information(this, tr("Export To-Dos"), tr("Exporting To-Dos is not available yet."));
 }
 
 void WindowMgrTodos::newJournalEntry()

@@ -7,7 +7,7 @@
 
 #include "model/kvschedule.h"
 #include "model/kvtodoproject.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "todos/dialogschedule.h"
 #include "todos/dialogtreeprojects.h"

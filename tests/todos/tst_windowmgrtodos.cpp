@@ -9,14 +9,16 @@
 #include "todofixture.h"
 
 #include "journals/dialogtreecategories.h"
+#include "journals/windowlinks.h"
 #include "model/kvtag.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/pagedprintout.h"
 #include "todos/dialogschedule.h"
 #include "todos/dialogtreeprojects.h"
+#include "todos/todowindows.h"
 #include "widgets/dialoggeneric.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listcategories.h"
@@ -756,6 +758,52 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), (QStringList{"Records of To-Dos are not available yet.",
                                                     "Exporting To-Dos is not available yet."}));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+    }
+
+    void exportOpensTheRegisteredWizard()
+    {
+        Manager m;
+        QWidget *asker = nullptr;
+        QWidget wizard;
+        WindowLinks::setOpener(WindowLinks::Link::TodoExportWizard,
+                               [&asker, &wizard](QWidget *from, const QVariant &) -> QWidget * {
+                                   asker = from;
+                                   return &wizard;
+                               });
+        SeamRecorder seams;
+        m->findChild<QAction *>(QStringLiteral("exportAct"))->trigger();
+        WindowLinks::setOpener(WindowLinks::Link::TodoExportWizard, {});
+        QCOMPARE(asker, m.get());
+        QVERIFY(seams.messageTexts().isEmpty());
+    }
+
+    // ---- Opened by the lower layers ----
+    // Start-up, the journal manager's button and every window's Tools entry
+    // reach the to-do manager through the window links; each request makes a
+    // new window.
+    void theToolsEntryOpensANewManager()
+    {
+        FixedClock clock(kNow);
+        FreshCache cache;
+        QVERIFY(cache.isReady() && makeTodos());
+        registerTodoWindows();
+        WindowMain base(nullptr);
+        const auto managers = [] {
+            QList<WindowMgrTodos *> shown;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *manager = qobject_cast<WindowMgrTodos *>(top); manager && manager->isVisible())
+                    shown << manager;
+            }
+            return shown;
+        };
+        base.showRecordTodo(); // Tools > "To-Do List..."
+        base.showRecordTodo();
+        const QList<WindowMgrTodos *> opened = managers();
+        WindowLinks::setOpener(WindowLinks::Link::TodoManager, {});
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened.at(0) != opened.at(1));
+        QCOMPARE(sortedTitles(opened.at(0)), (QStringList{"Pay bill", "Pour concrete"}));
+        qDeleteAll(opened); // before the cache they point into
     }
 
     // ---- Printing ----
