@@ -141,6 +141,9 @@ private:
     void rebuildProjectTree();
     // Warns that the shown to-do could not be stored; false then.
     bool reportStored(bool stored);
+    // The informative text of a refused store: the journal database's own
+    // reason (locked, full, read-only) when it gave one, then `advice`.
+    static QString refusalText(const QString &advice = QString());
     QToolButton *boxButton(int box) const;
     int currentProjectItemId() const;
 

@@ -223,13 +223,22 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, bool store)
     return todo;
 }
 
+QString WindowMgrTodos::refusalText(const QString &advice)
+{
+    const QString why = gpBuf ? gpBuf->lastError() : QString();
+    QString text = why.isEmpty() ? tr("The journal database did not accept the changes.")
+                                 : tr("The journal database did not accept the changes: %1.").arg(why);
+    if (!advice.isEmpty())
+        text += QLatin1Char(' ') + advice;
+    return text;
+}
+
 bool WindowMgrTodos::reportStored(bool stored)
 {
     if (!stored)
         Seams::warning(this, tr("To-Do Lists"), tr("The To-Do could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("The journal database did not accept the changes. They stay in this window until it "
-                          "closes; save again to retry."));
+                       refusalText(tr("They stay in this window until it closes; save again to retry.")));
     return stored;
 }
 
@@ -355,7 +364,7 @@ KvTodo *WindowMgrTodos::createNewTodo()
     KvTodo *todo = gpBuf ? gpBuf->createTodo() : nullptr;
     if (!todo) {
         Seams::warning(this, tr("To-Do Lists"), tr("A new To-Do could not be created."), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The journal database did not accept it."));
+                       QMessageBox::NoButton, refusalText());
         return nullptr;
     }
     if (KvTodoProject *project = m_currentProjectId != 0 ? gpBuf->getTodoProject(m_currentProjectId) : nullptr) {

@@ -41,7 +41,7 @@ void WindowMgrTodos::saveRecordDetails(int id, bool store)
     m_recordTab->saveInstanceValues(record);
     if (store && !gpBuf->saveRcTemplateInstance(record))
         Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The journal database did not accept the changes."));
+                       QMessageBox::NoButton, refusalText());
 }
 
 void WindowMgrTodos::selectRecordTemplate()
@@ -61,7 +61,7 @@ bool WindowMgrTodos::attachNewRecord(int templateId)
     RcTemplateInstance *record = gpBuf->createTemplateInstance(templateId);
     if (!record || record->getId() < 1) {
         Seams::warning(this, tr("To-Do Lists"), tr("The record could not be created."), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The journal database did not accept it."));
+                       QMessageBox::NoButton, refusalText());
         return false;
     }
     // The to-do's link to it is stored at once too, so that it outlasts the

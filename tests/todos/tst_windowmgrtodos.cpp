@@ -314,6 +314,26 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos")), before);
     }
 
+    // A save the journal database refuses is reported with the database's
+    // own reason, and the edit stays in the details.
+    void aRefusedSaveSaysWhyAndKeepsTheEdit()
+    {
+        Manager m;
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON todos BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Call Ann today"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        SeamRecorder seams;
+        m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        QCOMPARE(seams.messageTexts(), QStringList{"The To-Do could not be saved."});
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann"));
+        QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Call Ann today"));
+    }
+
     void aTodoInNoFocusBoxStaysThere()
     {
         Manager m;
