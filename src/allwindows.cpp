@@ -1,11 +1,12 @@
 #include "allwindows.h"
-#include "libraries/librarywindows.h"
 
+#include "libraries/librarywindows.h"
 #include "records/recordwindows.h"
+#include "todos/todowindows.h"
 
 void registerAllWindows()
 {
-    // Each window layer adds its register…Windows() call here.
     registerLibraryWindows();
     registerRecordWindows();
+    registerTodoWindows();
 }

@@ -3,6 +3,7 @@
 #include "app/dialoglogin.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
+#include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
 #include "base/datalocation.h"
 #include "storage/kvdbbuffer.h"
@@ -14,8 +15,8 @@
 #include <QStatusBar>
 
 namespace {
-// Until the to-do manager is part of the program, a base window with its
-// title stands in for it.
+// A program built without the to-do windows (some tests) shows a base window
+// with the to-do manager's title in its place.
 WindowMain *showTodoManagerStandIn()
 {
     auto *window = new WindowMain(nullptr);
@@ -128,7 +129,8 @@ int startMeridane()
     login->showProgressValue(100, QStringLiteral("Finished startup"));
     if (windows.todoManager) {
         qCDebug(lcApp) << "Starting up WindowMgrTodos";
-        showTodoManagerStandIn();
+        if (!WindowLinks::open(WindowLinks::Link::TodoManager, nullptr))
+            showTodoManagerStandIn();
     }
     login->close();
     return 0;

@@ -2,6 +2,7 @@
 #include "app/dialogchangepassword.h"
 #include "app/kvdbmaster.h"
 #include "base/tracelog.h"
+#include "journals/windowlinks.h"
 #include "widgets/dialogpreferences.h"
 #include "base/seams.h"
 
@@ -12,8 +13,9 @@ namespace {
 enum class ToolWindow { TodoManager, Timeline, PatternAnalyst, Preferences };
 
 // The one place where the shared Tools entries reach the windows they open.
-// The to-do manager, the timeline and the pattern analysis wizard are not
-// part of the program yet: until they are, their entries open nothing.
+// The to-do manager lies in a layer above: it is reached through WindowLinks.
+// The timeline and the pattern analysis wizard are not part of the program
+// yet: until they are, their entries open nothing.
 void openToolWindow(ToolWindow which, WindowMain *asker)
 {
     switch (which) {
@@ -23,7 +25,9 @@ void openToolWindow(ToolWindow which, WindowMain *asker)
         dialog->show();
         break;
     }
-    case ToolWindow::TodoManager:    // a new WindowMgrTodos(asker), shown
+    case ToolWindow::TodoManager:
+        WindowLinks::open(WindowLinks::Link::TodoManager, asker);
+        break;
     case ToolWindow::Timeline:       // a new WindowTimeline(asker), shown
     case ToolWindow::PatternAnalyst: // a new WizardPatternAnalyst(asker), shown without blocking
         qCDebug(lcApp) << "Window not available yet";

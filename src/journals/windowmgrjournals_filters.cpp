@@ -26,36 +26,6 @@
 
 namespace {
 const char WMJ_EM[] = "<em style='color:#327086'>";
-
-// A wildcard pattern ("*", "?" and "[...]") as an expression that matches
-// anywhere in a text, "/" included.
-QString wildcardPattern(const QString &wildcard)
-{
-    QString pattern;
-    for (qsizetype i = 0; i < wildcard.size(); ++i) {
-        const QChar ch = wildcard.at(i);
-        if (ch == QLatin1Char('*')) {
-            pattern += QLatin1String(".*");
-        } else if (ch == QLatin1Char('?')) {
-            pattern += QLatin1Char('.');
-        } else if (ch == QLatin1Char('[')) {
-            const qsizetype close = wildcard.indexOf(QLatin1Char(']'), i + 1);
-            if (close < 0) {
-                pattern += QLatin1String("\\[");
-                continue;
-            }
-            QString set = wildcard.mid(i + 1, close - i - 1);
-            set.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-            if (set.startsWith(QLatin1Char('!')))
-                set[0] = QLatin1Char('^');
-            pattern += QLatin1Char('[') + set + QLatin1Char(']');
-            i = close;
-        } else {
-            pattern += QRegularExpression::escape(QString(ch));
-        }
-    }
-    return pattern;
-}
 } // namespace
 
 // ---- Refresh ----
@@ -229,23 +199,8 @@ void WindowMgrJournals::setAndOrCats(const QString &selected)
 
 void WindowMgrJournals::textFilterChanged()
 {
-    const QString text = m_patternLine->text();
-    QString pattern;
-    switch (m_syntaxCombo->currentData().toInt()) {
-    case 1:
-        pattern = wildcardPattern(text);
-        break;
-    case 2:
-        pattern = QRegularExpression::escape(text);
-        break;
-    default:
-        pattern = text;
-        break;
-    }
-    QRegularExpression expression(pattern);
-    if (!m_caseBox->isChecked())
-        expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-    m_proxy->setFilterRegularExpression(expression);
+    m_proxy->setFilterRegularExpression(ModelSortedList::patternExpression(
+        m_patternLine->text(), m_syntaxCombo->currentData().toInt(), m_caseBox->isChecked()));
     setDisplayFilterLabel();
 }
 

@@ -75,12 +75,18 @@ bool removeLastWithId(QList<T *> &list, const T *e)
 template<class T, class TextOf>
 QString joinTexts(const QList<T *> &list, TextOf textOf)
 {
-    QStringList texts;
+    // Written into one text: the lists of many rows are joined at once.
+    QString joined;
+    bool first = true;
     for (const T *e : list) {
-        if (e)
-            texts.append(textOf(e));
+        if (!e)
+            continue;
+        if (!first)
+            joined += QLatin1Char(',');
+        joined += textOf(e);
+        first = false;
     }
-    return texts.join(QLatin1Char(','));
+    return joined;
 }
 
 // The names from the root of a tree down to a node, joined by "::".

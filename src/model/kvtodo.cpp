@@ -10,7 +10,26 @@
 
 namespace {
 const char *const kTimeUnits[] = {"TTU_MINUTES", "TTU_HOURS", "TTU_DAYS", "TTU_WEEKS", "TTU_MONTHS"};
+
+// A stored completion time, "yyyy-MM-dd hh:mm:ss", as the date-time parser
+// reads it (an invalid date-time for any other text), without the parser:
+// loading the to-dos would spend most of its time there.
+QDateTime storedDateTime(const QString &text)
+{
+    static const char shape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != 19)
+        return QDateTime();
+    for (int i = 0; i < 19; ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (shape[i] == 'd' ? (ch < u'0' || ch > u'9') : ch != char16_t(shape[i]))
+            return QDateTime();
+    }
+    const auto number = [&text](int at, int length) { return QStringView(text).mid(at, length).toInt(); };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
+} // namespace
 
 KvTodo::KvTodo()
     : m_completionDate(Clock::now())
@@ -40,16 +59,12 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
     , m_image(image)
     , m_notes(notes)
     , m_title(title)
-    , m_completionDate(completionDate.isEmpty()
-                           ? Clock::now()
-                           : QDateTime::fromString(completionDate, QStringLiteral("yyyy-MM-dd hh:mm:ss")))
+    , m_completionDate(completionDate.isEmpty() ? Clock::now() : QDateTime())
+    , m_completionText(completionDate)
 {
     m_schedule = gpBuf ? gpBuf->getSchedule(scheduleId) : nullptr;
-    if (!m_schedule) {
-        m_ownSchedule = std::make_unique<KvSchedule>();
-        m_schedule = m_ownSchedule.get();
-    }
     m_project = gpBuf ? gpBuf->getTodoProject(projectId) : nullptr;
+    m_record = (gpBuf && recordId > 0) ? gpBuf->getRecordTemplateInstance(recordId) : nullptr;
 }
 
 KvTodo::~KvTodo() = default;
@@ -62,6 +77,21 @@ QString KvTodo::timeUnitText(int unit)
 int KvTodo::timeUnitFromText(const QString &text)
 {
     return KvCodes::value(kTimeUnits, text, TTU_HOURS);
+}
+
+QDateTime KvTodo::getCompletionDate() const
+{
+    if (!m_completionText.isEmpty()) {
+        m_completionDate = storedDateTime(m_completionText);
+        m_completionText.clear();
+    }
+    return m_completionDate;
+}
+
+void KvTodo::setCompletionDate(const QDateTime &when)
+{
+    m_completionDate = when;
+    m_completionText.clear();
 }
 
 // ---- Boxes ----
@@ -119,18 +149,21 @@ bool KvTodo::putInInbox(bool inInbox)
 
 QString KvTodo::getBoxesString() const
 {
-    QStringList boxes;
-    if (m_inInbox)
-        boxes << QStringLiteral("Inbox");
-    if (m_inSomeday)
-        boxes << QStringLiteral("Someday");
-    if (m_inToday)
-        boxes << QStringLiteral("Today");
-    if (m_inTrash)
-        boxes << QStringLiteral("Trash");
-    if (m_project && !m_inSomeday && !m_inInbox)
-        boxes << QStringLiteral("Next");
-    return boxes.join(QStringLiteral(", "));
+    const bool next = m_project && !m_inSomeday && !m_inInbox;
+    const std::pair<bool, QLatin1String> boxes[] = {{m_inInbox, QLatin1String("Inbox")},
+                                                    {m_inSomeday, QLatin1String("Someday")},
+                                                    {m_inToday, QLatin1String("Today")},
+                                                    {m_inTrash, QLatin1String("Trash")},
+                                                    {next, QLatin1String("Next")}};
+    QString text;
+    for (const auto &[in, name] : boxes) {
+        if (!in)
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1String(", ");
+        text += name;
+    }
+    return text;
 }
 
 // ---- Schedule ----
@@ -138,6 +171,10 @@ QString KvTodo::getBoxesString() const
 KvSchedule *KvTodo::getSchedule() const
 {
     qCDebug(lcModel) << "In KvTodo::getSchedule...";
+    if (!m_schedule) {
+        m_ownSchedule = std::make_unique<KvSchedule>();
+        m_schedule = m_ownSchedule.get();
+    }
     return m_schedule;
 }
 
@@ -149,14 +186,13 @@ int KvTodo::getScheduleId() const
 
 bool KvTodo::getNoSchedule() const
 {
-    return m_schedule && m_schedule->getIntervalType() == SCD_NONE;
+    // A schedule not made yet is a schedule of none.
+    return !m_schedule || m_schedule->getIntervalType() == SCD_NONE;
 }
 
 QDateTime KvTodo::getDueDatetime() const
 {
-    if (!m_schedule)
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0));
-    return QDateTime(m_schedule->getDueDate(), QTime(0, 0, 0));
+    return QDateTime(getSchedule()->getDueDate(), QTime(0, 0, 0));
 }
 
 // ---- Project ----
@@ -189,6 +225,13 @@ void KvTodo::substituteProject(const QHash<KvTodoProject *, KvTodoProject *> &by
     const auto found = by.constFind(m_project);
     if (m_project && found != by.cend())
         m_project = found.value();
+}
+
+void KvTodo::substituteRecord(const QHash<RcTemplateInstance *, RcTemplateInstance *> &by)
+{
+    const auto found = by.constFind(m_record);
+    if (m_record && found != by.cend())
+        m_record = found.value();
 }
 
 // ---- Tags and categories ----

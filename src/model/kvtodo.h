@@ -8,6 +8,7 @@
 
 class KvCategory;
 class KvSchedule;
+class RcTemplateInstance;
 class KvTag;
 class KvTodoProject;
 
@@ -16,19 +17,21 @@ enum TodoTimeUnit { TTU_MINUTES = 0, TTU_HOURS = 1, TTU_DAYS = 2, TTU_WEEKS = 3,
 
 // One task of the to-do manager (one row of todos): title and notes, the
 // boxes it sits in, an optional project, a schedule, a time estimate, the
-// percentage done, an order text, a completion time, the id of an attached
-// record, and its tags and categories, fetched through the cache on first use.
+// percentage done, an order text, a completion time, an attached record, and
+// its tags and categories, fetched through the cache on first use.
 //
 // The schedule is never null: the cached schedule of the stored id, or a
 // schedule of the to-do's own (not stored yet, id -1) when there is none.
+// The record is the cached record of the stored id (tiid), looked up when the
+// to-do is read; the stored link follows the record, not the plain id.
 class KvTodo
 {
 public:
     // A new, unsaved to-do in the Inbox; its order text is the journal's
     // "todo_order" start-up value.
     KvTodo();
-    // A to-do read from a row of todos; the schedule and the project are
-    // looked up in the cache by id.
+    // A to-do read from a row of todos; the schedule, the project and the
+    // record are looked up in the cache by id.
     KvTodo(int id, const QString &title, const QString &notes, const QString &image, int recordId, int projectId,
            int scheduleId, int notifyDays, bool inInbox, bool inSomeday, bool inToday, bool inNext, bool inTrash,
            const QString &order, double pctComplete, double timeEstimate, const QString &timeUnit,
@@ -72,7 +75,7 @@ public:
     bool getNoSchedule() const;  // the schedule neither repeats nor falls on a date
     QDateTime getDueDatetime() const; // the due date at midnight
     // Whether the schedule object belongs to this to-do rather than the cache.
-    bool ownsSchedule() const { return m_ownSchedule != nullptr; }
+    bool ownsSchedule() const { return !m_schedule || m_ownSchedule; }
 
     // ---- Project ----
     KvTodoProject *getProject() const { return m_project; }
@@ -91,6 +94,10 @@ public:
     void clearCats() { m_categories.clear(); }
     void addTagAssociation(int tagId);
     void addCategoryAssociation(int categoryId);
+    // Appends the tag or category itself (null adds nothing); a tag not
+    // stored yet (id -1) is stored with the to-do.
+    void addTag(KvTag *tag) { m_tags.add(tag); }
+    void addCategory(KvCategory *category) { m_categories.add(category); }
     // True for the category itself and for its direct children.
     bool containsCategoryId(int categoryId);
     // The category names or tag texts in list order, joined by ",".
@@ -132,13 +139,22 @@ public:
     void setTimeEstimate(double estimate) { m_timeEstimate = estimate; }
     int getTimeUnit() const { return m_timeUnit; }
     void setTimeUnit(int unit) { m_timeUnit = unit; }
-    QDateTime getCompletionDate() const { return m_completionDate; }
-    void setCompletionDate(const QDateTime &when) { m_completionDate = when; }
+    // A stored completion time is read from its text on first use: most
+    // to-dos a list loads never show theirs.
+    QDateTime getCompletionDate() const;
+    void setCompletionDate(const QDateTime &when);
     int getNotifyDays() const { return m_notifyDays; }
     void setNotifyDays(int days) { m_notifyDays = days; }
-    // The attached record, by id; -1 for none.
+    // The record id as read from the row (tiid); -1 for none. The stored
+    // link is the id of getRecord(), written when the to-do is saved.
     int getRecordId() const { return m_recordId; }
     void setRecordId(int id) { m_recordId = id; }
+    // The attached record (the cache's; null for none). Setting it changes no
+    // other field.
+    RcTemplateInstance *getRecord() const { return m_record; }
+    void setRecord(RcTemplateInstance *record) { m_record = record; }
+    // A record that leaves the cache leaves the to-do, or is replaced.
+    void substituteRecord(const QHash<RcTemplateInstance *, RcTemplateInstance *> &by);
 
 private:
     int m_timeUnit = TTU_HOURS;
@@ -156,10 +172,15 @@ private:
     QString m_image;
     QString m_notes;
     QString m_title;
-    QDateTime m_completionDate;
-    std::unique_ptr<KvSchedule> m_ownSchedule; // when the cache holds none for the to-do
-    KvSchedule *m_schedule = nullptr;
+    mutable QDateTime m_completionDate;
+    mutable QString m_completionText; // as stored, until read
+    // When the cache holds no schedule for a to-do read from a row, its own
+    // (a schedule of none) is made on first use: reading many to-dos would
+    // otherwise spend its time making schedules that are never asked for.
+    mutable std::unique_ptr<KvSchedule> m_ownSchedule;
+    mutable KvSchedule *m_schedule = nullptr;
     KvTodoProject *m_project = nullptr;
+    RcTemplateInstance *m_record = nullptr;
     KvLazyList<KvTag> m_tags;
     KvLazyList<KvCategory> m_categories;
 };

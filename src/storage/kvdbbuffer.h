@@ -18,6 +18,7 @@
 
 class BrowserTags;
 class ControllerJournals;
+class ControllerTodos;
 class JournalListModel;
 class QLabel;
 class QProgressBar;
@@ -457,6 +458,39 @@ public:
     static QString getScheduleWeekday(int weekday);
     static QString getScheduleMonth(int month);
 
+    // The table of the printed to-do list: "Done", "Est", "Order", "Title" and
+    // "Project" of every to-do of the project (0: every to-do; otherwise its
+    // children and grandchildren too), whatever its box, sorted ascending by
+    // what the column of the box's list shows (done, estimate, order or
+    // project; the title for any other column). Texts are escaped.
+    QString BuildHtmlForTodos(int projectId, int box, int column);
+
+    // The lists of the to-do manager, the project dialog and the schedule
+    // pages; they fill widgets, so they are built with the to-do windows.
+    // Offers every to-do of the project (0: every to-do; otherwise the
+    // project, its children and grandchildren) to the box's list, in
+    // ascending id order, each row going on top; with `replace` the list's
+    // old rows go in the same step. Returns the to-dos offered for a project,
+    // 0 for every to-do.
+    int loadTodosForProject(int projectId, ControllerTodos *controller, int box, bool replace = false);
+    // Empties the tree and fills it with one item per project (name; id and
+    // parent id in columns 1 and 2, not shown; the description as tool tip),
+    // children under their parents, sorted by name; with `allProjects` first
+    // the item "*All Projects*" (id 0), which is returned. Without it the
+    // first root project in id order is returned, or null when there is none.
+    QTreeWidgetItem *loadTodoProjects(QTreeWidget *tree, bool allProjects);
+    // "No Project Affiliation" (-1), then every project by id: returns the projects.
+    int loadTodoProjects(QComboBox *combo);
+    // "*All Projects*" (0), then every project by id; returns 0.
+    int loadTodoProjects(QListWidget *list);
+    // Append the schedule words with their numbers as item data: "last" and
+    // "----" (-1) first with `withLast`, "1st" to "5th", to "31st" unless
+    // `firstFive`; "day" and "----" first with `withDay`, then the weekdays;
+    // the months. Each returns 1.
+    int loadScheduleDays(QComboBox *combo, bool withLast, bool firstFive);
+    int loadScheduleWeekdays(QComboBox *combo, bool withDay);
+    int loadScheduleMonths(QComboBox *combo);
+
     // Association loading of to-dos and projects
     int fillTagsForTodo(KvTodo *todo);
     int fillCategoriesForTodo(KvTodo *todo);
@@ -464,6 +498,10 @@ public:
     // Rebuilds the project's to-do list from the to-dos cached now (the
     // to-do map is not loaded here); returns how many it holds.
     int fillTodoItemsForProject(KvTodoProject *project);
+    // Loads, in one read each, the tag and category lists of every cached
+    // to-do that has not loaded its own (the to-do lists show all of them).
+    int fillTagsForAllTodos();
+    int fillCategoriesForAllTodos();
 
     // ---- Record templates, records, units and food ----
     // The saves and deletes return 1 on success and 0 for a null object or
@@ -688,6 +726,7 @@ private:
     bool countTodoTagUses(QHash<int, int> &uses); // false when the links could not be read
     void dropRetiredLinks(KvTodo *todo);
     void updateProjectLists(KvTodo *todo);
+    bool storeNewTodoTags(KvTodo *todo, CacheTransaction &tx);
     KindStore<KvTodo> m_todos;
     KindStore<KvTodoProject> m_todoProjects;
     KindStore<KvSchedule> m_schedules;

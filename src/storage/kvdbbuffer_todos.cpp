@@ -4,6 +4,7 @@
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/rctemplateinstance.h"
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
 #include "base/sqlexec.h"
@@ -36,6 +37,7 @@ void KvDbBuffer::setUpTodoFamily()
     m_todos.holdsListsOf(&KvTodo::substituteTags);
     m_todos.holdsListsOf(&KvTodo::substituteCategories);
     m_todos.holdsListsOf(&KvTodo::substituteProject);
+    m_todos.holdsListsOf(&KvTodo::substituteRecord);
     m_todoProjects.holdsListsOf(&KvTodoProject::substituteChildren);
     m_todoProjects.holdsListsOf(&KvTodoProject::substituteTodos);
 }
@@ -123,6 +125,12 @@ bool KvDbBuffer::saveTodo(KvTodo *todo)
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return false;
+    // The attached record is stored first, so that the link names its stored
+    // id; tags typed for the to-do are stored with it.
+    if (RcTemplateInstance *record = todo->getRecord(); record && !saveRcTemplateInstance(record))
+        return false;
+    if (!storeNewTodoTags(todo, tx))
+        return false;
     KvSchedule *schedule = todo->getSchedule();
     const int oldScheduleId = todo->getScheduleId();
     tx.onRollback([todo, oldId, schedule, oldScheduleId] {
@@ -139,6 +147,38 @@ bool KvDbBuffer::saveTodo(KvTodo *todo)
     if (!reads.clean() || !tx.commit())
         return false;
     updateProjectLists(todo);
+    return true;
+}
+
+bool KvDbBuffer::storeNewTodoTags(KvTodo *todo, CacheTransaction &tx)
+{
+    QList<KvTag *> *tags = todo->getTags();
+    // Logged first, so undone last: after a failed save the new tags have
+    // left the cache again and the to-do keeps the list it was given.
+    tx.onRollback([todo, before = *tags] {
+        todo->clearTags();
+        for (KvTag *tag : before)
+            todo->addTag(tag);
+    });
+    // A typed text that the journal holds (now) as a tag is linked as that
+    // tag; any other is stored as a new tag. Each tag is linked once.
+    QList<KvTag *> linked;
+    QSet<int> ids;
+    for (KvTag *tag : std::as_const(*tags)) {
+        if (!tag)
+            continue;
+        if (tag->getId() < 1) {
+            if (KvTag *stored = getTag(tag->getText()))
+                tag = stored;
+            else if (saveTag(tag, TT_TODO) < 1)
+                return false;
+        }
+        if (!ids.contains(tag->getId())) {
+            ids.insert(tag->getId());
+            linked.append(tag);
+        }
+    }
+    *tags = linked;
     return true;
 }
 
@@ -289,6 +329,20 @@ int KvDbBuffer::fillTodoItemsForProject(KvTodoProject *project)
         }
     }
     return added;
+}
+
+int KvDbBuffer::fillTagsForAllTodos()
+{
+    m_todos.ensureLoaded();
+    m_tags.ensureLoaded();
+    return m_fill.fillTagsForTodos(m_todos.map(), m_tags.map());
+}
+
+int KvDbBuffer::fillCategoriesForAllTodos()
+{
+    m_todos.ensureLoaded();
+    m_categories.ensureLoaded();
+    return m_fill.fillCategoriesForTodos(m_todos.map(), m_categories.map());
 }
 
 bool KvDbBuffer::countTodoTagUses(QHash<int, int> &uses)

@@ -126,6 +126,11 @@ public:
     // Per tag id, how many stored to-dos link it, leaving out the to-dos
     // named in `skipped`.
     QHash<int, int> countTodoTagLinks(const QList<int> &skipped, bool *ok = nullptr) const;
+    // The tag and category lists of all the to-dos not loaded yet, each from
+    // one read of its link table, in the order each to-do's own read would
+    // give (tags and categories taken from the given, loaded maps).
+    int fillTagsForTodos(const QMap<int, KvTodo *> &todos, const QMap<int, KvTag *> &tags) const;
+    int fillCategoriesForTodos(const QMap<int, KvTodo *> &todos, const QMap<int, KvCategory *> &categories) const;
 
     // ---- Record templates, records, units and food ----
     // A template's fields by their link rows, in the database's order; -1 for null.

@@ -1,4 +1,6 @@
+#include "model/kvcategory.h"
 #include "model/kvschedule.h"
+#include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbfillsql.h"
@@ -86,4 +88,53 @@ QHash<int, int> KvDbFillSql::countTodoTagLinks(const QList<int> &skipped, bool *
 {
     qCDebug(lcStorage) << "In KvDbFillSql::countTodoTagLinks...";
     return countTagLinks("todo2tag", "todos", "todo_id", skipped, ok);
+}
+
+namespace {
+// One read of a whole link table (owner id, target id) into the lists of the
+// to-dos that have not loaded theirs.
+template<class T>
+int fillLinksForTodos(const QString &sql, const QMap<int, KvTodo *> &todos, const QMap<int, T *> &targets,
+                      bool (KvTodo::*retrieved)() const, void (KvTodo::*add)(T *),
+                      void (KvTodo::*setRetrieved)(bool))
+{
+    QHash<int, KvTodo *> byId;
+    byId.reserve(todos.size());
+    for (auto it = todos.cbegin(); it != todos.cend(); ++it) {
+        if (it.value() && !(it.value()->*retrieved)())
+            byId.insert(it.key(), it.value());
+    }
+    if (byId.isEmpty())
+        return 0;
+    QHash<int, T *> targetById;
+    targetById.reserve(targets.size());
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
+        targetById.insert(it.key(), it.value());
+    RowReader row(sql);
+    int rows = 0;
+    while (row.next()) {
+        if (KvTodo *todo = byId.value(row.intAt(0)))
+            (todo->*add)(targetById.value(row.intAt(1)));
+        ++rows;
+    }
+    for (KvTodo *todo : std::as_const(byId))
+        (todo->*setRetrieved)(true);
+    return rows;
+}
+} // namespace
+
+int KvDbFillSql::fillTagsForTodos(const QMap<int, KvTodo *> &todos, const QMap<int, KvTag *> &tags) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillTagsForTodos...";
+    return fillLinksForTodos<KvTag>(QStringLiteral("SELECT todo_id, tag_id FROM todo2tag"), todos, tags,
+                                    &KvTodo::tagsRetrieved, &KvTodo::addTag, &KvTodo::setTagsRetrieved);
+}
+
+int KvDbFillSql::fillCategoriesForTodos(const QMap<int, KvTodo *> &todos,
+                                        const QMap<int, KvCategory *> &categories) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForTodos...";
+    return fillLinksForTodos<KvCategory>(QStringLiteral("SELECT todo_id, cat_id FROM todo2cat"), todos, categories,
+                                         &KvTodo::categoriesRetrieved, &KvTodo::addCategory,
+                                         &KvTodo::setCategoriesRetrieved);
 }

@@ -3,6 +3,7 @@
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/rctemplateinstance.h"
 #include "storage/kvdbsql.h"
 #include "base/sqlexec.h"
 #include "base/sqltransaction.h"
@@ -46,7 +47,7 @@ QVariantList todoValues(const KvTodo *todo, Write write)
     return {stored(todo->getTitle()),
             stored(todo->getNotes()),
             stored(todo->getImage()),
-            todo->getRecordId(),
+            todo->getRecord() ? todo->getRecord()->getId() : -1,
             todo->getProjectId(),
             todo->getScheduleId(),
             inserting ? QString::number(todo->getPctComplete(), 'g', 6)

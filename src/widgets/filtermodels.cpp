@@ -73,6 +73,58 @@ bool ModelSortedList::lessThan(const QModelIndex &left, const QModelIndex &right
     return textLessThan(leftValue.toString(), rightValue.toString(), left.column());
 }
 
+namespace {
+// A wildcard pattern ("*", "?" and "[...]") as an expression that matches
+// anywhere in a text, "/" included.
+QString wildcardPattern(const QString &wildcard)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < wildcard.size(); ++i) {
+        const QChar ch = wildcard.at(i);
+        if (ch == QLatin1Char('*')) {
+            pattern += QLatin1String(".*");
+        } else if (ch == QLatin1Char('?')) {
+            pattern += QLatin1Char('.');
+        } else if (ch == QLatin1Char('[')) {
+            const qsizetype close = wildcard.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) {
+                pattern += QLatin1String("\\[");
+                continue;
+            }
+            QString set = wildcard.mid(i + 1, close - i - 1);
+            set.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            if (set.startsWith(QLatin1Char('!')))
+                set[0] = QLatin1Char('^');
+            pattern += QLatin1Char('[') + set + QLatin1Char(']');
+            i = close;
+        } else {
+            pattern += QRegularExpression::escape(QString(ch));
+        }
+    }
+    return pattern;
+}
+} // namespace
+
+QRegularExpression ModelSortedList::patternExpression(const QString &text, int syntax, bool caseSensitive)
+{
+    QString pattern;
+    switch (syntax) {
+    case 1:
+        pattern = wildcardPattern(text);
+        break;
+    case 2:
+        pattern = QRegularExpression::escape(text);
+        break;
+    default:
+        pattern = text;
+        break;
+    }
+    QRegularExpression expression(pattern);
+    if (!caseSensitive)
+        expression.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
+    return expression;
+}
+
 // ---- Tags and categories ----
 
 ModelTagCategoryFilter::ModelTagCategoryFilter(QObject *parent)

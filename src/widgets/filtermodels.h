@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QList>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -27,6 +28,11 @@ public:
 
     // The order of two cell texts of a column, as the lists sort them.
     static bool textLessThan(const QString &left, const QString &right, int column);
+
+    // The filter pattern the writer typed, found anywhere in a cell: syntax 0
+    // a regular expression, 1 a wildcard ("*", "?", "[...]"; "/" is no
+    // separator), 2 a fixed string.
+    static QRegularExpression patternExpression(const QString &text, int syntax, bool caseSensitive);
 
 protected:
     // Date-times by time; otherwise locale-aware by text, column 1 by the

@@ -10,6 +10,9 @@
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
 #include "storage/kvdbbuffer.h"
 #include "base/clock.h"
 #include "storage/kvdbsql.h"
@@ -59,6 +62,15 @@ KvTodo *savedTodo(const QString &title, KvTodoProject *project = nullptr, const 
     for (int id : categoryIds)
         todo->addCategoryAssociation(id);
     return gpBuf->saveTodo(todo) ? todo : nullptr;
+}
+
+// A stored record of a stored template with one text field.
+RcTemplateInstance *storedRecord()
+{
+    auto *tmpl = new RcTemplate(-1, QStringLiteral("Chores"), QString(), QString(), false);
+    tmpl->addComponentAssociation(
+        new RcMetaString(tmpl->getNextNewComponentId(), QStringLiteral("Note"), QString(), 1, false));
+    return gpBuf->saveRcTemplate(tmpl) == 1 ? gpBuf->createTemplateInstance(tmpl->getId()) : nullptr;
 }
 
 QList<int> idsOf(const QList<KvTodo *> &todos)
@@ -240,7 +252,10 @@ private Q_SLOTS:
         todo->setImage(QStringLiteral("a'b.png"));
         todo->setOrder(QStringLiteral("rel_order"));
         todo->setProject(cache->getTodoProject(project));
-        todo->setRecordId(8);
+        RcTemplateInstance *record = storedRecord();
+        QVERIFY(record && record->getId() > 0);
+        const int recordId = record->getId();
+        todo->setRecord(record);
         todo->setNotifyDays(3);
         todo->putInTodayBox(true);
         todo->putInTrashBox(true);
@@ -253,8 +268,9 @@ private Q_SLOTS:
                                      "tiid || '|' || project_id || '|' || in_inbox || in_todaybox || in_somedaybox "
                                      "|| in_nextbox || in_trashbox || '|' || est_time_units || '|' || "
                                      "completion_date || '|' || notify_days FROM todos")),
-                 QStringLiteral("Say \"hi\", it's done|title|a'b.png|rel_order|8|1|NYNYY|TTU_MONTHS|"
-                                "2020-02-29 23:59:58|3"));
+                 QStringLiteral("Say \"hi\", it's done|title|a'b.png|rel_order|%1|1|NYNYY|TTU_MONTHS|"
+                                "2020-02-29 23:59:58|3")
+                     .arg(recordId));
 
         // A unit outside the five and an invalid completion time are stored as empty texts.
         todo->setTimeUnit(6);
@@ -268,7 +284,8 @@ private Q_SLOTS:
         QCOMPARE(read->getTitle(), QStringLiteral("Say \"hi\", it's done"));
         QCOMPARE(read->getImage(), QStringLiteral("a'b.png"));
         QCOMPARE(read->getProject()->getName(), QStringLiteral("P \"1\""));
-        QCOMPARE(read->getRecordId(), 8);
+        QCOMPARE(read->getRecordId(), recordId);
+        QCOMPARE(read->getRecord(), cache->getRecordTemplateInstance(recordId));
         QCOMPARE(read->getBoxesString(), QStringLiteral("Today, Trash, Next"));
         QVERIFY(read->isInNext());
         QCOMPARE(read->getTimeUnit(), int(TTU_HOURS));

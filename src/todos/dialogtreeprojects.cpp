@@ -1,0 +1,182 @@
+#include "todos/dialogtreeprojects.h"
+#include "model/kvtodoproject.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_dialogtreeprojects.h"
+#include "widgets/dialoggeneric.h"
+#include "base/seams.h"
+
+#include <QMenuBar>
+
+namespace {
+// The item of the project `id` in the tree, or null.
+QTreeWidgetItem *itemOf(QTreeWidget *tree, int id)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(1).toInt() == id)
+            return *it;
+    }
+    return nullptr;
+}
+} // namespace
+
+DialogTreeProjects::DialogTreeProjects(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::DialogTreeProjects>())
+{
+    ui->setupUi(this);
+    connect(ui->addRootProjectAct, &QAction::triggered, this, &DialogTreeProjects::addRootProject);
+    connect(ui->renameProjectAct, &QAction::triggered, this, &DialogTreeProjects::renameProject);
+    connect(ui->addChildProjectAct, &QAction::triggered, this, &DialogTreeProjects::addChildProject);
+    connect(ui->deleteProjectAct, &QAction::triggered, this, &DialogTreeProjects::deleteProject);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ui->projectTree, &QTreeWidget::itemSelectionChanged, this,
+            qOverload<>(&DialogTreeProjects::selectProject));
+    connect(ui->noProjectCheck, &QCheckBox::toggled, this, &DialogTreeProjects::checkedNoProject);
+    resize(300, 600);
+    fillTree();
+    m_modified = false;
+    m_menuBar = new QMenuBar(this);
+    ui->layout->setMenuBar(m_menuBar);
+    buildMenus();
+}
+
+DialogTreeProjects::~DialogTreeProjects() = default;
+
+void DialogTreeProjects::fillTree()
+{
+    QTreeWidgetItem *first = gpBuf ? gpBuf->loadTodoProjects(ui->projectTree, false) : nullptr;
+    ui->projectTree->expandToDepth(1);
+    ui->projectTree->setCurrentItem(first);
+    m_selectedId = first ? first->text(1).toInt() : 0;
+}
+
+void DialogTreeProjects::selectProject(int id)
+{
+    QTreeWidgetItem *item = itemOf(ui->projectTree, id);
+    ui->projectTree->setCurrentItem(item);
+    if (!item) {
+        // Nothing chosen yet: OK keeps the to-do without a project.
+        ui->projectTree->clearSelection();
+        ui->selectedLine->clear();
+        ui->descriptionView->clear();
+        m_selectedId = 0;
+    }
+}
+
+int DialogTreeProjects::getSelectedProjectId() const
+{
+    return ui->noProjectCheck->isChecked() ? -1 : m_selectedId;
+}
+
+void DialogTreeProjects::selectProject()
+{
+    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    const KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
+    if (!project)
+        return;
+    ui->selectedLine->setText(project->getName());
+    ui->descriptionView->setHtml(QStringLiteral("<font color=grey>") + project->getDescription().toHtmlEscaped()
+                                 + QStringLiteral("</font>"));
+    m_selectedId = project->getId();
+}
+
+void DialogTreeProjects::checkedNoProject(bool)
+{
+    const bool none = ui->noProjectCheck->isChecked();
+    ui->projectTree->setEnabled(!none);
+    ui->selectedLine->setEnabled(!none);
+    ui->descriptionView->setEnabled(!none);
+}
+
+void DialogTreeProjects::buildMenus()
+{
+    m_menuBar->clear();
+    QMenu *projects = m_menuBar->addMenu(tr("Projects"));
+    projects->addAction(ui->addChildProjectAct);
+    projects->addAction(ui->deleteProjectAct);
+    projects->addAction(ui->renameProjectAct);
+    projects->addSeparator();
+    projects->addAction(ui->addRootProjectAct);
+    m_menuBar->addMenu(tr("&Help"));
+}
+
+void DialogTreeProjects::refresh()
+{
+    if (gpBuf)
+        gpBuf->loadTodoProjects(ui->projectTree, false);
+    ui->projectTree->expandToDepth(1);
+    buildMenus();
+    m_modified = true;
+}
+
+void DialogTreeProjects::addRootProject()
+{
+    QString name;
+    if (!Seams::getText(this, tr("Create a Root Level Project"),
+                        tr("What would you like to use for the root project name ?"), QString(), &name)
+        || name.isEmpty() || !gpBuf)
+        return;
+    gpBuf->createTodoProject(0, name, QString(), QString());
+    refresh();
+}
+
+void DialogTreeProjects::addChildProject()
+{
+    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    if (!item || !gpBuf)
+        return;
+    const int parentId = item->text(1).toInt();
+    QString name;
+    if (!Seams::getText(this, tr("Create a Child Project of the Project of '") + item->text(0) + QLatin1Char('\''),
+                        tr("What would you like to use for the child project name ?"), QString(), &name)
+        || name.isEmpty())
+        return;
+    gpBuf->createTodoProject(parentId, name, QString(), QString());
+    refresh();
+}
+
+void DialogTreeProjects::renameProject()
+{
+    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
+    if (!project)
+        return;
+    DialogGeneric dialog(this);
+    dialog.setTitle(tr("Rename the Project of '") + item->text(0) + QLatin1Char('\''));
+    dialog.setLabel1(tr("What would you like to use for the new project name ?"));
+    dialog.setLabel3(tr("Description of this project: "));
+    // The present name and description, to be edited rather than typed again.
+    dialog.setText1(project->getName());
+    dialog.setText3(project->getDescription());
+    dialog.setSelected(1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (dialog.getText1().trimmed().isEmpty()) {
+        Seams::information(this, tr("Rename the Project"), tr("A project needs a name."),
+                           tr("The project keeps its name \"%1\".").arg(project->getName()));
+        return;
+    }
+    gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3());
+    refresh();
+}
+
+void DialogTreeProjects::deleteProject()
+{
+    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    if (!item || !gpBuf)
+        return;
+    const int id = item->text(1).toInt();
+    const QString text = tr("Are you sure that you want to delete the project of : \n\n'") + item->text(0)
+                         + QStringLiteral("' \n");
+    const QString informative = tr("Note that this will PERMANENTLY DELETE THIS PROJECT from the database. ")
+                                + tr("and ALL OF ITS CHILD PROJECTS and ALL OF THE ASSOCIATIONS to the record or "
+                                     "record types ")
+                                + tr("for this project or the child projects.");
+    if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                        informative)
+        != QMessageBox::Yes)
+        return;
+    gpBuf->deleteTodoProject(id);
+    refresh();
+}

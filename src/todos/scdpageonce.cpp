@@ -1,0 +1,47 @@
+#include "todos/scdpageonce.h"
+#include "model/kvschedule.h"
+#include "base/clock.h"
+#include "ui_scdpageonce.h"
+
+ScdPageOnce::ScdPageOnce(QWidget *dialog)
+    : QWidget(dialog)
+    , ui(std::make_unique<Ui::ScdPageOnce>())
+{
+    initializeLayout();
+}
+
+ScdPageOnce::~ScdPageOnce() = default;
+
+void ScdPageOnce::initializeLayout()
+{
+    ui->setupUi(this);
+    ui->dueDateEdit->setLocale(QLocale::c()); // day and month names in English
+    ui->dueDateEdit->setDate(Clock::now().date());
+}
+
+void ScdPageOnce::setSchedule(KvSchedule *schedule)
+{
+    m_schedule = schedule;
+    if (!schedule)
+        return;
+    if (schedule->getDueDate().isValid())
+        ui->dueDateEdit->setDate(schedule->getDueDate());
+    ui->leadDaysSpin->setValue(schedule->getNotifyDays()); // brought into 0 to 99
+}
+
+KvSchedule *ScdPageOnce::getSelectedSchedule()
+{
+    if (!m_schedule)
+        m_schedule = new KvSchedule; // the caller's
+    const QDate due = ui->dueDateEdit->date();
+    bool ok = false;
+    int lead = ui->leadDaysSpin->text().toInt(&ok);
+    if (!ok)
+        lead = 0;
+    m_schedule->setIntervalType(SCD_DATE);
+    m_schedule->setDueDate(due);
+    m_schedule->setStatus(SCDSTAT_OK);
+    m_schedule->setNotifyDays(lead);
+    m_schedule->setNotifyDate(due.addDays(-lead));
+    return m_schedule;
+}

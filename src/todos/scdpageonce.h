@@ -1,0 +1,36 @@
+#pragma once
+#include <QWidget>
+
+#include <memory>
+
+class KvSchedule;
+
+namespace Ui {
+class ScdPageOnce;
+}
+
+// The schedule dialog's page for a one-time schedule: a due date and the
+// number of days before it at which the to-do enters the Today box (0 to 99).
+// It works on the schedule it is given and touches no database.
+class ScdPageOnce : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ScdPageOnce(QWidget *dialog);
+    ~ScdPageOnce() override;
+
+    // Shows the schedule's due date (an invalid one leaves the editor at its
+    // date, today on a new page) and lead days, whatever its interval type.
+    void setSchedule(KvSchedule *schedule);
+    // Writes the page into the schedule as a one-time schedule: interval
+    // "once", due date, status OK, lead days and the Today-box date (the due
+    // date less the lead days); its other fields stay. Without a schedule
+    // given, a new one is made and handed to the caller.
+    KvSchedule *getSelectedSchedule();
+
+private:
+    void initializeLayout();
+
+    KvSchedule *m_schedule = nullptr; // not owned
+    std::unique_ptr<Ui::ScdPageOnce> ui;
+};

@@ -1,0 +1,104 @@
+#include "todos/viewtodos.h"
+#include "model/todoboxes.h"
+#include "storage/kvdbbuffer.h"
+#include "base/tracelog.h"
+#include "todos/windowmgrtodos.h"
+#include "widgets/filtermodels.h"
+#include "base/seams.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+ViewTodos::ViewTodos(QWidget *owner)
+    : QTreeView(owner)
+    , m_owner(qobject_cast<WindowMgrTodos *>(owner))
+{
+    qCDebug(lcTodos) << "In ViewTodos constructor...";
+    connect(this, &QTreeView::doubleClicked, this, &ViewTodos::todoItemDoubleClicked);
+    connect(this, &QTreeView::clicked, this, &ViewTodos::todoItemSingleClicked);
+    if (!m_owner)
+        return;
+    m_newAct = new QAction(tr("&New To-Do"), this);
+    connect(m_newAct, &QAction::triggered, this, &ViewTodos::newTodo);
+    m_deleteAct = new QAction(tr("&Delete To-Do"), this);
+    connect(m_deleteAct, &QAction::triggered, this, &ViewTodos::deleteTodo);
+    addAction(m_newAct);
+    addAction(m_deleteAct);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ViewTodos::setProxy(ModelTodos *proxy)
+{
+    m_proxy = proxy;
+    setModel(proxy);
+}
+
+void ViewTodos::todoItemSingleClicked(const QModelIndex &index)
+{
+    qCDebug(lcTodos) << "In ViewTodos::todoItemSingleClicked...";
+    if (!index.model() || !m_owner)
+        return;
+    const int id = index.model()->index(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
+    if (!m_owner->loadTodoDetails(id))
+        return;
+    // The store rebuilt nothing yet: rebuild the list and find the row again.
+    m_owner->refreshView();
+    const QModelIndex again = m_proxy ? m_proxy->findIndexByTodoId(id) : QModelIndex();
+    if (again.isValid())
+        setCurrentIndex(again);
+}
+
+void ViewTodos::todoItemDoubleClicked(const QModelIndex &)
+{
+    qCDebug(lcTodos) << "In ViewTodos::todoItemDoubleClicked...";
+}
+
+KvTodo *ViewTodos::newTodo()
+{
+    qCDebug(lcTodos) << "In ViewTodos::newTodo...";
+    return m_owner ? m_owner->createNewTodo() : nullptr;
+}
+
+void ViewTodos::deleteTodo()
+{
+    qCDebug(lcTodos) << "In ViewTodos::deleteTodo...";
+    if (!selectionModel() || !m_owner)
+        return;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.row() < 0) {
+        Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No To-Do has yet been selected"),
+                           tr("Please first select the To-Do that you would like to delete from the list of To-Dos"),
+                           QMessageBox::Close, QMessageBox::NoButton});
+        return;
+    }
+    const QAbstractItemModel *model = current.model();
+    const int id = model->index(current.row(), 0).data(ModelSortedList::ListIdRole).toInt();
+    const int titleColumn = int(TodoBoxes::columns(m_owner->currentBox()).indexOf(TC_TITLE));
+    const QString title = titleColumn < 0 ? QString() : model->index(current.row(), titleColumn).data().toString();
+    const QString text = tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + title
+                         + QStringLiteral("' \n\n");
+    if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                        tr("Note that this will permanently delete this To-Do from the database. "))
+        != QMessageBox::Yes)
+        return;
+    m_owner->loadTodoDetails(-1);
+    if (!gpBuf || !gpBuf->deleteTodo(id))
+        Seams::warning(nullptr, QString(), tr("The To-Do could not be deleted"), QMessageBox::Close,
+                       QMessageBox::NoButton, tr("The To-Do stays in the database. "));
+    m_owner->refreshView();
+}
+
+void ViewTodos::keyPressEvent(QKeyEvent *event)
+{
+    // Only Up and Down act: each moves the current row and shows its to-do.
+    const QModelIndex current = currentIndex();
+    QModelIndex next;
+    if (event->key() == Qt::Key_Up && current.isValid() && current.row() > 0)
+        next = indexAbove(current);
+    else if (event->key() == Qt::Key_Down && current.isValid())
+        next = indexBelow(current);
+    if (!next.isValid() || (event->key() == Qt::Key_Down && next.row() < 1))
+        return;
+    setCurrentIndex(next);
+    emit clicked(next);
+}

@@ -1,0 +1,179 @@
+#pragma once
+#include "app/windowmain.h"
+
+#include <QDateTime>
+#include <QIcon>
+
+#include <memory>
+
+class BrowserTags;
+class ControllerTodos;
+class KvTodo;
+class LineEditTag;
+class ListCategories;
+class ListTags;
+class ModelTodos;
+class QAbstractItemModel;
+class QModelIndex;
+class QToolButton;
+class TodoListModel;
+class TodoRecordTab;
+class ViewTodos;
+
+namespace Ui {
+class WindowMgrTodos;
+}
+
+// The to-do manager: the seven box buttons and the project tree in the
+// "Display Controller" dock; the list of the current box's to-dos for the
+// current project (or all projects) above the tabs "To-Do" (the details of
+// the to-do picked in the list), "Record" (its record) and "Advanced and Tag
+// Filter". Every request opens a new window with its own models and state;
+// closing stores the shown to-do if it changed, writes the window's settings
+// ("WindowMgrTodos": size, pos, listSize) and hides the window.
+//
+// Leaving a to-do whose details differ from the cached to-do (another to-do,
+// box or project, a new to-do, closing) stores it without asking.
+class WindowMgrTodos : public WindowMain
+{
+    Q_OBJECT
+public:
+    explicit WindowMgrTodos(QWidget *opener = nullptr);
+    ~WindowMgrTodos() override;
+
+    // ---- State (read by the list view and the tests) ----
+    int currentBox() const { return m_currentBox; }
+    int currentProjectId() const { return m_currentProjectId; }
+    int currentTodoId() const { return m_currentTodoId; }
+    ModelTodos *proxy() const { return m_proxy; }
+    ViewTodos *todoList() const { return m_view; }
+    ControllerTodos *controller() const { return m_controller.get(); }
+
+    void setAllBoxButtonsOff();
+    void setSourceModel(QAbstractItemModel *model);
+
+    // ---- Details ----
+    // Stores the shown to-do first when its details changed (and its record
+    // when the record form changed), then shows the given to-do, or empties
+    // and disables the details (null, or an id the cache does not hold).
+    // Returns whether the details were stored.
+    bool loadTodoDetails(KvTodo *todo);
+    bool loadTodoDetails(int id);
+    // Whether the details differ from the cached to-do shown.
+    bool detailsWereModified() const;
+    // Copies the details into the cached to-do `id` (and the record form into
+    // its record) and stores both when `store`; null, doing nothing, for an
+    // id the cache does not hold.
+    KvTodo *saveTodoDetails(int id, bool store);
+    void displayProjSchedCat();
+    QString getScheduleString(KvTodo *todo) const;
+    void disableTodoAttributeWidgets(bool disable);
+
+    // ---- Record tab ----
+    void loadRecordDetails(KvTodo *todo);
+    void saveRecordDetails(int id, bool store);
+    // Gives the shown to-do a new record of the template, stored at once
+    // together with the to-do's link to it; false when there is no such
+    // template, no to-do shown, or the record cannot be stored.
+    bool attachNewRecord(int templateId);
+
+    // ---- Filters ----
+    void setDisplayFilterLabel();
+
+public Q_SLOTS:
+    void refreshView();
+    void saveDetails();
+    KvTodo *createNewTodo();
+    void addTagToTodo();
+    void removeTagFromTodo();
+    void addRootProject();
+    void addChildProject();
+    void projectProperties();
+    void deleteProject();
+    void addChosenTag(int id);
+    void refreshFromTags();
+    void setCatsInModel();
+    void textFilterChanged();
+    void printTodos();
+    void newJournalEntry();
+
+private Q_SLOTS:
+    void setToInboxBox();
+    void setToTodayBox();
+    void setToNextBox();
+    void setToScheduledBox();
+    void setToSomedayBox();
+    void setToAllTodosBox();
+    void setToTrashBox();
+    void deleteTodo();
+    void saveCompletedTodo();
+    void selectCategories();
+    void showTodoProjectDialog();
+    void showScheduleDialog();
+    void changedProjectSelection();
+    void projectDoubleClicked(const QModelIndex &index);
+    void setAndOrCats(const QString &selected);
+    void setAndOrTags(const QString &selected);
+    void selectRecordTemplate();
+    void exportTodos();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // Construction steps, in this order.
+    void createActions();
+    void createMenus();
+    void initializeLayout();
+    void setupToolBar();
+    void createDockWindows();
+    void initializeTagFilterGroup();
+    void initializeTodoDetailsGroup();
+    void initializeRecordDetailsGroup();
+    void initializeContent();
+    void initializeConnections();
+    void createStatusBar();
+    void restoreSettings();
+
+    void switchToBox(int box);
+    void refilter();
+    void rebuildProjectTree();
+    // Warns that the shown to-do could not be stored; false then.
+    bool reportStored(bool stored);
+    // The informative text of a refused store: the journal database's own
+    // reason (locked, full, read-only) when it gave one, then `advice`.
+    static QString refusalText(const QString &advice = QString());
+    QToolButton *boxButton(int box) const;
+    int currentProjectItemId() const;
+
+    std::unique_ptr<Ui::WindowMgrTodos> ui;
+    std::unique_ptr<ControllerTodos> m_controller;
+    std::unique_ptr<TodoRecordTab> m_recordTab;
+    ModelTodos *m_proxy = nullptr;
+    TodoListModel *m_currentModel = nullptr;
+    ViewTodos *m_view = nullptr;
+    ListTags *m_tagList = nullptr;        // the shown to-do's tags
+    LineEditTag *m_tagEntry = nullptr;
+    BrowserTags *m_tagCloud = nullptr;
+    ListTags *m_chosenTags = nullptr;     // the tag filter
+    ListCategories *m_categoryFilter = nullptr;
+    QList<QWidget *> m_attributeWidgets; // enabled only while a to-do is shown
+
+    int m_currentBox = 1; // Today
+    int m_currentProjectId = 0;
+    int m_currentTodoId = -1;
+    int m_detailsProjectId = -1;
+    bool m_projectMark = false;
+    bool m_categoryMark = false;
+    bool m_scheduleMark = false;
+    bool m_tagMark = false;
+    // The completion time shown, and whether the writer changed it: a stored
+    // completion time is kept unless edited or the to-do is completed.
+    bool m_completionEdited = false;
+    bool m_loadingDetails = false;
+
+    QIcon m_minusIcon;
+    QIcon m_plusIcon;
+    QIcon m_gearIcon;
+};

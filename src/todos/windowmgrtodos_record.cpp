@@ -1,0 +1,108 @@
+// The to-do manager's "Record" tab, printing, export and the new journal entry.
+#include "journals/windowjedit.h"
+#include "journals/windowlinks.h"
+#include "model/kvtodo.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "base/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "base/tracelog.h"
+#include "todos/todorecordtab.h"
+#include "todos/viewtodos.h"
+#include "todos/windowmgrtodos.h"
+#include "ui_windowmgrtodos.h"
+#include "base/seams.h"
+
+#include <QHeaderView>
+#include <QLocale>
+
+// ---- Record tab ----
+
+void WindowMgrTodos::initializeRecordDetailsGroup()
+{
+    connect(ui->selectTemplateButton, &QToolButton::clicked, this, &WindowMgrTodos::selectRecordTemplate);
+    connect(ui->recordSaveButton, &QToolButton::clicked, this, &WindowMgrTodos::saveDetails);
+}
+
+void WindowMgrTodos::loadRecordDetails(KvTodo *todo)
+{
+    qCDebug(lcTodos) << "In WindowMgrTodos::loadRecordDetails...";
+    m_recordTab->clearTable();
+    if (todo && todo->getRecord())
+        m_recordTab->displayWidgets(todo->getRecord());
+}
+
+void WindowMgrTodos::saveRecordDetails(int id, bool store)
+{
+    KvTodo *todo = gpBuf ? gpBuf->getTodoItem(id) : nullptr;
+    RcTemplateInstance *record = todo ? todo->getRecord() : nullptr;
+    if (!record)
+        return;
+    m_recordTab->saveInstanceValues(record);
+    if (store && !gpBuf->saveRcTemplateInstance(record))
+        Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refusalText());
+}
+
+void WindowMgrTodos::selectRecordTemplate()
+{
+    const int templateId = m_recordTab->chooseTemplateId();
+    if (templateId >= 0)
+        attachNewRecord(templateId);
+}
+
+bool WindowMgrTodos::attachNewRecord(int templateId)
+{
+    RcTemplate *tmpl = gpBuf ? gpBuf->getRecordTemplate(templateId) : nullptr;
+    KvTodo *todo = tmpl ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
+    if (!todo)
+        return false;
+    // The record is stored with one value per field of its template.
+    RcTemplateInstance *record = gpBuf->createTemplateInstance(templateId);
+    if (!record || record->getId() < 1) {
+        Seams::warning(this, tr("To-Do Lists"), tr("The record could not be created."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refusalText());
+        return false;
+    }
+    // The to-do's link to it is stored at once too, so that it outlasts the
+    // window; an earlier record stays in the record store.
+    RcTemplateInstance *before = todo->getRecord();
+    todo->setRecord(record);
+    if (!reportStored(gpBuf->saveTodo(todo))) {
+        todo->setRecord(before);
+        return false;
+    }
+    m_recordTab->displayWidgets(record);
+    return true;
+}
+
+// ---- Printing, export and a new journal entry ----
+
+void WindowMgrTodos::printTodos()
+{
+    qCDebug(lcTodos) << "In WindowMgrTodos::printTodos...";
+    if (!gpBuf)
+        return;
+    const QString footer = QStringLiteral("&nbsp; &nbsp; &nbsp; &nbsp; <em>Printed on: ")
+                           + QLocale::c().toString(Clock::now(), QStringLiteral("ddd, MMM dd, yyyy  hh:mm:ss"))
+                           + QStringLiteral("</em> &nbsp; &nbsp; &nbsp; &nbsp; ");
+    const QString body =
+        gpBuf->BuildHtmlForTodos(m_currentProjectId, m_currentBox, m_view->header()->sortIndicatorSection());
+    if (!gpBuf->utilPrintDocument(QString(), footer, body, true))
+        Seams::warning(this, tr("To-Do Lists"), tr("The To-Do list could not be printed."));
+}
+
+void WindowMgrTodos::exportTodos()
+{
+    qCDebug(lcTodos) << "In WindowMgrTodos::exportTodos";
+    // The to-do export wizard lies in a layer above; it asks the writer itself
+    // what to export and where.
+    if (!WindowLinks::open(WindowLinks::Link::TodoExportWizard, this))
+        Seams::information(this, tr("Export To-Dos"), tr("Exporting To-Dos is not available yet."));
+}
+
+void WindowMgrTodos::newJournalEntry()
+{
+    qCDebug(lcTodos) << "In WindowMgrTodos::newJournalEntry...";
+    WindowJEdit::openEditor(0, this);
+}

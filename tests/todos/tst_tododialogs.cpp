@@ -1,0 +1,362 @@
+// The project dialog (choosing, adding, renaming and deleting projects) and
+// the schedule dialog with its one-time page.
+#include "freshcache.h"
+#include "modalanswer.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "model/kvschedule.h"
+#include "model/kvtodoproject.h"
+#include "base/clock.h"
+#include "storage/kvdbbuffer.h"
+#include "todos/dialogschedule.h"
+#include "todos/dialogtreeprojects.h"
+#include "todos/scdpageonce.h"
+#include "widgets/dialoggeneric.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+const QDateTime kNow(QDate(2012, 3, 10), QTime(9, 30));
+
+template<class T>
+T *child(const QObject *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+QStringList topLevelNames(const QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+// Fills the generic dialog's name and description and presses OK, after
+// noting what it showed.
+struct GenericAnswer
+{
+    QString name;
+    QString description;
+    QString shownName;
+    QString shownDescription;
+
+    void operator()(QWidget *modal)
+    {
+        auto *dialog = qobject_cast<DialogGeneric *>(modal);
+        QVERIFY(dialog);
+        shownName = dialog->getText1();
+        shownDescription = dialog->getText3();
+        dialog->setText1(name);
+        dialog->setText3(description);
+        dialog->accept();
+    }
+};
+
+// Work (1) with the child Garden (3), Home (2).
+void makeProjects()
+{
+    gpBuf->createTodoProject(0, QStringLiteral("Work"), QStringLiteral("the job"), QString());
+    gpBuf->createTodoProject(0, QStringLiteral("Home"), QString(), QString());
+    gpBuf->createTodoProject(1, QStringLiteral("Garden"), QStringLiteral("outside"), QString());
+}
+
+KvSchedule scheduleOf(int interval, const QDate &due, int lead)
+{
+    KvSchedule schedule;
+    schedule.setIntervalType(interval);
+    schedule.setDueDate(due);
+    schedule.setNotifyDays(lead);
+    return schedule;
+}
+} // namespace
+
+class TestTodoDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { Seams::resetAll(); }
+
+    // ---- Project dialog ----
+    void withoutProjectsNothingIsSelected()
+    {
+        FreshCache cache;
+        DialogTreeProjects dialog(nullptr);
+        QCOMPARE(child<QTreeWidget>(&dialog, "projectTree")->topLevelItemCount(), 0);
+        QCOMPARE(dialog.getSelectedProjectId(), 0);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select a Project"));
+    }
+
+    void theCurrentProjectIsPreselected()
+    {
+        FreshCache cache;
+        makeProjects();
+        DialogTreeProjects dialog(nullptr);
+        auto *tree = child<QTreeWidget>(&dialog, "projectTree");
+        QCOMPARE(topLevelNames(tree), (QStringList{"Home", "Work"}));
+        dialog.selectProject(3);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Garden"));
+        QCOMPARE(child<QLineEdit>(&dialog, "selectedLine")->text(), QStringLiteral("Garden"));
+        QCOMPARE(child<QTextEdit>(&dialog, "descriptionView")->toPlainText(), QStringLiteral("outside"));
+        QCOMPARE(dialog.getSelectedProjectId(), 3);
+
+        // A to-do without a project: nothing chosen, OK keeps it without one.
+        dialog.selectProject(-1);
+        QCOMPARE(dialog.getSelectedProjectId(), 0);
+        QVERIFY(child<QLineEdit>(&dialog, "selectedLine")->text().isEmpty());
+    }
+
+    void noProjectOverridesTheSelection()
+    {
+        FreshCache cache;
+        makeProjects();
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(2);
+        auto *none = child<QCheckBox>(&dialog, "noProjectCheck");
+        none->setChecked(true);
+        QCOMPARE(dialog.getSelectedProjectId(), -1);
+        QVERIFY(!child<QTreeWidget>(&dialog, "projectTree")->isEnabled());
+        QVERIFY(!child<QLineEdit>(&dialog, "selectedLine")->isEnabled());
+        none->setChecked(false);
+        QCOMPARE(dialog.getSelectedProjectId(), 2);
+        QVERIFY(child<QTreeWidget>(&dialog, "projectTree")->isEnabled());
+    }
+
+    void renamingStartsFromTheCurrentNameAndNeedsOne()
+    {
+        FreshCache cache;
+        makeProjects();
+        SeamRecorder seams;
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(1);
+        GenericAnswer empty{QStringLiteral("  "), QStringLiteral("gone")};
+        {
+            ModalAnswer answer([&](QWidget *modal) { empty(modal); });
+            dialog.renameProject();
+        }
+        QCOMPARE(empty.shownName, QStringLiteral("Work"));
+        QCOMPARE(empty.shownDescription, QStringLiteral("the job"));
+        QCOMPARE(seams.messageTexts(), QStringList{"A project needs a name."});
+        QCOMPARE(cache->getTodoProject(1)->getName(), QStringLiteral("Work"));
+        QCOMPARE(cache->getTodoProject(1)->getDescription(), QStringLiteral("the job"));
+        QVERIFY(!dialog.projectsWereModified());
+
+        GenericAnswer renamed{QStringLiteral("Office"), QStringLiteral("desk")};
+        {
+            ModalAnswer answer([&](QWidget *modal) { renamed(modal); });
+            dialog.renameProject();
+        }
+        QCOMPARE(cache->getTodoProject(1)->getName(), QStringLiteral("Office"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_description FROM collection_todoproject "
+                                                   "WHERE coll_id = 1"))
+                     .toString(),
+                 QStringLiteral("desk"));
+        QVERIFY(dialog.projectsWereModified());
+        QCOMPARE(topLevelNames(child<QTreeWidget>(&dialog, "projectTree")), (QStringList{"Home", "Office"}));
+    }
+
+    void addingProjects()
+    {
+        FreshCache cache;
+        makeProjects();
+        SeamRecorder seams;
+        DialogTreeProjects dialog(nullptr);
+        seams.textAnswers << QString() << QStringLiteral("");
+        dialog.addRootProject(); // cancelled
+        dialog.addRootProject(); // empty name
+        QCOMPARE(cache->getAllTodoProjects().size(), 3);
+        QVERIFY(!dialog.projectsWereModified());
+
+        seams.textAnswers << QStringLiteral("Travel");
+        dialog.addRootProject();
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Create a Root Level Project"));
+        QVERIFY(dialog.projectsWereModified());
+        auto *tree = child<QTreeWidget>(&dialog, "projectTree");
+        QCOMPARE(topLevelNames(tree), (QStringList{"Home", "Travel", "Work"}));
+
+        dialog.selectProject(2);
+        seams.textAnswers << QStringLiteral("Kitchen");
+        dialog.addChildProject();
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Create a Child Project of the Project of 'Home'"));
+        KvTodoProject *kitchen = cache->getTodoProject(5);
+        QVERIFY(kitchen);
+        QCOMPARE(kitchen->getParentId(), 2);
+        QCOMPARE(kitchen->getDescription(), QString());
+    }
+
+    void deletingTheSelectedProject()
+    {
+        FreshCache cache;
+        makeProjects();
+        SeamRecorder seams;
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(1);
+        seams.messageAnswers << QMessageBox::No << QMessageBox::Yes;
+        dialog.deleteProject();
+        QVERIFY(cache->getTodoProject(1));
+        dialog.deleteProject();
+        QCOMPARE(seams.messages.last().text,
+                 QStringLiteral("Are you sure that you want to delete the project of : \n\n'Work' \n"));
+        QVERIFY(!cache->getTodoProject(1));
+        QVERIFY(!cache->getTodoProject(3)); // the child goes too
+        QCOMPARE(topLevelNames(child<QTreeWidget>(&dialog, "projectTree")), QStringList{"Home"});
+        // The old choice stays shown; the caller finds no such project.
+        QCOMPARE(child<QLineEdit>(&dialog, "selectedLine")->text(), QStringLiteral("Work"));
+        QCOMPARE(dialog.getSelectedProjectId(), 1);
+    }
+
+    // ---- Schedule dialog ----
+    void aToDoWithoutScheduleOpensOnNoSchedule()
+    {
+        FreshCache cache;
+        FixedClock clock(kNow);
+        KvSchedule none; // what a to-do without a stored schedule carries
+        DialogSchedule dialog(&none);
+        QVERIFY(child<QCheckBox>(&dialog, "noScheduleCheck")->isChecked());
+        QVERIFY(!child<QComboBox>(&dialog, "typeCombo")->isEnabled());
+        QVERIFY(!child<ScdPageOnce>(&dialog, "pageOnce")->isEnabled());
+        QCOMPARE(child<QComboBox>(&dialog, "typeCombo")->currentText(), QStringLiteral("One time only"));
+        QCOMPARE(child<QDateEdit>(&dialog, "dueDateEdit")->date(), kNow.date());
+        QCOMPARE(child<QSpinBox>(&dialog, "leadDaysSpin")->value(), 0);
+
+        KvSchedule *chosen = dialog.getSelectedSchedule();
+        QVERIFY(chosen && chosen != &none);
+        QCOMPARE(chosen->getIntervalType(), int(SCD_NONE));
+        QVERIFY(chosen->getId() > 0);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT interval_type FROM schedules WHERE schd_id = %1")
+                                        .arg(chosen->getId()))
+                     .toString(),
+                 QStringLiteral("SCD_NONE"));
+        QCOMPARE(none.getId(), -1); // the caller's schedule is untouched
+    }
+
+    void aOneTimeSchedule()
+    {
+        FreshCache cache;
+        KvSchedule stored = scheduleOf(SCD_DATE, QDate(2012, 5, 1), 4);
+        stored.setName(QStringLiteral("kept"));
+        QVERIFY(cache->saveSchedule(&stored) > 0);
+        DialogSchedule dialog(&stored);
+        QVERIFY(!child<QCheckBox>(&dialog, "noScheduleCheck")->isChecked());
+        QCOMPARE(child<QDateEdit>(&dialog, "dueDateEdit")->date(), QDate(2012, 5, 1));
+        QCOMPARE(child<QSpinBox>(&dialog, "leadDaysSpin")->value(), 4);
+        child<QDateEdit>(&dialog, "dueDateEdit")->setDate(QDate(2012, 3, 10));
+        child<QSpinBox>(&dialog, "leadDaysSpin")->setValue(3);
+        KvSchedule *chosen = dialog.getSelectedSchedule();
+        QCOMPARE(chosen->getId(), stored.getId());
+        QCOMPARE(chosen->getIntervalType(), int(SCD_DATE));
+        QCOMPARE(chosen->getStatus(), int(SCDSTAT_OK));
+        QCOMPARE(chosen->getDueDate(), QDate(2012, 3, 10));
+        QCOMPARE(chosen->getNotifyDays(), 3);
+        QCOMPARE(chosen->getNotifyDate(), QDate(2012, 3, 7));
+        QCOMPARE(chosen->getName(), QStringLiteral("kept"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM schedules")), 1);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date || ' ' || notify_date FROM schedules"))
+                     .toString(),
+                 QStringLiteral("2012-03-10 2012-03-07"));
+    }
+
+    void noScheduleKeepsTheDates_data()
+    {
+        QTest::addColumn<bool>("untickAgain");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("ticked") << false << int(SCD_NONE);
+        QTest::newRow("ticked and unticked") << true << int(SCD_DATE);
+    }
+
+    void noScheduleKeepsTheDates()
+    {
+        QFETCH(bool, untickAgain);
+        QFETCH(int, interval);
+        FreshCache cache;
+        KvSchedule stored = scheduleOf(SCD_DATE, QDate(2012, 5, 1), 4);
+        stored.setNotifyDate(QDate(2012, 4, 27));
+        DialogSchedule dialog(&stored);
+        child<QCheckBox>(&dialog, "noScheduleCheck")->setChecked(true);
+        child<QSpinBox>(&dialog, "leadDaysSpin")->setValue(1);
+        if (untickAgain)
+            child<QCheckBox>(&dialog, "noScheduleCheck")->setChecked(false);
+        KvSchedule *chosen = dialog.getSelectedSchedule();
+        QCOMPARE(chosen->getIntervalType(), interval);
+        QCOMPARE(chosen->getDueDate(), QDate(2012, 5, 1));
+        QCOMPARE(chosen->getNotifyDays(), untickAgain ? 1 : 4);
+        QCOMPARE(chosen->getNotifyDate(), untickAgain ? QDate(2012, 4, 30) : QDate(2012, 4, 27));
+    }
+
+    void aRepeatingScheduleIsNotHandedBack()
+    {
+        FreshCache cache;
+        KvSchedule weekly = scheduleOf(SCD_WEEKLY, QDate(2012, 5, 1), 2);
+        DialogSchedule dialog(&weekly);
+        auto *types = child<QComboBox>(&dialog, "typeCombo");
+        QCOMPARE(types->currentIndex(), -1);
+        QVERIFY(types->isEnabled());
+        QVERIFY(!child<QCheckBox>(&dialog, "noScheduleCheck")->isChecked());
+        QCOMPARE(child<QDateEdit>(&dialog, "dueDateEdit")->date(), QDate(2012, 5, 1));
+        QVERIFY(!dialog.getSelectedSchedule());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM schedules")), 0);
+        child<QCheckBox>(&dialog, "noScheduleCheck")->setChecked(true);
+        QCOMPARE(dialog.getSelectedSchedule()->getIntervalType(), int(SCD_NONE));
+    }
+
+    // ---- One-time page ----
+    void onePageDates_data()
+    {
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<int>("shownLead");
+        QTest::addColumn<QDate>("todayBox");
+        QTest::newRow("no lead days") << QDate(2012, 3, 10) << 0 << 0 << QDate(2012, 3, 10);
+        QTest::newRow("three days") << QDate(2012, 3, 10) << 3 << 3 << QDate(2012, 3, 7);
+        QTest::newRow("over the year end") << QDate(2012, 1, 3) << 5 << 5 << QDate(2011, 12, 29);
+        QTest::newRow("past the spin box") << QDate(2012, 3, 10) << 150 << 99 << QDate(2011, 12, 2);
+        QTest::newRow("no due date: today") << QDate() << 1 << 1 << kNow.date().addDays(-1);
+    }
+
+    void onePageDates()
+    {
+        QFETCH(QDate, due);
+        QFETCH(int, lead);
+        QFETCH(int, shownLead);
+        QFETCH(QDate, todayBox);
+        FixedClock clock(kNow);
+        QWidget dialog;
+        ScdPageOnce page(&dialog);
+        KvSchedule schedule = scheduleOf(SCD_MONTHLY, due, lead);
+        schedule.setStatus(SCDSTAT_BEYOND_ENDDATE);
+        schedule.setDay(3);
+        schedule.setRepeatEvery(2);
+        page.setSchedule(&schedule);
+        QCOMPARE(child<QSpinBox>(&page, "leadDaysSpin")->value(), shownLead);
+        QCOMPARE(page.getSelectedSchedule(), &schedule);
+        QCOMPARE(schedule.getIntervalType(), int(SCD_DATE));
+        QCOMPARE(schedule.getStatus(), int(SCDSTAT_OK));
+        QCOMPARE(schedule.getDueDate(), due.isValid() ? due : kNow.date());
+        QCOMPARE(schedule.getNotifyDays(), shownLead);
+        QCOMPARE(schedule.getNotifyDate(), todayBox);
+        QCOMPARE(schedule.getDay(), 3); // the repeating fields stay
+        QCOMPARE(schedule.getRepeatEvery(), 2);
+    }
+
+    void aPageWithoutScheduleMakesOne()
+    {
+        FixedClock clock(kNow);
+        QWidget dialog;
+        ScdPageOnce page(&dialog);
+        std::unique_ptr<KvSchedule> made(page.getSelectedSchedule());
+        QCOMPARE(made->getIntervalType(), int(SCD_DATE));
+        QCOMPARE(made->getDueDate(), kNow.date());
+        QCOMPARE(made->getId(), -1);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestTodoDialogs)
+#include "tst_tododialogs.moc"

@@ -1,0 +1,892 @@
+// The to-do manager on a small journal: its frame and boxes, the details
+// form with its save rules, the list view, the projects, the filters, the
+// commands on the shown to-do, the record tab, printing and closing.
+#include "modalanswer.h"
+#include "pdffile.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+#include "todofixture.h"
+
+#include "journals/dialogtreecategories.h"
+#include "journals/windowlinks.h"
+#include "model/kvtag.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "base/clock.h"
+#include "storage/pagedprintout.h"
+#include "todos/dialogschedule.h"
+#include "todos/dialogtreeprojects.h"
+#include "todos/todowindows.h"
+#include "widgets/dialoggeneric.h"
+#include "widgets/lineedittag.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace TodoFixture;
+
+namespace {
+const QString kEm = QStringLiteral("<em style='color:#327086'>");
+
+// A journal with the fixture's to-dos, a fixed clock and a to-do manager.
+struct Manager
+{
+    Manager()
+        : clock(kNow)
+    {
+        ready = cache.isReady() && makeTodos();
+        window = std::make_unique<WindowMgrTodos>();
+    }
+    ~Manager() { window.reset(); } // before the cache it points into
+
+    WindowMgrTodos *operator->() const { return window.get(); }
+    WindowMgrTodos *get() const { return window.get(); }
+    template<class T>
+    T *find(const char *name) const
+    {
+        return child<T>(window.get(), name);
+    }
+    void press(const char *button) const { find<QToolButton>(button)->click(); }
+
+    FixedClock clock;
+    FreshCache cache;
+    bool ready = false;
+    std::unique_ptr<WindowMgrTodos> window;
+};
+
+QString label(const Manager &m)
+{
+    return m.find<QLabel>("listLabel")->text();
+}
+
+QStringList menuEntries(QMenu *menu)
+{
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return entries;
+}
+
+RcTemplate *storedTemplate()
+{
+    auto *tmpl = new RcTemplate(-1, QStringLiteral("Chores"), QString(), QString(), false);
+    tmpl->addComponentAssociation(
+        new RcMetaString(tmpl->getNextNewComponentId(), QStringLiteral("Note"), QString(), 1, false));
+    return gpBuf->saveRcTemplate(tmpl) == 1 ? tmpl : nullptr;
+}
+
+void toPdf(QPrinter *printer, const QString &path)
+{
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+}
+} // namespace
+
+class TestWindowMgrTodos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings settings;
+        settings.remove(QStringLiteral("WindowMgrTodos"));
+    }
+    void cleanup() { Seams::resetAll(); }
+
+    // ---- Frame and boxes ----
+    void opensOnTheTodayBox()
+    {
+        Manager m;
+        QVERIFY(m.ready);
+        QCOMPARE(m->windowTitle(), QStringLiteral("To-Do Lists"));
+        QCOMPARE(m->pos(), QPoint(20, 20));
+        QCOMPARE(m->size(), QSize(780, 580));
+        QCOMPARE(m->currentBox(), int(TB_TODAY));
+        QCOMPARE(m->currentProjectId(), 0);
+        QCOMPARE(m->currentTodoId(), -1);
+        QVERIFY(m.find<QToolButton>("todayButton")->isChecked());
+        for (const char *other : {"inboxButton", "nextButton", "scheduledButton", "somedayButton", "allTodosButton",
+                                  "trashButton"})
+            QVERIFY2(!m.find<QToolButton>(other)->isChecked(), other);
+        QCOMPARE(m.find<QTreeWidget>("projectTree")->currentItem()->text(0), QStringLiteral("*All Projects*"));
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Pay bill", "Pour concrete"}));
+        QVERIFY(!m.find<QLineEdit>("titleEdit")->isEnabled());
+        QVERIFY(!m.find<QToolButton>("completeButton")->isEnabled());
+        QVERIFY(m.find<ListTags>("todoTags")->isEnabled());
+        QCOMPARE(m->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        QCOMPARE(label(m), kEm + QStringLiteral("No Filtering of To-Do items</em>"));
+
+        QStringList titles;
+        for (QAction *action : m->menuBar()->actions())
+            titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(titles, (QStringList{"&File", "&Tools", "-", "&Help"}));
+        QCOMPARE(menuEntries(m->menuBar()->actions().at(0)->menu()),
+                 (QStringList{"Save To-Do and Record", "Print To-Dos", "-", "Export To-Dos", "-", "Close Window"}));
+    }
+
+    void boxes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("Inbox") << "inboxButton" << int(TB_INBOX) << QStringList{"Call Ann"}
+                               << QList<int>{40, 45, 50, 45, 350, 100, 200};
+        QTest::newRow("Today") << "todayButton" << int(TB_TODAY) << QStringList{"Pay bill", "Pour concrete"}
+                               << QList<int>{40, 45, 50, 45, 350, 100, 200, 200};
+        QTest::newRow("Next") << "nextButton" << int(TB_NEXT) << QStringList{"Deep dig", "Pour concrete"}
+                              << QList<int>{20, 40, 45, 50, 45, 350, 100, 200, 200};
+        QTest::newRow("Scheduled") << "scheduledButton" << int(TB_SCHEDULED) << QStringList{"Pay bill"}
+                                   << QList<int>{40, 45, 50, 45, 350, 100, 200, 200};
+        QTest::newRow("Someday") << "somedayButton" << int(TB_SOMEDAY) << QStringList{"Read book"}
+                                 << QList<int>{40, 50, 45, 350, 200, 200};
+        QTest::newRow("All To-Dos") << "allTodosButton" << int(TB_ALL_TODOS)
+                                    << QStringList{"Call Ann", "Deep dig", "Old task", "Pay bill", "Pour concrete",
+                                                   "Read book"}
+                                    << QList<int>{20, 40, 45, 50, 45, 350, 100, 120, 200, 200};
+        QTest::newRow("Trash") << "trashButton" << int(TB_TRASH) << QStringList{"Old task"}
+                               << QList<int>{45, 250, 150, 100, 200, 200};
+    }
+
+    void boxes()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, box);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, widths);
+        Manager m;
+        m.find<QTreeView>("todoList")->setColumnWidth(0, 7); // dragged by the writer
+        m.press(qPrintable(button));
+        QCOMPARE(m->currentBox(), box);
+        QVERIFY(m.find<QToolButton>(qPrintable(button))->isChecked());
+        QCOMPARE(sortedTitles(m.get()), titles);
+        for (int column = 0; column < widths.size(); ++column)
+            QCOMPARE(m->todoList()->columnWidth(column), widths.at(column));
+    }
+
+    void refreshKeepsWidthsAndTheShownTodo()
+    {
+        Manager m;
+        QVERIFY(clickTodo(m.get(), 2));
+        m->todoList()->setColumnWidth(0, 77);
+        m->refreshView();
+        QCOMPARE(m->todoList()->columnWidth(0), 77);
+        QCOMPARE(m->currentTodoId(), 2);
+        QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Pour concrete"));
+    }
+
+    void rowTexts()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        const QAbstractItemModel *proxy = m->proxy();
+        const QModelIndex pour = m->proxy()->findIndexByTodoId(2);
+        QStringList cells;
+        for (int column = 0; column < proxy->columnCount(); ++column)
+            cells << proxy->index(pour.row(), column).data().toString();
+        QCOMPARE(cells, (QStringList{"*", " ", "50%", "2 h", "b", "Pour concrete", "Today, Next", "Site", "Family",
+                                     "sea,sky"}));
+        const QModelIndex pay = m->proxy()->findIndexByTodoId(4);
+        QCOMPARE(proxy->index(pay.row(), 1).data().toString(), QStringLiteral("0"));
+    }
+
+    // ---- Details ----
+    void loadingShowsTheTodo()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        QVERIFY(clickTodo(m.get(), 2));
+        QCOMPARE(m->currentTodoId(), 2);
+        QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Pour concrete"));
+        QCOMPARE(m.find<QComboBox>("focusCombo")->currentText(), QStringLiteral("Next"));
+        QVERIFY(m.find<QCheckBox>("todayCheck")->isChecked());
+        QCOMPARE(m.find<QLineEdit>("percentEdit")->text(), QStringLiteral("50"));
+        QCOMPARE(m.find<QLineEdit>("estimateEdit")->text(), QStringLiteral("2"));
+        QCOMPARE(m.find<QComboBox>("unitCombo")->currentText(), QStringLiteral("Hours"));
+        QCOMPARE(m.find<QLineEdit>("orderEdit")->text(), QStringLiteral("b"));
+        QCOMPARE(m.find<ListTags>("todoTags")->count(), 2);
+        QVERIFY(m.find<QLineEdit>("titleEdit")->isEnabled());
+        const QString summary = m.find<QTextEdit>("summaryView")->toPlainText().simplified();
+        QVERIFY2(summary.contains(QStringLiteral("Project: Work::Site")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("Schedule: None")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("Categories: Family")), qPrintable(summary));
+        QVERIFY(!m->detailsWereModified());
+
+        QVERIFY(clickTodo(m.get(), 3));
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().simplified().contains(QStringLiteral("Project: None")));
+        QVERIFY(
+            m.find<QTextEdit>("summaryView")->toPlainText().simplified().contains(QStringLiteral("Categories: None")));
+    }
+
+    void theStoredCompletionTimeIsShownAndKept()
+    {
+        Manager m;
+        m.press("trashButton");
+        QVERIFY(clickTodo(m.get(), 5));
+        QCOMPARE(m.find<QDateTimeEdit>("completionEdit")->dateTime(),
+                 QDateTime(QDate(2011, 1, 2), QTime(10, 0)));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Old task, renamed"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("title || '|' || completion_date"), 5),
+                 QStringLiteral("Old task, renamed|2011-01-02 10:00:00"));
+
+        // Edited by hand, it is stored (and counts as a change on leaving).
+        QVERIFY(clickTodo(m.get(), 5));
+        m.find<QDateTimeEdit>("completionEdit")->setDateTime(QDateTime(QDate(2011, 2, 3), QTime(4, 5, 6)));
+        QVERIFY(m->detailsWereModified());
+        m.press("inboxButton");
+        QCOMPARE(stored(QStringLiteral("completion_date"), 5), QStringLiteral("2011-02-03 04:05:06"));
+    }
+
+    void completingMovesToTheTrashAtThatMoment()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QCheckBox>("todayCheck")->setChecked(true);
+        m.press("completeButton");
+        QCOMPARE(m->currentTodoId(), -1);
+        QCOMPARE(stored(QStringLiteral("in_inbox || in_todaybox || in_somedaybox || in_nextbox || in_trashbox || "
+                                       "'|' || completion_date"),
+                        1),
+                 QStringLiteral("NNNNY|2012-03-10 09:30:00"));
+        QVERIFY(shownTitles(m.get()).isEmpty());
+    }
+
+    void typedTagsAreCreatedAndAttached()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        auto *entry = m.find<LineEditTag>("tagEntry");
+        for (const char *typed : {"  garden ", "", "sky"}) {
+            entry->setText(QLatin1String(typed));
+            m->addTagToTodo();
+        }
+        QCOMPARE(m.find<ListTags>("todoTags")->count(), 3); // the empty text adds nothing
+        m.press("todayButton");                               // leaving stores it
+        const int garden = FreshCache::count(QStringLiteral("SELECT tag_id FROM tag WHERE tag_content = 'garden'"));
+        QVERIFY(garden > 2);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2tag WHERE todo_id = 1")), 3);
+        QCOMPARE(gpBuf->getTodoItem(1)->getTagString(), QStringLiteral("sea,garden,sky"));
+        QCOMPARE(gpBuf->getTag(garden)->getText(), QStringLiteral("garden"));
+    }
+
+    void aTagRemovedInTheListIsStored()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        auto *tags = m.find<ListTags>("todoTags");
+        tags->setCurrentRow(0);
+        tags->removeTag(); // the list's own "&Remove Tag"
+        QVERIFY(m->detailsWereModified());
+        m.press("todayButton");
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2tag WHERE todo_id = 1")), 0);
+    }
+
+    void savingWithNothingShownDoesNothing()
+    {
+        Manager m;
+        const int before = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos"));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("stray"));
+        m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos")), before);
+    }
+
+    // A save the journal database refuses is reported with the database's
+    // own reason, and the edit stays in the details.
+    void aRefusedSaveSaysWhyAndKeepsTheEdit()
+    {
+        Manager m;
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON todos BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Call Ann today"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        SeamRecorder seams;
+        m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        QCOMPARE(seams.messageTexts(), QStringList{"The To-Do could not be saved."});
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann"));
+        QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Call Ann today"));
+    }
+
+    void aTodoInNoFocusBoxStaysThere()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1)); // "Inbox" chosen in the selector
+        m.press("trashButton");
+        QVERIFY(clickTodo(m.get(), 5));
+        QCOMPARE(m.find<QComboBox>("focusCombo")->currentIndex(), -1);
+        QVERIFY(!m->detailsWereModified());
+        m.find<QPlainTextEdit>("notesEdit")->setPlainText(QStringLiteral("done long ago"));
+        m.press("inboxButton");
+        QCOMPARE(stored(QStringLiteral("notes || '|' || in_inbox || in_nextbox || in_somedaybox || in_trashbox"), 5),
+                 QStringLiteral("done long ago|NNNY"));
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Call Ann"});
+    }
+
+    void numberFields_data()
+    {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("estimate");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("above 100") << "150" << "1.5" << "Days" << "100.0|1.5|TTU_DAYS";
+        QTest::newRow("below 0") << "-5" << "-2" << "Weeks" << "0.0|-2.0|TTU_WEEKS";
+        QTest::newRow("not numbers") << "half" << "soon" << "Months" << "0.0|0.0|TTU_MONTHS";
+        QTest::newRow("exponent") << "2.5e1" << " 7 " << "Minutes" << "25.0|7.0|TTU_MINUTES";
+    }
+
+    void numberFields()
+    {
+        QFETCH(QString, percent);
+        QFETCH(QString, estimate);
+        QFETCH(QString, unit);
+        QFETCH(QString, row);
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QLineEdit>("percentEdit")->setText(percent);
+        m.find<QLineEdit>("percentEdit")->setModified(true);
+        m.find<QLineEdit>("estimateEdit")->setText(estimate);
+        m.find<QComboBox>("unitCombo")->setCurrentText(unit);
+        QVERIFY(m->detailsWereModified());
+        m->saveDetails();
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT printf('%.1f|%.1f|%s', pct_complete, "
+                                                   "est_time_completion, est_time_units) FROM todos "
+                                                   "WHERE todo_id = 1"))
+                     .toString(),
+                 row);
+    }
+
+    // ---- List view ----
+    void clickingStoresTheShownTodoAndKeepsTheClickedRow()
+    {
+        Manager m;
+        SeamRecorder seams;
+        m.press("allTodosButton");
+        QVERIFY(clickTodo(m.get(), 3));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Read two books"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        QVERIFY(clickTodo(m.get(), 1));
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(stored(QStringLiteral("title"), 3), QStringLiteral("Read two books"));
+        QVERIFY(shownTitles(m.get()).contains(QStringLiteral("Read two books")));
+        QCOMPARE(m->todoList()->currentIndex().data(ModelSortedList::ListIdRole).toInt(), 1);
+        QCOMPARE(m->currentTodoId(), 1);
+    }
+
+    void arrowKeys()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        QTreeView *list = m->todoList();
+        const QModelIndex first = m->proxy()->index(0, 0);
+        const int firstId = first.data(ModelSortedList::ListIdRole).toInt();
+        const int secondId = m->proxy()->index(1, 0).data(ModelSortedList::ListIdRole).toInt();
+        list->setCurrentIndex(first);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(m->currentTodoId(), -1); // nothing above the first row
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(m->currentTodoId(), secondId);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(m->currentTodoId(), firstId);
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_R}) {
+            QTest::keyClick(list, key);
+            QCOMPARE(list->currentIndex().row(), 0);
+        }
+    }
+
+    void deleting()
+    {
+        Manager m;
+        SeamRecorder seams;
+        m.press("somedayButton");
+        m->todoList()->deleteTodo();
+        QCOMPARE(seams.messageTexts(), QStringList{"No To-Do has yet been selected"});
+
+        QVERIFY(clickTodo(m.get(), 3));
+        seams.messageAnswers << QMessageBox::No;
+        m->todoList()->deleteTodo();
+        QCOMPARE(seams.messages.last().text,
+                 QStringLiteral("Are you sure that you want to delete the To-Do entitled : \n\n'Read book' \n\n"));
+        QCOMPARE(seams.messages.last().informativeText,
+                 QStringLiteral("Note that this will permanently delete this To-Do from the database. "));
+        QCOMPARE(m->currentTodoId(), 3);
+
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Read it"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        seams.messageAnswers << QMessageBox::Yes;
+        m->todoList()->deleteTodo();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 3")), 0);
+        QVERIFY(!gpBuf->getTodoItem(3));
+        QCOMPARE(m->currentTodoId(), -1);
+        QVERIFY(shownTitles(m.get()).isEmpty());
+    }
+
+    // ---- Commands ----
+    void aNewTodoStoresItsProjectAndBoxes_data()
+    {
+        QTest::addColumn<int>("project");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("a project, Someday") << 5 << "somedayButton" << "5|NNYNN";
+        QTest::newRow("all projects, Today") << 0 << "todayButton" << "-1|YYNNN";
+    }
+
+    void aNewTodoStoresItsProjectAndBoxes()
+    {
+        QFETCH(int, project);
+        QFETCH(QString, button);
+        QFETCH(QString, row);
+        Manager m;
+        m.press(qPrintable(button));
+        QVERIFY(chooseProject(m.get(), project));
+        KvTodo *todo = m->createNewTodo();
+        QVERIFY(todo);
+        QCOMPARE(m->currentTodoId(), todo->getId());
+        QCOMPARE(stored(QStringLiteral("title || '|' || project_id || '|' || in_inbox || in_todaybox || "
+                                       "in_somedaybox || in_nextbox || in_trashbox"),
+                        todo->getId()),
+                 QStringLiteral("New To-Do|") + row);
+        QVERIFY(shownTitles(m.get()).contains(QStringLiteral("New To-Do")));
+    }
+
+    void theProjectDialogStartsOnTheCurrentProject()
+    {
+        Manager m;
+        m.press("nextButton");
+        QVERIFY(clickTodo(m.get(), 2));
+        int preselected = -2;
+        {
+            ModalAnswer answer([&](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogTreeProjects *>(modal);
+                preselected = dialog->getSelectedProjectId();
+                child<QCheckBox>(dialog, "noProjectCheck")->setChecked(true);
+                dialog->accept();
+            });
+            QMetaObject::invokeMethod(m.get(), "showTodoProjectDialog");
+        }
+        QCOMPARE(preselected, 2);
+        QVERIFY(!gpBuf->getTodoItem(2)->getProject()); // at once in memory
+        QCOMPARE(stored(QStringLiteral("project_id"), 2), QStringLiteral("2")); // stored with the next save
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().simplified().contains(QStringLiteral("Project: None")));
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("project_id"), 2), QStringLiteral("-1"));
+    }
+
+    void aScheduleIsStoredAtOnce()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("not yet"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                child<QCheckBox>(modal, "noScheduleCheck")->setChecked(false);
+                child<QDateEdit>(modal, "dueDateEdit")->setDate(QDate(2012, 3, 12));
+                child<QSpinBox>(modal, "leadDaysSpin")->setValue(2);
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QMetaObject::invokeMethod(m.get(), "showScheduleDialog");
+        }
+        const int schedule = stored(QStringLiteral("schd_id"), 1).toInt();
+        QVERIFY(schedule > 1);
+        QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT interval_type || ' ' || due_date || ' ' || notify_date "
+                                                   "FROM schedules WHERE schd_id = %1")
+                                        .arg(schedule))
+                     .toString(),
+                 QStringLiteral("SCD_DATE 2012-03-12 2012-03-10"));
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Due Date:")));
+        m.press("todayButton"); // due in two days with two lead days
+        QVERIFY(shownTitles(m.get()).contains(QStringLiteral("not yet")));
+    }
+
+    void aRepeatingScheduleIsLeftAsItIs()
+    {
+        Manager m;
+        SeamRecorder seams;
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE schedules SET interval_type = 'SCD_WEEKLY'")));
+        gpBuf->getTodoItem(4)->getSchedule()->setIntervalType(SCD_WEEKLY); // as an older database holds it
+        m.press("scheduledButton");
+        QVERIFY(clickTodo(m.get(), 4));
+        {
+            ModalAnswer answer([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
+            QMetaObject::invokeMethod(m.get(), "showScheduleDialog");
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{"The schedule was not changed."});
+        QCOMPARE(gpBuf->getTodoItem(4)->getSchedule()->getIntervalType(), int(SCD_WEEKLY));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT interval_type FROM schedules")).toString(),
+                 QStringLiteral("SCD_WEEKLY"));
+    }
+
+    void categoriesOfTheShownTodo()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogTreeCategories *>(modal);
+                auto *tree = dialog->findChild<QTreeWidget *>();
+                for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                    if ((*it)->text(0) == QLatin1String("Health"))
+                        (*it)->setCheckState(0, Qt::Checked);
+                }
+                dialog->accept();
+            });
+            QMetaObject::invokeMethod(m.get(), "selectCategories");
+        }
+        // In the chooser's order (its tree sorts by name).
+        QCOMPARE(gpBuf->getTodoItem(1)->getCatString(), QStringLiteral("Health,Work"));
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Health,Work")));
+        m.press("todayButton");
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2cat WHERE todo_id = 1")), 2);
+    }
+
+    // ---- Projects ----
+    void projectsChooseTheList()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        QVERIFY(chooseProject(m.get(), 1)); // Work: two levels down, not Deep
+        QCOMPARE(m->currentProjectId(), 1);
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Pour concrete"});
+        QVERIFY(chooseProject(m.get(), 2)); // Site: Deep is two levels down
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Deep dig", "Pour concrete"}));
+        m.press("inboxButton"); // the project stays
+        QCOMPARE(m->currentProjectId(), 2);
+        QVERIFY(shownTitles(m.get()).isEmpty());
+        QVERIFY(chooseProject(m.get(), 0));
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Call Ann"});
+    }
+
+    void changingProjectStoresTheShownTodo()
+    {
+        Manager m;
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        m.find<QPlainTextEdit>("notesEdit")->setPlainText(QStringLiteral("changed"));
+        QVERIFY(chooseProject(m.get(), 5));
+        QCOMPARE(stored(QStringLiteral("notes"), 1), QStringLiteral("changed"));
+        QCOMPARE(m->currentTodoId(), -1);
+    }
+
+    void projectCommands()
+    {
+        Manager m;
+        SeamRecorder seams;
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogGeneric *>(modal);
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Create a Root Level Project"));
+                dialog->setText1(QStringLiteral("Errands"));
+                dialog->setText3(QStringLiteral("small things"));
+                dialog->accept();
+            });
+            m->addRootProject();
+        }
+        const int errands = FreshCache::count(
+            QStringLiteral("SELECT coll_id FROM collection_todoproject WHERE coll_name = 'Errands' AND parent_id = 0"));
+        QVERIFY(errands > 5);
+        auto *tree = m.find<QTreeWidget>("projectTree");
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("*All Projects*"));
+        QCOMPARE(m->currentProjectId(), 0);
+
+        // Properties start from the name and description.
+        QVERIFY(chooseProject(m.get(), errands));
+        QString shown;
+        {
+            ModalAnswer answer([&](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogGeneric *>(modal);
+                shown = dialog->getText1() + QLatin1Char('/') + dialog->getText3();
+                dialog->setText1(QStringLiteral("Chores"));
+                dialog->accept();
+            });
+            m->projectProperties();
+        }
+        QCOMPARE(shown, QStringLiteral("Errands/small things"));
+        QCOMPARE(gpBuf->getTodoProject(errands)->getName(), QStringLiteral("Chores"));
+
+        // Deleting Work takes Site, Pour and Deep; their to-dos keep no project.
+        QVERIFY(chooseProject(m.get(), 1));
+        seams.messageAnswers << QMessageBox::Yes;
+        m->deleteProject();
+        QVERIFY(seams.messages.last().informativeText.startsWith(
+            QStringLiteral("Note that this will PERMANENTLY DELETE THIS PROJECT from the database and ALL OF ITS")));
+        for (int gone : {1, 2, 3, 4})
+            QVERIFY(!gpBuf->getTodoProject(gone));
+        QVERIFY(!gpBuf->getTodoItem(2)->getProject());
+        QCOMPARE(stored(QStringLiteral("project_id"), 6), QStringLiteral("-1"));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("*All Projects*"));
+
+        // "*All Projects*" is no project: nothing goes.
+        const int projects = int(gpBuf->getAllTodoProjects().size());
+        seams.messageAnswers << QMessageBox::Yes;
+        m->deleteProject();
+        QCOMPARE(gpBuf->getAllTodoProjects().size(), projects);
+        {
+            ModalAnswer answer([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+            m->projectProperties(); // "*All Projects*": nothing opens
+            QVERIFY(!answer.seen());
+        }
+    }
+
+    // ---- Filters ----
+    void tagFilters()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        m->addChosenTag(1);
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Call Ann", "Pour concrete"}));
+        QCOMPARE(label(m), QStringLiteral("  ") + kEm + QStringLiteral("Tag Filter</em>: <b> sea </b> "));
+        m->addChosenTag(2); // one tag only: replaces it
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Pour concrete"});
+
+        m.find<QComboBox>("tagCountCombo")->setCurrentText(QStringLiteral("multiple tags"));
+        m->addChosenTag(1);
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Call Ann", "Pour concrete"}));
+        m.find<QComboBox>("tagModeCombo")->setCurrentText(QStringLiteral("need ALL tags"));
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Pour concrete"});
+
+        // The filter stays with a box switch.
+        m.press("inboxButton");
+        QVERIFY(shownTitles(m.get()).isEmpty());
+        m.press("allTodosButton");
+
+        auto *chosen = m.find<ListTags>("chosenTags");
+        chosen->setCurrentRow(0);
+        m.press("removeTagButton");
+        chosen->setCurrentRow(0);
+        m.press("removeTagButton");
+        QCOMPARE(shownTitles(m.get()).size(), 6);
+        QCOMPARE(label(m), kEm + QStringLiteral("No Filtering of To-Do items</em>"));
+    }
+
+    void categoryFilter()
+    {
+        Manager m;
+        m.press("allTodosButton");
+        auto *categories = m.find<ListCategories>("categoryFilter");
+        categories->addCategory(3);
+        m->setCatsInModel();
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Call Ann"});
+        QCOMPARE(label(m), QStringLiteral("  ") + kEm + QStringLiteral("Filter Categories:</em> <b> Work </b> "));
+        categories->addCategory(1);
+        m->setCatsInModel();
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Call Ann", "Pour concrete"}));
+        m.find<QComboBox>("catModeCombo")->setCurrentText(QStringLiteral("need ALL categories"));
+        QVERIFY(shownTitles(m.get()).isEmpty());
+    }
+
+    void patternFilter_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("syntax");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("the Done column") << "50%" << 0 << true << QStringList{"Pour concrete"};
+        QTest::newRow("case sensitive") << "call" << 0 << true << QStringList{};
+        QTest::newRow("case insensitive") << "call" << 0 << false << QStringList{"Call Ann"};
+        QTest::newRow("not an expression") << "(" << 0 << true << QStringList{};
+        QTest::newRow("wildcard") << "P*con" << 1 << true << QStringList{"Pour concrete"};
+        QTest::newRow("fixed string") << "Pay b" << 2 << true << QStringList{"Pay bill"};
+        QTest::newRow("tags are past column 7") << "sky" << 0 << true << QStringList{};
+    }
+
+    void patternFilter()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, syntax);
+        QFETCH(bool, caseSensitive);
+        QFETCH(QStringList, titles);
+        Manager m;
+        m.press("allTodosButton");
+        m.find<QComboBox>("syntaxCombo")->setCurrentIndex(syntax);
+        m.find<QCheckBox>("caseCheck")->setChecked(caseSensitive);
+        m.find<QLineEdit>("patternEdit")->setText(pattern);
+        QCOMPARE(sortedTitles(m.get()), titles);
+    }
+
+    void theLabelShowsTypedTextAsText()
+    {
+        Manager m;
+        m.find<QLineEdit>("patternEdit")->setText(QStringLiteral("<b>x</b>"));
+        QCOMPARE(label(m), kEm + QStringLiteral("Display Filter</em>: <b>&lt;b&gt;x&lt;/b&gt;</b> "));
+    }
+
+    // ---- Record ----
+    void choosingATemplateStoresTheRecordAndItsLink()
+    {
+        Manager m;
+        RcTemplate *tmpl = storedTemplate();
+        QVERIFY(tmpl);
+        m.press("inboxButton");
+        QVERIFY(!m->attachNewRecord(tmpl->getId())); // no to-do shown
+        QVERIFY(clickTodo(m.get(), 1));
+        QVERIFY(!m->attachNewRecord(tmpl->getId() + 50));
+        QVERIFY(m->attachNewRecord(tmpl->getId()));
+        RcTemplateInstance *record = gpBuf->getTodoItem(1)->getRecord();
+        QVERIFY(record && record->getId() > 0);
+        QCOMPARE(record->getNotes(), QStringLiteral("Chores"));
+        QCOMPARE(stored(QStringLiteral("tiid"), 1).toInt(), record->getId());
+        // A second template replaces the link; the first record stays stored.
+        QVERIFY(m->attachNewRecord(tmpl->getId()));
+        QVERIFY(gpBuf->getTodoItem(1)->getRecord() != record);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+        // Deleting the to-do leaves its record.
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        m->todoList()->setCurrentIndex(m->proxy()->findIndexByTodoId(1));
+        m->todoList()->deleteTodo();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+    }
+
+    void commandsThatAreNotAvailableYetSaySo()
+    {
+        Manager m;
+        SeamRecorder seams;
+        m.press("selectTemplateButton");
+        m->findChild<QAction *>(QStringLiteral("exportAct"))->trigger();
+        QCOMPARE(seams.messageTexts(), (QStringList{"Records of To-Dos are not available yet.",
+                                                    "Exporting To-Dos is not available yet."}));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+    }
+
+    void exportOpensTheRegisteredWizard()
+    {
+        Manager m;
+        QWidget *asker = nullptr;
+        QWidget wizard;
+        WindowLinks::setOpener(WindowLinks::Link::TodoExportWizard,
+                               [&asker, &wizard](QWidget *from, const QVariant &) -> QWidget * {
+                                   asker = from;
+                                   return &wizard;
+                               });
+        SeamRecorder seams;
+        m->findChild<QAction *>(QStringLiteral("exportAct"))->trigger();
+        WindowLinks::setOpener(WindowLinks::Link::TodoExportWizard, {});
+        QCOMPARE(asker, m.get());
+        QVERIFY(seams.messageTexts().isEmpty());
+    }
+
+    // ---- Opened by the lower layers ----
+    // Start-up, the journal manager's button and every window's Tools entry
+    // reach the to-do manager through the window links; each request makes a
+    // new window.
+    void theToolsEntryOpensANewManager()
+    {
+        FixedClock clock(kNow);
+        FreshCache cache;
+        QVERIFY(cache.isReady() && makeTodos());
+        registerTodoWindows();
+        WindowMain base(nullptr);
+        const auto managers = [] {
+            QList<WindowMgrTodos *> shown;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *manager = qobject_cast<WindowMgrTodos *>(top); manager && manager->isVisible())
+                    shown << manager;
+            }
+            return shown;
+        };
+        base.showRecordTodo(); // Tools > "To-Do List..."
+        base.showRecordTodo();
+        const QList<WindowMgrTodos *> opened = managers();
+        WindowLinks::setOpener(WindowLinks::Link::TodoManager, {});
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened.at(0) != opened.at(1));
+        QCOMPARE(sortedTitles(opened.at(0)), (QStringList{"Pay bill", "Pour concrete"}));
+        qDeleteAll(opened); // before the cache they point into
+    }
+
+    // ---- Printing ----
+    void printingLaysOutThePrintedTable()
+    {
+        Manager m;
+        // Enough to-dos for more than one page.
+        for (int i = 0; i < 80; ++i) {
+            KvTodo *todo = gpBuf->createTodo();
+            todo->setTitle(QStringLiteral("Printed %1").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(gpBuf->saveTodo(todo));
+        }
+        m.press("somedayButton");
+        m->todoList()->sortByColumn(1, Qt::DescendingOrder); // "Est"
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("todos.pdf"));
+        Seams::setPrintDialog([&](QPrinter *printer, QWidget *) {
+            toPdf(printer, path);
+            return true;
+        });
+        m->printTodos();
+        const QString body = gpBuf->BuildHtmlForTodos(0, TB_SOMEDAY, 1);
+        QVERIFY(body.contains(QStringLiteral("<tr><td>0%</td><td>0 h</td><td>5</td><td>Printed 00</td><td></td></tr>")));
+        QPrinter printer(QPrinter::ScreenResolution);
+        toPdf(&printer, TestEnvironment::newTempPath(QStringLiteral("measure.pdf")));
+        PagedPrintout expected(QString(), QStringLiteral("footer"), body, true);
+        const int pages = expected.layOut(&printer);
+        QVERIFY(pages > 1);
+        QCOMPARE(pdfPageCount(path), pages);
+
+        // Cancelled: nothing is printed.
+        const QString cancelled = TestEnvironment::newTempPath(QStringLiteral("cancelled.pdf"));
+        Seams::setPrintDialog([&](QPrinter *printer, QWidget *) {
+            toPdf(printer, cancelled);
+            return false;
+        });
+        m->printTodos();
+        QVERIFY(!QFile::exists(cancelled));
+    }
+
+    // ---- Closing ----
+    void closingStoresTheTodoAndTheSettings()
+    {
+        {
+            Manager m;
+            m.press("inboxButton");
+            QVERIFY(clickTodo(m.get(), 1));
+            m.find<QPlainTextEdit>("notesEdit")->setPlainText(QStringLiteral("on closing"));
+            m->resize(700, 500);
+            m->move(40, 50);
+            QVERIFY(m->close());
+            QCOMPARE(stored(QStringLiteral("notes"), 1), QStringLiteral("on closing"));
+        }
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("WindowMgrTodos"));
+        QCOMPARE(settings.value(QStringLiteral("size")).toSize(), QSize(700, 500));
+        QVERIFY(settings.contains(QStringLiteral("listSize")));
+        settings.setValue(QStringLiteral("listSize"), 5);
+        settings.endGroup();
+        Manager again;
+        QCOMPARE(again->size(), QSize(700, 500));
+        QCOMPARE(again->pos(), QPoint(40, 50));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowMgrTodos)
+#include "tst_windowmgrtodos.moc"
