@@ -1,0 +1,142 @@
+/*
+ * Draws the journal timeline page.
+ *
+ * The page carries its content in the hidden block "frise": one element of
+ * class "bandeau" per band (attributes intervalPixels, intervalUnit, overview
+ * and width) and one element of class "event" per journal entry or record
+ * (attributes start, "MMM dd yyyy hh:mm:ss" with English month names, and
+ * title; the element's content is the event's description). This script
+ * builds the timeline widget's bands and events from them in the block
+ * "my-timeline" and keeps the widget laid out when the window is resized
+ * (the body calls onResize()).
+ *
+ * Every text the page holds is writer text: titles reach the widget escaped
+ * (its labels are written as HTML) and descriptions as copies of the page's
+ * own nodes, so nothing a writer typed is ever parsed as markup.
+ */
+var timelineWidget = null;
+var timelineResizeTimer = null;
+
+var TIMELINE_MONTHS = {
+    Jan: 0, Feb: 1, Mar: 2, Apr: 3, May: 4, Jun: 5,
+    Jul: 6, Aug: 7, Sep: 8, Oct: 9, Nov: 10, Dec: 11
+};
+
+// "Jan 05 2010 14:30:00" as a local date, or null for any other text.
+function timelineParseDate(text) {
+    var m = /^([A-Z][a-z]{2}) (\d{2}) (\d{4}) (\d{2}):(\d{2}):(\d{2})$/.exec(text || "");
+    if (!m || !(m[1] in TIMELINE_MONTHS))
+        return null;
+    var date = new Date(Number(m[3]), TIMELINE_MONTHS[m[1]], Number(m[2]),
+                        Number(m[4]), Number(m[5]), Number(m[6]));
+    return isNaN(date.getTime()) ? null : date;
+}
+
+function timelineEscape(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                       .replace(/"/g, "&quot;").replace(/'/g, "&#39;");
+}
+
+function timelineChildren(parent, className) {
+    var found = [];
+    for (var node = parent.firstChild; node; node = node.nextSibling) {
+        if (node.nodeType == 1 && (" " + node.className + " ").indexOf(" " + className + " ") >= 0)
+            found.push(node);
+    }
+    return found;
+}
+
+// One widget event for an event element; null when its start is not a date.
+function timelineEvent(element) {
+    var start = timelineParseDate(element.getAttribute("start"));
+    if (!start)
+        return null;
+    var title = element.getAttribute("title") || "";
+    var event = new Timeline.DefaultEventSource.Event({
+        start: start,
+        instant: true,
+        text: timelineEscape(title),
+        description: ""
+    });
+    event.fillDescription = function (place) {
+        for (var node = element.firstChild; node; node = node.nextSibling)
+            place.appendChild(node.cloneNode(true));
+    };
+    // The widget's own bubble shows the label text; this one shows the title
+    // as plain text.
+    event.fillInfoBubble = function (place, theme, labeller) {
+        var doc = place.ownerDocument;
+        var heading = doc.createElement("div");
+        heading.appendChild(doc.createTextNode(title));
+        theme.event.bubble.titleStyler(heading);
+        place.appendChild(heading);
+        var body = doc.createElement("div");
+        this.fillDescription(body);
+        theme.event.bubble.bodyStyler(body);
+        place.appendChild(body);
+        var time = doc.createElement("div");
+        this.fillTime(time, labeller);
+        theme.event.bubble.timeStyler(time);
+        place.appendChild(time);
+    };
+    return event;
+}
+
+function timelineDraw() {
+    var frise = document.getElementById("frise");
+    var place = document.getElementById("my-timeline");
+    if (!frise || !place || typeof Timeline == "undefined" || timelineWidget)
+        return;
+
+    var source = new Timeline.DefaultEventSource();
+    var events = [];
+    var latest = null;
+    var elements = timelineChildren(frise, "event");
+    for (var i = 0; i < elements.length; i++) {
+        var event = timelineEvent(elements[i]);
+        if (!event)
+            continue;
+        events.push(event);
+        if (latest == null || event.getStart() > latest)
+            latest = event.getStart();
+    }
+    source.addMany(events);
+
+    var centre = latest || new Date();
+    var bands = [];
+    var descriptions = timelineChildren(frise, "bandeau");
+    for (var b = 0; b < descriptions.length; b++) {
+        var d = descriptions[b];
+        var unit = Timeline.DateTime[String(d.getAttribute("intervalUnit") || "MONTH").toUpperCase()];
+        bands.push(Timeline.createBandInfo({
+            eventSource: source,
+            date: centre,
+            width: d.getAttribute("width") || "100%",
+            intervalUnit: unit === undefined ? Timeline.DateTime.MONTH : unit,
+            intervalPixels: Number(d.getAttribute("intervalPixels")) || 100,
+            overview: String(d.getAttribute("overview")).toLowerCase() == "true"
+        }));
+    }
+    if (bands.length == 0)
+        return;
+    for (var k = 1; k < bands.length; k++) {
+        bands[k].syncWith = 0;
+        bands[k].highlight = true;
+    }
+    timelineWidget = Timeline.create(place, bands, Timeline.HORIZONTAL);
+}
+
+function onResize() {
+    if (timelineResizeTimer != null)
+        return;
+    timelineResizeTimer = window.setTimeout(function () {
+        timelineResizeTimer = null;
+        if (timelineWidget)
+            timelineWidget.layout();
+    }, 300);
+}
+
+if (document.readyState == "loading")
+    document.addEventListener("DOMContentLoaded", timelineDraw);
+else
+    timelineDraw();

@@ -1,0 +1,5 @@
+meridane_add_test(tst_timelinepage SOURCES analysis/tst_timelinepage.cpp analysis/analysisfixture.h LABELS analysis)
+meridane_add_test(tst_timelineview SOURCES analysis/tst_timelineview.cpp analysis/analysisfixture.h LABELS analysis)
+meridane_add_test(tst_windowtimeline SOURCES analysis/tst_windowtimeline.cpp analysis/analysisfixture.h LABELS analysis)
+meridane_add_test(tst_categorypairs SOURCES analysis/tst_categorypairs.cpp analysis/analysisfixture.h LABELS analysis)
+meridane_add_test(tst_themeanalyst SOURCES analysis/tst_themeanalyst.cpp analysis/analysisfixture.h LABELS analysis)
