@@ -10,9 +10,10 @@
  * "my-timeline" and keeps the widget laid out when the window is resized
  * (the body calls onResize()).
  *
- * Every text the page holds is writer text: titles reach the widget escaped
- * (its labels are written as HTML) and descriptions as copies of the page's
- * own nodes, so nothing a writer typed is ever parsed as markup.
+ * Every text the page holds is writer text: titles reach the widget's labels
+ * escaped (it writes them as HTML) and its tooltips and bubbles as plain
+ * text, descriptions as copies of the page's own nodes, so nothing a writer
+ * typed is ever parsed as markup.
  */
 var timelineWidget = null;
 var timelineResizeTimer = null;
@@ -52,12 +53,21 @@ function timelineEvent(element) {
     if (!start)
         return null;
     var title = element.getAttribute("title") || "";
+    // The widget turns entities in the texts it is given back into
+    // characters and writes its labels as HTML: it gets no text at all, and
+    // the label comes escaped from getText(), the tooltip as plain text.
     var event = new Timeline.DefaultEventSource.Event({
         start: start,
         instant: true,
-        text: timelineEscape(title),
+        text: "",
         description: ""
     });
+    var label = timelineEscape(title);
+    var property = event.getProperty;
+    event.getText = function () { return label; };
+    event.getProperty = function (name) {
+        return name == "tooltip" ? title : property.call(this, name);
+    };
     event.fillDescription = function (place) {
         for (var node = element.firstChild; node; node = node.nextSibling)
             place.appendChild(node.cloneNode(true));

@@ -18,7 +18,8 @@ namespace {
 const char kJQueryName[] = "jquery-1.3.2.min.js";
 const char kJQuerySource[] = "jquery/jquery.min.js";
 const char *const kWidgetFolders[] = {"timeline_ajax", "timeline_js"};
-const char *const kOwnFiles[] = {"jq-timeline.js", "style.css"};
+const char kOwnScript[] = "jq-timeline.js";
+const char kOwnStyle[] = "style.css";
 
 bool makeFolder(const QString &folder)
 {
@@ -52,6 +53,20 @@ bool copyWhenMissing(const QString &source, const QString &target)
     return true;
 }
 
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+}
+
+bool replaceWhenDifferent(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !sameContent(source, target) && !QFile::remove(target))
+        return false;
+    return copyWhenMissing(source, target);
+}
+
 bool copyFolderWhenMissing(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isDir())
@@ -83,9 +98,13 @@ bool install(const QString &pageFolder, const QString &systemFolder)
     initTimelineResources();
     if (!makeFolder(pageFolder))
         return false;
-    for (const char *own : kOwnFiles)
-        copyWhenMissing(QStringLiteral(":/timeline/") + QLatin1String(own),
-                        pageFolder + QLatin1Char('/') + QLatin1String(own));
+    // The page's own script is the program's code, and the page's safety
+    // rests on it: an older copy is replaced. The style sheet is the
+    // writer's to change and stays.
+    replaceWhenDifferent(QStringLiteral(":/timeline/") + QLatin1String(kOwnScript),
+                         pageFolder + QLatin1Char('/') + QLatin1String(kOwnScript));
+    copyWhenMissing(QStringLiteral(":/timeline/") + QLatin1String(kOwnStyle),
+                    pageFolder + QLatin1Char('/') + QLatin1String(kOwnStyle));
     for (const char *folder : kWidgetFolders)
         copyFolderWhenMissing(systemFolder + QLatin1Char('/') + QLatin1String(folder),
                               pageFolder + QLatin1Char('/') + QLatin1String(folder));

@@ -6,8 +6,9 @@
 //                                 name the page asks for
 //   jq-timeline.js, style.css     the page's own script and style sheet, from
 //                                 the program's resources (":/timeline/...")
-// Files are copied only where they are missing; an existing file is never
-// replaced. Nothing is ever downloaded.
+// Files are copied only where they are missing; an existing file is kept,
+// except "jq-timeline.js", the program's own code, which is brought up to
+// date when it differs. Nothing is ever downloaded.
 #include <QString>
 #include <QStringList>
 

@@ -391,13 +391,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(other + QStringLiteral("/jquery-1.3.2.min.js.part")));
     }
 
-    void existingFilesAreKept()
+    void existingFilesAreKeptButThePageScript()
     {
         const QString system = fakeSystemFolder();
         const QString folder = TestEnvironment::newTempPath(QStringLiteral("kept"));
         QVERIFY(writeFile(folder + QStringLiteral("/style.css"), "/* the writer's own */"));
         QVERIFY(writeFile(folder + QStringLiteral("/timeline_js/timeline-api.js"), "// patched"));
+        QVERIFY(writeFile(folder + QStringLiteral("/jq-timeline.js"), "// an older page script"));
         QVERIFY(TimelineAssets::install(folder, system));
+        // The page's own script is the program's: an older copy is replaced.
+        QCOMPARE(readFile(folder + QStringLiteral("/jq-timeline.js")), readFile(QStringLiteral(":/timeline/jq-timeline.js")));
         QCOMPARE(readFile(folder + QStringLiteral("/style.css")), QStringLiteral("/* the writer's own */"));
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-api.js")), QStringLiteral("// patched"));
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-bundle.js")),

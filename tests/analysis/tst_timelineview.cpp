@@ -102,10 +102,14 @@ private Q_SLOTS:
                  qPrintable(QVariant(heights).toStringList().join(QLatin1Char(','))));
         // Month labels, and the entries' titles on the detailed band.
         QVERIFY(read(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-date-label').length")).toInt() > 0);
-        const QStringList labels = read(QStringLiteral("Array.from(document.querySelectorAll('#timeline-band-0 "
-                                                       ".timeline-event-label')).map(l => l.textContent)"))
-                                       .toStringList();
-        QCOMPARE(labels, QStringList({"Walk by the sea", "Concert", "Spring"}));
+        QTRY_COMPARE(read(QStringLiteral("document.querySelectorAll('#timeline-band-0 .timeline-event-label').length"))
+                         .toInt(),
+                     3);
+        QStringList labels = read(QStringLiteral("Array.from(document.querySelectorAll('#timeline-band-0 "
+                                                 ".timeline-event-label')).map(l => l.textContent)"))
+                                 .toStringList();
+        labels.sort();
+        QCOMPARE(labels, QStringList({"Concert", "Spring", "Walk by the sea"}));
     }
 
     void writerTextShowsAsTextAndNeverRuns()
@@ -118,22 +122,23 @@ private Q_SLOTS:
         cache->getAllJournals();
         QVERIFY(showPage(QStringLiteral("timeline.html"), TimelinePage::build(5, UtilFilters(), nullptr)));
         QVERIFY(m_view->waitForBands());
-        QCOMPARE(read(QStringLiteral("document.querySelector('#timeline-band-0 .timeline-event-label').textContent"))
-                     .toString(),
-                 title);
+        // Events are painted once the bands are laid out.
+        QTRY_COMPARE(read(QStringLiteral("Array.from(document.querySelectorAll('#timeline-band-0 "
+                                         ".timeline-event-label')).map(l => l.textContent).join('|')"))
+                         .toString(),
+                     title);
         QCOMPARE(read(QStringLiteral("document.querySelector('#frise .event').textContent.trim()")).toString(),
                  summary.trimmed());
 
         // The bubble of the event, opened by a click on its label, shows both as text.
         read(QStringLiteral("(function () { const l = document.querySelector('#timeline-band-0 .timeline-event-label');"
                             " const r = l.getBoundingClientRect();"
-                            " for (const type of ['mousedown', 'mouseup', 'click'])"
-                            "   l.dispatchEvent(new MouseEvent(type, {bubbles: true, clientX: r.x + 2,"
+                            " l.dispatchEvent(new MouseEvent('mousedown', {bubbles: true, clientX: r.x + 2,"
                             " clientY: r.y + 2})); })()"));
         QTRY_VERIFY(read(QStringLiteral("!!document.querySelector('.timeline-event-bubble-title')")).toBool());
         QCOMPARE(read(QStringLiteral("document.querySelector('.timeline-event-bubble-title').textContent")).toString(),
                  title);
-        QCOMPARE(read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent")).toString(),
+        QCOMPARE(read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent.trim()")).toString(),
                  summary);
         QTest::qWait(200);
         QCOMPARE(read(QStringLiteral("document.body.getAttribute('ran')")), QVariant());
@@ -148,8 +153,8 @@ private Q_SLOTS:
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside"));
         QVERIFY(writePicture(m_folder + QStringLiteral("/pictures/inside.png")));
         QVERIFY(writePicture(outside + QStringLiteral("/outside.png")));
-        QVERIFY(writeFile(outside + QStringLiteral("/evil.js"), "document.body.setAttribute('ran', 'outside');"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("/good.js"), "document.body.setAttribute('ran', 'inside');"));
+        QVERIFY(writeFile(outside + QStringLiteral("/evil.js"), "document.documentElement.setAttribute('ran', 'outside');"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("/good.js"), "document.documentElement.setAttribute('ran', 'inside');"));
         const QString escape = QUrl::fromLocalFile(m_folder).toString() + QStringLiteral("/../")
                                + QFileInfo(outside).fileName() + QStringLiteral("/outside.png");
         const QString html
@@ -169,7 +174,7 @@ private Q_SLOTS:
         for (const char *id : {"outside", "escape", "web"})
             QCOMPARE(read(QStringLiteral("document.getElementById('%1').naturalWidth").arg(QLatin1String(id))).toInt(),
                      0);
-        QCOMPARE(read(QStringLiteral("document.body.getAttribute('ran')")).toString(), QStringLiteral("inside"));
+        QCOMPARE(read(QStringLiteral("document.documentElement.getAttribute('ran')")).toString(), QStringLiteral("inside"));
 
         // Navigation away from the folder is refused; the page stays.
         const QUrl page = m_view->url();
