@@ -13,6 +13,7 @@
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 
+#include <QAbstractButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 

@@ -12,6 +12,7 @@
 #include "analysis/wizardthemeanalyst.h"
 #include "model/kvjournal.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
