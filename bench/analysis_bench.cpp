@@ -137,8 +137,13 @@ bool measurePage(const QString &path)
         QElapsedTimer clock;
         clock.start();
         TimelinePage::Counts counts;
-        if (!TimelinePage::write(pagePath, TimelinePage::build(5, filter, nullptr, &counts)) || counts.journals != 100000)
+        const QString html = TimelinePage::build(5, filter, nullptr, &counts);
+        const double built = double(clock.nsecsElapsed()) / 1e6;
+        if (!TimelinePage::write(pagePath, html) || counts.journals != 100000)
             return false;
+        if (qEnvironmentVariableIsSet("ANALYSIS_BENCH_PHASES"))
+            std::fprintf(stderr, "built %.1f ms, written %.1f ms, %lld chars\n", built,
+                         double(clock.nsecsElapsed()) / 1e6 - built, qlonglong(html.size()));
         times << double(clock.nsecsElapsed()) / 1e6;
     }
     report("timeline_page_100000_ms", median(times));
@@ -174,9 +179,18 @@ bool measureReady(const QString &path)
         QElapsedTimer clock;
         clock.start();
         auto *window = new WindowTimeline;
+        const double made = double(clock.nsecsElapsed()) / 1e6;
         window->show();
         const bool drawn = window->view()->waitForBands(TimelineView::kBands, 60000);
         times << double(clock.nsecsElapsed()) / 1e6;
+        if (qEnvironmentVariableIsSet("ANALYSIS_BENCH_PHASES")) {
+            std::fprintf(stderr, "window made %.1f ms, bands drawn %.1f ms\n", made, times.last());
+            const QVariant timing = window->view()->evaluate(QStringLiteral(
+                "JSON.stringify({nav: performance.getEntriesByType('navigation').map(n => [n.domContentLoadedEventStart,"
+                " n.domContentLoadedEventEnd, n.loadEventEnd]), res: performance.getEntriesByType('resource')"
+                ".map(r => [r.name.split('/').pop(), Math.round(r.startTime), Math.round(r.duration)])})"));
+            std::fprintf(stderr, "%s\n", qPrintable(timing.toString()));
+        }
         delete window;
         if (!drawn)
             return false;

@@ -10,10 +10,8 @@
  * "my-timeline" and keeps the widget laid out when the window is resized
  * (the body calls onResize()).
  *
- * Every text the page holds is writer text: titles reach the widget's labels
- * escaped (it writes them as HTML) and its tooltips and bubbles as plain
- * text, descriptions as copies of the page's own nodes, so nothing a writer
- * typed is ever parsed as markup.
+ * Every text the page holds is writer text and is never parsed as markup
+ * (see TimelineEntry).
  */
 var timelineWidget = null;
 var timelineResizeTimer = null;
@@ -47,37 +45,37 @@ function timelineChildren(parent, className) {
     return found;
 }
 
-// One widget event for an event element; null when its start is not a date.
-function timelineEvent(element) {
-    var start = timelineParseDate(element.getAttribute("start"));
-    if (!start)
-        return null;
-    var title = element.getAttribute("title") || "";
-    // The widget turns entities in the texts it is given back into
-    // characters and writes its labels as HTML: it gets no text at all, and
-    // the label comes escaped from getText(), the tooltip as plain text.
-    var event = new Timeline.DefaultEventSource.Event({
-        start: start,
-        instant: true,
-        text: "",
-        description: ""
-    });
-    var label = timelineEscape(title);
-    var property = event.getProperty;
-    event.getText = function () { return label; };
-    event.getProperty = function (name) {
-        return name == "tooltip" ? title : property.call(this, name);
+// One event of the page: the widget's event with the page's title and
+// description. The widget turns entities in the texts it is given back into
+// characters and writes its labels as HTML, so it is given no text at all:
+// the label comes escaped from getText(), the tooltip and the bubble's title
+// as plain text, the description as copies of the page's own nodes.
+function TimelineEntry(start, title, element) {
+    Timeline.DefaultEventSource.Event.call(this, { start: start, instant: true, text: "", description: "" });
+    this._pageTitle = title;
+    this._pageLabel = timelineEscape(title);
+    this._pageElement = element;
+}
+
+function timelineDefineEntry() {
+    if (TimelineEntry.prototype.getPageTitle)
+        return;
+    var base = Timeline.DefaultEventSource.Event.prototype;
+    var proto = Object.create(base);
+    proto.constructor = TimelineEntry;
+    proto.getPageTitle = function () { return this._pageTitle; };
+    proto.getText = function () { return this._pageLabel; };
+    proto.getProperty = function (name) {
+        return name == "tooltip" ? this._pageTitle : base.getProperty.call(this, name);
     };
-    event.fillDescription = function (place) {
-        for (var node = element.firstChild; node; node = node.nextSibling)
+    proto.fillDescription = function (place) {
+        for (var node = this._pageElement.firstChild; node; node = node.nextSibling)
             place.appendChild(node.cloneNode(true));
     };
-    // The widget's own bubble shows the label text; this one shows the title
-    // as plain text.
-    event.fillInfoBubble = function (place, theme, labeller) {
+    proto.fillInfoBubble = function (place, theme, labeller) {
         var doc = place.ownerDocument;
         var heading = doc.createElement("div");
-        heading.appendChild(doc.createTextNode(title));
+        heading.appendChild(doc.createTextNode(this._pageTitle));
         theme.event.bubble.titleStyler(heading);
         place.appendChild(heading);
         var body = doc.createElement("div");
@@ -89,7 +87,13 @@ function timelineEvent(element) {
         theme.event.bubble.timeStyler(time);
         place.appendChild(time);
     };
-    return event;
+    TimelineEntry.prototype = proto;
+}
+
+// The event of an event element; null when its start is not a date.
+function timelineEvent(element) {
+    var start = timelineParseDate(element.getAttribute("start"));
+    return start ? new TimelineEntry(start, element.getAttribute("title") || "", element) : null;
 }
 
 function timelineDraw() {
@@ -98,21 +102,20 @@ function timelineDraw() {
     if (!frise || !place || typeof Timeline == "undefined" || timelineWidget)
         return;
 
+    timelineDefineEntry();
     var source = new Timeline.DefaultEventSource();
     var events = [];
-    var latest = null;
     var elements = timelineChildren(frise, "event");
     for (var i = 0; i < elements.length; i++) {
         var event = timelineEvent(elements[i]);
-        if (!event)
-            continue;
-        events.push(event);
-        if (latest == null || event.getStart() > latest)
-            latest = event.getStart();
+        if (event)
+            events.push(event);
     }
+    // In date order the widget's index takes each event at its end.
+    events.sort(function (a, b) { return a.getStart() - b.getStart(); });
     source.addMany(events);
 
-    var centre = latest || new Date();
+    var centre = events.length ? events[events.length - 1].getStart() : new Date();
     var bands = [];
     var descriptions = timelineChildren(frise, "bandeau");
     for (var b = 0; b < descriptions.length; b++) {

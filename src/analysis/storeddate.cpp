@@ -1,5 +1,7 @@
 #include "analysis/storeddate.h"
 
+#include <cstring>
+
 namespace StoredDate {
 
 namespace {
@@ -16,11 +18,6 @@ int digits(const QChar *text, int at, int count)
     return value;
 }
 
-void appendTwoDigits(QString &text, int value)
-{
-    text += QLatin1Char(char('0' + value / 10));
-    text += QLatin1Char(char('0' + value % 10));
-}
 } // namespace
 
 bool parse(const QString &text, QDate *date, QTime *time)
@@ -49,24 +46,34 @@ bool parse(const QString &text, QDate *date, QTime *time)
 
 QString timelineText(const QDate &date, const QTime &time)
 {
+    QString text;
+    appendTimelineText(text, date, time);
+    return text;
+}
+
+void appendTimelineText(QString &out, const QDate &date, const QTime &time)
+{
     static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString();
-    QString text;
-    text.reserve(20);
-    text += QLatin1String(months[date.month() - 1]);
-    text += QLatin1Char(' ');
-    appendTwoDigits(text, date.day());
-    text += QLatin1Char(' ');
-    text += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
-    text += QLatin1Char(' ');
-    appendTwoDigits(text, time.hour());
-    text += QLatin1Char(':');
-    appendTwoDigits(text, time.minute());
-    text += QLatin1Char(':');
-    appendTwoDigits(text, time.second());
-    return text;
+        return;
+    char text[20];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    std::memcpy(text, months[date.month() - 1], 3);
+    text[3] = ' ';
+    put(4, date.day(), 2);
+    text[6] = ' ';
+    put(7, date.year(), 4);
+    text[11] = ' ';
+    put(12, time.hour(), 2);
+    text[14] = ':';
+    put(15, time.minute(), 2);
+    text[17] = ':';
+    put(18, time.second(), 2);
+    out += QLatin1String(text, 20);
 }
 
 } // namespace StoredDate

@@ -15,5 +15,7 @@ bool parse(const QString &text, QDate *date, QTime *time = nullptr);
 // "MMM dd yyyy hh:mm:ss" with English month names ("Mar 05 2009 10:00:00");
 // empty for an invalid date or time.
 QString timelineText(const QDate &date, const QTime &time);
+// The same text appended (nothing for an invalid date or time).
+void appendTimelineText(QString &out, const QDate &date, const QTime &time);
 
 } // namespace StoredDate

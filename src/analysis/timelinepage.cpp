@@ -14,7 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
+#include <QStringEncoder>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -99,29 +102,73 @@ void appendEventStart(QString &out, const QString &start, const QString &title)
     appendEscaped(out, title);
 }
 
-int appendJournalEvents(QString &events, const UtilFilters &filter)
+// What goes on the page, chosen before a character is written: the counts
+// come first in the page, and the page is sized once.
+struct RecordEvent
+{
+    RcTemplateInstance *record;
+    QDateTime when;
+};
+
+struct Content
+{
+    QList<KvJournal *> journals;
+    QList<RecordEvent> records;
+    int templatesFound = 0;
+    qsizetype textSize = 0; // of the writer's texts, before escaping
+};
+
+void chooseJournals(Content &content, const UtilFilters &filter)
 {
     const QMap<int, KvJournal *> &journals = gpBuf->getJournalMap();
     // The tag test reads every entry's tags: in one read, not one per entry.
     if (!filter.filterTags().isEmpty())
         gpBuf->fillTagsForAllJournals();
-    events.reserve(events.size() + int(journals.size()) * 160);
-    int count = 0;
-    for (auto it = journals.cbegin(); it != journals.cend(); ++it) {
-        KvJournal *entry = it.value();
+    content.journals.reserve(journals.size());
+    for (KvJournal *entry : journals) {
         if (!entry || !filter.acceptsJournal(entry))
             continue;
-        QDate day;
-        QTime time;
-        const QString start = StoredDate::parse(entry->getDate(), &day, &time) ? StoredDate::timelineText(day, time)
-                                                                              : QString();
-        appendEventStart(events, start, entry->getTitle());
-        events += QLatin1String("'> \n");
-        appendEscaped(events, entry->getSummary());
-        events += QLatin1String("\n</div>\n");
-        ++count;
+        content.journals.append(entry);
+        content.textSize += entry->getTitle().size() + entry->getSummary().size();
     }
-    return count;
+}
+
+void chooseRecords(Content &content, const UtilFilters &filter, const QList<int> &templateIds)
+{
+    for (int id : templateIds) {
+        if (!gpBuf->getRecordTemplate(id))
+            continue;
+        ++content.templatesFound;
+        const std::unique_ptr<QList<RcTemplateInstance *>> records(gpBuf->getTemplateInstancesForTemplate(id));
+        if (!records)
+            continue;
+        for (RcTemplateInstance *record : *records) {
+            if (!record)
+                continue;
+            // The first date value places the record; a record without one is left out.
+            const QList<RcValueDate *> *dates = record->getDateValues();
+            const RcValueDate *first = dates->isEmpty() ? nullptr : dates->first();
+            const QDateTime when = first ? first->getDateAsDatetime() : QDateTime();
+            if (!when.isValid() || !filter.acceptsDate(when.date()))
+                continue;
+            content.records.append({record, when});
+            content.textSize += record->getNotes().size() + 64;
+        }
+    }
+}
+
+void appendJournalEvent(QString &out, KvJournal *entry)
+{
+    out += QLatin1String("<div class='event' \n start='");
+    QDate day;
+    QTime time;
+    if (StoredDate::parse(entry->getDate(), &day, &time))
+        StoredDate::appendTimelineText(out, day, time);
+    out += QLatin1String("' \n  title='");
+    appendEscaped(out, entry->getTitle());
+    out += QLatin1String("'> \n");
+    appendEscaped(out, entry->getSummary());
+    out += QLatin1String("\n</div>\n");
 }
 
 template<class Value>
@@ -143,34 +190,13 @@ void appendShownValues(QString &out, QList<Value *> *values)
     }
 }
 
-int appendRecordEvents(QString &events, const UtilFilters &filter, const QList<int> &templateIds, int *found)
+void appendRecordEvent(QString &out, const RecordEvent &event)
 {
-    int count = 0;
-    for (int id : templateIds) {
-        RcTemplate *tmpl = gpBuf->getRecordTemplate(id);
-        if (!tmpl)
-            continue;
-        ++*found;
-        const std::unique_ptr<QList<RcTemplateInstance *>> records(gpBuf->getTemplateInstancesForTemplate(id));
-        if (!records)
-            continue;
-        for (RcTemplateInstance *record : *records) {
-            if (!record)
-                continue;
-            const QList<RcValueDate *> *dates = record->getDateValues();
-            const RcValueDate *first = dates->isEmpty() ? nullptr : dates->first();
-            const QDateTime when = first ? first->getDateAsDatetime() : QDateTime();
-            if (!when.isValid() || !filter.acceptsDate(when.date()))
-                continue;
-            appendEventStart(events, StoredDate::timelineText(when.date(), when.time()), record->getNotes());
-            events += QLatin1String("'>\n ");
-            appendShownValues(events, record->getNumberValues());
-            appendShownValues(events, record->getStringValues());
-            events += QLatin1String("\n</div>\n");
-            ++count;
-        }
-    }
-    return count;
+    appendEventStart(out, StoredDate::timelineText(event.when.date(), event.when.time()), event.record->getNotes());
+    out += QLatin1String("'>\n ");
+    appendShownValues(out, event.record->getNumberValues());
+    appendShownValues(out, event.record->getStringValues());
+    out += QLatin1String("\n</div>\n");
 }
 
 } // namespace
@@ -187,23 +213,25 @@ QString escape(const QString &text)
 
 QString build(int zoomIndex, const UtilFilters &filter, const QList<int> *templateIds, Counts *counts)
 {
-    Counts local;
-    QString events;
+    Content content;
     if (gpBuf) {
-        local.journals = appendJournalEvents(events, filter);
+        chooseJournals(content, filter);
         if (templateIds)
-            local.records = appendRecordEvents(events, filter, *templateIds, &local.templatesFound);
+            chooseRecords(content, filter, *templateIds);
     }
 
+    // About 90 characters of markup and date per event, and a little room
+    // for what escaping adds.
     QString page;
-    page.reserve(events.size() + 2048);
+    page.reserve(4096 + (content.journals.size() + content.records.size()) * 96 + content.textSize
+                 + content.textSize / 8);
     page += QLatin1String(kHead);
-    if (local.templatesFound > 0) {
+    if (content.templatesFound > 0) {
         page += QStringLiteral("<b>Journal and Record Timeline</b> (%1 Journal Entries, %2 Records)")
-                    .arg(local.journals)
-                    .arg(local.records);
+                    .arg(content.journals.size())
+                    .arg(content.records.size());
     } else {
-        page += QStringLiteral("<b>Journal Timeline</b> (%1 Journal Entries)").arg(local.journals);
+        page += QStringLiteral("<b>Journal Timeline</b> (%1 Journal Entries)").arg(content.journals.size());
     }
     page += QLatin1String(kBandsStart);
     page += QString::number(TimelineZoom::bandPixels(0, zoomIndex));
@@ -212,10 +240,16 @@ QString build(int zoomIndex, const UtilFilters &filter, const QList<int> *templa
     page += QLatin1String(kAfterBand2);
     page += QString::number(TimelineZoom::bandPixels(2, zoomIndex));
     page += QLatin1String(kAfterBand3);
-    page += events;
+    for (KvJournal *entry : std::as_const(content.journals))
+        appendJournalEvent(page, entry);
+    for (const RecordEvent &event : std::as_const(content.records))
+        appendRecordEvent(page, event);
     page += QLatin1String(kTail);
-    if (counts)
-        *counts = local;
+    if (counts) {
+        counts->journals = int(content.journals.size());
+        counts->records = int(content.records.size());
+        counts->templatesFound = content.templatesFound;
+    }
     return page;
 }
 
@@ -224,13 +258,32 @@ bool write(const QString &path, const QString &html)
     qCDebug(lcAnalysis).nospace() << "In WindowTimeline::createTimelineFile...filename=" << path;
     const QString folder = QFileInfo(path).absolutePath();
     TimelineAssets::install(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Written under a temporary name and renamed over the old page: the view
+    // never meets half a page, and a page that cannot be written leaves the
+    // old one. The page is made anew at every refresh, so it is not synced.
+    const QString part = path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qCWarning(lcAnalysis) << "Could not write the timeline page" << path << file.errorString();
         return false;
     }
-    file.write(html.toUtf8());
-    return file.commit();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const QStringView text(html);
+    const qsizetype chunk = 1 << 20;
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < text.size(); at += chunk) {
+        const QByteArray bytes = utf8(text.mid(at, chunk));
+        ok = file.write(bytes) == bytes.size();
+    }
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError
+         && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        qCWarning(lcAnalysis) << "Could not write the timeline page" << path;
+        QFile::remove(part);
+    }
+    return ok;
 }
 
 } // namespace TimelinePage
