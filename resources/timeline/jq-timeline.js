@@ -50,11 +50,10 @@ function timelineChildren(parent, className) {
 // characters and writes its labels as HTML, so it is given no text at all:
 // the label comes escaped from getText(), the tooltip and the bubble's title
 // as plain text, the description as copies of the page's own nodes.
-function TimelineEntry(start, title, element) {
+function TimelineEntry(start, element) {
     Timeline.DefaultEventSource.Event.call(this, { start: start, instant: true, text: "", description: "" });
-    this._pageTitle = title;
-    this._pageLabel = timelineEscape(title);
     this._pageElement = element;
+    this._pageLabel = null; // made when the widget first paints the event
 }
 
 function timelineDefineEntry() {
@@ -63,10 +62,14 @@ function timelineDefineEntry() {
     var base = Timeline.DefaultEventSource.Event.prototype;
     var proto = Object.create(base);
     proto.constructor = TimelineEntry;
-    proto.getPageTitle = function () { return this._pageTitle; };
-    proto.getText = function () { return this._pageLabel; };
+    proto.getPageTitle = function () { return this._pageElement.getAttribute("title") || ""; };
+    proto.getText = function () {
+        if (this._pageLabel === null)
+            this._pageLabel = timelineEscape(this.getPageTitle());
+        return this._pageLabel;
+    };
     proto.getProperty = function (name) {
-        return name == "tooltip" ? this._pageTitle : base.getProperty.call(this, name);
+        return name == "tooltip" ? this.getPageTitle() : base.getProperty.call(this, name);
     };
     proto.fillDescription = function (place) {
         for (var node = this._pageElement.firstChild; node; node = node.nextSibling)
@@ -75,7 +78,7 @@ function timelineDefineEntry() {
     proto.fillInfoBubble = function (place, theme, labeller) {
         var doc = place.ownerDocument;
         var heading = doc.createElement("div");
-        heading.appendChild(doc.createTextNode(this._pageTitle));
+        heading.appendChild(doc.createTextNode(this.getPageTitle()));
         theme.event.bubble.titleStyler(heading);
         place.appendChild(heading);
         var body = doc.createElement("div");
@@ -93,7 +96,24 @@ function timelineDefineEntry() {
 // The event of an event element; null when its start is not a date.
 function timelineEvent(element) {
     var start = timelineParseDate(element.getAttribute("start"));
-    return start ? new TimelineEntry(start, element.getAttribute("title") || "", element) : null;
+    return start ? new TimelineEntry(start, element) : null;
+}
+
+// An overview band draws a mark per event: one per pixel shows the same,
+// so it gets the first event of every pixel's span of time (events in date order).
+function timelineOverviewSource(events, unit, pixels) {
+    var source = new Timeline.DefaultEventSource();
+    var span = SimileAjax.DateTime.gregorianUnitLengths[unit] / pixels;
+    var marks = [];
+    var last = null;
+    for (var i = 0; i < events.length; i++) {
+        var slot = Math.floor(events[i].getStart().getTime() / span);
+        if (slot !== last)
+            marks.push(events[i]);
+        last = slot;
+    }
+    source.addMany(marks);
+    return source;
 }
 
 function timelineDraw() {
@@ -121,13 +141,17 @@ function timelineDraw() {
     for (var b = 0; b < descriptions.length; b++) {
         var d = descriptions[b];
         var unit = Timeline.DateTime[String(d.getAttribute("intervalUnit") || "MONTH").toUpperCase()];
+        if (unit === undefined)
+            unit = Timeline.DateTime.MONTH;
+        var pixels = Number(d.getAttribute("intervalPixels")) || 100;
+        var overview = String(d.getAttribute("overview")).toLowerCase() == "true";
         bands.push(Timeline.createBandInfo({
-            eventSource: source,
+            eventSource: overview ? timelineOverviewSource(events, unit, pixels) : source,
             date: centre,
             width: d.getAttribute("width") || "100%",
-            intervalUnit: unit === undefined ? Timeline.DateTime.MONTH : unit,
-            intervalPixels: Number(d.getAttribute("intervalPixels")) || 100,
-            overview: String(d.getAttribute("overview")).toLowerCase() == "true"
+            intervalUnit: unit,
+            intervalPixels: pixels,
+            overview: overview
         }));
     }
     if (bands.length == 0)

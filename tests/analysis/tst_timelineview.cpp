@@ -84,7 +84,8 @@ private Q_SLOTS:
         FreshCache cache;
         QVERIFY(insertEntries({{1, "2009-03-05 10:00:00", "Walk by the sea", "Windy", {}, {}},
                                {2, "2009-03-20 18:30:00", "Concert", "Loud", {}, {}},
-                               {3, "2009-04-02 08:00:00", "Spring", "Green", {}, {}}}));
+                               {3, "2009-04-02 08:00:00", "Spring", "Green", {}, {}},
+                               {4, "2009-03-20 18:30:00", "Encore", "", {}, {}}}));
         cache->getAllJournals();
         QVERIFY(showPage(QStringLiteral("timeline.html"), TimelinePage::build(5, UtilFilters(), nullptr)));
         QVERIFY(m_view->waitForBands());
@@ -104,12 +105,18 @@ private Q_SLOTS:
         QVERIFY(read(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-date-label').length")).toInt() > 0);
         QTRY_COMPARE(read(QStringLiteral("document.querySelectorAll('#timeline-band-0 .timeline-event-label').length"))
                          .toInt(),
-                     3);
+                     4);
         QStringList labels = read(QStringLiteral("Array.from(document.querySelectorAll('#timeline-band-0 "
                                                  ".timeline-event-label')).map(l => l.textContent)"))
                                  .toStringList();
         labels.sort();
-        QCOMPARE(labels, QStringList({"Concert", "Spring", "Walk by the sea"}));
+        QCOMPARE(labels, QStringList({"Concert", "Encore", "Spring", "Walk by the sea"}));
+        // The overview bands mark each moment once.
+        for (const char *band : {"timeline-band-1", "timeline-band-2"})
+            QCOMPARE(read(QStringLiteral("document.querySelectorAll('#%1 .timeline-small-event-icon').length")
+                              .arg(QLatin1String(band)))
+                         .toInt(),
+                     3);
     }
 
     void writerTextShowsAsTextAndNeverRuns()
