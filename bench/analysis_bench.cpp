@@ -186,7 +186,8 @@ bool measureReady(const QString &path)
         if (qEnvironmentVariableIsSet("ANALYSIS_BENCH_PHASES")) {
             std::fprintf(stderr, "window made %.1f ms, bands drawn %.1f ms\n", made, times.last());
             const QVariant timing = window->view()->evaluate(QStringLiteral(
-                "JSON.stringify({nav: performance.getEntriesByType('navigation').map(n => [n.domContentLoadedEventStart,"
+                "JSON.stringify({nav: performance.getEntriesByType('navigation').map(n => "
+                "[n.domContentLoadedEventStart,"
                 " n.domContentLoadedEventEnd, n.loadEventEnd]), res: performance.getEntriesByType('resource')"
                 ".map(r => [r.name.split('/').pop(), Math.round(r.startTime), Math.round(r.duration)])})"));
             std::fprintf(stderr, "%s\n", qPrintable(timing.toString()));

@@ -206,8 +206,8 @@ private:
             found.clear();
             for (int pos = 0; pos < int(first.categories.size()); ++pos) {
                 const int c = first.categories[size_t(pos)];
-                if (placed[size_t(c)] || std::any_of(found.begin(), found.end(),
-                                                     [c](const auto &f) { return std::get<3>(f) == c; }))
+                if (placed[size_t(c)]
+                    || std::any_of(found.begin(), found.end(), [c](const auto &f) { return std::get<3>(f) == c; }))
                     continue;
                 // The first later entry with a category other than c.
                 for (int b : later->items) {

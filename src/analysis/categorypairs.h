@@ -35,8 +35,8 @@ struct Row
     int secondCategoryId = 0;
     bool operator==(const Row &other) const
     {
-        return dayDifference == other.dayDifference && count == other.count
-               && firstCategoryId == other.firstCategoryId && secondCategoryId == other.secondCategoryId;
+        return dayDifference == other.dayDifference && count == other.count && firstCategoryId == other.firstCategoryId
+               && secondCategoryId == other.secondCategoryId;
     }
 };
 

@@ -28,7 +28,10 @@ void FolderRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     info.block(true);
 }
 
-bool FolderRequestInterceptor::allows(const QUrl &url) const { return allows(m_folder, url); }
+bool FolderRequestInterceptor::allows(const QUrl &url) const
+{
+    return allows(m_folder, url);
+}
 
 bool FolderRequestInterceptor::allows(const QString &folder, const QUrl &url)
 {

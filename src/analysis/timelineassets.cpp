@@ -83,13 +83,19 @@ bool copyFolderWhenMissing(const QString &source, const QString &target)
 
 } // namespace
 
-QString systemScriptsFolder() { return QStringLiteral("/usr/share/javascript"); }
+QString systemScriptsFolder()
+{
+    return QStringLiteral("/usr/share/javascript");
+}
 
 QStringList requiredFiles()
 {
-    return {QStringLiteral("timeline_ajax/simile-ajax-api.js"), QStringLiteral("timeline_ajax/simile-ajax-bundle.js"),
-            QStringLiteral("timeline_js/timeline-api.js"),      QStringLiteral("timeline_js/timeline-bundle.js"),
-            QLatin1String(kJQueryName),                         QStringLiteral("jq-timeline.js"),
+    return {QStringLiteral("timeline_ajax/simile-ajax-api.js"),
+            QStringLiteral("timeline_ajax/simile-ajax-bundle.js"),
+            QStringLiteral("timeline_js/timeline-api.js"),
+            QStringLiteral("timeline_js/timeline-bundle.js"),
+            QLatin1String(kJQueryName),
+            QStringLiteral("jq-timeline.js"),
             QStringLiteral("style.css")};
 }
 

@@ -80,12 +80,23 @@ void appendEscaped(QString &out, const QString &text)
     for (const QChar *c = begin; c != end; ++c) {
         const char *reference = nullptr;
         switch (c->unicode()) {
-        case u'&': reference = "&amp;"; break;
-        case u'<': reference = "&lt;"; break;
-        case u'>': reference = "&gt;"; break;
-        case u'"': reference = "&quot;"; break;
-        case u'\'': reference = "&#39;"; break;
-        default: continue;
+        case u'&':
+            reference = "&amp;";
+            break;
+        case u'<':
+            reference = "&lt;";
+            break;
+        case u'>':
+            reference = "&gt;";
+            break;
+        case u'"':
+            reference = "&quot;";
+            break;
+        case u'\'':
+            reference = "&#39;";
+            break;
+        default:
+            continue;
         }
         out.append(plain, int(c - plain));
         out += QLatin1String(reference);
@@ -201,7 +212,10 @@ void appendRecordEvent(QString &out, const RecordEvent &event)
 
 } // namespace
 
-QString defaultPath() { return DataLocation::root() + QStringLiteral("/timeline.html"); }
+QString defaultPath()
+{
+    return DataLocation::root() + QStringLiteral("/timeline.html");
+}
 
 QString escape(const QString &text)
 {

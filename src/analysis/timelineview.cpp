@@ -115,8 +115,8 @@ QVariant TimelineView::evaluate(const QString &script, bool *ok, int timeoutMs)
 int TimelineView::drawnBandCount()
 {
     bool ok = false;
-    const QVariant count
-        = evaluate(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-band').length"), &ok);
+    const QVariant count =
+        evaluate(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-band').length"), &ok);
     return ok ? count.toInt() : 0;
 }
 

@@ -5,9 +5,15 @@
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 
-void UtilFilters::clearCats() { m_categories.clear(); }
+void UtilFilters::clearCats()
+{
+    m_categories.clear();
+}
 
-void UtilFilters::clearTags() { m_tags.clear(); }
+void UtilFilters::clearTags()
+{
+    m_tags.clear();
+}
 
 void UtilFilters::setFilterCategories(const QList<KvCategory *> *categories)
 {

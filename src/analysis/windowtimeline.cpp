@@ -223,8 +223,7 @@ void WindowTimeline::createTimelineFile()
 {
     const QList<int> templateIds = m_templateList ? m_templateList->templateIds() : QList<int>();
     TimelinePage::Counts counts;
-    const QString html = TimelinePage::build(m_zoomIndex, m_filter, m_templateList ? &templateIds : nullptr,
-                                             &counts);
+    const QString html = TimelinePage::build(m_zoomIndex, m_filter, m_templateList ? &templateIds : nullptr, &counts);
     TimelinePage::write(m_pagePath, html);
 }
 
@@ -291,7 +290,10 @@ void WindowTimeline::showPatternAnalyst()
     wizard->show();
 }
 
-void WindowTimeline::closeTimelineWindow() { close(); }
+void WindowTimeline::closeTimelineWindow()
+{
+    close();
+}
 
 void WindowTimeline::closeEvent(QCloseEvent *event)
 {

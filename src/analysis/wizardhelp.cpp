@@ -8,11 +8,10 @@ namespace WizardHelp {
 
 QString next(QString &last, const QString &pageText)
 {
-    const QString shown = pageText == last
-                              ? QCoreApplication::translate(
-                                    "WizardHelp",
-                                    "Sorry, I already gave what help I could. Maybe you should try asking a human?")
-                              : pageText;
+    const QString shown =
+        pageText == last ? QCoreApplication::translate(
+            "WizardHelp", "Sorry, I already gave what help I could. Maybe you should try asking a human?")
+                         : pageText;
     last = shown;
     return shown;
 }

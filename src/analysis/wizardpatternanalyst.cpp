@@ -49,7 +49,10 @@ PA_IntroPage::PA_IntroPage(QWidget *parent)
 
 PA_IntroPage::~PA_IntroPage() = default;
 
-int PA_IntroPage::nextId() const { return WizardPatternAnalyst::ResultsPage; }
+int PA_IntroPage::nextId() const
+{
+    return WizardPatternAnalyst::ResultsPage;
+}
 
 // ---- Results ----
 
@@ -63,7 +66,10 @@ PA_ResultsPage::PA_ResultsPage(QWidget *parent)
 
 PA_ResultsPage::~PA_ResultsPage() = default;
 
-QTreeWidget *PA_ResultsPage::resultTree() const { return ui->resultTree; }
+QTreeWidget *PA_ResultsPage::resultTree() const
+{
+    return ui->resultTree;
+}
 
 void PA_ResultsPage::initializePage()
 {
@@ -92,8 +98,8 @@ void PA_ResultsPage::findCorrelatedCategories()
         const KvCategory *second = first ? gpBuf->getCategory(row.secondCategoryId) : nullptr;
         if (!second)
             continue;
-        items.append(new ResultItem({QString::number(row.dayDifference), QString::number(row.count),
-                                     first->getName(), second->getName()}));
+        items.append(new ResultItem(
+            {QString::number(row.dayDifference), QString::number(row.count), first->getName(), second->getName()}));
     }
     // Added in one go, then sorted once; rows that compare equal keep the
     // order in which they were made.

@@ -42,9 +42,18 @@ namespace {
 
 using namespace ThemeAnalyst;
 
-bool isSource(const char *source) { return state().inputSource == QLatin1String(source); }
-bool isFolderSource() { return isSource(kFolderHtml) || isSource(kFolderText); }
-bool isFileSource() { return isSource(kOneHtml) || isSource(kOneText); }
+bool isSource(const char *source)
+{
+    return state().inputSource == QLatin1String(source);
+}
+bool isFolderSource()
+{
+    return isSource(kFolderHtml) || isSource(kFolderText);
+}
+bool isFileSource()
+{
+    return isSource(kOneHtml) || isSource(kOneText);
+}
 
 } // namespace
 
@@ -137,7 +146,10 @@ TA_ReviewPage::TA_ReviewPage(QWidget *parent)
 
 TA_ReviewPage::~TA_ReviewPage() = default;
 
-QListWidget *TA_ReviewPage::reviewList() const { return ui->reviewList; }
+QListWidget *TA_ReviewPage::reviewList() const
+{
+    return ui->reviewList;
+}
 
 int TA_ReviewPage::checkHTMLJournalFile(const QString &path)
 {
@@ -184,11 +196,11 @@ void TA_ReviewPage::initializePage()
         ui->listLabel->setVisible(r.folder);
         ui->reviewList->setVisible(r.folder);
         ui->listLabel->setText(tr("File(s) to Import as Journal Entries:"));
-        setSubTitle(tr("<p>Shown below is a list of the journals which are ") + tr("contained in the import file or folder.  ")
-                    + tr("Please review these items. If you are satisfied that they are correct ")
-                    + tr("then click the <em>Continue</em> button. Otherwise, reselect the ")
-                    + tr("input files to use.</p>") + QLatin1String(r.leadIn) + where.toHtmlEscaped()
-                    + QStringLiteral("'</em></p> "));
+        setSubTitle(
+            tr("<p>Shown below is a list of the journals which are ") + tr("contained in the import file or folder.  ")
+            + tr("Please review these items. If you are satisfied that they are correct ")
+            + tr("then click the <em>Continue</em> button. Otherwise, reselect the ") + tr("input files to use.</p>")
+            + QLatin1String(r.leadIn) + where.toHtmlEscaped() + QStringLiteral("'</em></p> "));
         return;
     }
     // The placeholder and "Meridane 0.8": nothing is read.
@@ -197,7 +209,10 @@ void TA_ReviewPage::initializePage()
     setSubTitle(QString());
 }
 
-int TA_ReviewPage::nextId() const { return WizardThemeAnalyst::ResultsPage; }
+int TA_ReviewPage::nextId() const
+{
+    return WizardThemeAnalyst::ResultsPage;
+}
 
 // ---- Results ----
 
@@ -222,7 +237,10 @@ void TA_ImportResults::initializePage()
         JournalFiles::importFolder(s.importFolderPath, s.fileExtensions);
 }
 
-int TA_ImportResults::nextId() const { return -1; }
+int TA_ImportResults::nextId() const
+{
+    return -1;
+}
 
 // ---- The wizard ----
 

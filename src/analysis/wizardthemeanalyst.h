@@ -40,9 +40,9 @@ inline constexpr const char *kOldDatabase = "Meridane 0.8";
 
 struct State
 {
-    QString inputSource;       // the introduction's choice
-    QString importFilePath;    // the source page's file field
-    QString importFolderPath;  // the source page's folder field
+    QString inputSource;        // the introduction's choice
+    QString importFilePath;     // the source page's file field
+    QString importFolderPath;   // the source page's folder field
     QStringList fileExtensions; // the source page's filter field, split at ";"
 };
 State &state();

@@ -32,8 +32,8 @@ public:
     Journal()
     {
         for (int id = 1; id <= 8; ++id)
-            m_categories.emplace_back(std::make_unique<KvCategory>(id, QStringLiteral("C%1").arg(id), QString(),
-                                                                   QString(), 0));
+            m_categories.emplace_back(
+                std::make_unique<KvCategory>(id, QStringLiteral("C%1").arg(id), QString(), QString(), 0));
     }
     // Category ids of 0 stand for null slots in the entry's list.
     void add(int id, const QString &date, const QList<int> &categories)
@@ -128,8 +128,11 @@ QString describe(const QList<Row> &rows)
 {
     QStringList lines;
     for (const Row &r : rows)
-        lines << QStringLiteral("%1 %2 C%3 C%4").arg(r.dayDifference).arg(r.count).arg(r.firstCategoryId).arg(
-            r.secondCategoryId);
+        lines << QStringLiteral("%1 %2 C%3 C%4")
+                     .arg(r.dayDifference)
+                     .arg(r.count)
+                     .arg(r.firstCategoryId)
+                     .arg(r.secondCategoryId);
     return lines.join(QStringLiteral("; "));
 }
 
@@ -156,28 +159,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("entries"); // "id|date|categories"
         QTest::addColumn<QString>("rows");
-        QTest::newRow("one entry, two categories") << QStringList{"1|2009-01-01 10:00:00|1,2"}
-                                                   << "0 1 C1 C2; 0 1 C2 C1";
+        QTest::newRow("one entry, two categories")
+            << QStringList{"1|2009-01-01 10:00:00|1,2"} << "0 1 C1 C2; 0 1 C2 C1";
         QTest::newRow("one entry, one category") << QStringList{"1|2009-01-01 10:00:00|1"} << "";
         QTest::newRow("a category with itself") << QStringList{"1|2009-01-01 10:00:00|1,1"} << "";
         QTest::newRow("three days later")
             << QStringList{"1|2009-01-01 23:00:00|1", "2|2009-01-04 01:00:00|2"} << "3 1 C1 C2";
-        QTest::newRow("dates exchanged")
-            << QStringList{"1|2009-01-04 01:00:00|1", "2|2009-01-01 23:00:00|2"} << "3 1 C2 C1";
+        QTest::newRow("dates exchanged") << QStringList{"1|2009-01-04 01:00:00|1", "2|2009-01-01 23:00:00|2"}
+                                         << "3 1 C2 C1";
         QTest::newRow("same day") << QStringList{"1|2009-01-01 10:00:00|1", "2|2009-01-01 20:00:00|2"}
                                   << "0 1 C1 C2; 0 1 C2 C1";
-        QTest::newRow("reverse pairs add up")
-            << QStringList{"1|2009-01-01 00:00:00|1", "2|2009-01-04 00:00:00|2", "3|2009-01-01 00:00:00|2",
-                           "4|2009-01-04 00:00:00|1"}
-            << "0 2 C1 C2; 0 2 C2 C1; 3 2 C1 C2; 3 2 C2 C1";
+        QTest::newRow("reverse pairs add up") << QStringList{"1|2009-01-01 00:00:00|1", "2|2009-01-04 00:00:00|2",
+                                                             "3|2009-01-01 00:00:00|2", "4|2009-01-04 00:00:00|1"}
+                                              << "0 2 C1 C2; 0 2 C2 C1; 3 2 C1 C2; 3 2 C2 C1";
         QTest::newRow("five smallest differences")
             << QStringList{"1|2009-01-01 00:00:00|1", "2|2009-01-02 00:00:00|2", "3|2009-01-04 00:00:00|3",
-                           "4|2009-01-08 00:00:00|4"}
-            // Differences 0 1 2 3 4 6 7: 6 and 7 are not listed.
+                           "4|2009-01-08 00:00:00|4"} // Differences 0 1 2 3 4 6 7: 6 and 7 are not listed.
             << "1 1 C1 C2; 2 1 C2 C3; 3 1 C1 C3; 4 1 C3 C4";
         QTest::newRow("unreadable dates take no part")
-            << QStringList{"1|2009-01-01 00:00:00|1", "2|2009-01-01|2", "3|someday|3", "4||4", "5|2009-02-30 00:00:00|5",
-                           "6|2009-01-01 24:00:00|6"}
+            << QStringList{"1|2009-01-01 00:00:00|1", "2|2009-01-01|2",         "3|someday|3", "4||4",
+                           "5|2009-02-30 00:00:00|5", "6|2009-01-01 24:00:00|6"}
             << "";
         QTest::newRow("null entries and categories")
             << QStringList{"1|2009-01-01 00:00:00|0,1,0", "2|null|", "3|2009-01-01 00:00:00|0,2"}
@@ -231,12 +232,12 @@ private Q_SLOTS:
                 journal.addNull(id);
                 continue;
             }
-            const QString date
-                = kind == 1 ? QStringLiteral("bad")
-                            : start.addDays(random.bounded(spanDays)).toString(QStringLiteral("yyyy-MM-dd"))
-                                  + QStringLiteral(" %1:%2:00")
-                                        .arg(random.bounded(24), 2, 10, QLatin1Char('0'))
-                                        .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
+            const QString date = kind == 1
+                                     ? QStringLiteral("bad")
+                                     : start.addDays(random.bounded(spanDays)).toString(QStringLiteral("yyyy-MM-dd"))
+                                           + QStringLiteral(" %1:%2:00")
+                                                 .arg(random.bounded(24), 2, 10, QLatin1Char('0'))
+                                                 .arg(random.bounded(60), 2, 10, QLatin1Char('0'));
             QList<int> categories;
             const int count = random.bounded(5);
             for (int i = 0; i < count; ++i)
@@ -326,8 +327,8 @@ private Q_SLOTS:
     {
         SeamRecorder seams;
         const QString intro = QStringLiteral("The decision you make here will affect which page you get to see next.");
-        const QString sorry
-            = QStringLiteral("Sorry, I already gave what help I could. Maybe you should try asking a human?");
+        const QString sorry =
+            QStringLiteral("Sorry, I already gave what help I could. Maybe you should try asking a human?");
         WizardPatternAnalyst first;
         first.show();
         for (int i = 0; i < 3; ++i)

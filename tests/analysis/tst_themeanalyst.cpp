@@ -82,14 +82,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("folderRows");
         QTest::addColumn<QString>("fileLabel");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("placeholder") << "Choose Input Source" << true << true << "Input File:" << "kept";
+        QTest::newRow("placeholder") << "Choose Input Source" << true << true << "Input File:"
+                                     << "kept";
         QTest::newRow("HTML folder") << "All HTML Files in a Folder" << false << true << "Input File:"
                                      << "*.htm; *.html";
         QTest::newRow("text folder") << "All Text Files in a Folder" << false << true << "Input File:"
                                      << "*.txt; *.text";
-        QTest::newRow("one HTML file") << "One HTML File" << true << false << "Input File:" << "kept";
-        QTest::newRow("one text file") << "One Text File" << true << false << "Input File:" << "kept";
-        QTest::newRow("old database") << "Meridane 0.8" << true << false << "Database File:" << "kept";
+        QTest::newRow("one HTML file") << "One HTML File" << true << false << "Input File:"
+                                       << "kept";
+        QTest::newRow("one text file") << "One Text File" << true << false << "Input File:"
+                                       << "kept";
+        QTest::newRow("old database") << "Meridane 0.8" << true << false << "Database File:"
+                                      << "kept";
     }
     void eachSourceShowsItsRows()
     {
@@ -120,12 +124,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("filter"); // empty: no chooser
-        QTest::newRow("HTML file") << "One HTML File" << "fileSelectButton" << "HTML files (*.htm *.html);;All files (*.*)";
-        QTest::newRow("text file") << "One Text File" << "fileSelectButton" << "Text files (*.txt *.text);;All files (*.*)";
-        QTest::newRow("old database") << "Meridane 0.8" << "fileSelectButton" << "";
-        QTest::newRow("placeholder file") << "Choose Input Source" << "fileSelectButton" << "";
-        QTest::newRow("placeholder folder") << "Choose Input Source" << "folderSelectButton" << "";
-        QTest::newRow("folder") << "All Text Files in a Folder" << "folderSelectButton" << "folder";
+        QTest::newRow("HTML file") << "One HTML File"
+                                   << "fileSelectButton"
+                                   << "HTML files (*.htm *.html);;All files (*.*)";
+        QTest::newRow("text file") << "One Text File"
+                                   << "fileSelectButton"
+                                   << "Text files (*.txt *.text);;All files (*.*)";
+        QTest::newRow("old database") << "Meridane 0.8"
+                                      << "fileSelectButton"
+                                      << "";
+        QTest::newRow("placeholder file") << "Choose Input Source"
+                                          << "fileSelectButton"
+                                          << "";
+        QTest::newRow("placeholder folder") << "Choose Input Source"
+                                            << "folderSelectButton"
+                                            << "";
+        QTest::newRow("folder") << "All Text Files in a Folder"
+                                << "folderSelectButton"
+                                << "folder";
     }
     void theChoosersFollowTheSource()
     {
@@ -181,8 +197,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("patterns");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("text files, any case") << QStringList{"*.txt", "*.text"}
-                                              << QStringList{"a.txt", "B.txt", "c.TEXT"};
+        QTest::newRow("text files, any case")
+            << QStringList{"*.txt", "*.text"} << QStringList{"a.txt", "B.txt", "c.TEXT"};
         QTest::newRow("HTML") << QStringList{"*.htm", "*.html"} << QStringList{"notes.html"};
         QTest::newRow("every file") << QStringList() << QStringList{"a.txt", "B.txt", "c.TEXT", "notes.html"};
         QTest::newRow("nothing matches") << QStringList{"*.doc"} << QStringList();
@@ -328,8 +344,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QMetaObject::invokeMethod(&wizard, "showHelp");
         const QString intro = QStringLiteral("The decision you make here will affect which page you get to see next.");
-        const QString sorry
-            = QStringLiteral("Sorry, I already gave what help I could. Maybe you should try asking a human?");
+        const QString sorry =
+            QStringLiteral("Sorry, I already gave what help I could. Maybe you should try asking a human?");
         QCOMPARE(seams.messageTexts(), QStringList({intro, sorry, intro}));
         QCOMPARE(seams.messages.first().title, QStringLiteral("Import Wizard Help"));
         wizard.next();

@@ -59,10 +59,10 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QString fakeSystemFolder()
 {
     const QString root = TestEnvironment::newTempPath(QStringLiteral("javascript"));
-    for (const char *file : {"timeline_ajax/simile-ajax-api.js", "timeline_ajax/simile-ajax-bundle.js",
-                             "timeline_ajax/images/close-button.png", "timeline_js/timeline-api.js",
-                             "timeline_js/timeline-bundle.js", "timeline_js/scripts/l10n/en/timeline.js",
-                             "jquery/jquery.min.js"})
+    for (const char *file :
+         {"timeline_ajax/simile-ajax-api.js", "timeline_ajax/simile-ajax-bundle.js",
+          "timeline_ajax/images/close-button.png", "timeline_js/timeline-api.js", "timeline_js/timeline-bundle.js",
+          "timeline_js/scripts/l10n/en/timeline.js", "jquery/jquery.min.js"})
         writeFile(root + QLatin1Char('/') + QLatin1String(file), QByteArray("// ") + file);
     return root;
 }
@@ -133,15 +133,16 @@ private Q_SLOTS:
         QFETCH(int, others);
         FreshCache cache;
         const QString page = TimelinePage::build(index, UtilFilters(), nullptr);
-        const QString bands
-            = QStringLiteral("<div class='bandeau' \n             intervalPixels='%1' \n             intervalUnit='MONTH' "
-                             "\n             width='70%'> \n             </div> \n             <div class='bandeau' \n   "
-                             "          intervalPixels='%2' \n             intervalUnit='MONTH' \n             overview = "
-                             "'true' \n             width='20%'> \n             </div> \n             <div "
-                             "class='bandeau' \n             intervalPixels='%2' \n             intervalUnit='YEAR' \n   "
-                             "          overview = 'true' \n             width='10%'> \n             </div> \n")
-                  .arg(first)
-                  .arg(others);
+        const QString bands =
+            QStringLiteral(
+                "<div class='bandeau' \n             intervalPixels='%1' \n             intervalUnit='MONTH' "
+                "\n             width='70%'> \n             </div> \n             <div class='bandeau' \n   "
+                "          intervalPixels='%2' \n             intervalUnit='MONTH' \n             overview = "
+                "'true' \n             width='20%'> \n             </div> \n             <div "
+                "class='bandeau' \n             intervalPixels='%2' \n             intervalUnit='YEAR' \n   "
+                "          overview = 'true' \n             width='10%'> \n             </div> \n")
+                .arg(first)
+                .arg(others);
         QVERIFY2(page.contains(bands), qPrintable(page));
     }
 
@@ -158,9 +159,9 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         TimelinePage::Counts counts;
         const QString page = TimelinePage::build(5, UtilFilters(), nullptr, &counts);
-        QCOMPARE(events(page), QStringList({eventOf("Mar 05 2009 10:00:00", "Walk", "by the sea"),
-                                            eventOf("", "Undated", ""),
-                                            eventOf("Jan 01 2010 00:00:00", "January", "cold")}));
+        QCOMPARE(events(page),
+                 QStringList({eventOf("Mar 05 2009 10:00:00", "Walk", "by the sea"), eventOf("", "Undated", ""),
+                              eventOf("Jan 01 2010 00:00:00", "January", "cold")}));
         QCOMPARE(counts.journals, 3);
         QVERIFY(page.contains(QLatin1String("<b>Journal Timeline</b> (3 Journal Entries)")));
     }
@@ -169,12 +170,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("written");
-        QTest::newRow("markup") << "<img src=x onerror=alert(1)>" << "&lt;img src=x onerror=alert(1)&gt;";
-        QTest::newRow("quotes") << "it's \"fine\"" << "it&#39;s &quot;fine&quot;";
+        QTest::newRow("markup") << "<img src=x onerror=alert(1)>"
+                                << "&lt;img src=x onerror=alert(1)&gt;";
+        QTest::newRow("quotes") << "it's \"fine\""
+                                << "it&#39;s &quot;fine&quot;";
         QTest::newRow("closing the block") << "</div><script>x()</script>"
                                            << "&lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;";
-        QTest::newRow("entity") << "&amp; &lt;" << "&amp;amp; &amp;lt;";
-        QTest::newRow("plain") << "Plain words" << "Plain words";
+        QTest::newRow("entity") << "&amp; &lt;"
+                                << "&amp;amp; &amp;lt;";
+        QTest::newRow("plain") << "Plain words"
+                               << "Plain words";
     }
     void writerTextIsEscaped()
     {
@@ -184,8 +189,8 @@ private Q_SLOTS:
 
         FreshCache cache;
         QVERIFY(insertEntry({1, "2009-03-05 10:00:00", text, text, {}, {}}));
-        RcTemplate *tmpl = makeTemplate(QStringLiteral("Day"), {{Field::Date, QStringLiteral("When"), false},
-                                                                {Field::Text, text, true}});
+        RcTemplate *tmpl = makeTemplate(QStringLiteral("Day"),
+                                        {{Field::Date, QStringLiteral("When"), false}, {Field::Text, text, true}});
         QVERIFY(tmpl);
         QVERIFY(makeRecord(tmpl, text, QDateTime(QDate(2009, 3, 6), QTime(8, 0)), {{text, text}}));
         cache->getAllJournals();
@@ -204,10 +209,10 @@ private Q_SLOTS:
         QVERIFY(insertEntry({1, "2009-03-05 10:00:00", "Walk", "", {}, {}}));
         cache->getAllJournals();
         RcTemplate *weight = makeTemplate(QStringLiteral("Weight"), {{Field::Date, QStringLiteral("When"), false},
-                                                                    {Field::Number, QStringLiteral("Kilos"), true},
-                                                                    {Field::Number, QStringLiteral("Hidden"), false},
-                                                                    {Field::Text, QStringLiteral("Note"), true},
-                                                                    {Field::Text, QStringLiteral("Secret"), false}});
+                                                                     {Field::Number, QStringLiteral("Kilos"), true},
+                                                                     {Field::Number, QStringLiteral("Hidden"), false},
+                                                                     {Field::Text, QStringLiteral("Note"), true},
+                                                                     {Field::Text, QStringLiteral("Secret"), false}});
         RcTemplate *empty = makeTemplate(QStringLiteral("Empty"), {{Field::Date, QStringLiteral("When"), false}});
         QVERIFY(weight && empty);
         // Made later, dated earlier: records come in date order.
@@ -228,9 +233,11 @@ private Q_SLOTS:
             QString heading;
         };
         const QList<Case> cases{
-            {{weight->getId()}, {walk, first, second},
+            {{weight->getId()},
+             {walk, first, second},
              "<b>Journal and Record Timeline</b> (1 Journal Entries, 2 Records)"},
-            {{weight->getId(), weight->getId()}, {walk, first, second, first, second},
+            {{weight->getId(), weight->getId()},
+             {walk, first, second, first, second},
              "<b>Journal and Record Timeline</b> (1 Journal Entries, 4 Records)"},
             {{empty->getId()}, {walk}, "<b>Journal and Record Timeline</b> (1 Journal Entries, 0 Records)"},
             {{99}, {walk}, "<b>Journal Timeline</b> (1 Journal Entries)"},
@@ -249,7 +256,7 @@ private Q_SLOTS:
         FreshCache cache;
         RcTemplate *undated = makeTemplate(QStringLiteral("Undated"), {{Field::Text, QStringLiteral("Note"), true}});
         RcTemplate *unmarked = makeTemplate(QStringLiteral("Unmarked"), {{Field::Date, QStringLiteral("When"), false},
-                                                                        {Field::Text, QStringLiteral("Note"), false}});
+                                                                         {Field::Text, QStringLiteral("Note"), false}});
         QVERIFY(undated && unmarked);
         QVERIFY(makeRecord(undated, QStringLiteral("No day"), QDateTime(), {{"Note", "n"}}));
         QVERIFY(makeRecord(unmarked, QStringLiteral("Quiet"), QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)),
@@ -283,18 +290,18 @@ private Q_SLOTS:
             << QStringList{"Work", "Home"} << 0 << QList<int>() << 1 << none << none << QList<int>{1};
         QTest::newRow("match ANY tags") << QStringList{"Home"} << 1 << QList<int>() << 1 << none << none
                                         << QList<int>{1, 4};
-        QTest::newRow("need ALL categories") << QStringList() << 1 << QList<int>{1, 3} << 0 << none << none
-                                             << QList<int>{1};
-        QTest::newRow("match ANY categories") << QStringList() << 1 << QList<int>{3, 2} << 1 << none << none
-                                              << QList<int>{1, 4};
-        QTest::newRow("need ALL of no category") << QStringList() << 1 << QList<int>() << 0 << none << none
-                                                 << QList<int>{1, 2, 3, 4};
-        QTest::newRow("tags and categories") << QStringList{"work"} << 1 << QList<int>{1} << 1 << none << none
-                                             << QList<int>{1, 2};
+        QTest::newRow("need ALL categories")
+            << QStringList() << 1 << QList<int>{1, 3} << 0 << none << none << QList<int>{1};
+        QTest::newRow("match ANY categories")
+            << QStringList() << 1 << QList<int>{3, 2} << 1 << none << none << QList<int>{1, 4};
+        QTest::newRow("need ALL of no category")
+            << QStringList() << 1 << QList<int>() << 0 << none << none << QList<int>{1, 2, 3, 4};
+        QTest::newRow("tags and categories")
+            << QStringList{"work"} << 1 << QList<int>{1} << 1 << none << none << QList<int>{1, 2};
         QTest::newRow("days, both ends included")
             << QStringList() << 1 << QList<int>() << 1 << QDate(2009, 6, 1) << QDate(2010, 6, 1) << QList<int>{1, 2};
-        QTest::newRow("one day") << QStringList() << 1 << QList<int>() << 1 << QDate(2011, 1, 1)
-                                 << QDate(2011, 1, 1) << QList<int>{3};
+        QTest::newRow("one day") << QStringList() << 1 << QList<int>() << 1 << QDate(2011, 1, 1) << QDate(2011, 1, 1)
+                                 << QList<int>{3};
     }
     void theFilterAppliesTagsCategoriesAndDays()
     {
@@ -386,7 +393,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(other + QStringLiteral("/jquery-1.3.2.min.js")), QStringLiteral("// jquery/jquery.min.js"));
         QVERIFY(QFileInfo::exists(other + QStringLiteral("/timeline_ajax/images/close-button.png")));
         QVERIFY(QFileInfo::exists(other + QStringLiteral("/timeline_js/scripts/l10n/en/timeline.js")));
-        QCOMPARE(readFile(other + QStringLiteral("/jq-timeline.js")), readFile(QStringLiteral(":/timeline/jq-timeline.js")));
+        QCOMPARE(readFile(other + QStringLiteral("/jq-timeline.js")),
+                 readFile(QStringLiteral(":/timeline/jq-timeline.js")));
         QVERIFY(readFile(other + QStringLiteral("/jq-timeline.js")).contains(QLatin1String("function onResize()")));
         QVERIFY(!QFileInfo::exists(other + QStringLiteral("/jquery-1.3.2.min.js.part")));
     }
@@ -400,7 +408,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(folder + QStringLiteral("/jq-timeline.js"), "// an older page script"));
         QVERIFY(TimelineAssets::install(folder, system));
         // The page's own script is the program's: an older copy is replaced.
-        QCOMPARE(readFile(folder + QStringLiteral("/jq-timeline.js")), readFile(QStringLiteral(":/timeline/jq-timeline.js")));
+        QCOMPARE(readFile(folder + QStringLiteral("/jq-timeline.js")),
+                 readFile(QStringLiteral(":/timeline/jq-timeline.js")));
         QCOMPARE(readFile(folder + QStringLiteral("/style.css")), QStringLiteral("/* the writer's own */"));
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-api.js")), QStringLiteral("// patched"));
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-bundle.js")),
@@ -431,8 +440,7 @@ private Q_SLOTS:
 
     void theDefaultPageLiesInTheDataFolder()
     {
-        QCOMPARE(TimelinePage::defaultPath(),
-                 TestEnvironment::dataHome() + QStringLiteral("/Meridane/timeline.html"));
+        QCOMPARE(TimelinePage::defaultPath(), TestEnvironment::dataHome() + QStringLiteral("/Meridane/timeline.html"));
     }
 };
 

@@ -102,10 +102,11 @@ private Q_SLOTS:
         QVERIFY2(heights.at(0).toInt() > heights.at(1).toInt() && heights.at(1).toInt() > heights.at(2).toInt(),
                  qPrintable(QVariant(heights).toStringList().join(QLatin1Char(','))));
         // Month labels, and the entries' titles on the detailed band.
-        QVERIFY(read(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-date-label').length")).toInt() > 0);
-        QTRY_COMPARE(read(QStringLiteral("document.querySelectorAll('#timeline-band-0 .timeline-event-label').length"))
-                         .toInt(),
-                     4);
+        QVERIFY(read(QStringLiteral("document.querySelectorAll('#my-timeline .timeline-date-label').length")).toInt()
+                > 0);
+        QTRY_COMPARE(
+            read(QStringLiteral("document.querySelectorAll('#timeline-band-0 .timeline-event-label').length")).toInt(),
+            4);
         QStringList labels = read(QStringLiteral("Array.from(document.querySelectorAll('#timeline-band-0 "
                                                  ".timeline-event-label')).map(l => l.textContent)"))
                                  .toStringList();
@@ -145,8 +146,9 @@ private Q_SLOTS:
         QTRY_VERIFY(read(QStringLiteral("!!document.querySelector('.timeline-event-bubble-title')")).toBool());
         QCOMPARE(read(QStringLiteral("document.querySelector('.timeline-event-bubble-title').textContent")).toString(),
                  title);
-        QCOMPARE(read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent.trim()")).toString(),
-                 summary);
+        QCOMPARE(
+            read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent.trim()")).toString(),
+            summary);
         QTest::qWait(200);
         QCOMPARE(read(QStringLiteral("document.body.getAttribute('ran')")), QVariant());
         QCOMPARE(read(QStringLiteral("document.querySelectorAll('#my-timeline img[src=\"x\"], #my-timeline "
@@ -160,28 +162,30 @@ private Q_SLOTS:
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside"));
         QVERIFY(writePicture(m_folder + QStringLiteral("/pictures/inside.png")));
         QVERIFY(writePicture(outside + QStringLiteral("/outside.png")));
-        QVERIFY(writeFile(outside + QStringLiteral("/evil.js"), "document.documentElement.setAttribute('ran', 'outside');"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("/good.js"), "document.documentElement.setAttribute('ran', 'inside');"));
+        QVERIFY(writeFile(outside + QStringLiteral("/evil.js"),
+                          "document.documentElement.setAttribute('ran', 'outside');"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("/good.js"),
+                          "document.documentElement.setAttribute('ran', 'inside');"));
         const QString escape = QUrl::fromLocalFile(m_folder).toString() + QStringLiteral("/../")
                                + QFileInfo(outside).fileName() + QStringLiteral("/outside.png");
-        const QString html
-            = QStringLiteral("<html><head><meta charset='utf-8'><script src='good.js'></script>"
-                             "<script src='%1'></script></head><body>"
-                             "<img id='inside' src='pictures/inside.png'>"
-                             "<img id='outside' src='%2'>"
-                             "<img id='escape' src='%3'>"
-                             "<img id='web' src='http://127.0.0.1:9/x.png'>"
-                             "<iframe id='frame' src='%4'></iframe>"
-                             "</body></html>")
-                  .arg(QUrl::fromLocalFile(outside + QStringLiteral("/evil.js")).toString(),
-                       QUrl::fromLocalFile(outside + QStringLiteral("/outside.png")).toString(), escape,
-                       QUrl::fromLocalFile(outside + QStringLiteral("/outside.png")).toString());
+        const QString html = QStringLiteral("<html><head><meta charset='utf-8'><script src='good.js'></script>"
+                                            "<script src='%1'></script></head><body>"
+                                            "<img id='inside' src='pictures/inside.png'>"
+                                            "<img id='outside' src='%2'>"
+                                            "<img id='escape' src='%3'>"
+                                            "<img id='web' src='http://127.0.0.1:9/x.png'>"
+                                            "<iframe id='frame' src='%4'></iframe>"
+                                            "</body></html>")
+                                 .arg(QUrl::fromLocalFile(outside + QStringLiteral("/evil.js")).toString(),
+                                      QUrl::fromLocalFile(outside + QStringLiteral("/outside.png")).toString(), escape,
+                                      QUrl::fromLocalFile(outside + QStringLiteral("/outside.png")).toString());
         QVERIFY(showPage(QStringLiteral("limits.html"), html));
         QTRY_COMPARE(read(QStringLiteral("document.getElementById('inside').naturalWidth")).toInt(), 4);
         for (const char *id : {"outside", "escape", "web"})
             QCOMPARE(read(QStringLiteral("document.getElementById('%1').naturalWidth").arg(QLatin1String(id))).toInt(),
                      0);
-        QCOMPARE(read(QStringLiteral("document.documentElement.getAttribute('ran')")).toString(), QStringLiteral("inside"));
+        QCOMPARE(read(QStringLiteral("document.documentElement.getAttribute('ran')")).toString(),
+                 QStringLiteral("inside"));
 
         // Navigation away from the folder is refused; the page stays.
         const QUrl page = m_view->url();
@@ -220,8 +224,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(outside));
         QVERIFY(QFile::link(outside, m_folder + QStringLiteral("/link")));
         QVERIFY(writePicture(outside + QStringLiteral("/p.png")));
-        QVERIFY(!FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/link/p.png"))));
-        QVERIFY(FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/style.css"))));
+        QVERIFY(
+            !FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/link/p.png"))));
+        QVERIFY(
+            FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/style.css"))));
     }
 };
 

@@ -212,11 +212,11 @@ private Q_SLOTS:
         FreshCache cache;
         SeamRecorder seams;
         RcTemplate *dated = makeTemplate(QStringLiteral("Weight"), {{Field::Date, QStringLiteral("When"), false},
-                                                                   {Field::Number, QStringLiteral("Kilos"), true}});
+                                                                    {Field::Number, QStringLiteral("Kilos"), true}});
         RcTemplate *undated = makeTemplate(QStringLiteral("Notes"), {{Field::Text, QStringLiteral("Note"), true}});
         QVERIFY(dated && undated);
-        QVERIFY(makeRecord(dated, QStringLiteral("Morning"), QDateTime(QDate(2011, 1, 2), QTime(7, 0)),
-                           {{"Kilos", "70"}}));
+        QVERIFY(
+            makeRecord(dated, QStringLiteral("Morning"), QDateTime(QDate(2011, 1, 2), QTime(7, 0)), {{"Kilos", "70"}}));
         WindowTimeline window;
 
         // The chooser offers only templates with a date field.
@@ -250,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(!titlesOnPage().contains(QStringLiteral("Morning")));
         window.refreshTimeline();
         QCOMPARE(titlesOnPage(), QStringList({"Morning"}));
-        QVERIFY(pageText().contains(QLatin1String("<b>Journal and Record Timeline</b> (0 Journal Entries, 1 Records)")));
+        QVERIFY(
+            pageText().contains(QLatin1String("<b>Journal and Record Timeline</b> (0 Journal Entries, 1 Records)")));
 
         // "Remove a template" takes it off the timeline, not out of the journal.
         window.templateList()->setCurrentRow(0);
