@@ -21,13 +21,17 @@ var TIMELINE_MONTHS = {
     Jul: 6, Aug: 7, Sep: 8, Oct: 9, Nov: 10, Dec: 11
 };
 
-// "Jan 05 2010 14:30:00" as a local date, or null for any other text.
+// "Jan 05 2010 14:30:00" as a date, or null for any other text. The widget
+// labels its bands and events in UTC, so the written date and time are
+// taken as UTC and shown as written, whatever the computer's time zone.
 function timelineParseDate(text) {
     var m = /^([A-Z][a-z]{2}) (\d{2}) (\d{4}) (\d{2}):(\d{2}):(\d{2})$/.exec(text || "");
-    if (!m || !(m[1] in TIMELINE_MONTHS))
+    if (!m || !TIMELINE_MONTHS.hasOwnProperty(m[1]))
         return null;
-    var date = new Date(Number(m[3]), TIMELINE_MONTHS[m[1]], Number(m[2]),
-                        Number(m[4]), Number(m[5]), Number(m[6]));
+    var date = new Date(Date.UTC(Number(m[3]), TIMELINE_MONTHS[m[1]], Number(m[2]),
+                                 Number(m[4]), Number(m[5]), Number(m[6])));
+    // Years below 100 are not shifted into the twentieth century.
+    date.setUTCFullYear(Number(m[3]));
     return isNaN(date.getTime()) ? null : date;
 }
 

@@ -149,6 +149,12 @@ private Q_SLOTS:
         QCOMPARE(
             read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent.trim()")).toString(),
             summary);
+        // The time is shown as written, whatever the time zone.
+        QVERIFY2(read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent"))
+                     .toString()
+                     .contains(QLatin1String("05 Mar 2009 10:00:00")),
+                 qPrintable(read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent"))
+                                .toString()));
         QTest::qWait(200);
         QCOMPARE(read(QStringLiteral("document.body.getAttribute('ran')")), QVariant());
         QCOMPARE(read(QStringLiteral("document.querySelectorAll('#my-timeline img[src=\"x\"], #my-timeline "
@@ -231,5 +237,16 @@ private Q_SLOTS:
     }
 };
 
-MERIDANE_TEST_MAIN(TestTimelineView)
+// Run nine hours off UTC: the page's times must not move with the time zone.
+int main(int argc, char **argv)
+{
+    qputenv("TZ", "Asia/Tokyo");
+    TestEnvironment::setUp();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Korvel Software"));
+    QApplication::setApplicationName(QStringLiteral("Meridane"));
+    TestTimelineView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_timelineview.moc"
