@@ -1,28 +1,49 @@
-# Helpers shared by the layer libraries, the tests and the benchmarks.
+# Helpers shared by the libraries, the program, the tests and the benchmarks.
+# Every target of the project gets its compiler rules from meridane_target_rules.
 
-# Headers every layer uses; precompiled once per library.
-set(MERIDANE_PCH_HEADERS
-  <QtCore/QtCore>
-  <QtGui/QtGui>
-  <QtWidgets/QtWidgets>
-  <QtSql/QtSql>
-)
+# Headers precompiled per target, by layer: the data layer never precompiles
+# <QtWidgets>, so a widget used there fails to compile.
+set(MERIDANE_PCH_CORE <QtCore/QtCore> <QtSql/QtSql>)
+set(MERIDANE_PCH_DATA ${MERIDANE_PCH_CORE} <QtGui/QtGui>)
+set(MERIDANE_PCH_GUI ${MERIDANE_PCH_DATA} <QtWidgets/QtWidgets>)
 
-# meridane_add_layer(<name> SOURCES ... DEPENDS ...)
-# Creates the static library meridane_<name> for one layer under src/<name>.
-function(meridane_add_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  set(target meridane_${name})
-  if(NOT ARG_SOURCES)
-    set(ARG_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/placeholder.cpp)
+# The compiler rules of the whole project: strict warnings as errors and no
+# implicit conversions between 8-bit strings, QString and QUrl.
+function(meridane_target_rules target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Woverloaded-virtual -Werror)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_CAST_TO_ASCII QT_RESTRICTED_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
+# meridane_add_library(<target> [PCH <headers>] [SOURCES ...] [LINKS ...])
+# A static library of the project; LINKS are its public dependencies, which
+# must all lie below it (the graph of targets has no circle).
+# Static by default; MERIDANE_SHARED_LIBS makes them shared libraries that must
+# resolve every symbol from the libraries they link (the test build uses them:
+# its many test programs then stay small and link fast).
+function(meridane_add_library target)
+  cmake_parse_arguments(ARG "" "" "PCH;SOURCES;LINKS" ${ARGN})
+  if(MERIDANE_SHARED_LIBS)
+    add_library(${target} SHARED ${ARG_SOURCES})
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
   endif()
-  add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC
-    Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport ${ARG_DEPENDS})
-  target_precompile_headers(${target} PRIVATE ${MERIDANE_PCH_HEADERS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  # The layers call each other both ways: repeat the cycle often enough for
-  # the linker to resolve every symbol of the static libraries.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  if(ARG_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARG_PCH})
+  endif()
+  meridane_target_rules(${target})
+endfunction()
+
+# meridane_add_layer(<name> SOURCES ... LINKS ...)
+# A window layer under src/<name>: the static library meridane_<name> above the
+# GUI library, with the widget headers precompiled. Its LINKS are the window
+# layers below it; windows of layers above are reached through WindowLinks.
+function(meridane_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  meridane_add_library(meridane_${name} PCH ${MERIDANE_PCH_GUI}
+    SOURCES ${ARG_SOURCES} LINKS meridane_gui ${ARG_LINKS})
 endfunction()

@@ -4,6 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$here/build"
+# Only the program (and the data files it needs), not the tests.
+TARGET=meridane "$here/scripts/build.sh" "$here/build"
 "$here/scripts/install-data.sh" "$here/build/data"
 exec "$here/build/meridane" "$@"

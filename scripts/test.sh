@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-test/, and runs every test offscreen
+# UndefinedBehaviorSanitizer into build-test/ (the libraries shared, so the
+# many test programs stay small), and runs every test offscreen
 # in temporary data and settings folders. Exits non-zero when anything fails.
 # JOBS limits the parallel compiles and tests (default: all cores).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
 "$here/scripts/build.sh" "$here/build-test" \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDANE_SANITIZE=ON
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMERIDANE_SANITIZE=ON -DMERIDANE_SHARED_LIBS=ON
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

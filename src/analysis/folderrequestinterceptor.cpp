@@ -1,5 +1,5 @@
 #include "analysis/folderrequestinterceptor.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "analysis/journalfiles.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -8,9 +8,9 @@
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
-#include "storage/datalocation.h"
+#include "base/datalocation.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "analysis/timelineview.h"
 #include "analysis/folderrequestinterceptor.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

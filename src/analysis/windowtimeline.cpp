@@ -9,11 +9,11 @@
 #include "journals/windowlinks.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/browsertags.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
-#include "widgets/windowgeometry.h"
+#include "base/windowgeometry.h"
 
 #include "ui_windowtimeline.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/wizardhelp.h"
-#include "storage/tracelog.h"
-#include "widgets/seams.h"
+#include "base/tracelog.h"
+#include "base/seams.h"
 
 #include <QCoreApplication>
 

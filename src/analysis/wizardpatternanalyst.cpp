@@ -3,7 +3,7 @@
 #include "analysis/wizardhelp.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include "ui_pa_intropage.h"
 #include "ui_pa_resultspage.h"

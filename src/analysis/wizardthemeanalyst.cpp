@@ -1,8 +1,8 @@
 #include "analysis/wizardthemeanalyst.h"
 #include "analysis/journalfiles.h"
 #include "analysis/wizardhelp.h"
-#include "storage/tracelog.h"
-#include "widgets/seams.h"
+#include "base/tracelog.h"
+#include "base/seams.h"
 
 #include "ui_ta_importresults.h"
 #include "ui_ta_intropage.h"

@@ -1,6 +1,6 @@
 #include "app/appmessages.h"
 #include "app/kvdbmaster.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 namespace AppMessages {
 void inform(const QString &text, const QString &informativeText, QMessageBox::StandardButton button)

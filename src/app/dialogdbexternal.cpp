@@ -1,5 +1,5 @@
 #include "app/dialogdbexternal.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,8 +7,8 @@
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
-#include "storage/clock.h"
-#include "widgets/seams.h"
+#include "base/clock.h"
+#include "base/seams.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/journalfile.h"
 #include "app/kvdbinfo.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDir>
 #include <QFileInfo>

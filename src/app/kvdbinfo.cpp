@@ -1,5 +1,5 @@
 #include "app/kvdbinfo.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 
 #include <QLocale>
 

@@ -3,9 +3,9 @@
 #include "app/kvdbinfo.h"
 #include "app/kvuser.h"
 #include "app/mastersql.h"
-#include "storage/datalocation.h"
-#include "storage/tracelog.h"
-#include "widgets/seams.h"
+#include "base/datalocation.h"
+#include "base/tracelog.h"
+#include "base/seams.h"
 
 #include <QFile>
 #include <QFileInfo>

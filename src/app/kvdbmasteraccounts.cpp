@@ -4,9 +4,9 @@
 #include "app/kvuser.h"
 #include "app/mastersql.h"
 #include "app/passwordhash.h"
-#include "storage/datalocation.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/datalocation.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "app/mastersql.h"
-#include "storage/clock.h"
-#include "storage/datalocation.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/clock.h"
+#include "base/datalocation.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/mastersql.h"
 #include "app/kvdbmaster.h"
-#include "storage/sqlexec.h"
+#include "base/sqlexec.h"
 
 namespace MasterSql {
 

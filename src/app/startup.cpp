@@ -4,7 +4,7 @@
 #include "app/windowmain.h"
 #include "journals/windowmgrjournals.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QApplication>
 #include <QStatusBar>

@@ -1,9 +1,9 @@
 #include "app/windowmain.h"
 #include "app/dialogchangepassword.h"
 #include "app/kvdbmaster.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/dialogpreferences.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QAction>
 #include <QMenuBar>

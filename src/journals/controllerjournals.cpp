@@ -1,7 +1,7 @@
 #include "journals/controllerjournals.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/filtermodels.h"
 
 #include <QDate>

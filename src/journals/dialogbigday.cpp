@@ -1,7 +1,7 @@
 #include "journals/dialogbigday.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,5 +1,5 @@
 #include "journals/dialogexportimport.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "journals/toolparts.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
-#include "widgets/seams.h"
-#include "widgets/windowgeometry.h"
+#include "base/seams.h"
+#include "base/windowgeometry.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

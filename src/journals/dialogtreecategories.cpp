@@ -3,9 +3,9 @@
 #include "journals/toolparts.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
-#include "widgets/ownercallback.h"
-#include "widgets/seams.h"
-#include "widgets/windowgeometry.h"
+#include "base/ownercallback.h"
+#include "base/seams.h"
+#include "base/windowgeometry.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 #include "journals/htmleditorform.h"
 #include "journals/htmleditorowner.h"
 #include "journals/webeditview.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/linkopener.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -11,7 +11,10 @@ namespace ToolParts {
 
 QIcon resourceIcon(const char *name)
 {
-    return QIcon(QStringLiteral(":/images") + QLatin1String(name));
+    if (!name)
+        return QIcon();
+    const QLatin1String file(name);
+    return QIcon((file.startsWith(QLatin1Char('/')) ? QStringLiteral(":/images") : QStringLiteral(":/images/")) + file);
 }
 
 QToolBar *addTopToolBar(QMainWindow *window, const QString &title, int minimumHeight)

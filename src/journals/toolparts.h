@@ -16,7 +16,8 @@ class QWidget;
 // Pieces the journal manager and its dialogs build their tool bars from.
 namespace ToolParts {
 
-// A picture of the program's resources: ":/images" + name ("/plus-8.png").
+// A picture of the program's resources under ":/images" ("/plus-8.png" or
+// "plus-8.png"); no picture for a null name.
 QIcon resourceIcon(const char *name);
 
 // A tool bar of 32 x 32 pictures that stays at the top of the window, after a break.

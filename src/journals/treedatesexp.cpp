@@ -1,6 +1,6 @@
 #include "journals/treedatesexp.h"
-#include "storage/tracelog.h"
-#include "widgets/ownercallback.h"
+#include "base/tracelog.h"
+#include "base/ownercallback.h"
 
 TreeDatesExp::TreeDatesExp(const QString &ownerClassName)
     : QTreeWidget(nullptr)

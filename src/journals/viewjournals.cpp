@@ -2,11 +2,11 @@
 #include "journals/windowlinks.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/contextaction.h"
 #include "widgets/filtermodels.h"
-#include "widgets/ownercallback.h"
-#include "widgets/seams.h"
+#include "base/ownercallback.h"
+#include "base/seams.h"
 
 #include <QDateTime>
 #include <QKeyEvent>

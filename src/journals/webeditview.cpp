@@ -1,7 +1,7 @@
 #include "journals/webeditview.h"
 
 #include "journals/pagescript.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QClipboard>
 #include <QDir>

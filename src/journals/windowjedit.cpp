@@ -1,19 +1,20 @@
 // The entry editor window: the registry of open editors, construction,
+#include "journals/toolparts.h"
 // layout, geometry and closing.
 #include "journals/windowjedit.h"
 
 #include "journals/htmleditor.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "model/itemdomains.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
-#include "widgets/ownercallback.h"
+#include "base/ownercallback.h"
 #include "widgets/prompteditedi.h"
 #include "widgets/titleeditedi.h"
-#include "widgets/windowgeometry.h"
+#include "base/windowgeometry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,11 +46,6 @@ QHash<int, QPointer<WindowJEdit>> &openEditors()
 {
     static QHash<int, QPointer<WindowJEdit>> editors;
     return editors;
-}
-
-QIcon picture(const char *name)
-{
-    return QIcon(QLatin1String(":/images/") + QLatin1String(name));
 }
 
 QLabel *smallLabel(const QString &text, QWidget *parent)
@@ -113,9 +109,9 @@ WindowJEdit::WindowJEdit(QWidget *opener)
     setAttribute(Qt::WA_DeleteOnClose);
     createActions();
     createMenus();
-    m_iconMinus = picture("minus-8.png");
-    m_iconPlus = picture("plus-8.png");
-    m_iconGear = picture("gear-10.png");
+    m_iconMinus = ToolParts::resourceIcon("minus-8.png");
+    m_iconPlus = ToolParts::resourceIcon("plus-8.png");
+    m_iconGear = ToolParts::resourceIcon("gear-10.png");
     m_editors[0] = new HtmlEditor(this);
     m_pageTitles[0] = tr("Journal Entry");
     initializeLayout();
@@ -370,14 +366,15 @@ void WindowJEdit::storeGeometry()
 
 void WindowJEdit::setTopButton(bool topShown)
 {
-    m_buttonToggleTop->setIcon(picture(topShown ? "application_top_contract.png" : "application_top_expand.png"));
+    m_buttonToggleTop->setIcon(
+        ToolParts::resourceIcon(topShown ? "application_top_contract.png" : "application_top_expand.png"));
     m_buttonToggleTop->setToolTip(topShown ? tr("Hide the top metadata") : tr("Show the top metadata"));
 }
 
 void WindowJEdit::setSideButton(bool sideShown)
 {
     m_buttonToggleSide->setIcon(
-        picture(sideShown ? "application_side_contract.png" : "application_side_expand.png"));
+        ToolParts::resourceIcon(sideShown ? "application_side_contract.png" : "application_side_expand.png"));
     m_buttonToggleSide->setToolTip(sideShown ? tr("Hide the side metadata") : tr("Show the side metadata"));
 }
 

@@ -3,11 +3,11 @@
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/prompteditedi.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 #include "widgets/titleeditedi.h"
 
 #include <QAction>

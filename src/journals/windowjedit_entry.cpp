@@ -3,15 +3,15 @@
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
 #include "model/kvtypejournal.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "widgets/prompteditedi.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 #include "widgets/titleeditedi.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "journals/windowjedit.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listtags.h"

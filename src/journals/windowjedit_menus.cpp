@@ -1,8 +1,9 @@
 // The entry editor's menus. Each action is made from one line of a table;
+#include "journals/toolparts.h"
 // its shortcut is the only one of that key in the window.
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -12,11 +13,6 @@
 
 namespace {
 constexpr auto NoKey = QKeySequence::UnknownKey;
-
-QIcon picture(const char *name)
-{
-    return name ? QIcon(QLatin1String(":/images/") + QLatin1String(name)) : QIcon();
-}
 
 void setShortcut(QAction *action, QKeySequence::StandardKey standardKey, const char *keys)
 {
@@ -59,7 +55,7 @@ void WindowJEdit::addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> e
             menu->addSeparator();
             continue;
         }
-        auto *action = new QAction(picture(entry.icon), tr(entry.text), this);
+        auto *action = new QAction(ToolParts::resourceIcon(entry.icon), tr(entry.text), this);
         setShortcut(action, entry.standardKey, entry.keys);
         if (entry.look != FontLook::Plain) {
             QFont font;
@@ -182,7 +178,7 @@ void WindowJEdit::createTextActions()
     connect(styleGroup, &QActionGroup::triggered, this, &WindowJEdit::textStyle);
     QMenu *styleMenu = menu->addMenu(tr("Style"));
     for (size_t i = 0; i < std::size(styles); ++i) {
-        m_styleActions[i] = new QAction(picture(styles[i].icon), tr(styles[i].text), styleGroup);
+        m_styleActions[i] = new QAction(ToolParts::resourceIcon(styles[i].icon), tr(styles[i].text), styleGroup);
         m_styleCommands[i] = styles[i].command;
         styleMenu->addAction(m_styleActions[i]);
     }
@@ -203,7 +199,8 @@ void WindowJEdit::createTextActions()
     connect(alignGroup, &QActionGroup::triggered, this, &WindowJEdit::textAlign);
     QMenu *alignMenu = menu->addMenu(tr("Alignment"));
     for (size_t i = 0; i < std::size(alignments); ++i) {
-        QAction *action = new QAction(picture(alignments[i]->icon), tr(alignments[i]->text), alignGroup);
+        QAction *action =
+            new QAction(ToolParts::resourceIcon(alignments[i]->icon), tr(alignments[i]->text), alignGroup);
         action->setShortcut(QKeySequence(QLatin1String(alignments[i]->keys)));
         action->setCheckable(true);
         m_alignActions[i] = action;

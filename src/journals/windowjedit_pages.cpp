@@ -5,9 +5,9 @@
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/dialoggeneric.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QTabWidget>
 

@@ -2,9 +2,9 @@
 #include "journals/toolparts.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
-#include "widgets/ownercallback.h"
-#include "widgets/windowgeometry.h"
+#include "base/tracelog.h"
+#include "base/ownercallback.h"
+#include "base/windowgeometry.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

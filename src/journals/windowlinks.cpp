@@ -1,31 +1,46 @@
 #include "journals/windowlinks.h"
+#include "base/tracelog.h"
 #include "journals/windowjedit.h"
-#include "storage/tracelog.h"
 
-namespace {
-void notYet(const char *window)
-{
-    qCDebug(lcJournals) << "Window not available yet:" << window;
-}
-} // namespace
+#include <QHash>
 
 namespace WindowLinks {
+namespace {
+
+QHash<int, Opener> &openers()
+{
+    static QHash<int, Opener> registered;
+    return registered;
+}
+
+} // namespace
+
+void setOpener(Link link, Opener opener)
+{
+    if (opener)
+        openers().insert(static_cast<int>(link), std::move(opener));
+    else
+        openers().remove(static_cast<int>(link));
+}
+
+bool hasOpener(Link link)
+{
+    return openers().contains(static_cast<int>(link));
+}
+
+QWidget *open(Link link, QWidget *asker, const QVariant &argument)
+{
+    const auto it = openers().constFind(static_cast<int>(link));
+    if (it == openers().cend()) {
+        qCDebug(lcJournals) << "No window registered for link" << static_cast<int>(link);
+        return nullptr;
+    }
+    return (*it)(asker, argument);
+}
 
 QWidget *openEntryEditor(int journalId, QWidget *opener)
 {
     return WindowJEdit::openEditor(journalId, opener);
 }
-
-void openPromptManager(QWidget *) { notYet("WindowPrompts"); }
-QWidget *newBookmarkManager(QWidget *)
-{
-    notYet("WindowBookmarks");
-    return nullptr;
-}
-void openContactManager(QWidget *) { notYet("WindowContacts"); }
-void openPlacesManager(QWidget *) { notYet("WindowPlaces"); }
-void openRecordManager(QWidget *) { notYet("WindowMgrArchives"); }
-void openJournalImportWizard(QWidget *) { notYet("WizardImportJournals"); }
-void openJournalExportWizard(QWidget *) { notYet("WizardExportJournals"); }
 
 } // namespace WindowLinks

@@ -14,9 +14,9 @@
 #include "journals/windowmgrjournals.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/dialogabout.h"
-#include "widgets/ownercallback.h"
+#include "base/ownercallback.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,8 +131,8 @@ void WindowMgrJournals::journalTypeManager()
     dialog.exec();
 }
 
-void WindowMgrJournals::importJournalEntries() { WindowLinks::openJournalImportWizard(this); }
-void WindowMgrJournals::exportJournalEntries() { WindowLinks::openJournalExportWizard(this); }
+void WindowMgrJournals::importJournalEntries() { WindowLinks::open(WindowLinks::Link::JournalImportWizard, this); }
+void WindowMgrJournals::exportJournalEntries() { WindowLinks::open(WindowLinks::Link::JournalExportWizard, this); }
 
 void WindowMgrJournals::showBigdayDialog()
 {
@@ -143,10 +143,10 @@ void WindowMgrJournals::showBigdayDialog()
 
 // ---- Other managers ----
 
-void WindowMgrJournals::showPromptMgr() { WindowLinks::openPromptManager(this); }
-void WindowMgrJournals::showContactMgr() { WindowLinks::openContactManager(this); }
-void WindowMgrJournals::showPlacesMgr() { WindowLinks::openPlacesManager(this); }
-void WindowMgrJournals::showArchiveMgr() { WindowLinks::openRecordManager(this); }
+void WindowMgrJournals::showPromptMgr() { WindowLinks::open(WindowLinks::Link::PromptManager, this); }
+void WindowMgrJournals::showContactMgr() { WindowLinks::open(WindowLinks::Link::ContactManager, this); }
+void WindowMgrJournals::showPlacesMgr() { WindowLinks::open(WindowLinks::Link::PlacesManager, this); }
+void WindowMgrJournals::showArchiveMgr() { WindowLinks::open(WindowLinks::Link::RecordManager, this); }
 void WindowMgrJournals::showTodoList() { WindowMain::showRecordTodo(); }
 void WindowMgrJournals::showPatternAnalyst() { WindowMain::showPatternAnalyst(); }
 
@@ -154,7 +154,7 @@ void WindowMgrJournals::showBookmarkMgr()
 {
     // One bookmark manager at a time: a second request brings it forward.
     if (KvWindowCounts::countWindowBookmarks == 0) {
-        if (QWidget *bookmarks = WindowLinks::newBookmarkManager(this)) {
+        if (QWidget *bookmarks = WindowLinks::open(WindowLinks::Link::BookmarkManager, this)) {
             bookmarks->show();
             ++KvWindowCounts::countWindowBookmarks;
         }

@@ -9,7 +9,7 @@
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/browsertags.h"
 #include "widgets/filtermodels.h"
 #include "widgets/filtermodes.h"

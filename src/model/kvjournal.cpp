@@ -4,7 +4,7 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 KvJournal::KvJournal()
 {

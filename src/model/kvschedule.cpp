@@ -1,6 +1,6 @@
 #include "model/kvschedule.h"
 #include "model/kvcodes.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QLocale>

@@ -4,9 +4,9 @@
 #include "model/kvschedule.h"
 #include "model/kvtag.h"
 #include "model/kvtodoproject.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 namespace {
 const char *const kTimeUnits[] = {"TTU_MINUTES", "TTU_HOURS", "TTU_DAYS", "TTU_WEEKS", "TTU_MONTHS"};

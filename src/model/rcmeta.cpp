@@ -1,5 +1,5 @@
 #include "model/rcmeta.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QRegularExpression>
 

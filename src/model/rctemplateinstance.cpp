@@ -2,7 +2,7 @@
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "model/rcvalue.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 
 namespace {

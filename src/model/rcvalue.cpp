@@ -3,7 +3,7 @@
 #include "model/kvjournal.h"
 #include "model/rcmeta.h"
 #include "model/rctemplateinstance.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QLocale>

@@ -1,5 +1,5 @@
 #pragma once
-#include "storage/sqltransaction.h"
+#include "base/sqltransaction.h"
 
 #include <functional>
 

@@ -17,7 +17,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
 #include "storage/rcstores.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 KvDbBuffer *gpBuf = nullptr;
 

@@ -1,6 +1,5 @@
 #pragma once
-#include "exchange/kvdbimport.h"
-#include "model/rcforward.h"
+#include "model/kvforward.h"
 #include "storage/entitykeeper.h"
 #include "storage/kindstore.h"
 #include "storage/kvdbfillsql.h"
@@ -18,29 +17,8 @@
 #include <memory>
 
 class BrowserTags;
-class KvAddress;
 class ControllerJournals;
 class JournalListModel;
-class KvBookmark;
-class KvCategory;
-class KvCategoryType;
-class KvCollectionBookmark;
-class KvCollectionContact;
-class KvCollectionPlace;
-class KvCollectionPrompt;
-class KvContact;
-class KvJournal;
-class KvLibraryBookmark;
-class KvLibraryContact;
-class KvLibraryPlace;
-class KvLibraryPrompt;
-class KvPlace;
-class KvPrompt;
-class KvSchedule;
-class KvTag;
-class KvTodo;
-class KvTodoProject;
-class KvTypeJournal;
 class QLabel;
 class QProgressBar;
 class ListBookmarks;
@@ -49,8 +27,6 @@ class ListTags;
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
-enum MainItemType : int;
-enum TagType : int;
 class CacheTransaction;
 struct RcDeletion;
 struct RcStores;
@@ -503,7 +479,6 @@ private:
     // ---- Cache frame ----
     KvDbFillSql m_fill;
     KvDbGetSql m_get;
-    KvDbImport m_import;
     KvDbSql m_sql;
     EntityKeeper m_keeper; // declared before every store: it outlives them
 

@@ -3,7 +3,7 @@
 #include "model/rcfood.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rcstores.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 // ---- Food ----
 

@@ -6,7 +6,7 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"

@@ -1,6 +1,6 @@
 #include "storage/kvdbbuffer.h"
 #include "storage/pagedprintout.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QPrinter>
 

@@ -5,10 +5,10 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/taguses.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 void KvDbBuffer::setUpJournalFamily()
 {

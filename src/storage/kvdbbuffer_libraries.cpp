@@ -14,7 +14,7 @@
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/librarytables.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "storage/writevalues.h"
 
 #include <memory>

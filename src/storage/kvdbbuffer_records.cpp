@@ -13,7 +13,7 @@
 #include "storage/kvdbbuffer.h"
 #include "storage/rcids.h"
 #include "storage/rcstores.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QSet>
 

@@ -7,7 +7,7 @@
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/taguses.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <memory>
 

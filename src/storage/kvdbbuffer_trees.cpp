@@ -5,7 +5,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/tagcloud.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/browsertags.h"
 
 #include <QTreeWidget>

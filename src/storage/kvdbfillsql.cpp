@@ -1,7 +1,7 @@
 #include "storage/kvdbfillsql.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 int KvDbFillSql::fillAllStartupValues(QMap<QString, QString> &map) const
 {

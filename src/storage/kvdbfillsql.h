@@ -1,5 +1,5 @@
 #pragma once
-#include "model/rcforward.h"
+#include "model/kvforward.h"
 
 #include <QHash>
 #include <QList>
@@ -8,27 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class KvAddress;
-class KvBookmark;
-class KvCategory;
-class KvCategoryType;
-class KvCollectionBookmark;
-class KvCollectionContact;
-class KvCollectionPlace;
-class KvCollectionPrompt;
-class KvContact;
-class KvJournal;
-class KvSchedule;
-class KvLibraryBookmark;
-class KvLibraryContact;
-class KvLibraryPlace;
-class KvLibraryPrompt;
-class KvPlace;
-class KvPrompt;
-class KvTag;
-class KvTodo;
-class KvTodoProject;
-class KvTypeJournal;
 
 // Reads many rows of the journal database: whole tables into the cache's
 // maps, the ids of one owner's association lists, and the aggregate reads

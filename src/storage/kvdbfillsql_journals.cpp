@@ -8,8 +8,8 @@
 #include "storage/kvdbfillsql.h"
 #include "storage/pagesearch.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 
 int KvDbFillSql::fillJournalContent(KvJournal *entry) const

@@ -15,8 +15,8 @@
 #include "storage/libraryrows.h"
 #include "storage/librarytables.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 using namespace LibraryRows;
 

@@ -9,8 +9,8 @@
 #include "storage/kvdbfillsql.h"
 #include "storage/rcrows.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 namespace {
 // Hands each row of `sql` to `each`; returns the number of rows read.

@@ -3,8 +3,8 @@
 #include "model/kvtodoproject.h"
 #include "storage/kvdbfillsql.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 namespace {
 // A real column: a null or a text that is not a number gives 0.

@@ -1,6 +1,6 @@
 #include "storage/kvdbgetsql.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 #include <algorithm>
 

@@ -1,23 +1,8 @@
 #pragma once
-#include "model/rcforward.h"
+#include "model/kvforward.h"
 
 #include <QString>
 
-class KvBookmark;
-class KvCategory;
-class KvCategoryType;
-class KvCollectionBookmark;
-class KvCollectionContact;
-class KvCollectionPlace;
-class KvCollectionPrompt;
-class KvContact;
-class KvJournal;
-class KvLibraryBookmark;
-class KvLibraryContact;
-class KvLibraryPlace;
-class KvLibraryPrompt;
-class KvPlace;
-class KvPrompt;
 
 // Reads single rows of the journal database: one record by id, the largest
 // id of a table, one start-up value. Records are made with new and belong to

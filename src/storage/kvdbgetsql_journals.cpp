@@ -4,8 +4,8 @@
 #include "storage/journalrows.h"
 #include "storage/kvdbgetsql.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 
 KvJournal *KvDbGetSql::getJournal(int id) const

@@ -8,7 +8,7 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbgetsql.h"
 #include "storage/libraryrows.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 using namespace LibraryRows;
 

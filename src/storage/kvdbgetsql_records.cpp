@@ -8,7 +8,7 @@
 #include "storage/kvdbgetsql.h"
 #include "storage/rcrows.h"
 #include "storage/rowreader.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 namespace {
 // The row of `columns` from `table` whose `key` is `id`, built by make, or null.

@@ -1,7 +1,7 @@
 #include "storage/kvdbsql.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/kvforward.h"
 #include "storage/kvdbgetsql.h"
 #include "storage/rckinds.h"
 
@@ -9,25 +10,8 @@
 #include <QVariantList>
 #include <QString>
 
-class KvAddress;
-class KvBookmark;
-class KvCategory;
-class KvCollectionBookmark;
-class KvCollectionContact;
-class KvCollectionPlace;
-class KvCollectionPrompt;
-class KvContact;
-class KvJournal;
-class KvSchedule;
-class KvTag;
-class KvTodo;
-class KvLibrary;
-class KvPlace;
-class KvTag;
 struct LibraryDeletion;
 struct LibraryTables;
-enum MainItemType : int;
-enum TagType : int;
 
 // Writes the journal database: inserts (ids by the largest-plus-one rule),
 // updates, link-table rewrites and delete cascades. Every value is bound.

@@ -7,9 +7,9 @@
 #include "model/kvplace.h"
 #include "storage/kvdbsql.h"
 #include "storage/librarytables.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 #include "storage/writevalues.h"
 
 #include <QSqlQuery>

@@ -4,9 +4,9 @@
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/kvdbsql.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 #include "storage/treewalk.h"
 
 

@@ -9,9 +9,9 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbsql.h"
 #include "storage/librarytables.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 #include "storage/treewalk.h"
 #include "storage/writevalues.h"
 

@@ -8,10 +8,11 @@
 #include "storage/kvdbsql.h"
 #include "storage/rcids.h"
 #include "storage/rowreader.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 #include "storage/treewalk.h"
+#include "storage/writevalues.h"
 
 #include <QSet>
 
@@ -26,35 +27,25 @@ struct Column
 };
 using Columns = QList<Column>;
 
-// Texts are bound as texts, never as NULL: an empty label stays "".
-QVariant text(const QString &value)
-{
-    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
-}
+using WriteValues::text;
+using WriteValues::yesNo;
 
-QString yesNo(bool flag)
+QStringList namesOf(const Columns &columns)
 {
-    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+    QStringList names;
+    for (const Column &c : columns)
+        names.append(QLatin1String(c.name));
+    return names;
 }
 
 QString insertSql(const char *table, const char *key, const Columns &columns)
 {
-    QStringList names{QLatin1String(key)};
-    for (const Column &c : columns)
-        names.append(QLatin1String(c.name));
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), names.size());
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    return WriteValues::insertSql(table, key, namesOf(columns));
 }
 
 QString updateSql(const char *table, const char *key, const Columns &columns)
 {
-    QStringList sets;
-    for (const Column &c : columns)
-        sets.append(QLatin1String(c.name) + QStringLiteral(" = ?"));
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-        .arg(QLatin1String(table), sets.join(QStringLiteral(", ")), QLatin1String(key));
+    return WriteValues::updateSql(table, key, namesOf(columns));
 }
 
 QVariantList valuesOf(const Columns &columns)

@@ -4,9 +4,9 @@
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbsql.h"
-#include "storage/sqlexec.h"
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 #include "storage/treewalk.h"
 #include "storage/writevalues.h"
 
@@ -24,15 +24,14 @@ const QStringList kTodoColumns{
     QStringLiteral("in_nextbox"),     QStringLiteral("in_trashbox"),    QStringLiteral("rel_order"),
     QStringLiteral("completion_date"), QStringLiteral("notify_days")};
 
-// Texts are stored as texts, an empty one too (never NULL).
-QString stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
+using WriteValues::insertSql;
+using WriteValues::updateSql;
+using WriteValues::yesNo;
 
-QString yesNo(bool flag)
+// Texts are stored as texts, an empty one too (never NULL).
+QVariant stored(const QString &text)
 {
-    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+    return WriteValues::text(text);
 }
 
 // The numbers keep the notation of each statement: an insert writes up to six
@@ -74,7 +73,7 @@ const QStringList kScheduleColumns{
     QStringLiteral("notify_days"),  QStringLiteral("end_type"),     QStringLiteral("times_total"),
     QStringLiteral("times_left"),   QStringLiteral("image")};
 
-QString dateText(const QDate &date)
+QVariant dateText(const QDate &date)
 {
     return stored(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
 }
@@ -99,24 +98,6 @@ QVariantList scheduleValues(const KvSchedule *s)
             s->getTimesTotal(),
             s->getTimesLeft(),
             QStringLiteral(" ")};
-}
-
-// "INSERT INTO table (key, c1, c2 ...) VALUES (?, ?, ? ...)"
-QString insertSql(const char *table, const char *key, const QStringList &columns)
-{
-    QStringList marks;
-    for (int i = 0; i <= columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-        .arg(QLatin1String(table), QLatin1String(key), columns.join(QStringLiteral(", ")),
-             marks.join(QStringLiteral(", ")));
-}
-
-// "UPDATE table SET c1 = ?, c2 = ? ... WHERE key = ?"
-QString updateSql(const char *table, const char *key, const QStringList &columns)
-{
-    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-        .arg(QLatin1String(table), columns.join(QStringLiteral(" = ?, ")), QLatin1String(key));
 }
 
 // Runs an update and tells whether it found its row.

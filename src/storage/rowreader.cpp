@@ -1,7 +1,7 @@
 #include "storage/rowreader.h"
 #include "storage/sqlitehandle.h"
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,5 +1,5 @@
 #include "storage/treewalk.h"
-#include "storage/sqlexec.h"
+#include "base/sqlexec.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -12,6 +13,31 @@ namespace WriteValues {
 inline QVariant text(const QString &value)
 {
     return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
+
+// Flags of the columns that keep "Y" and "N".
+inline QString yesNo(bool flag)
+{
+    return flag ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// "INSERT INTO table (key, c1, c2 ...) VALUES (?, ?, ? ...)", from the
+// program's own table and column names; the values are bound.
+inline QString insertSql(const char *table, const char *key, const QStringList &columns)
+{
+    QStringList marks;
+    for (int i = 0; i <= columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(table), (QStringList{QLatin1String(key)} + columns).join(QStringLiteral(", ")),
+             marks.join(QStringLiteral(", ")));
+}
+
+// "UPDATE table SET c1 = ?, c2 = ? ... WHERE key = ?"
+inline QString updateSql(const char *table, const char *key, const QStringList &columns)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+        .arg(QLatin1String(table), columns.join(QStringLiteral(" = ?, ")), QLatin1String(key));
 }
 
 // The ids above 0 of the non-null elements, in list order: the rows a link

@@ -1,5 +1,5 @@
 #include "widgets/browsertags.h"
-#include "widgets/ownercallback.h"
+#include "base/ownercallback.h"
 
 #include <QUrl>
 

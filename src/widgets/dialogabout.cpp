@@ -1,6 +1,6 @@
 #include "widgets/dialogabout.h"
 #include "app/kvdbmaster.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QGridLayout>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "widgets/dialogpreferences.h"
 #include "app/kvdbmaster.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
-#include "widgets/seams.h"
+#include "base/tracelog.h"
+#include "base/seams.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 #include "model/kvtodo.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

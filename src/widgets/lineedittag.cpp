@@ -1,5 +1,5 @@
 #include "widgets/lineedittag.h"
-#include "storage/sqlexec.h"
+#include "base/sqlexec.h"
 
 #include <QCompleter>
 #include <QStandardItemModel>

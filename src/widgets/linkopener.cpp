@@ -1,6 +1,6 @@
 #include "widgets/linkopener.h"
 #include "model/kvbookmark.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -3,11 +3,11 @@
 #include "model/kvjournal.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/contextaction.h"
 #include "widgets/linkopener.h"
-#include "widgets/ownercallback.h"
-#include "widgets/seams.h"
+#include "base/ownercallback.h"
+#include "base/seams.h"
 
 namespace {
 ListBookmarks::PickerFactory &picker()

@@ -2,9 +2,9 @@
 #include "journals/dialogtreecategories.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/contextaction.h"
-#include "widgets/ownercallback.h"
+#include "base/ownercallback.h"
 
 ListCategories::ListCategories(QWidget *owner, TopicDomain domain)
     : QListWidget(owner)

@@ -1,9 +1,9 @@
 #include "widgets/listprompts.h"
 #include "model/kvprompt.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/contextaction.h"
-#include "widgets/ownercallback.h"
-#include "widgets/seams.h"
+#include "base/ownercallback.h"
+#include "base/seams.h"
 
 ListPrompts::ListPrompts(QWidget *owner)
     : QListWidget(owner)

@@ -1,9 +1,9 @@
 #include "widgets/listtags.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 #include "widgets/contextaction.h"
-#include "widgets/ownercallback.h"
+#include "base/ownercallback.h"
 
 ListTags::ListTags(QWidget *owner, const QString &ownerClassName)
     : QListWidget(owner)

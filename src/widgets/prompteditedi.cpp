@@ -1,5 +1,5 @@
 #include "widgets/prompteditedi.h"
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 PromptEditEdi::PromptEditEdi(QWidget *parent)
     : QTextEdit(parent)

@@ -14,7 +14,7 @@
 #include "analysis/windowtimeline.h"
 #include "analysis/wizardpatternanalyst.h"
 #include "model/kvcategory.h"
-#include "storage/datalocation.h"
+#include "base/datalocation.h"
 #include "widgets/browsertags.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"

@@ -2,12 +2,13 @@
 // Fresh installations and modal-dialog drivers for the tests of writers,
 // journal databases and start-up.
 #include "testdatabases.h"
+#include "testmaster.h"
 
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "app/mastersql.h"
-#include "storage/datalocation.h"
+#include "base/datalocation.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 #include "appfixture.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
+#include "testmaster.h"
 #include "testenvironment.h"
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
 // The entity records of to-dos, projects and schedules: stored codes, the
 // schedule summary, boxes, project and category tests, lazily loaded lists.
 #include "freshcache.h"
-#include "seamrecorder.h"
+#include "fixedclock.h"
 #include "testmain.h"
 
 #include "model/kvcategory.h"

@@ -227,10 +227,12 @@ private Q_SLOTS:
     {
         QTreeWidget tree;
         const auto item = [](const char *name, int id, int parent) {
-            return new QTreeWidgetItem(QStringList{name, QString::number(id), QString::number(parent)});
+            return new QTreeWidgetItem(
+                QStringList{QString::fromUtf8(name), QString::number(id), QString::number(parent)});
         };
-        QList<QTreeWidgetItem *> items{item("a", 1, 0), item("b", 2, 1), nullptr, item("c", 3, 2),
-                                       item("not a number", 0, 0), item("b again", 2, 0)};
+        QList<QTreeWidgetItem *> items{
+            item("a", 1, 0),      item("b", 2, 1), nullptr, item("c", 3, 2), item("not a number", 0, 0),
+            item("b again", 2, 0)};
         QCOMPARE(KvDbBuffer::findTreeWidgetItem(&items, 2), items.at(1));
         QCOMPARE(KvDbBuffer::findTreeWidgetItem(&items, 0), items.at(4));
         QCOMPARE(KvDbBuffer::findTreeWidgetItem(&items, 7), nullptr);

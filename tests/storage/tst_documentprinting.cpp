@@ -7,7 +7,7 @@
 
 #include "storage/kvdbbuffer.h"
 #include "storage/pagedprintout.h"
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QPrinter>
 #include <QRegularExpression>

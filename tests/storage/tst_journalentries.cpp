@@ -1,7 +1,7 @@
 // Journal entries through the cache: saving, reading back in a fresh cache,
 // the stored notation, the id rule, links, deletes and text search.
 #include "freshcache.h"
-#include "seamrecorder.h"
+#include "fixedclock.h"
 #include "testmain.h"
 
 #include "model/kvbookmark.h"

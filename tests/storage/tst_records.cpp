@@ -3,7 +3,7 @@
 // delete with everything that named the record, time order and the import
 // of records whose values are matched to fields by label.
 #include "freshcache.h"
-#include "seamrecorder.h"
+#include "fixedclock.h"
 #include "testmain.h"
 
 #include "model/kvbookmark.h"

@@ -2,7 +2,7 @@
 #include "testdatabases.h"
 #include "testmain.h"
 
-#include "storage/sqltransaction.h"
+#include "base/sqltransaction.h"
 
 #include <QSqlQuery>
 

@@ -2,7 +2,7 @@
 // creating, saving and deleting with their cascades, the stored notations,
 // failures that leave everything as it was, orderings and tag counts.
 #include "freshcache.h"
-#include "seamrecorder.h"
+#include "fixedclock.h"
 #include "testmain.h"
 
 #include "model/kvcategory.h"
@@ -11,7 +11,7 @@
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
-#include "storage/clock.h"
+#include "base/clock.h"
 #include "storage/kvdbsql.h"
 #include "storage/todoordering.h"
 

@@ -1,5 +1,4 @@
 #include "seamrecorder.h"
-#include "storage/clock.h"
 
 namespace {
 QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
@@ -57,11 +56,3 @@ QStringList SeamRecorder::messageTexts() const
         texts << m.text;
     return texts;
 }
-
-FixedClock::FixedClock(const QDateTime &moment)
-    : m_moment(moment)
-{
-    Clock::setNow([this] { return m_moment; });
-}
-
-FixedClock::~FixedClock() { Clock::setNow({}); }

@@ -1,5 +1,6 @@
 #pragma once
-#include "widgets/seams.h"
+#include "base/seams.h"
+#include "fixedclock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -37,16 +38,4 @@ public:
 
     // Texts of the message boxes shown so far.
     QStringList messageTexts() const;
-};
-
-// Replaces "now" for the lifetime of the object.
-class FixedClock
-{
-public:
-    explicit FixedClock(const QDateTime &moment);
-    ~FixedClock();
-    void set(const QDateTime &moment) { m_moment = moment; }
-
-private:
-    QDateTime m_moment;
 };

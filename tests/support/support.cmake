@@ -1,23 +1,35 @@
 set(_support ${CMAKE_CURRENT_LIST_DIR})
-add_library(meridane_testsupport STATIC
+
+# What every test needs: temporary folders, fresh journal databases, a fresh
+# cache, a fixed clock, a failing device. Data tests link only this and the
+# data library.
+add_library(meridane_testsupport_data STATIC
   ${_support}/failingiodevice.cpp ${_support}/failingiodevice.h
+  ${_support}/fixedclock.cpp ${_support}/fixedclock.h
   ${_support}/freshcache.cpp ${_support}/freshcache.h
-  ${_support}/modalanswer.h
-  ${_support}/pdffile.h
-  ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h
-  ${_support}/testmain.h
-  ${_support}/widgetfinder.h)
-set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
-target_include_directories(meridane_testsupport PUBLIC ${_support} ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(meridane_testsupport PUBLIC
-  Qt6::Test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::WebEngineWidgets Qt6::WebChannel
-  meridane_app meridane_journals meridane_todos meridane_records meridane_libraries
-  meridane_exchange meridane_analysis meridane_widgets meridane_storage meridane_model)
-target_compile_definitions(meridane_testsupport PUBLIC
+  ${_support}/testmain.h)
+set_target_properties(meridane_testsupport_data PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+target_include_directories(meridane_testsupport_data PUBLIC ${_support} ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(meridane_testsupport_data PUBLIC Qt6::Test meridane_data)
+target_compile_definitions(meridane_testsupport_data PUBLIC
   MERIDANE_BASIC_DB="${MERIDANE_BASIC_DB}"
   MERIDANE_MASTER_DB="${MERIDANE_MASTER_DB}"
   MERIDANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_HEADERS} <QtTest/QtTest>)
-add_dependencies(meridane_testsupport meridane_databases)
+target_precompile_headers(meridane_testsupport_data PRIVATE ${MERIDANE_PCH_DATA} <QtTest/QtTest>)
+meridane_target_rules(meridane_testsupport_data)
+add_dependencies(meridane_testsupport_data meridane_databases)
+
+# The rest, for tests of windows and dialogs: answering the seams and modal
+# dialogs, finding widgets, reading printed PDF files, the master database.
+add_library(meridane_testsupport STATIC
+  ${_support}/modalanswer.h
+  ${_support}/pdffile.h
+  ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
+  ${_support}/testmaster.cpp ${_support}/testmaster.h
+  ${_support}/widgetfinder.h)
+set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(meridane_testsupport PUBLIC meridane_testsupport_data meridane_gui)
+target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_GUI} <QtTest/QtTest>)
+meridane_target_rules(meridane_testsupport)

@@ -1,8 +1,7 @@
 #include "testdatabases.h"
 #include "testenvironment.h"
 
-#include "app/kvdbmaster.h"
-#include "storage/datalocation.h"
+#include "base/datalocation.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +52,6 @@ bool installData()
            && copyFresh(basicDatabaseFile(),
                         DataLocation::writerFolder(QLatin1String(DataLocation::kSystemFolderName))
                             + QStringLiteral("/jnls0001.jdb"));
-}
-
-bool installAndOpenMaster()
-{
-    if (QSqlDatabase::contains(QLatin1String(kMasterConnectionName)))
-        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
-    return installData() && createMasterConnection();
 }
 
 } // namespace TestDatabases

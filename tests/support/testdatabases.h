@@ -14,9 +14,6 @@ QString openFreshJournal();
 bool openJournal(const QString &path);
 void closeJournal();
 
-// Installs master.jdb and the Basic Database into the test's data location
-// (as the run command does) and opens the "MasterDB" connection on it.
-bool installAndOpenMaster();
 // Installs the two files without opening anything; false if a copy failed.
 bool installData();
 }

@@ -1,6 +1,7 @@
 // The about box shows the version from the master database and the support
 // and website lines of the running flavour.
 #include "testdatabases.h"
+#include "testmaster.h"
 #include "testmain.h"
 
 #include "app/kvdbmaster.h"

@@ -1,5 +1,5 @@
-#include "storage/sqlexec.h"
-#include "storage/tracelog.h"
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 
 #include <QSqlError>
 

@@ -1,4 +1,4 @@
-#include "widgets/seams.h"
+#include "base/seams.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>

@@ -1,5 +1,5 @@
-#include "storage/sqltransaction.h"
-#include "storage/tracelog.h"
+#include "base/sqltransaction.h"
+#include "base/tracelog.h"
 
 #include <QHash>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "storage/datalocation.h"
+#include "base/datalocation.h"
 
 #include <QStandardPaths>
 

@@ -1,5 +1,5 @@
-#include "widgets/ownercallback.h"
-#include "storage/tracelog.h"
+#include "base/ownercallback.h"
+#include "base/tracelog.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "storage/tracelog.h"
+#include "base/tracelog.h"
 
 // QtInfoMsg as the threshold keeps qCDebug trace lines silent unless enabled.
 Q_LOGGING_CATEGORY(lcApp, "meridane.app", QtInfoMsg)

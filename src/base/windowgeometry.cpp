@@ -1,4 +1,4 @@
-#include "widgets/windowgeometry.h"
+#include "base/windowgeometry.h"
 
 #include <QSettings>
 #include <QWidget>
