@@ -12,6 +12,7 @@
 #include "analysis/utilfilters.h"
 #include "analysis/windowtimeline.h"
 #include "analysis/wizardpatternanalyst.h"
+#include "journals/scratchfolder.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QApplication>
@@ -130,7 +131,7 @@ bool measurePage(const QString &path)
     if (!loadJournal(path, 100000))
         return false;
     UtilFilters filter;
-    const QString pagePath = TimelinePage::defaultPath();
+    const QString pagePath = TimelinePage::pathIn(ScratchFolder::newFolder());
     TimelinePage::write(pagePath, QString()); // lays the scripts once
     QList<double> times;
     for (int i = 0; i < 5; ++i) {

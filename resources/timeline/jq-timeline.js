@@ -8,11 +8,16 @@
  * title; the element's content is the event's description). This script
  * builds the timeline widget's bands and events from them in the block
  * "my-timeline" and keeps the widget laid out when the window is resized
- * (the body calls onResize()).
+ * (onResize()).
+ *
+ * The page runs no inline script (its policy stops them): what the page
+ * once did inline is done here, taking the page's jQuery back from the
+ * widget (J) and following the window's size.
  *
  * Every text the page holds is writer text and is never parsed as markup
  * (see TimelineEntry).
  */
+var J = typeof jQuery != "undefined" ? jQuery.noConflict() : null;
 var timelineWidget = null;
 var timelineResizeTimer = null;
 
@@ -176,6 +181,8 @@ function onResize() {
             timelineWidget.layout();
     }, 300);
 }
+
+window.addEventListener("resize", onResize);
 
 if (document.readyState == "loading")
     document.addEventListener("DOMContentLoaded", timelineDraw);

@@ -8,7 +8,6 @@
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
-#include "base/datalocation.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 
@@ -25,26 +24,25 @@ namespace TimelinePage {
 
 namespace {
 
+// The page runs files only: its policy stops inline scripts, event-handler
+// attributes and javascript: addresses, so nothing written into the page can
+// run. The widget's settings go in the addresses of its scripts (the widget
+// reads them there) rather than in an inline script, and jq-timeline.js
+// takes the page's jQuery back and follows the window's size.
 // The widget's bundle takes the jQuery that is loaded before it for itself
 // (and takes it away from the page), so jQuery is loaded once for the widget
 // and once more, as before, for the page's own script.
 const char kHead[] = "<html>\n<head>\n"
+                     " <meta http-equiv='Content-Security-Policy' content=\"script-src file:; object-src 'none'\">\n"
                      " <link rel='stylesheet' href='style.css' type='text/css' />\n"
                      " <meta http-equiv='content-type' content='text/html; charset=UTF-8'>\n"
                      " <script src='jquery-1.3.2.min.js' type='text/javascript'></script>\n"
-                     " <script>\n"
-                     "   Timeline_ajax_url='timeline_ajax/simile-ajax-api.js';\n"
-                     "   Timeline_urlPrefix='timeline_js/';\n"
-                     "   Timeline_parameters='bundle=true';\n"
-                     " </script>\n"
-                     "<script src='timeline_js/timeline-api.js' type='text/javascript'></script>\n"
+                     "<script src='timeline_ajax/simile-ajax-api.js?bundle=true' type='text/javascript'></script>\n"
+                     "<script src='timeline_js/timeline-api.js?bundle=true' type='text/javascript'></script>\n"
                      "<script src='jquery-1.3.2.min.js' type='text/javascript'></script>\n"
-                     "<script type='text/javascript'>\n"
-                     "        var J=jQuery.noConflict();\n"
-                     "</script>\n"
                      "<script src='jq-timeline.js' type='text/javascript'></script>\n"
                      "</head>\n"
-                     "<body onresize='onResize();'>\n";
+                     "<body>\n";
 const char kBandsStart[] = "<div id='my-timeline' style='height: 350px; border: 1px solid #ccc'></div>\n"
                            "<div id='frise' style='display: none'>\n"
                            "<div class='bandeau' \n"
@@ -212,9 +210,9 @@ void appendRecordEvent(QString &out, const RecordEvent &event)
 
 } // namespace
 
-QString defaultPath()
+QString pathIn(const QString &folder)
 {
-    return DataLocation::root() + QStringLiteral("/timeline.html");
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/timeline.html");
 }
 
 QString escape(const QString &text)

@@ -1,5 +1,5 @@
 #pragma once
-// The timeline page, "timeline.html" in the data folder: one HTML page that
+// The timeline page, "timeline.html" in a folder of its own: one HTML page that
 // carries the chosen journal entries and records as a hidden block ("frise")
 // of band and event elements; the widget's scripts installed beside it
 // (see timelineassets.h) read that block and draw the timeline.
@@ -24,8 +24,8 @@ struct Counts
     int templatesFound = 0; // listed templates the cache knows
 };
 
-// "<data location>/Meridane/timeline.html".
-QString defaultPath();
+// "<folder>/timeline.html"; empty when folder is empty (no folder could be made).
+QString pathIn(const QString &folder);
 
 // The text with &, <, >, " and ' written as character references, safe as
 // element content and inside a quoted attribute.

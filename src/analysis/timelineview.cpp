@@ -1,6 +1,7 @@
 #include "analysis/timelineview.h"
 #include "analysis/folderrequestinterceptor.h"
 #include "base/tracelog.h"
+#include "journals/safewebpage.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,26 +10,22 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineSettings>
 
 #include <memory>
 
-// The page of a timeline view: navigation only within the folder, no
-// dialogs (a script's alert would stop the window), messages to the trace.
-class TimelineWebPage : public QWebEnginePage
+// The page of a timeline view: a safe page whose scripts load from the
+// page's folder only, with no dialogs (a script's alert would stop the
+// window) and messages to the trace.
+class TimelineWebPage : public SafeWebPage
 {
 public:
     TimelineWebPage(QWebEngineProfile *profile, const QString &folder, QObject *parent)
-        : QWebEnginePage(profile, parent)
-        , m_folder(folder)
+        : SafeWebPage(profile, parent)
     {
+        allowScriptsFrom(folder);
     }
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
-    {
-        return FolderRequestInterceptor::allows(m_folder, url);
-    }
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
     void javaScriptAlert(const QUrl &, const QString &message) override
     {
@@ -41,9 +38,6 @@ protected:
     {
         qCDebug(lcAnalysis) << "Timeline page:" << source << line << message;
     }
-
-private:
-    const QString m_folder;
 };
 
 TimelineView::TimelineView(const QString &folder, QWidget *parent)
@@ -56,22 +50,6 @@ TimelineView::TimelineView(const QString &folder, QWidget *parent)
     m_profile->setUrlRequestInterceptor(new FolderRequestInterceptor(folder, m_profile));
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-
-    QWebEngineSettings *settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    settings->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 
     m_page = new TimelineWebPage(m_profile, folder, this);
     setPage(m_page);

@@ -1,10 +1,12 @@
 #pragma once
-// The web view of the timeline window. Its page runs the scripts of the
-// timeline page and of the widget installed beside it (scripts on), but
-// reaches nothing outside the page's folder: the view has a profile of its
-// own (kept in memory only) whose requests pass a FolderRequestInterceptor,
-// navigation stays in the folder, and the page may open no window, reach no
-// clipboard and show no dialog. Script messages go to the trace.
+// The web view of the timeline window. Its page is a SafeWebPage whose
+// scripts load from the page's folder only (the page's own script and the
+// widget laid beside it); the page carries a policy that stops inline
+// scripts, so writer text never runs. It reaches nothing outside that folder:
+// the view has a profile of its own (kept in memory only) whose requests
+// also pass a FolderRequestInterceptor; the page follows no link, opens no
+// window, reaches no clipboard and shows no dialog. Script messages go to the
+// trace.
 #include <QString>
 #include <QVariant>
 #include <QWebEngineView>

@@ -14,10 +14,13 @@
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "base/windowgeometry.h"
+#include "base/seams.h"
+#include "journals/scratchfolder.h"
 
 #include "ui_windowtimeline.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -66,7 +69,10 @@ WindowTimeline::WindowTimeline(QWidget *parent)
     createActions();
     createMenus();
 
-    m_pagePath = TimelinePage::defaultPath();
+    // The page and the scripts beside it lie in a folder of this window's
+    // own, in the program's private scratch folder.
+    m_pageFolder = ScratchFolder::newFolder();
+    m_pagePath = TimelinePage::pathIn(m_pageFolder);
     m_pageUrl = QUrl::fromLocalFile(m_pagePath);
 
     // The first page: an empty filter and no template list yet, so every
@@ -89,7 +95,14 @@ WindowTimeline::WindowTimeline(QWidget *parent)
     WindowGeometry::restore(this, QLatin1String(WMTM_SETTINGS_GROUP), QSize(600, 400), QPoint(100, 100));
 }
 
-WindowTimeline::~WindowTimeline() = default;
+WindowTimeline::~WindowTimeline()
+{
+    // The view goes first: its page may still read the folder.
+    delete m_view;
+    m_view = nullptr;
+    if (!m_pageFolder.isEmpty())
+        QDir(m_pageFolder).removeRecursively();
+}
 
 // ---- Construction ----
 
@@ -100,7 +113,8 @@ void WindowTimeline::createActions()
     connect(m_closeAct, &QAction::triggered, this, &WindowTimeline::closeTimelineWindow);
     m_recordManagerAct = new QAction(tr("Record Manager..."), this);
     m_recordManagerAct->setStatusTip(tr("Manage the Records and Record Templates"));
-    connect(m_recordManagerAct, &QAction::triggered, this, [this] { WindowLinks::openRecordManager(this); });
+    connect(m_recordManagerAct, &QAction::triggered, this,
+            [this] { WindowLinks::open(WindowLinks::Link::RecordManager, this); });
     createBaseActions();
 }
 
@@ -155,7 +169,7 @@ void WindowTimeline::initializeLayout()
     ui->setupUi(central);
     setCentralWidget(central);
 
-    m_view = new TimelineView(QFileInfo(m_pagePath).absolutePath(), ui->timelineGroup);
+    m_view = new TimelineView(m_pageFolder, ui->timelineGroup);
     m_view->setObjectName(QStringLiteral("timelineView"));
     ui->timelineLayout->addWidget(m_view);
     ui->splitter->setStretchFactor(0, 1);
@@ -224,7 +238,12 @@ void WindowTimeline::createTimelineFile()
     const QList<int> templateIds = m_templateList ? m_templateList->templateIds() : QList<int>();
     TimelinePage::Counts counts;
     const QString html = TimelinePage::build(m_zoomIndex, m_filter, m_templateList ? &templateIds : nullptr, &counts);
-    TimelinePage::write(m_pagePath, html);
+    if (m_pagePath.isEmpty() || !TimelinePage::write(m_pagePath, html)) {
+        const QString where = m_pageFolder.isEmpty() ? tr("a private temporary folder") : m_pageFolder;
+        Seams::warning(this, tr("Journal Timeline"), tr("The timeline page could not be written."), QMessageBox::Close,
+                       QMessageBox::NoButton,
+                       tr("Check that %1 can be written and that the disk has room.").arg(where));
+    }
 }
 
 void WindowTimeline::refreshTimeline()

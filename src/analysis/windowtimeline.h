@@ -10,6 +10,9 @@
 // Opened by every window's "Journal Ti&meline..." (through the window-link
 // registry); each request makes a new window. Closing stores the geometry
 // (group "TimelineWindow") and deletes the window, with its web view.
+// The page is written into a folder of the window's own inside the
+// program's private scratch folder (0700), removed with the window; a page
+// that cannot be written is reported.
 #include "app/windowmain.h"
 #include "analysis/utilfilters.h"
 
@@ -76,6 +79,7 @@ private:
 
     std::unique_ptr<Ui::WindowTimeline> ui;
     int m_zoomIndex;
+    QString m_pageFolder; // private to this window; removed with it
     QString m_pagePath;
     QUrl m_pageUrl;
     UtilFilters m_filter;

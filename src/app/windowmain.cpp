@@ -2,6 +2,7 @@
 #include "app/dialogchangepassword.h"
 #include "app/kvdbmaster.h"
 #include "base/tracelog.h"
+#include "journals/windowlinks.h"
 #include "widgets/dialogpreferences.h"
 #include "base/seams.h"
 
@@ -9,11 +10,11 @@
 #include <QMenuBar>
 
 namespace {
-enum class ToolWindow { TodoManager, Timeline, PatternAnalyst, Preferences };
+enum class ToolWindow { TodoManager, Timeline, ThemeAnalyst, Preferences };
 
 // The one place where the shared Tools entries reach the windows they open.
-// The to-do manager, the timeline and the pattern analysis wizard are not
-// part of the program yet: until they are, their entries open nothing.
+// Windows of the layers above this one are reached through the window links;
+// the to-do manager opens nothing until its layer registers it.
 void openToolWindow(ToolWindow which, WindowMain *asker)
 {
     switch (which) {
@@ -23,10 +24,14 @@ void openToolWindow(ToolWindow which, WindowMain *asker)
         dialog->show();
         break;
     }
-    case ToolWindow::TodoManager:    // a new WindowMgrTodos(asker), shown
-    case ToolWindow::Timeline:       // a new WindowTimeline(asker), shown
-    case ToolWindow::PatternAnalyst: // a new WizardPatternAnalyst(asker), shown without blocking
+    case ToolWindow::TodoManager: // a new WindowMgrTodos(asker), shown
         qCDebug(lcApp) << "Window not available yet";
+        break;
+    case ToolWindow::Timeline:
+        WindowLinks::open(WindowLinks::Link::Timeline, asker);
+        break;
+    case ToolWindow::ThemeAnalyst: // the journal manager and the timeline open the pattern analysis instead
+        WindowLinks::open(WindowLinks::Link::ThemeAnalyst, asker);
         break;
     }
 }
@@ -111,7 +116,7 @@ void WindowMain::showGraphs() { qCDebug(lcApp) << "In WindowMain::showGraphs..."
 void WindowMain::showPatternAnalyst()
 {
     qCDebug(lcApp) << "In WindowMain::showPatternAnalyst...";
-    openToolWindow(ToolWindow::PatternAnalyst, this);
+    openToolWindow(ToolWindow::ThemeAnalyst, this);
 }
 
 void WindowMain::showPreferencesDialog()

@@ -1,5 +1,6 @@
-meridane_add_test(tst_timelinepage SOURCES analysis/tst_timelinepage.cpp analysis/analysisfixture.h LABELS analysis)
-meridane_add_test(tst_timelineview SOURCES analysis/tst_timelineview.cpp analysis/analysisfixture.h LABELS analysis)
-meridane_add_test(tst_windowtimeline SOURCES analysis/tst_windowtimeline.cpp analysis/analysisfixture.h LABELS analysis)
-meridane_add_test(tst_categorypairs SOURCES analysis/tst_categorypairs.cpp analysis/analysisfixture.h LABELS analysis)
-meridane_add_test(tst_themeanalyst SOURCES analysis/tst_themeanalyst.cpp analysis/analysisfixture.h LABELS analysis)
+foreach(test tst_timelinepage tst_timelineview tst_windowtimeline tst_categorypairs tst_themeanalyst)
+  meridane_add_test(${test} SOURCES analysis/${test}.cpp analysis/analysisfixture.h LABELS analysis
+    LINKS meridane_analysis)
+endforeach()
+meridane_add_test(tst_analysiswindows SOURCES analysis/tst_analysiswindows.cpp journals/managerfixture.h
+  LABELS analysis LINKS meridane_analysis)

@@ -82,8 +82,8 @@ private Q_SLOTS:
         UtilFilters filter;
         TimelinePage::Counts counts;
         const QString page = TimelinePage::build(5, filter, nullptr, &counts);
-        QVERIFY(page.startsWith(QLatin1String("<html>\n<head>\n <link rel='stylesheet' href='style.css'")));
-        QVERIFY(page.contains(QLatin1String("</head>\n<body onresize='onResize();'>\n<b>Journal Timeline</b> "
+        QVERIFY(page.startsWith(QLatin1String("<html>\n<head>\n <meta http-equiv='Content-Security-Policy'")));
+        QVERIFY(page.contains(QLatin1String("</head>\n<body>\n<b>Journal Timeline</b> "
                                             "(0 Journal Entries)<div id='my-timeline'")));
         QVERIFY(page.endsWith(QLatin1String("             </div> \n</div><br>\n<div style='font-size:x-small'>To "
                                             "move the timeline, either hold and drag your mouse over the appropriate "
@@ -99,14 +99,17 @@ private Q_SLOTS:
     {
         FreshCache cache;
         const QString page = TimelinePage::build(5, UtilFilters(), nullptr);
-        // The widget's bundle keeps the jQuery loaded before it; the page's
-        // own copy comes after it.
-        const QStringList order{QStringLiteral("<script src='jquery-1.3.2.min.js'"),
-                                QStringLiteral("Timeline_ajax_url='timeline_ajax/simile-ajax-api.js';"),
-                                QStringLiteral("<script src='timeline_js/timeline-api.js'"),
-                                QStringLiteral("<script src='jquery-1.3.2.min.js'"),
-                                QStringLiteral("var J=jQuery.noConflict();"),
-                                QStringLiteral("<script src='jq-timeline.js'")};
+        // The policy comes first, before anything that could run; the
+        // widget's bundle keeps the jQuery loaded before it; the page's own
+        // copy comes after it.
+        const QStringList order{
+            QStringLiteral(
+                "<meta http-equiv='Content-Security-Policy' content=\"script-src file:; object-src 'none'\">"),
+            QStringLiteral("<script src='jquery-1.3.2.min.js'"),
+            QStringLiteral("<script src='timeline_ajax/simile-ajax-api.js?bundle=true'"),
+            QStringLiteral("<script src='timeline_js/timeline-api.js?bundle=true'"),
+            QStringLiteral("<script src='jquery-1.3.2.min.js'"),
+            QStringLiteral("<script src='jq-timeline.js'")};
         qsizetype at = 0;
         for (const QString &piece : order) {
             const qsizetype found = page.indexOf(piece, at);
@@ -114,6 +117,11 @@ private Q_SLOTS:
             at = found + piece.size();
         }
         QVERIFY(at < page.indexOf(QLatin1String("</head>")));
+        // The page itself holds no script: every script element names a file,
+        // and no element carries an event handler.
+        QCOMPARE(page.count(QLatin1String("<script")), page.count(QLatin1String("<script src='")));
+        QCOMPARE(page.count(QLatin1String("<script")), page.count(QLatin1String("></script>")));
+        QVERIFY(!page.contains(QLatin1String("onresize"), Qt::CaseInsensitive));
     }
 
     void theBandsFollowTheZoomLevel_data()
@@ -438,9 +446,11 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), QStringLiteral("short"));
     }
 
-    void theDefaultPageLiesInTheDataFolder()
+    void thePageIsNamedInItsFolder()
     {
-        QCOMPARE(TimelinePage::defaultPath(), TestEnvironment::dataHome() + QStringLiteral("/Meridane/timeline.html"));
+        QCOMPARE(TimelinePage::pathIn(QStringLiteral("/tmp/x/1")), QStringLiteral("/tmp/x/1/timeline.html"));
+        // No folder could be made: no page path, never one in the working folder.
+        QCOMPARE(TimelinePage::pathIn(QString()), QString());
     }
 };
 

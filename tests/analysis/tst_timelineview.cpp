@@ -163,6 +163,32 @@ private Q_SLOTS:
                  0);
     }
 
+    void theHeadLetsOnlyScriptFilesRun()
+    {
+        // The page's own head, scripts on, and a body that tries every kind
+        // of script that is not a file of the folder.
+        FreshCache cache;
+        const QString page = TimelinePage::build(5, UtilFilters(), nullptr);
+        const QString head = page.left(page.indexOf(QLatin1String("<body>")));
+        QVERIFY(writeFile(m_folder + QStringLiteral("/mark.js"),
+                          "document.documentElement.setAttribute('file', 'ran');"));
+        const QString html =
+            head
+            + QStringLiteral("<body><script src='mark.js'></script>"
+                             "<script>document.documentElement.setAttribute('ran', 'inline')</script>"
+                             "<img src='nothing.png'"
+                             " onerror=\"document.documentElement.setAttribute('ran', 'handler')\">"
+                             "<a id='link'"
+                             " href=\"javascript:document.documentElement.setAttribute('ran', 'url')\">x</a>"
+                             "<div id='my-timeline'></div><div id='frise'></div></body></html>");
+        QVERIFY(showPage(QStringLiteral("inline.html"), html));
+        QTRY_COMPARE(read(QStringLiteral("document.documentElement.getAttribute('file')")).toString(),
+                     QStringLiteral("ran"));
+        read(QStringLiteral("document.getElementById('link').click()"));
+        QTest::qWait(300);
+        QCOMPARE(read(QStringLiteral("document.documentElement.getAttribute('ran')")), QVariant());
+    }
+
     void thePageReachesNothingOutsideItsFolder()
     {
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside"));

@@ -15,13 +15,16 @@
 #include "analysis/wizardpatternanalyst.h"
 #include "model/kvcategory.h"
 #include "base/datalocation.h"
+#include "journals/scratchfolder.h"
 #include "widgets/browsertags.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
@@ -33,9 +36,17 @@ using namespace AnalysisFixture;
 
 namespace {
 
+// The page of the one timeline window open.
 QString pageText()
 {
-    QFile file(DataLocation::root() + QStringLiteral("/timeline.html"));
+    QList<WindowTimeline *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<WindowTimeline *>(widget))
+            windows << window;
+    }
+    if (windows.size() != 1)
+        return QString();
+    QFile file(windows.first()->pagePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
@@ -84,11 +95,7 @@ class TestWindowTimeline : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QSettings().clear();
-        QFile::remove(DataLocation::root() + QStringLiteral("/timeline.html"));
-    }
+    void init() { QSettings().clear(); }
     void cleanup() { Seams::resetAll(); }
 
     void aNewWindowShowsEveryCachedEntry()
@@ -100,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(window.zoomIndex(), 5);
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), QStringLiteral("Zoom Level: 6 / 12"));
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
-        QCOMPARE(window.pagePath(), DataLocation::root() + QStringLiteral("/timeline.html"));
+        QCOMPARE(QFileInfo(window.pagePath()).fileName(), QStringLiteral("timeline.html"));
         QCOMPARE(window.pageUrl(), QUrl::fromLocalFile(window.pagePath()));
         QCOMPARE(titlesOnPage(), QStringList({"Sea and sky", "Sky", "Work day", "Recent"}));
         QVERIFY(pageText().contains(QLatin1String("intervalPixels='250'")));
@@ -262,6 +269,54 @@ private Q_SLOTS:
         cache.reopen();
         QVERIFY(cache->getRecordTemplate(id));
         QCOMPARE(cache->getCountTemplateInstancesForTemplate(id), 1);
+    }
+
+    void eachWindowWritesItsPageIntoAPrivateFolderOfItsOwn()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        QString firstFolder;
+        {
+            WindowTimeline first;
+            WindowTimeline second;
+            firstFolder = QFileInfo(first.pagePath()).absolutePath();
+            const QString secondFolder = QFileInfo(second.pagePath()).absolutePath();
+            QVERIFY(firstFolder != secondFolder);
+            for (const QString &folder : {firstFolder, secondFolder}) {
+                // Inside the program's scratch folder, never the data folder or the working folder.
+                QCOMPARE(QFileInfo(folder).absolutePath(), ScratchFolder::path());
+                QVERIFY(!folder.startsWith(DataLocation::root()));
+                const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/timeline.html")));
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/jq-timeline.js")));
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/timeline_js/timeline-api.js")));
+            }
+            QVERIFY(!QFileInfo::exists(DataLocation::root() + QStringLiteral("/timeline.html")));
+        }
+        // The window's folder goes with the window.
+        QVERIFY(!QFileInfo::exists(firstFolder));
+    }
+
+    void aPageThatCannotBeWrittenIsReported()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        SeamRecorder seams;
+        WindowTimeline window;
+        QVERIFY(seams.messages.isEmpty());
+        const QString folder = QFileInfo(window.pagePath()).absolutePath();
+        // Something that is not a folder where the page's folder was.
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        window.refreshTimeline();
+        QCOMPARE(seams.messageTexts(), QStringList({"The timeline page could not be written."}));
+        QVERIFY(seams.messages.first().informativeText.contains(folder));
+        QFile::remove(folder);
     }
 
     void closingKeepsTheGeometryAndANewWindowStartsAfresh()
