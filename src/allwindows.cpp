@@ -1,5 +1,6 @@
 #include "allwindows.h"
 
+#include "analysis/analysiswindows.h"
 #include "libraries/librarywindows.h"
 #include "records/recordwindows.h"
 #include "todos/todowindows.h"
@@ -9,4 +10,5 @@ void registerAllWindows()
     registerLibraryWindows();
     registerRecordWindows();
     registerTodoWindows();
+    registerAnalysisWindows();
 }

@@ -10,12 +10,10 @@
 #include <QMenuBar>
 
 namespace {
-enum class ToolWindow { TodoManager, Timeline, PatternAnalyst, Preferences };
+enum class ToolWindow { TodoManager, Timeline, ThemeAnalyst, Preferences };
 
 // The one place where the shared Tools entries reach the windows they open.
-// The to-do manager lies in a layer above: it is reached through WindowLinks.
-// The timeline and the pattern analysis wizard are not part of the program
-// yet: until they are, their entries open nothing.
+// Windows of the layers above this one are reached through the window links.
 void openToolWindow(ToolWindow which, WindowMain *asker)
 {
     switch (which) {
@@ -28,9 +26,11 @@ void openToolWindow(ToolWindow which, WindowMain *asker)
     case ToolWindow::TodoManager:
         WindowLinks::open(WindowLinks::Link::TodoManager, asker);
         break;
-    case ToolWindow::Timeline:       // a new WindowTimeline(asker), shown
-    case ToolWindow::PatternAnalyst: // a new WizardPatternAnalyst(asker), shown without blocking
-        qCDebug(lcApp) << "Window not available yet";
+    case ToolWindow::Timeline:
+        WindowLinks::open(WindowLinks::Link::Timeline, asker);
+        break;
+    case ToolWindow::ThemeAnalyst: // the journal manager and the timeline open the pattern analysis instead
+        WindowLinks::open(WindowLinks::Link::ThemeAnalyst, asker);
         break;
     }
 }
@@ -115,7 +115,7 @@ void WindowMain::showGraphs() { qCDebug(lcApp) << "In WindowMain::showGraphs..."
 void WindowMain::showPatternAnalyst()
 {
     qCDebug(lcApp) << "In WindowMain::showPatternAnalyst...";
-    openToolWindow(ToolWindow::PatternAnalyst, this);
+    openToolWindow(ToolWindow::ThemeAnalyst, this);
 }
 
 void WindowMain::showPreferencesDialog()

@@ -69,7 +69,21 @@ private:
     }
 };
 
-SafeWebPage::SafeWebPage(QObject *parent) : QWebEnginePage(parent), m_filter(new SafeWebRequestFilter(this))
+SafeWebPage::SafeWebPage(QObject *parent)
+    : QWebEnginePage(parent)
+    , m_filter(new SafeWebRequestFilter(this))
+{
+    lockDown();
+}
+
+SafeWebPage::SafeWebPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent)
+    , m_filter(new SafeWebRequestFilter(this))
+{
+    lockDown();
+}
+
+void SafeWebPage::lockDown()
 {
     setUrlRequestInterceptor(m_filter);
     QWebEngineSettings *s = settings();

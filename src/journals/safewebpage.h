@@ -20,7 +20,9 @@
 // - Plug-ins, the PDF viewer, DNS prefetch, hyperlink auditing, windows
 //   opened by the page, script access to the clipboard and navigation by a
 //   drop are off; a file chooser opened by the page gets no file.
-// The page uses the default profile, which keeps nothing on disk.
+// The page uses the default profile, which keeps nothing on disk, or the
+// profile it is given (a view that adds a request interceptor of its own to
+// that profile: a request then passes both).
 //
 // Use: make the page (or a subclass) and set it on the view. A subclass that
 // overrides acceptNavigationRequest() must refuse whatever
@@ -46,6 +48,7 @@ class SafeWebPage : public QWebEnginePage
     Q_OBJECT
 public:
     explicit SafeWebPage(QObject *parent = nullptr);
+    SafeWebPage(QWebEngineProfile *profile, QObject *parent);
     ~SafeWebPage() override;
 
     // Lets scripts load from files in folder (and only there) and run in
@@ -64,5 +67,7 @@ protected:
                             const QStringList &acceptedMimeTypes) override;
 
 private:
+    void lockDown();
+
     SafeWebRequestFilter *m_filter = nullptr;
 };

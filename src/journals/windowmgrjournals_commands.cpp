@@ -149,7 +149,7 @@ void WindowMgrJournals::showContactMgr() { WindowLinks::open(WindowLinks::Link::
 void WindowMgrJournals::showPlacesMgr() { WindowLinks::open(WindowLinks::Link::PlacesManager, this); }
 void WindowMgrJournals::showArchiveMgr() { WindowLinks::open(WindowLinks::Link::RecordManager, this); }
 void WindowMgrJournals::showTodoList() { WindowMain::showRecordTodo(); }
-void WindowMgrJournals::showPatternAnalyst() { WindowMain::showPatternAnalyst(); }
+void WindowMgrJournals::showPatternAnalyst() { WindowLinks::open(WindowLinks::Link::PatternAnalyst, this); }
 
 void WindowMgrJournals::showBookmarkMgr()
 {

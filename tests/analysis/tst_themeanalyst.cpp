@@ -1,0 +1,358 @@
+// The theme analyst wizard: the rows each source shows, the file and folder
+// choosers, the review list (the folder listing rule), the import of files
+// as journal entries, the "Meridane 0.8" source that imports nothing, the
+// shared wizard state and the help texts.
+#include "analysisfixture.h"
+#include "freshcache.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "analysis/journalfiles.h"
+#include "analysis/wizardthemeanalyst.h"
+#include "model/kvjournal.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A folder with B.txt, a.txt, c.TEXT, notes.html, a hidden .d.txt, a
+// sub-folder old.txt and a link e.txt to a.txt.
+QString sampleFolder()
+{
+    const QString folder = TestEnvironment::newTempPath(QStringLiteral("diary"));
+    writeFile(folder + QStringLiteral("/B.txt"), "second\n");
+    writeFile(folder + QStringLiteral("/a.txt"), "first line\nsecond line\n");
+    writeFile(folder + QStringLiteral("/c.TEXT"), "third");
+    writeFile(folder + QStringLiteral("/notes.html"), "<html><head></head><body><p>Hi</p></body></html>");
+    writeFile(folder + QStringLiteral("/.d.txt"), "hidden");
+    QDir().mkpath(folder + QStringLiteral("/old.txt"));
+    QFile::link(folder + QStringLiteral("/a.txt"), folder + QStringLiteral("/e.txt"));
+    return folder;
+}
+
+template<class W>
+W *child(QWizard &wizard, const char *name)
+{
+    return wizard.findChild<W *>(QLatin1String(name));
+}
+
+void chooseSource(QWizard &wizard, const char *source)
+{
+    auto *combo = child<QComboBox>(wizard, "sourceCombo");
+    combo->setCurrentIndex(combo->findText(QLatin1String(source)));
+}
+
+QStringList titlesInCache()
+{
+    QStringList titles;
+    for (KvJournal *entry : gpBuf->getJournalMap())
+        titles << entry->getTitle();
+    return titles;
+}
+
+} // namespace
+
+class TestThemeAnalyst : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ThemeAnalyst::state() = ThemeAnalyst::State(); }
+    void cleanup() { Seams::resetAll(); }
+
+    void eachSourceShowsItsRows_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("fileRow");
+        QTest::addColumn<bool>("folderRows");
+        QTest::addColumn<QString>("fileLabel");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("placeholder") << "Choose Input Source" << true << true << "Input File:"
+                                     << "kept";
+        QTest::newRow("HTML folder") << "All HTML Files in a Folder" << false << true << "Input File:"
+                                     << "*.htm; *.html";
+        QTest::newRow("text folder") << "All Text Files in a Folder" << false << true << "Input File:"
+                                     << "*.txt; *.text";
+        QTest::newRow("one HTML file") << "One HTML File" << true << false << "Input File:"
+                                       << "kept";
+        QTest::newRow("one text file") << "One Text File" << true << false << "Input File:"
+                                       << "kept";
+        QTest::newRow("old database") << "Meridane 0.8" << true << false << "Database File:"
+                                      << "kept";
+    }
+    void eachSourceShowsItsRows()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, fileRow);
+        QFETCH(bool, folderRows);
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        // First "Meridane 0.8", then back and the source under test: the
+        // file label follows the source.
+        chooseSource(wizard, ThemeAnalyst::kOldDatabase);
+        wizard.next();
+        child<QLineEdit>(wizard, "filterEdit")->setText(QStringLiteral("kept"));
+        wizard.back();
+        chooseSource(wizard, qPrintable(source));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::SourcePage));
+        for (const char *name : {"fileLabel", "fileEdit", "fileSelectButton"})
+            QCOMPARE(child<QWidget>(wizard, name)->isVisible(), fileRow);
+        for (const char *name : {"folderLabel", "folderEdit", "folderSelectButton", "filterLabel", "filterEdit"})
+            QCOMPARE(child<QWidget>(wizard, name)->isVisible(), folderRows);
+        QTEST(child<QLabel>(wizard, "fileLabel")->text(), "fileLabel");
+        QTEST(child<QLineEdit>(wizard, "filterEdit")->text(), "filter");
+    }
+
+    void theChoosersFollowTheSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("filter"); // empty: no chooser
+        QTest::newRow("HTML file") << "One HTML File"
+                                   << "fileSelectButton"
+                                   << "HTML files (*.htm *.html);;All files (*.*)";
+        QTest::newRow("text file") << "One Text File"
+                                   << "fileSelectButton"
+                                   << "Text files (*.txt *.text);;All files (*.*)";
+        QTest::newRow("old database") << "Meridane 0.8"
+                                      << "fileSelectButton"
+                                      << "";
+        QTest::newRow("placeholder file") << "Choose Input Source"
+                                          << "fileSelectButton"
+                                          << "";
+        QTest::newRow("placeholder folder") << "Choose Input Source"
+                                            << "folderSelectButton"
+                                            << "";
+        QTest::newRow("folder") << "All Text Files in a Folder"
+                                << "folderSelectButton"
+                                << "folder";
+    }
+    void theChoosersFollowTheSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, button);
+        QFETCH(QString, filter);
+        SeamRecorder seams;
+        seams.fileAnswers.enqueue({QStringLiteral("/somewhere/chosen")});
+        seams.fileAnswers.enqueue({}); // then cancelled
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        chooseSource(wizard, qPrintable(source));
+        wizard.next();
+        auto *field = child<QLineEdit>(wizard, button == QLatin1String("fileSelectButton") ? "fileEdit" : "folderEdit");
+        field->setText(QStringLiteral("typed"));
+        auto *select = child<QPushButton>(wizard, qPrintable(button));
+        select->click();
+        if (filter.isEmpty()) {
+            QVERIFY(seams.fileRequests.isEmpty());
+            QCOMPARE(field->text(), QStringLiteral("typed"));
+            return;
+        }
+        QCOMPARE(seams.fileRequests.size(), 1);
+        QCOMPARE(seams.fileRequests.first().directory, QDir::currentPath());
+        if (filter == QLatin1String("folder")) {
+            QCOMPARE(seams.fileRequests.first().kind, Seams::FileRequest::Directory);
+            QCOMPARE(seams.fileRequests.first().caption, QStringLiteral("Select Folder Containing the Input Files"));
+        } else {
+            QCOMPARE(seams.fileRequests.first().caption, QStringLiteral("Select File"));
+            QCOMPARE(seams.fileRequests.first().filter, filter);
+        }
+        QCOMPARE(field->text(), QStringLiteral("/somewhere/chosen"));
+        select->click();
+        QCOMPARE(field->text(), QString());
+    }
+
+    void filterTextsBecomePatterns_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("patterns");
+        QTest::newRow("usual") << "*.txt; *.text" << QStringList{"*.txt", "*.text"};
+        QTest::newRow("empty pieces") << "*.txt;; *.text ;" << QStringList{"*.txt", "*.text"};
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("blanks") << " ; ;" << QStringList();
+    }
+    void filterTextsBecomePatterns()
+    {
+        QFETCH(QString, filter);
+        QTEST(ThemeAnalyst::splitPatterns(filter), "patterns");
+    }
+
+    void theFolderListingRule_data()
+    {
+        QTest::addColumn<QStringList>("patterns");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("text files, any case")
+            << QStringList{"*.txt", "*.text"} << QStringList{"a.txt", "B.txt", "c.TEXT"};
+        QTest::newRow("HTML") << QStringList{"*.htm", "*.html"} << QStringList{"notes.html"};
+        QTest::newRow("every file") << QStringList() << QStringList{"a.txt", "B.txt", "c.TEXT", "notes.html"};
+        QTest::newRow("nothing matches") << QStringList{"*.doc"} << QStringList();
+    }
+    void theFolderListingRule()
+    {
+        QFETCH(QStringList, patterns);
+        QTEST(JournalFiles::list(sampleFolder(), patterns), "names");
+        QVERIFY(JournalFiles::list(TestEnvironment::newTempPath(QStringLiteral("missing")), {}).isEmpty());
+    }
+
+    void aFolderIsReviewedAndImported()
+    {
+        FreshCache cache;
+        const QString folder = sampleFolder();
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        chooseSource(wizard, ThemeAnalyst::kFolderText);
+        wizard.next();
+        child<QLineEdit>(wizard, "folderEdit")->setText(folder);
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ReviewPage));
+        auto *list = child<QListWidget>(wizard, "reviewList");
+        QVERIFY(list->isVisible());
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        QCOMPARE(rows, QStringList({"a.txt", "B.txt", "c.TEXT"}));
+        QVERIFY(wizard.currentPage()->subTitle().startsWith(
+            QLatin1String("<p>Shown below is a list of the journals which are contained in the import file or folder.  "
+                          "Please review these items. If you are satisfied that they are correct then click the "
+                          "<em>Continue</em> button. Otherwise, reselect the input files to use.</p><p>Text Files "
+                          "Will Be Imported from: <br> <em>'")));
+        QVERIFY(wizard.currentPage()->subTitle().endsWith(folder.toHtmlEscaped() + QStringLiteral("'</em></p> ")));
+
+        wizard.next();
+        QCOMPARE(wizard.currentPage()->subTitle(),
+                 QStringLiteral("<p>You have imported the following into the database: <ul><li> Journal Entries</li>"
+                                "<li>Output format of: 'All Text Files in a Folder' </li></ul></p>"));
+        QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
+        QCOMPARE(titlesInCache(), QStringList({"a", "B", "c"}));
+        KvJournal *first = cache->getJournalMap().first();
+        QCOMPARE(first->getPageContent(0), QStringLiteral("first line\nsecond line\n"));
+        QCOMPARE(first->getPageTitle(0), QStringLiteral("Page 1"));
+        QCOMPARE(first->getPageCount(), 1);
+        QFileInfo info(folder + QStringLiteral("/a.txt"));
+        const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+        QCOMPARE(first->getDate(), created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+
+        // Back and Next import the same files again.
+        wizard.back();
+        wizard.next();
+        QCOMPARE(titlesInCache().size(), 6);
+        cache.reopen();
+        QCOMPARE(cache->getAllJournals().size(), 6);
+    }
+
+    void oneFileIsImportedWithItsWholeText()
+    {
+        FreshCache cache;
+        const QString folder = sampleFolder();
+        writeFile(folder + QStringLiteral("/notes.2010.html"), "<html><body>x</body></html>");
+        writeFile(folder + QStringLiteral("/.profile"), "dot");
+        struct Case
+        {
+            const char *source;
+            QString file;
+            QString title;
+        };
+        const QList<Case> cases{{ThemeAnalyst::kOneHtml, QStringLiteral("notes.2010.html"), QStringLiteral("notes")},
+                                {ThemeAnalyst::kOneText, QStringLiteral(".profile"), QStringLiteral(".profile")}};
+        for (const Case &c : cases) {
+            WizardThemeAnalyst wizard;
+            wizard.show();
+            chooseSource(wizard, c.source);
+            wizard.next();
+            child<QLineEdit>(wizard, "fileEdit")->setText(folder + QLatin1Char('/') + c.file);
+            wizard.next();
+            QVERIFY(!child<QListWidget>(wizard, "reviewList")->isVisible());
+            QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 1);
+            wizard.next();
+            QCOMPARE(titlesInCache().last(), c.title);
+        }
+        QCOMPARE(cache->getJournalMap().first()->getPageContent(0), QStringLiteral("<html><body>x</body></html>"));
+    }
+
+    void theOldDatabaseSourceImportsNothing()
+    {
+        FreshCache cache;
+        const QString folder = sampleFolder();
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        chooseSource(wizard, ThemeAnalyst::kOldDatabase);
+        wizard.next();
+        child<QLineEdit>(wizard, "fileEdit")->setText(folder + QStringLiteral("/a.txt"));
+        wizard.next();
+        QCOMPARE(wizard.currentPage()->subTitle(), QString());
+        QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
+        wizard.next();
+        QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("Output format of: 'Meridane 0.8' ")));
+        QVERIFY(titlesInCache().isEmpty());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+    }
+
+    void missingFilesGiveAnEmptyReviewAndNoEntry()
+    {
+        FreshCache cache;
+        const QString missing = TestEnvironment::newTempPath(QStringLiteral("none")) + QStringLiteral("/<b>x</b>.txt");
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        chooseSource(wizard, ThemeAnalyst::kOneText);
+        wizard.next();
+        child<QLineEdit>(wizard, "fileEdit")->setText(missing);
+        wizard.next();
+        QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
+        QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("&lt;b&gt;x&lt;/b&gt;.txt")));
+        wizard.next();
+        QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Complete")));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+    }
+
+    void theStateIsSharedByTheWizards()
+    {
+        WizardThemeAnalyst first;
+        first.show();
+        chooseSource(first, ThemeAnalyst::kFolderHtml);
+        first.next();
+        child<QLineEdit>(first, "folderEdit")->setText(QStringLiteral("/journal/html"));
+        first.next();
+        QCOMPARE(ThemeAnalyst::state().inputSource, QStringLiteral("All HTML Files in a Folder"));
+        QCOMPARE(ThemeAnalyst::state().importFolderPath, QStringLiteral("/journal/html"));
+        QCOMPARE(ThemeAnalyst::state().fileExtensions, QStringList({"*.htm", "*.html"}));
+        WizardThemeAnalyst second;
+        QCOMPARE(second.windowTitle(), QStringLiteral("Journal Theme Analyst"));
+        QCOMPARE(ThemeAnalyst::state().importFolderPath, QStringLiteral("/journal/html"));
+    }
+
+    void helpAlternatesWithTheApology()
+    {
+        SeamRecorder seams;
+        WizardThemeAnalyst wizard;
+        wizard.show();
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(&wizard, "showHelp");
+        const QString intro = QStringLiteral("The decision you make here will affect which page you get to see next.");
+        const QString sorry =
+            QStringLiteral("Sorry, I already gave what help I could. Maybe you should try asking a human?");
+        QCOMPARE(seams.messageTexts(), QStringList({intro, sorry, intro}));
+        QCOMPARE(seams.messages.first().title, QStringLiteral("Import Wizard Help"));
+        wizard.next();
+        QMetaObject::invokeMethod(&wizard, "showHelp");
+        QVERIFY(!seams.messageTexts().last().isEmpty() && seams.messageTexts().last() != intro);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestThemeAnalyst)
+#include "tst_themeanalyst.moc"

@@ -1,0 +1,370 @@
+// The timeline window: construction and the first page, zoom steps, tags
+// from the cloud, categories, days and record templates taken in only at a
+// refresh, removing a template from the list only, the pattern analysis,
+// geometry, and the widget drawn in the window's view.
+#include "analysisfixture.h"
+#include "freshcache.h"
+#include "modalanswer.h"
+#include "seamrecorder.h"
+#include "testenvironment.h"
+#include "testmain.h"
+
+#include "analysis/timelinetemplatelist.h"
+#include "analysis/timelineview.h"
+#include "analysis/windowtimeline.h"
+#include "analysis/wizardpatternanalyst.h"
+#include "model/kvcategory.h"
+#include "base/datalocation.h"
+#include "journals/scratchfolder.h"
+#include "widgets/browsertags.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace AnalysisFixture;
+
+namespace {
+
+// The page of the one timeline window open.
+QString pageText()
+{
+    QList<WindowTimeline *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<WindowTimeline *>(widget))
+            windows << window;
+    }
+    if (windows.size() != 1)
+        return QString();
+    QFile file(windows.first()->pagePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList titlesOnPage()
+{
+    QStringList titles;
+    const QString page = pageText();
+    static const QRegularExpression title(QStringLiteral("<div class='event' \\n start='[^']*' \\n  title='([^']*)'"));
+    for (auto it = title.globalMatch(page); it.hasNext();)
+        titles << it.next().captured(1);
+    return titles;
+}
+
+// The journal of these tests: tags 1 sea, 2 sky, 3 rain; categories of the
+// Basic Database (1 Family, 3 Work).
+bool fillJournal(FreshCache &cache)
+{
+    const bool ok = insertTag(1, QStringLiteral("sea")) && insertTag(2, QStringLiteral("sky"))
+                    && insertTag(3, QStringLiteral("rain"))
+                    && insertEntries({{1, "2009-03-05 10:00:00", "Sea and sky", "", {3}, {1, 2}},
+                                      {2, "2009-12-31 23:59:59", "Sky", "", {1}, {2}},
+                                      {3, "2010-01-01 00:00:00", "Work day", "", {1, 3}, {}},
+                                      {4, "2024-05-01 12:00:00", "Recent", "", {}, {3}}});
+    cache->getAllJournals();
+    return ok;
+}
+
+QToolButton *toolButton(QWidget *window, const char *name)
+{
+    return window->findChild<QToolButton *>(QLatin1String(name));
+}
+
+QAction *actionNamed(QWidget *window, const QString &text)
+{
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowTimeline : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+    void cleanup() { Seams::resetAll(); }
+
+    void aNewWindowShowsEveryCachedEntry()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("Journal Timeline"));
+        QCOMPARE(window.zoomIndex(), 5);
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), QStringLiteral("Zoom Level: 6 / 12"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+        QCOMPARE(QFileInfo(window.pagePath()).fileName(), QStringLiteral("timeline.html"));
+        QCOMPARE(window.pageUrl(), QUrl::fromLocalFile(window.pagePath()));
+        QCOMPARE(titlesOnPage(), QStringList({"Sea and sky", "Sky", "Work day", "Recent"}));
+        QVERIFY(pageText().contains(QLatin1String("intervalPixels='250'")));
+
+        QStringList menus;
+        for (QAction *menu : window.menuBar()->actions()) {
+            if (!menu->isSeparator())
+                menus << menu->text();
+        }
+        QCOMPARE(menus, QStringList({"&File", "Managers", "&Tools", "&Help"}));
+        QVERIFY(actionNamed(&window, QStringLiteral("Close Timeline Window")));
+        QCOMPARE(toolButton(&window, "refreshButton")->text(), QStringLiteral("Refresh \nTimeline"));
+        QCOMPARE(toolButton(&window, "zoomOutButton")->text(), QStringLiteral("Zoom \nOut"));
+        QCOMPARE(toolButton(&window, "zoomInButton")->text(), QStringLiteral("Zoom \nIn"));
+        QCOMPARE(toolButton(&window, "patternsButton")->text(), QStringLiteral("Patterns"));
+        QVERIFY(window.findChild<BrowserTags *>(QStringLiteral("tagCloud"))->toHtml().contains(QLatin1String("rain")));
+        QCOMPARE(window.findChild<QDateEdit *>(QStringLiteral("fromDate"))->text(), QStringLiteral("Jan 1 2002"));
+        QCOMPARE(window.findChild<QDateEdit *>(QStringLiteral("toDate"))->text(), QStringLiteral("Dec 31 2012"));
+    }
+
+    void zoomStepsStopAtTheEndsAndAlwaysRebuild_data()
+    {
+        QTest::addColumn<int>("steps"); // negative: zoom out
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("one out") << -1 << 4 << "Zoom Level: 5 / 12" << 185;
+        QTest::newRow("to level 1 and past it") << -7 << 0 << "Zoom Level: 1 / 12" << 25;
+        QTest::newRow("to level 12 and past it") << 8 << 11 << "Zoom Level: 12 / 12" << 1400;
+    }
+    void zoomStepsStopAtTheEndsAndAlwaysRebuild()
+    {
+        QFETCH(int, steps);
+        FreshCache cache;
+        WindowTimeline window;
+        QToolButton *button = toolButton(&window, steps < 0 ? "zoomOutButton" : "zoomInButton");
+        for (int i = 0; i < std::abs(steps); ++i) {
+            QFile::remove(window.pagePath());
+            button->click();
+            QVERIFY(QFile::exists(window.pagePath())); // rebuilt at every step, also at the ends
+        }
+        QTEST(window.zoomIndex(), "index");
+        QTEST(window.findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), "label");
+        QFETCH(int, pixels);
+        QVERIFY(pageText().contains(QStringLiteral("intervalPixels='%1'").arg(pixels)));
+    }
+
+    void tagsFromTheCloud()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        auto *count = window.findChild<QComboBox *>(QStringLiteral("tagCountCombo"));
+        QCOMPARE(count->currentText(), QStringLiteral("one tag only"));
+        auto chosen = [&window] {
+            QStringList texts;
+            for (int i = 0; i < window.chosenTags()->count(); ++i)
+                texts << window.chosenTags()->item(i)->text();
+            return texts;
+        };
+        window.addChosenTag(1);
+        window.addChosenTag(2);
+        QCOMPARE(chosen(), QStringList({"sky"}));
+        count->setCurrentIndex(count->findText(QStringLiteral("multiple tags")));
+        window.addChosenTag(1);
+        window.addChosenTag(2);
+        window.addChosenTag(99);
+        QCOMPARE(chosen(), QStringList({"sky", "sea"}));
+        // A click in the cloud reaches the window.
+        window.findChild<BrowserTags *>(QStringLiteral("tagCloud"))->handleLink(QUrl(QStringLiteral("3")));
+        QCOMPARE(chosen(), QStringList({"sky", "sea", "rain"}));
+        QCOMPARE(titlesOnPage().size(), 4); // nothing changes before a refresh
+
+        auto *mode = window.findChild<QComboBox *>(QStringLiteral("tagModeCombo"));
+        toolButton(&window, "refreshButton")->click();
+        QCOMPARE(titlesOnPage(), QStringList({"Sea and sky", "Sky", "Recent"}));
+        mode->setCurrentIndex(mode->findText(QStringLiteral("need ALL tags")));
+        window.chosenTags()->setCurrentRow(2);
+        window.chosenTags()->removeTag();
+        toolButton(&window, "refreshButton")->click();
+        QCOMPARE(titlesOnPage(), QStringList({"Sea and sky"}));
+    }
+
+    void categoriesAndDaysApplyAtRefresh()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        window.categoryList()->categoryList = {cache->getCategory(1), cache->getCategory(3)};
+        QCOMPARE(titlesOnPage().size(), 4);
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage(), QStringList({"Sea and sky", "Sky", "Work day"}));
+        auto *mode = window.findChild<QComboBox *>(QStringLiteral("categoryModeCombo"));
+        mode->setCurrentIndex(mode->findText(QStringLiteral("need ALL categories")));
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage(), QStringList({"Work day"}));
+
+        window.categoryList()->categoryList.clear();
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage().size(), 4); // the dates shown at the start limit nothing
+        window.findChild<QDateEdit *>(QStringLiteral("fromDate"))->setDate(QDate(2009, 12, 31));
+        QCOMPARE(titlesOnPage().size(), 4);
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage(), QStringList({"Sky", "Work day"}));
+    }
+
+    void templatesComeFromTheChooserAndLeaveOnlyTheList()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        RcTemplate *dated = makeTemplate(QStringLiteral("Weight"), {{Field::Date, QStringLiteral("When"), false},
+                                                                    {Field::Number, QStringLiteral("Kilos"), true}});
+        RcTemplate *undated = makeTemplate(QStringLiteral("Notes"), {{Field::Text, QStringLiteral("Note"), true}});
+        QVERIFY(dated && undated);
+        QVERIFY(
+            makeRecord(dated, QStringLiteral("Morning"), QDateTime(QDate(2011, 1, 2), QTime(7, 0)), {{"Kilos", "70"}}));
+        WindowTimeline window;
+
+        // The chooser offers only templates with a date field.
+        QStringList offered;
+        {
+            ModalAnswer answer([&offered](QWidget *chooser) {
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("templateList"));
+                for (int i = 0; i < list->count(); ++i)
+                    offered << list->item(i)->text();
+                list->setCurrentRow(0);
+                qobject_cast<QDialog *>(chooser)->accept();
+            });
+            window.addTemplate();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(offered, QStringList({"Weight"}));
+        {
+            ModalAnswer answer([](QWidget *chooser) { qobject_cast<QDialog *>(chooser)->reject(); });
+            window.addTemplate();
+            QVERIFY(answer.seen());
+        }
+        {
+            ModalAnswer answer([](QWidget *chooser) {
+                chooser->findChild<QListWidget *>(QStringLiteral("templateList"))->setCurrentItem(nullptr);
+                qobject_cast<QDialog *>(chooser)->accept(); // with no template picked
+            });
+            window.addTemplate();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(window.templateList()->templateIds(), QList<int>({dated->getId()}));
+        QVERIFY(!titlesOnPage().contains(QStringLiteral("Morning")));
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage(), QStringList({"Morning"}));
+        QVERIFY(
+            pageText().contains(QLatin1String("<b>Journal and Record Timeline</b> (0 Journal Entries, 1 Records)")));
+
+        // "Remove a template" takes it off the timeline, not out of the journal.
+        window.templateList()->setCurrentRow(0);
+        actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
+        QCOMPARE(window.templateList()->count(), 0);
+        QVERIFY(seams.messages.isEmpty());
+        const int id = dated->getId();
+        cache.reopen();
+        QVERIFY(cache->getRecordTemplate(id));
+        QCOMPARE(cache->getCountTemplateInstancesForTemplate(id), 1);
+    }
+
+    void eachWindowWritesItsPageIntoAPrivateFolderOfItsOwn()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        QString firstFolder;
+        {
+            WindowTimeline first;
+            WindowTimeline second;
+            firstFolder = QFileInfo(first.pagePath()).absolutePath();
+            const QString secondFolder = QFileInfo(second.pagePath()).absolutePath();
+            QVERIFY(firstFolder != secondFolder);
+            for (const QString &folder : {firstFolder, secondFolder}) {
+                // Inside the program's scratch folder, never the data folder or the working folder.
+                QCOMPARE(QFileInfo(folder).absolutePath(), ScratchFolder::path());
+                QVERIFY(!folder.startsWith(DataLocation::root()));
+                const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                QCOMPARE(QFileInfo(folder).permissions() & others, QFileDevice::Permissions());
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/timeline.html")));
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/jq-timeline.js")));
+                QVERIFY(QFileInfo::exists(folder + QStringLiteral("/timeline_js/timeline-api.js")));
+            }
+            QVERIFY(!QFileInfo::exists(DataLocation::root() + QStringLiteral("/timeline.html")));
+        }
+        // The window's folder goes with the window.
+        QVERIFY(!QFileInfo::exists(firstFolder));
+    }
+
+    void aPageThatCannotBeWrittenIsReported()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        SeamRecorder seams;
+        WindowTimeline window;
+        QVERIFY(seams.messages.isEmpty());
+        const QString folder = QFileInfo(window.pagePath()).absolutePath();
+        // Something that is not a folder where the page's folder was.
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        window.refreshTimeline();
+        QCOMPARE(seams.messageTexts(), QStringList({"The timeline page could not be written."}));
+        QVERIFY(seams.messages.first().informativeText.contains(folder));
+        QFile::remove(folder);
+    }
+
+    void closingKeepsTheGeometryAndANewWindowStartsAfresh()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        QPointer<WindowTimeline> first = new WindowTimeline;
+        first->show();
+        first->move(140, 120);
+        first->resize(700, 500);
+        first->zoominTimeline();
+        first->addChosenTag(1);
+        actionNamed(first, QStringLiteral("Close Timeline Window"))->trigger();
+        QTRY_VERIFY(first.isNull()); // closing lets the window and its web view go
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("TimelineWindow/size")).toSize(), QSize(700, 500));
+
+        WindowTimeline second;
+        QCOMPARE(second.size(), QSize(700, 500));
+        QCOMPARE(second.zoomIndex(), 5);
+        QCOMPARE(second.chosenTags()->count(), 0);
+        QCOMPARE(second.templateList()->count(), 0);
+    }
+
+    void patternsOpenThePatternAnalysis()
+    {
+        FreshCache cache;
+        WindowTimeline window;
+        toolButton(&window, "patternsButton")->click();
+        actionNamed(&window, QStringLiteral("Pattern Analyst..."))->trigger();
+        const QList<WizardPatternAnalyst *> wizards = window.findChildren<WizardPatternAnalyst *>();
+        QCOMPARE(wizards.size(), 2);
+        QVERIFY(wizards.at(0)->isVisible() && !wizards.at(0)->isModal());
+    }
+
+    void theWidgetDrawsInTheWindow()
+    {
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.view()->waitForBands(), "the timeline widget drew no bands");
+        window.zoominTimeline();
+        QVERIFY(window.view()->waitForBands());
+        QCOMPARE(window.view()->drawnBandCount(), 3);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestWindowTimeline)
+#include "tst_windowtimeline.moc"
