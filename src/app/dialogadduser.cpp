@@ -25,6 +25,12 @@ QString DialogAddUser::getPasswordHint() const { return m_form->hint->text(); }
 
 void DialogAddUser::clickedOk()
 {
+    // A nameless writer could log in with nothing at all.
+    if (!KvDbMaster::isUsableName(getName())) {
+        AppMessages::inform(tr("A Writer needs a name \n"),
+                            tr("Type the new Writer's name: it cannot be empty or only blanks. "));
+        return;
+    }
     if (!m_form->confirmationMatches())
         return;
     if (gpMaster->getUser(getName())) {
@@ -40,7 +46,8 @@ void DialogAddUser::clickedOk()
     if (!m_user) {
         AppMessages::inform(tr("The Writer could not be created \n"),
                             tr("A new Writer's first database is a copy of the installed \"Basic Database\". "
-                               "Check that it is installed and that the data folder can be written to. "));
+                               "Check that it is installed and that the data folder can be written to. ")
+                                + gpMaster->lastError());
         return;
     }
     accept();

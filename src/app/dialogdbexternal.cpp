@@ -1,6 +1,9 @@
 #include "app/dialogdbexternal.h"
+#include "app/journalfile.h"
+#include "storage/sqlconnection.h"
 #include "base/seams.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,11 +22,9 @@ const QString kConnectionName = QStringLiteral("ExernalDb");
 void readDbInfo(const QString &file, QString *name, QString *description)
 {
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
-        db.setDatabaseName(file);
         // Only read: never create or change the chosen file.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
+        QSqlDatabase db = SqlConnection::open(kConnectionName, file, SqlConnection::Mode::ReadOnly);
+        if (!db.isOpen())
             Seams::messageBox({nullptr, QMessageBox::Critical, QStringLiteral("Cannot open this database"),
                                QStringLiteral("Unable to establish a database connection to selected database"),
                                QString(), QMessageBox::Close, QMessageBox::NoButton});
@@ -91,6 +92,14 @@ void DialogDbExternal::selectDbFile()
     // Cancelling keeps the file chosen before.
     if (file.isEmpty())
         return;
+    // Any file can be chosen: say at once when it is no journal database.
+    if (const QString why = JournalFile::whyUnusable(file); !why.isEmpty()) {
+        Seams::messageBox({this, QMessageBox::Warning, tr("Not a journal database"),
+                           tr("The file \"%1\" is not a journal database that can be added.")
+                               .arg(Seams::elided(QFileInfo(file).fileName())),
+                           why, QMessageBox::Close, QMessageBox::NoButton});
+        return;
+    }
     m_pathField->setText(file);
     QString name;
     QString description;

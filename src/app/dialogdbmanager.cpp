@@ -41,7 +41,7 @@ bool askCopyNameAndDescription(QWidget *parent, const QString &sourceName, QStri
 {
     DialogGeneric dialog(parent);
     dialog.setLabel0(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
-                     + sourceName.toHtmlEscaped() + QStringLiteral("</b>"));
+                     + Seams::elided(sourceName).toHtmlEscaped() + QStringLiteral("</b>"));
     dialog.setLabel1(QObject::tr("Name for New Database: "));
     dialog.setLabel3(QObject::tr("Description for New Database: "));
     if (dialog.exec() != QDialog::Accepted)
@@ -192,13 +192,23 @@ void DialogDbManager::saveDbInfoChanges()
     const QString description = m_descriptionField->toPlainText();
     if (name == m_shown->getName() && description == m_shown->getDescription())
         return;
+    if (!KvDbMaster::isUsableName(name)) {
+        AppMessages::inform(tr("A database needs a name \n"),
+                            tr("The name of a database cannot be empty or only blanks. The database keeps its name. "));
+        m_nameField->setText(m_shown->getName());
+        return;
+    }
     if (!gpMaster->checkDatabaseNameFree(name, m_shown))
         return;
     const QString oldName = m_shown->getName();
     m_shown->setName(name);
     m_shown->setDescription(description);
-    if (!gpMaster->saveDbInfo(m_shown))
+    if (!gpMaster->saveDbInfo(m_shown)) {
+        AppMessages::inform(tr("The database could not be renamed \n"), gpMaster->lastError());
+        m_nameField->setText(m_shown->getName());
+        m_descriptionField->setPlainText(m_shown->getDescription());
         return;
+    }
     const QList<QListWidgetItem *> entries = m_list->findItems(oldName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!entries.isEmpty())
         entries.first()->setText(name);
@@ -213,7 +223,13 @@ bool DialogDbManager::copyDatabase()
     QString description;
     if (!askCopyNameAndDescription(this, chosen->getName(), &name, &description))
         return true;
-    gpMaster->createDatabase(name, description, currentWriterFolder(), chosen->getId(), -1);
+    // An empty name or a name in use is refused with a message of its own.
+    const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->getDbInfo(name);
+    if (!gpMaster->createDatabase(name, description, currentWriterFolder(), chosen->getId(), -1)) {
+        if (!nameRefused)
+            AppMessages::inform(tr("The database could not be copied \n"), gpMaster->lastError());
+        return false;
+    }
     reloadList();
     return true;
 }
@@ -232,21 +248,26 @@ bool DialogDbManager::backupDatabase()
     if (target.isEmpty())
         return false;
     const QString source = gpMaster->filePathFor(info);
-    if (!QFileInfo::exists(source))
-        return false;
     if (isCataloguedFile(target)) {
         AppMessages::inform(tr("A backup cannot replace a journal database \n"),
                             tr("The chosen file is one of your journal databases. Choose another file for the "
                                "backup. "));
         return false;
     }
-    if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace))
+    QString why;
+    if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace, nullptr, &why)) {
+        AppMessages::inform(tr("The backup could not be written \n"), why);
         return false;
-    info->setLastBackupLocation(QFileInfo(target).absoluteFilePath());
+    }
+    const QString written = QFileInfo(target).absoluteFilePath();
+    info->setLastBackupLocation(written);
     info->setLastBackupDateTime(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     gpMaster->saveDbInfo(info);
     if (info == m_shown)
         showBackup(info);
+    AppMessages::inform(tr("The backup was written \n"), tr("The backup of the database is the file \"%1\". ")
+                                                             .arg(written.toHtmlEscaped()),
+                        QMessageBox::Ok);
     return true;
 }
 
@@ -267,15 +288,18 @@ bool DialogDbManager::deleteDatabase()
     }
     const QMessageBox::StandardButton answer = Seams::question(
         nullptr, _APP_NAME_,
-        tr("Are you sure that you want to delete the database of : \n\n'") + chosen->getName() + tr("' ? \n"),
+        tr("Are you sure that you want to delete the database of : \n\n'") + Seams::elided(chosen->getName())
+            + tr("' ? \n"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
         tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "));
     if (answer != QMessageBox::Yes)
         return false;
     m_shown = nullptr; // its pending edits go with it
-    gpMaster->deleteDatabase(chosen->getId());
+    const bool deleted = gpMaster->deleteDatabase(chosen->getId());
+    if (!deleted)
+        AppMessages::inform(tr("The database could not be deleted \n"), gpMaster->lastError());
     reloadList();
-    return false;
+    return deleted;
 }
 
 bool DialogDbManager::addDbFromFile()
@@ -283,8 +307,13 @@ bool DialogDbManager::addDbFromFile()
     DialogDbExternal dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    gpMaster->createDatabase(dialog.getName(), dialog.getDescription(), currentWriterFolder(),
-                             dialog.getFilePath());
+    const QString name = dialog.getName();
+    // An empty name or a name in use is refused with a message of its own.
+    const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->getDbInfo(name);
+    KvDbInfo *added =
+        gpMaster->createDatabase(name, dialog.getDescription(), currentWriterFolder(), dialog.getFilePath());
+    if (!added && !nameRefused)
+        AppMessages::inform(tr("The database could not be added \n"), gpMaster->lastError());
     reloadList();
-    return false;
+    return added != nullptr;
 }

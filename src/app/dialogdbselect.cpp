@@ -69,8 +69,10 @@ DialogDbSelect::DialogDbSelect(QWidget *parent, int excludedDbid)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &DialogDbSelect::databaseSelectionChanged);
     connect(m_list, &QListWidget::doubleClicked, this, &DialogDbSelect::itemDoubleClicked);
 
+    // The template of new writers' databases is never offered: whatever were
+    // written into it would be in every new writer's database.
     if (gpMaster)
-        gpMaster->loadDbInfo(m_list, m_excludedDbid);
+        gpMaster->loadOpenableDbInfo(m_list, m_excludedDbid);
     m_list->setCurrentRow(0);
 
     setWindowTitle(tr("Database Manager"));

@@ -3,6 +3,7 @@
 #include "app/dialogadduser.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
+#include "base/seams.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -189,7 +190,7 @@ void DialogLogin::clickedOk()
 void DialogLogin::showPasswordHint()
 {
     const QString hint = gpMaster ? gpMaster->getPasswordHint(m_writerBox->currentText()) : QString();
-    AppMessages::inform(QStringLiteral("Password Hint : <br /><br /><em>") + hint.toHtmlEscaped()
+    AppMessages::inform(QStringLiteral("Password Hint : <br /><br /><em>") + Seams::elided(hint, 200).toHtmlEscaped()
                             + QStringLiteral("</em><br />"),
                         QString());
 }

@@ -1,5 +1,7 @@
 #include "app/journalfile.h"
 #include "app/kvdbinfo.h"
+#include "base/datalocation.h"
+#include "storage/sqlconnection.h"
 #include "base/tracelog.h"
 
 #include <QDir>
@@ -19,14 +21,10 @@ namespace {
 class FileConnection
 {
 public:
-    FileConnection(const QString &file, bool readOnly)
+    FileConnection(const QString &file, SqlConnection::Mode mode)
         : m_name(QStringLiteral("MeridaneFile%1").arg(++s_counter))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        m_open = db.open();
+        m_open = SqlConnection::open(m_name, file, mode).isOpen();
     }
     ~FileConnection()
     {
@@ -38,6 +36,7 @@ public:
 
     bool isOpen() const { return m_open; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    QString errorText() const { return SqlConnection::errorText(db()); }
 
 private:
     static inline int s_counter = 0;
@@ -45,11 +44,30 @@ private:
     bool m_open = false;
 };
 
-bool vacuumInto(const QString &source, const QString &target)
+QString queryError(const QSqlQuery &q)
 {
-    FileConnection from(source, true);
+    const QString text = q.lastError().databaseText();
+    return text.isEmpty() ? q.lastError().text() : text;
+}
+
+// The tables the program reads as soon as a database of the kind opens.
+QStringList requiredTables(Kind kind)
+{
+    if (kind == Kind::Master)
+        return {QStringLiteral("user"), QStringLiteral("metadb"), QStringLiteral("startup")};
+    return {QStringLiteral("startup"), QStringLiteral("jnls"),     QStringLiteral("jnl2page"),
+            QStringLiteral("jnl2prompt"), QStringLiteral("jnl2cat"), QStringLiteral("jnl2tag"),
+            QStringLiteral("jnl_type"), QStringLiteral("cats"),    QStringLiteral("tag")};
+}
+
+bool vacuumInto(const QString &source, const QString &target, QString *error)
+{
+    // Read-write, so that a transaction a crash left unfinished in the
+    // source is rolled back first (a read-only connection cannot read it).
+    FileConnection from(source, SqlConnection::Mode::ReadWrite);
     if (!from.isOpen()) {
-        qCWarning(lcApp) << "Cannot open database file" << source;
+        qCWarning(lcApp) << "Cannot open database file" << source << from.errorText();
+        *error = QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(source, from.errorText());
         return false;
     }
     QSqlQuery q(from.db());
@@ -57,12 +75,14 @@ bool vacuumInto(const QString &source, const QString &target)
     q.addBindValue(target);
     if (!q.exec()) {
         qCWarning(lcApp) << "Cannot copy database file" << source << q.lastError().text();
+        *error = QStringLiteral("The copy of \"%1\" could not be written: %2").arg(source, queryError(q));
         return false;
     }
     return true;
 }
 
-// An empty file with a unique name in `folder`, to be filled and renamed.
+// An empty file with a unique name in `folder`, to be filled and renamed
+// (made readable by its owner only, as every database file).
 QString newTemporaryFile(const QString &folder)
 {
     QTemporaryFile file(folder + QStringLiteral("/.jnls-XXXXXX.part"));
@@ -87,29 +107,81 @@ bool sameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool isReadableDatabase(const QString &file)
+QString whyUnusable(const QString &file, Kind kind)
 {
-    if (!QFileInfo(file).isFile())
-        return false;
-    FileConnection conn(file, true);
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("The file does not exist.");
+    if (!info.isFile())
+        return QStringLiteral("It is not a file.");
+    if (info.size() == 0)
+        return kind == Kind::Master ? QStringLiteral("The file is empty.")
+                                    : QStringLiteral("The file is empty: it is not a journal database.");
+    FileConnection conn(file, SqlConnection::Mode::ReadWrite);
+    if (!conn.isOpen())
+        return QStringLiteral("It cannot be opened: %1").arg(conn.errorText());
     QSqlQuery q(conn.db());
-    return conn.isOpen() && q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    // Reading the schema also rolls back what a crash left unfinished.
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return QStringLiteral("It cannot be read: %1").arg(queryError(q));
+    QStringList tables;
+    while (q.next())
+        tables << q.value(0).toString().toLower();
+    if (q.lastError().isValid())
+        return QStringLiteral("It cannot be read: %1").arg(queryError(q));
+    for (const QString &table : requiredTables(kind)) {
+        if (!tables.contains(table))
+            return (kind == Kind::Master ? QStringLiteral("It is not the master database: it has no table \"%1\".")
+                                         : QStringLiteral("It is not a journal database: it has no table \"%1\"."))
+                .arg(table);
+    }
+    return QString();
 }
 
-bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info)
+bool isReadableDatabase(const QString &file) { return whyUnusable(file).isEmpty(); }
+
+bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info, QString *error)
 {
-    const QFileInfo targetInfo(target);
-    if (!QFileInfo::exists(source) || !targetInfo.absoluteDir().exists() || sameFile(source, target))
-        return false;
-    if (overwrite == Overwrite::Never && targetInfo.exists())
-        return false;
-    const QString temp = newTemporaryFile(targetInfo.absolutePath());
-    if (temp.isEmpty())
-        return false;
-    const bool done = vacuumInto(source, temp) && (!info || writeDbInfo(temp, *info))
-                      && moveIntoPlace(temp, target, overwrite);
-    if (!done)
-        QFile::remove(temp);
+    QString why;
+    const bool done = [&] {
+        const QFileInfo targetInfo(target);
+        if (!QFileInfo::exists(source)) {
+            why = QStringLiteral("The database file \"%1\" does not exist.").arg(source);
+            return false;
+        }
+        if (!targetInfo.absoluteDir().exists()) {
+            why = QStringLiteral("The folder \"%1\" does not exist.").arg(targetInfo.absolutePath());
+            return false;
+        }
+        if (sameFile(source, target)) {
+            why = QStringLiteral("A database cannot be copied onto itself.");
+            return false;
+        }
+        if (overwrite == Overwrite::Never && targetInfo.exists()) {
+            why = QStringLiteral("The file \"%1\" exists already.").arg(target);
+            return false;
+        }
+        const QString temp = newTemporaryFile(targetInfo.absolutePath());
+        if (temp.isEmpty()) {
+            why = QStringLiteral("No file can be written in the folder \"%1\".").arg(targetInfo.absolutePath());
+            return false;
+        }
+        bool ok = vacuumInto(source, temp, &why);
+        if (ok && info && !writeDbInfo(temp, *info)) {
+            why = QStringLiteral("The copy's database information could not be written.");
+            ok = false;
+        }
+        ok = ok && DataLocation::makePrivateFile(temp);
+        if (ok && !moveIntoPlace(temp, target, overwrite)) {
+            why = QStringLiteral("The copy could not be given the name \"%1\".").arg(target);
+            ok = false;
+        }
+        if (!ok)
+            QFile::remove(temp);
+        return ok;
+    }();
+    if (!done && error)
+        *error = why;
     return done;
 }
 
@@ -117,7 +189,7 @@ bool writeDbInfo(const QString &file, const KvDbInfo &info)
 {
     if (!QFileInfo::exists(file))
         return true;
-    FileConnection conn(file, false);
+    FileConnection conn(file, SqlConnection::Mode::ReadWrite);
     if (!conn.isOpen())
         return false;
     QSqlQuery q(conn.db());

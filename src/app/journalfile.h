@@ -14,14 +14,28 @@ enum class Overwrite { Never, Replace };
 // file beside the target, then a rename). With `info`, the copy's `dbinfo`
 // row is rewritten from it before the copy takes its name. An existing target
 // is replaced only with Overwrite::Replace, and never when it is the source.
-bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info = nullptr);
+// The copy is readable by its owner only. On failure *error (when given)
+// says why.
+bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info = nullptr,
+          QString *error = nullptr);
 
 // Rewrites the one-row `dbinfo` table inside the database file `file`. A file
 // that does not exist, or that has no such table, has nothing to rewrite and
 // is left alone (no empty database is created); that counts as success.
 bool writeDbInfo(const QString &file, const KvDbInfo &info);
 
-// Whether `file` exists and SQLite can read it as a database.
+// What a database file must be: a journal database (the journal tables) or
+// the master database (writers, catalogue, start-up values).
+enum class Kind { Journal, Master };
+
+// Why `file` cannot be used as a database of that kind, in words for the
+// writer ("The file is empty.", "It is not a database: file is not a
+// database"); empty when it can. The file is opened read-write where it may
+// be written, so that SQLite rolls back a transaction a crash left
+// unfinished; nothing is created.
+QString whyUnusable(const QString &file, Kind kind = Kind::Journal);
+
+// Whether `file` can be used as a journal database.
 bool isReadableDatabase(const QString &file);
 
 // Whether two paths name the same existing file.

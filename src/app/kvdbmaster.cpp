@@ -4,6 +4,8 @@
 #include "app/kvuser.h"
 #include "app/mastersql.h"
 #include "base/datalocation.h"
+#include "storage/sqlconnection.h"
+#include "base/sqlexec.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
 
@@ -19,6 +21,31 @@ bool KV_APP_MN = false;
 KvDbMaster::KvDbMaster(QObject *parent)
     : QObject(parent)
 {
+}
+
+QString KvDbMaster::lastError() const
+{
+    return m_lastError.isEmpty() ? SqlExec::lastError(MasterSql::db()) : m_lastError;
+}
+
+// A public operation starts with no failure of its own on record.
+void KvDbMaster::beginOperation()
+{
+    m_lastError.clear();
+    SqlExec::clearLastError(MasterSql::db());
+}
+
+bool KvDbMaster::fail(const QString &why)
+{
+    m_lastError = why;
+    return false;
+}
+
+bool KvDbMaster::isUsableName(const QString &name) { return !name.trimmed().isEmpty(); }
+
+bool KvDbMaster::isTemplate(const KvDbInfo *info)
+{
+    return info && (info->isSystemUse() || info->getOwnerId() == 0);
 }
 
 int KvDbMaster::initializeMetaDB()
@@ -113,10 +140,17 @@ bool KvDbMaster::setCurrentUser(int uid)
     if (!m_currentUser)
         return false;
     KvDbInfo *info = getDbInfo(m_currentUser->getDefaultDbId());
-    if (!info)
+    if (!info) {
+        Seams::messageBox({nullptr, QMessageBox::Critical, QStringLiteral("Cannot open database"),
+                           QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit."),
+                           QStringLiteral("The Writer's journal database is not in the list of databases."),
+                           QMessageBox::Cancel, QMessageBox::NoButton});
+        return false;
+    }
+    if (!createConnection(info, ConnectionUse::Startup))
         return false;
     setCurrentDb(info->getId());
-    return createConnection(info);
+    return true;
 }
 
 void KvDbMaster::setCurrentDb(int dbid)
@@ -218,41 +252,80 @@ int KvDbMaster::utilDecryptFile(const QString &source, const QString &target)
     return scrambleFile(source, target);
 }
 
-bool createMasterConnection()
+bool createMasterConnection(QString *problem)
 {
     Q_INIT_RESOURCE(meridane_images);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kMasterConnectionName));
     const QString file = DataLocation::masterDbFile();
-    db.setDatabaseName(file);
     // SQLite would create an empty file, which the installer would then
     // never replace: a missing master database is a failure.
-    return QFileInfo(file).isFile() && db.open();
+    if (!QFileInfo::exists(file))
+        return false;
+    // A damaged file must not pass for a master database without writers.
+    const QString why = JournalFile::whyUnusable(file, JournalFile::Kind::Master);
+    if (!why.isEmpty()) {
+        qCWarning(lcApp) << "Cannot use the master database" << file << why;
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    // The files of the data folder are the writers' alone.
+    DataLocation::makePrivateFolder(DataLocation::root());
+    DataLocation::makePrivateFolder(DataLocation::dbFolder());
+    DataLocation::makePrivateFile(file);
+    const QSqlDatabase db = SqlConnection::open(QLatin1String(kMasterConnectionName), file);
+    if (!db.isOpen() && problem)
+        *problem = SqlConnection::errorText(db);
+    return db.isOpen();
 }
 
-bool createConnection(KvDbInfo *info)
+namespace {
+void reportUnusable(ConnectionUse use, const QString &informative)
+{
+    const bool startup = use == ConnectionUse::Startup;
+    Seams::messageBox({nullptr, QMessageBox::Critical, QStringLiteral("Cannot open database"),
+                       startup ? QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit.")
+                               : QStringLiteral("Unable to establish a database connection."),
+                       startup ? informative : informative + QStringLiteral(" The database that is open stays open."),
+                       startup ? QMessageBox::Cancel : QMessageBox::Close, QMessageBox::NoButton});
+}
+}
+
+bool createConnection(KvDbInfo *info, ConnectionUse use)
 {
     qCDebug(lcApp) << "In createConnection...";
     if (!info)
         return false;
-    const QString title = QStringLiteral("Cannot open database");
+    if (KvDbMaster::isTemplate(info)) {
+        // Whatever is written into it would be in every new writer's database.
+        reportUnusable(use, QStringLiteral("The database \"%1\" is the model of every new Writer's database: it "
+                                           "cannot be opened.")
+                                .arg(info->getName()));
+        return false;
+    }
     const QString file = gpMaster ? gpMaster->filePathFor(info) : QString();
     if (file.isEmpty()) {
-        Seams::critical(nullptr, title, QStringLiteral("Unable to determine current Writer.\nClick Cancel to exit."),
+        const QString title = QStringLiteral("Cannot open database");
+        Seams::critical(nullptr, title,
+                        use == ConnectionUse::Startup
+                            ? QStringLiteral("Unable to determine current Writer.\nClick Cancel to exit.")
+                            : QStringLiteral("Unable to determine current Writer."),
                         QMessageBox::Cancel, QMessageBox::NoButton);
         return false;
     }
-    // Try the file first, so that the database that is open stays open when
-    // the new one cannot be used (and no empty file is made in its place).
-    bool opened = false;
-    if (JournalFile::isReadableDatabase(file)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(file);
-        opened = db.open();
+    // Check the file first, so that the database that is open stays open
+    // when the new one cannot be used (and no empty file is made in its
+    // place). The check opens it read-write: SQLite rolls back what a crash
+    // left unfinished, where a read-only connection would refuse the file.
+    QString why = JournalFile::whyUnusable(file);
+    if (why.isEmpty()) {
+        DataLocation::makePrivateFile(file);
+        const QSqlDatabase db = SqlConnection::open(QString(), file);
+        if (!db.isOpen())
+            why = QStringLiteral("It cannot be opened: %1").arg(SqlConnection::errorText(db));
     }
-    if (!opened) {
-        Seams::critical(nullptr, title,
-                        QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit."),
-                        QMessageBox::Cancel, QMessageBox::NoButton);
+    if (!why.isEmpty()) {
+        qCWarning(lcApp) << "Cannot open journal database" << file << why;
+        reportUnusable(use, QStringLiteral("The journal database \"%1\" cannot be used. %2").arg(file, why));
         return false;
     }
     return true;

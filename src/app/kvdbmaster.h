@@ -37,6 +37,11 @@ public:
     const QMap<int, KvDbInfo *> &dbInfoMap() const { return m_dbInfoMap; }
     const QMap<int, KvUser *> &userMap() const { return m_userMap; }
 
+    // Why the last operation that failed did (the master database's error
+    // text of its last failed statement, or what else went wrong); for the
+    // informative text of a failure message.
+    QString lastError() const;
+
     // ---- Application-wide values ----
     QString getVersionNumber() const;
     QString getLastUserName() const;
@@ -52,26 +57,41 @@ public:
     // text is replaced by its hash on success.
     bool checkPassword(const QString &loginName, const QString &password);
     // Creates the writer with a folder of its own and a first database copied
-    // from `source`. Null when anything failed; then nothing was kept.
+    // from `source`. Null when anything failed (a name that is empty or only
+    // blanks is refused); then nothing was kept.
     KvUser *createUser(const QString &loginName, const QString &password, const QString &passwordHint,
                        KvDbInfo *source);
     bool utilChangePassword(KvUser *writer, const QString &password, const QString &passwordHint);
     bool saveUser(KvUser *writer);
     void loadWriters(QListWidget *list, int excludedUid);
 
+    // Whether a writer's name can be used: not empty, not only blanks.
+    static bool isUsableName(const QString &name);
+
     // ---- Catalogue of journal databases ----
+    // Whether `info` is the template every new writer's database is copied
+    // from (the "Basic Database": for system use, owned by no writer). It is
+    // never offered to open and never becomes the open database.
+    static bool isTemplate(const KvDbInfo *info);
     KvDbInfo *getNextDbInfo(const QString &name, const QString &description, int uid);
     // A new database of writer `uid` (-1: the current writer) in the writer
-    // folder `folder`, as a copy of catalogued database `sourceDbid`.
+    // folder `folder`, as a copy of catalogued database `sourceDbid`. The
+    // creates refuse a name that is empty or only blanks, and a file that is
+    // not a journal database (lastError says why).
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              int sourceDbid, int uid);
     // A new database of the current writer as a copy of the file `filePath`.
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              const QString &filePath);
+    // Refuses a name that is empty or only blanks.
     bool saveDbInfo(KvDbInfo *info);
     bool deleteDatabase(int dbid);
+    // The current writer's databases (and the template, marked "*", which can
+    // be copied), leaving out `excludedDbid`.
     void loadDbInfo(QListWidget *list, int excludedDbid);
     void loadDbInfo(QListWidget *list, KvUser *writer);
+    // The current writer's databases that can be opened: never the template.
+    void loadOpenableDbInfo(QListWidget *list, int excludedDbid);
 
     // True when no other catalogued database bears `name` (letter case
     // ignored); otherwise shows why the name is refused and returns false.
@@ -101,7 +121,11 @@ private:
     void reloadDbInfo(KvDbInfo *info);
     QString newWriterFolderName(const QString &loginName) const;
     int writerIdOrCurrent(int uid);
+    bool refuseName(const QString &name);
+    bool fail(const QString &why);
+    void beginOperation();
 
+    QString m_lastError; // set by a failure that is no statement
     KvDbInfo *m_currentDbInfo = nullptr;
     KvUser *m_currentUser = nullptr;
     bool m_metaDbInitialized = false;
@@ -115,11 +139,19 @@ inline constexpr const char kMasterConnectionName[] = "MasterDB";
 
 // Opens the "MasterDB" connection on <data location>/Meridane/db/master.jdb.
 // Fails when that file is missing: the master database is installed, never
-// made by the program.
-bool createMasterConnection();
+// made by the program. A file that is there but cannot be read as the master
+// database fails too, with *problem (when given) saying why; *problem stays
+// empty for a missing file.
+bool createMasterConnection(QString *problem = nullptr);
+
+// Where a journal database is being opened: at start-up, where a failure
+// ends the program ("Click Cancel to exit."), or by a switch to another
+// database, where the database that is open stays open.
+enum class ConnectionUse { Switch, Startup };
 // Makes info's file the default connection and opens it. The connection
-// that was open stays when the new file cannot be opened.
-bool createConnection(KvDbInfo *info);
+// that was open stays when the new file cannot be opened; the message then
+// names the file and the reason. The template database is never opened.
+bool createConnection(KvDbInfo *info, ConnectionUse use = ConnectionUse::Switch);
 bool closeDefaultConnection();
 
 extern KvDbMaster *gpMaster;

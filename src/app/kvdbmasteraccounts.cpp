@@ -69,8 +69,16 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
                                KvDbInfo *source)
 {
     qCDebug(lcApp) << "In KvDbMaster::createUser...";
-    if (!source)
+    beginOperation();
+    // A nameless writer could log in with nothing at all.
+    if (!isUsableName(loginName)) {
+        fail(QStringLiteral("A Writer needs a name."));
         return nullptr;
+    }
+    if (!source) {
+        fail(QStringLiteral("The \"Basic Database\" is not in the list of databases."));
+        return nullptr;
+    }
     const QString sourceFile = filePathFor(source);
     const QString databaseName = firstDatabaseName(loginName);
     const QString hashed = PasswordHash::hash(password);
@@ -80,8 +88,10 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     const int uid = qMax(0, m_userMap.isEmpty() ? 0 : m_userMap.lastKey()) + 1;
     const QString folder = newWriterFolderName(loginName);
     const QString folderPath = DataLocation::writerFolder(folder);
-    if (!QDir().mkpath(folderPath))
+    if (QFileInfo::exists(folderPath) || !DataLocation::makePrivateFolder(folderPath)) {
+        fail(QStringLiteral("The folder \"%1\" cannot be made.").arg(folderPath));
         return nullptr;
+    }
 
     KvDbInfo *database = nullptr;
     bool done = false;

@@ -20,14 +20,18 @@ const QString kBasicDatabaseName = QStringLiteral("Basic Database");
 
 QString databaseFileName(int dbid) { return QStringLiteral("jnls%1.jdb").arg(dbid, 4, 10, QLatin1Char('0')); }
 
-// Appends one entry per database that writer `uid` may open: the writer's own
-// and any database named exactly "Basic Database".
-void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catalogue, int uid, int excludedDbid)
+// Appends one entry per database writer `uid` may see: the writer's own and
+// any database named exactly "Basic Database"; without `withTemplate`, the
+// template of new writers' databases is left out.
+void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catalogue, int uid, int excludedDbid,
+                           bool withTemplate)
 {
     for (KvDbInfo *info : catalogue) {
         if (!info || info->getId() == excludedDbid)
             continue;
         if (info->getOwnerId() != uid && info->getName() != kBasicDatabaseName)
+            continue;
+        if (!withTemplate && KvDbMaster::isTemplate(info))
             continue;
         auto *item = new QListWidgetItem(info->isSystemUse() ? info->getName() + QLatin1Char('*') : info->getName());
         item->setData(Qt::UserRole, info->getId());
@@ -37,6 +41,16 @@ void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catal
 }
 
 QString KvDbMaster::firstDatabaseName(const QString &loginName) { return QStringLiteral("Database for ") + loginName; }
+
+bool KvDbMaster::refuseName(const QString &name)
+{
+    if (isUsableName(name))
+        return false;
+    fail(QStringLiteral("A database needs a name."));
+    AppMessages::inform(QStringLiteral("A database needs a name \n"),
+                        QStringLiteral("The name of a database cannot be empty or only blanks. "));
+    return true;
+}
 
 bool KvDbMaster::checkDatabaseNameFree(const QString &name, const KvDbInfo *self) const
 {
@@ -83,7 +97,10 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
          info->getCreationDateTimeString(), info->getPath(), info->getLastBackupDate(),
          info->getLastBackupLocation()});
     const QString target = DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath();
-    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info)) {
+    QString why;
+    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why)) {
+        if (!why.isEmpty())
+            fail(why);
         delete info; // never shared: nobody saw it
         return nullptr;
     }
@@ -112,8 +129,9 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
                                      int sourceDbid, int uid)
 {
     qCDebug(lcApp) << "In KvDbMaster::createDatabase...";
+    beginOperation();
     uid = writerIdOrCurrent(uid);
-    if (uid == -1 || !checkDatabaseNameFree(name))
+    if (uid == -1 || refuseName(name) || !checkDatabaseNameFree(name))
         return nullptr;
     KvDbInfo *source = getDbInfo(sourceDbid);
     if (!source)
@@ -125,10 +143,18 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
                                      const QString &filePath)
 {
     qCDebug(lcApp) << "In KvDbMaster::createDatabase (external file)...";
-    if (!checkDatabaseNameFree(name))
+    beginOperation();
+    if (refuseName(name) || !checkDatabaseNameFree(name))
         return nullptr;
-    if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
+    if (filePath.isEmpty()) {
+        fail(QStringLiteral("No file was chosen."));
         return nullptr;
+    }
+    // Any file may be chosen: only a journal database joins the catalogue.
+    if (const QString why = JournalFile::whyUnusable(filePath); !why.isEmpty()) {
+        fail(QStringLiteral("The file \"%1\" cannot be added. %2").arg(filePath, why));
+        return nullptr;
+    }
     return registerCopy(name, description, folder, filePath, -1);
 }
 
@@ -147,8 +173,13 @@ void KvDbMaster::reloadDbInfo(KvDbInfo *info)
 bool KvDbMaster::saveDbInfo(KvDbInfo *info)
 {
     qCDebug(lcApp) << "In KvDbMaster::saveDbInfo...";
+    beginOperation();
     if (!info)
         return false;
+    if (!isUsableName(info->getName())) {
+        reloadDbInfo(info); // the record stays what the master database holds
+        return fail(QStringLiteral("A database needs a name."));
+    }
     const QString file = filePathFor(info);
     bool fileWritten = false;
     bool saved = false;
@@ -177,6 +208,7 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
 bool KvDbMaster::deleteDatabase(int dbid)
 {
     qCDebug(lcApp) << "In KvDbMaster::deleteDatabase..." << dbid;
+    beginOperation();
     KvDbInfo *info = getDbInfo(dbid);
     if (!info || info == m_currentDbInfo)
         return false;
@@ -209,7 +241,15 @@ void KvDbMaster::loadDbInfo(QListWidget *list, int excludedDbid)
     qCDebug(lcApp) << "In KvDbMaster::loadDbInfo...";
     list->clear();
     if (KvUser *writer = getCurrentUser())
-        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), excludedDbid);
+        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), excludedDbid, true);
+}
+
+void KvDbMaster::loadOpenableDbInfo(QListWidget *list, int excludedDbid)
+{
+    qCDebug(lcApp) << "In KvDbMaster::loadOpenableDbInfo...";
+    list->clear();
+    if (KvUser *writer = getCurrentUser())
+        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), excludedDbid, false);
 }
 
 void KvDbMaster::loadDbInfo(QListWidget *list, KvUser *writer)
@@ -217,5 +257,5 @@ void KvDbMaster::loadDbInfo(QListWidget *list, KvUser *writer)
     qCDebug(lcApp) << "In KvDbMaster::loadDbInfo...";
     list->clear();
     if (writer)
-        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), 0);
+        appendDatabaseEntries(list, m_dbInfoMap, writer->getId(), 0, true);
 }

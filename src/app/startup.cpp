@@ -1,12 +1,16 @@
 #include "app/startup.h"
+#include "app/datafolderlock.h"
 #include "app/dialoglogin.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
 #include "journals/windowmgrjournals.h"
+#include "base/datalocation.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "base/seams.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStatusBar>
 
 namespace {
@@ -35,14 +39,58 @@ StartupWindows chooseStartupWindows(const QString &journalValue, const QString &
     return windows;
 }
 
+namespace {
+void exitMessage(const QString &text, const QString &informativeText)
+{
+    Seams::messageBox({nullptr, QMessageBox::Critical, QStringLiteral("Meridane"), text, informativeText,
+                       QMessageBox::Cancel, QMessageBox::NoButton});
+}
+
+// A second program on the same data would keep a cache of its own and save
+// over the first one's changes: it ends at once.
+bool lockDataFolder()
+{
+    // Without a data folder there is nothing to share (and nothing is made:
+    // the master database is missing, which ends the start).
+    if (!QFileInfo::exists(DataLocation::dbFolder()))
+        return true;
+    switch (DataFolderLock::acquire()) {
+    case DataFolderLock::Result::Acquired:
+        return true;
+    case DataFolderLock::Result::HeldElsewhere:
+        exitMessage(QStringLiteral("Meridane is already running.\nClick Cancel to exit."),
+                    QStringLiteral("Another Meridane program uses the data in \"%1\". Only one program at a time "
+                                   "can use it: switch to the one that is running.")
+                        .arg(DataLocation::root()));
+        return false;
+    case DataFolderLock::Result::Failed:
+        break;
+    }
+    exitMessage(QStringLiteral("The data folder cannot be locked.\nClick Cancel to exit."),
+                QStringLiteral("The lock file \"%1\" cannot be written, so another program could use the same "
+                               "data at the same time.")
+                    .arg(DataFolderLock::lockFile()));
+    return false;
+}
+}
+
 int startMeridane()
 {
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
     Q_INIT_RESOURCE(meridane_editor_images);
 
+    if (!lockDataFolder())
+        return -1;
     gpMaster = new KvDbMaster();
-    if (!createMasterConnection()) {
+    QString masterProblem;
+    if (!createMasterConnection(&masterProblem)) {
         qDebug() << "Could not create master connection";
+        // A damaged file says so (without this, it would pass for a master
+        // database without writers, where no login can succeed).
+        if (!masterProblem.isEmpty())
+            exitMessage(QStringLiteral("The master database cannot be read.\nClick Cancel to exit."),
+                        QStringLiteral("The file \"%1\" holds the Writers and their databases. %2")
+                            .arg(DataLocation::masterDbFile(), masterProblem));
         return -1;
     }
     gpMaster->initializeMetaDB();
@@ -61,7 +109,12 @@ int startMeridane()
     login->show();
     const int uid = login->getUserLoginId();
     login->showProgressValue(30, QStringLiteral("Initializing startup..."));
-    gpMaster->setCurrentUser(uid);
+    if (!gpMaster->setCurrentUser(uid)) {
+        // The message said "Click Cancel to exit": nothing may show the
+        // journal that could not be opened as an empty one.
+        login->close();
+        return -1;
+    }
     login->showProgressValue(50, QStringLiteral("Initializing startup (database) ..."));
 
     gpBuf = new KvDbBuffer();

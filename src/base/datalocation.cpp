@@ -1,5 +1,7 @@
 #include "base/datalocation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace DataLocation {
@@ -15,6 +17,17 @@ QString dbFolder() { return root() + QStringLiteral("/db"); }
 QString masterDbFile() { return dbFolder() + QStringLiteral("/master.jdb"); }
 
 QString writerFolder(const QString &folderName) { return dbFolder() + QLatin1Char('/') + folderName; }
+
+bool makePrivateFolder(const QString &path)
+{
+    return QDir().mkpath(path)
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool makePrivateFile(const QString &path)
+{
+    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 QString safeFileComponent(const QString &text, const QString &fallback)
 {

@@ -13,6 +13,12 @@ QString writerFolder(const QString &folderName); // <data location>/Meridane/db/
 // "Basic Database").
 inline constexpr const char *kSystemFolderName = "system";
 
+// The files of the data folder belong to their writer alone: folders are
+// made 0700, database files 0600 (they hold password hashes and journals).
+// makePrivateFolder creates the folder (and missing parents) as needed.
+bool makePrivateFolder(const QString &path);
+bool makePrivateFile(const QString &path);
+
 // Turns user text (a login name, a title) into a safe single path component:
 // no separators, no "..", no leading dot, never empty.
 QString safeFileComponent(const QString &text, const QString &fallback = QStringLiteral("item"));

@@ -113,6 +113,13 @@ using OpenUrlFn = std::function<bool(const QUrl &url)>;
 void setOpenUrl(OpenUrlFn fn);
 bool openUrl(const QUrl &url);
 
+// A writer's text (a title, a name) as a question, a message or a dialog
+// title quotes it: on one line (line breaks, tabs and other control
+// characters become blanks) and at most `maxLetters` letters, the rest
+// replaced by "…". Every box that quotes a writer's text goes through it,
+// so no text can make a box taller or wider than the screen.
+QString elided(const QString &writerText, int maxLetters = 80);
+
 // Restores every default at once (tests call it in cleanup).
 void resetAll();
 

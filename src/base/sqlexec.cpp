@@ -1,9 +1,57 @@
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 
+#include <atomic>
+
 namespace SqlExec {
+namespace {
+// The database's own words, as SQLite gave them ("database is locked",
+// "database or disk is full", "attempt to write a readonly database").
+QString errorText(const QSqlQuery &q, const QSqlDatabase &db)
+{
+    const QSqlError error = q.lastError().isValid() ? q.lastError() : db.lastError();
+    const QString text = error.databaseText();
+    return text.isEmpty() ? error.text() : text;
+}
+
+std::atomic<quint64> g_failures{0};
+QMutex g_errorsLock;
+QHash<QString, QString> &errors()
+{
+    static QHash<QString, QString> byConnection;
+    return byConnection;
+}
+}
+
+void noteFailure(const QSqlDatabase &db, const QString &errorText)
+{
+    ++g_failures;
+    setLastError(db, errorText);
+}
+
+void setLastError(const QSqlDatabase &db, const QString &text)
+{
+    QMutexLocker lock(&g_errorsLock);
+    errors().insert(db.connectionName(), text);
+}
+
+void clearLastError(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&g_errorsLock);
+    errors().remove(db.connectionName());
+}
+
+QString lastError(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&g_errorsLock);
+    return errors().value(db.connectionName());
+}
+
+quint64 failureCount() { return g_failures.load(); }
 
 QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
 {
@@ -20,8 +68,10 @@ QSqlQuery runOn(const QSqlDatabase &db, const QString &sql, const QVariantList &
             q.addBindValue(v);
         done = q.exec();
     }
-    if (!done)
+    if (!done) {
         qCWarning(lcStorage) << "Statement failed on" << db.connectionName() << ":" << sql << q.lastError().text();
+        noteFailure(db, errorText(q, db));
+    }
     if (ok)
         *ok = done;
     return q;
@@ -39,30 +89,48 @@ bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantList &valu
     return ok;
 }
 
-QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &fallback)
+QVariant scalar(const QString &sql, const QVariantList &values, const QVariant &fallback, bool *ok)
 {
-    bool ok = false;
-    QSqlQuery q = run(sql, values, &ok);
+    bool ran = false;
+    QSqlQuery q = run(sql, values, &ran);
     QVariant value = fallback;
-    while (ok && q.next())
+    while (ran && q.next())
         value = q.value(0);
-    return value;
+    if (ran)
+        ran = !noteStepFailure(q);
+    if (ok)
+        *ok = ran;
+    return ran ? value : fallback;
+}
+
+bool noteStepFailure(const QSqlQuery &q)
+{
+    if (!q.lastError().isValid())
+        return false;
+    // A query object only knows its driver: the default connection is the
+    // one stepped through this namespace's readers.
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+    qCWarning(lcStorage) << "Statement failed while reading rows:" << q.lastError().text();
+    noteFailure(db, q.lastError().text());
+    return true;
 }
 
 bool execEach(const QString &sql, const QList<QVariantList> &rows)
 {
-    QSqlQuery q;
-    if (!q.prepare(sql)) {
+    const QSqlDatabase db = QSqlDatabase::database();
+    QSqlQuery q(db);
+    auto failed = [&] {
         qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
+        noteFailure(db, errorText(q, db));
         return false;
-    }
+    };
+    if (!q.prepare(sql))
+        return failed();
     for (const QVariantList &values : rows) {
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
-        if (!q.exec()) {
-            qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();
-            return false;
-        }
+        if (!q.exec())
+            return failed();
     }
     return true;
 }
@@ -76,6 +144,8 @@ int forEachId(const QString &sql, const QVariantList &values, const std::functio
         each(q.value(0).toInt());
         ++rows;
     }
+    if (ok)
+        noteStepFailure(q);
     return rows;
 }
 

@@ -22,8 +22,9 @@ bool exec(const QString &sql, const QVariantList &values = {});
 bool execOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
 // The first column of the last row, or `fallback` when there is no row or
-// the statement failed.
-QVariant scalar(const QString &sql, const QVariantList &values = {}, const QVariant &fallback = QVariant());
+// the statement failed; *ok tells whether it ran to its end.
+QVariant scalar(const QString &sql, const QVariantList &values = {}, const QVariant &fallback = QVariant(),
+                bool *ok = nullptr);
 
 // Prepares a statement once and runs it for each list of values in turn;
 // stops at the first failure and returns whether all ran.
@@ -36,5 +37,42 @@ int forEachId(const QString &sql, const QVariantList &values, const std::functio
 // Largest key of a table (0 for an empty table, -1 when the statement fails),
 // the basis of the "largest id plus one" rule.
 int maxId(const QString &table, const QString &keyColumn);
+
+// ---- Failed statements ----
+// Every statement that fails on any connection (here, in RowReader, in
+// SqlTransaction) is noted: its connection keeps the database's error text,
+// and a count of failures lets a reader tell whether everything it ran
+// succeeded. A read that failed must never be taken for an empty value.
+void noteFailure(const QSqlDatabase &db, const QString &errorText);
+// Notes a failure met while stepping through the rows of a query on the
+// default connection that ran; true when there was one.
+bool noteStepFailure(const QSqlQuery &q);
+// The error text of the last failed statement on the connection (or set by
+// setLastError); empty when none failed since the last clearLastError.
+QString lastError(const QSqlDatabase &db);
+// A failure whose cause is not a statement (values that could not be read,
+// a file that is not a journal database) is kept the same way.
+void setLastError(const QSqlDatabase &db, const QString &text);
+void clearLastError(const QSqlDatabase &db);
+// How many statements have failed so far in this program.
+quint64 failureCount();
+
+// Watches the statements run while it lives: clean() is false once one of
+// them failed.
+//   SqlExec::FailureWatch watch;
+//   ... reads ...
+//   if (!watch.clean()) ... the values read are incomplete
+class FailureWatch
+{
+public:
+    FailureWatch()
+        : m_start(failureCount())
+    {
+    }
+    bool clean() const { return failureCount() == m_start; }
+
+private:
+    quint64 m_start;
+};
 
 } // namespace SqlExec

@@ -1,4 +1,5 @@
 #include "base/sqltransaction.h"
+#include "base/sqlexec.h"
 #include "base/tracelog.h"
 
 #include <QHash>
@@ -12,12 +13,21 @@ QHash<QString, int> &depths()
     return map;
 }
 
-bool run(QSqlDatabase &db, const QString &sql)
+// Failures to begin or commit are the operation's own (the database's words
+// say why it was refused); a rollback that fails follows an error that was
+// noted already (SQLite ends the transaction itself on some, "database or
+// disk is full" among them), and is only traced.
+enum class Note { Failure, TraceOnly };
+
+bool run(QSqlDatabase &db, const QString &sql, Note note = Note::Failure)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
     qCWarning(lcStorage) << "Transaction statement failed:" << sql << q.lastError().text();
+    const QString text = q.lastError().databaseText();
+    if (note == Note::Failure)
+        SqlExec::noteFailure(db, text.isEmpty() ? q.lastError().text() : text);
     return false;
 }
 }
@@ -29,7 +39,11 @@ SqlTransaction::SqlTransaction(QSqlDatabase db)
         return;
     int &d = depths()[m_db.connectionName()];
     if (d == 0) {
-        m_active = run(m_db, QStringLiteral("BEGIN"));
+        // The write lock is taken at once, waiting (the connection's busy
+        // timeout) while another program writes: a deferred transaction
+        // that read first could not wait for it and would fail at its first
+        // write instead.
+        m_active = run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         m_savepoint = QStringLiteral("sp%1").arg(d);
         m_active = run(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);
@@ -64,12 +78,12 @@ void SqlTransaction::rollback()
     if (!m_active)
         return;
     if (m_savepoint.isEmpty()) {
-        run(m_db, QStringLiteral("ROLLBACK"));
+        run(m_db, QStringLiteral("ROLLBACK"), Note::TraceOnly);
     } else {
         // Undo this level's changes and leave the savepoint, keeping the
         // outer transaction open.
-        run(m_db, QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        run(m_db, QStringLiteral("RELEASE ") + m_savepoint);
+        run(m_db, QStringLiteral("ROLLBACK TO ") + m_savepoint, Note::TraceOnly);
+        run(m_db, QStringLiteral("RELEASE ") + m_savepoint, Note::TraceOnly);
     }
     m_active = false;
     --depths()[m_db.connectionName()];

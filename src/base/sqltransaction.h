@@ -4,7 +4,10 @@
 
 // One public write operation = one transaction. Nested operations use
 // savepoints, so an inner failure can roll back just its own part while the
-// outermost operation decides whether everything commits.
+// outermost operation decides whether everything commits. The outermost
+// transaction takes the database's write lock when it begins (BEGIN
+// IMMEDIATE), waiting for another writer for as long as the connection's
+// busy timeout allows.
 //
 //   SqlTransaction tx(db);
 //   if (!tx.isActive()) return false;

@@ -1,4 +1,5 @@
 #include "journals/dialogbigday.h"
+#include "journals/safetextdocument.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "base/seams.h"
@@ -92,6 +93,7 @@ DialogBigday::DialogBigday(QWidget *parent)
     refreshButton->setText(tr("Refresh The Preview"));
     m_preview = new QTextBrowser(previewGroup);
     m_preview->setOpenLinks(false);
+    SafeTextDocument::install(m_preview); // the picture may name any file
     m_preview->setFixedHeight(260);
     m_preview->setMinimumWidth(160);
     previewColumn->addWidget(refreshButton);

@@ -129,7 +129,9 @@ void DialogJournalTypes::addChildType()
         return;
     }
     QString name;
-    if (!Seams::getText(this, tr("Create a Journal Subtype of the Journal Type entitled '") + item->text(0) + '\'',
+    if (!Seams::getText(this,
+                        tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0))
+                            + '\'',
                         tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
         || name.isEmpty())
         return;
@@ -159,7 +161,8 @@ void DialogJournalTypes::renameType()
                               "cannot be deleted.</em><br><br>");
     label += topLevel ? tr("What would you like for the new name for <br>this Journal Type ?")
                       : tr("What would you like for the new name for <br>this Journal Subtype ?");
-    const QString title = (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + item->text(0) + '\'';
+    const QString title = (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '"))
+                          + Seams::elided(item->text(0)) + '\'';
     const int id = type->getId();
     QString name;
     if (!Seams::getText(this, title, label, item->text(0), &name) || name.isEmpty())
@@ -184,7 +187,7 @@ void DialogJournalTypes::deleteType()
     }
     const QString text = (topLevel ? tr("Are you sure that you want to delete the Journal Type of : \n\n'")
                                    : tr("Are you sure that you want to delete the Journal Subtype of : \n\n'"))
-                         + item->text(0) + QStringLiteral("' \n");
+                         + Seams::elided(item->text(0)) + QStringLiteral("' \n");
     const QString informative =
         topLevel ? tr("Note that this will PERMANENTLY DELETE THIS JOURNAL TYPE from the database and ALL OF ITS "
                       "SUBTYPES. Any journal entries currently associated with any of the Journal Subtypes of this "

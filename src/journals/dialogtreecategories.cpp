@@ -205,7 +205,8 @@ void DialogTreeCategories::addChildCategory()
         return;
     // Under "All Categories" (id 0) the new category is a root one.
     createCategoryUnder(item->text(1).toInt(),
-                        tr("Create a Child Category of the Category of '") + item->text(0) + QLatin1Char('\''),
+                        tr("Create a Child Category of the Category of '") + Seams::elided(item->text(0))
+                            + QLatin1Char('\''),
                         tr("What would you like to use for the child category name ?"));
 }
 
@@ -216,7 +217,7 @@ void DialogTreeCategories::renameCategory()
         return;
     const int id = currentId();
     QString name;
-    if (!Seams::getText(this, tr("Rename the Category of '") + item->text(0) + QLatin1Char('\''),
+    if (!Seams::getText(this, tr("Rename the Category of '") + Seams::elided(item->text(0)) + QLatin1Char('\''),
                         tr("What would you like to use for the new category name ?"), QString(), &name)
         || name.isEmpty())
         return;
@@ -234,7 +235,8 @@ void DialogTreeCategories::deleteCategory()
     const int id = currentId();
     const auto answer = Seams::messageBox(
         {nullptr, QMessageBox::Question, QString(),
-         tr("Are you sure that you want to delete the category of : \n\n'") + item->text(0) + QStringLiteral("' \n"),
+         tr("Are you sure that you want to delete the category of : \n\n'") + Seams::elided(item->text(0))
+             + QStringLiteral("' \n"),
          tr("Note that this will PERMANENTLY DELETE THIS CATEGORY from the database and ALL OF ITS CHILD CATEGORIES. "
             "This will also remove ALL OF THE ASSOCIATIONS of this category or the child categories to journals, "
             "bookmarks, prompts, To-Dos and records."),

@@ -223,7 +223,7 @@ bool HtmlEditor::load(const QString &fileName)
 
 bool HtmlEditor::loadHtml(const QString &html)
 {
-    return showLoaded(m_form->webView->loadHtml(html), WebEditView::scratchFileName());
+    return showLoaded(m_form->webView->loadHtml(html), m_form->webView->scratchFilePath());
 }
 
 bool HtmlEditor::replaceWithFile(const QString &fileName)

@@ -39,8 +39,9 @@ public:
     // current file and the page is not modified. A missing or unreadable
     // file returns false and changes nothing.
     bool load(const QString &fileName);
-    // Shows the text as the page through the scratch file "jtmp.html"
-    // (UTF-8), which becomes the current file; the page is not modified.
+    // Shows the text as the page through the page view's scratch file
+    // "jtmp.html" in the program's private scratch folder (UTF-8), which
+    // becomes the current file; the page is not modified.
     // False when the page could not be shown: getContent() then fails.
     bool loadHtml(const QString &html);
     // Like load(), but the file's content is a change of the page: the page

@@ -99,7 +99,8 @@ void ViewJournals::deleteJournalEntry()
     const QAbstractItemModel *model = current.model();
     const int id = journalIdAt(current);
     const QString title = model->index(current.row(), 2).data().toString();
-    const QString text = tr("Are you sure that you want to delete the journal entry entitled : \n\n'") + title
+    const QString text = tr("Are you sure that you want to delete the journal entry entitled : \n\n'")
+                         + Seams::elided(title)
                          + QStringLiteral("' \n\n") + tr("and dated : ")
                          + questionDate(id, model->index(current.row(), 1)) + QLatin1Char('\n');
     if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
@@ -108,7 +109,8 @@ void ViewJournals::deleteJournalEntry()
         return;
     if (!gpBuf || !gpBuf->deleteJournalEntry(id))
         Seams::warning(nullptr, QString(), tr("The journal entry could not be deleted"), QMessageBox::Close,
-                       QMessageBox::NoButton, tr("The journal entry stays in the database. "));
+                       QMessageBox::NoButton,
+                       tr("The journal entry stays in the database. ") + (gpBuf ? gpBuf->lastError() : QString()));
     updateDisplay(false);
 }
 

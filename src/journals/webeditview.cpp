@@ -1,6 +1,8 @@
 #include "journals/webeditview.h"
 
 #include "journals/pagescript.h"
+#include "journals/safewebpage.h"
+#include "journals/scratchfolder.h"
 #include "base/tracelog.h"
 
 #include <QClipboard>
@@ -222,16 +224,22 @@ private:
     WebEditView *m_view;
 };
 
-// Lets no navigation replace the document but the view's own loads.
-class WebEditPage : public QWebEnginePage
+// Lets no navigation replace the document but the view's own loads (and
+// treats the page's content as data, see SafeWebPage); a link the page
+// follows is handed to the view.
+class WebEditPage : public SafeWebPage
 {
 public:
-    WebEditPage(WebEditView *view, QObject *parent) : QWebEnginePage(parent), m_view(view) {}
+    WebEditPage(WebEditView *view, QObject *parent) : SafeWebPage(parent), m_view(view) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
-        return m_view->acceptNavigation(url, type == NavigationTypeLinkClicked, isMainFrame);
+        if (SafeWebPage::acceptNavigationRequest(url, type, isMainFrame))
+            return true;
+        if (isMainFrame && type == NavigationTypeLinkClicked)
+            m_view->reportLink(url);
+        return false;
     }
 
 private:
@@ -254,11 +262,17 @@ WebEditView::WebEditView(QWidget *parent)
     connect(m_changeTimer, &QTimer::timeout, this, &WebEditView::emitPageChanges);
 }
 
-WebEditView::~WebEditView() = default;
-
-QString WebEditView::scratchFileName()
+WebEditView::~WebEditView()
 {
-    return QStringLiteral("jtmp.html");
+    if (!m_scratchFolder.isEmpty())
+        QDir(m_scratchFolder).removeRecursively();
+}
+
+QString WebEditView::scratchFilePath()
+{
+    if (m_scratchFolder.isEmpty())
+        m_scratchFolder = ScratchFolder::newFolder();
+    return m_scratchFolder.isEmpty() ? QString() : m_scratchFolder + QStringLiteral("/jtmp.html");
 }
 
 QWebEngineView *WebEditView::view()
@@ -348,13 +362,24 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     // Whatever happens below, the page no longer stands for what it showed.
     m_hasDocument = false;
     m_loadFailed = true;
-    const QString path = QDir::current().absoluteFilePath(scratchFileName());
-    const QUrl url = QUrl::fromLocalFile(path);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return loadAndWait([this, url] { m_page->load(url); });
+    view();
+    // Relative pictures are looked for in the working folder, as they were
+    // when the page was handed over there.
+    const QString workDir = QDir::currentPath();
+    const QString path = scratchFilePath();
+    m_page->redirectFolder(m_scratchFolder, workDir);
+    if (!path.isEmpty()) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+            return loadAndWait([this, url] { m_page->load(url); });
+    }
 
     qCWarning(lcJournals).noquote() << "Could not write" << path << "- loading the page from memory";
+    // Without the file the page's address is in the working folder, where
+    // relative pictures resolve; no file is written there.
+    const QUrl url
+        = QUrl::fromLocalFile(path.isEmpty() ? QDir(workDir).absoluteFilePath(QStringLiteral("jtmp.html")) : path);
     if (bytes.toPercentEncoding().size() + mimeType.size() > MaxInMemoryPage)
         return false;
     return loadAndWait([this, &bytes, &mimeType, url] { m_page->setContent(bytes, QString::fromLatin1(mimeType), url); });
@@ -652,20 +677,12 @@ void WebEditView::moveToEnd()
     runScript(PageScript::call(QLatin1String(MoveCaretFunction), {true}));
 }
 
-bool WebEditView::acceptNavigation(const QUrl &url, bool linkClicked, bool isMainFrame)
+void WebEditView::reportLink(const QUrl &url)
 {
-    if (!isMainFrame || m_loading)
-        return true; // frames inside the page, or the view's own load
-    const QUrl here = m_page->url();
-    if (url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == here.adjusted(QUrl::RemoveFragment))
-        return true; // an anchor in the same document
-    if (linkClicked) {
-        // Queued: the receiver may ask the user, which must not happen
-        // inside the engine's navigation call.
-        QMetaObject::invokeMethod(
-            this, [this, url] { emit this->linkClicked(url); }, Qt::QueuedConnection);
-    }
-    return false;
+    // Queued: the receiver may ask the user, which must not happen inside
+    // the engine's navigation call.
+    QMetaObject::invokeMethod(
+        this, [this, url] { emit linkClicked(url); }, Qt::QueuedConnection);
 }
 
 void WebEditView::notePageChange(bool contents)

@@ -10,6 +10,10 @@
 //
 // The engine view is made only when a page is loaded (or view() is called):
 // an editor that is kept hidden just to open links costs no renderer.
+//
+// The page's content is data, never code (SafeWebPage): no script of the
+// page runs and it reaches no file or address but its local pictures. The
+// view's own scripts run in the application's script world.
 #include "journals/findflags.h"
 
 #include <QFlags>
@@ -25,6 +29,7 @@ class QEventLoop;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineView;
+class WebEditPage;
 
 class WebEditView : public QWidget
 {
@@ -79,10 +84,14 @@ public:
     explicit WebEditView(QWidget *parent = nullptr);
     ~WebEditView() override;
 
-    // "jtmp.html": the file in the working directory through which loadHtml()
-    // and loadFile() hand the page to the engine. Loading from a file URL lets
-    // the page show images given by file URLs.
-    static QString scratchFileName();
+    // The file through which loadHtml() and loadFile() hand the page to the
+    // engine: "jtmp.html" in a folder of this view's own inside the
+    // program's private scratch folder (ScratchFolder), made on the first
+    // call and removed with the view. Empty when no private folder can be
+    // made: pages then load from memory. Loading from a file URL lets the
+    // page show pictures given by file URLs; relative pictures are looked
+    // for in the working folder.
+    QString scratchFilePath();
 
     bool hasView() const { return m_view != nullptr; }
     QWebEngineView *view(); // made on first call
@@ -175,12 +184,13 @@ private:
     // Waits until the page has handled the input sent to it; false when this
     // view was destroyed meanwhile.
     bool settleInput();
-    bool acceptNavigation(const QUrl &url, bool linkClicked, bool isMainFrame);
+    void reportLink(const QUrl &url); // a link the page followed: linkClicked(), queued
     void notePageChange(bool contents);
     void emitPageChanges();
 
     QWebEngineView *m_view = nullptr;
-    QWebEnginePage *m_page = nullptr;
+    WebEditPage *m_page = nullptr;
+    QString m_scratchFolder; // this view's own, below ScratchFolder::path()
     QPointer<QObject> m_focusProxy; // where input to the page arrives
     QTimer *m_changeTimer = nullptr;
     int m_zoomPercent = 100;

@@ -201,6 +201,9 @@ private:
     void storeGeometry();
 
     // Entry
+    void showPages(KvJournal *entry);
+    bool catchUpUnreadValues();
+    void mergeStoredLists();
     void resetPages();
     HtmlEditor *addPageEditor(int slot, const QString &title);
     void setPageTab(int slot, const QString &title);
@@ -233,6 +236,9 @@ private:
     std::array<QString, MaxPages> m_pageBaselines; // each page's HTML as loaded or stored
     int m_journalId = -1;
     int m_currentPage = 0;
+    // Parts of the entry that could not be read when it was loaded: what the
+    // window shows of them is not what is stored.
+    QStringList m_unreadAtLoad;
 
     // Marks of what the writer changed since the entry was loaded or saved.
     bool m_typeMark = false;

@@ -2,6 +2,10 @@
 // the window holds changes that are not stored.
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
+#include "model/kvbookmark.h"
+#include "model/kvcategory.h"
+#include "model/kvjournal.h"
+#include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
@@ -19,6 +23,8 @@
 #include <QDateTimeEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 const char WJE_STORED_DATE_FORMAT[] = "yyyy-MM-dd hh:mm:ss";
@@ -50,22 +56,7 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
         return false;
     adoptEntry(entry);
     resetPages();
-
-    entry->getPageContent(0); // a stored entry reads its pages, and their count, once
-    if (entry->getPageCount() < 1) {
-        // The page the window shows must belong to the entry, or its text
-        // would not be stored.
-        entry->addPage(tr("Journal Entry"), QString());
-    }
-    for (int i = 0; i < entry->getPageCount(); ++i) {
-        const QString content = entry->getPageContent(i);
-        m_pageTitles[i] = entry->getPageTitle(i);
-        m_pageDescriptions[i] = entry->getPageDescription(i);
-        if (i >= 1)
-            addPageEditor(i, m_pageTitles[i]);
-        loadHtmlFromString(i, content);
-        setPageTab(i, m_pageTitles[i]);
-    }
+    showPages(entry);
 
     setTitle(entry->getTitle());
     setDate(entry->getDate());
@@ -83,7 +74,127 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
 
     clearMarks();
     registerEditor();
+    // A read that failed shows as empty: the writer must know it is not.
+    m_unreadAtLoad = entry->getId() >= 1 ? entry->unreadValues() : QStringList();
+    if (!m_unreadAtLoad.isEmpty()) {
+        Seams::warning(this, tr("Application"), tr("Part of this journal entry could not be read."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("Its %1 could not be read from the journal database (%2). The window shows them empty; "
+                          "saving is refused until they can be read, so that nothing stored is replaced.")
+                           .arg(m_unreadAtLoad.join(QStringLiteral(", ")), gpBuf ? gpBuf->lastError() : QString()));
+    }
     return true;
+}
+
+// The entry's pages into the page editors (the window has its first page only).
+void WindowJEdit::showPages(KvJournal *entry)
+{
+    entry->getPageContent(0); // a stored entry reads its pages, and their count, once
+    if (entry->getPageCount() < 1) {
+        // The page the window shows must belong to the entry, or its text
+        // would not be stored.
+        entry->addPage(tr("Journal Entry"), QString());
+    }
+    for (int i = 0; i < entry->getPageCount(); ++i) {
+        const QString content = entry->getPageContent(i);
+        m_pageTitles[i] = entry->getPageTitle(i);
+        m_pageDescriptions[i] = entry->getPageDescription(i);
+        if (i >= 1)
+            addPageEditor(i, m_pageTitles[i]);
+        loadHtmlFromString(i, content);
+        setPageTab(i, m_pageTitles[i]);
+    }
+}
+
+// Parts of the entry that could not be read when the window opened are read
+// now. Read, they join the window together with the writer's changes, and the
+// save is refused once more so that the writer sees them before they are
+// stored; still unreadable, they refuse the save. Returns whether the save
+// may go on (never: it is only called while parts are unread).
+bool WindowJEdit::catchUpUnreadValues()
+{
+    m_journal->getPageContent(0);
+    m_journal->getPrompt();
+    m_journal->getTags();
+    m_journal->getCategories();
+    m_journal->getBookmarks();
+    const QStringList unread = m_journal->unreadValues();
+    if (!unread.isEmpty()) {
+        Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("Its stored %1 could not be read (%2): saving now would replace them. Your changes are "
+                          "still in the editor; save again later.")
+                           .arg(unread.join(QStringLiteral(", ")), gpBuf->lastError()));
+        return false;
+    }
+    if (m_unreadAtLoad.contains(QLatin1String("pages"))) {
+        bool pagesChanged = m_pagesMark;
+        for (int i = 0; i < pageCount(); ++i)
+            pagesChanged = pagesChanged || pageChanged(i);
+        if (pagesChanged) {
+            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
+                           QMessageBox::NoButton,
+                           tr("Its stored pages could not be read when the window opened, and the pages shown have "
+                              "been changed since: saving them would replace the stored pages. Copy your text, "
+                              "close the window without saving and open the entry again."));
+            return false;
+        }
+        resetPages();
+        showPages(m_journal);
+        for (int i = 0; i < pageCount(); ++i)
+            keepPageBaseline(i);
+    }
+    if (m_unreadAtLoad.contains(QLatin1String("prompt")) && m_promptEdit->toPlainText().trimmed().isEmpty())
+        setPrompt(m_journal->getPrompt());
+    mergeStoredLists();
+    const QStringList caughtUp = m_unreadAtLoad;
+    m_unreadAtLoad.clear();
+    Seams::information(this, tr("Application"), tr("The journal entry was not saved yet."),
+                       tr("Its %1 could not be read when the window opened. They have been read now and are shown "
+                          "together with your changes: check them and save again.")
+                           .arg(caughtUp.join(QStringLiteral(", "))));
+    setWindowModified(true);
+    return false;
+}
+
+// The stored tags, categories and bookmarks that could not be read when the
+// window opened join those the window lists (the writer's changes stay).
+void WindowJEdit::mergeStoredLists()
+{
+    if (m_unreadAtLoad.contains(QLatin1String("tags"))) {
+        QList<KvTag *> tags = *m_journal->getTags();
+        for (KvTag *shown : std::as_const(m_listTags->tagList)) {
+            const bool stored = std::any_of(tags.cbegin(), tags.cend(), [shown](const KvTag *tag) {
+                return tag && shown && tag->getText() == shown->getText();
+            });
+            if (shown && !stored)
+                tags.append(shown);
+        }
+        m_listTags->loadTagList(&tags);
+        m_listTags->modified = true;
+    }
+    if (m_unreadAtLoad.contains(QLatin1String("categories"))) {
+        QList<KvCategory *> categories = *m_journal->getCategories();
+        for (KvCategory *shown : std::as_const(m_listCategories->categoryList)) {
+            if (shown && !KvLists::containsId(categories, shown->getId()))
+                categories.append(shown);
+        }
+        m_listCategories->loadCategoryList(&categories);
+        m_listCategories->modified = true;
+    }
+    if (m_unreadAtLoad.contains(QLatin1String("bookmarks"))) {
+        QList<KvBookmark *> bookmarks = *m_journal->getBookmarks();
+        for (KvBookmark *shown : std::as_const(m_listBookmarks->bookmarkList)) {
+            const bool stored = bookmarks.contains(shown)
+                                || (shown && shown->getId() >= 1 && KvLists::containsId(bookmarks, shown->getId()));
+            if (shown && !stored)
+                bookmarks.append(shown);
+        }
+        m_listBookmarks->clearAll();
+        for (KvBookmark *bookmark : std::as_const(bookmarks))
+            m_listBookmarks->addBookmarkItem(bookmark);
+        m_listBookmarks->modified = true;
+    }
 }
 
 // The window keeps an entry that is not stored yet (nobody else holds it)
@@ -144,6 +255,8 @@ bool WindowJEdit::saveJournal()
     qCDebug(lcJournals) << "In WindowJEdit::saveJournal...";
     if (!m_journal || !gpBuf)
         return false;
+    if (!m_unreadAtLoad.isEmpty())
+        return catchUpUnreadValues();
     const int pages = pageCount();
     QStringList contents;
     for (int i = 0; i < pages; ++i) {
@@ -153,7 +266,7 @@ bool WindowJEdit::saveJournal()
             Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."),
                            QMessageBox::Ok, QMessageBox::NoButton,
                            tr("The page '%1' could not be read. Your changes are still in the editor.")
-                               .arg(m_pageTitles[i]));
+                               .arg(Seams::elided(m_pageTitles[i])));
             return false;
         }
     }
@@ -174,9 +287,13 @@ bool WindowJEdit::saveJournal()
         m_journal->setSummaryType(JournalSummaryType(m_summaryMode));
 
     if (!gpBuf->saveJournalToDB(m_journal)) {
+        // The database's own words say why: locked, full, read-only.
+        const QString why = gpBuf->lastError();
         Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("The journal database did not accept the changes. Your changes are still in the editor."));
+                       (why.isEmpty() ? tr("The journal database did not accept the changes.")
+                                      : tr("The journal database did not accept the changes: %1.").arg(why))
+                           + tr(" Your changes are still in the editor."));
         return false;
     }
     if (m_unsavedEntry.get() == m_journal)

@@ -87,7 +87,8 @@ void WindowJEdit::deletePage()
     }
     const auto answer = Seams::messageBox(
         {nullptr, QMessageBox::Question, QString(),
-         tr("Are you sure that you want to delete the following page : \n\n '") + m_pageTitles[slot] + tr("' \n"),
+         tr("Are you sure that you want to delete the following page : \n\n '") + Seams::elided(m_pageTitles[slot])
+             + tr("' \n"),
          tr("Note that this will PERMANENTLY DELETE THIS PAGE from the database. "),
          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)

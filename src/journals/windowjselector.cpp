@@ -1,4 +1,5 @@
 #include "journals/windowjselector.h"
+#include "journals/safetextdocument.h"
 #include "journals/toolparts.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
@@ -67,6 +68,7 @@ WindowJSelector::WindowJSelector(QWidget *opener)
     m_tree->setHeaderLabels({tr("Journal Date"), tr("Title"), tr("Type"), tr("Subtype"), tr("Categories")});
     m_preview = new QTextEdit(inner);
     m_preview->setReadOnly(true);
+    SafeTextDocument::install(m_preview); // pages name pictures by any file name
     grid->addWidget(outer, 0, 0);
     auto *row = new QHBoxLayout;
     row->addStretch();

@@ -3,6 +3,7 @@
 #include "app/dialoglogin.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
+#include "journals/safetextdocument.h"
 #include "journals/toolparts.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"
@@ -170,6 +171,7 @@ void WindowMgrJournals::initializeBigDayBox()
     m_bigDayBox = new QTextBrowser(this);
     m_bigDayBox->setObjectName(QStringLiteral("bigDayBox"));
     m_bigDayBox->setOpenLinks(false);
+    SafeTextDocument::install(m_bigDayBox); // its picture names any file
     renderBigDayBox(false);
 }
 
@@ -331,6 +333,7 @@ void WindowMgrJournals::initializeLayout()
     m_preview = new QTextEdit(m_tabs);
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setReadOnly(true);
+    SafeTextDocument::install(m_preview); // pages name pictures by any file name
     m_tabs->addTab(m_preview, tr("Preview"));
     m_tabs->addTab(initializeTagFilterGroup(), tr("Tag Filter"));
     m_tabs->addTab(advanced, tr("Advanced Filter"));

@@ -19,6 +19,16 @@ public:
     void setFavorite(bool favorite) { m_favorite = favorite; }
     bool phonesRetrieved() const { return m_phones.retrieved; }
     bool emailsRetrieved() const { return m_emails.retrieved; }
+    // The lists and slot groups whose last read failed.
+    QStringList unreadValues() const
+    {
+        QStringList unread = KvLinkedEntry<Self>::unreadValues();
+        if (m_phones.failed)
+            unread << QStringLiteral("phones");
+        if (m_emails.failed)
+            unread << QStringLiteral("e-mails");
+        return unread;
+    }
 
 protected:
     KvAddressBookEntry() = default;
@@ -27,7 +37,8 @@ protected:
         , m_notes(notes)
     { }
     // Slots 0 to 2. One read fills all three; a setter loads them first, so
-    // the slots it leaves alone keep their stored values.
+    // the slots it leaves alone keep their stored values. A failed read is
+    // tried again on the next use.
     QString phone(int slot) { return loaded(m_phones, &Self::fillPhones)[slot]; }
     void setPhone(int slot, const QString &value) { loaded(m_phones, &Self::fillPhones)[slot] = value; }
     QString email(int slot) { return loaded(m_emails, &Self::fillEmails)[slot]; }
@@ -37,14 +48,18 @@ private:
     struct Slots
     {
         bool retrieved = false;
+        bool failed = false;
         QString values[3];
     };
     using Fill = void (*)(Self *, QString &, QString &, QString &);
     QString *loaded(Slots &group, Fill fill)
     {
-        if (!group.retrieved)
+        if (!group.retrieved) {
+            const SqlExec::FailureWatch watch;
             fill(static_cast<Self *>(this), group.values[0], group.values[1], group.values[2]);
-        group.retrieved = true;
+            group.retrieved = watch.clean();
+            group.failed = !group.retrieved;
+        }
         return group.values;
     }
 

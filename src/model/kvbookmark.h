@@ -45,6 +45,11 @@ public:
     // True for exactly this category (children do not count).
     bool containsCategory(int categoryId);
     bool categoriesRetrieved() const { return m_categories.retrieved(); }
+    // The lists a save writes whose last read failed ("categories").
+    QStringList unreadValues() const
+    {
+        return m_categories.readFailed() ? QStringList{QStringLiteral("categories")} : QStringList();
+    }
     bool journalsRetrieved() const { return m_journals.retrieved(); }
     bool promptsRetrieved() const { return m_prompts.retrieved(); }
     // Entities that leave the cache leave the lists (null) or are replaced.

@@ -1,5 +1,6 @@
 #include "model/kvcontact.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
 
 KvContact::KvContact(int id, const QString &firstName, const QString &middleName, const QString &lastName,
                      const QString &title, const QString &relationship, const QString &company, const QString &notes,
@@ -32,9 +33,14 @@ void KvContact::setBirthday(const QDate &date)
 
 void KvContact::loadAddresses()
 {
-    if (!m_addressesRetrieved && gpBuf)
+    if (m_addressesRetrieved)
+        return;
+    const SqlExec::FailureWatch watch;
+    if (gpBuf)
         gpBuf->fillAddressesForContact(getId(), &m_address1, &m_address2);
-    m_addressesRetrieved = true;
+    // Read again next time when the read failed.
+    m_addressesRetrieved = watch.clean();
+    m_addressesFailed = !m_addressesRetrieved;
 }
 
 KvAddress *KvContact::getAddress1()

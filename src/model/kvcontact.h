@@ -43,6 +43,14 @@ public:
     KvAddress *getAddress1();
     KvAddress *getAddress2();
     bool addressesRetrieved() const { return m_addressesRetrieved; }
+    // The parts whose last read failed (lists, slots, "addresses").
+    QStringList unreadValues() const
+    {
+        QStringList unread = KvAddressBookEntry<KvContact>::unreadValues();
+        if (m_addressesFailed)
+            unread << QStringLiteral("addresses");
+        return unread;
+    }
 
     QString getPhoneHome() { return phone(0); }
     QString getPhoneCell() { return phone(1); }
@@ -67,6 +75,7 @@ private:
     void loadAddresses();
 
     bool m_addressesRetrieved = false;
+    bool m_addressesFailed = false;
     bool m_hasBirthday = false;
     QDate m_birthday{1000, 1, 1};
     QString m_firstName;

@@ -73,9 +73,27 @@ void KvJournal::loadContents()
 {
     if (m_contentsRetrieved)
         return;
+    const SqlExec::FailureWatch watch;
     if (gpBuf)
         gpBuf->fillJournalContent(this);
-    m_contentsRetrieved = true;
+    m_contentsRetrieved = watch.clean();
+    m_contentsFailed = !m_contentsRetrieved;
+}
+
+QStringList KvJournal::unreadValues() const
+{
+    QStringList unread;
+    if (m_contentsFailed)
+        unread << QStringLiteral("pages");
+    if (m_promptFailed)
+        unread << QStringLiteral("prompt");
+    if (m_tags.readFailed())
+        unread << QStringLiteral("tags");
+    if (m_categories.readFailed())
+        unread << QStringLiteral("categories");
+    if (m_bookmarks.readFailed())
+        unread << QStringLiteral("bookmarks");
+    return unread;
 }
 
 bool KvJournal::setPage(int index, const QString &title, const QString &description, const QString &content)
@@ -255,9 +273,15 @@ int KvJournal::getIdSubtype() const
 
 QString KvJournal::getPrompt()
 {
-    if (!m_promptRetrieved) {
-        if (gpBuf)
-            gpBuf->setJournalPrompt(this);
+    if (!m_promptRetrieved && gpBuf) {
+        const QString held = m_prompt;
+        const SqlExec::FailureWatch watch;
+        gpBuf->setJournalPrompt(this);
+        m_promptFailed = !watch.clean();
+        m_promptRetrieved = !m_promptFailed;
+        if (m_promptFailed)
+            m_prompt = held; // a failed read is no empty prompt
+    } else if (!m_promptRetrieved) {
         m_promptRetrieved = true;
     }
     return m_prompt;

@@ -2,6 +2,7 @@
 #include "model/kvlists.h"
 
 #include <QString>
+#include <QStringList>
 
 class KvBookmark;
 class KvCategory;
@@ -13,7 +14,10 @@ enum JournalSummaryType { JST_PROMPT = 0, JST_FIRST = 1, JST_CUSTOM = 2 };
 // One journal entry: title, date, summary, type and subtype, favourite flag,
 // writing prompt, up to ten rich-text pages, and its tags, categories and
 // bookmarks. The pages, the prompt and the three lists are not read with the
-// row: each is fetched through the cache the first time it is asked for.
+// row: each is fetched through the cache the first time it is asked for, and
+// counts as fetched only when its read succeeded. A part whose read failed is
+// read again when next asked for; until then it is listed by unreadValues,
+// and a save does not write it over the stored one.
 // A new entry carries id 0 until its first save gives it one.
 class KvJournal
 {
@@ -77,6 +81,9 @@ public:
     void setContentsRetrieved(bool retrieved) { m_contentsRetrieved = retrieved; }
     bool promptRetrieved() const { return m_promptRetrieved; }
     void setPromptRetrieved(bool retrieved) { m_promptRetrieved = retrieved; }
+    // The parts whose last read failed, by name ("pages", "prompt", "tags",
+    // "categories", "bookmarks"); empty when everything asked for was read.
+    QStringList unreadValues() const;
     bool tagsRetrieved() const { return m_tags.retrieved(); }
     void setTagsRetrieved(bool retrieved) { m_tags.setRetrieved(retrieved); }
     bool categoriesRetrieved() const { return m_categories.retrieved(); }
@@ -96,11 +103,13 @@ public:
 
     // ---- Other fields ----
     QString getPrompt(); // fetched once
-    // A prompt that was set is not fetched over.
+    // A prompt that was set is not fetched over; a stored prompt that could
+    // not be read stays unread all the same.
     void setPrompt(const QString &prompt)
     {
         m_prompt = prompt;
-        m_promptRetrieved = true;
+        if (!m_promptFailed)
+            m_promptRetrieved = true;
     }
     int getId() const { return m_id; }
     void setId(int id) { m_id = id; }
@@ -129,7 +138,9 @@ private:
     JournalSummaryType m_summaryType = JST_FIRST;
     bool m_favorite = false;
     bool m_contentsRetrieved = false;
+    bool m_contentsFailed = false;
     bool m_promptRetrieved = false;
+    bool m_promptFailed = false;
     int m_id = 0;
     int m_idSubtype = 0;
     int m_idType = 0;

@@ -26,6 +26,16 @@ public:
     bool containsCategory(int categoryId);
     bool bookmarksRetrieved() const { return m_bookmarks.retrieved(); }
     bool categoriesRetrieved() const { return m_categories.retrieved(); }
+    // The lists whose last read failed ("bookmarks", "categories").
+    QStringList unreadValues() const
+    {
+        QStringList unread;
+        if (m_bookmarks.readFailed())
+            unread << QStringLiteral("bookmarks");
+        if (m_categories.readFailed())
+            unread << QStringLiteral("categories");
+        return unread;
+    }
     // Entities that leave the cache leave the lists (null) or are replaced.
     void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by) { m_bookmarks.substitute(by); }
     void substituteCategories(const QHash<KvCategory *, KvCategory *> &by) { m_categories.substitute(by); }

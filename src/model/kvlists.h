@@ -1,4 +1,6 @@
 #pragma once
+#include "base/sqlexec.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -103,9 +105,14 @@ QString fullPath(const QString &name, int parentId, ParentOf parentOf)
 } // namespace KvLists
 
 // A lazily loaded association, child or collection list of an entity: its
-// getter fills it once through the cache's fill operation for the owner and
-// sets the retrieved flag whatever the fill found. Setters, clear and add
-// leave the flag alone, so a caller loads a list before it replaces it.
+// getter fills it through the cache's fill operation for the owner. The list
+// counts as retrieved only when every statement of the fill succeeded; a
+// fill that failed leaves it marked as failed (readFailed), and the next get
+// reads it again from an empty list, so that a failed read is never taken
+// for an empty list. Setters, clear and add leave the flags alone, so a
+// caller loads a list before it replaces it, and a list whose stored links
+// could not be read stays failed whatever was put into it (a save refuses to
+// write it over the stored links).
 template<class T>
 class KvLazyList
 {
@@ -114,15 +121,26 @@ public:
     QList<T *> *get(Fill fill)
     {
         if (!m_retrieved) {
+            if (m_failed)
+                m_items.clear(); // what a failed read left is no part of the stored list
+            const SqlExec::FailureWatch watch;
             fill();
-            m_retrieved = true;
+            m_retrieved = watch.clean();
+            m_failed = !m_retrieved;
         }
         return &m_items;
     }
     QList<T *> *items() { return &m_items; } // as it is, without filling
     const QList<T *> &items() const { return m_items; }
     bool retrieved() const { return m_retrieved; }
-    void setRetrieved(bool retrieved) { m_retrieved = retrieved; }
+    // Set by a read of a whole table for every list it filled.
+    void setRetrieved(bool retrieved)
+    {
+        m_retrieved = retrieved;
+        if (retrieved)
+            m_failed = false;
+    }
+    bool readFailed() const { return m_failed; }
     void add(T *e)
     {
         if (e)
@@ -133,5 +151,6 @@ public:
 
 private:
     bool m_retrieved = false;
+    bool m_failed = false;
     QList<T *> m_items;
 };

@@ -1,5 +1,6 @@
 #include "model/kvplace.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
 
 KvPlace::KvPlace(int id, const QString &name, const QString &notes)
     : KvAddressBookEntry(id, notes)
@@ -8,9 +9,14 @@ KvPlace::KvPlace(int id, const QString &name, const QString &notes)
 
 KvAddress *KvPlace::getAddress()
 {
-    if (!m_addressRetrieved && gpBuf)
-        gpBuf->fillAddressForPlace(getId(), &m_address);
-    m_addressRetrieved = true;
+    if (!m_addressRetrieved) {
+        const SqlExec::FailureWatch watch;
+        if (gpBuf)
+            gpBuf->fillAddressForPlace(getId(), &m_address);
+        // Read again next time when the read failed.
+        m_addressRetrieved = watch.clean();
+        m_addressFailed = !m_addressRetrieved;
+    }
     return &m_address;
 }
 

@@ -18,6 +18,14 @@ public:
     // The place's own address, which callers edit in place.
     KvAddress *getAddress();
     bool addressRetrieved() const { return m_addressRetrieved; }
+    // The parts whose last read failed (lists, slots, "address").
+    QStringList unreadValues() const
+    {
+        QStringList unread = KvAddressBookEntry<KvPlace>::unreadValues();
+        if (m_addressFailed)
+            unread << QStringLiteral("address");
+        return unread;
+    }
 
     QString getPhone1() { return phone(0); }
     QString getPhone2() { return phone(1); }
@@ -40,6 +48,7 @@ public:
 
 private:
     bool m_addressRetrieved = false;
+    bool m_addressFailed = false;
     QString m_name;
     KvAddress m_address;
 };

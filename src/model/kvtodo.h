@@ -98,6 +98,16 @@ public:
     QString getTagString();
     bool tagsRetrieved() const { return m_tags.retrieved(); }
     void setTagsRetrieved(bool retrieved) { m_tags.setRetrieved(retrieved); }
+    // The lists whose last read failed ("tags", "categories").
+    QStringList unreadValues() const
+    {
+        QStringList unread;
+        if (m_tags.readFailed())
+            unread << QStringLiteral("tags");
+        if (m_categories.readFailed())
+            unread << QStringLiteral("categories");
+        return unread;
+    }
     bool categoriesRetrieved() const { return m_categories.retrieved(); }
     void setCategoriesRetrieved(bool retrieved) { m_categories.setRetrieved(retrieved); }
     // The tag list as it is in memory, without loading it.

@@ -2,6 +2,7 @@
 #include "model/kvcategoryfood.h"
 #include "model/kvtagfood.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
 
 // Food rows are neither date, number, reference nor text fields: kind 0.
 RcMetaFood::RcMetaFood(int number, const QString &numberText, int foodGroup, const QString &longDescription,
@@ -57,9 +58,10 @@ QList<KvCategoryFood *> *RcMetaFood::getCats()
 QMap<QString, RcValueFoodNutrient *> *RcMetaFood::getFoodNutrients()
 {
     if (!m_nutrientsRetrieved) {
+        const SqlExec::FailureWatch watch;
         if (gpBuf)
             gpBuf->fillNutrientsForFood(this);
-        m_nutrientsRetrieved = true;
+        m_nutrientsRetrieved = watch.clean(); // read again next time otherwise
     }
     return &m_nutrients;
 }

@@ -24,6 +24,9 @@ int readPages(KvJournal *entry)
                        KvDbBuffer::dbdecode(row.textAt(0)));
         ++rows;
     }
+    // The pages of a failed read are no page count: the entry keeps its own.
+    if (!row.isOk())
+        return -1;
     entry->setPageCount(rows);
     return entry->getPageCount();
 }

@@ -11,6 +11,7 @@ extern const char *const kColumns;
 // stored form).
 KvJournal *journalFromRow(const RowReader &row);
 // Puts every stored page of the entry into its slot by page order and sets
-// the page count to the number of page rows (at most ten); returns it.
+// the page count to the number of page rows (at most ten); returns it, or -1
+// (the page count left as it was) when the pages could not be read.
 int readPages(KvJournal *entry);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "storage/entitykeeper.h"
+#include "base/sqlexec.h"
 
 #include <QMap>
 #include <QSet>
@@ -66,7 +67,9 @@ public:
     // Reads the whole kind, whatever the flag says. Replace reads into an
     // empty map: every entity it held leaves the cache, those read again for
     // a new object of their id. KeepCached leaves the entities already filed
-    // under the ids read in place. Returns the number of rows read.
+    // under the ids read in place. Returns the number of rows read. The kind
+    // counts as loaded only when the read succeeded: after a failure what
+    // was read stays filed and the next use reads the kind again.
     int loadWhole(LoadMode mode = Replace)
     {
         const Map oldMap = m_map;
@@ -76,8 +79,9 @@ public:
             m_map.clear();
             m_text.clear();
         }
+        const SqlExec::FailureWatch watch;
         const int rows = readAll ? readAll(m_map, m_text) : 0;
-        m_retrieved = true;
+        m_retrieved = watch.clean();
         QHash<T *, T *> replaced;
         QList<T *> left; // entities of the old map that leave the cache
         for (auto it = oldMap.cbegin(); it != oldMap.cend(); ++it) {

@@ -17,6 +17,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/cachetransaction.h"
 #include "storage/rcstores.h"
+#include "base/sqlexec.h"
 #include "base/tracelog.h"
 
 KvDbBuffer *gpBuf = nullptr;
@@ -53,6 +54,11 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
 
 KvDbBuffer::~KvDbBuffer() = default;
 
+QString KvDbBuffer::lastError() const
+{
+    return SqlExec::lastError(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
+}
+
 void KvDbBuffer::utilResetRetrievedFlags()
 {
     qCDebug(lcStorage) << "In KvDbBuffer::utilResetRetrievedFlags...";
@@ -76,9 +82,11 @@ bool KvDbBuffer::saveStartupValue(const QString &key, const QString &value)
 
 void KvDbBuffer::loadStartupValues(bool always)
 {
-    if (always || !m_startupValuesRetrieved)
+    if (always || !m_startupValuesRetrieved) {
+        const SqlExec::FailureWatch watch;
         m_fill.fillAllStartupValues(m_startupValueMap);
-    m_startupValuesRetrieved = true;
+        m_startupValuesRetrieved = watch.clean(); // read again next time otherwise
+    }
 }
 
 template<class Library>

@@ -65,6 +65,11 @@ public:
     // kind is read again on first use.
     void utilResetRetrievedFlags();
     int getRetiredCount() const { return m_keeper.retiredCount(); }
+    // Why the last failed operation failed: the journal database's error
+    // text of its last failed statement ("database is locked", "database or
+    // disk is full", "attempt to write a readonly database"), or what else
+    // refused it; for the informative text of a failure message.
+    QString lastError() const;
 
     // ---- Journal start-up values ----
     QString getStartupValue(const QString &key);
@@ -87,6 +92,10 @@ public:
     KvJournal *getJournal(int id);
     KvJournal *refreshJournalFromDB(int id);
     int fillJournalContent(KvJournal *entry);
+    // Stores the entry with its pages, prompt and lists. A stored entry
+    // whose stored values could not be read (unreadValues), or whose lists
+    // cannot be read now, is not saved: what the save would write in their
+    // place is not what is stored.
     bool saveJournalToDB(KvJournal *entry);
     bool deleteJournalEntry(int id);
     bool deleteAllJournalEntries();

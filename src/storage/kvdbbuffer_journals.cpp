@@ -7,6 +7,7 @@
 #include "storage/cachetransaction.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
 #include "storage/taguses.h"
 #include "base/tracelog.h"
 
@@ -89,11 +90,26 @@ void KvDbBuffer::dropRetiredLinks(KvJournal *entry)
 
 bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
 {
+    const QSqlDatabase db = QSqlDatabase::database();
+    SqlExec::clearLastError(db);
     // An entry deleted while a window still held it is not written again:
     // its id may already belong to a newer entry.
     if (!entry || m_keeper.wasDropped(entry))
         return false;
+    // What a failed read left is not what is stored: written over the
+    // stored values, it would erase them.
+    if (const QStringList unread = entry->unreadValues(); !unread.isEmpty() && entry->getId() > 0) {
+        SqlExec::setLastError(db, tr("The entry's stored %1 could not be read, so saving would replace them.")
+                                      .arg(unread.join(QStringLiteral(", "))));
+        return false;
+    }
+    // The lists never read are read now (the save replaces their rows).
+    const SqlExec::FailureWatch reads;
     dropRetiredLinks(entry);
+    entry->getPageContent(0);
+    entry->getPrompt();
+    if (!reads.clean())
+        return false;
     QList<KvTag *> newTags;
     for (KvTag *tag : *entry->getTags()) {
         if (tag && tag->getId() == -1)
@@ -108,7 +124,7 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
             m_tags.put(tag);
     }
     m_journals.put(entry);
-    if (!tx.commit())
+    if (!reads.clean() || !tx.commit())
         return false;
     // The entry keeps the bookmarks created for it, so the next save finds
     // them stored instead of creating them again.
@@ -176,6 +192,7 @@ bool KvDbBuffer::utilReorderJournalPages(int journalId, const QList<int> &order)
 QString KvDbBuffer::setJournalPrompt(KvJournal *entry)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::setJournalPrompt...";
+    // A failed read is noted (the entry tells it from an empty prompt).
     const QString prompt = m_get.getJournalPrompt(entry->getId());
     entry->setPrompt(prompt);
     return prompt;

@@ -13,6 +13,8 @@
 #include "model/kvprompt.h"
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
+#include "base/sqltransaction.h"
 #include "storage/librarytables.h"
 #include "base/tracelog.h"
 #include "storage/writevalues.h"
@@ -408,9 +410,12 @@ const QMap<int, KvLibraryPlace *> &KvDbBuffer::getAllPlaceLibraries()
 
 const QStringList &KvDbBuffer::getAllContactRelationships()
 {
-    if (!m_relationshipsRetrieved)
+    if (!m_relationshipsRetrieved) {
+        const SqlExec::FailureWatch watch;
+        m_relationships.clear();
         m_fill.fillAllContactRelationships(m_relationships);
-    m_relationshipsRetrieved = true;
+        m_relationshipsRetrieved = watch.clean(); // read again next time otherwise
+    }
     return m_relationships;
 }
 
@@ -780,9 +785,29 @@ bool KvDbBuffer::savePromptBookmarks(int promptId, const QList<KvBookmark *> *bo
            });
 }
 
+namespace {
+// Saves an item whose save rewrites lists and slots it reads lazily: refused
+// when one of them could not be read, before or during the save, so that a
+// failed read never replaces what is stored.
+template<class E, class Save>
+bool saveWhatWasRead(E *item, const char *kind, Save save)
+{
+    const QSqlDatabase db = QSqlDatabase::database();
+    SqlExec::clearLastError(db);
+    if (const QStringList unread = item->unreadValues(); !unread.isEmpty()) {
+        SqlExec::setLastError(db, QStringLiteral("The %1's stored %2 could not be read, so saving would replace them.")
+                                      .arg(QLatin1String(kind), unread.join(QStringLiteral(", "))));
+        return false;
+    }
+    const SqlExec::FailureWatch reads;
+    SqlTransaction tx(db);
+    return tx.isActive() && save() && reads.clean() && tx.commit();
+}
+}
+
 bool KvDbBuffer::saveBookmark(KvBookmark *bookmark)
 {
-    return bookmark && m_sql.saveBookmark(bookmark);
+    return bookmark && saveWhatWasRead(bookmark, "bookmark", [&] { return m_sql.saveBookmark(bookmark); });
 }
 
 bool KvDbBuffer::saveBookmarkCategories(int bookmarkId, const QList<KvCategory *> *categories)
@@ -801,12 +826,12 @@ bool KvDbBuffer::saveBookmarksForOwner(int ownerId, MainItemType kind, const QLi
 
 bool KvDbBuffer::saveContact(KvContact *contact)
 {
-    return contact && m_sql.saveContact(contact);
+    return contact && saveWhatWasRead(contact, "contact", [&] { return m_sql.saveContact(contact); });
 }
 
 bool KvDbBuffer::savePlace(KvPlace *place)
 {
-    return place && m_sql.savePlace(place);
+    return place && saveWhatWasRead(place, "place", [&] { return m_sql.savePlace(place); });
 }
 
 // ---- Deleting ----

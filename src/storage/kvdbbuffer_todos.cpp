@@ -6,6 +6,7 @@
 #include "model/kvtodoproject.h"
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
+#include "base/sqlexec.h"
 #include "storage/taguses.h"
 #include "base/tracelog.h"
 
@@ -102,6 +103,16 @@ bool KvDbBuffer::saveTodo(KvTodo *todo)
     // id may already belong to a newer to-do.
     if (!todo || m_keeper.wasDropped(todo))
         return false;
+    const QSqlDatabase db = QSqlDatabase::database();
+    SqlExec::clearLastError(db);
+    // What a failed read left is not what is stored: written over the
+    // stored links, it would erase them.
+    if (const QStringList unread = todo->unreadValues(); !unread.isEmpty() && todo->getId() > 0) {
+        SqlExec::setLastError(db, tr("The to-do's stored %1 could not be read, so saving would replace them.")
+                                      .arg(unread.join(QStringLiteral(", "))));
+        return false;
+    }
+    const SqlExec::FailureWatch reads;
     const int oldId = todo->getId();
     if (oldId < 1) {
         // Nothing is stored for it yet: its lists are what it holds in memory.
@@ -125,7 +136,7 @@ bool KvDbBuffer::saveTodo(KvTodo *todo)
     // Filed only once everything is written: a failed first save leaves the
     // to-do with its caller.
     m_todos.put(todo);
-    if (!tx.commit())
+    if (!reads.clean() || !tx.commit())
         return false;
     updateProjectLists(todo);
     return true;

@@ -89,8 +89,12 @@ int fillLinksForJournals(const QString &sql, const QMap<int, KvJournal *> &entri
             (entry->*add)(targetById.value(row.intAt(1)));
         ++rows;
     }
-    for (KvJournal *entry : std::as_const(byId))
-        (entry->*setRetrieved)(true);
+    // Lists a failed read left incomplete are read again, each on its own,
+    // when they are next asked for.
+    for (KvJournal *entry : std::as_const(byId)) {
+        if (row.isOk())
+            (entry->*setRetrieved)(true);
+    }
     return rows;
 }
 } // namespace

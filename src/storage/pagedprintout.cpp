@@ -1,5 +1,7 @@
 #include "storage/pagedprintout.h"
 
+#include "journals/safetextdocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -34,7 +36,8 @@ QString PagedPrintout::footerHtml(int page) const
 // A header or footer takes the height its text needs across the page.
 std::unique_ptr<QTextDocument> PagedPrintout::bandDocument(const QString &html, QPrinter *printer) const
 {
-    auto document = std::make_unique<QTextDocument>();
+    // Entries name pictures by any file name: loaded only from files that are safe to read.
+    auto document = std::make_unique<SafeTextDocument>();
     document->documentLayout()->setPaintDevice(printer);
     document->setHtml(html);
     document->setTextWidth(m_pageWidth);
@@ -63,7 +66,7 @@ int PagedPrintout::layOut(QPrinter *printer)
         m_headerHeight = m_footerHeight = 0;
         m_bodyHeight = pageHeight;
     }
-    m_body = std::make_unique<QTextDocument>();
+    m_body = std::make_unique<SafeTextDocument>();
     m_body->documentLayout()->setPaintDevice(printer);
     m_body->setHtml(m_bodyHtml);
     m_body->setPageSize(QSizeF(m_pageWidth, m_bodyHeight));

@@ -86,8 +86,10 @@ RowReader::RowReader(const QString &sql, const QVariantList &values)
         m_sqlite->ok = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_sqlite->statement, nullptr)
                            == SQLITE_OK
                        && m_sqlite->bind(values);
-        if (!m_sqlite->ok)
+        if (!m_sqlite->ok) {
             qCWarning(lcStorage) << "Statement failed:" << sql << sqlite3_errmsg(db);
+            SqlExec::noteFailure(QSqlDatabase::database(), QString::fromUtf8(sqlite3_errmsg(db)));
+        }
         return;
     }
     m_qt = std::make_unique<Qt>();
@@ -105,13 +107,19 @@ bool RowReader::next()
 {
     if (!isOk())
         return false;
-    if (!m_sqlite)
-        return m_qt->query.next();
+    if (!m_sqlite) {
+        if (m_qt->query.next())
+            return true;
+        if (SqlExec::noteStepFailure(m_qt->query))
+            m_qt->ok = false;
+        return false;
+    }
     const int rc = sqlite3_step(m_sqlite->statement);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE) {
         qCWarning(lcStorage) << "Statement failed:" << sqlite3_errmsg(m_sqlite->db);
+        SqlExec::noteFailure(QSqlDatabase::database(), QString::fromUtf8(sqlite3_errmsg(m_sqlite->db)));
         m_sqlite->ok = false;
     }
     return false;

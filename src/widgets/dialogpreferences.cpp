@@ -183,7 +183,9 @@ bool DialogPreferences::saveCurrentPageValues()
         saveStartupPage();
     if (m_writeFailed) {
         Seams::warning(this, windowTitle(), tr("Your preferences could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The journal database did not accept the change."));
+                       QMessageBox::NoButton,
+                       tr("The journal database did not accept the change. ")
+                           + (gpBuf ? gpBuf->lastError() : QString()));
     }
     return saved;
 }

@@ -10,7 +10,8 @@ namespace LinkOpener {
 bool openBookmark(QWidget *parent, const QUrl &url)
 {
     const auto answer = Seams::question(parent, QCoreApplication::translate("LinkOpener", "Open link"),
-                                        QCoreApplication::translate("LinkOpener", "Open %1 ?").arg(url.toString()),
+                                        QCoreApplication::translate("LinkOpener", "Open %1 ?")
+                                            .arg(Seams::elided(url.toString())),
                                         QMessageBox::Open | QMessageBox::Cancel);
     if (answer != QMessageBox::Open)
         return false;

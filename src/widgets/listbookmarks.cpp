@@ -136,7 +136,7 @@ void ListBookmarks::removeBookmark()
     if (row < 0)
         return;
     const QString name = item(row)->text();
-    const QString text = tr("Are you sure that you want to remove the '") + name
+    const QString text = tr("Are you sure that you want to remove the '") + Seams::elided(name)
                          + tr("' bookmark from being associated to the ")
                          + removalEnding(OwnerCallback::className(m_owner));
     const auto answer =

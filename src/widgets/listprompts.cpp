@@ -43,7 +43,8 @@ void ListPrompts::removePrompt()
     const QString text = item(row)->text();
     const int id = item(row)->data(Qt::UserRole).toInt();
     const auto answer = Seams::messageBox({this, QMessageBox::NoIcon, QString(),
-                                           tr("Are you sure that you want to remove the '") + text + tr("' prompt ?"),
+                                           tr("Are you sure that you want to remove the '") + Seams::elided(text)
+                                                               + tr("' prompt ?"),
                                            QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;

@@ -2,8 +2,10 @@
 // checking and changing passwords, listing writers.
 #include "appfixture.h"
 #include "seamrecorder.h"
+#include "testenvironment.h"
 #include "testmain.h"
 
+#include "app/journalfile.h"
 #include "app/passwordhash.h"
 
 #include <QListWidget>
@@ -66,7 +68,7 @@ private Q_SLOTS:
         QTest::newRow("separators") << QStringList() << "a/b\\c" << "a_b_c";
         QTest::newRow("parent folder") << QStringList() << "../evil" << "_evil";
         QTest::newRow("dots only") << QStringList() << ".." << "writer";
-        QTest::newRow("empty") << QStringList() << "" << "writer";
+        QTest::newRow("a dot between blanks") << QStringList() << "  .  " << "writer";
         QTest::newRow("system folder") << QStringList() << "System" << "system1";
     }
 
@@ -98,6 +100,59 @@ private Q_SLOTS:
         QVERIFY(!gpMaster->getUser(QStringLiteral("Ann")));
         QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(), 1);
         QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+    }
+
+    void namelessWriterIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "  ";
+        QTest::newRow("line break and tab") << "\n\t";
+    }
+
+    void namelessWriterIsRefused()
+    {
+        QFETCH(QString, name);
+        QVERIFY(!AppFixture::addWriter(name, QString()));
+        QCOMPARE(gpMaster->lastError(), QStringLiteral("A Writer needs a name."));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(), 0);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 1);
+        QVERIFY(!gpMaster->checkPassword(name, QString()));
+    }
+
+    // Password hashes, hints and journals are the writer's alone: the data
+    // folder 0700, every database file 0600, copies and backups included.
+    void filesAreTheWritersAlone()
+    {
+        const auto mode = [](const QString &path) {
+            // The mode bits only (the "user" flags say what this process may do).
+            return int(QFile::permissions(path)
+                       & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+                          | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+        };
+        const int folderMode = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const int fileMode = int(QFile::ReadOwner | QFile::WriteOwner);
+        // As an installer with a loose umask would have left them.
+        const auto loose = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(DataLocation::masterDbFile(), loose));
+        QVERIFY(QFile::setPermissions(DataLocation::dbFolder(), loose | QFile::ExeOwner | QFile::ExeGroup
+                                                                    | QFile::ExeOther));
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QVERIFY(createMasterConnection());
+        QCOMPARE(mode(DataLocation::masterDbFile()), fileMode);
+        QCOMPARE(mode(DataLocation::dbFolder()), folderMode);
+        QCOMPARE(mode(DataLocation::root()), folderMode);
+
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        const QString folder = DataLocation::writerFolder(ann->getDirPath());
+        QCOMPARE(mode(folder), folderMode);
+        QCOMPARE(mode(gpMaster->filePathFor(gpMaster->getDbInfo(2))), fileMode);
+        KvDbInfo *copy = gpMaster->createDatabase(QStringLiteral("Copy"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(copy);
+        QCOMPARE(mode(gpMaster->filePathFor(copy)), fileMode);
+        const QString backup = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
+        QVERIFY(JournalFile::copy(gpMaster->filePathFor(copy), backup, JournalFile::Overwrite::Replace));
+        QCOMPARE(mode(backup), fileMode);
     }
 
     void failedWriterRowLeavesNoDatabase()

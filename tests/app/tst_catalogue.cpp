@@ -210,19 +210,33 @@ private Q_SLOTS:
         QCOMPARE(dbinfoName(outside), QStringLiteral("Basic Database")); // the chosen file is untouched
     }
 
-    void externalFileThatIsMissingOrNoDatabaseIsNotAdded_data()
+    void externalFileThatIsNoJournalIsNotAdded_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: no file at all
-        QTest::newRow("missing") << QByteArray();
-        QTest::newRow("not a database") << QByteArray("just some text\n");
+        QTest::addColumn<QByteArray>("content"); // "none": no file at all; "tables": a database of other tables
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray("none") << "The file does not exist.";
+        QTest::newRow("empty file") << QByteArray() << "The file is empty: it is not a journal database.";
+        QTest::newRow("not a database") << QByteArray("just some text\n")
+                                        << "It cannot be read: file is not a database";
+        QTest::newRow("other tables") << QByteArray("tables")
+                                      << "It is not a journal database: it has no table \"startup\".";
     }
 
-    void externalFileThatIsMissingOrNoDatabaseIsNotAdded()
+    void externalFileThatIsNoJournalIsNotAdded()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside.jdb"));
-        if (!content.isEmpty()) {
+        if (content == "tables") {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                db.setDatabaseName(outside);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (content != "none") {
             QFile file(outside);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
@@ -230,8 +244,40 @@ private Q_SLOTS:
         SeamRecorder seams;
         QVERIFY(!gpMaster->createDatabase(QStringLiteral("X"), QString(), ann->getDirPath(), outside));
         QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(gpMaster->lastError(), QStringLiteral("The file \"%1\" cannot be added. %2").arg(outside, reason));
         QCOMPARE(metadbRows(3), 0);
         QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb")));
+        QCOMPARE(QFileInfo::exists(outside), content != "none"); // never created
+    }
+
+    // A nameless database could not be told from the others.
+    void emptyDatabaseNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("tab and line break") << "\t\n";
+    }
+
+    void emptyDatabaseNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("outside.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        SeamRecorder seams;
+        QVERIFY(!gpMaster->createDatabase(name, QString(), ann->getDirPath(), 2, -1));
+        QVERIFY(!gpMaster->createDatabase(name, QString(), ann->getDirPath(), outside));
+        QCOMPARE(seams.messageTexts(), (QStringList{QStringLiteral("A database needs a name \n"),
+                                                    QStringLiteral("A database needs a name \n")}));
+        QCOMPARE(metadbRows(3), 0);
+
+        KvDbInfo *mine = gpMaster->getDbInfo(2);
+        mine->setName(name);
+        QVERIFY(!gpMaster->saveDbInfo(mine));
+        QCOMPARE(mine->getName(), QStringLiteral("Database for Ann"));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT name FROM metadb WHERE dbid = 2")).toString(),
+                 QStringLiteral("Database for Ann"));
     }
 
     void savingWritesCatalogueRowAndOwnFile()
@@ -313,6 +359,9 @@ private Q_SLOTS:
         QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Ann two")}));
         gpMaster->loadDbInfo(&list, ben);
         QCOMPARE(AppFixture::texts(&list), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ben")}));
+        // What can be opened: never the model of new writers' databases.
+        gpMaster->loadOpenableDbInfo(&list, 3);
+        QCOMPARE(AppFixture::texts(&list), QStringList{QStringLiteral("Ann two")});
     }
 };
 

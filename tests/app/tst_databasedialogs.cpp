@@ -220,6 +220,9 @@ private Q_SLOTS:
         seams.fileAnswers << QStringList{target};
         trigger(&dialog, kBackup);
         QVERIFY(JournalFile::isReadableDatabase(target));
+        // The writer is told where the backup is.
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written \n")});
+        QVERIFY(seams.messages.first().informativeText.contains(target));
         QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("Tue, Feb 01, 2011 14:05:09"));
         QCOMPARE(line(&dialog, "backupLocationField")->text(), target);
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QStringLiteral("2011-02-01 14:05:09"));
@@ -227,6 +230,67 @@ private Q_SLOTS:
         list(&dialog)->setCurrentRow(1);
         list(&dialog)->setCurrentRow(2);
         QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("Tue, Feb 01, 2011 14:05:09"));
+    }
+
+    void managerBackupThatFailsSaysWhy()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        const QString nowhere = TestEnvironment::root() + QStringLiteral("/no such folder/backup.jdb");
+        seams.fileAnswers << QStringList{nowhere};
+        trigger(&dialog, kBackup);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("does not exist")));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // A database needs a name: an empty one is refused, and nothing changes.
+    void managerRefusesEmptyNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "    ";
+    }
+
+    void managerRefusesEmptyNames()
+    {
+        QFETCH(QString, name);
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        line(&dialog, "nameField")->setText(name);
+        SeamRecorder seams;
+        list(&dialog)->setCurrentRow(1); // the rename is saved on leaving
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("A database needs a name \n")});
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+        QCOMPARE(list(&dialog)->item(2)->text(), QStringLiteral("Travel"));
+
+        AppFixture::whenModal<QDialog>([name](QDialog *ask) {
+            ask->findChild<QLineEdit *>()->setText(name);
+            click(ask, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kCopy);
+        QCOMPARE(seams.messageTexts().last(), QStringLiteral("A database needs a name \n"));
+        QCOMPARE(seams.messages.size(), 2);
+        QCOMPARE(list(&dialog)->count(), 3);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 3);
+    }
+
+    // A name the writer gave may be as long as the writer likes: the question
+    // quotes it on one short line, so its buttons stay on the screen.
+    void managerQuestionElidesLongName()
+    {
+        KvDbInfo *travel = gpMaster->getDbInfo(3);
+        travel->setName(QString(10000, QLatin1Char('T')) + QStringLiteral("\n\n\nend"));
+        QVERIFY(gpMaster->saveDbInfo(travel));
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::No;
+        trigger(&dialog, kDelete);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("Are you sure that you want to delete the database of : \n\n'")
+                             + QString(80, QLatin1Char('T')) + QChar(0x2026) + QStringLiteral("' ? \n")});
     }
 
     void managerBackupNeverReplacesADatabase()
@@ -297,6 +361,27 @@ private Q_SLOTS:
         AppFixture::whenModal<DialogDbExternal>([](DialogDbExternal *external) { click(external, QStringLiteral("Cancel")); });
         trigger(&dialog, kAdd);
         QCOMPARE(list(&dialog)->count(), 4);
+        QCOMPARE(seams.messageTexts(), QStringList());
+    }
+
+    // The file stopped being a journal database between its choice and OK.
+    void managerAddSaysWhenFileIsNoJournal()
+    {
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        DialogDbManager dialog(nullptr, 0);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{outside};
+        AppFixture::whenModal<DialogDbExternal>([outside](DialogDbExternal *external) {
+            click(external, QStringLiteral("Select..."));
+            external->findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("Old journal"));
+            QFile::resize(outside, 0);
+            click(external, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kAdd);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be added \n")});
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("it is not a journal database")));
+        QCOMPARE(list(&dialog)->count(), 3);
     }
 
     void managerWithEmptyListDoesNothing()
@@ -341,20 +426,23 @@ private Q_SLOTS:
         QVERIFY(seams.messages.isEmpty());
     }
 
+    // Any file can be chosen: one that is no journal database is named with
+    // the reason at once, and not taken.
     void externalDialogWithFileThatIsNoJournal_data()
     {
-        QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
-        QTest::addColumn<int>("messages");
-        QTest::newRow("missing") << QByteArray() << 1;
-        QTest::newRow("not a journal") << QByteArray("plain text") << 0;
+        QTest::addColumn<QByteArray>("content"); // "missing": the file does not exist
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray("missing") << "The file does not exist.";
+        QTest::newRow("empty") << QByteArray() << "The file is empty: it is not a journal database.";
+        QTest::newRow("plain text") << QByteArray("plain text") << "It cannot be read: file is not a database";
     }
 
     void externalDialogWithFileThatIsNoJournal()
     {
         QFETCH(QByteArray, content);
-        QFETCH(int, messages);
+        QFETCH(QString, reason);
         const QString path = TestEnvironment::newTempPath(QStringLiteral("odd.jdb"));
-        if (!content.isEmpty()) {
+        if (content != "missing") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
@@ -364,23 +452,25 @@ private Q_SLOTS:
         SeamRecorder seams;
         seams.fileAnswers << QStringList{path};
         dialog.selectDbFile();
-        QCOMPARE(seams.messages.size(), messages);
-        if (messages)
-            QCOMPARE(seams.messages.first().title, QStringLiteral("Cannot open this database"));
-        QCOMPARE(dialog.getFilePath(), path);
-        QCOMPARE(dialog.getName(), QString());
-        QVERIFY(QFileInfo::exists(path) == !content.isEmpty()); // never created
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The file \"odd.jdb\" is not a journal database that can be added.")});
+        QCOMPARE(seams.messages.first().title, QStringLiteral("Not a journal database"));
+        QCOMPARE(seams.messages.first().informativeText, reason);
+        QCOMPARE(dialog.getFilePath(), QString());
+        QCOMPARE(dialog.getName(), QStringLiteral("typed before"));
+        QCOMPARE(QFileInfo::exists(path), content != "missing"); // never created
     }
 
     // ---- Database selection ----
 
+    // The model of new writers' databases is never offered.
     void selectionListsOtherDatabases()
     {
         DialogDbSelect dialog(nullptr, 2);
-        QCOMPARE(entries(&dialog), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Travel")}));
-        QCOMPARE(dialog.getChosenDatabase(), AppFixture::basicDatabase());
-        QCOMPARE(line(&dialog, "openField")->text(), QStringLiteral("Basic Database"));
-        list(&dialog)->setCurrentRow(1);
+        QCOMPARE(entries(&dialog), QStringList{QStringLiteral("Travel")});
+        QCOMPARE(dialog.getChosenDatabase(), gpMaster->getDbInfo(3));
+        QCOMPARE(line(&dialog, "openField")->text(), QStringLiteral("Travel"));
+        list(&dialog)->setCurrentRow(0);
         QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("Travel"));
         QCOMPARE(line(&dialog, "fileField")->text(), QStringLiteral("jnls0003.jdb"));
         QCOMPARE(text(&dialog)->toPlainText(), QStringLiteral("trips"));

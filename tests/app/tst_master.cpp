@@ -9,6 +9,7 @@
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
+#include "storage/sqlconnection.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -150,40 +151,100 @@ private Q_SLOTS:
     {
         QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
         QVERIFY(QFile::remove(DataLocation::masterDbFile()));
-        QVERIFY(!createMasterConnection());
+        QString problem;
+        QVERIFY(!createMasterConnection(&problem));
+        QCOMPARE(problem, QString());
         QVERIFY(!QFile::exists(DataLocation::masterDbFile())); // not made empty
     }
 
+    // A damaged master database must not pass for one without writers.
+    void damagedMasterDatabaseSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "tables": the user table dropped
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty") << QByteArray() << "The file is empty.";
+        QTest::newRow("damaged") << QByteArray(8192, '\x5a') << "It cannot be read: file is not a database";
+        QTest::newRow("writers missing") << QByteArray("tables")
+                                         << "It is not the master database: it has no table \"user\".";
+    }
+
+    void damagedMasterDatabaseSaysWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        QVERIFY(AppFixture::freshInstall());
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
+        if (content == "tables") {
+            QSqlDatabase db = SqlConnection::open(QStringLiteral("drop"), DataLocation::masterDbFile());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE user")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+        } else {
+            QFile file(DataLocation::masterDbFile());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content);
+        }
+        QString found;
+        QVERIFY(!createMasterConnection(&found));
+        QCOMPARE(found, problem);
+    }
+
+    // A file that cannot be used is named with the reason, and the switch
+    // leaves the open database open (at start-up the program ends instead).
     void connectionRefusalsKeepOpenDatabase_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason"); // empty: no message
         QTest::newRow("no record") << "null" << "";
-        QTest::newRow("file missing") << "missing" << "Unable to establish a database connection.\nClick Cancel to exit.";
-        QTest::newRow("writer folder missing") << "folder"
-                                               << "Unable to establish a database connection.\nClick Cancel to exit.";
+        QTest::newRow("file missing") << "missing" << "The file does not exist.";
+        QTest::newRow("writer folder missing") << "folder" << "The file does not exist.";
+        QTest::newRow("empty file") << "empty" << "The file is empty: it is not a journal database.";
+        QTest::newRow("damaged file") << "damaged" << "It cannot be read: file is not a database";
+        QTest::newRow("journal tables missing") << "tables"
+                                                << "It is not a journal database: it has no table \"jnls\".";
     }
 
     void connectionRefusalsKeepOpenDatabase()
     {
         QFETCH(QString, failure);
-        QFETCH(QString, message);
+        QFETCH(QString, reason);
         QVERIFY(AppFixture::freshInstall());
         KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
         KvDbInfo *copy = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), 2, -1);
         KvDbInfo *target = copy;
+        const QString file = gpMaster->filePathFor(copy);
         if (failure == QLatin1String("null"))
             target = nullptr;
         if (failure == QLatin1String("missing"))
-            QVERIFY(QFile::remove(gpMaster->filePathFor(copy)));
+            QVERIFY(QFile::remove(file));
         if (failure == QLatin1String("folder"))
             ann->setDirPath(QStringLiteral("gone"));
+        if (failure == QLatin1String("empty") || failure == QLatin1String("damaged")) {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (failure == QLatin1String("damaged"))
+                damaged.write(QByteArray(4096, '\x5a'));
+        }
+        if (failure == QLatin1String("tables")) {
+            QSqlDatabase db = SqlConnection::open(QStringLiteral("drop"), file);
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE jnls")));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+        }
         SeamRecorder seams;
         QVERIFY(!createConnection(target));
-        QCOMPARE(seams.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-        if (!message.isEmpty()) {
+        QCOMPARE(seams.messageTexts(),
+                 reason.isEmpty() ? QStringList()
+                                  : QStringList{QStringLiteral("Unable to establish a database connection.")});
+        if (!reason.isEmpty()) {
             QCOMPARE(seams.messages.first().title, QStringLiteral("Cannot open database"));
-            QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+            QCOMPARE(seams.messages.first().informativeText,
+                     QStringLiteral("The journal database \"%1\" cannot be used. %2 The database that is open "
+                                    "stays open.")
+                         .arg(gpMaster->filePathFor(copy), reason));
         }
         // Ann's first database is still the open one, and no file was made.
         QSqlQuery q(QSqlDatabase::database());
@@ -199,11 +260,23 @@ private Q_SLOTS:
         KvDbInfo orphan(9, 77, QStringLiteral("x"), QString(), QStringLiteral("jnls0009.jdb"), QString(), QString(),
                         QString(), false);
         SeamRecorder seams;
-        QVERIFY(!createConnection(&orphan));
+        QVERIFY(!createConnection(&orphan, ConnectionUse::Startup));
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Unable to determine current Writer.\nClick Cancel to exit.")});
-        // The Basic Database belongs to no writer: it opens from its own folder.
-        QVERIFY(createConnection(AppFixture::basicDatabase()));
-        QCOMPARE(seams.messages.size(), 1);
+    }
+
+    // Whatever were written into the model of new writers' databases would be
+    // in every new writer's database: it never becomes the open database.
+    void basicDatabaseIsNeverOpened()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        SeamRecorder seams;
+        QVERIFY(!createConnection(AppFixture::basicDatabase()));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Unable to establish a database connection.")});
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("\"Basic Database\"")));
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ann"));
     }
 
     void anotherOwnersDatabaseOpensFromOwnersFolder()

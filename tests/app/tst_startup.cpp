@@ -315,18 +315,72 @@ private Q_SLOTS:
         QCOMPARE(KV_APP_MN, !KV_APP_VL);
     }
 
-    void unopenableJournalStillStarts()
+    // The message says "Click Cancel to exit": the program ends, and nothing
+    // shows the journal that could not be opened as an empty one.
+    void unopenableJournalEndsTheStart_data()
     {
+        QTest::addColumn<QByteArray>("content"); // "missing": the file is removed
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray("missing") << "The file does not exist.";
+        QTest::newRow("empty") << QByteArray() << "The file is empty: it is not a journal database.";
+        QTest::newRow("damaged") << QByteArray(4096, '\x17') << "It cannot be read: file is not a database";
+    }
+
+    void unopenableJournalEndsTheStart()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QVERIFY(AppFixture::freshInstall());
         KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
-        QVERIFY(QFile::remove(gpMaster->filePathFor(gpMaster->getDbInfo(ann->getDefaultDbId()))));
+        const QString file = gpMaster->filePathFor(gpMaster->getDbInfo(ann->getDefaultDbId()));
+        if (content == "missing") {
+            QVERIFY(QFile::remove(file));
+        } else {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(content);
+        }
         logInWhenAsked(QStringLiteral("Ann"), QStringLiteral("pw"));
         SeamRecorder seams;
-        QCOMPARE(startMeridane(), 0);
+        QCOMPARE(startMeridane(), -1);
         QCOMPARE(seams.messageTexts(),
                  QStringList{QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit.")});
-        // No start-up values could be read: both managers open.
-        QCOMPARE(visibleWindowTitles(), (QStringList{"Journal Manager", "To-Do Lists"}));
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database \"%1\" cannot be used. %2").arg(file, reason));
+        QCOMPARE(visibleWindowTitles(), QStringList());
+        QCOMPARE(QFileInfo::exists(file), content != "missing"); // nothing made in its place
+    }
+
+    // Read as a master database without writers, a damaged file used to
+    // answer every login with "Invalid password for this Writer".
+    void damagedMasterDatabaseEndsTheStart()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
+        {
+            QFile master(DataLocation::masterDbFile());
+            QVERIFY(master.open(QIODevice::ReadWrite));
+            master.write(QByteArray(100, '\0')); // the header is gone
+        }
+        bool loginShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&loginShown] {
+            if (auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget())) {
+                loginShown = true;
+                login->reject();
+            }
+        });
+        watch.start(10);
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), -1);
+        QVERIFY(!loginShown);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The master database cannot be read.\nClick Cancel to exit.")});
+        QVERIFY(seams.messages.first().informativeText.contains(DataLocation::masterDbFile()));
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("file is not a database")));
     }
 };
 

@@ -207,6 +207,9 @@ private Q_SLOTS:
         QTest::newRow("both: mismatch first") << "ann" << "pw" << "px" << "Passwords do not match \n";
         QTest::newRow("first database name taken") << "Taken" << "pw" << "pw"
                                                     << "There is already a database by this name \n";
+        // A nameless writer could log in with nothing at all.
+        QTest::newRow("empty name") << "" << "" << "" << "A Writer needs a name \n";
+        QTest::newRow("name of blanks") << "   " << "pw" << "pw" << "A Writer needs a name \n";
     }
 
     void addWriterRefusals()
@@ -230,17 +233,18 @@ private Q_SLOTS:
         QCOMPARE(dialog.getName(), name);
     }
 
-    void addWriterWithEmptyNameAndPasswords()
+    void addWriterWithEmptyPasswordsAndNameThatMakesNoFolderName()
     {
         DialogAddUser dialog;
         QCOMPARE(dialog.getDbSource(), AppFixture::basicDatabase());
         dialog.show();
+        fillForm(&dialog, QStringLiteral("..."), QString(), QString());
         click(&dialog, QStringLiteral("OK"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialog.getUser());
-        QCOMPARE(dialog.getUser()->getLoginName(), QString());
+        QCOMPARE(dialog.getUser()->getLoginName(), QStringLiteral("..."));
         QCOMPARE(dialog.getUser()->getDirPath(), QStringLiteral("writer"));
-        QVERIFY(gpMaster->checkPassword(QString(), QString()));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("..."), QString()));
     }
 
     void addWriterWithoutBasicDatabaseSaysSo()

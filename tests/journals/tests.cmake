@@ -8,3 +8,5 @@ meridane_add_test(tst_entrypages SOURCES journals/tst_entrypages.cpp journals/en
 meridane_add_test(tst_windowmgrjournals SOURCES journals/tst_windowmgrjournals.cpp journals/managerfixture.h LABELS journals)
 meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)
 meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
+meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h LABELS journals)
+meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h LABELS journals)

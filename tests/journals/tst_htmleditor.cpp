@@ -224,11 +224,12 @@ private Q_SLOTS:
         QVERIFY(m_first->isModified());
         QCOMPARE(bodyText(m_first), text);
 
-        // Text goes through the scratch file, as UTF-8.
+        // Text goes through the page's private scratch file, as UTF-8.
         QVERIFY(m_first->loadHtml(QStringLiteral("<p>%1 again</p>").arg(text)));
-        QCOMPARE(m_first->currentFileName(), QStringLiteral("jtmp.html"));
+        QCOMPARE(m_first->currentFileName(), pageOf(m_first)->scratchFilePath());
+        QCOMPARE(m_first->windowTitle(), QStringLiteral("jtmp.html[*] - HTML Editor"));
         QVERIFY(!m_first->isModified());
-        const QByteArray scratch = readAll(QDir::current().absoluteFilePath(QStringLiteral("jtmp.html")));
+        const QByteArray scratch = readAll(m_first->currentFileName());
         QVERIFY(scratch.startsWith(Bom));
         QVERIFY(scratch.contains(text.toUtf8()));
         QVERIFY(m_first->getContent().contains(text + QLatin1String(" again")));
@@ -358,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(show(m_first, QStringLiteral("<p>kept</p>")));
         m_first->setModified(true);
         QVERIFY(!m_first->fileSaveAs());
-        QCOMPARE(m_first->currentFileName(), QStringLiteral("jtmp.html"));
+        QCOMPARE(m_first->currentFileName(), pageOf(m_first)->scratchFilePath());
         QVERIFY(m_first->isModified());
 
         // Without a file name, Save asks for one.
@@ -378,19 +379,14 @@ private Q_SLOTS:
         seams.fileAnswers.enqueue({TestEnvironment::newTempPath(QStringLiteral("missing/folder/page.htm"))});
         QVERIFY(!m_first->fileSaveAs());
         QVERIFY(m_first->isModified());
-        QCOMPARE(m_first->currentFileName(), QStringLiteral("jtmp.html"));
+        QCOMPARE(m_first->currentFileName(), pageOf(m_first)->scratchFilePath());
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
 
         // A page too large to show without the scratch file fails to load.
-        const QString folder = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("jtmp.html")));
-        const QString workDir = QDir::currentPath();
-        QDir::setCurrent(folder);
         HtmlEditor broken;
-        const bool loaded = broken.loadHtml(QString(3 * 1024 * 1024, QLatin1Char('x')));
-        QDir::setCurrent(workDir);
-        QVERIFY(!loaded);
+        QVERIFY(QDir().mkdir(pageOf(&broken)->scratchFilePath())); // a folder in the file's place
+        QVERIFY(!broken.loadHtml(QString(3 * 1024 * 1024, QLatin1Char('x'))));
         bool ok = true;
         QVERIFY(broken.getContent(&ok).isNull());
         QVERIFY(!ok);

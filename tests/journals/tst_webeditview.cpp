@@ -1,16 +1,41 @@
 // The editable web page of the HTML editor: synchronous reads over the web
-// engine, loading through the scratch file, commands, find, zoom and links.
+// engine, loading through a private scratch file, commands, find, zoom and
+// links.
 #include "testenvironment.h"
 #include "testmain.h"
 
 #include "journals/pagescript.h"
+#include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QProcess>
 #include <QWebEngineView>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(WebEditView::FindFlags)
+
+namespace {
+
+// The permission bits of a file or folder (-1: it is not there).
+int modeOf(const QString &path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Set for the child process of scratchFolderGoesWithTheProgram().
+const char ChildVariable[] = "MERIDANE_SCRATCH_CHILD";
+
+} // namespace
 
 class TestWebEditView : public QObject
 {
@@ -105,18 +130,93 @@ private Q_SLOTS:
         QCOMPARE(view.runScript(QStringLiteral("document.designMode")).toString(), QStringLiteral("off"));
     }
 
-    void loadsThroughTheScratchFile()
+    // The page goes to the engine through a file of this view's own, in a
+    // folder that only this account can enter, never the working folder.
+    void loadsThroughAPrivateScratchFile()
     {
         QVERIFY(load(QStringLiteral("<p>scratch</p>")));
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("jtmp.html"));
+        const QString path = m_view->scratchFilePath();
+        QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("jtmp.html"));
         QCOMPARE(m_view->url(), QUrl::fromLocalFile(path));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = readAll(path);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.contains("<meta charset=\"utf-8\"><p>scratch</p>"));
         QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
         QVERIFY(m_view->toHtml().contains(QStringLiteral("<p>scratch</p>")));
+
+        QVERIFY(!QFileInfo::exists(QDir::current().absoluteFilePath(QStringLiteral("jtmp.html"))));
+        QVERIFY(!path.startsWith(QDir::currentPath() + QLatin1Char('/')));
+        const QString folder = ScratchFolder::path();
+        QVERIFY(path.startsWith(folder + QLatin1Char('/')));
+        QVERIFY(folder.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(QFileInfo(path).absolutePath()), 0700);
+    }
+
+    // Two editors never hand their pages over through one file.
+    void twoViewsUseTwoFiles()
+    {
+        WebEditView first;
+        WebEditView second;
+        QVERIFY(first.loadHtml(QStringLiteral("<p>first page</p>")));
+        QVERIFY(second.loadHtml(QStringLiteral("<p>second page</p>")));
+        QVERIFY(first.scratchFilePath() != second.scratchFilePath());
+        QVERIFY(readAll(first.scratchFilePath()).contains("first page"));
+        QVERIFY(readAll(second.scratchFilePath()).contains("second page"));
+
+        // Loads that alternate still show each view its own page.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(first.loadHtml(QStringLiteral("<p>first %1</p>").arg(i)));
+            QVERIFY(second.loadHtml(QStringLiteral("<p>second %1</p>").arg(i)));
+            QVERIFY(first.toHtml().contains(QStringLiteral("<p>first %1</p>").arg(i)));
+            QVERIFY(second.toHtml().contains(QStringLiteral("<p>second %1</p>").arg(i)));
+        }
+    }
+
+    void viewRemovesItsFileWhenItGoes()
+    {
+        QString path;
+        {
+            WebEditView view;
+            QVERIFY(view.loadHtml(QStringLiteral("<p>short-lived</p>")));
+            path = view.scratchFilePath();
+            QVERIFY(QFile::exists(path));
+        }
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
+        QVERIFY(QFileInfo::exists(ScratchFolder::path())); // other views still use it
+    }
+
+    // A program that loaded a page leaves no scratch folder behind when it
+    // ends. Run in a child process: this test program itself, running only
+    // childLoadsAPage().
+    void scratchFolderGoesWithTheProgram()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(ChildVariable), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childLoadsAPage")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 0, qPrintable(output));
+        static const QRegularExpression line(QStringLiteral("SCRATCH FOLDER: (\\S+)"));
+        const QRegularExpressionMatch match = line.match(output);
+        QVERIFY2(match.hasMatch(), qPrintable(output));
+        const QString folder = match.captured(1);
+        QVERIFY(folder.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // The child's part of scratchFolderGoesWithTheProgram().
+    void childLoadsAPage()
+    {
+        if (qEnvironmentVariableIsEmpty(ChildVariable))
+            QSKIP("runs only as the child of scratchFolderGoesWithTheProgram");
+        QVERIFY(load(QStringLiteral("<p>child</p>")));
+        QVERIFY(QFileInfo::exists(ScratchFolder::path()));
+        std::printf("SCRATCH FOLDER: %s\n", qPrintable(ScratchFolder::path()));
+        std::fflush(stdout);
     }
 
     void keepsTextAsUtf8_data()
@@ -173,14 +273,16 @@ private Q_SLOTS:
 
     void loadsFromMemoryWhenTheScratchFileCannotBeWritten()
     {
-        const QString folder = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
-        QVERIFY(QDir(folder).mkdir(QStringLiteral("jtmp.html"))); // a folder in the file's place
-        const QString workDir = QDir::currentPath();
-        QDir::setCurrent(folder);
+        // A folder in the file's place.
+        const QString path = m_view->scratchFilePath();
+        QFile::remove(path);
+        QVERIFY(QDir().mkdir(path));
         const bool loaded = load(QStringLiteral("<p>from memory ü</p>"));
         WebEditView fresh;
+        QVERIFY(QDir().mkdir(fresh.scratchFilePath()));
         const bool loadedTooLarge = fresh.loadHtml(QString(3 * 1024 * 1024, QLatin1Char('x')));
-        QDir::setCurrent(workDir);
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(QDir().rmdir(fresh.scratchFilePath()));
         QVERIFY(loaded);
         QCOMPARE(bodyText(), QStringLiteral("from memory ü"));
         QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));

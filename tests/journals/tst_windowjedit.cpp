@@ -3,6 +3,7 @@
 // fields, the stored geometry and the one editor per entry.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
+#include "testdatabases.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
@@ -488,6 +489,10 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
         QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be saved."));
+        // The database's own words say why.
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: refused. Your changes are still "
+                                "in the editor."));
         QVERIFY(window->isEntryModified());
         QVERIFY(!FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                      .toString()
@@ -502,6 +507,51 @@ private Q_SLOTS:
         QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                     .toString()
                     .contains(QStringLiteral("first typed")));
+        QVERIFY(close(window));
+    }
+
+    // Parts of the entry that could not be read when the window opened
+    // (another program held the database) are not stored over: the save is
+    // refused until they are read, and then they join the writer's changes.
+    void unreadPartsAreNeverSavedOver()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")}, JST_FIRST,
+                                  QStringLiteral("Stored prompt"));
+        KvJournal *stored = gpBuf->getJournal(id);
+        auto *tag = new KvTag;
+        tag->setText(QStringLiteral("stored-tag"));
+        QList<KvTag *> tags{tag};
+        stored->getTags();
+        stored->setTags(&tags);
+        QVERIFY(gpBuf->saveJournalToDB(stored));
+        m_cache->reopen();
+        gpBuf->getJournal(id); // listed by the manager before the database was held
+        QVERIFY(TestDatabases::waitBrieflyForLocks());
+        TestDatabases::ExclusiveLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+
+        QPointer<WindowJEdit> window = open(id);
+        QCOMPARE(m_seams->messageTexts(), QStringList{QStringLiteral("Part of this journal entry could not be read.")});
+        QCOMPARE(child<QTextEdit>(window, "promptEdit")->toPlainText(), QString());
+        auto *shownTags = child<ListTags>(window, "listTags");
+        QCOMPARE(shownTags->count(), 0);
+        shownTags->addTag(QStringLiteral("added"));
+
+        QVERIFY(!window->saveJournal()); // still held
+        QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry could not be saved."));
+        QVERIFY(m_seams->messages.last().informativeText.contains(QLatin1String("could not be read")));
+        lock.release();
+        QVERIFY(!window->saveJournal()); // read now: shown before it is stored
+        QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry was not saved yet."));
+        QCOMPARE(child<QTextEdit>(window, "promptEdit")->toPlainText(), QStringLiteral("Stored prompt"));
+        QCOMPARE(rowTexts(*shownTags), (QStringList{QStringLiteral("stored-tag"), QStringLiteral("added")}));
+        QVERIFY(window->isEntryModified());
+
+        QVERIFY(window->saveJournal());
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = %1").arg(id))
+                     .toString(),
+                 QStringLiteral("Stored prompt"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag WHERE jnl_id = %1").arg(id)), 2);
         QVERIFY(close(window));
     }
 

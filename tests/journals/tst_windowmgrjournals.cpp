@@ -659,8 +659,12 @@ private Q_SLOTS:
         SeamRecorder seams;
         chooseDatabaseWhenAsked(QStringLiteral("Second"));
         manager->openDatabase();
-        QCOMPARE(seams.messageTexts(),
-                 QStringList{"Unable to establish a database connection.\nClick Cancel to exit."});
+        // Nothing ends: the message names the file and says the open database stays.
+        QCOMPARE(seams.messageTexts(), QStringList{"Unable to establish a database connection."});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database \"%1\" cannot be used. The file does not exist. The database "
+                                "that is open stays open.")
+                     .arg(gpMaster->filePathFor(second)));
         QCOMPARE(gpMaster->getCurrentDbInfo(), first);
         QCOMPARE(shown(manager), allTitles());
         manager->refreshView(true);

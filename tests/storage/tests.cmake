@@ -14,3 +14,4 @@ meridane_add_test(tst_bookmarklibraries SOURCES storage/tst_bookmarklibraries.cp
 meridane_add_test(tst_contactsplaces SOURCES storage/tst_contactsplaces.cpp LABELS storage DATA)
 meridane_add_test(tst_documentprinting SOURCES storage/tst_documentprinting.cpp LABELS storage)
 meridane_add_test(tst_journallists SOURCES storage/tst_journallists.cpp LABELS storage)
+meridane_add_test(tst_failedreads SOURCES storage/tst_failedreads.cpp LABELS storage DATA)

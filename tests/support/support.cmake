@@ -33,3 +33,13 @@ set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMA
 target_link_libraries(meridane_testsupport PUBLIC meridane_testsupport_data meridane_gui)
 target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_GUI} <QtTest/QtTest>)
 meridane_target_rules(meridane_testsupport)
+
+# The second program of the tests of shared data (see dbhelper.cpp). A test
+# that runs it calls meridane_use_dbhelper(<test>).
+add_executable(meridane_dbhelper ${_support}/dbhelper.cpp)
+target_link_libraries(meridane_dbhelper PRIVATE meridane_testsupport)
+meridane_target_rules(meridane_dbhelper)
+function(meridane_use_dbhelper test)
+  target_compile_definitions(${test} PRIVATE MERIDANE_DBHELPER="$<TARGET_FILE:meridane_dbhelper>")
+  add_dependencies(${test} meridane_dbhelper)
+endfunction()

@@ -2,11 +2,13 @@
 #include "testenvironment.h"
 
 #include "base/datalocation.h"
+#include "storage/sqlconnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 bool copyFresh(const QString &from, const QString &to)
@@ -35,15 +37,45 @@ QString openFreshJournal()
 bool openJournal(const QString &path)
 {
     closeJournal();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    return db.open();
+    // As the program opens it: read-write, never created, waiting for locks.
+    return SqlConnection::open(QString(), path).isOpen();
 }
 
 void closeJournal()
 {
     if (QSqlDatabase::contains())
         QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
+}
+
+namespace {
+const QString kLockConnection = QStringLiteral("exclusiveLock");
+}
+
+ExclusiveLock::ExclusiveLock(const QString &file)
+{
+    QSqlDatabase db = SqlConnection::open(kLockConnection, file);
+    QSqlQuery q(db);
+    m_held = db.isOpen() && q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+}
+
+ExclusiveLock::~ExclusiveLock() { release(); }
+
+void ExclusiveLock::release()
+{
+    if (!QSqlDatabase::contains(kLockConnection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kLockConnection, false);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kLockConnection);
+    m_held = false;
+}
+
+bool waitBrieflyForLocks()
+{
+    return QSqlQuery(QSqlDatabase::database()).exec(QStringLiteral("PRAGMA busy_timeout = 50"));
 }
 
 bool installData()

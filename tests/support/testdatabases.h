@@ -14,6 +14,25 @@ QString openFreshJournal();
 bool openJournal(const QString &path);
 void closeJournal();
 
+// A second connection on a database file holding an exclusive transaction:
+// no other connection can read the file until it is released.
+class ExclusiveLock
+{
+public:
+    explicit ExclusiveLock(const QString &file);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+    bool isHeld() const { return m_held; }
+    void release();
+
+private:
+    bool m_held = false;
+};
+// Lets the open journal database's connection wait only briefly for a lock
+// (tests that hold one on purpose).
+bool waitBrieflyForLocks();
+
 // Installs the two files without opening anything; false if a copy failed.
 bool installData();
 }

@@ -312,6 +312,52 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark")), 2); // stored links untouched
     }
 
+    // ---- A writer's text in questions ----
+
+    // One short line, whatever the writer wrote: a 10,000-letter title made a
+    // question 2,256 pixels tall, with its buttons off the screen.
+    void writerTextIsElided_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("short") << "A title" << "A title";
+        QTest::newRow("80 letters") << QString(80, QLatin1Char('a')) << QString(80, QLatin1Char('a'));
+        QTest::newRow("81 letters") << QString(81, QLatin1Char('a')) << QString(80, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("10,000 letters") << QString(10000, QLatin1Char('b')) << QString(80, QLatin1Char('b')) + ellipsis;
+        QTest::newRow("line breaks and tabs") << "one\ntwo\r\nthree\tfour" << "one two  three four";
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b") << "a b";
+        const QString clef = QStringLiteral("\U0001D11E"); // two code units
+        QTest::newRow("letter of two code units at the cut")
+            << QString(79, QLatin1Char('c')) + clef + clef << QString(79, QLatin1Char('c')) + clef + ellipsis;
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void writerTextIsElided()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(Seams::elided(text), shown);
+    }
+
+    void bookmarkQuestionElidesLongName()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name, url_value, "
+                                                "url_description, favorite) VALUES (1, '%1', '', '', 0)")
+                                     .arg(QString(10000, QLatin1Char('n')))));
+        SeamRecorder seams;
+        fake::WindowJEdit owner;
+        ListBookmarks list(&owner, BD_JOURNAL);
+        list.addBookmarkItem(cache->getBookmark(1));
+        list.setCurrentRow(0);
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        list.removeBookmark();
+        QCOMPARE(seams.messages.first().text,
+                 QStringLiteral("Are you sure that you want to remove the '") + QString(80, QLatin1Char('n'))
+                     + QChar(0x2026) + QStringLiteral("' bookmark from being associated to the journal entry ?"));
+    }
+
     void choosingABookmarkOpensAPickerEachTime()
     {
         fake::WindowPrompts owner;

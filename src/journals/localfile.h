@@ -1,0 +1,25 @@
+#pragma once
+// Local files that a page or a preview may show: regular files (after
+// following links) of bounded size. A device such as /dev/zero, a FIFO, a
+// folder or a huge sparse file is refused, so a picture named in a page can
+// neither block the program nor fill its memory.
+#include <QByteArray>
+#include <QString>
+
+namespace LocalFile {
+
+constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+
+// Whether path names a regular file of at most maxBytes. A check before a
+// load by someone else (the web engine); read() checks again as it opens.
+bool isLoadable(const QString &path, qint64 maxBytes = MaxBytes);
+
+// Reads a loadable file whole into *bytes. Only a path that names a regular
+// file is opened, without waiting (a FIFO put in its place meanwhile never
+// blocks the caller), and the open file is checked again, so a file swapped
+// for a device after the check is refused as well; so is a file that grows
+// past maxBytes while it is read. False, with *bytes emptied, when the file
+// is refused or cannot be read.
+bool read(const QString &path, QByteArray *bytes, qint64 maxBytes = MaxBytes);
+
+} // namespace LocalFile
