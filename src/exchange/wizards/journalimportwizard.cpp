@@ -202,6 +202,7 @@ void WizardImportJournals::review()
     if (m_state.source == QLatin1String(SourceXml)) {
         leadIn = tr("<p>Journals will be imported using the XML file: <br> <em>'");
         m_review->listLabel->setText(tr("Journal Entries from XML File:"));
+        m_review->listLabel->show();
         m_reader = std::make_unique<JournalXmlReader>(*gpBuf);
         bool read = false;
         {

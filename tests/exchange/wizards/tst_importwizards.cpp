@@ -258,7 +258,7 @@ void TestImportWizards::promptXmlImportUnderTheNameGiven()
     QCOMPARE(pageName(&wizard), QStringLiteral("IP_ImportResults"));
     QCOMPARE(wizard.storedCount(), 4);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM library_prompt")), libraries + 1);
-    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT description FROM library_prompt WHERE name = 'Renamed'"))
+    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT lib_description FROM library_prompt WHERE lib_name = 'Renamed'"))
                  .toString(),
              QStringLiteral("<mine>"));
     QVERIFY(pageText(&wizard).contains(QStringLiteral("Renamed")));
@@ -388,7 +388,7 @@ void TestImportWizards::recordImport()
     QCOMPARE(pageName(&wizard), QStringLiteral("IRT_ConclusionPage"));
     QCOMPARE(wizard.storedCount(), stored);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates + 1);
-    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT name FROM rctemplate ORDER BY id DESC LIMIT 1")).toString(),
+    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT mt_name FROM rctemplate ORDER BY tid DESC LIMIT 1")).toString(),
              expected);
     wizard.back();
     wizard.next();
