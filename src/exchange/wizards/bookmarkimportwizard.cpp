@@ -56,9 +56,8 @@ void WizardImportBookmarks::buildIntroPage()
            "extension). </p><p>Please set the file which you would like to import by either manually filling in the "
            "text box below or by clicking the <em>Select File</em> button and then selecting the appropriate file "
            "from your computer.</p><br>"));
-    WizardStep *page = WizardPages::filePage(this, m_file.get(), form, tr("Introduction"), &m_state.path, [] {
-        return tr("XBEL files (*.xbel *.xml);;All files (*.*)");
-    });
+    WizardStep *page = WizardPages::filePage(this, m_file.get(), form, tr("Introduction"), &m_state.path,
+                                             [] { return tr("XBEL files (*.xbel *.xml);;All files (*.*)"); });
     page->setObjectName(QStringLiteral("IB_IntroPage"));
     page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
     page->next = [] { return int(ReviewPage); };
@@ -212,8 +211,8 @@ void WizardImportBookmarks::buildConclusionPage()
     page->setSubTitle(tr("Summary of Results"));
     page->enter = [this] {
         QString text = tr("<p>Created Bookmark Library: <br><em>") + WizardTexts::html(m_state.libraryName)
-                       + tr("</em></p><p>Library Description: <br><em>")
-                       + WizardTexts::html(m_state.libraryDescription) + QStringLiteral("</em></p>");
+                       + tr("</em></p><p>Library Description: <br><em>") + WizardTexts::html(m_state.libraryDescription)
+                       + QStringLiteral("</em></p>");
         for (const QString &name : m_collectionNames)
             text += tr("Imported collection: <em>") + WizardTexts::html(name) + QStringLiteral("</em><br>");
         m_summary->resultText->setHtml(QStringLiteral("<font color='#555'>") + text + QStringLiteral("</font>"));

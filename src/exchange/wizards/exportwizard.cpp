@@ -131,10 +131,10 @@ struct WizardExport::Member
 };
 
 namespace {
-const char CHOOSE_FILE_HELP[] = QT_TRANSLATE_NOOP("WizardExport",
-                                                  "Choose the file and location you wish to use for exporting the file.");
-const char CHECK_HELP[] = QT_TRANSLATE_NOOP("WizardExport",
-                                            "Check to make sure that what was exported meet your expectations.");
+const char CHOOSE_FILE_HELP[] =
+    QT_TRANSLATE_NOOP("WizardExport", "Choose the file and location you wish to use for exporting the file.");
+const char CHECK_HELP[] =
+    QT_TRANSLATE_NOOP("WizardExport", "Check to make sure that what was exported meet your expectations.");
 
 Written writePrompts(const State &state, const ExchangeProgress &progress)
 {
@@ -186,8 +186,12 @@ const WizardExport::Member &member(WizardExport::Kind kind)
                           "<p>Please select the prompt library from which you wish to export prompts.</p>"),
         QT_TRANSLATE_NOOP("WizardExport", "<p>List of Prompt Libraries: </p>"),
         promptLibraries,
-        nullptr, nullptr, nullptr, nullptr,
-        QT_TRANSLATE_NOOP("WizardExport", "<p>Please choose a folder and filename to use for exporting the prompts.</p>"),
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        QT_TRANSLATE_NOOP("WizardExport",
+                          "<p>Please choose a folder and filename to use for exporting the prompts.</p>"),
         "Prompts.xml",
         QT_TRANSLATE_NOOP("WizardExport", "Prompt Library"),
         QT_TRANSLATE_NOOP("WizardExport", "prompts"),
@@ -208,7 +212,10 @@ const WizardExport::Member &member(WizardExport::Kind kind)
                           "will be exported in an XML file that can then be imported into this journal software at "
                           "another time. For more detailed information, please consult the Help file </p>"),
         {Step::Intro, Step::Part, Step::File, Step::Feedback, Step::Conclusion},
-        nullptr, nullptr, nullptr, nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
         QT_TRANSLATE_NOOP("WizardExport",
                           "With this wizard you can export To-Dos to an external file. You can export either all of "
                           "the To-Dos or you can export the To-Dos for a given project.<br>"),
@@ -221,9 +228,9 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         "",
         QT_TRANSLATE_NOOP("WizardExport", "To-Do items"),
         writeTodos,
-        {{Step::Intro, QT_TRANSLATE_NOOP("WizardExport",
-                                         "You can export all of your to-do items, or those of one project with the "
-                                         "projects below it.")},
+        {{Step::Intro,
+          QT_TRANSLATE_NOOP("WizardExport", "You can export all of your to-do items, or those of one project with the "
+                                            "projects below it.")},
          {Step::Part, CHOOSE_FILE_HELP},
          {Step::File, CHOOSE_FILE_HELP},
          {Step::Conclusion, CHECK_HELP}}};
@@ -249,7 +256,8 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         QT_TRANSLATE_NOOP("WizardExport", "Export the entire bookmark library"),
         QT_TRANSLATE_NOOP("WizardExport", "Export only one collection in the library"),
         bookmarkCollections,
-        QT_TRANSLATE_NOOP("WizardExport", "<p>Now choose a folder and filename to use for exporting the bookmarks.</p>"),
+        QT_TRANSLATE_NOOP("WizardExport",
+                          "<p>Now choose a folder and filename to use for exporting the bookmarks.</p>"),
         "Bookmarks.xml",
         QT_TRANSLATE_NOOP("WizardExport", "Bookmark Library"),
         QT_TRANSLATE_NOOP("WizardExport", "bookmarks"),
@@ -278,16 +286,19 @@ const WizardExport::Member &member(WizardExport::Kind kind)
                           "export from. </p>"),
         QT_TRANSLATE_NOOP("WizardExport", "Template Name:"),
         recordTemplates,
-        nullptr, nullptr, nullptr, nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
         QT_TRANSLATE_NOOP("WizardExport",
                           "<p>Please choose a folder and filename to use for exporting the template.</p>"),
         "Records.xml",
         QT_TRANSLATE_NOOP("WizardExport", "Template"),
         QT_TRANSLATE_NOOP("WizardExport", "records"),
         writeRecords,
-        {{Step::Intro, QT_TRANSLATE_NOOP("WizardExport",
-                                         "This wizard writes one record template, with or without its records, to "
-                                         "an XML file that can be imported into another journal.")},
+        {{Step::Intro,
+          QT_TRANSLATE_NOOP("WizardExport", "This wizard writes one record template, with or without its records, to "
+                                            "an XML file that can be imported into another journal.")},
          {Step::File, CHOOSE_FILE_HELP},
          {Step::Conclusion, CHECK_HELP}}};
     switch (kind) {
@@ -518,9 +529,10 @@ void WizardExport::buildFile()
         }
         if (file.exists()) {
             qCDebug(lcExchange) << "File already exists. Check for overwrite...";
-            if (Seams::question(this, windowTitle(),
-                                tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            if (Seams::question(
+                    this, windowTitle(),
+                    tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                 != QMessageBox::Yes)
                 return false;
         }
@@ -530,8 +542,8 @@ void WizardExport::buildFile()
     connect(ui->folderEdit, &QLineEdit::textChanged, page, &WizardStep::refresh);
     connect(ui->fileNameEdit, &QLineEdit::textChanged, page, &WizardStep::refresh);
     connect(ui->selectButton, &QPushButton::clicked, this, [ui, page] {
-        const QString folder = Seams::getExistingDirectory(page, tr("Select Folder of Export File"),
-                                                           ui->folderEdit->text().trimmed());
+        const QString folder =
+            Seams::getExistingDirectory(page, tr("Select Folder of Export File"), ui->folderEdit->text().trimmed());
         if (!folder.isEmpty())
             ui->folderEdit->setText(QDir(folder).absolutePath());
     });
@@ -575,9 +587,9 @@ void WizardExport::buildFeedback()
         feedback->resultLabel->setText(tr("<p>These are the choices that you have made for export.</p>"));
         QString summary;
         if (*m_member.listHeading && m_kind != Kind::Records)
-            summary += QStringLiteral("<br /><b>%1</b>: <em>%2</em><br /><br />")
-                           .arg(::tr(m_member.listHeading),
-                                WizardTexts::html(listName(m_member.fillList, m_state.listId)));
+            summary +=
+                QStringLiteral("<br /><b>%1</b>: <em>%2</em><br /><br />")
+                    .arg(::tr(m_member.listHeading), WizardTexts::html(listName(m_member.fillList, m_state.listId)));
         summary += tr("<b>What to Export</b>: ") + chosenSet() + QStringLiteral("<br /><br />")
                    + tr("<b>Export File</b>: ") + WizardTexts::html(m_state.path) + QStringLiteral("<br />");
         feedback->detailLabel->setText(
@@ -622,10 +634,9 @@ void WizardExport::runExport(WizardStep *)
     }
     m_writtenCount = written.count;
     if (written.count < 0) {
-        m_conclusionLabel->setText(
-            (cancelled ? tr("<p><b>Export cancelled</b>.</p>")
-                       : WizardTexts::failure(tr("Export failed"), written.status.text()))
-            + tr("<p>No file was written; an existing file was left as it was.</p>"));
+        m_conclusionLabel->setText((cancelled ? tr("<p><b>Export cancelled</b>.</p>")
+                                              : WizardTexts::failure(tr("Export failed"), written.status.text()))
+                                   + tr("<p>No file was written; an existing file was left as it was.</p>"));
         return;
     }
     m_conclusionLabel->setText(tr("You have successfully exported <b>%1</b> %2 to the file: <br><br>")

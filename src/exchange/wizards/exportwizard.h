@@ -50,9 +50,9 @@ public:
 
     struct State
     {
-        int listId = -1;     // the library or template chosen
-        bool whole = true;   // the whole set rather than one item
-        int itemId = -1;     // the collection or project chosen
+        int listId = -1;   // the library or template chosen
+        bool whole = true; // the whole set rather than one item
+        int itemId = -1;   // the collection or project chosen
         QString itemName;
         QString path;
         bool withRecords = false;

@@ -149,17 +149,16 @@ void WizardExportJournals::buildDestinationPage()
     step->enter = [this, ui, step] {
         step->setSubTitle(tr("<p>You have chosen the following for export so far: ") + QStringLiteral("<ul><li>")
                           + tr("%1 Journal Entries").arg(m_state.ids.size()) + QStringLiteral("</li>")
-                          + tr("<li>Output format of: '") + WizardTexts::html(m_state.format) + QStringLiteral("' </li>")
-                          + QStringLiteral("</ul></p>"));
+                          + tr("<li>Output format of: '") + WizardTexts::html(m_state.format)
+                          + QStringLiteral("' </li>") + QStringLiteral("</ul></p>"));
         const bool xml = toXml();
         for (QWidget *w : {static_cast<QWidget *>(ui->fileLabel), static_cast<QWidget *>(ui->fileEdit),
                            static_cast<QWidget *>(ui->fileButton)})
             w->setVisible(xml);
-        for (QWidget *w :
-             {static_cast<QWidget *>(ui->folderLabel), static_cast<QWidget *>(ui->folderEdit),
-              static_cast<QWidget *>(ui->folderButton), static_cast<QWidget *>(ui->titleRadio),
-              static_cast<QWidget *>(ui->prefixRadio), static_cast<QWidget *>(ui->prefixLabel),
-              static_cast<QWidget *>(ui->prefixEdit)})
+        for (QWidget *w : {static_cast<QWidget *>(ui->folderLabel), static_cast<QWidget *>(ui->folderEdit),
+                           static_cast<QWidget *>(ui->folderButton), static_cast<QWidget *>(ui->titleRadio),
+                           static_cast<QWidget *>(ui->prefixRadio), static_cast<QWidget *>(ui->prefixLabel),
+                           static_cast<QWidget *>(ui->prefixEdit)})
             w->setVisible(!xml);
     };
     step->complete = [this, ui] {
@@ -193,7 +192,8 @@ void WizardExportJournals::buildDestinationPage()
                        != QMessageBox::Yes)
                 return false;
         } else if (!QFileInfo(m_state.folderPath).isDir()) {
-            Seams::warning(this, windowTitle(), tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
+            Seams::warning(this, windowTitle(),
+                           tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
             return false;
         }
         return true;
@@ -274,9 +274,8 @@ void WizardExportJournals::runExport(WizardStep *page)
     if (m_writtenCount < 0) {
         page->setSubTitle(cancelled ? tr("<p><b>Export cancelled</b>.</p>")
                                     : WizardTexts::failure(tr("Export failed"), status.text()));
-        m_result->detailLabel->setText(
-            toXml() ? tr("<p>No file was written; an existing file was left as it was.</p>")
-                    : tr("<p>The files written before the export stopped were kept.</p>"));
+        m_result->detailLabel->setText(toXml() ? tr("<p>No file was written; an existing file was left as it was.</p>")
+                                               : tr("<p>The files written before the export stopped were kept.</p>"));
         m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
         return;
     }

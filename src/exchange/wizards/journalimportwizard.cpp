@@ -83,8 +83,8 @@ void WizardImportJournals::buildIntroPage()
              "you should run this wizard for each type of file format that you wish to import. </p><p>Please select "
              "from below the input source that you would like to use.</p><br>"));
     m_intro->choiceLabel->setText(tr("Import source to use:"));
-    m_intro->choiceCombo->addItems({tr(WIJ_CHOOSE), tr(SourceHtmlFolder), tr(SourceTextFolder), tr(SourceHtml),
-                                    tr(SourceText), tr(SourceXml)});
+    m_intro->choiceCombo->addItems(
+        {tr(WIJ_CHOOSE), tr(SourceHtmlFolder), tr(SourceTextFolder), tr(SourceHtml), tr(SourceText), tr(SourceXml)});
     m_intro->firstRadio->hide();
     m_intro->secondRadio->hide();
 
@@ -212,8 +212,8 @@ void WizardImportJournals::review()
             m_reader->setProgress({});
         }
         if (!read) {
-            m_review->statusLabel->setText(WizardTexts::failure(tr("The file cannot be imported"),
-                                                                m_reader->status().text()));
+            m_review->statusLabel->setText(
+                WizardTexts::failure(tr("The file cannot be imported"), m_reader->status().text()));
         } else {
             QStringList titles;
             titles.reserve(m_reader->entries()->size());
@@ -263,18 +263,18 @@ void WizardImportJournals::buildResultsPage()
     m_result->resultText->hide();
     auto *step = new WizardStep(tr("Results from Import"), form);
     step->setObjectName(QStringLiteral("IJ_ImportResults"));
-    step->enter = [this] {
+    step->enter = [this, step] {
         // Entering the page again (the toolkit allows it) stores nothing more.
         if (!m_state.imported) {
             m_state.imported = true;
-            runImport();
+            runImport(step);
         }
     };
     step->next = [] { return -1; };
     setPage(ResultsPage, step);
 }
 
-void WizardImportJournals::runImport()
+void WizardImportJournals::runImport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardImportJournals::runImport..." << m_state.source;
     ExchangeStatus status;
@@ -297,21 +297,17 @@ void WizardImportJournals::runImport()
         }
         cancelled = progress.wasCancelled();
     }
-    QWidget *page = currentPage();
     if (m_storedCount < 0) {
-        const QString report = cancelled ? tr("<p><b>Import cancelled</b>: nothing was stored.</p>")
-                                         : WizardTexts::failure(tr("Import failed"), status.text())
-                                               + tr("<p>Nothing was stored.</p>");
-        if (page)
-            static_cast<WizardStep *>(page)->setSubTitle(report);
+        const QString report =
+            cancelled ? tr("<p><b>Import cancelled</b>: nothing was stored.</p>")
+                      : WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>");
+        page->setSubTitle(report);
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }
-    if (page)
-        static_cast<WizardStep *>(page)->setSubTitle(tr("<p>You have imported the following into the database: ")
-                                                     + QStringLiteral("<ul><li>") + WizardTexts::html(m_state.source)
-                                                     + QStringLiteral("</li>") + reportLines()
-                                                     + QStringLiteral("</ul></p>"));
+    page->setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
+                      + WizardTexts::html(m_state.source) + QStringLiteral("</li>") + reportLines()
+                      + QStringLiteral("</ul></p>"));
     m_result->resultLabel->setText(tr("<br><br><p><b>Import Complete</b></p>"));
     // The journal manager that opened the wizard shows the new entries.
     if (auto *manager = qobject_cast<WindowMgrJournals *>(parentWidget()))

@@ -58,7 +58,7 @@ private:
     bool singleFile() const;
     bool folderSource() const;
     void review();
-    void runImport();
+    void runImport(WizardStep *page);
     QString reportLines() const;
 
     State m_state;

@@ -141,7 +141,8 @@ void WizardImportPrompts::review()
     qCDebug(lcExchange) << "In WizardImportPrompts::review...";
     QTreeWidget *tree = m_review->reviewTree;
     tree->clear();
-    tree->setHeaderLabels({m_state.xml ? tr("Collections, Subcollections and Prompts") : tr("Subcollections and Prompts")});
+    tree->setHeaderLabels(
+        {m_state.xml ? tr("Collections, Subcollections and Prompts") : tr("Subcollections and Prompts")});
     m_review->statusLabel->clear();
     m_state.read = false;
     m_xml.reset();
@@ -244,7 +245,8 @@ void WizardImportPrompts::fillSubcollections()
 {
     QComboBox *combo = m_collection->subcollectionCombo;
     combo->clear();
-    if (KvCollectionPrompt *collection = gpBuf->getPromptCollection(m_collection->collectionCombo->currentData().toInt()))
+    if (KvCollectionPrompt *collection =
+            gpBuf->getPromptCollection(m_collection->collectionCombo->currentData().toInt()))
         for (KvCollectionPrompt *child : *collection->getSubcollections())
             if (child)
                 combo->addItem(child->getName(), child->getId());
@@ -333,8 +335,8 @@ void WizardImportPrompts::runImport(WizardStep *page)
         status = m_csv->status();
         target += WizardTexts::html(names.join(QLatin1String("::"))) + QStringLiteral("'</em><br><br>");
     }
-    const QString file = tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path)
-                         + QStringLiteral("'</em><br><br>");
+    const QString file =
+        tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path) + QStringLiteral("'</em><br><br>");
     if (m_storedCount < 0) {
         page->setSubTitle(WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>"));
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));

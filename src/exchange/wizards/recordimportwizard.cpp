@@ -280,8 +280,8 @@ void WizardImportRecords::buildFeedbackPage()
             choices += tr("- Importing records into the existing template: <br> <em>'")
                        + WizardTexts::html(m_state.mergeInto->getName()) + QStringLiteral("'</em> <br><br>");
         else
-            choices += tr("- Creating a new template with the name of: <br> <em>'")
-                       + WizardTexts::html(m_state.newName) + QStringLiteral("'</em> <br><br>");
+            choices += tr("- Creating a new template with the name of: <br> <em>'") + WizardTexts::html(m_state.newName)
+                       + QStringLiteral("'</em> <br><br>");
         m_feedback->resultLabel->setText(choices);
         m_feedback->detailLabel->setText(
             tr("Once you click the <em>Continue</em> button, then the import procedure will begin ")

@@ -65,8 +65,8 @@ private:
     static void walkToFilePage(WizardExport *wizard)
     {
         while (wizard->currentId() != wizard->pageId(WizardExport::Step::File)) {
-            if (auto *list = child<QListWidget>(wizard, "itemList"); list && list->isVisible() && list->count() > 0
-                                                                      && !list->currentItem())
+            if (auto *list = child<QListWidget>(wizard, "itemList");
+                list && list->isVisible() && list->count() > 0 && !list->currentItem())
                 list->setCurrentRow(0);
             QVERIFY2(next(wizard), qPrintable(pageName(wizard)));
         }
@@ -302,7 +302,8 @@ void TestExportWizards::journalTextExportNamesFilesByPrefix()
     child<QLineEdit>(&wizard, "prefixEdit")->setText(QStringLiteral("day"));
     QVERIFY(next(&wizard));
     QCOMPARE(wizard.writtenCount(), 2);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("day0001.txt"), QStringLiteral("day0002.txt")}));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{QStringLiteral("day0001.txt"), QStringLiteral("day0002.txt")}));
 }
 
 void TestExportWizards::windowLinksOpenEveryWizard_data()

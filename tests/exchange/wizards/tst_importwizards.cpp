@@ -310,8 +310,7 @@ void TestImportWizards::promptCsvImport()
     QVERIFY(next(&wizard));
     QCOMPARE(wizard.storedCount(), 3);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts")), prompts + 3);
-    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt")),
-             collections + newCollections);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt")), collections + newCollections);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts WHERE prompt = 'Write, then rest'")), 1);
     QVERIFY(pageText(&wizard).contains(QStringLiteral("::")));
 }
