@@ -11,3 +11,5 @@ meridane_add_test(tst_importwizards SOURCES exchange/wizards/tst_importwizards.c
   LABELS exchange wizards LINKS meridane_wizards)
 meridane_add_test(tst_exportwizards SOURCES exchange/wizards/tst_exportwizards.cpp exchange/wizards/wizardwalker.h
   LABELS exchange wizards LINKS meridane_wizards)
+meridane_add_test(tst_managerwizards SOURCES exchange/wizards/tst_managerwizards.cpp exchange/wizards/wizardwalker.h
+  LABELS exchange wizards LINKS meridane_wizards)
