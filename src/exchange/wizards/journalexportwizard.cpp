@@ -65,7 +65,7 @@ void EJ_SelectJournalEntries::setSelectedJournalIds(QList<int> *ids)
 }
 
 WizardExportJournals::WizardExportJournals(QWidget *parent)
-    : WizardFrame(parent, tr("Journal Export Wizard"), tr("Export Wizard Help"))
+    : WizardFrame(parent, tr("Journal Export Wizard"), tr("Import Wizard Help"))
 {
     buildIntroPage();
     buildSelectPage();
