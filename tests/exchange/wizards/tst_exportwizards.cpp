@@ -109,7 +109,7 @@ void TestExportWizards::exportFrameWritesOnce_data()
                              << QByteArray("<promptlib>");
     QTest::newRow("to-dos") << WizardExport::Kind::Todos << QStringLiteral("Export To-Dos")
                             << QStringLiteral("Todos.xml") << QStringLiteral("<b>0</b> To-Do items to the file")
-                            << QByteArray("<todos>");
+                            << QByteArray("<todos");
     QTest::newRow("bookmarks") << WizardExport::Kind::Bookmarks << QStringLiteral("Export Bookmarks Wizard")
                                << QStringLiteral("Bookmarks.xml") << QStringLiteral("</b> bookmarks to the file")
                                << QByteArray("<xbel");
