@@ -14,6 +14,11 @@ function(meridane_target_rules target)
     -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Woverloaded-virtual -Werror)
   target_compile_definitions(${target} PRIVATE
     QT_NO_CAST_TO_ASCII QT_RESTRICTED_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Qt's logging macros with no argument after the category (the fuzzing
+    # build uses clang) are a GNU extension clang's -Wpedantic reports.
+    target_compile_options(${target} PRIVATE -Wno-gnu-zero-variadic-macro-arguments)
+  endif()
 endfunction()
 
 # meridane_add_library(<target> [PCH <headers>] [SOURCES ...] [LINKS ...])

@@ -1,7 +1,7 @@
 #include "exchange/categoryxmlreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 

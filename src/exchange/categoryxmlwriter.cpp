@@ -1,9 +1,9 @@
 #include "exchange/categoryxmlwriter.h"
+#include "base/tracelog.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 CategoryXmlWriter::CategoryXmlWriter(KvDbBuffer &cache)
     : m_cache(cache)

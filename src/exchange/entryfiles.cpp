@@ -1,7 +1,7 @@
 #include "exchange/entryfiles.h"
+#include "base/tracelog.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QDir>
 #include <QFileInfo>

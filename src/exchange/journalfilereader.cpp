@@ -1,8 +1,8 @@
 #include "exchange/journalfilereader.h"
+#include "base/tracelog.h"
 #include "model/kvjournal.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QDateTime>
 #include <QDir>

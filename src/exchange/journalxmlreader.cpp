@@ -1,4 +1,5 @@
 #include "exchange/journalxmlreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
@@ -6,7 +7,6 @@
 #include "model/kvtag.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
 #include "exchange/journalxmlwriter.h"
+#include "base/tracelog.h"
 #include "exchange/exchangetexts.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
@@ -8,7 +9,6 @@
 #include "model/kvtag.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 namespace {
 QStringView summaryTypeName(JournalSummaryType type)

@@ -1,9 +1,9 @@
 #include "exchange/promptcsvreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/kvcollectionprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 #include <QTextStream>

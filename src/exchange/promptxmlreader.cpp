@@ -1,11 +1,11 @@
 #include "exchange/promptxmlreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/kvcategory.h"
 #include "model/kvcollectionprompt.h"
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
 #include "exchange/promptxmlwriter.h"
+#include "base/tracelog.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvbookmark.h"
@@ -7,7 +8,6 @@
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 PromptXmlWriter::PromptXmlWriter(KvDbBuffer &cache)
     : m_cache(cache)

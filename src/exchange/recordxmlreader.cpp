@@ -1,11 +1,11 @@
 #include "exchange/recordxmlreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 

@@ -1,4 +1,5 @@
 #include "exchange/recordxmlwriter.h"
+#include "base/tracelog.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/rcmeta.h"
@@ -6,7 +7,6 @@
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <memory>
 

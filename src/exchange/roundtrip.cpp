@@ -1,10 +1,10 @@
 #include "exchange/roundtrip.h"
+#include "base/tracelog.h"
 #include "exchange/categoryxmlreader.h"
 #include "exchange/categoryxmlwriter.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,13 +1,13 @@
 #include "exchange/todoxmlwriter.h"
+#include "base/clock.h"
+#include "base/tracelog.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
-#include "base/clock.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 namespace {
 const QString kDateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");

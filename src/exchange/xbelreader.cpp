@@ -1,11 +1,11 @@
 #include "exchange/xbelreader.h"
+#include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvcollectionbookmark.h"
 #include "model/kvlibrarybookmark.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 #include <QFile>
 

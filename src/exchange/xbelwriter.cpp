@@ -1,4 +1,5 @@
 #include "exchange/xbelwriter.h"
+#include "base/tracelog.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvbookmark.h"
@@ -6,7 +7,6 @@
 #include "model/kvcollectionbookmark.h"
 #include "model/kvlibrarybookmark.h"
 #include "storage/kvdbbuffer.h"
-#include "base/tracelog.h"
 
 XbelWriter::XbelWriter(KvDbBuffer &cache)
     : m_cache(cache)

@@ -1,7 +1,7 @@
 #include "journals/dialogtesting.h"
 #include "app/kvdbmaster.h"
-#include "exchange/roundtrip.h"
 #include "base/tracelog.h"
+#include "exchange/roundtrip.h"
 
 #include "ui_dialogtesting.h"
 

@@ -1,10 +1,10 @@
 #include "storage/journalexportsource.h"
+#include "base/tracelog.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rowreader.h"
-#include "base/tracelog.h"
 
 #include <QSet>
 

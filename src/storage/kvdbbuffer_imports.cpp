@@ -1,6 +1,8 @@
 // The store side of the imports from exchange files: journal entries,
 // categories, prompts from a comma-delimited file and record templates. Each
 // import is one transaction: all or nothing.
+#include "base/sqlexec.h"
+#include "base/tracelog.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvcollectionprompt.h"
@@ -15,8 +17,6 @@
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rcstores.h"
-#include "base/sqlexec.h"
-#include "base/tracelog.h"
 #include "storage/writevalues.h"
 
 #include <QSqlError>

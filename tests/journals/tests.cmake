@@ -7,6 +7,6 @@ meridane_add_test(tst_windowjedit SOURCES journals/tst_windowjedit.cpp widgets/f
 meridane_add_test(tst_entrypages SOURCES journals/tst_entrypages.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_windowmgrjournals SOURCES journals/tst_windowmgrjournals.cpp journals/managerfixture.h LABELS journals)
 meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)
-meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
 meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h LABELS journals)
 meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h LABELS journals)
+meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
