@@ -1,8 +1,8 @@
 // A record template with its records through the records XML file: the file
 // as written, what the reader takes, the shape search and the store side.
 #include "exchangefixture.h"
+#include "fixedclock.h"
 #include "freshcache.h"
-#include "seamrecorder.h"
 #include "testmain.h"
 
 #include "exchange/recordxmlreader.h"

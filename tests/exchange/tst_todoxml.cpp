@@ -1,7 +1,7 @@
 // To-dos through the to-do XML file, which the program writes only.
 #include "exchangefixture.h"
+#include "fixedclock.h"
 #include "freshcache.h"
-#include "seamrecorder.h"
 #include "testmain.h"
 
 #include "exchange/todoxmlwriter.h"
