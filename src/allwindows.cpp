@@ -1,6 +1,7 @@
 #include "allwindows.h"
 
 #include "analysis/analysiswindows.h"
+#include "exchange/wizards/wizardwindows.h"
 #include "libraries/librarywindows.h"
 #include "records/recordwindows.h"
 #include "todos/todowindows.h"
@@ -11,4 +12,5 @@ void registerAllWindows()
     registerRecordWindows();
     registerTodoWindows();
     registerAnalysisWindows();
+    registerWizardWindows();
 }

@@ -7,3 +7,9 @@ meridane_add_test(tst_todoxml SOURCES exchange/tst_todoxml.cpp LABELS exchange D
 meridane_add_test(tst_xbel SOURCES exchange/tst_xbel.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_categoryxml SOURCES exchange/tst_categoryxml.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_fuzzseeds SOURCES exchange/tst_fuzzseeds.cpp exchange/fuzz/fuzzreaders.cpp LABELS exchange DATA LINKS meridane_exchange)
+meridane_add_test(tst_importwizards SOURCES exchange/wizards/tst_importwizards.cpp exchange/wizards/wizardwalker.h
+  LABELS exchange wizards LINKS meridane_wizards)
+meridane_add_test(tst_exportwizards SOURCES exchange/wizards/tst_exportwizards.cpp exchange/wizards/wizardwalker.h
+  LABELS exchange wizards LINKS meridane_wizards)
+meridane_add_test(tst_managerwizards SOURCES exchange/wizards/tst_managerwizards.cpp exchange/wizards/wizardwalker.h
+  LABELS exchange wizards LINKS meridane_wizards)

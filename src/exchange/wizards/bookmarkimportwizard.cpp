@@ -1,0 +1,222 @@
+#include "exchange/wizards/bookmarkimportwizard.h"
+
+#include "base/tracelog.h"
+#include "exchange/wizards/wizardpages.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "exchange/wizards/wizardstep.h"
+#include "exchange/wizards/wizardtexts.h"
+#include "exchange/xbelreader.h"
+#include "model/kvbookmark.h"
+#include "model/kvcollectionbookmark.h"
+#include "model/kvlibrarybookmark.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_fileform.h"
+#include "ui_nameform.h"
+#include "ui_resultform.h"
+#include "ui_reviewform.h"
+
+#include <QPixmap>
+
+namespace {
+const char rsrcPath[] = ":/images";
+
+QIcon icon(const char *name)
+{
+    return QIcon(QLatin1String(rsrcPath) + QLatin1String(name));
+}
+} // namespace
+
+WizardImportBookmarks::WizardImportBookmarks(QWidget *parent)
+    : WizardFrame(parent, tr("Bookmark Import Wizard"), tr("Import Wizard Help"))
+{
+    buildIntroPage();
+    buildReviewPage();
+    buildLibraryPage();
+    buildResultsPage();
+    buildConclusionPage();
+    setStartId(IntroPage);
+    setHelpText(IntroPage, tr("The decision you make here will affect which page you get to see next."));
+    setHelpText(ReviewPage, tr("These are the folders and bookmarks read from the file. Nothing is stored before the "
+                               "results page."));
+    setHelpText(LibraryPage, tr("The new library takes this name and description. Press <em>Continue</em> to store "
+                                "it."));
+    setHelpText(ResultsPage, tr("The import has ended; this page says what was stored."));
+    setHelpText(ConclusionPage, tr("These are the collections of the new library."));
+}
+
+WizardImportBookmarks::~WizardImportBookmarks() = default;
+
+void WizardImportBookmarks::buildIntroPage()
+{
+    m_file = std::make_unique<Ui::FileForm>();
+    auto *form = new QWidget;
+    m_file->setupUi(form);
+    m_file->explainLabel->setText(
+        tr("<p>With this wizard you can import bookmarks from an XBEL file (usually with an .xbel or .xml "
+           "extension). </p><p>Please set the file which you would like to import by either manually filling in the "
+           "text box below or by clicking the <em>Select File</em> button and then selecting the appropriate file "
+           "from your computer.</p><br>"));
+    WizardStep *page = WizardPages::filePage(this, m_file.get(), form, tr("Introduction"), &m_state.path,
+                                             [] { return tr("XBEL files (*.xbel *.xml);;All files (*.*)"); });
+    page->setObjectName(QStringLiteral("IB_IntroPage"));
+    page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    page->next = [] { return int(ReviewPage); };
+    setPage(IntroPage, page);
+}
+
+void WizardImportBookmarks::buildReviewPage()
+{
+    m_review = std::make_unique<Ui::ReviewForm>();
+    auto *form = new QWidget;
+    m_review->setupUi(form);
+    m_review->listLabel->hide();
+    m_review->reviewList->hide();
+    m_review->reviewTree->setHeaderLabels({tr("Folders and Website Names"), tr("URL of website")});
+    m_review->reviewTree->setColumnWidth(0, 200);
+    auto *page = new WizardStep(tr("Review the fields from the import file"), form);
+    m_reviewStep = page;
+    page->setObjectName(QStringLiteral("IB_ReviewPage"));
+    page->setSubTitle(tr("Please review the tree below to make sure that this is the bookmark data that you would "
+                         "like to import. If not then click the <em>Go Back</em> button and select a working input "
+                         "file. If this input data looks correct, then click the <em>Continue</em> button to continue "
+                         "the import process. "));
+    page->enter = [this] { review(); };
+    page->complete = [this] { return m_state.read; };
+    page->next = [] { return int(LibraryPage); };
+    setPage(ReviewPage, page);
+}
+
+void WizardImportBookmarks::addFolder(QTreeWidgetItem *parent, KvCollectionBookmark *collection)
+{
+    auto *item = new QTreeWidgetItem(parent, {collection->getName(), QString()});
+    item->setIcon(0, icon("/folder.png"));
+    for (KvCollectionBookmark *child : *collection->getSubcollections())
+        if (child)
+            addFolder(item, child);
+    for (KvBookmark *bookmark : *collection->getBookmarks())
+        if (bookmark)
+            new QTreeWidgetItem(item, {bookmark->getName(), bookmark->getUrl()});
+}
+
+void WizardImportBookmarks::review()
+{
+    qCDebug(lcExchange) << "In WizardImportBookmarks::review...";
+    m_review->reviewTree->clear();
+    m_review->statusLabel->clear();
+    m_reader = std::make_unique<XbelReader>(*gpBuf);
+    {
+        WizardProgress progress(this, tr("Reading the bookmarks..."));
+        m_reader->setProgress(progress.callback());
+        m_state.read = m_reader->read(m_state.path);
+        m_reader->setProgress({});
+    }
+    if (!m_state.read) {
+        m_review->statusLabel->setText(
+            WizardTexts::failure(tr("The file cannot be imported"), m_reader->status().text()));
+    } else {
+        for (KvCollectionBookmark *collection : *m_reader->library()->getCollections())
+            if (collection)
+                addFolder(m_review->reviewTree->invisibleRootItem(), collection);
+    }
+    m_reviewStep->refresh();
+}
+
+void WizardImportBookmarks::buildLibraryPage()
+{
+    m_library = std::make_unique<Ui::NameForm>();
+    auto *form = new QWidget;
+    m_library->setupUi(form);
+    Ui::NameForm *ui = m_library.get();
+    ui->infoLabel->hide();
+    ui->descriptionEdit->setAcceptRichText(false);
+    auto *page = new WizardStep(tr("Designate Your New Library Name"), form);
+    page->setObjectName(QStringLiteral("IB_GetLibraryFile"));
+    page->setSubTitle(tr("Input your new library name into the textbox. Once you click the <em>Continue</em> button, "
+                         "then this library will be created and populated with all of the bookmarks and folders from "
+                         "the input file."));
+    // Continue here stores the library.
+    page->setCommitPage(true);
+    page->enter = [this, ui] {
+        ui->nameEdit->setText(m_reader->library()->getName());
+        ui->descriptionEdit->setPlainText(m_reader->library()->getDescription());
+        ui->existingList->clear();
+        for (KvLibraryBookmark *existing : gpBuf->getAllBookmarkLibraries())
+            ui->existingList->addItem(existing->getName());
+    };
+    page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
+    page->leave = [this, ui] {
+        m_state.libraryName = ui->nameEdit->text().trimmed();
+        m_state.libraryDescription = ui->descriptionEdit->toPlainText();
+        return true;
+    };
+    page->next = [] { return int(ResultsPage); };
+    connect(ui->nameEdit, &QLineEdit::textChanged, page, &WizardStep::refresh);
+    setPage(LibraryPage, page);
+}
+
+void WizardImportBookmarks::buildResultsPage()
+{
+    m_result = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_result->setupUi(form);
+    m_result->resultText->hide();
+    auto *page = new WizardStep(tr("Results from Import"), form);
+    page->setObjectName(QStringLiteral("IB_ImportResults"));
+    page->enter = [this, page] {
+        // Entering the page again (the toolkit allows it) stores nothing more.
+        if (!m_state.imported) {
+            m_state.imported = true;
+            runImport(page);
+        }
+    };
+    page->next = [this] { return m_libraryId > 0 ? int(ConclusionPage) : -1; };
+    setPage(ResultsPage, page);
+}
+
+void WizardImportBookmarks::runImport(WizardStep *page)
+{
+    qCDebug(lcExchange) << "In WizardImportBookmarks::runImport...";
+    KvLibraryBookmark *library = m_reader->library();
+    library->setName(m_state.libraryName);
+    library->setDescription(m_state.libraryDescription);
+    m_collectionNames.clear();
+    for (KvCollectionBookmark *collection : *library->getCollections())
+        if (collection)
+            m_collectionNames.append(collection->getName());
+    const int bookmarks = m_reader->bookmarkCount();
+    m_libraryId = m_reader->store();
+    page->setSubTitle(tr("Importing the file: <br><br> <em>'") + WizardTexts::html(m_state.path)
+                      + tr("'</em><br><br> to create the bookmark library: <br><br> <em>'")
+                      + WizardTexts::html(m_state.libraryName) + QStringLiteral("'</em> "));
+    if (m_libraryId < 0) {
+        m_result->detailLabel->setText(WizardTexts::failure(tr("Import failed"), m_reader->status().text())
+                                       + tr("<p>Nothing was stored.</p>"));
+        m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
+        return;
+    }
+    m_storedCount = bookmarks;
+    m_result->detailLabel->setText(tr("<p>%n bookmarks stored.</p>", nullptr, bookmarks));
+    m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
+}
+
+void WizardImportBookmarks::buildConclusionPage()
+{
+    m_summary = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_summary->setupUi(form);
+    m_summary->resultLabel->hide();
+    m_summary->detailLabel->hide();
+    auto *page = new WizardStep(QString(), form);
+    page->setObjectName(QStringLiteral("IB_ConclusionPage"));
+    page->setSubTitle(tr("Summary of Results"));
+    page->enter = [this] {
+        QString text = tr("<p>Created Bookmark Library: <br><em>") + WizardTexts::html(m_state.libraryName)
+                       + tr("</em></p><p>Library Description: <br><em>") + WizardTexts::html(m_state.libraryDescription)
+                       + QStringLiteral("</em></p>");
+        for (const QString &name : m_collectionNames)
+            text += tr("Imported collection: <em>") + WizardTexts::html(name) + QStringLiteral("</em><br>");
+        m_summary->resultText->setHtml(QStringLiteral("<font color='#555'>") + text + QStringLiteral("</font>"));
+    };
+    page->next = [] { return -1; };
+    setPage(ConclusionPage, page);
+}

@@ -1,0 +1,284 @@
+#include "exchange/wizards/journalexportwizard.h"
+
+#include "app/kvdbmaster.h"
+#include "base/seams.h"
+#include "base/tracelog.h"
+#include "exchange/journalhtmlwriter.h"
+#include "exchange/journaltextwriter.h"
+#include "exchange/journalxmlwriter.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "exchange/wizards/wizardtexts.h"
+#include "journals/windowjselector.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_introform.h"
+#include "ui_journaldestinationform.h"
+#include "ui_journalselectform.h"
+#include "ui_resultform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+const char *const WizardExportJournals::FormatHtml = "HTML Files";
+const char *const WizardExportJournals::FormatText = "Text Files";
+const char *const WizardExportJournals::FormatXml = "XML file";
+
+namespace {
+const char WEJ_CHOOSE[] = "Choose Output Format";
+} // namespace
+
+EJ_SelectJournalEntries::EJ_SelectJournalEntries(QWidget *form, QList<int> *ids, Ui::JournalSelectForm *ui)
+    : WizardStep(tr("Select which journal entries you would like to export"), form)
+    , m_ids(ids)
+    , m_ui(ui)
+{
+    setSubTitle(tr("Select the journal entries that you would like to export by clicking the <em>Select...</em> button "
+                   "and then follow the directions on the popup dialog box. When you finish with the popup dialog "
+                   "box, the journal entries that you have chosen should show up in the list at the bottom of this "
+                   "page. "));
+    connect(m_ui->selectButton, &QPushButton::clicked, this, &EJ_SelectJournalEntries::getJournalEntries);
+}
+
+void EJ_SelectJournalEntries::getJournalEntries()
+{
+    qCDebug(lcExchange) << "In EJ_SelectJournalEntries::getJournalEntries...";
+    auto *chooser = new WindowJSelector(this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->show();
+}
+
+void EJ_SelectJournalEntries::setSelectedJournalIds(QList<int> *ids)
+{
+    qCDebug(lcExchange) << "In EJ_SelectJournalEntries::setSelectedJournalIds...";
+    m_ui->entryList->clear();
+    m_ids->clear();
+    if (ids) {
+        for (int id : *ids) {
+            if (KvJournal *entry = gpBuf->getJournal(id)) {
+                m_ui->entryList->addItem(entry->getTitle());
+                m_ids->append(id);
+            }
+        }
+    }
+    refresh();
+}
+
+WizardExportJournals::WizardExportJournals(QWidget *parent)
+    : WizardFrame(parent, tr("Journal Export Wizard"), tr("Import Wizard Help"))
+{
+    buildIntroPage();
+    buildSelectPage();
+    buildDestinationPage();
+    buildResultsPage();
+    setStartId(IntroPage);
+    setHelpText(IntroPage, tr("The decision you make here will affect which page you get to see next."));
+    setHelpText(SelectPage, tr("Press <em>Select...</em>, tick the entries to export in the window that opens and "
+                               "press its <em>Use Selected</em> button."));
+    setHelpText(DestinationPage, tr("An XML export writes one file; a text or HTML export writes one file per entry "
+                                    "into the folder, named by the entry's title or by the prefix and a number."));
+    setHelpText(ResultsPage, tr("The export has ended; this page says what was written."));
+}
+
+WizardExportJournals::~WizardExportJournals() = default;
+
+bool WizardExportJournals::toXml() const
+{
+    return m_state.format == QLatin1String(FormatXml);
+}
+
+bool WizardExportJournals::toFolder() const
+{
+    return m_state.format == QLatin1String(FormatHtml) || m_state.format == QLatin1String(FormatText);
+}
+
+void WizardExportJournals::buildIntroPage()
+{
+    m_intro = std::make_unique<Ui::IntroForm>();
+    auto *form = new QWidget;
+    m_intro->setupUi(form);
+    m_intro->introLabel->setText(
+        tr("<p>With this wizard you can export journal entries to one of  these different types. <ul><li>One or more "
+           "files in plain text format </li><li>One or more files in HTML format </li><li>An XML formatted file "
+           "(using the ")
+        + WizardTexts::html(_APP_NAME_)
+        + tr(" export format)</li> </ul><p>Note that you can only export in one format at a time (e.g., only to HTML "
+             "files only or only to plain text files). If you need to export more than one type of file format, then "
+             "you should run this wizard for each type of file format that you wish to export. </p><p>Please select "
+             "from below the output format that you would like to use.</p><br>"));
+    m_intro->choiceLabel->setText(tr("Export format to use:"));
+    m_intro->choiceCombo->addItems({tr(WEJ_CHOOSE), tr(FormatHtml), tr(FormatText), tr(FormatXml)});
+    m_intro->firstRadio->hide();
+    m_intro->secondRadio->hide();
+    auto *step = new WizardStep(tr("Introduction"), form);
+    step->setObjectName(QStringLiteral("EJ_IntroPage"));
+    step->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    step->complete = [this] { return m_intro->choiceCombo->currentIndex() > 0; };
+    step->leave = [this] {
+        m_state.format = m_intro->choiceCombo->currentText();
+        return true;
+    };
+    step->next = [] { return int(SelectPage); };
+    connect(m_intro->choiceCombo, &QComboBox::currentIndexChanged, step, &WizardStep::refresh);
+    setPage(IntroPage, step);
+}
+
+void WizardExportJournals::buildSelectPage()
+{
+    m_select = std::make_unique<Ui::JournalSelectForm>();
+    auto *form = new QWidget;
+    m_select->setupUi(form);
+    auto *step = new EJ_SelectJournalEntries(form, &m_state.ids, m_select.get());
+    step->setObjectName(QStringLiteral("EJ_SelectJournalEntries"));
+    step->complete = [this] { return !m_state.ids.isEmpty(); };
+    step->next = [] { return int(DestinationPage); };
+    setPage(SelectPage, step);
+}
+
+void WizardExportJournals::buildDestinationPage()
+{
+    m_destination = std::make_unique<Ui::JournalDestinationForm>();
+    auto *form = new QWidget;
+    m_destination->setupUi(form);
+    auto *step = new WizardStep(tr("Select the destination of your output"), form);
+    m_destinationStep = step;
+    step->setObjectName(QStringLiteral("EJ_ReviewPage"));
+    // Continue here writes the export.
+    step->setCommitPage(true);
+    Ui::JournalDestinationForm *ui = m_destination.get();
+    step->enter = [this, ui, step] {
+        step->setSubTitle(tr("<p>You have chosen the following for export so far: ") + QStringLiteral("<ul><li>")
+                          + tr("%1 Journal Entries").arg(m_state.ids.size()) + QStringLiteral("</li>")
+                          + tr("<li>Output format of: '") + WizardTexts::html(m_state.format)
+                          + QStringLiteral("' </li>") + QStringLiteral("</ul></p>"));
+        const bool xml = toXml();
+        for (QWidget *w : {static_cast<QWidget *>(ui->fileLabel), static_cast<QWidget *>(ui->fileEdit),
+                           static_cast<QWidget *>(ui->fileButton)})
+            w->setVisible(xml);
+        for (QWidget *w : {static_cast<QWidget *>(ui->folderLabel), static_cast<QWidget *>(ui->folderEdit),
+                           static_cast<QWidget *>(ui->folderButton), static_cast<QWidget *>(ui->titleRadio),
+                           static_cast<QWidget *>(ui->prefixRadio), static_cast<QWidget *>(ui->prefixLabel),
+                           static_cast<QWidget *>(ui->prefixEdit)})
+            w->setVisible(!xml);
+    };
+    step->complete = [this, ui] {
+        if (toXml())
+            return !ui->fileEdit->text().trimmed().isEmpty();
+        return !ui->folderEdit->text().trimmed().isEmpty()
+               && (ui->titleRadio->isChecked() || !ui->prefixEdit->text().trimmed().isEmpty());
+    };
+    step->leave = [this, ui] {
+        m_state.filePath = ui->fileEdit->text().trimmed();
+        m_state.folderPath = ui->folderEdit->text().trimmed();
+        m_state.useCustomNames = ui->prefixRadio->isChecked();
+        m_state.prefix = ui->prefixEdit->text();
+        if (toXml()) {
+            const QFileInfo file(m_state.filePath);
+            if (!file.absoluteDir().exists()) {
+                Seams::warning(this, windowTitle(),
+                               tr("There is no folder \"%1\".").arg(Seams::elided(file.absolutePath())));
+                return false;
+            }
+            if (file.isDir()) {
+                Seams::warning(this, windowTitle(),
+                               tr("\"%1\" is a folder, not a file.").arg(Seams::elided(m_state.filePath)));
+                return false;
+            }
+            if (file.exists()
+                && Seams::question(this, windowTitle(),
+                                   tr("The file \"%1\" already exists.\nDo you want to replace it?")
+                                       .arg(Seams::elided(m_state.filePath)),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                       != QMessageBox::Yes)
+                return false;
+        } else if (!QFileInfo(m_state.folderPath).isDir()) {
+            Seams::warning(this, windowTitle(),
+                           tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
+            return false;
+        }
+        return true;
+    };
+    step->next = [] { return int(ResultsPage); };
+    for (QLineEdit *edit : {ui->fileEdit, ui->folderEdit, ui->prefixEdit})
+        connect(edit, &QLineEdit::textChanged, step, &WizardStep::refresh);
+    connect(ui->titleRadio, &QRadioButton::toggled, step, &WizardStep::refresh);
+    connect(ui->fileButton, &QPushButton::clicked, this, [this, ui, step] {
+        if (!toXml())
+            return;
+        const QString path = Seams::getSaveFileName(step, tr("Select File"), QDir::currentPath(),
+                                                    tr("XML files (*.xml);;All files (*.*)"));
+        if (!path.isEmpty())
+            ui->fileEdit->setText(path);
+    });
+    connect(ui->folderButton, &QPushButton::clicked, this, [this, ui, step] {
+        if (!toFolder())
+            return;
+        const QString folder = Seams::getExistingDirectory(step, tr("Select Folder for Output"), QDir::currentPath());
+        if (!folder.isEmpty())
+            ui->folderEdit->setText(folder);
+    });
+    setPage(DestinationPage, step);
+}
+
+void WizardExportJournals::buildResultsPage()
+{
+    m_result = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_result->setupUi(form);
+    m_result->resultText->hide();
+    auto *step = new WizardStep(tr("Results from Export"), form);
+    step->setObjectName(QStringLiteral("EJ_ExportResults"));
+    step->enter = [this, step] {
+        // Entering the page again (the toolkit allows it) writes nothing more.
+        if (!m_state.exported) {
+            m_state.exported = true;
+            runExport(step);
+        }
+    };
+    step->next = [] { return -1; };
+    setPage(ResultsPage, step);
+}
+
+void WizardExportJournals::runExport(WizardStep *page)
+{
+    qCDebug(lcExchange) << "In WizardExportJournals::runExport..." << m_state.format;
+    ExchangeStatus status;
+    bool cancelled = false;
+    QString where;
+    {
+        WizardProgress progress(this, tr("Exporting the journal entries..."));
+        if (toXml()) {
+            JournalXmlWriter writer(*gpBuf);
+            writer.setProgress(progress.callback());
+            m_writtenCount = writer.write(m_state.filePath, m_state.ids);
+            status = writer.status();
+            where = tr("File Exported: <br> <em>'") + WizardTexts::html(m_state.filePath)
+                    + QStringLiteral("'</em><br><br> ");
+        } else if (m_state.format == QLatin1String(FormatHtml)) {
+            JournalHtmlWriter writer(*gpBuf);
+            writer.setProgress(progress.callback());
+            m_writtenCount = writer.write(m_state.folderPath, m_state.ids, m_state.useCustomNames, m_state.prefix);
+            status = writer.status();
+            where = tr("HTML Files Exported to: <br> <em>'") + WizardTexts::html(m_state.folderPath)
+                    + QStringLiteral("'</em><br><br> ");
+        } else {
+            JournalTextWriter writer(*gpBuf);
+            writer.setProgress(progress.callback());
+            m_writtenCount = writer.write(m_state.folderPath, m_state.ids, m_state.useCustomNames, m_state.prefix);
+            status = writer.status();
+            where = tr("Text Files Exported to: <br> <em>'") + WizardTexts::html(m_state.folderPath)
+                    + QStringLiteral("'</em><br><br> ");
+        }
+        cancelled = progress.wasCancelled();
+    }
+    if (m_writtenCount < 0) {
+        page->setSubTitle(cancelled ? tr("<p><b>Export cancelled</b>.</p>")
+                                    : WizardTexts::failure(tr("Export failed"), status.text()));
+        m_result->detailLabel->setText(toXml() ? tr("<p>No file was written; an existing file was left as it was.</p>")
+                                               : tr("<p>The files written before the export stopped were kept.</p>"));
+        m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
+        return;
+    }
+    page->setSubTitle(where + tr("%n journal entries exported.", nullptr, m_writtenCount));
+    m_result->resultLabel->setText(tr("<br><br><p><b>Export Complete</b></p>"));
+}

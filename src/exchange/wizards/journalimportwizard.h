@@ -1,0 +1,73 @@
+#pragma once
+#include "exchange/wizards/wizardframe.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class JournalXmlReader;
+class WizardStep;
+namespace Ui {
+class IntroForm;
+class JournalSourceForm;
+class ReviewForm;
+class ResultForm;
+} // namespace Ui
+
+// "Journal Import Wizard": journal entries from one journals XML file, one
+// HTML or text file, or every HTML or text file of a folder. Pages: the
+// source (0), the file or folder (1), a review of what will be imported (2,
+// the commit page: Continue there stores), the result (3). The import is
+// stored once, all or nothing, with a progress dialog whose Cancel stores
+// nothing; a journal manager that opened the wizard is refreshed after a
+// successful import.
+class WizardImportJournals : public WizardFrame
+{
+    Q_OBJECT
+public:
+    explicit WizardImportJournals(QWidget *parent);
+    ~WizardImportJournals() override;
+
+    enum PageId { IntroPage, SourcePage, ReviewPage, ResultsPage };
+
+    // The sources, as the source chooser names them.
+    static const char *const SourceXml;
+    static const char *const SourceHtml;
+    static const char *const SourceText;
+    static const char *const SourceHtmlFolder;
+    static const char *const SourceTextFolder;
+
+    // The entries stored by this run; -1 before the import or when it failed.
+    int storedCount() const { return m_storedCount; }
+
+private:
+    struct State
+    {
+        QString source;
+        QString filePath;
+        QString folderPath;
+        QStringList patterns;
+        bool reviewed = false;
+        bool imported = false;
+    };
+
+    void buildIntroPage();
+    void buildSourcePage();
+    void buildReviewPage();
+    void buildResultsPage();
+    bool singleFile() const;
+    bool folderSource() const;
+    void review();
+    void runImport(WizardStep *page);
+    QString reportLines() const;
+
+    State m_state;
+    int m_storedCount = -1;
+    std::unique_ptr<JournalXmlReader> m_reader;
+    std::unique_ptr<Ui::IntroForm> m_intro;
+    std::unique_ptr<Ui::JournalSourceForm> m_source;
+    std::unique_ptr<Ui::ReviewForm> m_review;
+    std::unique_ptr<Ui::ResultForm> m_result;
+    WizardStep *m_sourceStep = nullptr;
+    WizardStep *m_reviewStep = nullptr;
+};

@@ -1,0 +1,347 @@
+#include "exchange/wizards/promptimportwizard.h"
+
+#include "base/tracelog.h"
+#include "exchange/promptcsvreader.h"
+#include "exchange/promptxmlreader.h"
+#include "exchange/wizards/wizardpages.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "exchange/wizards/wizardstep.h"
+#include "exchange/wizards/wizardtexts.h"
+#include "model/kvcollectionprompt.h"
+#include "model/kvlibraryprompt.h"
+#include "model/kvprompt.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_fileform.h"
+#include "ui_introform.h"
+#include "ui_nameform.h"
+#include "ui_promptcollectionform.h"
+#include "ui_resultform.h"
+#include "ui_reviewform.h"
+
+#include <QPixmap>
+
+namespace {
+const char rsrcPath[] = ":/images";
+
+QIcon icon(const char *name)
+{
+    return QIcon(QLatin1String(rsrcPath) + QLatin1String(name));
+}
+} // namespace
+
+WizardImportPrompts::WizardImportPrompts(QWidget *parent, const QVariant &argument)
+    : WizardFrame(parent, tr("Prompt Import Wizard"), tr("Import Wizard Help"))
+{
+    buildIntroPage();
+    buildFilePage();
+    buildReviewPage();
+    buildCollectionPage(argument);
+    buildLibraryPage();
+    buildResultsPage();
+    setStartId(IntroPage);
+    const QString general = tr("Type the path of the file to import or choose it with <em>Select File...</em>; on the "
+                               "collection page choose where the prompts go.");
+    setHelpText(IntroPage, tr("An XML file becomes a new prompt library; the prompts of a comma delimited file (one "
+                              "prompt a line, the subcollection name before the first comma) go into a collection "
+                              "you already have."));
+    setHelpText(FilePage, general);
+    setHelpText(ReviewPage, tr("These are the collections and prompts read from the file. Nothing is stored before "
+                               "the last page."));
+    setHelpText(CollectionPage, general);
+    setHelpText(LibraryPage, tr("The new library takes this name and description. Press <em>Continue</em> to store "
+                                "it."));
+    setHelpText(ResultsPage, tr("The import has ended; this page says what was stored."));
+}
+
+WizardImportPrompts::~WizardImportPrompts() = default;
+
+void WizardImportPrompts::buildIntroPage()
+{
+    m_intro = std::make_unique<Ui::IntroForm>();
+    auto *form = new QWidget;
+    m_intro->setupUi(form);
+    m_intro->introLabel->setText(
+        tr("<p>With this wizard you can import prompts from either an XML formatted file (the default - usually with "
+           "an .xml extension)  or a comma delimited file (usually with a .csv extension). </p><p>For details on the "
+           "expected file format in each case, please consult the program's help.</p><br>"));
+    m_intro->choiceLabel->hide();
+    m_intro->choiceCombo->hide();
+    m_intro->firstRadio->setText(tr("Import XML file"));
+    m_intro->secondRadio->setText(tr("Import Comma Delimited file"));
+    auto *page = new WizardStep(tr("Introduction"), form);
+    page->setObjectName(QStringLiteral("IP_IntroPage"));
+    page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    page->leave = [this] {
+        m_state.xml = m_intro->firstRadio->isChecked();
+        return true;
+    };
+    page->next = [] { return int(FilePage); };
+    setPage(IntroPage, page);
+}
+
+void WizardImportPrompts::buildFilePage()
+{
+    m_file = std::make_unique<Ui::FileForm>();
+    auto *form = new QWidget;
+    m_file->setupUi(form);
+    WizardStep *page =
+        WizardPages::filePage(this, m_file.get(), form, tr("Choose the File to be Imported"), &m_state.path, [this] {
+            return m_state.xml ? tr("XML files (*.xml);;All files (*.*)") : tr("CSV files (*.csv);;All files (*.*)");
+        });
+    page->setObjectName(QStringLiteral("IP_ChooseFile"));
+    page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    page->enter = [this] {
+        m_file->explainLabel->setText(
+            (m_state.xml ? tr("<p>You have chosen to import an XML file. </p>")
+                         : tr("<p>You have chosen to import a comma delimited file. </p>"))
+            + tr("<p>Please set the file which you would like to import by either manually filling in the text box "
+                 "below and include the full path for the file, or by clicking the <em>Select File</em> button and "
+                 "then selecting the appropriate file from your computer.</p><br>"));
+    };
+    page->next = [] { return int(ReviewPage); };
+    setPage(FilePage, page);
+}
+
+void WizardImportPrompts::buildReviewPage()
+{
+    m_review = std::make_unique<Ui::ReviewForm>();
+    auto *form = new QWidget;
+    m_review->setupUi(form);
+    m_review->listLabel->hide();
+    m_review->reviewList->hide();
+    m_review->reviewTree->setColumnCount(1);
+    m_review->reviewTree->setColumnWidth(0, 400);
+    auto *page = new WizardStep(tr("Review the values from the import file"), form);
+    m_reviewStep = page;
+    page->setObjectName(QStringLiteral("IP_ReviewPage"));
+    page->setSubTitle(tr("Please review the tree below to make sure that this is the prompt data that you would like "
+                         "to import. If not, then click the <em>Go Back</em> button and select a working input file. "
+                         "If this input data looks correct, then click the <em>Continue</em> button to continue the "
+                         "import process. "));
+    page->enter = [this] { review(); };
+    page->complete = [this] { return m_state.read; };
+    page->next = [this] { return m_state.xml ? int(LibraryPage) : int(CollectionPage); };
+    setPage(ReviewPage, page);
+}
+
+void WizardImportPrompts::addFolder(QTreeWidgetItem *parent, KvCollectionPrompt *collection)
+{
+    auto *item = new QTreeWidgetItem(parent, {collection->getName()});
+    item->setIcon(0, icon("/folder.png"));
+    for (KvCollectionPrompt *child : *collection->getSubcollections())
+        if (child)
+            addFolder(item, child);
+    for (KvPrompt *prompt : *collection->getPrompts())
+        if (prompt)
+            new QTreeWidgetItem(item, {prompt->getPrompt()});
+}
+
+void WizardImportPrompts::review()
+{
+    qCDebug(lcExchange) << "In WizardImportPrompts::review...";
+    QTreeWidget *tree = m_review->reviewTree;
+    tree->clear();
+    tree->setHeaderLabels(
+        {m_state.xml ? tr("Collections, Subcollections and Prompts") : tr("Subcollections and Prompts")});
+    m_review->statusLabel->clear();
+    m_state.read = false;
+    m_xml.reset();
+    m_csv.reset();
+    if (m_state.xml) {
+        m_xml = std::make_unique<PromptXmlReader>(*gpBuf);
+        {
+            WizardProgress progress(this, tr("Reading the prompts..."));
+            m_xml->setProgress(progress.callback());
+            m_state.read = m_xml->read(m_state.path);
+            m_xml->setProgress({});
+        }
+        if (!m_state.read) {
+            m_review->statusLabel->setText(
+                WizardTexts::failure(tr("The file cannot be imported"), m_xml->status().text()));
+        } else {
+            auto *root = new QTreeWidgetItem(tree, {m_xml->library()->getName()});
+            root->setIcon(0, icon("/folder.png"));
+            for (KvCollectionPrompt *collection : *m_xml->library()->getCollections())
+                if (collection)
+                    addFolder(root, collection);
+            root->setExpanded(true);
+        }
+    } else {
+        m_csv = std::make_unique<PromptCsvReader>(*gpBuf);
+        m_state.read = m_csv->read(m_state.path);
+        if (!m_state.read) {
+            m_review->statusLabel->setText(
+                WizardTexts::failure(tr("The file cannot be imported"), m_csv->status().text()));
+        } else if (m_csv->promptCount() == 0) {
+            m_state.read = false;
+            m_review->statusLabel->setText(tr("<p>The file holds no prompts.</p>"));
+        } else {
+            QMap<QString, KvCollectionPrompt *> *map = m_csv->subcollections();
+            for (auto it = map->cbegin(); it != map->cend(); ++it)
+                addFolder(tree->invisibleRootItem(), it.value());
+        }
+    }
+    m_reviewStep->refresh();
+}
+
+void WizardImportPrompts::buildCollectionPage(const QVariant &argument)
+{
+    m_collection = std::make_unique<Ui::PromptCollectionForm>();
+    auto *form = new QWidget;
+    m_collection->setupUi(form);
+    Ui::PromptCollectionForm *ui = m_collection.get();
+    ui->explainLabel->setText(
+        tr("<p>You can either merge all of the prompts in your import file into an existing subcollection or you can "
+           "create new subcollections for each subcollection in your import file. </p><p> On this page you should "
+           "select the library and the collection where the prompts will be imported, in either case. If you choose "
+           "to merge into an existing subcollection, then you should choose the subcollection to use for merging as "
+           "well. </p>"));
+    for (KvLibraryPrompt *library : gpBuf->getAllPromptLibraries())
+        ui->libraryCombo->addItem(library->getName(), library->getId());
+    if (argument.isValid() && ui->libraryCombo->findData(argument) >= 0)
+        ui->libraryCombo->setCurrentIndex(ui->libraryCombo->findData(argument));
+    fillCollections();
+    auto *page = new WizardStep(tr("Introduction"), form);
+    page->setObjectName(QStringLiteral("IP_ChooseCollection"));
+    page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    // Continue here stores the prompts.
+    page->setCommitPage(true);
+    page->complete = [ui] {
+        return ui->collectionCombo->currentIndex() >= 0
+               && (ui->newRadio->isChecked() || ui->subcollectionCombo->currentIndex() >= 0);
+    };
+    page->leave = [this, ui] {
+        m_state.library = gpBuf->getPromptLibrary(ui->libraryCombo->currentData().toInt());
+        m_state.collection = gpBuf->getPromptCollection(ui->collectionCombo->currentData().toInt());
+        m_state.intoExisting = ui->existingRadio->isChecked();
+        m_state.subcollection =
+            m_state.intoExisting ? gpBuf->getPromptCollection(ui->subcollectionCombo->currentData().toInt()) : nullptr;
+        return m_state.library && m_state.collection && (!m_state.intoExisting || m_state.subcollection);
+    };
+    page->next = [] { return int(ResultsPage); };
+    connect(ui->libraryCombo, &QComboBox::currentIndexChanged, this, [this] { fillCollections(); });
+    connect(ui->collectionCombo, &QComboBox::currentIndexChanged, this, [this] { fillSubcollections(); });
+    connect(ui->existingRadio, &QRadioButton::toggled, ui->subcollectionCombo, &QWidget::setEnabled);
+    for (QObject *sender : {static_cast<QObject *>(ui->libraryCombo), static_cast<QObject *>(ui->collectionCombo),
+                            static_cast<QObject *>(ui->subcollectionCombo)})
+        connect(qobject_cast<QComboBox *>(sender), &QComboBox::currentIndexChanged, page, &WizardStep::refresh);
+    connect(ui->existingRadio, &QRadioButton::toggled, page, &WizardStep::refresh);
+    setPage(CollectionPage, page);
+}
+
+void WizardImportPrompts::fillCollections()
+{
+    QComboBox *combo = m_collection->collectionCombo;
+    const QSignalBlocker block(combo);
+    combo->clear();
+    if (KvLibraryPrompt *library = gpBuf->getPromptLibrary(m_collection->libraryCombo->currentData().toInt()))
+        for (KvCollectionPrompt *collection : *library->getCollections())
+            if (collection)
+                combo->addItem(collection->getName(), collection->getId());
+    fillSubcollections();
+}
+
+void WizardImportPrompts::fillSubcollections()
+{
+    QComboBox *combo = m_collection->subcollectionCombo;
+    combo->clear();
+    if (KvCollectionPrompt *collection =
+            gpBuf->getPromptCollection(m_collection->collectionCombo->currentData().toInt()))
+        for (KvCollectionPrompt *child : *collection->getSubcollections())
+            if (child)
+                combo->addItem(child->getName(), child->getId());
+}
+
+void WizardImportPrompts::buildLibraryPage()
+{
+    m_library = std::make_unique<Ui::NameForm>();
+    auto *form = new QWidget;
+    m_library->setupUi(form);
+    Ui::NameForm *ui = m_library.get();
+    ui->infoLabel->hide();
+    auto *page = new WizardStep(tr("Designate Your New Library Name"), form);
+    page->setObjectName(QStringLiteral("IP_SetLibrary"));
+    page->setSubTitle(tr("Input your new library name into the textbox. Once you click the <em>Continue</em> button, "
+                         "then this library will be created and populated with all of the prompts and folders from "
+                         "the input file."));
+    // Continue here stores the library.
+    page->setCommitPage(true);
+    page->enter = [this, ui] {
+        KvLibraryPrompt *library = m_xml ? m_xml->library() : nullptr;
+        ui->nameEdit->setText(library ? library->getName() : QString());
+        const QString description = library ? library->getDescription() : QString();
+        if (Qt::mightBeRichText(description))
+            ui->descriptionEdit->setHtml(description);
+        else
+            ui->descriptionEdit->setPlainText(description);
+        ui->existingList->clear();
+        for (KvLibraryPrompt *existing : gpBuf->getAllPromptLibraries())
+            ui->existingList->addItem(existing->getName());
+    };
+    page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
+    page->leave = [this, ui] {
+        m_state.libraryName = ui->nameEdit->text().trimmed();
+        m_state.libraryDescription = ui->descriptionEdit->toPlainText();
+        return true;
+    };
+    page->next = [] { return int(ResultsPage); };
+    connect(ui->nameEdit, &QLineEdit::textChanged, page, &WizardStep::refresh);
+    setPage(LibraryPage, page);
+}
+
+void WizardImportPrompts::buildResultsPage()
+{
+    m_result = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_result->setupUi(form);
+    m_result->resultText->hide();
+    auto *page = new WizardStep(tr("Results from Import"), form);
+    page->setObjectName(QStringLiteral("IP_ImportResults"));
+    page->enter = [this, page] {
+        // Entering the page again (the toolkit allows it) stores nothing more.
+        if (!m_state.imported) {
+            m_state.imported = true;
+            runImport(page);
+        }
+    };
+    page->next = [] { return -1; };
+    setPage(ResultsPage, page);
+}
+
+void WizardImportPrompts::runImport(WizardStep *page)
+{
+    qCDebug(lcExchange) << "In WizardImportPrompts::runImport...";
+    QString target;
+    ExchangeStatus status;
+    if (m_state.xml) {
+        KvLibraryPrompt *library = m_xml->library();
+        library->setName(m_state.libraryName);
+        library->setDescription(m_state.libraryDescription);
+        const int prompts = m_xml->promptCount();
+        m_storedCount = m_xml->store() > 0 ? prompts : -1;
+        status = m_xml->status();
+        target = tr("Created prompt library: <br><br> <em>'") + WizardTexts::html(m_state.libraryName)
+                 + QStringLiteral("'</em><br><br>");
+    } else {
+        QStringList names{m_state.library->getName(), m_state.collection->getName()};
+        if (m_state.intoExisting) {
+            names.append(m_state.subcollection->getName());
+            m_storedCount = m_csv->storeIntoSubcollection(m_state.subcollection);
+            target = tr("Prompts were imported into the existing subcollection: <br><br> <em>'");
+        } else {
+            m_storedCount = m_csv->storeAsSubcollectionsOf(m_state.collection);
+            target = tr("Subcollections were created in the existing collection: <br><br> <em>'");
+        }
+        status = m_csv->status();
+        target += WizardTexts::html(names.join(QLatin1String("::"))) + QStringLiteral("'</em><br><br>");
+    }
+    const QString file =
+        tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path) + QStringLiteral("'</em><br><br>");
+    if (m_storedCount < 0) {
+        page->setSubTitle(WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>"));
+        m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
+        return;
+    }
+    page->setSubTitle(file + target + tr("%n prompts stored.", nullptr, m_storedCount));
+    m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
+}

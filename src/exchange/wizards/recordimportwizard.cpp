@@ -1,0 +1,340 @@
+#include "exchange/wizards/recordimportwizard.h"
+
+#include "base/tracelog.h"
+#include "exchange/recordxmlreader.h"
+#include "exchange/wizards/wizardpages.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "exchange/wizards/wizardstep.h"
+#include "exchange/wizards/wizardtexts.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "storage/kvdbbuffer.h"
+#include "ui_choiceform.h"
+#include "ui_fileform.h"
+#include "ui_nameform.h"
+#include "ui_resultform.h"
+#include "ui_reviewform.h"
+
+#include <QPixmap>
+
+namespace {
+template<class M>
+void addFields(QTreeWidgetItem *parent, QList<M *> *fields, const QString &kind)
+{
+    for (M *field : *fields)
+        if (field)
+            new QTreeWidgetItem(parent, {field->getLabel(), kind});
+}
+} // namespace
+
+WizardImportRecords::WizardImportRecords(QWidget *parent, const QVariant &argument)
+    : WizardFrame(parent, tr("Import Record Templates and Records"), tr("Import Wizard Help"))
+{
+    buildIntroPage();
+    buildReviewPage();
+    buildFolderPage(argument);
+    buildRecordsPage();
+    buildMergePage();
+    buildRenamePage();
+    buildFeedbackPage();
+    buildResultsPage();
+    setStartId(IntroPage);
+    const QString general = tr("Choose where the template goes: a folder, and either a new template or one of the "
+                               "same shape that takes the records.");
+    setHelpText(IntroPage, tr("Type the path of a records XML file or choose it with <em>Select File...</em>."));
+    setHelpText(ReviewPage, tr("This is the template and the records read from the file. Nothing is stored before "
+                               "the last page."));
+    setHelpText(FolderPage, general);
+    setHelpText(RecordsPage, tr("Import the template's fields alone, or its records too."));
+    setHelpText(MergePage, general);
+    setHelpText(RenamePage, general);
+    setHelpText(FeedbackPage, tr("Press <em>Continue</em> to store the import as shown."));
+    setHelpText(ResultsPage, tr("The import has ended; this page says what was stored."));
+}
+
+WizardImportRecords::~WizardImportRecords() = default;
+
+void WizardImportRecords::buildIntroPage()
+{
+    m_file = std::make_unique<Ui::FileForm>();
+    auto *form = new QWidget;
+    m_file->setupUi(form);
+    m_file->explainLabel->setText(
+        tr("<p>You can import a record template and optionally its records from an XML formatted file (using the "
+           "format that this program exports). </p><p>Please set the file which you would like to import by either "
+           "manually filling in the text box below or by clicking the <em>Select File</em> button and then "
+           "selecting the appropriate file from your computer.</p><br>"));
+    WizardStep *page = WizardPages::filePage(this, m_file.get(), form, tr("Introduction"), &m_state.path,
+                                             [] { return tr("XML files (*.xml);;All files (*.*)"); });
+    page->setObjectName(QStringLiteral("IRT_IntroPage"));
+    page->setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":/images/watermark.png")));
+    page->next = [] { return int(ReviewPage); };
+    setPage(IntroPage, page);
+}
+
+void WizardImportRecords::buildReviewPage()
+{
+    m_review = std::make_unique<Ui::ReviewForm>();
+    auto *form = new QWidget;
+    m_review->setupUi(form);
+    m_review->listLabel->hide();
+    m_review->reviewList->hide();
+    m_review->reviewTree->setHeaderLabels({tr("Template and Fields"), tr("Kind")});
+    m_review->reviewTree->setColumnWidth(0, 300);
+    auto *page = new WizardStep(tr("Review the values from the import file"), form);
+    m_reviewStep = page;
+    page->setObjectName(QStringLiteral("IRT_ReviewPage"));
+    page->enter = [this] { review(); };
+    page->complete = [this] { return m_state.read; };
+    page->next = [] { return int(FolderPage); };
+    setPage(ReviewPage, page);
+}
+
+void WizardImportRecords::review()
+{
+    qCDebug(lcExchange) << "In WizardImportRecords::review...";
+    QTreeWidget *tree = m_review->reviewTree;
+    tree->clear();
+    m_review->statusLabel->clear();
+    m_reader = std::make_unique<RecordXmlReader>(*gpBuf);
+    {
+        WizardProgress progress(this, tr("Reading the records..."));
+        m_reader->setProgress(progress.callback());
+        m_state.read = m_reader->read(m_state.path);
+        m_reader->setProgress({});
+    }
+    if (!m_state.read) {
+        m_review->statusLabel->setText(
+            WizardTexts::failure(tr("The file cannot be imported"), m_reader->status().text()));
+    } else {
+        RcTemplate *tmpl = m_reader->recordTemplate();
+        auto *root = new QTreeWidgetItem(tree, {tmpl->getName(), tr("Template")});
+        addFields(root, tmpl->getDateComponentList(), tr("Date"));
+        addFields(root, tmpl->getNumberComponentList(), tr("Number"));
+        addFields(root, tmpl->getReferenceComponentList(), tr("Reference"));
+        addFields(root, tmpl->getStringComponentList(), tr("Text"));
+        root->setExpanded(true);
+        new QTreeWidgetItem(tree, {tr("Records in the file: %1").arg(m_reader->records()->size()), QString()});
+    }
+    m_reviewStep->setSubTitle(tr("Please review the template read from the file: <em>'")
+                              + WizardTexts::html(m_state.path) + QStringLiteral("'</em>"));
+    m_reviewStep->refresh();
+}
+
+void WizardImportRecords::buildFolderPage(const QVariant &argument)
+{
+    m_folder = std::make_unique<Ui::ChoiceForm>();
+    auto *form = new QWidget;
+    m_folder->setupUi(form);
+    Ui::ChoiceForm *ui = m_folder.get();
+    ui->choiceLabel->hide();
+    ui->wholeRadio->hide();
+    ui->oneRadio->hide();
+    ui->itemList->hide();
+    ui->itemLabel->setText(tr("Template Folder to use for Imported Template:"));
+    for (RcTemplateFolder *folder : gpBuf->getAllTemplateFolders())
+        ui->itemCombo->addItem(gpBuf->getLabelForTemplateFolder(folder->getId()), folder->getId());
+    if (argument.isValid() && ui->itemCombo->findData(argument) >= 0)
+        ui->itemCombo->setCurrentIndex(ui->itemCombo->findData(argument));
+    auto *page = new WizardStep(tr("Designate the <em>Record Template Folder</em> for Import"), form);
+    page->setObjectName(QStringLiteral("IRT_GetParentFolder"));
+    page->setSubTitle(tr("Select the Record Template Folder where you would like to import the information from your "
+                         "import file. "));
+    page->complete = [ui] { return ui->itemCombo->currentIndex() >= 0; };
+    page->leave = [this, ui] {
+        m_state.folder = gpBuf->getRecordTemplateFolder(ui->itemCombo->currentData().toInt());
+        return m_state.folder != nullptr;
+    };
+    page->next = [] { return int(RecordsPage); };
+    connect(ui->itemCombo, &QComboBox::currentIndexChanged, page, &WizardStep::refresh);
+    setPage(FolderPage, page);
+}
+
+void WizardImportRecords::buildRecordsPage()
+{
+    m_records = std::make_unique<Ui::ChoiceForm>();
+    auto *form = new QWidget;
+    m_records->setupUi(form);
+    Ui::ChoiceForm *ui = m_records.get();
+    ui->choiceLabel->hide();
+    ui->itemLabel->hide();
+    ui->itemCombo->hide();
+    ui->itemList->hide();
+    ui->wholeRadio->setText(tr("Import Template Definition Only"));
+    ui->oneRadio->setText(tr("Import Template Definition and All Records"));
+    auto *page = new WizardStep(tr("Designate With or Without Records"), form);
+    page->setObjectName(QStringLiteral("IRT_GetImportRecords"));
+    page->setSubTitle(tr("Select whether you would like to import the record <em>data</em> from the import file or "
+                         "not. "));
+    page->leave = [this, ui] {
+        m_state.withRecords = ui->oneRadio->isChecked();
+        std::unique_ptr<QList<RcTemplate *>> matching(
+            gpBuf->utilFindMatchingTemplateFingerprints(m_reader->recordTemplate(), m_state.folder));
+        m_state.matching = matching ? *matching : QList<RcTemplate *>();
+        if (!m_state.withRecords || m_state.matching.isEmpty())
+            m_state.mergeInto = nullptr;
+        return true;
+    };
+    // The merge page only when records are imported and the folder holds a
+    // template of the same shape (known once the choice was taken).
+    page->next = [this, ui] {
+        return ui->oneRadio->isChecked() && !m_state.matching.isEmpty() ? int(MergePage) : int(RenamePage);
+    };
+    setPage(RecordsPage, page);
+}
+
+void WizardImportRecords::buildMergePage()
+{
+    m_merge = std::make_unique<Ui::ChoiceForm>();
+    auto *form = new QWidget;
+    m_merge->setupUi(form);
+    Ui::ChoiceForm *ui = m_merge.get();
+    ui->itemLabel->hide();
+    ui->itemCombo->hide();
+    ui->wholeRadio->setText(tr("Import data in its own new template"));
+    ui->oneRadio->setText(tr("Merge imported records into an existing template"));
+    ui->choiceLabel->setText(tr("If you wish to merge records into an existing template, then click on the template "
+                                "below that you wish to use for merging your imported data. <br><br>Template to use "
+                                "for merge:"));
+    ui->itemList->setEnabled(false);
+    auto *page = new WizardStep(tr("You May Merge Data or Create a New Template"), form);
+    page->setObjectName(QStringLiteral("IRT_MergeTemplates"));
+    page->enter = [this, ui, page] {
+        const qsizetype n = m_state.matching.size();
+        page->setSubTitle(tr("You can import your data in its own new template ")
+                          + (n == 1 ? tr("or you can pick the template listed below for merging the imported data. ")
+                                    : tr("or you can pick from one of the %1 templates listed below for merging the "
+                                         "imported data. ")
+                                          .arg(n)));
+        ui->itemList->clear();
+        for (RcTemplate *tmpl : m_state.matching) {
+            auto *row = new QListWidgetItem(tmpl->getName(), ui->itemList);
+            row->setData(Qt::UserRole, tmpl->getId());
+        }
+    };
+    page->complete = [ui] { return ui->wholeRadio->isChecked() || ui->itemList->currentItem(); };
+    page->leave = [this, ui] {
+        m_state.mergeInto = ui->oneRadio->isChecked()
+                                ? gpBuf->getRecordTemplate(ui->itemList->currentItem()->data(Qt::UserRole).toInt())
+                                : nullptr;
+        return !ui->oneRadio->isChecked() || m_state.mergeInto;
+    };
+    page->next = [ui] { return ui->oneRadio->isChecked() ? int(FeedbackPage) : int(RenamePage); };
+    connect(ui->oneRadio, &QRadioButton::toggled, ui->itemList, &QWidget::setEnabled);
+    connect(ui->oneRadio, &QRadioButton::toggled, page, &WizardStep::refresh);
+    connect(ui->itemList, &QListWidget::currentRowChanged, page, &WizardStep::refresh);
+    setPage(MergePage, page);
+}
+
+void WizardImportRecords::buildRenamePage()
+{
+    m_rename = std::make_unique<Ui::NameForm>();
+    auto *form = new QWidget;
+    m_rename->setupUi(form);
+    Ui::NameForm *ui = m_rename.get();
+    ui->descriptionLabel->hide();
+    ui->descriptionEdit->hide();
+    ui->nameLabel->setText(tr("Template Name when Imported:"));
+    ui->existingLabel->setText(tr("Current templates in folder:"));
+    auto *page = new WizardStep(tr("You Can Rename Your Import Template"), form);
+    page->setObjectName(QStringLiteral("IRT_RenameTemplate"));
+    page->enter = [this, ui] {
+        const QString name = m_reader->recordTemplate()->getName();
+        ui->infoLabel->setText(tr("Current name of import template: <br><em>'") + WizardTexts::html(name)
+                               + tr("'</em> <br><br>You can set the template name as desired."));
+        ui->nameEdit->setText(name);
+        ui->existingList->clear();
+        for (RcTemplate *tmpl : *m_state.folder->getTemplates())
+            if (tmpl)
+                ui->existingList->addItem(tmpl->getName());
+    };
+    page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
+    page->leave = [this, ui] {
+        m_state.newName = ui->nameEdit->text().trimmed();
+        m_state.mergeInto = nullptr;
+        return true;
+    };
+    page->next = [] { return int(FeedbackPage); };
+    connect(ui->nameEdit, &QLineEdit::textChanged, page, &WizardStep::refresh);
+    setPage(RenamePage, page);
+}
+
+void WizardImportRecords::buildFeedbackPage()
+{
+    m_feedback = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_feedback->setupUi(form);
+    m_feedback->resultText->hide();
+    auto *page = new WizardStep(tr("Summary of Your Choices"), form);
+    page->setObjectName(QStringLiteral("IRT_FinalFeedback"));
+    page->setSubTitle(tr("You have made the following choices for your import."));
+    // Continue here stores the import.
+    page->setCommitPage(true);
+    page->enter = [this] {
+        QString choices = tr("- Importing data from the file: <br> <em>'") + WizardTexts::html(m_state.path)
+                          + QStringLiteral("'</em> <br><br>");
+        if (m_state.withRecords)
+            choices += tr("- Importing all records in the import file <br><br> ");
+        if (m_state.mergeInto)
+            choices += tr("- Importing records into the existing template: <br> <em>'")
+                       + WizardTexts::html(m_state.mergeInto->getName()) + QStringLiteral("'</em> <br><br>");
+        else
+            choices += tr("- Creating a new template with the name of: <br> <em>'") + WizardTexts::html(m_state.newName)
+                       + QStringLiteral("'</em> <br><br>");
+        m_feedback->resultLabel->setText(choices);
+        m_feedback->detailLabel->setText(
+            tr("Once you click the <em>Continue</em> button, then the import procedure will begin ")
+            + (m_state.mergeInto ? QString() : tr("and the template structure "))
+            + (m_state.withRecords ? tr("and record data ") : QString())
+            + tr("from your import file will be imported into the database. If these choices are not correct, then "
+                 "click the <em>Go Back</em> button and make the appropriate choices. "));
+    };
+    page->next = [] { return int(ResultsPage); };
+    setPage(FeedbackPage, page);
+}
+
+void WizardImportRecords::buildResultsPage()
+{
+    m_result = std::make_unique<Ui::ResultForm>();
+    auto *form = new QWidget;
+    m_result->setupUi(form);
+    m_result->resultLabel->hide();
+    m_result->detailLabel->hide();
+    auto *page = new WizardStep(tr("Summary of Import Results"), form);
+    page->setObjectName(QStringLiteral("IRT_ConclusionPage"));
+    page->enter = [this, page] {
+        // Entering the page again (the toolkit allows it) stores nothing more.
+        if (!m_state.imported) {
+            m_state.imported = true;
+            runImport(page);
+        }
+    };
+    page->next = [] { return -1; };
+    setPage(ResultsPage, page);
+}
+
+void WizardImportRecords::runImport(WizardStep *)
+{
+    qCDebug(lcExchange) << "In WizardImportRecords::runImport...";
+    if (m_state.mergeInto) {
+        m_storedCount = m_reader->storeIntoTemplate(m_state.mergeInto);
+    } else {
+        m_reader->recordTemplate()->setName(m_state.newName);
+        m_storedCount = m_reader->storeAsNewTemplate(m_state.folder, m_state.withRecords);
+    }
+    QString text;
+    if (m_storedCount < 0) {
+        text = WizardTexts::failure(tr("Import failed"), m_reader->status().text()) + tr("<p>Nothing was stored.</p>");
+    } else {
+        if (m_state.withRecords)
+            text += tr("<p>- Imported %1 records </p> ").arg(m_storedCount);
+        if (m_state.mergeInto)
+            text += tr("<p>- Merged into the existing template of: <br> &nbsp; &nbsp; '")
+                    + WizardTexts::html(m_state.mergeInto->getName()) + QStringLiteral("'</p> ");
+        else
+            text += tr("<p>- Created new template with the name of: <br> &nbsp; &nbsp; '")
+                    + WizardTexts::html(m_state.newName) + QStringLiteral("'</p> ");
+    }
+    m_result->resultText->setHtml(QStringLiteral("<font color='#555'>") + text + QStringLiteral("</font>"));
+}

@@ -1,0 +1,58 @@
+#include "exchange/wizards/wizardframe.h"
+
+#include "base/seams.h"
+#include "base/tracelog.h"
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+namespace {
+// The help text each kind of wizard showed last, by window title.
+QHash<QString, QString> &lastHelpTexts()
+{
+    static QHash<QString, QString> texts;
+    return texts;
+}
+} // namespace
+
+WizardFrame::WizardFrame(QWidget *parent, const QString &title, const QString &helpTitle)
+    : QWizard(parent)
+    , m_helpTitle(helpTitle)
+{
+    setWindowTitle(title);
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setOption(QWizard::HaveHelpButton, true);
+    setOption(QWizard::NoCancelButton, false);
+    setOption(QWizard::CancelButtonOnLeft, true);
+    setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":/images/logo.png")));
+    // The page texts speak of these words on every platform.
+    setButtonText(QWizard::BackButton, tr("Go Back"));
+    setButtonText(QWizard::NextButton, tr("Continue"));
+    setButtonText(QWizard::CommitButton, tr("Continue"));
+    setButtonText(QWizard::FinishButton, tr("Done"));
+    setButtonText(QWizard::CancelButton, tr("Cancel"));
+    setButtonText(QWizard::HelpButton, tr("Help"));
+    connect(this, &QWizard::helpRequested, this, &WizardFrame::showHelp);
+}
+
+QString WizardFrame::helpText(int pageId) const
+{
+    return m_helpTexts.value(pageId, tr("This help is likely not to be of any help."));
+}
+
+QString WizardFrame::apology()
+{
+    return tr("Sorry, I already gave what help I could. Maybe you should try asking a human?");
+}
+
+void WizardFrame::showHelp()
+{
+    qCDebug(lcExchange) << "In WizardFrame::showHelp...";
+    QString message = helpText(currentId());
+    QString &last = lastHelpTexts()[windowTitle()];
+    if (message == last)
+        message = apology();
+    Seams::information(this, m_helpTitle, message);
+    last = message;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QWizardPage>
+
+#include <functional>
+
+// One page of a wizard, driven by the wizard that builds it: the form it
+// shows (a Designer form's widget) and what it does on entry, when the user
+// goes on, and whether it may be left. The wizard keeps the choices in its
+// own state (one per wizard window), so every run starts from its own.
+//
+// - enter: run each time the page is entered going forward (reads a file,
+//   stores an import, writes an export);
+// - leave: run once when the user presses Continue, after `complete`;
+//   copies the page's choices into the wizard's state; false keeps the
+//   user on the page (a refused file, a "No" to replacing a file);
+// - next: the id of the following page, from the page's widgets and the
+//   state alone (the toolkit asks it many times); -1 on the last page;
+// - complete: whether Continue is enabled; call refresh() when it may have
+//   changed.
+class WizardStep : public QWizardPage
+{
+    Q_OBJECT
+public:
+    WizardStep(const QString &title, QWidget *form);
+
+    std::function<void()> enter;
+    std::function<bool()> leave;
+    std::function<int()> next;
+    std::function<bool()> complete;
+
+    void refresh() { Q_EMIT completeChanged(); }
+
+    void initializePage() override;
+    int nextId() const override;
+    bool isComplete() const override;
+    bool validatePage() override;
+};

@@ -1,0 +1,37 @@
+#include "exchange/wizards/wizardtexts.h"
+
+#include <QDir>
+
+namespace WizardTexts {
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QStringList patterns(const QString &filter)
+{
+    QStringList result;
+    const QStringList pieces = filter.split(QLatin1Char(';'));
+    for (const QString &piece : pieces) {
+        const QString pattern = piece.trimmed();
+        if (!pattern.isEmpty())
+            result.append(pattern);
+    }
+    return result;
+}
+
+QString failure(const QString &title, const QString &detail)
+{
+    return QStringLiteral("<p><b>%1</b>: %2</p>").arg(title, html(detail));
+}
+
+QString exportPath(const QString &folder, const QString &name)
+{
+    QString fileName = name;
+    if (!fileName.right(3).toLower().endsWith(QLatin1String("xml")))
+        fileName += QLatin1String(".xml");
+    return QDir(folder).filePath(fileName);
+}
+
+} // namespace WizardTexts

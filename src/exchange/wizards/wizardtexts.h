@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Small helpers the wizard pages share.
+namespace WizardTexts {
+
+// Writer text or a path shown in a rich-text label, escaped.
+QString html(const QString &text);
+// The file name patterns of a filter text: cut at ";", trimmed, empty ones
+// left out ("*.txt;; *.text ;" gives "*.txt" and "*.text").
+QStringList patterns(const QString &filter);
+// "<p><b>title</b>: detail</p>", the detail escaped, for a failure shown on a page.
+QString failure(const QString &title, const QString &detail);
+// The export file of a folder and a name: ".xml" is added unless the name
+// ends in "xml" (in any case).
+QString exportPath(const QString &folder, const QString &name);
+
+} // namespace WizardTexts

@@ -1,0 +1,345 @@
+// The export wizards walked page by page offscreen: the four members of the
+// export frame from one table, the journal export, the question before a
+// file is replaced, a cancelled export, and the window links that open
+// every wizard.
+#include "base/seams.h"
+#include "exchange/journalxmlreader.h"
+#include "exchange/recordxmlreader.h"
+#include "exchange/wizards/exportwizard.h"
+#include "exchange/wizards/journalexportwizard.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "exchange/wizards/wizardtexts.h"
+#include "exchange/wizards/wizardwindows.h"
+#include "freshcache.h"
+#include "journals/windowlinks.h"
+#include "model/rctemplatefolder.h"
+#include "seamrecorder.h"
+#include "storage/kvdbbuffer.h"
+#include "testmain.h"
+#include "wizardwalker.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRadioButton>
+
+using namespace WizardWalker;
+using ExchangeFixture::dataPath;
+using ExchangeFixture::readAll;
+
+Q_DECLARE_METATYPE(WizardExport::Kind)
+Q_DECLARE_METATYPE(WindowLinks::Link)
+
+class TestExportWizards : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void exportPath_data();
+    void exportPath();
+    void exportFrameWritesOnce_data();
+    void exportFrameWritesOnce();
+    void exportFileAsksBeforeReplacing();
+    void bookmarkCollectionExport();
+    void cancelledExportLeavesNoFile();
+    void journalXmlExport();
+    void journalTextExportNamesFilesByPrefix();
+    void windowLinksOpenEveryWizard_data();
+    void windowLinksOpenEveryWizard();
+
+private:
+    static int importJournals()
+    {
+        JournalXmlReader reader(*gpBuf);
+        return reader.importFile(dataPath(QStringLiteral("journals.xml")));
+    }
+    static int importTemplate()
+    {
+        RecordXmlReader reader(*gpBuf);
+        if (!reader.read(dataPath(QStringLiteral("records.xml"))))
+            return -1;
+        return reader.storeAsNewTemplate(gpBuf->getAllTemplateFolders().first(), true);
+    }
+    // Goes on to the export file page, choosing the first row of a list.
+    static void walkToFilePage(WizardExport *wizard)
+    {
+        while (wizard->currentId() != wizard->pageId(WizardExport::Step::File)) {
+            if (auto *list = child<QListWidget>(wizard, "itemList");
+                list && list->isVisible() && list->count() > 0 && !list->currentItem())
+                list->setCurrentRow(0);
+            QVERIFY2(next(wizard), qPrintable(pageName(wizard)));
+        }
+    }
+};
+
+void TestExportWizards::cleanup()
+{
+    WizardProgress::setObserver({});
+    Seams::resetAll();
+}
+
+void TestExportWizards::exportPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("no extension") << QStringLiteral("Prompts") << QStringLiteral("Prompts.xml");
+    QTest::newRow("upper case kept") << QStringLiteral("Prompts.XML") << QStringLiteral("Prompts.XML");
+    QTest::newRow("other extension") << QStringLiteral("list.xml.bak") << QStringLiteral("list.xml.bak.xml");
+    QTest::newRow("ends in xml") << QStringLiteral("promptsxml") << QStringLiteral("promptsxml");
+    QTest::newRow("short") << QStringLiteral("ab") << QStringLiteral("ab.xml");
+}
+
+void TestExportWizards::exportPath()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(WizardTexts::exportPath(QStringLiteral("/home/me"), name), QStringLiteral("/home/me/") + file);
+}
+
+void TestExportWizards::exportFrameWritesOnce_data()
+{
+    QTest::addColumn<WizardExport::Kind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("root");
+    QTest::newRow("prompts") << WizardExport::Kind::Prompts << QStringLiteral("Export Prompts Wizard")
+                             << QStringLiteral("Prompts.xml") << QStringLiteral("</b> prompts to the file")
+                             << QByteArray("<promptlib>");
+    QTest::newRow("to-dos") << WizardExport::Kind::Todos << QStringLiteral("Export To-Dos")
+                            << QStringLiteral("Todos.xml") << QStringLiteral("<b>0</b> To-Do items to the file")
+                            << QByteArray("<todos");
+    QTest::newRow("bookmarks") << WizardExport::Kind::Bookmarks << QStringLiteral("Export Bookmarks Wizard")
+                               << QStringLiteral("Bookmarks.xml") << QStringLiteral("</b> bookmarks to the file")
+                               << QByteArray("<xbel");
+    QTest::newRow("records") << WizardExport::Kind::Records << QStringLiteral("Export Records and Templates")
+                             << QStringLiteral("Records.xml") << QStringLiteral("<b>3</b> records to the file")
+                             << QByteArray("<records>");
+}
+
+void TestExportWizards::exportFrameWritesOnce()
+{
+    QFETCH(WizardExport::Kind, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, root);
+    FreshCache cache;
+    SeamRecorder seams;
+    if (kind == WizardExport::Kind::Records)
+        QCOMPARE(importTemplate(), 3);
+    const QString folder = ExchangeFixture::freshFolder();
+
+    WizardExport wizard(kind, nullptr);
+    wizard.show();
+    QCOMPARE(wizard.windowTitle(), title);
+    walkToFilePage(&wizard);
+    QCOMPARE(child<QLineEdit>(&wizard, "fileNameEdit")->text(), fileName);
+    // A folder is needed; the folder dialog fills it.
+    QVERIFY(!canGoOn(&wizard));
+    seams.fileAnswers.enqueue({folder});
+    QTest::mouseClick(child<QPushButton>(&wizard, "selectButton"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(&wizard, "folderEdit")->text(), folder);
+    if (kind == WizardExport::Kind::Records) {
+        QVERIFY(next(&wizard));
+        child<QRadioButton>(&wizard, "oneRadio")->setChecked(true);
+    }
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("feedbackPage"));
+    QVERIFY(pageText(&wizard).contains(fileName));
+    const QString path = folder + QLatin1Char('/') + fileName;
+    QVERIFY(!QFileInfo::exists(path));
+    // Back and Continue before the writing page write nothing.
+    QVERIFY(back(&wizard));
+    QVERIFY(next(&wizard));
+    QVERIFY(!QFileInfo::exists(path));
+
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
+    QVERIFY(wizard.writtenCount() >= 0);
+    QVERIFY(readAll(path).contains(root));
+    const QString text = pageText(&wizard);
+    QVERIFY2(text.contains(result), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("<b>%1</b>").arg(wizard.writtenCount())));
+    QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QStringLiteral("Done"));
+
+    // The way back ends here, and entering the page again writes nothing more.
+    QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
+    QVERIFY(QFile::remove(path));
+    wizard.back();
+    wizard.next();
+    QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestExportWizards::exportFileAsksBeforeReplacing()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    const QString path = folder + QStringLiteral("/Prompts.xml");
+    QVERIFY(ExchangeFixture::writeAll(path, "mine"));
+    WizardExport wizard(WizardExport::Kind::Prompts, nullptr);
+    wizard.show();
+    walkToFilePage(&wizard);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    seams.messageAnswers.enqueue(QMessageBox::No);
+    QVERIFY(!next(&wizard));
+    QCOMPARE(seams.messages.size(), 1);
+    QVERIFY(seams.messages.first().text.contains(QStringLiteral("already exists")));
+    QCOMPARE(seams.messages.first().defaultButton, QMessageBox::No);
+    seams.messageAnswers.enqueue(QMessageBox::Yes);
+    QVERIFY(next(&wizard));
+    QCOMPARE(readAll(path), QByteArray("mine"));
+    QVERIFY(next(&wizard));
+    QVERIFY(readAll(path).contains("<promptlib>"));
+    // A folder that is not there is named, and the page stays.
+    WizardExport second(WizardExport::Kind::Prompts, nullptr);
+    second.show();
+    walkToFilePage(&second);
+    child<QLineEdit>(&second, "folderEdit")->setText(folder + QStringLiteral("/missing"));
+    QVERIFY(!next(&second));
+    QVERIFY(seams.messages.last().text.contains(QStringLiteral("missing")));
+}
+
+void TestExportWizards::bookmarkCollectionExport()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExport wizard(WizardExport::Kind::Bookmarks, nullptr);
+    wizard.show();
+    QVERIFY(next(&wizard));
+    QVERIFY(!canGoOn(&wizard));
+    child<QListWidget>(&wizard, "itemList")->setCurrentRow(0);
+    QVERIFY(next(&wizard));
+    auto *combo = child<QComboBox>(&wizard, "itemCombo");
+    QVERIFY(!combo->isEnabled());
+    child<QRadioButton>(&wizard, "oneRadio")->setChecked(true);
+    QVERIFY(combo->isEnabled());
+    QVERIFY(combo->count() > 0);
+    const QString collection = combo->currentText();
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    QVERIFY(pageText(&wizard).contains(collection));
+    QVERIFY(next(&wizard));
+    QVERIFY(wizard.writtenCount() >= 0);
+    QVERIFY(readAll(folder + QStringLiteral("/Bookmarks.xml")).contains(collection.toUtf8()));
+}
+
+void TestExportWizards::cancelledExportLeavesNoFile()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExport wizard(WizardExport::Kind::Prompts, nullptr);
+    wizard.show();
+    walkToFilePage(&wizard);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    WizardProgress::setObserver([](QProgressDialog *dialog) { dialog->cancel(); });
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.writtenCount(), -1);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Prompts.xml")));
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Export cancelled")));
+}
+
+void TestExportWizards::journalXmlExport()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    QCOMPARE(importJournals(), 2);
+    const QList<int> stored = gpBuf->getAllJournals().keys();
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/entries.xml");
+
+    WizardExportJournals wizard(nullptr);
+    wizard.show();
+    QVERIFY(!canGoOn(&wizard));
+    child<QComboBox>(&wizard, "choiceCombo")->setCurrentText(QLatin1String(WizardExportJournals::FormatXml));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("EJ_SelectJournalEntries"));
+    QVERIFY(!canGoOn(&wizard));
+    // The entry chooser hands the ticked ids over; an id without an entry is left out.
+    QList<int> handed{stored.last(), 999999, stored.first()};
+    QVERIFY(QMetaObject::invokeMethod(wizard.currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, &handed)));
+    QCOMPARE(child<QListWidget>(&wizard, "entryList")->count(), 2);
+    QVERIFY(next(&wizard));
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("2 Journal Entries")));
+    QVERIFY(child(&wizard, "fileEdit")->isVisible());
+    QVERIFY(!child(&wizard, "folderEdit")->isVisible());
+    seams.fileAnswers.enqueue({path});
+    QTest::mouseClick(child<QPushButton>(&wizard, "fileButton"), Qt::LeftButton);
+    QCOMPARE(seams.fileRequests.last().kind, Seams::FileRequest::SaveFile);
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.writtenCount(), 2);
+    const QByteArray written = readAll(path);
+    QCOMPARE(written.count("<journal>"), 2);
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Export Complete")));
+    QVERIFY(QFile::remove(path));
+    wizard.back();
+    wizard.next();
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestExportWizards::journalTextExportNamesFilesByPrefix()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    QCOMPARE(importJournals(), 2);
+    QList<int> ids = gpBuf->getAllJournals().keys();
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExportJournals wizard(nullptr);
+    wizard.show();
+    child<QComboBox>(&wizard, "choiceCombo")->setCurrentText(QLatin1String(WizardExportJournals::FormatText));
+    QVERIFY(next(&wizard));
+    QVERIFY(QMetaObject::invokeMethod(wizard.currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, &ids)));
+    QVERIFY(next(&wizard));
+    QVERIFY(!child(&wizard, "fileEdit")->isVisible());
+    QVERIFY(!canGoOn(&wizard));
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    child<QLineEdit>(&wizard, "prefixEdit")->setText(QStringLiteral("day"));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.writtenCount(), 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{QStringLiteral("day0001.txt"), QStringLiteral("day0002.txt")}));
+}
+
+void TestExportWizards::windowLinksOpenEveryWizard_data()
+{
+    QTest::addColumn<WindowLinks::Link>("link");
+    QTest::addColumn<QString>("title");
+    using L = WindowLinks::Link;
+    QTest::newRow("journal import") << L::JournalImportWizard << QStringLiteral("Journal Import Wizard");
+    QTest::newRow("journal export") << L::JournalExportWizard << QStringLiteral("Journal Export Wizard");
+    QTest::newRow("prompt import") << L::PromptImportWizard << QStringLiteral("Prompt Import Wizard");
+    QTest::newRow("prompt export") << L::PromptExportWizard << QStringLiteral("Export Prompts Wizard");
+    QTest::newRow("bookmark import") << L::BookmarkImportWizard << QStringLiteral("Bookmark Import Wizard");
+    QTest::newRow("bookmark export") << L::BookmarkExportWizard << QStringLiteral("Export Bookmarks Wizard");
+    QTest::newRow("record import") << L::RecordImportWizard << QStringLiteral("Import Record Templates and Records");
+    QTest::newRow("record export") << L::RecordExportWizard << QStringLiteral("Export Records and Templates");
+    QTest::newRow("to-do export") << L::TodoExportWizard << QStringLiteral("Export To-Dos");
+}
+
+void TestExportWizards::windowLinksOpenEveryWizard()
+{
+    QFETCH(WindowLinks::Link, link);
+    QFETCH(QString, title);
+    FreshCache cache;
+    SeamRecorder seams;
+    registerWizardWindows();
+    QWidget asker;
+    QPointer<QWidget> wizard = WindowLinks::open(link, &asker);
+    QVERIFY(wizard);
+    QCOMPARE(wizard->windowTitle(), title);
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(wizard->parentWidget(), &asker);
+    QVERIFY(!qobject_cast<QWizard *>(wizard.data())->isModal());
+    // Closing the wizard frees it.
+    wizard->close();
+    QTRY_VERIFY(!wizard);
+}
+
+MERIDANE_TEST_MAIN(TestExportWizards)
+#include "tst_exportwizards.moc"

@@ -1,0 +1,413 @@
+// The import wizards walked page by page offscreen, as the writer does: the
+// storing page is reached once (Back and Continue there store nothing
+// more), a refused file cannot be imported, a cancelled import stores
+// nothing, and the results name the real counts.
+#include "base/seams.h"
+#include "exchange/wizards/bookmarkimportwizard.h"
+#include "exchange/wizards/journalimportwizard.h"
+#include "exchange/wizards/promptimportwizard.h"
+#include "exchange/wizards/recordimportwizard.h"
+#include "exchange/wizards/wizardprogress.h"
+#include "freshcache.h"
+#include "model/kvcollectionprompt.h"
+#include "model/kvlibrarybookmark.h"
+#include "model/kvlibraryprompt.h"
+#include "model/rctemplate.h"
+#include "model/rctemplatefolder.h"
+#include "seamrecorder.h"
+#include "storage/kvdbbuffer.h"
+#include "testmain.h"
+#include "wizardwalker.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using namespace WizardWalker;
+using ExchangeFixture::dataPath;
+
+class TestImportWizards : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void journalXmlImportStoresOnce();
+    void journalImportNeedsAChoiceAndAFile();
+    void journalImportRefusesBrokenFile();
+    void journalFolderImportListsWhatItStores_data();
+    void journalFolderImportListsWhatItStores();
+    void cancelledJournalImportStoresNothing();
+    void promptXmlImportUnderTheNameGiven();
+    void promptCsvImport_data();
+    void promptCsvImport();
+    void bookmarkImport();
+    void recordImport_data();
+    void recordImport();
+    void helpAlternatesWithTheApology();
+
+private:
+    static void chooseSource(WizardImportJournals *wizard, const char *source)
+    {
+        auto *combo = child<QComboBox>(wizard, "choiceCombo");
+        combo->setCurrentText(QLatin1String(source));
+    }
+};
+
+void TestImportWizards::cleanup()
+{
+    WizardProgress::setObserver({});
+    Seams::resetAll();
+}
+
+void TestImportWizards::journalXmlImportStoresOnce()
+{
+    FreshCache cache;
+    QVERIFY(cache.isReady());
+    SeamRecorder seams;
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, WizardImportJournals::SourceXml);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_SelectJournalSource"));
+    QVERIFY(child(&wizard, "fileEdit")->isVisible());
+    QVERIFY(!child(&wizard, "folderEdit")->isVisible());
+    child<QLineEdit>(&wizard, "fileEdit")->setText(dataPath(QStringLiteral("journals.xml")));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
+    QCOMPARE(child<QListWidget>(&wizard, "reviewList")->count(), 2);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
+
+    // Back and Continue before the storing page store nothing.
+    QVERIFY(back(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
+
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ImportResults"));
+    QCOMPARE(wizard.storedCount(), 2);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + 2);
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Number of entries imported: 2")));
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Import Complete")));
+
+    // The way back ends at the storing page, and entering it again stores nothing more.
+    QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
+    QVERIFY(!back(&wizard));
+    wizard.back();
+    wizard.next();
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ImportResults"));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + 2);
+    QCOMPARE(wizard.button(QWizard::FinishButton)->text(), QStringLiteral("Done"));
+}
+
+void TestImportWizards::journalImportNeedsAChoiceAndAFile()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    QCOMPARE(wizard.button(QWizard::NextButton)->text(), QStringLiteral("Continue"));
+    QCOMPARE(wizard.button(QWizard::BackButton)->text(), QStringLiteral("Go Back"));
+    // "Choose Input Source" names no source.
+    QVERIFY(!canGoOn(&wizard));
+    chooseSource(&wizard, WizardImportJournals::SourceText);
+    QVERIFY(canGoOn(&wizard));
+    QVERIFY(next(&wizard));
+    QVERIFY(!canGoOn(&wizard));
+    // A file that is not there is named, and the page stays.
+    const QString missing = ExchangeFixture::freshFolder() + QStringLiteral("/missing.txt");
+    child<QLineEdit>(&wizard, "fileEdit")->setText(missing);
+    QVERIFY(canGoOn(&wizard));
+    QVERIFY(!next(&wizard));
+    QCOMPARE(seams.messages.size(), 1);
+    QVERIFY(seams.messages.first().text.contains(QStringLiteral("missing.txt")));
+    // A chosen file fills the field; a cancelled dialog keeps it.
+    seams.fileAnswers.enqueue({dataPath(QStringLiteral("entry.txt"))});
+    QTest::mouseClick(child<QPushButton>(&wizard, "fileButton"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(&wizard, "fileEdit")->text(), dataPath(QStringLiteral("entry.txt")));
+    QTest::mouseClick(child<QPushButton>(&wizard, "fileButton"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(&wizard, "fileEdit")->text(), dataPath(QStringLiteral("entry.txt")));
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 1);
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Path of File: ")));
+}
+
+void TestImportWizards::journalImportRefusesBrokenFile()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/broken.xml");
+    QVERIFY(ExchangeFixture::writeAll(
+        path, "<?xml version=\"1.0\"?>\n<journals>\n<journal><title>One</title></journal>\n<journal><title>Two"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, WizardImportJournals::SourceXml);
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    // The cause is named, nothing is listed and nothing can be imported.
+    const QString status = child<QLabel>(&wizard, "statusLabel")->text();
+    QVERIFY2(status.contains(QStringLiteral("line")), qPrintable(status));
+    QCOMPARE(child<QListWidget>(&wizard, "reviewList")->count(), 0);
+    QVERIFY(!canGoOn(&wizard));
+}
+
+void TestImportWizards::journalFolderImportListsWhatItStores_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("text files") << QByteArray(WizardImportJournals::SourceTextFolder) << QString()
+                                << QStringList{QStringLiteral("a.txt"), QStringLiteral("NOTES.TXT")};
+    QTest::newRow("html files") << QByteArray(WizardImportJournals::SourceHtmlFolder) << QString()
+                                << QStringList{QStringLiteral("page.html")};
+    QTest::newRow("filter typed") << QByteArray(WizardImportJournals::SourceTextFolder)
+                                  << QStringLiteral(";; *.html ; *.TXT;")
+                                  << QStringList{QStringLiteral("a.txt"), QStringLiteral("NOTES.TXT"),
+                                                 QStringLiteral("page.html")};
+}
+
+void TestImportWizards::journalFolderImportListsWhatItStores()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, listed);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    for (const char *name : {"a.txt", "NOTES.TXT", ".hidden.txt", "page.html", "other.md"})
+        QVERIFY(ExchangeFixture::writeAll(folder + QLatin1Char('/') + QLatin1String(name), "text"));
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("old.txt")));
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, source.constData());
+    QVERIFY(next(&wizard));
+    QVERIFY(!child(&wizard, "fileEdit")->isVisible());
+    if (!filter.isNull())
+        child<QLineEdit>(&wizard, "filterEdit")->setText(filter);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    QStringList shown;
+    auto *list = child<QListWidget>(&wizard, "reviewList");
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    QCOMPARE(shown, listed);
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), int(listed.size()));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + int(listed.size()));
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Number of entries imported: %1").arg(listed.size())));
+}
+
+void TestImportWizards::cancelledJournalImportStoresNothing()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, WizardImportJournals::SourceXml);
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(dataPath(QStringLiteral("journals.xml")));
+    QVERIFY(next(&wizard));
+    // The writer presses Cancel in the progress dialog while the entries are stored.
+    int dialogs = 0;
+    WizardProgress::setObserver([&dialogs](QProgressDialog *dialog) {
+        ++dialogs;
+        dialog->cancel();
+    });
+    QVERIFY(next(&wizard));
+    QVERIFY(dialogs > 0);
+    QCOMPARE(wizard.storedCount(), -1);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
+    const QString text = pageText(&wizard);
+    QVERIFY2(text.contains(QStringLiteral("nothing was stored")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("<b>Import Complete</b>")));
+}
+
+void TestImportWizards::promptXmlImportUnderTheNameGiven()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const int libraries = FreshCache::count(QStringLiteral("SELECT count(*) FROM library_prompt"));
+    WizardImportPrompts wizard(nullptr);
+    wizard.show();
+    QVERIFY(child<QRadioButton>(&wizard, "firstRadio")->isChecked());
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(dataPath(QStringLiteral("prompts.xml")));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_ReviewPage"));
+    QVERIFY(child<QTreeWidget>(&wizard, "reviewTree")->topLevelItemCount() > 0);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_SetLibrary"));
+    auto *name = child<QLineEdit>(&wizard, "nameEdit");
+    QCOMPARE(name->text(), QStringLiteral("Lib & \"Co\""));
+    // The description read holds markup: shown as text, stored as text.
+    QCOMPARE(child<QTextEdit>(&wizard, "descriptionEdit")->toPlainText(), QStringLiteral("<mine>"));
+    name->clear();
+    QVERIFY(!canGoOn(&wizard));
+    name->setText(QStringLiteral("Renamed"));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_ImportResults"));
+    QCOMPARE(wizard.storedCount(), 4);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM library_prompt")), libraries + 1);
+    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT lib_description FROM library_prompt WHERE lib_name = 'Renamed'"))
+                 .toString(),
+             QStringLiteral("<mine>"));
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Renamed")));
+    wizard.back();
+    wizard.next();
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM library_prompt")), libraries + 1);
+}
+
+void TestImportWizards::promptCsvImport_data()
+{
+    QTest::addColumn<bool>("intoExisting");
+    QTest::addColumn<int>("newCollections");
+    QTest::newRow("new subcollections") << false << 2;
+    QTest::newRow("one existing subcollection") << true << 0;
+}
+
+void TestImportWizards::promptCsvImport()
+{
+    QFETCH(bool, intoExisting);
+    QFETCH(int, newCollections);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/prompts.csv");
+    QVERIFY(ExchangeFixture::writeAll(path, "Morning,Write, then rest\nEvening,\"Quoted\"\nMorning,Third\n"));
+    const int prompts = FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts"));
+    const int collections = FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt"));
+
+    WizardImportPrompts wizard(nullptr);
+    wizard.show();
+    child<QRadioButton>(&wizard, "secondRadio")->setChecked(true);
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    QCOMPARE(child<QTreeWidget>(&wizard, "reviewTree")->topLevelItemCount(), 2);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_ChooseCollection"));
+    auto *subcollections = child<QComboBox>(&wizard, "subcollectionCombo");
+    QVERIFY(!subcollections->isEnabled());
+    if (intoExisting) {
+        // The Basic Database's library: a collection holding a subcollection.
+        auto *collectionsCombo = child<QComboBox>(&wizard, "collectionCombo");
+        for (int i = 0; i < collectionsCombo->count() && subcollections->count() == 0; ++i)
+            collectionsCombo->setCurrentIndex(i);
+        QVERIFY(subcollections->count() > 0);
+        child<QRadioButton>(&wizard, "existingRadio")->setChecked(true);
+        QVERIFY(subcollections->isEnabled());
+    }
+    QVERIFY(canGoOn(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 3);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts")), prompts + 3);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt")), collections + newCollections);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts WHERE prompt = 'Write, then rest'")), 1);
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("::")));
+}
+
+void TestImportWizards::bookmarkImport()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const int bookmarks = FreshCache::count(QStringLiteral("SELECT count(*) FROM bookmarks"));
+    WizardImportBookmarks wizard(nullptr);
+    wizard.show();
+    QVERIFY(!canGoOn(&wizard));
+    seams.fileAnswers.enqueue({dataPath(QStringLiteral("journals.xml")), dataPath(QStringLiteral("trips.xbel"))});
+    QTest::mouseClick(child<QPushButton>(&wizard, "selectButton"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(&wizard, "fileEdit")->text(), dataPath(QStringLiteral("trips.xbel")));
+    QVERIFY(next(&wizard));
+    QVERIFY(child<QTreeWidget>(&wizard, "reviewTree")->topLevelItemCount() > 0);
+    QVERIFY(next(&wizard));
+    QCOMPARE(child<QLineEdit>(&wizard, "nameEdit")->text(), QStringLiteral("Trips & <more>"));
+    child<QLineEdit>(&wizard, "nameEdit")->setText(QStringLiteral("Travel"));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IB_ImportResults"));
+    QVERIFY(wizard.storedLibraryId() > 0);
+    QCOMPARE(wizard.storedCount(), 4);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM bookmarks")), bookmarks + 4);
+    QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
+    QVERIFY(next(&wizard));
+    QVERIFY(child<QTextEdit>(&wizard, "resultText")->toPlainText().contains(QStringLiteral("Travel")));
+}
+
+void TestImportWizards::recordImport_data()
+{
+    QTest::addColumn<bool>("withRecords");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("template alone") << false << QString() << 0;
+    QTest::newRow("with records, renamed") << true << QStringLiteral("Body") << 3;
+}
+
+void TestImportWizards::recordImport()
+{
+    QFETCH(bool, withRecords);
+    QFETCH(QString, name);
+    QFETCH(int, stored);
+    FreshCache cache;
+    SeamRecorder seams;
+    const int templates = FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate"));
+    WizardImportRecords wizard(nullptr);
+    wizard.show();
+    child<QLineEdit>(&wizard, "fileEdit")->setText(dataPath(QStringLiteral("records.xml")));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_ReviewPage"));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_GetParentFolder"));
+    QVERIFY(next(&wizard));
+    if (withRecords)
+        child<QRadioButton>(&wizard, "oneRadio")->setChecked(true);
+    // No template of the same shape in the folder: straight to the name.
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_RenameTemplate"));
+    auto *nameEdit = child<QLineEdit>(&wizard, "nameEdit");
+    QCOMPARE(nameEdit->text(), QStringLiteral("Weight & <mood>"));
+    if (!name.isEmpty())
+        nameEdit->setText(name);
+    const QString expected = name.isEmpty() ? QStringLiteral("Weight & <mood>") : name;
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_FinalFeedback"));
+    QCOMPARE(pageText(&wizard).contains(QStringLiteral("and record data ")), withRecords);
+    // Back and Continue before the storing page store nothing.
+    QVERIFY(back(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_ConclusionPage"));
+    QCOMPARE(wizard.storedCount(), stored);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates + 1);
+    QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT mt_name FROM rctemplate ORDER BY tid DESC LIMIT 1")).toString(),
+             expected);
+    wizard.back();
+    wizard.next();
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates + 1);
+}
+
+void TestImportWizards::helpAlternatesWithTheApology()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    for (int press = 0; press < 3; ++press)
+        QTest::mouseClick(wizard.button(QWizard::HelpButton), Qt::LeftButton);
+    QCOMPARE(seams.messages.size(), 3);
+    QVERIFY(seams.messages[0].text.startsWith(QStringLiteral("This is determined by")));
+    QCOMPARE(seams.messages[1].text, WizardFrame::apology());
+    QCOMPARE(seams.messages[2].text, seams.messages[0].text);
+    QCOMPARE(seams.messages[0].title, QStringLiteral("Import Wizard Help"));
+}
+
+MERIDANE_TEST_MAIN(TestImportWizards)
+#include "tst_importwizards.moc"
