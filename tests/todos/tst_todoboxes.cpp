@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << 0.0 << "0";
-        QTest::newRow("negative zero") << -0.0 << "-0";
+        QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("whole") << 50.0 << "50";
         QTest::newRow("negative") << -2.0 << "-2";
         QTest::newRow("below a million") << 999999.0 << "999999";

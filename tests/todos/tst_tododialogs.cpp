@@ -137,7 +137,7 @@ private Q_SLOTS:
         SeamRecorder seams;
         DialogTreeProjects dialog(nullptr);
         dialog.selectProject(1);
-        GenericAnswer empty{QStringLiteral("  "), QStringLiteral("gone")};
+        GenericAnswer empty{QStringLiteral("  "), QStringLiteral("gone"), {}, {}};
         {
             ModalAnswer answer([&](QWidget *modal) { empty(modal); });
             dialog.renameProject();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(cache->getTodoProject(1)->getDescription(), QStringLiteral("the job"));
         QVERIFY(!dialog.projectsWereModified());
 
-        GenericAnswer renamed{QStringLiteral("Office"), QStringLiteral("desk")};
+        GenericAnswer renamed{QStringLiteral("Office"), QStringLiteral("desk"), {}, {}};
         {
             ModalAnswer answer([&](QWidget *modal) { renamed(modal); });
             dialog.renameProject();

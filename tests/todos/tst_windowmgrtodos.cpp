@@ -855,8 +855,8 @@ private Q_SLOTS:
 
         // Cancelled: nothing is printed.
         const QString cancelled = TestEnvironment::newTempPath(QStringLiteral("cancelled.pdf"));
-        Seams::setPrintDialog([&](QPrinter *printer, QWidget *) {
-            toPdf(printer, cancelled);
+        Seams::setPrintDialog([&](QPrinter *dialogPrinter, QWidget *) {
+            toPdf(dialogPrinter, cancelled);
             return false;
         });
         m->printTodos();
