@@ -1,43 +1,57 @@
 #include "todos/todorecordtab.h"
-#include "base/seams.h"
 
-#include <QCoreApplication>
+#include "records/dialogselecttemplate.h"
+#include "records/todotabrecord.h"
+
+#include <QGridLayout>
 #include <QTableWidget>
+#include <QToolButton>
 
 TodoRecordTab::TodoRecordTab(QWidget *window, QGridLayout *grid, QTableWidget *table)
     : m_window(window)
-    , m_grid(grid)
-    , m_table(table)
+    , m_form(new TodoTabRecord(window))
 {
+    m_form->setObjectName(QStringLiteral("todoRecordForm"));
+    m_form->saveButton()->hide();
+    // The form brings its own table: it takes the place of the tab's one.
+    if (grid && table && grid->replaceWidget(table, m_form))
+        table->hide();
+    else if (grid)
+        grid->addWidget(m_form, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
 }
 
 void TodoRecordTab::clearTable()
 {
-    m_table->clearContents();
-    m_table->setRowCount(0);
+    if (m_form)
+        m_form->clearTable();
 }
 
 void TodoRecordTab::displayWidgets(RcTemplateInstance *record)
 {
-    if (record)
-        clearTable();
+    if (m_form)
+        m_form->displayWidgets(record);
 }
 
 bool TodoRecordTab::recordsWereModified() const
 {
-    return false;
+    return m_form && m_form->hasChanges();
 }
 
-void TodoRecordTab::saveInstanceValues(RcTemplateInstance *)
+bool TodoRecordTab::saveInstanceValues(RcTemplateInstance *record)
 {
+    return !m_form || m_form->saveInstanceValues(record);
+}
+
+void TodoRecordTab::markStored()
+{
+    if (m_form)
+        m_form->markClean();
 }
 
 int TodoRecordTab::chooseTemplateId()
 {
-    Seams::information(m_window, QCoreApplication::translate("WindowMgrTodos", "Select Record Template"),
-                       QCoreApplication::translate("WindowMgrTodos", "Records of To-Dos are not available yet."),
-                       QCoreApplication::translate("WindowMgrTodos",
-                                                   "The record form arrives with the record windows; the To-Do "
-                                                   "keeps the record it has."));
-    return -1;
+    DialogSelectTemplate chooser(m_window);
+    if (chooser.exec() != QDialog::Accepted)
+        return -1;
+    return chooser.getChosenTemplateId();
 }

@@ -1,44 +1,43 @@
 #pragma once
+#include <QPointer>
 
 class QGridLayout;
 class QTableWidget;
 class QWidget;
 class RcTemplateInstance;
+class TodoTabRecord;
 
-// The form of the to-do manager's "Record" tab: shows a to-do's record (its
-// template, notes and values) in the tab's table and writes the edits back
-// into the record, and the chooser of the template of a new record.
-//
-// The record windows bring the real form (TodoTabRecord) and chooser
-// (DialogSelectTemplate). Until they land, this class stands in for them:
-// the table stays empty, nothing counts as edited, and choosing a template
-// says that it is not available yet. To connect them, replace the body of
-// each function by the call named in its comment; the window needs nothing
-// else.
+// The to-do manager's "Record" tab: the record form of the record windows
+// (TodoTabRecord), put in place of the tab's table, shows a to-do's record
+// (its template, notes and values) and copies the writer's edits back into
+// the record; the template chooser of the record windows picks the template
+// of a new record. The window's own "Save" stores the to-do and its record,
+// so the form's "Save Record" button is hidden.
 class TodoRecordTab
 {
 public:
     TodoRecordTab(QWidget *window, QGridLayout *grid, QTableWidget *table);
 
-    // Empties the table (no rows, the headers stay).
-    // Connect: TodoTabRecord::clearTable().
+    // Empties the form (no record shown).
     void clearTable();
-    // Shows the record's rows; empties the table for null or a record whose
-    // template is missing. Connect: TodoTabRecord::displayWidgets(record).
+    // Shows the record's rows; an empty form for a record whose template is
+    // missing; nothing changes for null.
     void displayWidgets(RcTemplateInstance *record);
-    // Whether the writer changed the form since it was shown. Connect: a
-    // test that consults every editor of the form (notes, numbers, texts,
-    // dates and references), so that no edit is dropped.
+    // Whether the writer changed an editor of the form since it was shown or
+    // stored (notes, numbers, texts, dates and references).
     bool recordsWereModified() const;
-    // Copies the form into the record in memory; writes nothing.
-    // Connect: TodoTabRecord::saveInstanceValues(record).
-    void saveInstanceValues(RcTemplateInstance *record);
+    // Copies the changed editors into the record in memory; writes nothing.
+    // False, after telling the writer, when a changed number is not a number
+    // of its field's kind: nothing is copied then.
+    bool saveInstanceValues(RcTemplateInstance *record);
+    // The form's edits count as stored from now on.
+    void markStored();
     // The template of a new record chosen by the writer; -1 when cancelled.
-    // Connect: DialogSelectTemplate(window), exec(), getChosenTemplateId().
     int chooseTemplateId();
+
+    TodoTabRecord *form() const { return m_form; }
 
 private:
     QWidget *m_window;
-    QGridLayout *m_grid;
-    QTableWidget *m_table;
+    QPointer<TodoTabRecord> m_form;
 };

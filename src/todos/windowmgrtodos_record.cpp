@@ -38,8 +38,13 @@ void WindowMgrTodos::saveRecordDetails(int id, bool store)
     RcTemplateInstance *record = todo ? todo->getRecord() : nullptr;
     if (!record)
         return;
-    m_recordTab->saveInstanceValues(record);
-    if (store && !gpBuf->saveRcTemplateInstance(record))
+    // A number the form refused is left out: the form said why, and the
+    // record keeps its stored values until the writer corrects it.
+    if (!m_recordTab->saveInstanceValues(record) || !store)
+        return;
+    if (gpBuf->saveRcTemplateInstance(record))
+        m_recordTab->markStored();
+    else
         Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton, refusalText());
 }

@@ -769,15 +769,23 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
     }
 
-    void commandsThatAreNotAvailableYetSaySo()
+    void aCancelledTemplateChoiceAttachesNoRecord()
     {
         Manager m;
         SeamRecorder seams;
-        m.press("selectTemplateButton");
-        m->findChild<QAction *>(QStringLiteral("exportAct"))->trigger();
-        QCOMPARE(seams.messageTexts(), (QStringList{"Records of To-Dos are not available yet.",
-                                                    "Exporting To-Dos is not available yet."}));
+        QString title;
+        {
+            ModalAnswer answer([&title](QWidget *modal) {
+                title = modal->windowTitle();
+                static_cast<QDialog *>(modal)->reject();
+            });
+            m.press("selectTemplateButton");
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(title, QStringLiteral("Select a Record Template"));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+        m->findChild<QAction *>(QStringLiteral("exportAct"))->trigger();
+        QCOMPARE(seams.messageTexts(), (QStringList{"Exporting To-Dos is not available yet."}));
     }
 
     void exportOpensTheRegisteredWizard()
