@@ -167,10 +167,12 @@ private Q_SLOTS:
 
     void passwordsAreStoredAsArgon2idHashes()
     {
-        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        // A password long enough that a random hash never holds it by chance.
+        const QString password = QStringLiteral("correct horse battery staple");
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"), password);
         const QString stored = storedPassword(ann->getId());
         QVERIFY(stored.startsWith(QLatin1String("$argon2id$")));
-        QVERIFY(!stored.contains(QLatin1String("pw")));
+        QVERIFY(!stored.contains(password));
         QCOMPARE(ann->getPassword(), stored);
         QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT password_hint FROM user WHERE uid = 1")).toString(),
                  QStringLiteral("hint for Ann"));
