@@ -10,21 +10,13 @@
 #include "model/kvcollectionbookmark.h"
 #include "model/kvlibrarybookmark.h"
 #include "storage/kvdbbuffer.h"
+#include "journals/toolparts.h"
 #include "ui_fileform.h"
 #include "ui_nameform.h"
 #include "ui_resultform.h"
 #include "ui_reviewform.h"
 
 #include <QPixmap>
-
-namespace {
-const char rsrcPath[] = ":/images";
-
-QIcon icon(const char *name)
-{
-    return QIcon(QLatin1String(rsrcPath) + QLatin1String(name));
-}
-} // namespace
 
 WizardImportBookmarks::WizardImportBookmarks(QWidget *parent)
     : WizardFrame(parent, tr("Bookmark Import Wizard"), tr("Import Wizard Help"))
@@ -89,7 +81,7 @@ void WizardImportBookmarks::buildReviewPage()
 void WizardImportBookmarks::addFolder(QTreeWidgetItem *parent, KvCollectionBookmark *collection)
 {
     auto *item = new QTreeWidgetItem(parent, {collection->getName(), QString()});
-    item->setIcon(0, icon("/folder.png"));
+    item->setIcon(0, ToolParts::resourceIcon("folder.png"));
     for (KvCollectionBookmark *child : *collection->getSubcollections())
         if (child)
             addFolder(item, child);

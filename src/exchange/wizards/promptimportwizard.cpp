@@ -11,6 +11,7 @@
 #include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
+#include "journals/toolparts.h"
 #include "ui_fileform.h"
 #include "ui_introform.h"
 #include "ui_nameform.h"
@@ -19,15 +20,6 @@
 #include "ui_reviewform.h"
 
 #include <QPixmap>
-
-namespace {
-const char rsrcPath[] = ":/images";
-
-QIcon icon(const char *name)
-{
-    return QIcon(QLatin1String(rsrcPath) + QLatin1String(name));
-}
-} // namespace
 
 WizardImportPrompts::WizardImportPrompts(QWidget *parent, const QVariant &argument)
     : WizardFrame(parent, tr("Prompt Import Wizard"), tr("Import Wizard Help"))
@@ -127,7 +119,7 @@ void WizardImportPrompts::buildReviewPage()
 void WizardImportPrompts::addFolder(QTreeWidgetItem *parent, KvCollectionPrompt *collection)
 {
     auto *item = new QTreeWidgetItem(parent, {collection->getName()});
-    item->setIcon(0, icon("/folder.png"));
+    item->setIcon(0, ToolParts::resourceIcon("folder.png"));
     for (KvCollectionPrompt *child : *collection->getSubcollections())
         if (child)
             addFolder(item, child);
@@ -160,7 +152,7 @@ void WizardImportPrompts::review()
                 WizardTexts::failure(tr("The file cannot be imported"), m_xml->status().text()));
         } else {
             auto *root = new QTreeWidgetItem(tree, {m_xml->library()->getName()});
-            root->setIcon(0, icon("/folder.png"));
+            root->setIcon(0, ToolParts::resourceIcon("folder.png"));
             for (KvCollectionPrompt *collection : *m_xml->library()->getCollections())
                 if (collection)
                     addFolder(root, collection);
