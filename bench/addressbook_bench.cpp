@@ -5,6 +5,7 @@
 // phones and three e-mails. Prints one "name: value" line per figure, each
 // the median of several runs, every open on a fresh cache. Runs offscreen,
 // with settings in a temporary folder.
+#include "benchsupport.h"
 #include "libraries/windowcontacts.h"
 #include "libraries/windowplaces.h"
 #include "storage/kvdbbuffer.h"
@@ -22,41 +23,14 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kItems = 10000;
 const int kRoots = 10;
 const int kChildren = 9;
 const int kRuns = 5;
-
-void report(const QString &name, double value)
-{
-    QTextStream(stdout) << name << ": " << QString::number(value, 'f', 1) << Qt::endl;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-bool exec(QSqlQuery &q, const QVariantList &values)
-{
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    if (q.exec())
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // One kind of the address book: "contact" or "place".
 struct Kind
@@ -161,13 +135,6 @@ bool makeJournal(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    return db.open();
 }
 
 // Opens the window on a fresh cache; returns the milliseconds until it shows.

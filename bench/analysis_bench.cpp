@@ -7,6 +7,7 @@
 //   pattern_pairs_100000_ms   the category pair analysis of 100,000 entries, with
 //                             the results table filled
 // Runs in a temporary data folder; the writer's own data is never touched.
+#include "benchsupport.h"
 #include "analysis/timelinepage.h"
 #include "analysis/timelineview.h"
 #include "analysis/utilfilters.h"
@@ -29,23 +30,11 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kCategories = 50;
-
-void report(const char *name, double value)
-{
-    QTextStream out(stdout);
-    out << name << ": " << QString::number(value, 'f', 1) << Qt::endl;
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // A copy of the Basic Database with `entries` entries (one page each).
 bool makeJournal(const QString &path, int entries)
@@ -97,22 +86,6 @@ bool makeJournal(const QString &path, int entries)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::contains()
-                          ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.close();
-    db.setDatabaseName(path);
-    return db.open();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // A new cache over the journal with every entry loaded (with its categories).

@@ -3,6 +3,7 @@
 // four tags and two categories each), and the XBEL import of 10,000
 // bookmarks in 100 folders. Prints one "name: value" line per figure. Runs
 // offscreen, in a temporary folder.
+#include "benchsupport.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "exchange/xbelreader.h"
@@ -22,26 +23,14 @@
 
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kEntries = 100000;
 const int kTags = 2000;
 const int kBookmarks = 10000;
 const int kFolders = 100;
-
-void report(const QString &name, double value)
-{
-    static QTextStream out(stdout);
-    out << name << ": " << QString::number(value, 'f', value < 10 ? 3 : 1) << Qt::endl;
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // About 2 KB of page HTML from a fixed vocabulary, as in the journal benchmark.
 QString makePage(QRandomGenerator &random)
@@ -144,45 +133,22 @@ bool makeJournal(const QString &path)
 }
 
 // The journal file as the program's one journal, with a new, empty cache.
-bool openJournal(const QString &path)
+// The journal with a fresh cache on it.
+bool openJournalWithCache(const QString &path)
 {
     delete gpBuf;
     gpBuf = nullptr;
-    QSqlDatabase db = QSqlDatabase::contains() ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection),
-                                                                        false)
-                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.close();
-    db.setDatabaseName(path);
-    if (!db.open())
+    if (!Bench::openJournal(path))
         return false;
     gpBuf = new KvDbBuffer;
     return true;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double rssMb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
 }
 
 bool measureJournals(const QString &folder)
 {
     const QString journal = folder + QStringLiteral("/journal.jdb");
     const QString file = folder + QStringLiteral("/journals.xml");
-    if (!makeJournal(journal) || !openJournal(journal))
+    if (!makeJournal(journal) || !openJournalWithCache(journal))
         return false;
     gpBuf->getAllJournals();
     gpBuf->getAllTags();
@@ -204,7 +170,7 @@ bool measureJournals(const QString &folder)
 
     // Into an empty journal.
     const QString empty = folder + QStringLiteral("/empty.jdb");
-    if (!copyBasic(empty) || !openJournal(empty))
+    if (!copyBasic(empty) || !openJournalWithCache(empty))
         return false;
     QFile::remove(journal);
     timer.start();
@@ -218,7 +184,7 @@ bool measureJournals(const QString &folder)
 
     // Cancelled half way: nothing is stored.
     const QString again = folder + QStringLiteral("/again.jdb");
-    if (!copyBasic(again) || !openJournal(again))
+    if (!copyBasic(again) || !openJournalWithCache(again))
         return false;
     QFile::remove(empty); // the files are large: one at a time
     timer.start();
@@ -261,7 +227,7 @@ bool measureXbel(const QString &folder)
         out.write(xml);
     }
     const QString journal = folder + QStringLiteral("/bookmarks.jdb");
-    if (!copyBasic(journal) || !openJournal(journal))
+    if (!copyBasic(journal) || !openJournalWithCache(journal))
         return false;
     QElapsedTimer timer;
     timer.start();

@@ -2,6 +2,7 @@
 // 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
 // each, dates over twenty years). Prints one "name: value" line per figure.
 // The journal manager runs offscreen.
+#include "benchsupport.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -24,30 +25,13 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kTags = 2000;
 const int kSearchEvery = 100; // the search word stands in 1% of the entries
 const char *const kSearchWord = "kingfisher";
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-void report(const QString &name, double value)
-{
-    out() << name << ": " << QString::number(value, 'f', value < 10 ? 3 : 1) << Qt::endl;
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // About 2 KB of page HTML from a fixed vocabulary.
 QString makePage(QRandomGenerator &random, bool withSearchWord)
@@ -160,41 +144,6 @@ bool makeJournal(const QString &path, int entries)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::contains() ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
-                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.close();
-    db.setDatabaseName(path);
-    return db.open();
-}
-
-// The peak resident size since the last reset, in MB.
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // A new three-page entry with four tags and two categories.

@@ -4,6 +4,7 @@
 // holds 10,000 prompts. Prints one "name: value" line per figure; each is
 // the median of several runs, every open on a fresh cache. Runs offscreen,
 // with settings in a temporary folder.
+#include "benchsupport.h"
 #include "libraries/windowbookmarks.h"
 #include "libraries/windowprompts.h"
 #include "storage/kvdbbuffer.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kBookmarks = 10000;
@@ -29,25 +32,6 @@ const int kPrompts = 10000;
 const int kRoots = 10;
 const int kChildren = 9;
 const int kRuns = 5;
-
-void report(const QString &name, double value)
-{
-    QTextStream(stdout) << name << ": " << QString::number(value, 'f', 1) << Qt::endl;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // A copy of the Basic Database with bookmark library 2 and prompt library 2,
 // both the start-up libraries, written on a connection of its own.
@@ -131,13 +115,6 @@ bool makeJournal(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    return db.open();
 }
 
 // Opens the window on a fresh cache; returns the milliseconds until it shows.

@@ -8,6 +8,7 @@
 //   record_form_open_ms             a record shown in the record form
 //   record_save_100000_ms           "Save Record" on a changed record (median of 100)
 //   record_peak_rss_100000_mb       the peak resident memory of the run
+#include "benchsupport.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kRecords = 100000;
@@ -40,35 +43,6 @@ const int kEntries = 50;
 const int kBookmarks = 20;
 const int kTemplateId = 1;
 const int kFolderId = 1; // "My Templates" of the Basic Database
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-void report(const QString &name, double value)
-{
-    out() << name << ": " << QString::number(value, 'f', value < 10 ? 3 : 1) << Qt::endl;
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-bool exec(QSqlQuery &q, const QVariantList &values)
-{
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // Notes of a few words, as a writer would leave them.
 QString notesOf(int i)
@@ -176,33 +150,6 @@ bool makeJournal(const QString &path, int records)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::contains() ? QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false)
-                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.close();
-    db.setDatabaseName(path);
-    return db.open();
-}
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // The template item of the manager's list.

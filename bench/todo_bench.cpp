@@ -3,6 +3,7 @@
 // the categories of the Basic Database with four children each (two per
 // to-do); one to-do in twenty has a one-time schedule. Prints one
 // "name: value" line per figure. The to-do manager runs offscreen.
+#include "benchsupport.h"
 #include "model/kvtodo.h"
 #include "storage/kvdbbuffer.h"
 #include "todos/viewtodos.h"
@@ -24,38 +25,13 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 const int kTodos = 10000;
 const int kProjects = 200;
 const int kTags = 500;
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-void report(const QString &name, double value)
-{
-    out() << name << ": " << QString::number(value, 'f', value < 10 ? 3 : 1) << Qt::endl;
-}
-
-bool run(QSqlQuery &q, const QString &sql)
-{
-    if (q.exec(sql))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
-    return false;
-}
-
-bool exec(QSqlQuery &q)
-{
-    if (q.exec())
-        return true;
-    std::fprintf(stderr, "%s: %s\n", qPrintable(q.lastQuery()), qPrintable(q.lastError().text()));
-    return false;
-}
 
 // A copy of the Basic Database with the to-dos, written on a connection of
 // its own without syncing.
@@ -188,19 +164,6 @@ bool makeJournal(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("generator"));
     return ok;
-}
-
-bool openJournal(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(path);
-    return db.open();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 bool measure(const QString &path)

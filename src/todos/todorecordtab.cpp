@@ -22,30 +22,27 @@ TodoRecordTab::TodoRecordTab(QWidget *window, QGridLayout *grid, QTableWidget *t
 
 void TodoRecordTab::clearTable()
 {
-    if (m_form)
-        m_form->clearTable();
+    m_form->clearTable();
 }
 
 void TodoRecordTab::displayWidgets(RcTemplateInstance *record)
 {
-    if (m_form)
-        m_form->displayWidgets(record);
+    m_form->displayWidgets(record);
 }
 
 bool TodoRecordTab::recordsWereModified() const
 {
-    return m_form && m_form->hasChanges();
+    return m_form->hasChanges();
 }
 
 bool TodoRecordTab::saveInstanceValues(RcTemplateInstance *record)
 {
-    return !m_form || m_form->saveInstanceValues(record);
+    return m_form->saveInstanceValues(record);
 }
 
 void TodoRecordTab::markStored()
 {
-    if (m_form)
-        m_form->markClean();
+    m_form->markClean();
 }
 
 int TodoRecordTab::chooseTemplateId()

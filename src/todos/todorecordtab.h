@@ -1,5 +1,4 @@
 #pragma once
-#include <QPointer>
 
 class QGridLayout;
 class QTableWidget;
@@ -39,5 +38,5 @@ public:
 
 private:
     QWidget *m_window;
-    QPointer<TodoTabRecord> m_form;
+    TodoTabRecord *m_form; // a child of the window, which outlives this tab
 };
