@@ -60,10 +60,8 @@ bool UtilFilters::filterAcceptsJournal(int id) const
 {
     if (id < 1 || !gpBuf)
         return false;
-    // The map first: reading an entry through the cache also reads its pages,
-    // which the filter never needs.
-    KvJournal *entry = gpBuf->getJournalMap().value(id);
-    return acceptsJournal(entry ? entry : gpBuf->getJournal(id));
+    // The filter never needs the pages.
+    return acceptsJournal(gpBuf->findJournal(id));
 }
 
 bool UtilFilters::acceptsJournal(KvJournal *entry) const

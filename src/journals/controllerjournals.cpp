@@ -94,7 +94,8 @@ void JournalListModel::putRowsOnTop(QList<Row> rows, bool replace)
 
 bool JournalListModel::showsExactly(const QList<KvJournal *> &entries) const
 {
-    if (entries.size() != m_rows.size())
+    // Unsorted rows follow the order of the entries given: a new fill decides it.
+    if (m_sortColumn < 0 || m_sortColumn >= kColumns || entries.size() != m_rows.size())
         return false;
     if (!m_rowOfIdValid) {
         m_rowOfId.clear();

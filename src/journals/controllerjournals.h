@@ -40,8 +40,8 @@ public:
 
     // Puts the rows above the current ones (or in their place), then sorts.
     void putRowsOnTop(QList<Row> rows, bool replace);
-    // Whether the rows show exactly these entries, in any order, as
-    // ControllerJournals::makeRow would show them now.
+    // Whether the rows are sorted by a column and show exactly these entries,
+    // in any order, as ControllerJournals::makeRow would show them now.
     bool showsExactly(const QList<KvJournal *> &entries) const;
     // A rebuild that gives the rows already there: the views start again
     // from them, and the sort is not repeated.

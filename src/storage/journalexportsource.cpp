@@ -110,7 +110,7 @@ bool JournalExportSource::next(JournalExportEntry *out)
             return false;
         }
         const int id = m_ids.at(m_position++);
-        KvJournal *entry = id >= 1 ? m_cache.getJournal(id) : nullptr;
+        KvJournal *entry = id >= 1 ? m_cache.findJournal(id) : nullptr; // pages come from the batch
         if (!entry)
             continue;
         const Stored stored = m_stored.value(id);

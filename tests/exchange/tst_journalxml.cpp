@@ -96,13 +96,14 @@ private Q_SLOTS:
         FreshCache cache;
         const JournalFixture::Ids ids = JournalFixture::fill(cache);
         QVERIFY(ids.plain > 0);
+        cache.reopen(); // entries as the journal manager's list reads them, without their pages
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/journals.xml");
         JournalXmlWriter writer(*cache.buffer());
         QCOMPARE(writer.write(path, {ids.dreams, ids.plain}), 2);
         QVERIFY(writer.status().isOk());
         QVERIFY(ExchangeFixture::matchesGolden(path, QStringLiteral("journals.xml")));
         // The pages were read for the file, not kept in the cache.
-        QVERIFY(!cache->getJournal(ids.dreams)->contentsRetrieved());
+        QVERIFY(!cache->findJournal(ids.dreams)->contentsRetrieved());
     }
 
     // The list decides the order; ids without an entry write nothing.

@@ -229,6 +229,7 @@ inline void checkWizardCommand(QWidget *window, const SeamRecorder &seams, const
 {
     QAction *commandAction = action(window, command);
     QVERIFY(commandAction);
+    WindowLinks::setOpener(link, {}); // as a program without the wizards
     QVERIFY(!WindowLinks::hasOpener(link));
     commandAction->trigger();
     QCOMPARE(seams.messages.size(), 1);

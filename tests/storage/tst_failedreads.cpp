@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         m_cache->reopen();
         waitBriefly();
-        KvJournal *entry = gpBuf->getJournal(id); // the row as the entry list read it
+        KvJournal *entry = gpBuf->findJournal(id); // the row as the entry list read it
 
         ExclusiveLock lock(m_cache->path());
         QVERIFY(lock.isHeld());

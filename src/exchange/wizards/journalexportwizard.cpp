@@ -55,7 +55,7 @@ void EJ_SelectJournalEntries::setSelectedJournalIds(QList<int> *ids)
     m_ids->clear();
     if (ids) {
         for (int id : *ids) {
-            if (KvJournal *entry = gpBuf->getJournal(id)) {
+            if (KvJournal *entry = gpBuf->findJournal(id)) { // the title, without reading the pages
                 m_ui->entryList->addItem(entry->getTitle());
                 m_ids->append(id);
             }
