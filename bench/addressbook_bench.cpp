@@ -78,7 +78,8 @@ bool addLibrary(QSqlDatabase &db, const Kind &kind, int &nextAddress)
     address.prepare(QStringLiteral("INSERT INTO address (addr_id, addr_name, addr_type, street1, street2, city, state, "
                                    "country, zip) VALUES (?, ?, 'Home', ?, '', 'Springfield', 'IL', 'USA', '62701')"));
     QSqlQuery addressLink(db);
-    addressLink.prepare(QStringLiteral("INSERT INTO %12address (%1_id, addr_id) VALUES (?, ?)").arg(k));
+    addressLink.prepare(
+        QStringLiteral("INSERT INTO %1 (%2_id, addr_id) VALUES (?, ?)").arg(k + QStringLiteral("2address"), k));
     QSqlQuery phone(db);
     phone.prepare(QStringLiteral("INSERT INTO phone (source, phone_type, source_id, phone_value) VALUES (?, ?, ?, ?)"));
     QSqlQuery email(db);
