@@ -154,13 +154,7 @@ void WizardImportBookmarks::buildResultsPage()
     m_result->resultText->hide();
     auto *page = new WizardStep(tr("Results from Import"), form);
     page->setObjectName(QStringLiteral("IB_ImportResults"));
-    page->enter = [this, page] {
-        // Entering the page again (the toolkit allows it) stores nothing more.
-        if (!m_state.imported) {
-            m_state.imported = true;
-            runImport(page);
-        }
-    };
+    page->enterOnce(&m_state.imported, [this, page] { runImport(page); });
     page->next = [this] { return m_libraryId > 0 ? int(ConclusionPage) : -1; };
     setPage(ResultsPage, page);
 }

@@ -610,13 +610,7 @@ void WizardExport::buildConclusion()
     ui->detailLabel->hide();
     auto *page = new WizardStep(tr("Results of Export"), form);
     page->setObjectName(QStringLiteral("conclusionPage"));
-    page->enter = [this, page] {
-        // Entering the page again (the toolkit allows it) writes nothing more.
-        if (!m_state.exported) {
-            m_state.exported = true;
-            runExport(page);
-        }
-    };
+    page->enterOnce(&m_state.exported, [this, page] { runExport(page); });
     page->next = [] { return -1; };
     m_conclusionLabel = ui->resultLabel;
     add(Step::Conclusion, page);

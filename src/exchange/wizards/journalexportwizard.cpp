@@ -228,13 +228,7 @@ void WizardExportJournals::buildResultsPage()
     m_result->resultText->hide();
     auto *step = new WizardStep(tr("Results from Export"), form);
     step->setObjectName(QStringLiteral("EJ_ExportResults"));
-    step->enter = [this, step] {
-        // Entering the page again (the toolkit allows it) writes nothing more.
-        if (!m_state.exported) {
-            m_state.exported = true;
-            runExport(step);
-        }
-    };
+    step->enterOnce(&m_state.exported, [this, step] { runExport(step); });
     step->next = [] { return -1; };
     setPage(ResultsPage, step);
 }

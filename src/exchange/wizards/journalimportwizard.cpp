@@ -263,13 +263,7 @@ void WizardImportJournals::buildResultsPage()
     m_result->resultText->hide();
     auto *step = new WizardStep(tr("Results from Import"), form);
     step->setObjectName(QStringLiteral("IJ_ImportResults"));
-    step->enter = [this, step] {
-        // Entering the page again (the toolkit allows it) stores nothing more.
-        if (!m_state.imported) {
-            m_state.imported = true;
-            runImport(step);
-        }
-    };
+    step->enterOnce(&m_state.imported, [this, step] { runImport(step); });
     step->next = [] { return -1; };
     setPage(ResultsPage, step);
 }

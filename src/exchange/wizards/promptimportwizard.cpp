@@ -289,13 +289,7 @@ void WizardImportPrompts::buildResultsPage()
     m_result->resultText->hide();
     auto *page = new WizardStep(tr("Results from Import"), form);
     page->setObjectName(QStringLiteral("IP_ImportResults"));
-    page->enter = [this, page] {
-        // Entering the page again (the toolkit allows it) stores nothing more.
-        if (!m_state.imported) {
-            m_state.imported = true;
-            runImport(page);
-        }
-    };
+    page->enterOnce(&m_state.imported, [this, page] { runImport(page); });
     page->next = [] { return -1; };
     setPage(ResultsPage, page);
 }

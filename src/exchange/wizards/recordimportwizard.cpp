@@ -303,13 +303,7 @@ void WizardImportRecords::buildResultsPage()
     m_result->detailLabel->hide();
     auto *page = new WizardStep(tr("Summary of Import Results"), form);
     page->setObjectName(QStringLiteral("IRT_ConclusionPage"));
-    page->enter = [this, page] {
-        // Entering the page again (the toolkit allows it) stores nothing more.
-        if (!m_state.imported) {
-            m_state.imported = true;
-            runImport(page);
-        }
-    };
+    page->enterOnce(&m_state.imported, [this, page] { runImport(page); });
     page->next = [] { return -1; };
     setPage(ResultsPage, page);
 }

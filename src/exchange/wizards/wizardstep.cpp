@@ -12,6 +12,16 @@ WizardStep::WizardStep(const QString &title, QWidget *form)
         layout->addWidget(form);
 }
 
+void WizardStep::enterOnce(bool *done, std::function<void()> work)
+{
+    enter = [done, work = std::move(work)] {
+        if (*done)
+            return;
+        *done = true;
+        work();
+    };
+}
+
 void WizardStep::initializePage()
 {
     qCDebug(lcExchange) << "In WizardStep::initializePage..." << title();

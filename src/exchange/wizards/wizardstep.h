@@ -30,6 +30,11 @@ public:
 
     void refresh() { Q_EMIT completeChanged(); }
 
+    // Makes this the page that stores or writes: `work` runs on its first
+    // entry only, and *done records that it ran. Entering it again (the
+    // toolkit allows it) stores or writes nothing more.
+    void enterOnce(bool *done, std::function<void()> work);
+
     void initializePage() override;
     int nextId() const override;
     bool isComplete() const override;
