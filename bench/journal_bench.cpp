@@ -2,7 +2,9 @@
 // 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
 // each, dates over twenty years). Prints one "name: value" line per figure.
 // The journal manager runs offscreen.
+#include "benchjournal.h"
 #include "benchsupport.h"
+#include "journals/controllerjournals.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -18,133 +20,22 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace Bench;
 
 namespace {
 
-const int kTags = 2000;
-const int kSearchEvery = 100; // the search word stands in 1% of the entries
-const char *const kSearchWord = "kingfisher";
-
-// About 2 KB of page HTML from a fixed vocabulary.
-QString makePage(QRandomGenerator &random, bool withSearchWord)
-{
-    static const QStringList words = QStringLiteral(
-        "morning river walk garden coffee letter friend train window rain quiet city evening book music market "
-        "bread kitchen mountain harbour lamp garden bicycle school office meeting summer winter autumn spring "
-        "note story dream family table chair road bridge field forest light shadow voice picture message")
-                                         .split(QLatin1Char(' '));
-    QString page;
-    page.reserve(2200);
-    while (page.size() < 2000) {
-        page += QStringLiteral("<p class=\"entry\">");
-        for (int w = 0; w < 40; ++w) {
-            page += words.at(random.bounded(int(words.size())));
-            page += QLatin1Char(' ');
-        }
-        page += QStringLiteral("</p>\n");
-    }
-    if (withSearchWord) // into the text of a paragraph in the middle, where the writer reads it
-        page.insert(page.indexOf(QLatin1Char('>'), page.size() / 2) + 1, QLatin1String(kSearchWord) + QLatin1Char(' '));
-    return page;
-}
-
-// A copy of the Basic Database with `entries` entries, written on a
-// connection of its own without syncing.
-bool makeJournal(const QString &path, int entries)
-{
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
-        QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("PRAGMA journal_mode = MEMORY"))
-             && run(q, QStringLiteral("BEGIN"));
-        // Categories: the 8 delivered ones with four children each.
-        for (int c = 9; ok && c <= 40; ++c) {
-            ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                       "VALUES (%1, 'Category %1', '', '', %2)")
-                            .arg(c)
-                            .arg((c - 9) / 4 + 1));
-        }
-        QSqlQuery tag(db);
-        tag.prepare(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
-                                   "VALUES (?, ?, 0, 0)"));
-        for (int t = 1; ok && t <= kTags; ++t) {
-            tag.addBindValue(t);
-            tag.addBindValue(QStringLiteral("tag%1").arg(t, 4, 10, QLatin1Char('0')));
-            ok = tag.exec();
-        }
-
-        QRandomGenerator random(4711);
-        QList<QString> pagePool;
-        for (int i = 0; i < 300; ++i)
-            pagePool.append(KvDbBuffer::dbencode(makePage(random, false)));
-        QSqlQuery jnl(db);
-        jnl.prepare(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
-                                   "type_id, favorite) VALUES (?, ?, ?, 'JST_FIRST', ?, ?, ?)"));
-        QSqlQuery page(db);
-        page.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
-                                    "page_order) VALUES (?, ?, '', ?, ?)"));
-        QSqlQuery link(db);
-        link.prepare(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (?, ?)"));
-        QSqlQuery catLink(db);
-        catLink.prepare(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (?, ?)"));
-        QSqlQuery prompt(db);
-        prompt.prepare(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, '')"));
-        const QDateTime start(QDate(2005, 1, 1), QTime(0, 0));
-        for (int id = 1; ok && id <= entries; ++id) {
-            const QString date = start.addSecs(qint64(random.bounded(20 * 365)) * 86400 + random.bounded(86400))
-                                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            jnl.addBindValue(id);
-            jnl.addBindValue(QStringLiteral("Entry %1").arg(id));
-            jnl.addBindValue(QStringLiteral("A summary of entry %1, &quot;short&quot; and plain.").arg(id));
-            jnl.addBindValue(date);
-            jnl.addBindValue(5 + random.bounded(12));
-            jnl.addBindValue(random.bounded(10) == 0 ? 1 : 0);
-            ok = jnl.exec();
-            for (int p = 0; ok && p < 3; ++p) {
-                page.addBindValue(id);
-                page.addBindValue(QStringLiteral("Page %1").arg(p + 1));
-                page.addBindValue(p == 1 && id % kSearchEvery == 0
-                                      ? KvDbBuffer::dbencode(makePage(random, true))
-                                      : pagePool.at(random.bounded(int(pagePool.size()))));
-                page.addBindValue(p);
-                ok = page.exec();
-            }
-            const int firstTag = random.bounded(kTags - 4);
-            for (int t = 0; ok && t < 4; ++t) {
-                link.addBindValue(firstTag + 1 + t);
-                link.addBindValue(id);
-                ok = link.exec();
-            }
-            for (int c = 0; ok && c < 2; ++c) {
-                catLink.addBindValue(1 + random.bounded(40));
-                catLink.addBindValue(id);
-                ok = catLink.exec();
-            }
-            prompt.addBindValue(id);
-            ok = ok && prompt.exec();
-        }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
-}
+const int kTags = BenchJournal::kTags;
+const int kSearchEvery = BenchJournal::kSearchEvery;
+const char *const kSearchWord = BenchJournal::kSearchWord;
+using BenchJournal::makeJournal;
+using BenchJournal::makePage;
 
 // A new three-page entry with four tags and two categories.
 KvJournal *newEntry(int n)
@@ -168,20 +59,15 @@ KvJournal *newEntry(int n)
     return entry;
 }
 
-// The entry list as the journal manager shows it: one row per entry, filtered
-// by tags, by content and by a pattern. Each figure is one whole filter pass.
+// The entry list as the journal manager shows it: its list model with one
+// row per entry, filtered by tags, by content and by a pattern. Each figure
+// is one whole filter pass.
 void measureFilters(const QString &n)
 {
-    QStandardItemModel model(0, 6);
-    for (KvJournal *entry : gpBuf->getAllJournals()) {
-        auto *first = new QStandardItem(entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" "));
-        first->setData(entry->getId(), ModelJournals::ListIdRole);
-        model.appendRow({first, new QStandardItem(entry->getDate().left(10)), new QStandardItem(entry->getTitle()),
-                         new QStandardItem(entry->getTypeName()), new QStandardItem(entry->getSubtypeName()),
-                         new QStandardItem(entry->getCategoryString())});
-    }
-    ModelJournals proxy(nullptr);
-    proxy.setSourceModel(&model);
+    ControllerJournals controller;
+    std::unique_ptr<JournalListModel> model(controller.createModelFromDB(nullptr, -1));
+    JournalListProxy proxy(nullptr);
+    proxy.setSourceModel(model.get());
     proxy.rowCount(); // the proxy filters on first use
     QElapsedTimer timer;
     const auto pass = [&](const QString &name) {
@@ -320,9 +206,11 @@ bool measureManager(const QString &path, int entries)
     });
     if (inYear == 0 || tagged == 0 || inCategory == 0)
         std::fprintf(stderr, "a manager filter showed no entries\n");
-    manager->hide();
+    // The program holds one journal at a time: the next run starts without this one.
+    delete manager;
     gpBuf = nullptr;
-    return true; // the window and its cache stay alive, as the program keeps them
+    delete buffer;
+    return true;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialoglogin.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
+#include "journals/webeditview.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
 #include "base/datalocation.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 // A program built without the to-do windows (some tests) shows a base window
@@ -75,7 +77,7 @@ bool lockDataFolder()
 }
 }
 
-int startMeridane()
+int startMeridane(const StartupOptions &options)
 {
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
     Q_INIT_RESOURCE(meridane_editor_images);
@@ -104,6 +106,8 @@ int startMeridane()
     QCoreApplication::setApplicationName(_APP_NAME_);
 
     auto *login = new DialogLogin(nullptr);
+    if (options.prepareEditors) // while the writer types
+        QTimer::singleShot(0, login, &WebEditView::startEngine);
     if (login->exec() != QDialog::Accepted)
         return -1;
     // From here on the login dialog is the progress display.
@@ -124,7 +128,10 @@ int startMeridane()
     if (windows.journalManager) {
         qCDebug(lcApp) << "Starting up WindowMgrJournals";
         // It reports its construction steps on the login dialog.
-        (new WindowMgrJournals(login))->show();
+        auto *manager = new WindowMgrJournals(login);
+        manager->show();
+        if (options.prepareEditors)
+            WebEditView::prepareSpareViews(manager);
     }
     login->showProgressValue(100, QStringLiteral("Finished startup"));
     if (windows.todoManager) {
@@ -139,7 +146,9 @@ int startMeridane()
 int runMeridane(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int status = startMeridane();
+    StartupOptions options;
+    options.prepareEditors = true;
+    const int status = startMeridane(options);
     if (status != 0)
         return status;
     return app.exec();

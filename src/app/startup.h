@@ -12,11 +12,21 @@ struct StartupWindows
 };
 StartupWindows chooseStartupWindows(const QString &journalValue, const QString &todoValue);
 
+struct StartupOptions
+{
+    // While the login waits for the writer the web engine starts, and once
+    // the journal manager shows a page view is made ready, so that the first
+    // entry the writer opens shows at once (see WebEditView). The engine
+    // starts early, while the program is small: started after a large
+    // journal is read, it would make every page of it count as copied once.
+    bool prepareEditors = false;
+};
+
 // Everything between the application object and the event loop: the master
 // database, the login, the writer's journal database, the data cache and the
 // start-up windows. Returns -1 when the master database cannot be opened or
 // the login is cancelled, otherwise 0.
-int startMeridane();
+int startMeridane(const StartupOptions &options = {});
 
 // Runs the program from its first statement to the end of the event loop and
 // returns the exit status.

@@ -1,4 +1,5 @@
 #include "journals/controllerjournals.h"
+#include "model/daynumber.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
@@ -7,6 +8,10 @@
 
 #include <QDate>
 #include <QTime>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 JournalListModel::JournalListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -71,14 +76,48 @@ void JournalListModel::sortList(QList<Row> &rows) const
     if (m_sortColumn < 0 || m_sortColumn >= kColumns)
         return;
     const int column = m_sortColumn;
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(rows.begin(), rows.end(), [column](const Row &a, const Row &b) {
-            return ModelSortedList::textLessThan(a.texts[column], b.texts[column], column);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    // The positions are sorted and the rows then moved once each: a row is
+    // large, and a sort that moved rows would move each many times.
+    std::vector<qsizetype> order(size_t(rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    // Dates "yyyy-MM-dd" order as their day numbers do (as the texts, which
+    // differ in digits only): numbers side by side compare fastest.
+    std::vector<int> days;
+    if (column == 1) {
+        days.reserve(order.size());
+        for (const Row &row : rows) {
+            days.push_back(row.texts[1].size() == 10 ? dayNumber(row.texts[1]) : -1);
+            if (days.back() < 0)
+                break;
+        }
+    }
+    if (column == 1 && days.size() == order.size() && (days.empty() || days.back() >= 0)) {
+        std::stable_sort(order.begin(), order.end(), [&days, ascending](qsizetype a, qsizetype b) {
+            return ascending ? days[size_t(a)] < days[size_t(b)] : days[size_t(b)] < days[size_t(a)];
         });
-    else
-        std::stable_sort(rows.begin(), rows.end(), [column](const Row &a, const Row &b) {
-            return ModelSortedList::textLessThan(b.texts[column], a.texts[column], column);
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&rows, column, ascending](qsizetype a, qsizetype b) {
+            const QString &left = rows.at(ascending ? a : b).texts[column];
+            const QString &right = rows.at(ascending ? b : a).texts[column];
+            return ModelSortedList::textLessThan(left, right, column);
         });
+    }
+    // In place, one cycle of the permutation after the other.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (placed[start] || size_t(order[start]) == start)
+            continue;
+        Row held = std::move(rows[qsizetype(start)]);
+        size_t to = start;
+        for (size_t from = size_t(order[to]); from != start; from = size_t(order[to])) {
+            rows[qsizetype(to)] = std::move(rows[qsizetype(from)]);
+            placed[to] = true;
+            to = from;
+        }
+        rows[qsizetype(to)] = std::move(held);
+        placed[to] = true;
+    }
 }
 
 void JournalListModel::putRowsOnTop(QList<Row> rows, bool replace)
@@ -259,10 +298,17 @@ JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
 
 bool ControllerJournals::rowShows(const JournalListModel::Row &row, KvJournal *entry)
 {
+    // A row shares its texts with the entry it was made from: those are
+    // equal without reading them, which a check of every row of a large
+    // journal would spend most of its time on.
+    const auto same = [](const QString &shown, const QString &now) {
+        return (shown.size() == now.size() && shown.constData() == now.constData()) || shown == now;
+    };
     return row.entry == entry && row.id == entry->getId()
            && row.texts[0] == (entry->getFavorite() ? QLatin1String("*") : QLatin1String(" "))
-           && row.date == entry->getDate() && row.texts[2] == entry->getTitle() && row.texts[3] == entry->getTypeName()
-           && row.texts[4] == entry->getSubtypeName() && joinsTo(*entry->getCategories(), row.texts[5]);
+           && same(row.date, entry->getDate()) && same(row.texts[2], entry->getTitle())
+           && same(row.texts[3], entry->getTypeName()) && same(row.texts[4], entry->getSubtypeName())
+           && joinsTo(*entry->getCategories(), row.texts[5]);
 }
 
 bool ControllerJournals::addRow(JournalListModel *model, KvJournal *entry)

@@ -24,8 +24,11 @@
 #include <QSaveFile>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <utility>
 
 using HtmlEditorUi::Ui_MainWindow;
 
@@ -180,7 +183,7 @@ void HtmlEditor::connectActions()
     for (const auto &button : PageActionButtons) {
         const WebEditView::EditAction pageAction = button.pageAction;
         connect(m_form->*button.action, &QAction::triggered, this, [this, pageAction] {
-            m_form->webView->triggerAction(pageAction);
+            pageView()->triggerAction(pageAction);
             adjustActions(); // a checkable button shows the page's state, not its own toggle
         });
     }
@@ -218,12 +221,63 @@ bool HtmlEditor::load(const QString &fileName)
 {
     if (!QFile::exists(fileName))
         return false;
+    forgetGivenText();
     return showLoaded(m_form->webView->loadFile(fileName), fileName);
 }
 
 bool HtmlEditor::loadHtml(const QString &html)
 {
+    forgetGivenText();
     return showLoaded(m_form->webView->loadHtml(html), m_form->webView->scratchFilePath());
+}
+
+void HtmlEditor::loadHtmlWhenShown(const QString &html)
+{
+    forgetGivenText();
+    m_pendingHtml = html;
+    setWindowModified(false);
+    m_sourceStale = true;
+    if (isVisible())
+        QTimer::singleShot(0, this, &HtmlEditor::loadPendingPage);
+}
+
+bool HtmlEditor::loadPendingPage()
+{
+    if (!m_pendingHtml)
+        return true;
+    const QString given = *std::exchange(m_pendingHtml, std::nullopt);
+    const bool modified = isWindowModified();
+    if (!showLoaded(m_form->webView->loadHtml(given), m_form->webView->scratchFilePath()))
+        return false;
+    bool ok = false;
+    const QString serialized = m_form->webView->toHtml(&ok);
+    if (ok) {
+        m_givenHtml = given;
+        m_givenAsSerialized = serialized;
+    }
+    setWindowModified(modified);
+    return true;
+}
+
+void HtmlEditor::forgetGivenText()
+{
+    m_pendingHtml.reset();
+    m_givenHtml.clear();
+    m_givenAsSerialized.clear();
+}
+
+WebEditView *HtmlEditor::pageView()
+{
+    loadPendingPage();
+    return m_form->webView;
+}
+
+void HtmlEditor::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Loaded once the window is drawn, outside the show: a load waits for the engine.
+    if (m_pendingHtml)
+        QTimer::singleShot(0, this, &HtmlEditor::loadPendingPage);
 }
 
 bool HtmlEditor::replaceWithFile(const QString &fileName)
@@ -249,16 +303,27 @@ bool HtmlEditor::showLoaded(bool loaded, const QString &fileName)
 
 QString HtmlEditor::getContent(bool *ok)
 {
-    return m_form->webView->toHtml(ok);
+    if (m_pendingHtml) {
+        if (ok)
+            *ok = true;
+        return *m_pendingHtml;
+    }
+    bool read = false;
+    const QString html = m_form->webView->toHtml(&read);
+    if (ok)
+        *ok = read;
+    if (read && !m_givenAsSerialized.isNull() && html == m_givenAsSerialized)
+        return m_givenHtml;
+    return html;
 }
 
 bool HtmlEditor::findText(const QString &text, PageFind::Flags flags)
 {
-    return m_form->webView->findText(text, flags);
+    return pageView()->findText(text, flags);
 }
 
-void HtmlEditor::moveToTop() { m_form->webView->moveToStart(); }
-void HtmlEditor::moveToBottom() { m_form->webView->moveToEnd(); }
+void HtmlEditor::moveToTop() { pageView()->moveToStart(); }
+void HtmlEditor::moveToBottom() { pageView()->moveToEnd(); }
 
 int HtmlEditor::zoomPercent() const { return m_form->webView->zoomPercent(); }
 
@@ -318,14 +383,14 @@ QStringList HtmlEditor::fontSizeNames()
 
 void HtmlEditor::execCommand(const QString &command)
 {
-    m_form->webView->execCommand(command);
+    pageView()->execCommand(command);
 }
 
 // The value reaches the page as a script literal, so quotes, line breaks and
 // markup in it arrive unchanged.
 void HtmlEditor::execCommand(const QString &command, const QString &value)
 {
-    m_form->webView->execCommand(command, value);
+    pageView()->execCommand(command, value);
 }
 
 void HtmlEditor::runMarked(const QString &command, const QString &value)
@@ -337,26 +402,26 @@ void HtmlEditor::runMarked(const QString &command, const QString &value)
     setModified(true);
 }
 
-void HtmlEditor::editUndo() { m_form->webView->triggerAction(WebEditView::Undo); }
-void HtmlEditor::editRedo() { m_form->webView->triggerAction(WebEditView::Redo); }
-void HtmlEditor::editSelectAll() { m_form->webView->triggerAction(WebEditView::SelectAll); }
+void HtmlEditor::editUndo() { pageView()->triggerAction(WebEditView::Undo); }
+void HtmlEditor::editRedo() { pageView()->triggerAction(WebEditView::Redo); }
+void HtmlEditor::editSelectAll() { pageView()->triggerAction(WebEditView::SelectAll); }
 
 void HtmlEditor::editCut()
 {
-    m_form->webView->triggerAction(WebEditView::Cut);
+    pageView()->triggerAction(WebEditView::Cut);
     setModified(true);
 }
 
 void HtmlEditor::editCopy()
 {
     qCDebug(lcJournals).noquote() << "in HtmlEditor::editCopy ";
-    m_form->webView->triggerAction(WebEditView::Copy);
+    pageView()->triggerAction(WebEditView::Copy);
 }
 
 void HtmlEditor::editPaste()
 {
     qCDebug(lcJournals).noquote() << "in HtmlEditor::editPaste ";
-    m_form->webView->triggerAction(WebEditView::Paste);
+    pageView()->triggerAction(WebEditView::Paste);
     reportToOwner(true);
     qCDebug(lcJournals).noquote() << "leaving HtmlEditor::editPaste ";
     setModified(true);
@@ -501,6 +566,8 @@ void HtmlEditor::changeTab(int index)
 
 void HtmlEditor::adjustActions()
 {
+    if (m_pendingHtml)
+        return; // the page's commands follow once it is loaded
     const auto states = m_form->webView->actionStates();
     for (const auto &link : PageStates) {
         const WebEditView::ActionState state = states.value(link.pageAction);

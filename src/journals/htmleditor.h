@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 class DialogFind;
 class HtmlEditorOwner;
 class Highlighter;
@@ -44,11 +46,22 @@ public:
     // becomes the current file; the page is not modified.
     // False when the page could not be shown: getContent() then fails.
     bool loadHtml(const QString &html);
+    // Keeps the text as the page and loads it only when the editor is first
+    // shown or its page is acted on, so a page tab never looked at costs no
+    // load. Until then getContent() gives the text as given; after the load
+    // it gives that text again for as long as the page is unchanged, so a
+    // page that was only looked at reads back as it was given.
+    void loadHtmlWhenShown(const QString &html);
+    bool hasPendingPage() const { return m_pendingHtml.has_value(); }
+    // Loads the kept text now (nothing to do without one); false when the
+    // page could not be shown, and getContent() then fails.
+    bool loadPendingPage();
     // Like load(), but the file's content is a change of the page: the page
     // is marked modified (and the owner told), so it is not lost unsaved.
     bool replaceWithFile(const QString &fileName);
 
-    // The page's HTML as the web engine serialises it, typed input included.
+    // The page's HTML as the web engine serialises it, typed input included
+    // (for a page kept until shown, see loadHtmlWhenShown()).
     // Null (with *ok false) when the page cannot be read, e.g. after a failed
     // load: never store that in place of the page.
     QString getContent(bool *ok = nullptr);
@@ -127,8 +140,12 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The page view, with a page kept until shown loaded first.
+    WebEditView *pageView();
+    void forgetGivenText();
     void setUpZoomControl();
     void connectActions();
     void setUpShortcuts();
@@ -147,6 +164,9 @@ private:
     HtmlEditorUi::Ui_Dialog *m_insertForm = nullptr;
     QDialog *m_insertDialog = nullptr;
     QString m_fileName;
+    std::optional<QString> m_pendingHtml; // the page kept until shown
+    QString m_givenHtml;                   // the text a kept page was given...
+    QString m_givenAsSerialized;           // ...and the engine's HTML of it just after its load
     bool m_sourceStale = true;
     QLabel *m_zoomLabel = nullptr;
     QSlider *m_zoomSlider = nullptr;

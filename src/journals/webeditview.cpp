@@ -215,13 +215,22 @@ class WebEditBridge : public QObject
     Q_OBJECT
 public:
     WebEditBridge(WebEditView *view, QObject *parent) : QObject(parent), m_view(view) {}
+    void setView(WebEditView *view) { m_view = view; }
 
 public Q_SLOTS:
-    void contentsChanged() { m_view->notePageChange(true); }
-    void selectionChanged() { m_view->notePageChange(false); }
+    void contentsChanged()
+    {
+        if (m_view)
+            m_view->notePageChange(true);
+    }
+    void selectionChanged()
+    {
+        if (m_view)
+            m_view->notePageChange(false);
+    }
 
 private:
-    WebEditView *m_view;
+    QPointer<WebEditView> m_view; // none while the page is a spare
 };
 
 // Lets no navigation replace the document but the view's own loads (and
@@ -231,20 +240,135 @@ class WebEditPage : public SafeWebPage
 {
 public:
     WebEditPage(WebEditView *view, QObject *parent) : SafeWebPage(parent), m_view(view) {}
+    void setView(WebEditView *view) { m_view = view; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
     {
         if (SafeWebPage::acceptNavigationRequest(url, type, isMainFrame))
             return true;
-        if (isMainFrame && type == NavigationTypeLinkClicked)
+        if (isMainFrame && type == NavigationTypeLinkClicked && m_view)
             m_view->reportLink(url);
         return false;
     }
 
 private:
-    WebEditView *m_view;
+    QPointer<WebEditView> m_view; // none while the page is a spare
 };
+
+// ---- The spare view ----
+
+namespace {
+
+// A view with its page, made and loaded with an empty document while the
+// program idles, so that the next page editor finds the engine started and
+// a renderer waiting: its first page then shows at once.
+struct SpareView
+{
+    QPointer<QWebEngineView> view;
+    WebEditPage *page = nullptr;
+    WebEditBridge *bridge = nullptr;
+    QString folder;
+    bool ready = false; // its empty document has loaded
+};
+
+SpareView &spare()
+{
+    static SpareView instance;
+    return instance;
+}
+
+QPointer<QWidget> &spareKeeper()
+{
+    static QPointer<QWidget> keeper;
+    return keeper;
+}
+
+// The page, its web channel and its scripts, as every page editor has them.
+WebEditPage *makeEditPage(WebEditView *owner, QWebEngineView *view, WebEditBridge **bridge)
+{
+    auto *page = new WebEditPage(owner, view);
+    // Program files are UTF-8; a page that declares no charset is read so.
+    page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    auto *channel = new QWebChannel(page);
+    *bridge = new WebEditBridge(owner, channel);
+    channel->registerObject(QStringLiteral("webEditBridge"), *bridge);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(editScript());
+    view->setPage(page);
+    return page;
+}
+
+void dropSpare()
+{
+    delete spare().view.data();
+    if (!spare().folder.isEmpty())
+        QDir(spare().folder).removeRecursively();
+    spare() = SpareView();
+}
+
+void makeSpare()
+{
+    QWidget *keeper = spareKeeper();
+    if (!keeper || spare().view)
+        return;
+    const QString folder = ScratchFolder::newFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QStringLiteral("/jtmp.html");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                                       "<body></body></html>") < 0
+        || !file.commit()) {
+        QDir(folder).removeRecursively();
+        return;
+    }
+    // A hidden child of the keeper, so it goes with the keeper.
+    auto *view = new QWebEngineView(keeper);
+    view->hide();
+    spare().view = view;
+    spare().folder = folder;
+    spare().page = makeEditPage(nullptr, view, &spare().bridge);
+    QObject::connect(spare().page, &QWebEnginePage::loadFinished, view, [view](bool ok) {
+        if (spare().view == view)
+            spare().ready = ok;
+    });
+    spare().page->load(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+void WebEditView::startEngine()
+{
+    const SafeWebPage page; // the engine starts with the first page and stays
+}
+
+void WebEditView::dropSpareViews()
+{
+    dropSpare();
+    spareKeeper() = nullptr;
+}
+
+bool WebEditView::hasReadySpare()
+{
+    return spare().ready && spare().view;
+}
+
+void WebEditView::prepareSpareViews(QWidget *keeper)
+{
+    if (!keeper || spareKeeper())
+        return;
+    spareKeeper() = keeper;
+    // The engine's page must be gone before the engine: dropped at the end of
+    // the event loop and with its keeper, whichever comes first.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, keeper, &WebEditView::dropSpareViews);
+    QObject::connect(keeper, &QObject::destroyed, [] { // the spare view went with it
+        if (!spare().folder.isEmpty())
+            QDir(spare().folder).removeRecursively();
+        spare() = SpareView();
+    });
+    QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
+}
 
 WebEditView::WebEditView(QWidget *parent)
     : QWidget(parent)
@@ -290,15 +414,27 @@ QWebEnginePage *WebEditView::page()
 
 void WebEditView::createView()
 {
-    m_view = new QWebEngineView(this);
-    m_page = new WebEditPage(this, m_view);
-    // Program files are UTF-8; a page that declares no charset is read so.
-    m_page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
-    auto *channel = new QWebChannel(m_page);
-    channel->registerObject(QStringLiteral("webEditBridge"), new WebEditBridge(this, channel));
-    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    m_page->scripts().insert(editScript());
-    m_view->setPage(m_page);
+    if (spare().ready && spare().view) {
+        // The spare becomes this view's: its page, channel and scripts are
+        // those every editor makes, and it keeps its scratch folder.
+        m_view = spare().view;
+        m_page = spare().page;
+        m_page->setView(this);
+        spare().bridge->setView(this);
+        if (!m_scratchFolder.isEmpty())
+            QDir(m_scratchFolder).removeRecursively();
+        m_scratchFolder = spare().folder;
+        spare() = SpareView();
+        m_view->setParent(this);
+        m_view->show();
+        // The next one is made once this editor is open and the program idles.
+        if (QWidget *keeper = spareKeeper())
+            QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
+    } else {
+        m_view = new QWebEngineView(this);
+        WebEditBridge *bridge = nullptr;
+        m_page = makeEditPage(this, m_view, &bridge);
+    }
     m_view->setZoomFactor(m_zoomPercent / 100.0);
     // The engine makes the widget that receives input later, as a child.
     m_view->installEventFilter(this);

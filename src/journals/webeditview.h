@@ -84,6 +84,23 @@ public:
     explicit WebEditView(QWidget *parent = nullptr);
     ~WebEditView() override;
 
+    // Starts the web engine now. Its processes are made from this one, which
+    // costs least while the program is small: before a large journal is read.
+    static void startEngine();
+    // From now on a view with an empty page is kept ready (made a moment
+    // after this call, and again after each view that takes it), so that
+    // the page of the next editor opened loads without waiting for the web
+    // engine to start. The spare lives, hidden, inside `keeper` (a widget
+    // that lives as long as the program) and goes with it, at the end of the
+    // event loop or with dropSpareViews(). Calls after the first change
+    // nothing while the keeper lives.
+    static void prepareSpareViews(QWidget *keeper);
+    static bool hasReadySpare(); // a spare waits, its empty page loaded
+    // No spare is kept from now on (one waiting is deleted): for a program
+    // that ends without its event loop, as the engine must not outlive a page.
+    static void dropSpareViews();
+    static constexpr int kSpareDelay = 300; // ms after which the program counts as idle
+
     // The file through which loadHtml() and loadFile() hand the page to the
     // engine: "jtmp.html" in a folder of this view's own inside the
     // program's private scratch folder (ScratchFolder), made on the first

@@ -87,6 +87,8 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
 }
 
 // The entry's pages into the page editors (the window has its first page only).
+// A large entry opens as fast as its first page: each further page loads
+// when its tab is first shown, and until then reads back as stored.
 void WindowJEdit::showPages(KvJournal *entry)
 {
     entry->getPageContent(0); // a stored entry reads its pages, and their count, once
@@ -99,9 +101,12 @@ void WindowJEdit::showPages(KvJournal *entry)
         const QString content = entry->getPageContent(i);
         m_pageTitles[i] = entry->getPageTitle(i);
         m_pageDescriptions[i] = entry->getPageDescription(i);
-        if (i >= 1)
-            addPageEditor(i, m_pageTitles[i]);
-        loadHtmlFromString(i, content);
+        // The first page is shown at once; the others load when their tab is first shown.
+        if (i >= 1) {
+            addPageEditor(i, m_pageTitles[i])->loadHtmlWhenShown(content);
+        } else {
+            loadHtmlFromString(i, content);
+        }
         setPageTab(i, m_pageTitles[i]);
     }
 }

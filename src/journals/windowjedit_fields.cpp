@@ -2,6 +2,7 @@
 // timeline summary and its modes, type and subtype, tags and bookmarks, and
 // the top and side areas.
 #include "journals/htmleditor.h"
+#include "journals/previewhtml.h"
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "model/kvtypejournal.h"
@@ -23,6 +24,7 @@
 namespace {
 // The letters of a first-words summary when the journal sets no count.
 constexpr int kDefaultSummaryLetters = 120;
+constexpr qsizetype kSummaryPageLimit = 64 * 1024; // characters of a page read for its first letters
 } // namespace
 
 // ---- Title, date and prompt ----
@@ -146,9 +148,14 @@ QString WindowJEdit::firstWordsSummary()
 {
     bool ok = false;
     const QString html = currentEditor()->getContent(&ok);
-    const QString text = ok ? QTextDocumentFragment::fromHtml(html).toPlainText() : QString();
     const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
     const int letters = count.size() < 2 ? kDefaultSummaryLetters : qMax(0, count.toInt());
+    // The beginning of a long page holds its first letters: the page is read
+    // whole only when its beginning has fewer.
+    const qsizetype cut = PreviewHtml::cutPoint(html, kSummaryPageLimit);
+    QString text = ok ? QTextDocumentFragment::fromHtml(html.left(cut)).toPlainText() : QString();
+    if (ok && text.size() <= letters && cut < html.size())
+        text = QTextDocumentFragment::fromHtml(html).toPlainText();
     if (text.size() <= letters)
         return text;
     return text.left(letters) + QLatin1String("...");

@@ -1,4 +1,5 @@
 #include "journals/windowjselector.h"
+#include "journals/previewhtml.h"
 #include "journals/safetextdocument.h"
 #include "journals/toolparts.h"
 #include "model/kvjournal.h"
@@ -106,7 +107,7 @@ void WindowJSelector::loadPreview()
     const QList<QTreeWidgetItem *> selected = m_tree->selectedItems();
     const int id = selected.isEmpty() ? 0 : selected.last()->data(6, Qt::UserRole).toInt();
     if (KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr)
-        m_preview->insertHtml(entry->getPageContent(0));
+        m_preview->insertHtml(PreviewHtml::pagePreview(entry->getPageContent(0)));
 }
 
 void WindowJSelector::setAllTicks(const std::function<Qt::CheckState(Qt::CheckState)> &tick)

@@ -3,6 +3,7 @@
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "journals/controllerjournals.h"
+#include "journals/previewhtml.h"
 #include "journals/treedatesexp.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvcategory.h"
@@ -140,7 +141,7 @@ void WindowMgrJournals::loadPreview(int id)
         QString html;
         if (!prompt.isEmpty())
             html = tr("<b>Prompt : </b>") + prompt.toHtmlEscaped() + QStringLiteral("<br>");
-        m_preview->insertHtml(html + entry->getPageContent(0));
+        m_preview->insertHtml(html + PreviewHtml::pagePreview(entry->getPageContent(0)));
     }
     m_chosenJournalId = id;
     if (m_select && entry && m_selectedLine)

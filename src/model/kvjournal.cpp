@@ -22,7 +22,8 @@ KvJournal::KvJournal(int id, const QString &title, const QString &summary, const
     , m_summary(summary)
     , m_title(title)
 {
-    m_pages.append(Page{title, QString(), QString()});
+    // Its one page, named like the entry, is made when a page is set or read:
+    // a journal of many entries keeps no page for each.
     resolveTypes(subtypeId);
 }
 
@@ -100,6 +101,8 @@ bool KvJournal::setPage(int index, const QString &title, const QString &descript
 {
     if (index < 0 || index >= kMaxPages)
         return false;
+    if (m_pages.isEmpty() && m_pageCount >= 1)
+        m_pages.append(Page{m_title, QString(), QString()});
     if (m_pages.size() <= index)
         m_pages.resize(index + 1);
     m_pages[index] = Page{title, description, content};
@@ -114,6 +117,8 @@ QString KvJournal::getPageContent(int index)
 
 QString KvJournal::getPageTitle(int index) const
 {
+    if (index == 0 && m_pages.isEmpty() && m_pageCount >= 1)
+        return m_title; // the page not made yet
     return index >= 0 && index < m_pages.size() ? m_pages.at(index).title : QString();
 }
 

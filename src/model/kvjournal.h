@@ -64,6 +64,9 @@ public:
     void addCategoryAssociation(KvCategory *category);
     void addBookmarkAssociation(int bookmarkId);
     void addBookmarkAssociation(KvBookmark *bookmark);
+    // Room for that many more links (a read of a whole link table makes each list at its size).
+    void reserveTagAssociations(qsizetype more) { m_tags.reserve(more); }
+    void reserveCategoryAssociations(qsizetype more) { m_categories.reserve(more); }
     void clearTagAssociations() { m_tags.clear(); }
     void clearCategoryAssociations() { m_categories.clear(); }
     bool containsTagId(int tagId);
@@ -98,8 +101,8 @@ public:
     void setJournalSubtypeId(int subtypeId);
     int getIdSubtype() const;
     int getIdType() const { return m_idType; }
-    QString getTypeName() const { return m_typeName; }
-    QString getSubtypeName() const { return m_subtypeName; }
+    const QString &getTypeName() const { return m_typeName; }
+    const QString &getSubtypeName() const { return m_subtypeName; }
 
     // ---- Other fields ----
     QString getPrompt(); // fetched once
@@ -113,9 +116,9 @@ public:
     }
     int getId() const { return m_id; }
     void setId(int id) { m_id = id; }
-    QString getTitle() const { return m_title; }
+    const QString &getTitle() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
-    QString getDate() const { return m_date; }
+    const QString &getDate() const { return m_date; }
     void setDate(const QString &date) { m_date = date; }
     QString getSummary() const { return m_summary; }
     void setSummary(const QString &summary) { m_summary = summary; }

@@ -153,6 +153,7 @@ public:
             m_items.append(e);
     }
     void clear() { m_items.clear(); }
+    void reserve(qsizetype more) { m_items.reserve(m_items.size() + more); }
     void substitute(const QHash<T *, T *> &by) { KvLists::substitute(m_items, by); }
 
 private:

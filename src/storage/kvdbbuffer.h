@@ -131,6 +131,8 @@ public:
     bool utilSearchJournal(KvJournal *entry, const QString &text);
     // The ids of all entries with a page containing the text, in one pass
     // over the database (entries with loaded pages are searched in memory).
+    // The stored pages' answer is kept until the text or anything stored
+    // changes, so filters that ask again on every refresh cost no new pass.
     QSet<int> utilSearchJournals(const QString &text);
     static QString dbencode(const QString &text);
     static QString dbdecode(const QString &text);
@@ -697,6 +699,13 @@ private:
     KindStore<KvCategoryType> m_categoryTypes;
     KindStore<KvTag> m_tags; // with the second index by text
     quint64 m_journalTagsVersion = 1;
+    struct StoredPageSearch
+    {
+        QString text;
+        QByteArray stamp; // journalWriteStamp() when it was answered
+        QSet<int> ids;
+    };
+    StoredPageSearch m_lastPageSearch;
 
     // ---- Prompt, bookmark, contact and place libraries ----
     void setUpLibraryFamily();

@@ -1,5 +1,6 @@
 // The journal list, date-tree, chooser, type and association loaders.
 #include "journals/controllerjournals.h"
+#include "model/daynumber.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -159,15 +160,24 @@ int KvDbBuffer::loadJournalDateTree(QTreeWidget *tree)
     QHash<QString, QTreeWidgetItem *> months; // by year + "-" + month
     QSet<QString> days;                       // year + "-" + month + "-" + day
     QSet<QString> seen;                       // the first ten characters: the day's pieces
+    QSet<int> seenDays;                       // the same for "yyyy-MM-dd", as one number
     const QIcon yearIcon(QStringLiteral(":/images/date2.png"));
     for (const KvJournal *entry : entries) {
         if (!entry)
             continue;
-        const QString date = entry->getDate();
-        const QString start = date.left(10);
-        if (seen.contains(start))
-            continue; // most entries share a day with an earlier one
-        seen.insert(start);
+        // Most entries share a day with an earlier one: they are passed over
+        // without a text made for them.
+        const QString &date = entry->getDate();
+        if (const int day = dayNumber(date); day >= 0) {
+            if (seenDays.contains(day))
+                continue;
+            seenDays.insert(day);
+        } else {
+            const QString start = date.left(10);
+            if (seen.contains(start))
+                continue;
+            seen.insert(start);
+        }
         const QString year = date.mid(0, 4);
         const QString month = date.mid(5, 2);
         const QString day = date.mid(8, 2);

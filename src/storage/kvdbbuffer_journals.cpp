@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/pagesearch.h"
+#include "storage/sqlitehandle.h"
 #include "base/sqlexec.h"
 #include "storage/taguses.h"
 #include "base/tracelog.h"
@@ -254,7 +255,11 @@ bool KvDbBuffer::utilSearchJournal(KvJournal *entry, const QString &text)
 
 QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
 {
-    QSet<int> ids = m_fill.findJournalsWithPageText(text);
+    const QByteArray stamp = journalWriteStamp();
+    if (stamp.isEmpty() || stamp != m_lastPageSearch.stamp || text != m_lastPageSearch.text) {
+        m_lastPageSearch = {text, stamp, m_fill.findJournalsWithPageText(text)};
+    }
+    QSet<int> ids = m_lastPageSearch.ids;
     // Pages already in memory may hold edits not saved yet: they answer for their entry.
     const PageSearch search(text);
     for (KvJournal *entry : m_journals.map()) {
@@ -293,6 +298,7 @@ QString KvDbBuffer::dbdecode(const QString &text)
     if (amp < 0)
         return text;
     QString out;
+    out.reserve(text.size()); // never longer: a long page grows without copies
     qsizetype done = 0;
     const QStringView view(text);
     for (; amp >= 0; amp = text.indexOf(QLatin1Char('&'), amp + 1)) {

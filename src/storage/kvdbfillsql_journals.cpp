@@ -7,10 +7,13 @@
 #include "storage/kvdbbuffer.h"
 #include "storage/kvdbfillsql.h"
 #include "storage/pagesearch.h"
+#include "storage/storedpagesearch.h"
 #include "storage/rowreader.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 
+#include <algorithm>
+#include <vector>
 
 int KvDbFillSql::fillJournalContent(KvJournal *entry) const
 {
@@ -67,7 +70,7 @@ namespace {
 template<class T>
 int fillLinksForJournals(const QString &sql, const QMap<int, KvJournal *> &entries, const QMap<int, T *> &targets,
                          bool (KvJournal::*retrieved)() const, void (KvJournal::*add)(T *),
-                         void (KvJournal::*setRetrieved)(bool))
+                         void (KvJournal::*reserve)(qsizetype), void (KvJournal::*setRetrieved)(bool))
 {
     QHash<int, KvJournal *> byId; // hashed: one ordered-map search per link row would dominate
     byId.reserve(entries.size());
@@ -82,12 +85,26 @@ int fillLinksForJournals(const QString &sql, const QMap<int, KvJournal *> &entri
     for (auto it = targets.cbegin(); it != targets.cend(); ++it)
         targetById.insert(it.key(), it.value());
 
+    // The links in table order, then grouped by entry (keeping that order),
+    // so that each entry's list is made at its size at once.
+    struct Link
+    {
+        int entry;
+        int target;
+    };
+    std::vector<Link> links;
     RowReader row(sql);
-    int rows = 0;
-    while (row.next()) {
-        if (KvJournal *entry = byId.value(row.intAt(0)))
-            (entry->*add)(targetById.value(row.intAt(1)));
-        ++rows;
+    while (row.next())
+        links.push_back({row.intAt(0), row.intAt(1)});
+    std::stable_sort(links.begin(), links.end(), [](const Link &a, const Link &b) { return a.entry < b.entry; });
+    for (auto run = links.cbegin(); run != links.cend();) {
+        const auto end = std::find_if(run, links.cend(), [id = run->entry](const Link &l) { return l.entry != id; });
+        if (KvJournal *entry = byId.value(run->entry)) {
+            (entry->*reserve)(end - run);
+            for (auto link = run; link != end; ++link)
+                (entry->*add)(targetById.value(link->target));
+        }
+        run = end;
     }
     // Lists a failed read left incomplete are read again, each on its own,
     // when they are next asked for.
@@ -95,7 +112,7 @@ int fillLinksForJournals(const QString &sql, const QMap<int, KvJournal *> &entri
         if (row.isOk())
             (entry->*setRetrieved)(true);
     }
-    return rows;
+    return int(links.size());
 }
 } // namespace
 
@@ -105,6 +122,7 @@ int KvDbFillSql::fillCategoriesForJournals(const QMap<int, KvJournal *> &entries
     qCDebug(lcStorage) << "In KvDbFillSql::fillCategoriesForJournals...";
     return fillLinksForJournals<KvCategory>(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"), entries, categories,
                                             &KvJournal::categoriesRetrieved, &KvJournal::addCategoryAssociation,
+                                            &KvJournal::reserveCategoryAssociations,
                                             &KvJournal::setCategoriesRetrieved);
 }
 
@@ -113,7 +131,7 @@ int KvDbFillSql::fillTagsForJournals(const QMap<int, KvJournal *> &entries, cons
     qCDebug(lcStorage) << "In KvDbFillSql::fillTagsForJournals...";
     return fillLinksForJournals<KvTag>(QStringLiteral("SELECT jnl_id, tag_id FROM jnl2tag"), entries, tags,
                                        &KvJournal::tagsRetrieved, &KvJournal::addTagAssociation,
-                                       &KvJournal::setTagsRetrieved);
+                                       &KvJournal::reserveTagAssociations, &KvJournal::setTagsRetrieved);
 }
 
 int KvDbFillSql::fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const
@@ -167,6 +185,8 @@ QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
     qCDebug(lcStorage) << "In KvDbFillSql::findJournalsWithPageText...";
     const QString needle = text.isNull() ? QStringLiteral("") : text; // a null text would bind as NULL
     const QVariantList orders{0, KvJournal::kMaxPages - 1};
+    if (std::optional<QSet<int>> found = StoredPageSearch::findEntries(needle))
+        return *found;
     QSet<int> ids;
     if (PageSearch::install()) {
         // One pass over the stored pages inside the database.

@@ -31,6 +31,24 @@ sqlite3 *journalSqliteHandle()
     return same ? sqlite : nullptr;
 }
 
+QByteArray journalWriteStamp()
+{
+    sqlite3 *sqlite = journalSqliteHandle();
+    if (!sqlite)
+        return {};
+    sqlite3_stmt *statement = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(sqlite, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    if (version < 0)
+        return {};
+    const char *file = sqlite3_db_filename(sqlite, "main");
+    return QByteArray(file ? file : "") + '|' + QByteArray::number(quintptr(sqlite)) + '|'
+           + QByteArray::number(sqlite3_total_changes64(sqlite)) + '|' + QByteArray::number(version);
+}
+
 namespace {
 int wholeNumber(const QString &text)
 {

@@ -52,8 +52,10 @@ inline WebEditView *pageView(HtmlEditor *editor)
     return editor->findChild<WebEditView *>();
 }
 
+// The text of the page, loaded first if it was kept until shown.
 inline QString pageText(HtmlEditor *editor)
 {
+    editor->loadPendingPage();
     return pageView(editor)->runScript(QStringLiteral("document.body.textContent")).toString();
 }
 
@@ -71,6 +73,7 @@ inline WindowJEdit *open(int journalId, QWidget *opener = nullptr)
 inline bool focusPage(WindowJEdit *window, int page)
 {
     tabs(window)->setCurrentIndex(page);
+    window->pageEditor(page)->loadPendingPage();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window))
         return false;

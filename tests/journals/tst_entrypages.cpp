@@ -144,6 +144,42 @@ private Q_SLOTS:
                     .contains(QStringLiteral("typed")));
     }
 
+    // An entry opens with its first page loaded; each other page loads when
+    // its tab is first shown and, until changed, is stored as it was.
+    void loadsEachPageWhenFirstShown()
+    {
+        const int id = storePages({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        const auto stored = [id](int page) {
+            return FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1 AND "
+                                                     "page_order = %2")
+                                          .arg(id)
+                                          .arg(page))
+                .toString();
+        };
+        const QString second = stored(1);
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(!window->pageEditor(0)->hasPendingPage());
+        QVERIFY(window->pageEditor(1)->hasPendingPage());
+        QVERIFY(window->pageEditor(2)->hasPendingPage());
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QCOMPARE(stored(1), second);
+        QCOMPARE(stored(2), QStringLiteral("<p>c</p>"));
+
+        tabs(window)->setCurrentIndex(2);
+        QTRY_VERIFY(!window->pageEditor(2)->hasPendingPage());
+        QVERIFY(window->pageEditor(1)->hasPendingPage());
+        QCOMPARE(pageText(window->pageEditor(2)), QStringLiteral("c"));
+        QVERIFY(!window->isEntryModified()); // looked at, not changed
+
+        QVERIFY(typeInto(window, 2, QStringLiteral("more")));
+        QVERIFY(window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QVERIFY(stored(2).contains(QStringLiteral("cmore")));
+        QCOMPARE(stored(1), second);
+        QCOMPARE(pageTexts(window), (QStringList{"a", "b", "cmore"}));
+    }
+
     void deletesPages_data()
     {
         QTest::addColumn<int>("deleted");

@@ -75,15 +75,16 @@ class TestWebEditView : public QObject
     }
 
     // The centre of the element with the id, in the view's pixels.
-    QPoint centreOf(const QString &id)
+    QPoint centreOf(const QString &id) { return centreOf(m_view, id); }
+    static QPoint centreOf(WebEditView *view, const QString &id)
     {
         const QVariantMap rect
-            = script(PageScript::call(QStringLiteral("(function (id) { const r = document.getElementById(id)"
+            = view->runScript(PageScript::call(QStringLiteral("(function (id) { const r = document.getElementById(id)"
                                                      ".getBoundingClientRect(); return {x: r.x + r.width / 2,"
                                                      " y: r.y + r.height / 2}; })"),
                                       {id}))
                   .toMap();
-        const double zoom = m_view->zoomPercent() / 100.0;
+        const double zoom = view->zoomPercent() / 100.0;
         return QPoint(qRound(rect.value(QStringLiteral("x")).toDouble() * zoom),
                       qRound(rect.value(QStringLiteral("y")).toDouble() * zoom));
     }
@@ -184,6 +185,53 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath()));
         QVERIFY(QFileInfo::exists(ScratchFolder::path())); // other views still use it
+    }
+
+    // A view made ready while the program idles is taken by the next view
+    // that loads a page, and works as one made then: typing, reads, change
+    // reports and links; another is made for the view after it.
+    void takesTheSpareViewMadeWhileIdle()
+    {
+        auto *keeper = new QWidget;
+        WebEditView::prepareSpareViews(keeper);
+        QVERIFY(!WebEditView::hasReadySpare()); // made a moment later, not in the call
+        QTRY_VERIFY_WITH_TIMEOUT(WebEditView::hasReadySpare(), 30000);
+
+        WebEditView view;
+        view.resize(400, 300);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(view.loadHtml(QStringLiteral("<p>start <a id=\"l\" href=\"https://example.org/\">link</a></p>")));
+        QVERIFY(!WebEditView::hasReadySpare());
+        QCOMPARE(view.view()->parentWidget(), &view);
+        QVERIFY(!view.view()->isHidden());
+        QVERIFY(view.scratchFilePath().startsWith(ScratchFolder::path()));
+        QVERIFY(view.url().isLocalFile());
+
+        QSignalSpy contents(&view, &WebEditView::contentsChanged);
+        view.setFocus();
+        view.moveToStart();
+        QTest::keyClicks(view.view()->focusProxy(), QStringLiteral("typed "));
+        QVERIFY(view.toHtml().contains(QLatin1String("typed start")));
+        QTRY_VERIFY(contents.count() > 0);
+
+        QSignalSpy links(&view, &WebEditView::linkClicked);
+        view.setEditable(false);
+        QTest::mouseClick(view.view()->focusProxy(), Qt::LeftButton, {}, centreOf(&view, QStringLiteral("l")));
+        QTRY_COMPARE(links.count(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(WebEditView::hasReadySpare(), 30000);
+        WebEditView::dropSpareViews();
+        QVERIFY(!WebEditView::hasReadySpare());
+        QVERIFY(!keeper->findChild<QWebEngineView *>());
+        WebEditView other;
+        other.show();
+        QVERIFY(other.loadHtml(QStringLiteral("<p>other</p>")));
+        QTest::qWait(WebEditView::kSpareDelay * 3);
+        QVERIFY(!WebEditView::hasReadySpare()); // none is made again
+        delete keeper;
     }
 
     // A program that loaded a page leaves no scratch folder behind when it

@@ -10,6 +10,10 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/storedpagesearch.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -680,6 +684,64 @@ private Q_SLOTS:
         entry->setPage(0, QString(), QString(), QStringLiteral("edited"));
         QCOMPARE(cache->utilSearchJournals(QStringLiteral("old")), QSet<int>());
         QCOMPARE(cache->utilSearchJournals(QStringLiteral("edited")), QSet<int>{1});
+    }
+
+    // A large journal is searched in slices on threads of their own, with
+    // the answer of one pass on the journal's connection; the answer is kept
+    // until anything is stored, here or by another connection.
+    void searchesLargeJournalsInSlices()
+    {
+        FreshCache cache;
+        const int pages = int(StoredPageSearch::kMinimumPages) + 1000;
+        QVERIFY(FreshCache::exec(QStringLiteral("BEGIN")));
+        QSqlQuery insert;
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_content, page_order) VALUES (?, ?, ?)")));
+        QSet<int> expected;
+        for (int row = 1; row <= pages; ++row) {
+            const int id = (row + 2) / 3; // three pages an entry
+            const bool found = row == 1 || row == pages || row % 997 == 0;
+            if (found)
+                expected.insert(id);
+            insert.addBindValue(id);
+            insert.addBindValue(row == 5 ? QVariant(QMetaType(QMetaType::QString))
+                                         : QVariant(QStringLiteral("<p>page %1 %2</p>")
+                                                        .arg(row)
+                                                        .arg(found ? QStringLiteral("kin<b>g</b>fisher") : QString())));
+            insert.addBindValue((row - 1) % 3);
+            QVERIFY(insert.exec());
+        }
+        // Page orders beyond the tenth are not an entry's pages.
+        insert.addBindValue(1);
+        insert.addBindValue(QStringLiteral("kingfisher"));
+        insert.addBindValue(10);
+        QVERIFY(insert.exec());
+        // Inside a transaction only the journal's connection sees its pages.
+        QVERIFY(!StoredPageSearch::findEntries(QStringLiteral("kingfisher")));
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("kingfisher")), expected);
+        QVERIFY(FreshCache::exec(QStringLiteral("COMMIT")));
+
+        const std::optional<QSet<int>> sliced = StoredPageSearch::findEntries(QStringLiteral("kingfisher"));
+        QVERIFY(sliced);
+        QCOMPARE(*sliced, expected);
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("kingfisher")), expected);
+        QCOMPARE(StoredPageSearch::findEntries(QString())->size(), (pages + 2) / 3); // every entry, NULL pages too
+
+        // Stored here: a page of entry 2 now shows the word.
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl2page SET page_content = 'kingfisher' WHERE rowid = 4")));
+        expected.insert(2);
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("kingfisher")), expected);
+        // Stored by another connection: entry 3 as well.
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(cache.path());
+            QVERIFY(other.open());
+            QSqlQuery update(other);
+            QVERIFY(update.exec(QStringLiteral("UPDATE jnl2page SET page_content = 'kingfisher' WHERE rowid = 7")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        expected.insert(3);
+        QCOMPARE(cache->utilSearchJournals(QStringLiteral("kingfisher")), expected);
     }
 
     void codec_data()

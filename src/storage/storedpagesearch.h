@@ -1,0 +1,25 @@
+#pragma once
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+// The search of the stored pages (page orders 0 to 9) of the open journal
+// database, as PageSearch reads them, spread over several threads: the pages
+// are read in slices of the table, each by a read-only connection of its own
+// to the journal file, so a search of a large journal takes a fraction of
+// one pass on the journal's connection.
+//
+// Only committed pages are seen, so nothing is answered while a transaction
+// is open on the journal's connection, nor for a journal without a file, a
+// small one, or on a machine with one core: the result is then empty (no
+// value) and the caller reads the pages through its own connection. A
+// connection or a read that fails gives no value either.
+namespace StoredPageSearch {
+
+// The fewest stored pages worth the threads.
+inline constexpr qint64 kMinimumPages = 4000;
+
+std::optional<QSet<int>> findEntries(const QString &needle);
+
+} // namespace StoredPageSearch
