@@ -56,9 +56,10 @@ void appendColumns(QList<RecordListModel::Column> &columns, const QList<M *> *fi
 
 // ---- Model ----
 
-RecordListModel::RecordListModel(QObject *parent, const QList<Column> &columns)
+RecordListModel::RecordListModel(QObject *parent, const QList<Column> &columns, int templateId)
     : QAbstractTableModel(parent)
     , m_columns(columns)
+    , m_templateId(templateId)
 {
 }
 
@@ -154,10 +155,24 @@ bool RecordListModel::rowLessThan(const QString &a, const QString &b) const
                                              : ModelSortedList::textLessThan(b, a, m_sortColumn);
 }
 
+void RecordListModel::loadValuesOf(const QList<Row> &rows) const
+{
+    // One read for the whole template rather than one per record; a failed
+    // read leaves each record to read its own.
+    if (m_templateId <= 0 || !gpBuf)
+        return;
+    const bool missing = std::any_of(rows.cbegin(), rows.cend(),
+                                     [](const Row &row) { return row.record && !row.record->valuesLoaded(); });
+    if (missing)
+        gpBuf->fillComponentsForTemplateInstances(m_templateId);
+}
+
 void RecordListModel::sortList(QList<Row> &rows) const
 {
     if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
         return;
+    if (m_columns.at(m_sortColumn).kind != 0)
+        loadValuesOf(rows); // the notes need no values
     // Each row's text once, not once per comparison.
     QList<QString> keys;
     keys.reserve(rows.size());
@@ -337,7 +352,7 @@ RecordListModel *ControllerInstances::createModelFromDB(QObject *parent, int tem
     if (!tmpl)
         return nullptr;
     delete m_model;
-    m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl));
+    m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl), templateId);
     m_templateId = templateId;
     gpBuf->loadTemplateInstances(m_model, this, templateId, unused);
     return m_model;
@@ -378,7 +393,6 @@ void ControllerInstances::reloadAll()
 {
     if (!m_model || !gpBuf)
         return;
-    gpBuf->fillComponentsForTemplateInstances(m_templateId);
     QList<RcTemplateInstance *> records;
     for (RcTemplateInstance *record : gpBuf->getAllTemplateInstances()) {
         if (record && record->getTemplateId() == m_templateId)
