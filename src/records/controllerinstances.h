@@ -76,6 +76,9 @@ private:
     };
     bool rowLessThan(const QString &a, const QString &b) const;
     int sortedPlace(const QString &key, int skipRow) const;
+    // The old row of each sorted place (the rows' own order when unsorted).
+    QList<int> sortedOrder(const QList<Row> &rows) const;
+    static QList<Row> reordered(const QList<Row> &rows, const QList<int> &order);
     void sortList(QList<Row> &rows) const;
     void loadValuesOf(const QList<Row> &rows) const;
 

@@ -221,10 +221,16 @@ private Q_SLOTS:
             QVERIFY(record->valuesLoaded());
         QCOMPARE(column(manager, 2), QStringList({"a", "b", "c"}));
         QCOMPARE(column(manager), QStringList({"third", "first", "second"}));
-        manager->recordsView()->sortByColumn(2, Qt::DescendingOrder);
-        QCOMPARE(column(manager), QStringList({"second", "first", "third"}));
-        manager->recordsView()->sortByColumn(0, Qt::AscendingOrder);
+        ViewInstances *view = manager->recordsView();
+        view->setCurrentIndex(manager->recordsProxy()->index(0, 0));
+        view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(column(manager), QStringList({"first", "second", "third"}));
         QCOMPARE(column(manager, 2), QStringList({"b", "c", "a"}));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("third")); // the current row follows
+        QCOMPARE(view->currentIndex().row(), 2);
+        view->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(column(manager), QStringList({"second", "first", "third"}));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("third"));
     }
 
     void showingAnotherRecordStoresOnlyAChangedOne()
