@@ -56,9 +56,10 @@ void appendColumns(QList<RecordListModel::Column> &columns, const QList<M *> *fi
 
 // ---- Model ----
 
-RecordListModel::RecordListModel(QObject *parent, const QList<Column> &columns)
+RecordListModel::RecordListModel(QObject *parent, const QList<Column> &columns, int templateId)
     : QAbstractTableModel(parent)
     , m_columns(columns)
+    , m_templateId(templateId)
 {
 }
 
@@ -154,24 +155,50 @@ bool RecordListModel::rowLessThan(const QString &a, const QString &b) const
                                              : ModelSortedList::textLessThan(b, a, m_sortColumn);
 }
 
-void RecordListModel::sortList(QList<Row> &rows) const
+void RecordListModel::loadValuesOf(const QList<Row> &rows) const
 {
-    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
+    // One read for the whole template rather than one per record; a failed
+    // read leaves each record to read its own.
+    if (m_templateId <= 0 || !gpBuf)
         return;
+    const bool missing = std::any_of(rows.cbegin(), rows.cend(),
+                                     [](const Row &row) { return row.record && !row.record->valuesLoaded(); });
+    if (missing)
+        gpBuf->fillComponentsForTemplateInstances(m_templateId);
+}
+
+QList<int> RecordListModel::sortedOrder(const QList<Row> &rows) const
+{
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
+        return order;
+    if (m_columns.at(m_sortColumn).kind != 0)
+        loadValuesOf(rows); // the notes need no values
     // Each row's text once, not once per comparison.
     QList<QString> keys;
     keys.reserve(rows.size());
     for (const Row &row : std::as_const(rows))
         keys.append(cellText(row.record, m_sortColumn));
-    QList<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return rowLessThan(keys.at(a), keys.at(b)); });
+    return order;
+}
+
+void RecordListModel::sortList(QList<Row> &rows) const
+{
+    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
+        return;
+    rows = reordered(rows, sortedOrder(rows));
+}
+
+QList<RecordListModel::Row> RecordListModel::reordered(const QList<Row> &rows, const QList<int> &order)
+{
     QList<Row> sorted;
     sorted.reserve(rows.size());
-    for (int i : std::as_const(order))
+    for (int i : order)
         sorted.append(rows.at(i));
-    rows = std::move(sorted);
+    return sorted;
 }
 
 void RecordListModel::putRecords(const QList<RcTemplateInstance *> &records, bool replace)
@@ -249,16 +276,13 @@ void RecordListModel::sortRows(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_sortColumn = column;
     m_sortOrder = order;
-    // Record ids are unique: they carry the persistent indexes over.
-    QHash<int, int> oldRowOfId;
-    oldRowOfId.reserve(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row)
-        oldRowOfId.insert(m_rows.at(row).id, row);
-    sortList(m_rows);
-    QList<int> newRowOfOld(m_rows.size());
-    for (int row = 0; row < m_rows.size(); ++row)
-        newRowOfOld[oldRowOfId.value(m_rows.at(row).id)] = row;
+    const QList<int> places = sortedOrder(m_rows);
+    m_rows = reordered(m_rows, places);
+    // The persistent indexes (the current row, the selection) follow their rows.
     const QModelIndexList before = persistentIndexList();
+    QList<int> newRowOfOld(before.isEmpty() ? 0 : places.size());
+    for (int row = 0; row < newRowOfOld.size(); ++row)
+        newRowOfOld[places.at(row)] = row;
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &index : before)
@@ -337,7 +361,7 @@ RecordListModel *ControllerInstances::createModelFromDB(QObject *parent, int tem
     if (!tmpl)
         return nullptr;
     delete m_model;
-    m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl));
+    m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl), templateId);
     m_templateId = templateId;
     gpBuf->loadTemplateInstances(m_model, this, templateId, unused);
     return m_model;
@@ -378,7 +402,6 @@ void ControllerInstances::reloadAll()
 {
     if (!m_model || !gpBuf)
         return;
-    gpBuf->fillComponentsForTemplateInstances(m_templateId);
     QList<RcTemplateInstance *> records;
     for (RcTemplateInstance *record : gpBuf->getAllTemplateInstances()) {
         if (record && record->getTemplateId() == m_templateId)

@@ -18,6 +18,11 @@ class RcTemplateInstance;
 // row always shows what the cache holds. Column 0 carries the record id
 // under ModelSortedList::ListIdRole.
 //
+// A record reads its values when a cell of its row is first asked for, so
+// opening a template with 100,000 records reads only the rows in sight; a
+// sort over a value column first reads the values of every record of the
+// template in one pass.
+//
 // The model keeps its rows sorted itself (by the lists' text order, ties in
 // the order the rows came), so 100,000 records fill and sort in one pass;
 // its proxy (RecordListProxy) only filters.
@@ -33,7 +38,9 @@ public:
         QString label;
     };
 
-    RecordListModel(QObject *parent, const QList<Column> &columns);
+    // `templateId`: the template whose records the rows are (for the one-pass
+    // read of their values); 0 or below reads each record's values singly.
+    RecordListModel(QObject *parent, const QList<Column> &columns, int templateId = -1);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -69,9 +76,14 @@ private:
     };
     bool rowLessThan(const QString &a, const QString &b) const;
     int sortedPlace(const QString &key, int skipRow) const;
+    // The old row of each sorted place (the rows' own order when unsorted).
+    QList<int> sortedOrder(const QList<Row> &rows) const;
+    static QList<Row> reordered(const QList<Row> &rows, const QList<int> &order);
     void sortList(QList<Row> &rows) const;
+    void loadValuesOf(const QList<Row> &rows) const;
 
     QList<Column> m_columns;
+    int m_templateId = -1;
     QList<Row> m_rows;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -576,7 +576,7 @@ public:
     int fillTemplateFolderSubFolders(RcTemplateFolder *folder);
     int fillComponentsForTemplateInstance(RcTemplateInstance *record);
     // Loads, in one read, the values of every record of the template that has
-    // not loaded its own (the records table shows them all at once). Values
+    // not loaded its own (the records table sorted by a value needs them all). Values
     // the cache holds already stay the cached objects. Returns the records
     // filled; -1 when the read failed (each record then reads its own later).
     int fillComponentsForTemplateInstances(int templateId);
@@ -630,7 +630,7 @@ public:
     // folder. A folder the cache does not know leaves the list as it was.
     int loadRecordTemplates(ListRcTemplates *list, int folderId, bool onlyTimeplotGraphable, bool onlyTimelineable);
     // Hands the template's records, in ascending id, to the controller in
-    // one go, their values loaded in one read. Returns the records handed.
+    // one go, their values read when needed. Returns the records handed.
     int loadTemplateInstances(RecordListModel *model, ControllerInstances *controller, int templateId, int unused);
     // The number of records in the record map now; the template's fields are loaded.
     int loadRecordValues(int templateId, ViewInstances *view);

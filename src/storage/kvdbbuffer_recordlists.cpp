@@ -146,7 +146,8 @@ int KvDbBuffer::loadTemplateInstances(RecordListModel *model, ControllerInstance
     qCDebug(lcStorage) << "In KvDbBuffer::loadTemplateInstances...";
     if (!model || !controller)
         return 0;
-    fillComponentsForTemplateInstances(templateId);
+    // The values are read when the table first shows a record, or all in
+    // one pass when it sorts by a value (RecordListModel).
     QList<RcTemplateInstance *> records;
     for (RcTemplateInstance *record : getAllTemplateInstances()) {
         if (record && record->getTemplateId() == templateId)

@@ -204,6 +204,35 @@ private Q_SLOTS:
         QCOMPARE(headers(manager), QStringList{"Notes"});
     }
 
+    void sortingByAValueOrdersRecordsWhoseValuesWereNotReadYet()
+    {
+        const char *const rows[][2] = {{"first", "b"}, {"second", "c"}, {"third", "a"}};
+        for (const auto &row : rows) {
+            RcTemplateInstance *record = newRecord(m_day, QLatin1String(row[0]));
+            QVERIFY(record);
+            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(QLatin1String(row[1]));
+            QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        }
+        const int dayId = m_day->getId();
+        m_cache->reopen(); // a fresh cache: no record has read its values
+        WindowMgrArchives *manager = openOn(gpBuf->getRecordTemplate(dayId));
+        manager->recordsView()->sortByColumn(2, Qt::AscendingOrder); // before any cell was shown
+        for (RcTemplateInstance *record : gpBuf->getAllTemplateInstances())
+            QVERIFY(record->valuesLoaded());
+        QCOMPARE(column(manager, 2), QStringList({"a", "b", "c"}));
+        QCOMPARE(column(manager), QStringList({"third", "first", "second"}));
+        ViewInstances *view = manager->recordsView();
+        view->setCurrentIndex(manager->recordsProxy()->index(0, 0));
+        view->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(column(manager), QStringList({"first", "second", "third"}));
+        QCOMPARE(column(manager, 2), QStringList({"b", "c", "a"}));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("third")); // the current row follows
+        QCOMPARE(view->currentIndex().row(), 2);
+        view->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(column(manager), QStringList({"second", "first", "third"}));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("third"));
+    }
+
     void showingAnotherRecordStoresOnlyAChangedOne()
     {
         RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
