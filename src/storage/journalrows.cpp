@@ -9,7 +9,10 @@ const char *const kColumns = "jnl_id, jnl_title, jnl_summary, jnl_summary_type, 
 
 KvJournal *journalFromRow(const RowReader &row)
 {
-    return new KvJournal(row.intAt(0), row.textAt(1), KvDbBuffer::dbdecode(row.textAt(2)), row.textAt(3),
+    // Most entries keep the first words as their summary: their code is not made again for each.
+    static const QString firstWords = QStringLiteral("JST_FIRST");
+    const QString summaryType = row.textIs(3, QLatin1String("JST_FIRST")) ? firstWords : row.textAt(3);
+    return new KvJournal(row.intAt(0), row.textAt(1), KvDbBuffer::dbdecode(row.textAt(2)), summaryType,
                          row.textAt(4), row.intAt(5), row.intAt(6));
 }
 

@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <sqlite3.h>
 
 sqlite3 *journalSqliteHandle()
@@ -175,6 +176,15 @@ double RowReader::doubleAt(int column) const
     default:
         return 0.0;
     }
+}
+
+bool RowReader::textIs(int column, QLatin1String text) const
+{
+    if (!m_sqlite)
+        return textAt(column) == text;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_sqlite->statement, column));
+    return bytes && sqlite3_column_bytes(m_sqlite->statement, column) == text.size()
+           && std::memcmp(bytes, text.data(), size_t(text.size())) == 0;
 }
 
 QString RowReader::textAt(int column) const

@@ -25,6 +25,8 @@ public:
     bool next();
     int intAt(int column) const;
     QString textAt(int column) const;
+    // Whether the column's text is exactly `text`, without a text made for it.
+    bool textIs(int column, QLatin1String text) const;
     double doubleAt(int column) const; // a text that is not a number is 0
 
     // The entity make(row) builds from the row of `sql` (keys are unique), or

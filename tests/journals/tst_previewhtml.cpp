@@ -22,7 +22,7 @@ private Q_SLOTS:
         QTest::newRow("no tag after the limit") << "<p>one two three" << 8 << "<p>one t";
         QTest::newRow("inside a reference") << "<p>a &amp; b and more" << 7 << "<p>a ";
         QTest::newRow("after a whole reference") << "<p>a &amp; b and more" << 12 << "<p>a &amp; b";
-        QTest::newRow("inside a character pair") << QString(u"<p>ab\U0001F600cd") << 6 << "<p>ab";
+        QTest::newRow("inside a character pair") << QStringLiteral("<p>ab\U0001F600cd") << 6 << "<p>ab";
     }
 
     void cutsWhereATagStarts()
