@@ -21,8 +21,9 @@ struct Step
 };
 
 // The steps read but not yet taken: a few, so that a reading thread far
-// ahead waits rather than holding the file in memory. The taker takes all
-// there are at once, and each side wakes the other only when it may wait.
+// ahead waits rather than holding the file in memory. The taker takes them
+// in batches (or what is left at the end), and each side wakes the other
+// only when the other may go on.
 class HandOver
 {
 public:
@@ -33,18 +34,21 @@ public:
         m_roomLeft.wait(lock, [this] { return m_stopped || m_steps.size() < kAhead; });
         if (m_stopped)
             return false;
+        const bool last = step.kind == Step::End;
         m_steps.push_back(std::move(step));
-        if (m_steps.size() == 1)
+        if (last || m_steps.size() == kBatch)
             m_ready.notify_one();
         return true;
     }
 
     // On the calling thread: the steps read since the last call, waiting
-    // for one at least.
+    // for a batch of them or the end.
     void take(std::deque<Step> *steps)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_steps.empty(); });
+        m_ready.wait(lock, [this] {
+            return m_steps.size() >= kBatch || (!m_steps.empty() && m_steps.back().kind == Step::End);
+        });
         const bool full = m_steps.size() >= kAhead;
         steps->swap(m_steps);
         if (full)
@@ -62,6 +66,7 @@ public:
 
 private:
     static constexpr std::size_t kAhead = 64;
+    static constexpr std::size_t kBatch = 16;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::condition_variable m_roomLeft;

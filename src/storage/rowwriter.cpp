@@ -79,7 +79,10 @@ bool RowWriter::run(std::initializer_list<Value> values)
         return false;
     }
     // The UTF-8 of the texts lives until the statement has run. A text that
-    // is not valid UTF-16 goes in as it stands, as Qt's driver hands it over.
+    // is not valid UTF-16 (its UTF-8 then shows a '?' or a replacement
+    // character in place of a lone surrogate) goes in as it stands, as Qt's
+    // driver hands it over.
+    static const QByteArray replacement = QStringLiteral("\uFFFD").toUtf8();
     QVarLengthArray<QByteArray, 8> utf8;
     int index = 1;
     int bound = SQLITE_OK;
@@ -88,13 +91,16 @@ bool RowWriter::run(std::initializer_list<Value> values)
             bound = sqlite3_bind_null(statement, index);
         } else if (!value.isText()) {
             bound = sqlite3_bind_int(statement, index, value.number());
-        } else if (QStringView(value.text()).isValidUtf16()) {
-            utf8.append(value.text().toUtf8());
-            bound = sqlite3_bind_text(statement, index, utf8.last().constData(), int(utf8.last().size()),
-                                      SQLITE_STATIC);
         } else {
-            bound = sqlite3_bind_text16(statement, index, value.text().utf16(),
-                                        int(value.text().size() * sizeof(char16_t)), SQLITE_STATIC);
+            utf8.append(value.text().toUtf8());
+            const QByteArray &text = utf8.last();
+            const bool mayBeInvalid = text.contains('?') || text.contains(replacement);
+            if (!mayBeInvalid || QStringView(value.text()).isValidUtf16()) {
+                bound = sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_STATIC);
+            } else {
+                bound = sqlite3_bind_text16(statement, index, value.text().utf16(),
+                                            int(value.text().size() * sizeof(char16_t)), SQLITE_STATIC);
+            }
         }
         if (bound != SQLITE_OK)
             break;
