@@ -1,5 +1,7 @@
 #include "exchange/journalxmlreader.h"
 #include "base/tracelog.h"
+#include "exchange/journalxmlparse.h"
+#include "exchange/journalxmlreadahead.h"
 #include "exchange/xmlreading.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
@@ -42,13 +44,19 @@ bool JournalXmlReader::read(const QString &path)
 bool JournalXmlReader::read(QIODevice *device)
 {
     clear();
-    const bool ok = readDocument(device, [this](KvJournal *entry) {
-        m_entries.append(entry);
+    prepareLookUps();
+    JournalXmlParse parse;
+    m_status = parse.read(device, m_progress, [this](JournalXmlRecord &&record) {
+        m_entries.append(entryFrom(record));
         return true;
     });
-    if (!ok)
+    if (!m_status.isOk()) {
         clear();
-    return ok;
+        return false;
+    }
+    m_title = parse.title();
+    m_description = parse.description();
+    return true;
 }
 
 int JournalXmlReader::importFile(const QString &path)
@@ -65,11 +73,15 @@ int JournalXmlReader::importFrom(QIODevice *device)
 {
     clear();
     KvDbBuffer::JournalImport import(m_cache);
-    const bool read = readDocument(device, [&import](KvJournal *entry) {
-        std::unique_ptr<KvJournal> stored(entry);
-        return import.addTransient(entry);
+    prepareLookUps();
+    JournalXmlParse parse;
+    m_status = JournalXmlReadAhead::read(parse, device, m_progress, [this, &import](JournalXmlRecord &&record) {
+        const std::unique_ptr<KvJournal> entry(entryFrom(record));
+        return import.addTransient(entry.get());
     });
-    if (!read)
+    m_title = parse.title();
+    m_description = parse.description();
+    if (!m_status.isOk())
         return -1;
     if (!import.commit()) {
         m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
@@ -79,9 +91,8 @@ int JournalXmlReader::importFrom(QIODevice *device)
     return import.count();
 }
 
-bool JournalXmlReader::readDocument(QIODevice *device, const Sink &sink)
+void JournalXmlReader::prepareLookUps()
 {
-    m_status = ExchangeStatus();
     m_newTags.clear();
     m_newBookmarks.clear();
     m_categoriesByPath.clear();
@@ -100,41 +111,9 @@ bool JournalXmlReader::readDocument(QIODevice *device, const Sink &sink)
             m_tagsByText.insert(tag->getText(), tag);
     }
     m_prototype = std::make_unique<KvJournal>(); // its summary mode is the journal's setting
-
-    XmlReading xml(device);
-    bool stored = true;
-    if (xml.enterRoot(QLatin1String("journals"), tr("The file is not a journal entries file."))) {
-        xml.forEachChild([&](QStringView name) {
-            if (name == QLatin1String("journal")) {
-                if (!xml.keepGoing(m_progress))
-                    return true;
-                std::unique_ptr<KvJournal> entry(newEntry());
-                readJournal(xml, entry.get());
-                if (xml.reader().hasError())
-                    return true;
-                if (!sink(entry.release())) {
-                    stored = false;
-                    xml.reader().raiseError(tr("The entries could not be stored."));
-                }
-            } else if (name == QLatin1String("title")) {
-                m_title = xml.text();
-            } else if (name == QLatin1String("desc")) {
-                m_description = xml.text();
-            } else {
-                return false;
-            }
-            return true;
-        });
-    }
-    if (!stored) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("The entries could not be stored."));
-        return false;
-    }
-    m_status = xml.finish();
-    return m_status.isOk();
 }
 
-KvJournal *JournalXmlReader::newEntry()
+KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record)
 {
     auto *entry = new KvJournal(*m_prototype);
     // Everything the entry holds comes from the file: nothing is read for it.
@@ -143,109 +122,36 @@ KvJournal *JournalXmlReader::newEntry()
     entry->setTagsRetrieved(true);
     entry->setCategoriesRetrieved(true);
     entry->setBookmarksRetrieved(true);
-    return entry;
-}
-
-void JournalXmlReader::readJournal(XmlReading &xml, KvJournal *entry)
-{
-    xml.forEachChild([&](QStringView name) {
-        if (name == QLatin1String("title"))
-            entry->setTitle(xml.text());
-        else if (name == QLatin1String("date"))
-            entry->setDate(xml.text());
-        else if (name == QLatin1String("favorite"))
-            entry->setFavorite(xml.text() == QLatin1String("true"));
-        else if (name == QLatin1String("summary"))
-            entry->setSummary(xml.text());
-        else if (name == QLatin1String("summary_type")) {
-            const QString mode = xml.text();
-            if (mode == QLatin1String("prompt"))
-                entry->setSummaryType(JST_PROMPT);
-            else if (mode == QLatin1String("firstwords"))
-                entry->setSummaryType(JST_FIRST);
-            else if (mode == QLatin1String("custom"))
-                entry->setSummaryType(JST_CUSTOM);
-        } else if (name == QLatin1String("prompt"))
-            entry->setPrompt(xml.text());
-        else if (name == QLatin1String("type_subtype"))
-            readTypeSubtype(xml, entry);
-        else if (name == QLatin1String("bookmark"))
-            readBookmark(xml, entry);
-        else if (name == QLatin1String("category"))
-            readCategory(xml, entry);
-        else if (name == QLatin1String("tag")) {
-            if (KvTag *tag = tagFor(xml.text()))
-                entry->addTagAssociation(tag);
-        } else if (name == QLatin1String("page"))
-            readPage(xml, entry);
-        else
-            return false;
-        return true;
-    });
-}
-
-void JournalXmlReader::readTypeSubtype(XmlReading &xml, KvJournal *entry)
-{
-    QString type, subtype;
-    xml.forEachChild([&](QStringView name) {
-        if (name == QLatin1String("type"))
-            type = xml.text();
-        else if (name == QLatin1String("subtype"))
-            subtype = xml.text();
-        else
-            return false;
-        return true;
-    });
-    if (!type.isEmpty() && !subtype.isEmpty())
+    if (record.title)
+        entry->setTitle(*record.title);
+    if (record.date)
+        entry->setDate(*record.date);
+    if (record.favorite)
+        entry->setFavorite(*record.favorite);
+    if (record.summary)
+        entry->setSummary(*record.summary);
+    if (record.summaryType)
+        entry->setSummaryType(*record.summaryType);
+    if (record.prompt)
+        entry->setPrompt(*record.prompt);
+    for (const auto &[type, subtype] : record.typeSubtypes)
         m_cache.utilSetJournalTypeSubtype(entry, type, subtype);
-}
-
-void JournalXmlReader::readBookmark(XmlReading &xml, KvJournal *entry)
-{
-    const QString url = xml.attribute(QLatin1String("href"));
-    QString title, description;
-    xml.forEachChild([&](QStringView name) {
-        if (name == QLatin1String("title"))
-            title = xml.text();
-        else if (name == QLatin1String("desc"))
-            description = xml.text();
-        else
-            return false;
-        return true;
-    });
-    entry->addBookmarkAssociation(bookmarkFor(url, title, description));
-}
-
-void JournalXmlReader::readCategory(XmlReading &xml, KvJournal *entry)
-{
-    QString path;
-    xml.forEachChild([&](QStringView name) {
-        if (name != QLatin1String("value"))
-            return false;
-        path = xml.text();
-        return true;
-    });
-    if (KvCategory *category = m_categoriesByPath.value(path))
-        entry->addCategoryAssociation(category);
-}
-
-void JournalXmlReader::readPage(XmlReading &xml, KvJournal *entry)
-{
-    QString title, description, content;
-    xml.forEachChild([&](QStringView name) {
-        if (name == QLatin1String("title"))
-            title = xml.text();
-        else if (name == QLatin1String("desc"))
-            description = xml.text();
-        else if (name == QLatin1String("content"))
-            content = xml.text();
-        else
-            return false;
-        return true;
-    });
-    const int index = entry->addPage(QString(), QString());
-    if (index >= 0)
-        entry->setPage(index, title, description, content);
+    for (const JournalXmlRecord::Bookmark &bookmark : record.bookmarks)
+        entry->addBookmarkAssociation(bookmarkFor(bookmark.url, bookmark.title, bookmark.description));
+    for (const QString &path : record.categoryPaths) {
+        if (KvCategory *category = m_categoriesByPath.value(path))
+            entry->addCategoryAssociation(category);
+    }
+    for (const QString &text : record.tags) {
+        if (KvTag *tag = tagFor(text))
+            entry->addTagAssociation(tag);
+    }
+    for (const JournalXmlRecord::Page &page : record.pages) {
+        const int index = entry->addPage(QString(), QString());
+        if (index >= 0)
+            entry->setPage(index, page.title, page.description, page.content);
+    }
+    return entry;
 }
 
 KvTag *JournalXmlReader::tagFor(const QString &text)

@@ -16,7 +16,7 @@ class KvDbBuffer;
 class KvJournal;
 class KvTag;
 class QIODevice;
-class XmlReading;
+struct JournalXmlRecord;
 
 // Reads a journals XML file (root "journals"; format and version are not
 // looked at) into unsaved journal entries (id 0), one per "journal" element
@@ -54,7 +54,9 @@ public:
 
     // Reads the file and stores its entries as new entries as it goes, one
     // at a time, in one transaction: all or nothing (a refused, cancelled or
-    // failing import stores nothing). For files too large to hold. Returns
+    // failing import stores nothing). For files too large to hold. The XML
+    // of a file is parsed a few entries ahead on a thread of its own; the
+    // progress callback and the storing run on the calling thread. Returns
     // the number stored, -1 on failure.
     int importFile(const QString &path);
     int importFrom(QIODevice *device);
@@ -62,14 +64,8 @@ public:
     ExchangeStatus status() const { return m_status; }
 
 private:
-    using Sink = std::function<bool(KvJournal *)>;
-    bool readDocument(QIODevice *device, const Sink &sink);
-    void readJournal(XmlReading &xml, KvJournal *entry);
-    void readTypeSubtype(XmlReading &xml, KvJournal *entry);
-    void readBookmark(XmlReading &xml, KvJournal *entry);
-    void readCategory(XmlReading &xml, KvJournal *entry);
-    void readPage(XmlReading &xml, KvJournal *entry);
-    KvJournal *newEntry();
+    void prepareLookUps();
+    KvJournal *entryFrom(const JournalXmlRecord &record);
     KvTag *tagFor(const QString &text);
     KvBookmark *bookmarkFor(const QString &url, const QString &name, const QString &description);
     void clear();

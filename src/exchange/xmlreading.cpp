@@ -47,7 +47,7 @@ bool XmlReading::keepGoing(const ExchangeProgress &progress)
 ExchangeStatus XmlReading::finish()
 {
     if (m_cancelled)
-        return ExchangeStatus::failure(ExchangeStatus::Cancelled, QStringLiteral("The reading was cancelled."));
+        return cancelled();
     if (!m_status.isOk())
         return m_status;
     // Whatever follows the root element must be well-formed too.
@@ -58,6 +58,11 @@ ExchangeStatus XmlReading::finish()
                                        m_reader.columnNumber());
     }
     return ExchangeStatus();
+}
+
+ExchangeStatus XmlReading::cancelled()
+{
+    return ExchangeStatus::failure(ExchangeStatus::Cancelled, QStringLiteral("The reading was cancelled."));
 }
 
 namespace ExchangeOpen {

@@ -50,6 +50,8 @@ public:
 
     // Reads to the end of the document and tells how the reading went.
     ExchangeStatus finish();
+    // The status of a reading the progress callback stopped.
+    static ExchangeStatus cancelled();
 
 private:
     QXmlStreamReader m_reader;

@@ -1,10 +1,11 @@
 #pragma once
 #include "storage/kvdbbuffer.h"
+#include "storage/rowwriter.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 #include <memory>
+#include <optional>
 
 class CacheTransaction;
 
@@ -19,7 +20,8 @@ class CacheTransaction;
 // and once per URL: a tag in the cache, a bookmark in the default collection
 // of the journal's start-up bookmark library. The entry's lists then point to
 // the cached tags and bookmarks; the objects it held stay their owner's.
-// Statements are prepared once for the whole import.
+// Statements are prepared once for the whole import, and the connection's
+// page cache is raised while the import runs.
 class KvDbBuffer::JournalImport
 {
 public:
@@ -46,12 +48,15 @@ private:
     bool prepare();
     bool storeTags(KvJournal *entry, QList<int> *ids);
     bool storeBookmarks(KvJournal *entry, QList<int> *ids);
-    bool run(QSqlQuery &query, const QVariantList &values);
+    bool run(RowWriter &writer, std::initializer_list<RowWriter::Value> values);
+    void raisePageCache();
+    void restorePageCache();
     bool fail(const QString &why);
 
     KvDbBuffer &m_cache;
     std::unique_ptr<CacheTransaction> m_tx;
-    QSqlQuery m_insertEntry, m_insertPage, m_insertCategory, m_insertBookmark, m_insertTag, m_insertPrompt;
+    std::unique_ptr<RowWriter> m_insertEntry, m_insertPage, m_insertCategory, m_insertBookmark, m_insertTag,
+        m_insertPrompt;
     QHash<QString, KvTag *> m_tagsByText;
     QHash<QString, int> m_bookmarksByUrl; // made by this import
     // What an abandoned import puts back into each entry it touched.
@@ -70,4 +75,5 @@ private:
     bool m_failed = false;
     bool m_committed = false;
     QString m_error;
+    std::optional<int> m_pageCacheBefore; // set while the import runs with a larger page cache
 };

@@ -17,11 +17,12 @@
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rcstores.h"
+#include "storage/rowwriter.h"
 #include "storage/writevalues.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
-using WriteValues::text;
 
 // ---- Journal entries ----
 
@@ -33,14 +34,49 @@ KvDbBuffer::JournalImport::JournalImport(KvDbBuffer &cache)
 
 KvDbBuffer::JournalImport::~JournalImport()
 {
-    if (m_committed)
-        return;
-    m_tx.reset(); // rolls back the database and the cache's maps
-    for (auto it = m_touched.crbegin(); it != m_touched.crend(); ++it) {
-        it->entry->setId(it->id);
-        it->entry->setTags(&it->tags);
-        it->entry->setBookmarks(&it->bookmarks);
+    if (!m_committed) {
+        m_tx.reset(); // rolls back the database and the cache's maps
+        for (auto it = m_touched.crbegin(); it != m_touched.crend(); ++it) {
+            it->entry->setId(it->id);
+            it->entry->setTags(&it->tags);
+            it->entry->setBookmarks(&it->bookmarks);
+        }
     }
+    restorePageCache();
+}
+
+namespace {
+// A large import writes the indexes of the link tables all over (tags and
+// categories in any order): with SQLite's small default page cache their
+// pages are written out and read back again and again. An import runs with
+// at least this much cache, given back when it ends.
+const int kImportPageCacheKiB = 32 * 1024;
+
+int pragmaValue(QSqlDatabase &db, const char *pragma)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma)) && query.next() ? query.value(0).toInt() : 0;
+}
+}
+
+void KvDbBuffer::JournalImport::raisePageCache()
+{
+    QSqlDatabase db = QSqlDatabase::database();
+    const int setting = pragmaValue(db, "cache_size"); // pages, or KiB when negative
+    const qint64 kib = setting < 0 ? -qint64(setting) : qint64(setting) * pragmaValue(db, "page_size") / 1024;
+    if (kib >= kImportPageCacheKiB)
+        return;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kImportPageCacheKiB)))
+        m_pageCacheBefore = setting;
+}
+
+void KvDbBuffer::JournalImport::restorePageCache()
+{
+    if (!m_pageCacheBefore)
+        return;
+    QSqlQuery query(QSqlDatabase::database());
+    query.exec(QStringLiteral("PRAGMA cache_size = %1").arg(*m_pageCacheBefore));
 }
 
 bool KvDbBuffer::JournalImport::isActive() const
@@ -56,22 +92,19 @@ bool KvDbBuffer::JournalImport::fail(const QString &why)
     return false;
 }
 
-bool KvDbBuffer::JournalImport::run(QSqlQuery &query, const QVariantList &values)
+bool KvDbBuffer::JournalImport::run(RowWriter &writer, std::initializer_list<RowWriter::Value> values)
 {
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    return fail(query.lastError().text());
+    return writer.run(values) || fail(writer.error());
 }
 
 bool KvDbBuffer::JournalImport::prepare()
 {
-    const auto prepared = [this](QSqlQuery &query, const char *sql) {
-        query = QSqlQuery(QSqlDatabase::database());
-        return query.prepare(QLatin1String(sql)) || fail(query.lastError().text());
+    const auto prepared = [this](std::unique_ptr<RowWriter> &writer, const char *sql) {
+        writer = std::make_unique<RowWriter>(sql);
+        return writer->isOk() || fail(writer->error());
     };
     m_prepared = true;
+    raisePageCache();
     m_nextId = SqlExec::maxId(QStringLiteral("jnls"), QStringLiteral("jnl_id")) + 1;
     if (m_nextId < 1)
         return fail(QStringLiteral("The journal entries cannot be read."));
@@ -170,29 +203,31 @@ bool KvDbBuffer::JournalImport::store(KvJournal *entry)
     if (!storeTags(entry, &tagIds) || !storeBookmarks(entry, &bookmarkIds))
         return false;
     entry->getPageContent(0); // an entry read from the database loads its pages now
-    if (!run(m_insertEntry, {id, text(entry->getTitle()), text(KvDbBuffer::dbencode(entry->getSummary())),
-                             KvJournal::summaryTypeText(entry->getSummaryType()), text(entry->getDate()),
-                             entry->getIdSubtype(), entry->getFavorite() ? 1 : 0}))
+    using Value = RowWriter::Value;
+    if (!run(*m_insertEntry,
+             {id, Value::text(entry->getTitle()), Value::text(KvDbBuffer::dbencode(entry->getSummary())),
+              KvJournal::summaryTypeText(entry->getSummaryType()), Value::text(entry->getDate()), entry->getIdSubtype(),
+              entry->getFavorite() ? 1 : 0}))
         return false;
     for (int i = 0; i < entry->getPageCount(); ++i) {
-        if (!run(m_insertPage, {id, text(entry->getPageTitle(i)),
-                                text(KvDbBuffer::dbencode(entry->getPageDescription(i))),
-                                text(KvDbBuffer::dbencode(entry->getPageContent(i))), i}))
+        if (!run(*m_insertPage, {id, Value::text(entry->getPageTitle(i)),
+                                 Value::text(KvDbBuffer::dbencode(entry->getPageDescription(i))),
+                                 Value::text(KvDbBuffer::dbencode(entry->getPageContent(i))), i}))
             return false;
     }
     for (const KvCategory *category : *entry->getCategories()) {
-        if (category && category->getId() >= 1 && !run(m_insertCategory, {category->getId(), id}))
+        if (category && category->getId() >= 1 && !run(*m_insertCategory, {category->getId(), id}))
             return false;
     }
     for (int bookmarkId : std::as_const(bookmarkIds)) {
-        if (!run(m_insertBookmark, {bookmarkId, id}))
+        if (!run(*m_insertBookmark, {bookmarkId, id}))
             return false;
     }
     for (int tagId : std::as_const(tagIds)) {
-        if (!run(m_insertTag, {tagId, id}))
+        if (!run(*m_insertTag, {tagId, id}))
             return false;
     }
-    if (!run(m_insertPrompt, {id, text(entry->getPrompt().trimmed())}))
+    if (!run(*m_insertPrompt, {id, Value::text(entry->getPrompt().trimmed())}))
         return false;
     entry->setId(id);
     m_newIds.append(id);

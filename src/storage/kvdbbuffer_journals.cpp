@@ -280,11 +280,34 @@ QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
 QString KvDbBuffer::dbencode(const QString &text)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::dbencode...";
-    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1String("&quot;")))
+    // One pass over the text (a page is encoded on every save and import):
+    // a double quote gives "&quot;", a literal "&quot;" gives "&#34;".
+    static const QLatin1String quot("&quot;");
+    static const QLatin1String escapedQuot("&#34;");
+    const QStringView view(text);
+    QString out;
+    qsizetype done = 0;
+    const auto put = [&](qsizetype at, QLatin1String replacement, qsizetype replaced) {
+        if (out.isNull())
+            out.reserve(view.size() + view.size() / 8 + 16);
+        out.append(view.mid(done, at - done)).append(replacement);
+        done = at + replaced;
+    };
+    qsizetype quote = view.indexOf(u'"');
+    qsizetype amp = view.indexOf(u'&');
+    while (quote >= 0 || amp >= 0) {
+        if (quote < 0 || (amp >= 0 && amp < quote)) {
+            if (view.mid(amp).startsWith(quot))
+                put(amp, escapedQuot, quot.size());
+            amp = view.indexOf(u'&', amp + 1);
+        } else {
+            put(quote, quot, 1);
+            quote = view.indexOf(u'"', quote + 1);
+        }
+    }
+    if (done == 0)
         return text;
-    QString out = text;
-    out.replace(QLatin1String("&quot;"), QLatin1String("&#34;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    out.append(view.mid(done));
     return out;
 }
 

@@ -383,6 +383,94 @@ private Q_SLOTS:
         QCOMPARE(int(cache->getAllJournals().size()), entries + 2000);
     }
 
+    // The import reads the file a few entries ahead of the store: it sees
+    // the progress the plain reading sees, in the same order, and ends as
+    // that reading does when the store, the file or the writer stops it
+    // late, storing nothing and leaving the connection's page cache as it was.
+    void aLargeImportEndsAsTheReadingDoes_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<bool>("refuseLate");
+        QTest::addColumn<double>("cancelAt"); // the share of the file read; 0 for never
+        QTest::addColumn<int>("code");
+        QTest::newRow("stored") << QByteArray("</journals>\n") << false << 0.0 << int(ExchangeStatus::Ok);
+        QTest::newRow("refused by the store near the end")
+            << QByteArray("</journals>\n") << true << 0.0 << int(ExchangeStatus::StoreFailed);
+        QTest::newRow("cut off after the last entry")
+            << QByteArray("<journal><title>x</ti") << false << 0.0 << int(ExchangeStatus::Malformed);
+        QTest::newRow("cancelled near the end")
+            << QByteArray("</journals>\n") << false << 0.95 << int(ExchangeStatus::Cancelled);
+    }
+    void aLargeImportEndsAsTheReadingDoes()
+    {
+        QFETCH(QByteArray, ending);
+        QFETCH(bool, refuseLate);
+        QFETCH(double, cancelAt);
+        QFETCH(int, code);
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QByteArray document = "<?xml version=\"1.0\"?>\n<journals>\n";
+        const int total = 3000;
+        for (int i = 0; i < total; ++i) {
+            document += "<journal><title>" + QByteArray::number(i) + "</title><tag>new" + QByteArray::number(i % 11)
+                        + "</tag><page><title>p</title><content>&lt;p class=&quot;x&quot;&gt;" + QByteArray::number(i)
+                        + "&lt;/p&gt;</content></page></journal>\n";
+        }
+        document += ending;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/large.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, document));
+        if (refuseLate) {
+            QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON jnls WHEN NEW.jnl_title = "
+                                                    "'2990' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        const auto progressInto = [cancelAt](QList<qint64> *seen) {
+            return [seen, cancelAt](qint64 done, qint64 size) {
+                seen->append(done);
+                return cancelAt <= 0 || done < size * cancelAt;
+            };
+        };
+
+        // What the plain reading sees and says.
+        QList<qint64> read;
+        JournalXmlReader reader(*cache.buffer());
+        reader.setProgress(progressInto(&read));
+        const bool wasRead = reader.read(path);
+        const ExchangeStatus readStatus = reader.status();
+
+        const int entries = count("SELECT COUNT(*) FROM jnls");
+        const int tags = count("SELECT COUNT(*) FROM tag");
+        const int cachedTags = int(cache->getAllTags().size());
+        const QVariant pageCache = FreshCache::scalar(QStringLiteral("PRAGMA cache_size"));
+        QList<qint64> imported;
+        reader.setProgress(progressInto(&imported));
+        const int stored = reader.importFile(path);
+        QCOMPARE(int(reader.status().code()), code);
+        // The store stops the import at the refused entry: the reading went on.
+        QCOMPARE(imported, refuseLate ? read.mid(0, 2991) : read);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("PRAGMA cache_size")), pageCache);
+        if (code == ExchangeStatus::Ok) {
+            QVERIFY(wasRead);
+            QCOMPARE(stored, total);
+            QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries + total);
+            QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags + 11);
+            QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page p JOIN jnls j ON "
+                                                       "j.jnl_id = p.jnl_id WHERE j.jnl_title = '2999'"))
+                         .toString(),
+                     QStringLiteral("<p class=&quot;x&quot;>2999</p>"));
+            return;
+        }
+        QCOMPARE(stored, -1);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
+        QCOMPARE(count("SELECT COUNT(*) FROM tag"), tags);
+        QCOMPARE(int(cache->getAllTags().size()), cachedTags);
+        QVERIFY(!cache->getTag(QStringLiteral("new1")));
+        if (!refuseLate) { // the plain reading is refused the same way
+            QVERIFY(!wasRead);
+            QCOMPARE(reader.status().code(), readStatus.code());
+            QCOMPARE(reader.status().text(), readStatus.text());
+        }
+    }
+
     // Export, delete, import, export: the two files are equal byte for byte,
     // and the writer's journal is never touched.
     void theRoundTripGivesTheSameFile()

@@ -754,6 +754,12 @@ private Q_SLOTS:
         QTest::newRow("both") << QStringLiteral("\"&quot;\"") << QStringLiteral("&quot;&#34;&quot;");
         QTest::newRow("capitals untouched") << QStringLiteral("&QUOT;") << QStringLiteral("&QUOT;");
         QTest::newRow("other entities") << QStringLiteral("&amp;&#39;") << QStringLiteral("&amp;&#39;");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("at both ends") << QStringLiteral("\"&quot;x&quot;\"")
+                                      << QStringLiteral("&quot;&#34;x&#34;&quot;");
+        QTest::newRow("unfinished") << QStringLiteral("&&quot&quot;&") << QStringLiteral("&&quot&#34;&");
+        QTest::newRow("html page") << QStringLiteral("<p class=\"entry\">a &amp; b</p>\n")
+                                   << QStringLiteral("<p class=&quot;entry&quot;>a &amp; b</p>\n");
     }
     void codec()
     {
