@@ -9,9 +9,10 @@
 //   manager_tag_with_search_100000_ms a tag of the cloud clicked while the search is in force
 //   manager_remove_tags_with_search_100000_ms  "Remove All Tags" while the search is in force
 //   manager_clear_search_100000_ms    "Clear Search"
-//   editor_open_first_ms, editor_open_ms  an ordinary three-page entry opened
-//                                     (double click) until its first page takes typing: the
-//                                     first editor of the run, and the slowest of all of them
+//   editor_open_first_ms, editor_open_ms, editor_open_slowest_ms
+//                                     an ordinary three-page entry opened (double click)
+//                                     until its first page takes typing: the first editor of
+//                                     the run, the median of six, and the slowest of them
 //   editor_open_large_ms              the same for the entry of ten 1 MB pages
 //   preview_large_ms                  the entry with the 5 MB page clicked in the list
 //   window_peak_rss_100000_mb         the process's peak memory over the run
@@ -231,7 +232,8 @@ bool measureEditors(WindowMgrJournals *manager, int large)
         closeEditor(editor);
     }
     report("editor_open_first_ms", times.first());
-    report("editor_open_ms", *std::max_element(times.cbegin(), times.cend()));
+    report("editor_open_ms", median(times));
+    report("editor_open_slowest_ms", *std::max_element(times.cbegin(), times.cend()));
 
     WindowJEdit *editor = nullptr;
     const double ms = openEditor(manager, large, &editor);
@@ -291,6 +293,7 @@ int main(int argc, char **argv)
         int preview = -1;
         if (!install(&large, &preview))
             return 1;
+        ::sync(); // the journal is on the disk, as a journal written long ago is
         std::printf("%d %d\n", large, preview);
         return 0;
     }

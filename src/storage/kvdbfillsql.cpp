@@ -3,6 +3,9 @@
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 
+#include <algorithm>
+#include <vector>
+
 int KvDbFillSql::fillAllStartupValues(QMap<QString, QString> &map) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::fillAllStartupValues...";
@@ -20,23 +23,31 @@ int KvDbFillSql::fillAllStartupValues(QMap<QString, QString> &map) const
 QHash<int, int> KvDbFillSql::countTagLinks(const char *linkTable, const char *ownerTable, const char *ownerKey,
                                            const QList<int> &skipped, bool *ok)
 {
-    QStringList ids;
-    ids.reserve(skipped.size());
-    for (int id : skipped)
-        ids.append(QString::number(id));
-    // Links of owners that exist only; the owners' ids are searched as a set
-    // (a join would read the links in the order of their tags, at random).
-    // Table and column names are the program's own constants.
-    RowReader row(QStringLiteral("SELECT tag_id, COUNT(*) FROM %1 "
-                                 "WHERE %3 IN (SELECT %3 FROM %2) "
-                                 "AND %3 NOT IN (SELECT value FROM json_each(?)) "
-                                 "GROUP BY tag_id")
-                      .arg(QLatin1String(linkTable), QLatin1String(ownerTable), QLatin1String(ownerKey)),
-                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    // The owners that exist, less the skipped ones; then every link is read
+    // once, in table order, and counted here. (Grouped by the database, the
+    // links were sorted first, which took a good part of the journal
+    // manager's start on a large journal.) Table and column names are the
+    // program's own constants.
+    RowReader ownerRows(QStringLiteral("SELECT %2 FROM %1 WHERE %2 IS NOT NULL")
+                            .arg(QLatin1String(ownerTable), QLatin1String(ownerKey)));
+    std::vector<int> owners;
+    while (ownerRows.next())
+        owners.push_back(ownerRows.intAt(0));
+    std::sort(owners.begin(), owners.end());
+    std::vector<int> left(skipped.cbegin(), skipped.cend());
+    std::sort(left.begin(), left.end());
+    const auto counted = [&owners, &left](int owner) {
+        return std::binary_search(owners.cbegin(), owners.cend(), owner)
+               && !std::binary_search(left.cbegin(), left.cend(), owner);
+    };
+    RowReader row(QStringLiteral("SELECT tag_id, %2 FROM %1 WHERE %2 IS NOT NULL")
+                      .arg(QLatin1String(linkTable), QLatin1String(ownerKey)));
     QHash<int, int> counts;
-    while (row.next())
-        counts.insert(row.intAt(0), row.intAt(1));
+    while (row.next()) {
+        if (counted(row.intAt(1)))
+            ++counts[row.intAt(0)];
+    }
     if (ok)
-        *ok = row.isOk();
+        *ok = ownerRows.isOk() && row.isOk();
     return counts;
 }

@@ -303,10 +303,17 @@ bool KvDbSql::saveTags(const QList<KvTag *> &tags)
 {
     QList<QVariantList> rows;
     rows.reserve(tags.size());
-    for (const KvTag *tag : tags)
-        rows.append(QVariantList{tag->getText(), tag->getJournalCount(), tag->getTodoCount(), tag->getId()});
+    for (const KvTag *tag : tags) {
+        const QVariantList values{tag->getText(), tag->getJournalCount(), tag->getTodoCount()};
+        rows.append(values + QVariantList{tag->getId()} + values);
+    }
+    // Rows that already hold these values are left alone: the journal
+    // manager writes every tag's counts at its start, and most have not
+    // changed, so the database has nothing to write.
     return SqlExec::execEach(
-        QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ?"), rows);
+        QStringLiteral("UPDATE tag SET tag_content = ?, tag_jnl_count = ?, tag_todo_count = ? WHERE tag_id = ? "
+                       "AND (tag_content IS NOT ? OR tag_jnl_count IS NOT ? OR tag_todo_count IS NOT ?)"),
+        rows);
 }
 
 bool KvDbSql::deleteTags(const QList<int> &ids)
