@@ -234,6 +234,9 @@ private:
     std::array<QString, kMaxPages> m_pageTitles;
     std::array<QString, kMaxPages> m_pageDescriptions;
     std::array<QString, kMaxPages> m_pageBaselines; // each page's HTML as loaded or stored
+    // While an entry loads: the first page's HTML, read once for its summary
+    // and its baseline (nothing can change the page in between).
+    QString m_firstPageLoaded;
     int m_journalId = -1;
     int m_currentPage = 0;
     // Parts of the entry that could not be read when it was loaded: what the

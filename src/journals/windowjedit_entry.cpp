@@ -57,6 +57,10 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     adoptEntry(entry);
     resetPages();
     showPages(entry);
+    bool read = false;
+    m_firstPageLoaded = m_editors[0]->getContent(&read);
+    if (!read)
+        m_firstPageLoaded.clear(); // read again where it is asked for
 
     setTitle(entry->getTitle());
     setDate(entry->getDate());
@@ -73,6 +77,7 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     m_listCategories->loadCategoryList(entry->getCategories());
 
     clearMarks();
+    m_firstPageLoaded = QString();
     registerEditor();
     // A read that failed shows as empty: the writer must know it is not.
     m_unreadAtLoad = entry->getId() >= 1 ? entry->unreadValues() : QStringList();
@@ -333,7 +338,8 @@ void WindowJEdit::clearMarks()
 
 void WindowJEdit::keepPageBaseline(int slot)
 {
-    m_pageBaselines[slot] = m_editors[slot]->getContent();
+    m_pageBaselines[slot] = slot == 0 && !m_firstPageLoaded.isNull() ? m_firstPageLoaded
+                                                                      : m_editors[slot]->getContent();
 }
 
 // A page is changed when its HTML differs from what was loaded or stored.

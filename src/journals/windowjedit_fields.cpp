@@ -146,8 +146,8 @@ void WindowJEdit::clickedUseTextBelow(bool)
 // The first letters of the page shown, as plain text; "..." marks a cut.
 QString WindowJEdit::firstWordsSummary()
 {
-    bool ok = false;
-    const QString html = currentEditor()->getContent(&ok);
+    bool ok = !m_firstPageLoaded.isNull() && currentEditor() == m_editors[0];
+    const QString html = ok ? m_firstPageLoaded : currentEditor()->getContent(&ok);
     const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
     const int letters = count.size() < 2 ? kDefaultSummaryLetters : qMax(0, count.toInt());
     // The beginning of a long page holds its first letters: the page is read
