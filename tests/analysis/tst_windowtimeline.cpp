@@ -361,8 +361,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(window.view()->waitForBands(), "the timeline widget drew no bands");
         window.zoominTimeline();
+        // The page draws again a moment after the zoom: the bands drawn before may still count.
         QVERIFY(window.view()->waitForBands());
-        QCOMPARE(window.view()->drawnBandCount(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(window.view()->drawnBandCount(), 3, 15000);
     }
 };
 
