@@ -699,13 +699,13 @@ private:
     KindStore<KvCategoryType> m_categoryTypes;
     KindStore<KvTag> m_tags; // with the second index by text
     quint64 m_journalTagsVersion = 1;
-    struct StoredPageSearch
+    struct KeptPageSearch
     {
         QString text;
         QByteArray stamp; // journalWriteStamp() when it was answered
         QSet<int> ids;
     };
-    StoredPageSearch m_lastPageSearch;
+    KeptPageSearch m_lastPageSearch;
 
     // ---- Prompt, bookmark, contact and place libraries ----
     void setUpLibraryFamily();
