@@ -36,6 +36,18 @@ using namespace AnalysisFixture;
 
 namespace {
 
+// The bands the widget has drawn on a page loaded after the one marked
+// "data-before-zoom"; -1 while the marked page still shows.
+int bandsAfterZoom(TimelineView *view)
+{
+    bool ok = false;
+    const QVariant bands = view->evaluate(
+        QStringLiteral("document.documentElement.hasAttribute('data-before-zoom') ? -1"
+                       " : document.querySelectorAll('#my-timeline .timeline-band').length"),
+        &ok);
+    return ok ? bands.toInt() : -1;
+}
+
 // The page of the one timeline window open.
 QString pageText()
 {
@@ -360,10 +372,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(window.view()->waitForBands(), "the timeline widget drew no bands");
+        // The zoom loads the page again, and the page drawn before stays until
+        // the new one replaces it: mark it, so only the new page's bands count.
+        window.view()->evaluate(QStringLiteral("document.documentElement.setAttribute('data-before-zoom', '')"));
         window.zoominTimeline();
-        // The page draws again a moment after the zoom: the bands drawn before may still count.
-        QVERIFY(window.view()->waitForBands());
-        QTRY_COMPARE_WITH_TIMEOUT(window.view()->drawnBandCount(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(bandsAfterZoom(window.view()), 3, 15000);
     }
 };
 
