@@ -104,17 +104,9 @@ bool addLibrary(QSqlDatabase &db, const Kind &kind, int &nextAddress)
 // connection of its own.
 bool makeJournal(const QString &path)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
-        QSqlQuery q(db);
+    return fillJournal(path, [](QSqlDatabase &db) {
         int nextAddress = 1;
         const Kind contacts{QStringLiteral("contact"),
                             QStringLiteral("INSERT INTO contacts (contact_id, first_name, middle_name, last_name, "
@@ -129,13 +121,8 @@ bool makeJournal(const QString &path)
                           1,
                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("BEGIN"))
-             && addLibrary(db, contacts, nextAddress) && addLibrary(db, places, nextAddress)
-             && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return addLibrary(db, contacts, nextAddress) && addLibrary(db, places, nextAddress);
+    });
 }
 
 // Opens the window on a fresh cache; returns the milliseconds until it shows.

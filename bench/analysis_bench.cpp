@@ -39,18 +39,11 @@ const int kCategories = 50;
 // A copy of the Basic Database with `entries` entries (one page each).
 bool makeJournal(const QString &path, int entries)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
+    return fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("BEGIN"));
+        bool ok = true;
         for (int c = 9; ok && c <= kCategories; ++c)
             ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
                                        "VALUES (%1, 'Category %1', '', '', 0)")
@@ -81,11 +74,8 @@ bool makeJournal(const QString &path, int entries)
                 ok = catLink.exec();
             }
         }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return ok;
+    });
 }
 
 // A new cache over the journal with every entry loaded (with its categories).

@@ -3,7 +3,6 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,34 +36,11 @@ QString makePage(QRandomGenerator &random, bool withSearchWord)
 
 bool makeJournal(const QString &path, int entries)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!Bench::copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
+    return Bench::fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("PRAGMA journal_mode = MEMORY"))
-             && run(q, QStringLiteral("BEGIN"));
-        // Categories: the 8 delivered ones with four children each.
-        for (int c = 9; ok && c <= 40; ++c) {
-            ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                       "VALUES (%1, 'Category %1', '', '', %2)")
-                            .arg(c)
-                            .arg((c - 9) / 4 + 1));
-        }
-        QSqlQuery tag(db);
-        tag.prepare(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
-                                   "VALUES (?, ?, 0, 0)"));
-        for (int t = 1; ok && t <= kTags; ++t) {
-            tag.addBindValue(t);
-            tag.addBindValue(QStringLiteral("tag%1").arg(t, 4, 10, QLatin1Char('0')));
-            ok = tag.exec();
-        }
+        bool ok = Bench::addChildCategories(q) && Bench::addTags(db, kTags);
 
         QRandomGenerator random(4711);
         QList<QString> pagePool;
@@ -116,26 +92,18 @@ bool makeJournal(const QString &path, int entries)
             prompt.addBindValue(id);
             ok = ok && prompt.exec();
         }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return ok;
+    });
 }
 
 int addLargeEntry(const QString &path, int pages, int pageBytes)
 {
     int id = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return -1;
+    const bool stored = Bench::fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        bool ok = run(q, QStringLiteral("BEGIN"))
-                  && run(q, QStringLiteral("INSERT INTO jnls (jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
-                                           "type_id, favorite) VALUES ('A long entry', '', 'JST_FIRST', "
-                                           "'2026-01-01 10:00:00', 5, 0)"));
+        bool ok = run(q, QStringLiteral("INSERT INTO jnls (jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
+                                        "type_id, favorite) VALUES ('A long entry', '', 'JST_FIRST', "
+                                        "'2026-01-01 10:00:00', 5, 0)"));
         id = ok ? q.lastInsertId().toInt() : -1;
         QRandomGenerator random(pages * 31 + pageBytes);
         QSqlQuery page(db);
@@ -154,13 +122,10 @@ int addLargeEntry(const QString &path, int pages, int pageBytes)
         }
         QSqlQuery prompt(db);
         ok = ok && prompt.prepare(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, '')"))
-             && Bench::exec(prompt, {id}) && run(q, QStringLiteral("COMMIT"));
-        if (!ok)
-            id = -1;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return id;
+             && Bench::exec(prompt, {id});
+        return ok;
+    });
+    return stored ? id : -1;
 }
 
 } // namespace BenchJournal

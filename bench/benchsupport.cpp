@@ -56,6 +56,56 @@ bool openJournal(const QString &path)
     return db.open();
 }
 
+bool copyBasicDatabase(const QString &path)
+{
+    QFile::remove(path);
+    return QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path)
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool fillJournal(const QString &path, const std::function<bool(QSqlDatabase &db)> &fill)
+{
+    const QString name = QStringLiteral("generator");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = run(q, QStringLiteral("PRAGMA synchronous = OFF"))
+                 && run(q, QStringLiteral("PRAGMA journal_mode = MEMORY")) && run(q, QStringLiteral("BEGIN"))
+                 && fill(db) && run(q, QStringLiteral("COMMIT"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool addChildCategories(QSqlQuery &q)
+{
+    bool ok = true;
+    for (int c = 9; ok && c <= 40; ++c) {
+        ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                                   "VALUES (%1, 'Category %1', '', '', %2)")
+                        .arg(c)
+                        .arg((c - 9) / 4 + 1));
+    }
+    return ok;
+}
+
+bool addTags(QSqlDatabase &db, int count)
+{
+    const int width = int(QString::number(count).size());
+    QSqlQuery tag(db);
+    bool ok = tag.prepare(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
+                                         "VALUES (?, ?, 0, 0)"));
+    for (int t = 1; ok && t <= count; ++t)
+        ok = exec(tag, {t, QStringLiteral("tag%1").arg(t, width, 10, QLatin1Char('0'))});
+    return ok;
+}
+
 void resetPeakRss()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -75,6 +125,9 @@ double rssMb(const char *key)
     return -1;
 }
 
-double peakRssMb() { return rssMb("VmHWM:"); }
+double peakRssMb()
+{
+    return rssMb("VmHWM:");
+}
 
 } // namespace Bench

@@ -5,6 +5,10 @@
 #include <QTextStream>
 #include <QVariantList>
 
+#include <functional>
+
+class QSqlDatabase;
+
 // What every benchmark program shares: its "name: value" lines, medians,
 // statements that say why they failed, the journal connection and the
 // process's memory figures.
@@ -24,6 +28,20 @@ bool exec(QSqlQuery &q, const QVariantList &values = {});
 
 // Points the default connection at the journal file and opens it.
 bool openJournal(const QString &path);
+
+// Replaces the file at path with a copy of the Basic Database the program
+// delivers, writable by its owner.
+bool copyBasicDatabase(const QString &path);
+// Runs fill on a connection of its own to the journal at path, in one
+// transaction and without syncing: the benchmarks' data is made fast and
+// thrown away. False when opening, fill or the commit fails.
+bool fillJournal(const QString &path, const std::function<bool(QSqlDatabase &db)> &fill);
+// Gives each of the 8 categories the Basic Database delivers four children
+// (ids 9 to 40, "Category 9" to "Category 40").
+bool addChildCategories(QSqlQuery &q);
+// Adds the tags "tag1" to "tag<count>", their numbers padded with zeros to
+// one width (ids 1 to count).
+bool addTags(QSqlDatabase &db, int count);
 
 // Memory of this process in MB: the peak since the last reset ("VmHWM:")
 // or another line of /proc/self/status ("VmRSS:"); -1 when unknown.

@@ -1,8 +1,9 @@
 // Exchange format figures: the journals XML export and import on a journal
-// of 100,000 entries shaped as the journal benchmark's (three 2 KB pages,
+// of 100,000 entries made as the journal benchmark's (three 2 KB pages,
 // four tags and two categories each), and the XBEL import of 10,000
 // bookmarks in 100 folders. Prints one "name: value" line per figure. Runs
 // offscreen, in a temporary folder.
+#include "benchjournal.h"
 #include "benchsupport.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
@@ -14,9 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -28,112 +26,10 @@ using namespace Bench;
 namespace {
 
 const int kEntries = 100000;
-const int kTags = 2000;
 const int kBookmarks = 10000;
 const int kFolders = 100;
 
-// About 2 KB of page HTML from a fixed vocabulary, as in the journal benchmark.
-QString makePage(QRandomGenerator &random)
-{
-    static const QStringList words = QStringLiteral(
-        "morning river walk garden coffee letter friend train window rain quiet city evening book music market "
-        "bread kitchen mountain harbour lamp garden bicycle school office meeting summer winter autumn spring "
-        "note story dream family table chair road bridge field forest light shadow voice picture message")
-                                         .split(QLatin1Char(' '));
-    QString page;
-    while (page.size() < 2000) {
-        page += QStringLiteral("<p class=\"entry\">");
-        for (int w = 0; w < 40; ++w)
-            page += words.at(random.bounded(int(words.size()))) + QLatin1Char(' ');
-        page += QStringLiteral("</p>\n");
-    }
-    return page;
-}
-
-bool copyBasic(const QString &path)
-{
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-// The 100,000-entry journal, written on a connection of its own.
-bool makeJournal(const QString &path)
-{
-    if (!copyBasic(path))
-        return false;
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
-        QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("BEGIN"));
-        for (int c = 9; ok && c <= 40; ++c) {
-            ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                       "VALUES (%1, 'Category %1', '', '', %2)")
-                            .arg(c)
-                            .arg((c - 9) / 4 + 1));
-        }
-        QSqlQuery tag(db), jnl(db), page(db), link(db), catLink(db), prompt(db);
-        tag.prepare(QStringLiteral("INSERT INTO tag (tag_id, tag_content) VALUES (?, ?)"));
-        for (int t = 1; ok && t <= kTags; ++t) {
-            tag.addBindValue(t);
-            tag.addBindValue(QStringLiteral("tag%1").arg(t, 4, 10, QLatin1Char('0')));
-            ok = tag.exec();
-        }
-        QRandomGenerator random(4711);
-        QList<QString> pagePool;
-        for (int i = 0; i < 300; ++i)
-            pagePool.append(KvDbBuffer::dbencode(makePage(random)));
-        jnl.prepare(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
-                                   "type_id, favorite) VALUES (?, ?, ?, 'JST_FIRST', ?, ?, ?)"));
-        page.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
-                                    "page_order) VALUES (?, ?, '', ?, ?)"));
-        link.prepare(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (?, ?)"));
-        catLink.prepare(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (?, ?)"));
-        prompt.prepare(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, '')"));
-        const QDateTime start(QDate(2005, 1, 1), QTime(0, 0));
-        for (int id = 1; ok && id <= kEntries; ++id) {
-            jnl.addBindValue(id);
-            jnl.addBindValue(QStringLiteral("Entry %1").arg(id));
-            jnl.addBindValue(QStringLiteral("A summary of entry %1, &quot;short&quot; and plain.").arg(id));
-            jnl.addBindValue(start.addSecs(qint64(random.bounded(20 * 365)) * 86400 + random.bounded(86400))
-                                 .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-            jnl.addBindValue(5 + random.bounded(12));
-            jnl.addBindValue(random.bounded(10) == 0 ? 1 : 0);
-            ok = jnl.exec();
-            for (int p = 0; ok && p < 3; ++p) {
-                page.addBindValue(id);
-                page.addBindValue(QStringLiteral("Page %1").arg(p + 1));
-                page.addBindValue(pagePool.at(random.bounded(int(pagePool.size()))));
-                page.addBindValue(p);
-                ok = page.exec();
-            }
-            const int firstTag = random.bounded(kTags - 4);
-            for (int t = 0; ok && t < 4; ++t) {
-                link.addBindValue(firstTag + 1 + t);
-                link.addBindValue(id);
-                ok = link.exec();
-            }
-            for (int c = 0; ok && c < 2; ++c) {
-                catLink.addBindValue(1 + random.bounded(40));
-                catLink.addBindValue(id);
-                ok = catLink.exec();
-            }
-            prompt.addBindValue(id);
-            ok = ok && prompt.exec();
-        }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
-}
-
 // The journal file as the program's one journal, with a new, empty cache.
-// The journal with a fresh cache on it.
 bool openJournalWithCache(const QString &path)
 {
     delete gpBuf;
@@ -148,7 +44,7 @@ bool measureJournals(const QString &folder)
 {
     const QString journal = folder + QStringLiteral("/journal.jdb");
     const QString file = folder + QStringLiteral("/journals.xml");
-    if (!makeJournal(journal) || !openJournalWithCache(journal))
+    if (!BenchJournal::makeJournal(journal, kEntries) || !openJournalWithCache(journal))
         return false;
     gpBuf->getAllJournals();
     gpBuf->getAllTags();
@@ -170,7 +66,7 @@ bool measureJournals(const QString &folder)
 
     // Into an empty journal.
     const QString empty = folder + QStringLiteral("/empty.jdb");
-    if (!copyBasic(empty) || !openJournalWithCache(empty))
+    if (!copyBasicDatabase(empty) || !openJournalWithCache(empty))
         return false;
     QFile::remove(journal);
     timer.start();
@@ -184,7 +80,7 @@ bool measureJournals(const QString &folder)
 
     // Cancelled half way: nothing is stored.
     const QString again = folder + QStringLiteral("/again.jdb");
-    if (!copyBasic(again) || !openJournalWithCache(again))
+    if (!copyBasicDatabase(again) || !openJournalWithCache(again))
         return false;
     QFile::remove(empty); // the files are large: one at a time
     timer.start();
@@ -227,7 +123,7 @@ bool measureXbel(const QString &folder)
         out.write(xml);
     }
     const QString journal = folder + QStringLiteral("/bookmarks.jdb");
-    if (!copyBasic(journal) || !openJournalWithCache(journal))
+    if (!copyBasicDatabase(journal) || !openJournalWithCache(journal))
         return false;
     QElapsedTimer timer;
     timer.start();

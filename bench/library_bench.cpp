@@ -37,28 +37,21 @@ const int kRuns = 5;
 // both the start-up libraries, written on a connection of its own.
 bool makeJournal(const QString &path)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
+    return fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("BEGIN"))
-             && run(q, QStringLiteral("INSERT INTO library_bookmark (lib_id, lib_name, lib_description) "
-                                      "VALUES (2, 'Big', 'Ten thousand bookmarks')"))
-             && run(q, QStringLiteral("INSERT INTO library_prompt (lib_id, lib_name, lib_description) "
-                                      "VALUES (2, 'Big', 'Ten thousand prompts')"))
-             && run(q, QStringLiteral("INSERT INTO collection_prompt (coll_id, parent_id, coll_name, "
-                                      "coll_description, pre_label, post_label1, post_label2) VALUES "
-                                      "(10, 0, 'All', '', 'Pre', 'Post', 'Time'), (11, 10, 'Every', '', '', '', '')"))
-             && run(q, QStringLiteral("INSERT INTO collection2promptlibrary (coll_id, lib_id) VALUES (10, 2)"))
-             && run(q, QStringLiteral("UPDATE startup SET value = '2' WHERE field IN ('bookmark_library_id', "
-                                      "'prompt_library_id')"));
+        bool ok =
+            run(q, QStringLiteral("INSERT INTO library_bookmark (lib_id, lib_name, lib_description) "
+                                  "VALUES (2, 'Big', 'Ten thousand bookmarks')"))
+            && run(q, QStringLiteral("INSERT INTO library_prompt (lib_id, lib_name, lib_description) "
+                                     "VALUES (2, 'Big', 'Ten thousand prompts')"))
+            && run(q, QStringLiteral("INSERT INTO collection_prompt (coll_id, parent_id, coll_name, "
+                                     "coll_description, pre_label, post_label1, post_label2) VALUES "
+                                     "(10, 0, 'All', '', 'Pre', 'Post', 'Time'), (11, 10, 'Every', '', '', '', '')"))
+            && run(q, QStringLiteral("INSERT INTO collection2promptlibrary (coll_id, lib_id) VALUES (10, 2)"))
+            && run(q, QStringLiteral("UPDATE startup SET value = '2' WHERE field IN ('bookmark_library_id', "
+                                     "'prompt_library_id')"));
         QSqlQuery folder(db);
         folder.prepare(QStringLiteral("INSERT INTO collection_bookmark (coll_id, parent_id, coll_name, "
                                       "coll_description, sequence) VALUES (?, ?, ?, '', ?)"));
@@ -110,11 +103,8 @@ bool makeJournal(const QString &path)
             link.addBindValue(id);
             ok = prompt.exec() && link.exec();
         }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return ok;
+    });
 }
 
 // Opens the window on a fresh cache; returns the milliseconds until it shows.

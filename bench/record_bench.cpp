@@ -60,19 +60,11 @@ QString notesOf(int i)
 // values, written on a connection of its own without syncing.
 bool makeJournal(const QString &path, int records)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
+    return fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("PRAGMA journal_mode = MEMORY"))
-             && run(q, QStringLiteral("BEGIN"));
+        bool ok = true;
         ok = ok
              && run(q, QStringLiteral("INSERT INTO rctemplate (tid, mt_name, mt_description, system_use) "
                                       "VALUES (1, 'Daily Log', 'What a day brought', 'N')"))
@@ -145,11 +137,8 @@ bool makeJournal(const QString &path, int records)
                      && exec(link, {i, id, QStringLiteral("RCE_REFERENCE")});
             }
         }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return ok;
+    });
 }
 
 // The template item of the manager's list.

@@ -37,33 +37,11 @@ const int kTags = 500;
 // its own without syncing.
 bool makeJournal(const QString &path)
 {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(MERIDANE_BASIC_DB), path))
+    if (!copyBasicDatabase(path))
         return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generator"));
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
+    return fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        ok = run(q, QStringLiteral("PRAGMA synchronous = OFF")) && run(q, QStringLiteral("PRAGMA journal_mode = MEMORY"))
-             && run(q, QStringLiteral("BEGIN"));
-        for (int c = 9; ok && c <= 40; ++c) {
-            ok = run(q, QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                       "VALUES (%1, 'Category %1', '', '', %2)")
-                            .arg(c)
-                            .arg((c - 9) / 4 + 1));
-        }
-        QSqlQuery tag(db);
-        tag.prepare(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
-                                   "VALUES (?, ?, 0, 0)"));
-        for (int t = 1; ok && t <= kTags; ++t) {
-            tag.addBindValue(t);
-            tag.addBindValue(QStringLiteral("tag%1").arg(t, 3, 10, QLatin1Char('0')));
-            ok = exec(tag);
-        }
+        bool ok = addChildCategories(q) && addTags(db, kTags);
         // 200 projects: 20 roots, each with 3 children, each child with 2
         // grandchildren (20 + 60 + 120).
         QSqlQuery project(db);
@@ -159,11 +137,8 @@ bool makeJournal(const QString &path)
                 ok = exec(catLink);
             }
         }
-        ok = ok && run(q, QStringLiteral("COMMIT"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generator"));
-    return ok;
+        return ok;
+    });
 }
 
 bool measure(const QString &path)
