@@ -14,6 +14,9 @@
 //                                  process and the web engine's processes: the
 //                                  sum of their resident sizes), the highest of the
 //                                  samples taken while an editor is open
+//   window_peak_pss_tree_100000_mb the same as the sum of their proportional
+//                                  sizes, which count a page the processes
+//                                  share (their libraries) once
 // Between steps the program idles a moment, as it does while the writer reads.
 #include "benchjournal.h"
 #include "benchsupport.h"
@@ -63,7 +66,9 @@ using namespace Bench;
 
 namespace {
 
-const int kEntries = 100000;
+// BENCH_ENTRIES=n measures a journal of n entries instead.
+const int kEntries =
+    qEnvironmentVariableIsSet("BENCH_ENTRIES") ? qEnvironmentVariableIntValue("BENCH_ENTRIES") : 100000;
 const int kOpens = 8; // the first and seven more
 const int kShowLimitMs = 20000; // an editor that takes longer counts as failed
 
@@ -118,9 +123,36 @@ private:
 
 // ---- Memory of the process tree ----
 
-// The resident size in MB of this process and all its descendants, but the
-// one given (the X server, which the writer's program does not own).
-double treeRssMb(pid_t except)
+// The memory of a process tree, in MB: the sum of the resident sizes (each
+// process counts the pages of the libraries it shares with the others) and
+// the sum of the proportional sizes (a shared page counts once, split among
+// the processes that share it).
+struct TreeMemory
+{
+    double rssMb = 0;
+    double pssMb = 0;
+};
+
+// The kB value of a "Name:   123 kB" line of a /proc file.
+double procKb(const QByteArray &text, const QByteArray &name)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+QByteArray procFile(qint64 pid, const char *name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// This process and all its descendants, but the one given (the X server,
+// which the writer's program does not own). With BENCH_MEMORY_DETAIL set,
+// each process is printed on stderr.
+TreeMemory treeMemory(pid_t except)
 {
     QHash<qint64, QList<qint64>> children;
     for (const QString &name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -128,31 +160,34 @@ double treeRssMb(pid_t except)
         const qint64 pid = name.toLongLong(&isPid);
         if (!isPid)
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
+        const QByteArray line = procFile(pid, "stat");
         // pid (comm) state ppid ...: comm may hold blanks, the last ')' ends it.
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 1)
             children[fields.at(1).toLongLong()].append(pid);
     }
-    double kb = 0;
+    TreeMemory memory;
     QList<qint64> todo{::getpid()};
     while (!todo.isEmpty()) {
         const qint64 pid = todo.takeLast();
         if (pid == except)
             continue;
         todo += children.value(pid);
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                kb += line.mid(6).trimmed().split(' ').value(0).toDouble();
+        const double rssKb = procKb(procFile(pid, "status"), "VmRSS:");
+        const QByteArray rollup = procFile(pid, "smaps_rollup");
+        const double pssKb = procKb(rollup, "Pss:");
+        memory.rssMb += rssKb / 1024;
+        memory.pssMb += pssKb / 1024;
+        if (qEnvironmentVariableIsSet("BENCH_MEMORY_DETAIL")) {
+            const QByteArray command = procFile(pid, "cmdline").replace('\0', ' ');
+            const int type = command.indexOf("--type=");
+            std::fprintf(
+                stderr, "  %lld rss %.0f MB pss %.0f MB (anon %.0f MB) %s\n", pid, rssKb / 1024, pssKb / 1024,
+                procKb(rollup, "Pss_Anon:") / 1024,
+                (type >= 0 ? command.mid(type, command.indexOf(' ', type) - type) : command.left(60)).constData());
         }
     }
-    return kb / 1024;
+    return memory;
 }
 
 // ---- The data folder ----
@@ -205,7 +240,7 @@ bool pageHasTyped(QWebEngineView *view)
 
 // Opens the entry as a double click does; the time until its first page is
 // on the screen and shows a typed key. -1 when it never does.
-double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, double *peakTreeMb)
+double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, TreeMemory *peak)
 {
     QElapsedTimer timer;
     timer.start();
@@ -240,7 +275,9 @@ double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, double *
     }
     const double ms = timer.nsecsElapsed() / 1e6;
     BenchWriter::idle(300); // the writer starts reading
-    *peakTreeMb = std::max(*peakTreeMb, treeRssMb(xServer));
+    const TreeMemory now = treeMemory(xServer);
+    peak->rssMb = std::max(peak->rssMb, now.rssMb);
+    peak->pssMb = std::max(peak->pssMb, now.pssMb);
     // The typed key is not kept.
     Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
     editor->close();
@@ -296,9 +333,9 @@ int main(int argc, char **argv)
     BenchWriter::idle(2000); // the writer looks at the list
     QRandomGenerator random(11);
     QList<double> times;
-    double peakTreeMb = 0;
+    TreeMemory peak;
     for (int i = 0; i < kOpens; ++i) {
-        const double ms = openOnDisplay(manager, 1 + random.bounded(kEntries), xServer.pid(), &peakTreeMb);
+        const double ms = openOnDisplay(manager, 1 + random.bounded(kEntries), xServer.pid(), &peak);
         if (ms < 0)
             return 1;
         times.append(ms);
@@ -308,7 +345,8 @@ int main(int argc, char **argv)
     report("editor_open_display_first_ms", first);
     report("editor_open_display_ms", median(times));
     report("editor_open_display_slowest_ms", *std::max_element(times.cbegin(), times.cend()));
-    report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peakTreeMb);
+    report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peak.rssMb);
+    report(QStringLiteral("window_peak_pss_tree_%1_mb").arg(kEntries), peak.pssMb);
     WebEditView::dropSpareViews(); // the engine must not outlive a page
     WindowJEdit::dropKeptWindow();
     delete manager;

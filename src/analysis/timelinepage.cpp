@@ -133,6 +133,7 @@ void chooseJournals(Content &content, const UtilFilters &filter)
     // The tag test reads every entry's tags: in one read, not one per entry.
     if (!filter.filterTags().isEmpty())
         gpBuf->fillTagsForAllJournals();
+    gpBuf->fillSummariesForAllJournals(); // the events show them
     content.journals.reserve(journals.size());
     for (KvJournal *entry : journals) {
         if (!entry || !filter.acceptsJournal(entry))

@@ -54,6 +54,14 @@ QByteArray chromiumFlags(const QByteArray &current, bool hardwareGl)
     };
     // Only fatal messages of the engine's own log reach the terminal.
     add("--log-level", "--log-level=3");
+    // The program's pages are all its own: the pages of one site (the editors'
+    // local files, say) share a renderer instead of each starting one, which
+    // costs 70 MB or more.
+    add("--process-per-site", "--process-per-site");
+    // No second helper process (50 MB) waits to start the engine's
+    // unsandboxed helpers: the program's pages need none, and one asked
+    // for is started directly. The sandboxed renderers' helper stays.
+    add("--no-unsandboxed-zygote", "--no-unsandboxed-zygote");
     if (!hardwareGl)
         add("--disable-gpu", "--disable-gpu");
     return flags;

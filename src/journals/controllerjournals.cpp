@@ -13,6 +13,26 @@
 #include <numeric>
 #include <vector>
 
+QString JournalListModel::Row::text(int column) const
+{
+    switch (column) {
+    case 0:
+        return favorite ? QStringLiteral("*") : QStringLiteral(" ");
+    case 1:
+        return ControllerJournals::listDateText(date);
+    case 2:
+        return title;
+    case 3:
+        return type;
+    case 4:
+        return subtype;
+    case 5:
+        return categories;
+    default:
+        return QString();
+    }
+}
+
 JournalListModel::JournalListModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -34,7 +54,7 @@ QVariant JournalListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const Row &row = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return row.texts[index.column()];
+        return row.text(index.column());
     if (role == ModelSortedList::ListIdRole && index.column() == 0)
         return row.id;
     return QVariant();
@@ -87,7 +107,8 @@ void JournalListModel::sortList(QList<Row> &rows) const
     if (column == 1) {
         days.reserve(order.size());
         for (const Row &row : rows) {
-            days.push_back(row.texts[1].size() == 10 ? dayNumber(row.texts[1]) : -1);
+            const QString shown = ControllerJournals::listDateText(row.date);
+            days.push_back(shown.size() == 10 ? dayNumber(shown) : -1);
             if (days.back() < 0)
                 break;
         }
@@ -97,10 +118,20 @@ void JournalListModel::sortList(QList<Row> &rows) const
             return ascending ? days[size_t(a)] < days[size_t(b)] : days[size_t(b)] < days[size_t(a)];
         });
     } else {
-        std::stable_sort(order.begin(), order.end(), [&rows, column, ascending](qsizetype a, qsizetype b) {
-            const QString &left = rows.at(ascending ? a : b).texts[column];
-            const QString &right = rows.at(ascending ? b : a).texts[column];
-            return ModelSortedList::textLessThan(left, right, column);
+        // The texts made when shown are made once for the sort.
+        std::vector<QString> made;
+        if (column < 2) {
+            made.reserve(order.size());
+            for (const Row &row : rows)
+                made.push_back(row.text(column));
+        }
+        static const QString Row::*const kept[kColumns] = {nullptr,    nullptr,       &Row::title,
+                                                           &Row::type, &Row::subtype, &Row::categories};
+        const auto textOf = [&](qsizetype at) -> const QString & {
+            return column < 2 ? made[size_t(at)] : rows.at(at).*kept[column];
+        };
+        std::stable_sort(order.begin(), order.end(), [&textOf, column, ascending](qsizetype a, qsizetype b) {
+            return ModelSortedList::textLessThan(textOf(ascending ? a : b), textOf(ascending ? b : a), column);
         });
     }
     // In place, one cycle of the permutation after the other.
@@ -131,7 +162,7 @@ void JournalListModel::putRowsOnTop(QList<Row> rows, bool replace)
     endResetModel();
 }
 
-bool JournalListModel::showsExactly(const QList<KvJournal *> &entries) const
+bool JournalListModel::adoptEntries(const QList<KvJournal *> &entries)
 {
     // Unsorted rows follow the order of the entries given: a new fill decides it.
     if (m_sortColumn < 0 || m_sortColumn >= kColumns || entries.size() != m_rows.size())
@@ -145,11 +176,18 @@ bool JournalListModel::showsExactly(const QList<KvJournal *> &entries) const
     }
     if (m_rowOfId.size() != m_rows.size())
         return false; // an entry listed twice
+    QList<QPair<int, KvJournal *>> readAgain;
     for (KvJournal *entry : entries) {
         const auto row = entry ? m_rowOfId.constFind(entry->getId()) : m_rowOfId.cend();
         if (row == m_rowOfId.cend() || !ControllerJournals::rowShows(m_rows.at(*row), entry))
             return false;
+        if (m_rows.at(*row).entry != entry)
+            readAgain.append({*row, entry});
     }
+    // Only once every row is known to show its entry: after a failed check
+    // the rows are made again anyway.
+    for (const auto &[row, entry] : std::as_const(readAgain))
+        m_rows[row].entry = entry;
     return true;
 }
 
@@ -286,13 +324,12 @@ JournalListModel::Row ControllerJournals::makeRow(KvJournal *entry)
     JournalListModel::Row row;
     row.id = entry->getId();
     row.entry = entry;
-    row.texts[0] = entry->getFavorite() ? QStringLiteral("*") : QStringLiteral(" ");
+    row.favorite = entry->getFavorite();
     row.date = entry->getDate();
-    row.texts[1] = listDateText(row.date);
-    row.texts[2] = entry->getTitle();
-    row.texts[3] = entry->getTypeName();
-    row.texts[4] = entry->getSubtypeName();
-    row.texts[5] = entry->getCategoryString();
+    row.title = entry->getTitle();
+    row.type = entry->getTypeName();
+    row.subtype = entry->getSubtypeName();
+    row.categories = entry->getCategoryString();
     return row;
 }
 
@@ -304,11 +341,9 @@ bool ControllerJournals::rowShows(const JournalListModel::Row &row, KvJournal *e
     const auto same = [](const QString &shown, const QString &now) {
         return (shown.size() == now.size() && shown.constData() == now.constData()) || shown == now;
     };
-    return row.entry == entry && row.id == entry->getId()
-           && row.texts[0] == (entry->getFavorite() ? QLatin1String("*") : QLatin1String(" "))
-           && same(row.date, entry->getDate()) && same(row.texts[2], entry->getTitle())
-           && same(row.texts[3], entry->getTypeName()) && same(row.texts[4], entry->getSubtypeName())
-           && joinsTo(*entry->getCategories(), row.texts[5]);
+    return row.id == entry->getId() && row.favorite == entry->getFavorite() && same(row.date, entry->getDate())
+           && same(row.title, entry->getTitle()) && same(row.type, entry->getTypeName())
+           && same(row.subtype, entry->getSubtypeName()) && joinsTo(*entry->getCategories(), row.categories);
 }
 
 bool ControllerJournals::addRow(JournalListModel *model, KvJournal *entry)
@@ -325,7 +360,7 @@ int ControllerJournals::addRows(JournalListModel *model, const QList<KvJournal *
 {
     if (!model)
         return 0;
-    if (mode == ReplaceRows && model->showsExactly(entries)) {
+    if (mode == ReplaceRows && model->adoptEntries(entries)) {
         // A refresh that changes nothing in the list spares the rows and the sort.
         model->resetRows();
         return int(entries.size());

@@ -20,12 +20,21 @@ class JournalListModel : public QAbstractTableModel
 public:
     static constexpr int kColumns = 6;
 
+    // What a row shows, most of it shared with the entry it was made from;
+    // the "Fav" and "Journal Date" texts are made when shown.
     struct Row
     {
         int id = 0;
-        QString texts[kColumns];
-        QString date; // the entry's date text the row was made from
+        bool favorite = false;
         KvJournal *entry = nullptr; // the cached entry the row was made from
+        QString date;               // the entry's date text the row was made from
+        QString title;
+        QString type;
+        QString subtype;
+        QString categories;
+
+        // The text the row shows in the column.
+        QString text(int column) const;
     };
 
     explicit JournalListModel(QObject *parent);
@@ -41,8 +50,10 @@ public:
     // Puts the rows above the current ones (or in their place), then sorts.
     void putRowsOnTop(QList<Row> rows, bool replace);
     // Whether the rows are sorted by a column and show exactly these entries,
-    // in any order, as ControllerJournals::makeRow would show them now.
-    bool showsExactly(const QList<KvJournal *> &entries) const;
+    // in any order, as ControllerJournals::makeRow would show them now. If
+    // so, a row whose entry the cache has read again since (an entry opened
+    // in an editor, say) now refers to the cached one.
+    bool adoptEntries(const QList<KvJournal *> &entries);
     // A rebuild that gives the rows already there: the views start again
     // from them, and the sort is not repeated.
     void resetRows();
@@ -110,7 +121,8 @@ public:
     // "yyyy-MM-dd HH:mm:ss" text, empty for any other text.
     static QString listDateText(const QString &stored);
     static JournalListModel::Row makeRow(KvJournal *entry);
-    // Whether the row shows the entry as makeRow would, without making a row.
+    // Whether the row shows the entry (or the entry it was read from before)
+    // as makeRow would, without making a row.
     static bool rowShows(const JournalListModel::Row &row, KvJournal *entry);
 
 private:

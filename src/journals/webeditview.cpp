@@ -307,10 +307,17 @@ void dropSpare()
     spare() = SpareView();
 }
 
+// The page views of editors that exist (shown, hidden or kept for reuse).
+int &pageViews()
+{
+    static int count = 0;
+    return count;
+}
+
 void makeSpare()
 {
     QWidget *keeper = spareKeeper();
-    if (!keeper || spare().view)
+    if (!keeper || spare().view || pageViews() > 0)
         return;
     const QString folder = ScratchFolder::newFolder();
     if (folder.isEmpty())
@@ -388,6 +395,10 @@ WebEditView::WebEditView(QWidget *parent)
 
 WebEditView::~WebEditView()
 {
+    if (m_countedAsPageView && --pageViews() == 0) {
+        if (QWidget *keeper = spareKeeper())
+            QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
+    }
     if (!m_scratchFolder.isEmpty())
         QDir(m_scratchFolder).removeRecursively();
 }
@@ -427,14 +438,13 @@ void WebEditView::createView()
         spare() = SpareView();
         m_view->setParent(this);
         m_view->show();
-        // The next one is made once this editor is open and the program idles.
-        if (QWidget *keeper = spareKeeper())
-            QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
     } else {
         m_view = new QWebEngineView(this);
         WebEditBridge *bridge = nullptr;
         m_page = makeEditPage(this, m_view, &bridge);
     }
+    m_countedAsPageView = true;
+    ++pageViews();
     m_view->setZoomFactor(m_zoomPercent / 100.0);
     // The engine makes the widget that receives input later, as a child.
     m_view->installEventFilter(this);

@@ -87,13 +87,16 @@ public:
     // Starts the web engine now. Its processes are made from this one, which
     // costs least while the program is small: before a large journal is read.
     static void startEngine();
-    // From now on a view with an empty page is kept ready (made a moment
-    // after this call, and again after each view that takes it), so that
-    // the page of the next editor opened loads without waiting for the web
-    // engine to start. The spare lives, hidden, inside `keeper` (a widget
-    // that lives as long as the program) and goes with it, at the end of the
-    // event loop or with dropSpareViews(). Calls after the first change
-    // nothing while the keeper lives.
+    // From now on, while no page view exists, a view with an empty page is
+    // kept ready (made a moment after this call, and again once the last
+    // page view is gone), so that the page of the next editor opened loads
+    // without waiting for the web engine to start. While page views exist
+    // none is kept: a closed editor window is kept for the next entry
+    // instead, and each page costs the renderer its memory. The spare lives,
+    // hidden, inside `keeper` (a widget that lives as long as the program)
+    // and goes with it, at the end of the event loop or with
+    // dropSpareViews(). Calls after the first change nothing while the
+    // keeper lives.
     static void prepareSpareViews(QWidget *keeper);
     static bool hasReadySpare(); // a spare waits, its empty page loaded
     // No spare is kept from now on (one waiting is deleted): for a program
@@ -208,6 +211,7 @@ private:
     QWebEngineView *m_view = nullptr;
     WebEditPage *m_page = nullptr;
     QString m_scratchFolder; // this view's own, below ScratchFolder::path()
+    bool m_countedAsPageView = false;
     QPointer<QObject> m_focusProxy; // where input to the page arrives
     QTimer *m_changeTimer = nullptr;
     int m_zoomPercent = 100;

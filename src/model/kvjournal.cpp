@@ -88,11 +88,14 @@ QStringList KvJournal::unreadValues() const
         unread << QStringLiteral("pages");
     if (m_promptFailed)
         unread << QStringLiteral("prompt");
-    if (m_tags.readFailed())
+    if (m_summaryFailed)
+        unread << QStringLiteral("summary");
+    const Details *details = m_details.get();
+    if (details && details->tags.readFailed())
         unread << QStringLiteral("tags");
     if (m_categories.readFailed())
         unread << QStringLiteral("categories");
-    if (m_bookmarks.readFailed())
+    if (details && details->bookmarks.readFailed())
         unread << QStringLiteral("bookmarks");
     return unread;
 }
@@ -101,30 +104,40 @@ bool KvJournal::setPage(int index, const QString &title, const QString &descript
 {
     if (index < 0 || index >= kMaxPages)
         return false;
-    if (m_pages.isEmpty() && m_pageCount >= 1)
-        m_pages.append(Page{m_title, QString(), QString()});
-    if (m_pages.size() <= index)
-        m_pages.resize(index + 1);
-    m_pages[index] = Page{title, description, content};
+    QList<Page> &pages = details().pages;
+    if (pages.isEmpty() && m_pageCount >= 1)
+        pages.append(Page{m_title, QString(), QString()});
+    if (pages.size() <= index)
+        pages.resize(index + 1);
+    pages[index] = Page{title, description, content};
     return true;
+}
+
+const KvJournal::Page *KvJournal::pageAt(int index) const
+{
+    const Details *details = m_details.get();
+    return details && index >= 0 && index < details->pages.size() ? &details->pages.at(index) : nullptr;
 }
 
 QString KvJournal::getPageContent(int index)
 {
     loadContents();
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index).content : QString();
+    const Page *page = pageAt(index);
+    return page ? page->content : QString();
 }
 
 QString KvJournal::getPageTitle(int index) const
 {
-    if (index == 0 && m_pages.isEmpty() && m_pageCount >= 1)
+    if (index == 0 && !pageAt(0) && m_pageCount >= 1)
         return m_title; // the page not made yet
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index).title : QString();
+    const Page *page = pageAt(index);
+    return page ? page->title : QString();
 }
 
 QString KvJournal::getPageDescription(int index) const
 {
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index).description : QString();
+    const Page *page = pageAt(index);
+    return page ? page->description : QString();
 }
 
 void KvJournal::setPageCount(int count)
@@ -148,10 +161,11 @@ void KvJournal::deletePage(int index)
         return;
     index = qMin(index, m_pageCount - 1);
     const int last = m_pageCount - 1;
-    for (int k = index; k < last && k + 1 < m_pages.size(); ++k)
-        m_pages[k] = m_pages.at(k + 1);
-    if (last < m_pages.size())
-        m_pages[last] = Page();
+    QList<Page> &pages = details().pages;
+    for (int k = index; k < last && k + 1 < pages.size(); ++k)
+        pages[k] = pages.at(k + 1);
+    if (last < pages.size())
+        pages[last] = Page();
     m_pageCount = last;
 
     qCDebug(lcModel) << "Journal Content:";
@@ -163,10 +177,16 @@ void KvJournal::deletePage(int index)
 
 QList<KvTag *> *KvJournal::getTags()
 {
-    return m_tags.get([this] {
+    return details().tags.get([this] {
         if (gpBuf)
             gpBuf->fillTagsForJournal(this);
     });
+}
+
+const QList<KvTag *> &KvJournal::loadedTags() const
+{
+    static const QList<KvTag *> none;
+    return m_details.get() ? m_details.get()->tags.items() : none;
 }
 
 QList<KvCategory *> *KvJournal::getCategories()
@@ -179,7 +199,7 @@ QList<KvCategory *> *KvJournal::getCategories()
 
 QList<KvBookmark *> *KvJournal::getBookmarks()
 {
-    return m_bookmarks.get([this] {
+    return details().bookmarks.get([this] {
         if (gpBuf)
             gpBuf->fillBookmarksForJournal(this);
     });
@@ -189,9 +209,10 @@ void KvJournal::setTags(const QList<KvTag *> *tags)
 {
     if (!tags)
         return;
-    m_tags.clear();
+    KvLazyList<KvTag> &own = details().tags;
+    own.clear();
     for (KvTag *tag : *tags)
-        m_tags.add(tag);
+        own.add(tag);
 }
 
 void KvJournal::setCategories(const QList<KvCategory *> *categories)
@@ -205,13 +226,13 @@ void KvJournal::setBookmarks(const QList<KvBookmark *> *bookmarks)
 {
     if (!bookmarks)
         return;
-    *m_bookmarks.items() = *bookmarks;
+    *details().bookmarks.items() = *bookmarks;
 }
 
 void KvJournal::addTagAssociation(int tagId)
 {
     if (gpBuf)
-        m_tags.add(gpBuf->getTag(tagId));
+        details().tags.add(gpBuf->getTag(tagId));
 }
 
 void KvJournal::addCategoryAssociation(int categoryId)
@@ -228,12 +249,12 @@ void KvJournal::addCategoryAssociation(KvCategory *category)
 void KvJournal::addBookmarkAssociation(int bookmarkId)
 {
     if (gpBuf)
-        m_bookmarks.add(gpBuf->getBookmark(bookmarkId));
+        details().bookmarks.add(gpBuf->getBookmark(bookmarkId));
 }
 
 void KvJournal::addBookmarkAssociation(KvBookmark *bookmark)
 {
-    m_bookmarks.add(bookmark);
+    details().bookmarks.add(bookmark);
 }
 
 bool KvJournal::containsTagId(int tagId)
@@ -276,18 +297,34 @@ int KvJournal::getIdSubtype() const
     return m_idSubtype;
 }
 
+QString KvJournal::getSummary()
+{
+    if (!m_summaryRetrieved && gpBuf) {
+        const QString held = m_summary;
+        const SqlExec::FailureWatch watch;
+        gpBuf->setJournalSummary(this);
+        m_summaryFailed = !watch.clean();
+        m_summaryRetrieved = !m_summaryFailed;
+        if (m_summaryFailed)
+            m_summary = held; // a failed read is no empty summary
+    } else if (!m_summaryRetrieved) {
+        m_summaryRetrieved = true;
+    }
+    return m_summary;
+}
+
 QString KvJournal::getPrompt()
 {
     if (!m_promptRetrieved && gpBuf) {
-        const QString held = m_prompt;
+        const QString held = details().prompt;
         const SqlExec::FailureWatch watch;
         gpBuf->setJournalPrompt(this);
         m_promptFailed = !watch.clean();
         m_promptRetrieved = !m_promptFailed;
         if (m_promptFailed)
-            m_prompt = held; // a failed read is no empty prompt
+            details().prompt = held; // a failed read is no empty prompt
     } else if (!m_promptRetrieved) {
         m_promptRetrieved = true;
     }
-    return m_prompt;
+    return m_details.get() ? m_details.get()->prompt : QString();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/heapvalue.h"
 #include "model/kvlists.h"
 
 #include <QString>
@@ -14,10 +15,11 @@ enum JournalSummaryType { JST_PROMPT = 0, JST_FIRST = 1, JST_CUSTOM = 2 };
 // One journal entry: title, date, summary, type and subtype, favourite flag,
 // writing prompt, up to ten rich-text pages, and its tags, categories and
 // bookmarks. The pages, the prompt and the three lists are not read with the
-// row: each is fetched through the cache the first time it is asked for, and
-// counts as fetched only when its read succeeded. A part whose read failed is
-// read again when next asked for; until then it is listed by unreadValues,
-// and a save does not write it over the stored one.
+// row, nor the summary when the whole journal is read for its lists: each is
+// fetched through the cache the first time it is asked for, and counts as
+// fetched only when its read succeeded. A part whose read failed is read
+// again when next asked for; until then it is listed by unreadValues, and a
+// save does not write it over the stored one.
 // A new entry carries id 0 until its first save gives it one.
 class KvJournal
 {
@@ -59,15 +61,19 @@ public:
     void setCategories(const QList<KvCategory *> *categories);
     void setBookmarks(const QList<KvBookmark *> *bookmarks);
     void addTagAssociation(int tagId);
-    void addTagAssociation(KvTag *tag) { m_tags.add(tag); }
+    void addTagAssociation(KvTag *tag) { details().tags.add(tag); }
     void addCategoryAssociation(int categoryId);
     void addCategoryAssociation(KvCategory *category);
     void addBookmarkAssociation(int bookmarkId);
     void addBookmarkAssociation(KvBookmark *bookmark);
     // Room for that many more links (a read of a whole link table makes each list at its size).
-    void reserveTagAssociations(qsizetype more) { m_tags.reserve(more); }
+    void reserveTagAssociations(qsizetype more) { details().tags.reserve(more); }
     void reserveCategoryAssociations(qsizetype more) { m_categories.reserve(more); }
-    void clearTagAssociations() { m_tags.clear(); }
+    void clearTagAssociations()
+    {
+        if (m_details.get())
+            details().tags.clear();
+    }
     void clearCategoryAssociations() { m_categories.clear(); }
     bool containsTagId(int tagId);
     // True for the category itself and for its direct children.
@@ -75,26 +81,36 @@ public:
     // The category names in list order, joined by ",".
     QString getCategoryString();
     // Entities that leave the cache leave the lists (null) or are replaced.
-    void substituteTags(const QHash<KvTag *, KvTag *> &by) { m_tags.substitute(by); }
+    void substituteTags(const QHash<KvTag *, KvTag *> &by)
+    {
+        if (m_details.get())
+            details().tags.substitute(by);
+    }
     void substituteCategories(const QHash<KvCategory *, KvCategory *> &by) { m_categories.substitute(by); }
-    void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by) { m_bookmarks.substitute(by); }
+    void substituteBookmarks(const QHash<KvBookmark *, KvBookmark *> &by)
+    {
+        if (m_details.get())
+            details().bookmarks.substitute(by);
+    }
 
     // ---- Retrieved flags ----
     bool contentsRetrieved() const { return m_contentsRetrieved; }
     void setContentsRetrieved(bool retrieved) { m_contentsRetrieved = retrieved; }
     bool promptRetrieved() const { return m_promptRetrieved; }
     void setPromptRetrieved(bool retrieved) { m_promptRetrieved = retrieved; }
+    bool summaryRetrieved() const { return m_summaryRetrieved; }
+    void setSummaryRetrieved(bool retrieved) { m_summaryRetrieved = retrieved; }
     // The parts whose last read failed, by name ("pages", "prompt", "tags",
     // "categories", "bookmarks"); empty when everything asked for was read.
     QStringList unreadValues() const;
-    bool tagsRetrieved() const { return m_tags.retrieved(); }
-    void setTagsRetrieved(bool retrieved) { m_tags.setRetrieved(retrieved); }
+    bool tagsRetrieved() const { return m_details.get() && m_details.get()->tags.retrieved(); }
+    void setTagsRetrieved(bool retrieved) { details().tags.setRetrieved(retrieved); }
     bool categoriesRetrieved() const { return m_categories.retrieved(); }
     void setCategoriesRetrieved(bool retrieved) { m_categories.setRetrieved(retrieved); }
-    bool bookmarksRetrieved() const { return m_bookmarks.retrieved(); }
-    void setBookmarksRetrieved(bool retrieved) { m_bookmarks.setRetrieved(retrieved); }
+    bool bookmarksRetrieved() const { return m_details.get() && m_details.get()->bookmarks.retrieved(); }
+    void setBookmarksRetrieved(bool retrieved) { details().bookmarks.setRetrieved(retrieved); }
     // The tag list as it is in memory, without loading it.
-    const QList<KvTag *> &loadedTags() const { return m_tags.items(); }
+    const QList<KvTag *> &loadedTags() const;
 
     // ---- Type and subtype ----
     void setJournalTypeId(int typeId);
@@ -110,7 +126,7 @@ public:
     // not be read stays unread all the same.
     void setPrompt(const QString &prompt)
     {
-        m_prompt = prompt;
+        details().prompt = prompt;
         if (!m_promptFailed)
             m_promptRetrieved = true;
     }
@@ -120,8 +136,15 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     const QString &getDate() const { return m_date; }
     void setDate(const QString &date) { m_date = date; }
-    QString getSummary() const { return m_summary; }
-    void setSummary(const QString &summary) { m_summary = summary; }
+    QString getSummary(); // fetched once where the row was read without it
+    // As setPrompt: a set summary is not fetched over; one whose read
+    // failed stays unread all the same.
+    void setSummary(const QString &summary)
+    {
+        m_summary = summary;
+        if (!m_summaryFailed)
+            m_summaryRetrieved = true;
+    }
     JournalSummaryType getSummaryType() const { return m_summaryType; }
     void setSummaryType(JournalSummaryType type) { m_summaryType = type; }
     bool getFavorite() const { return m_favorite; }
@@ -135,8 +158,20 @@ private:
         QString content;
     };
 
+    // The parts most entries of a large journal never have in memory: made
+    // when first written (an entry opened, a journal's tags read for a filter).
+    struct Details
+    {
+        QList<Page> pages; // grows to the highest slot used, at most ten
+        QString prompt;
+        KvLazyList<KvBookmark> bookmarks;
+        KvLazyList<KvTag> tags;
+    };
+
     void resolveTypes(int subtypeId);
     void loadContents();
+    Details &details() { return m_details.make(); }
+    const Page *pageAt(int index) const; // null for a page not made
 
     JournalSummaryType m_summaryType = JST_FIRST;
     bool m_favorite = false;
@@ -144,18 +179,17 @@ private:
     bool m_contentsFailed = false;
     bool m_promptRetrieved = false;
     bool m_promptFailed = false;
+    bool m_summaryRetrieved = true; // an entry made with its summary has it
+    bool m_summaryFailed = false;
     int m_id = 0;
     int m_idSubtype = 0;
     int m_idType = 0;
     int m_pageCount = 0;
-    QList<Page> m_pages; // grows to the highest slot used, at most ten
     QString m_date;
-    QString m_prompt;
     QString m_subtypeName;
     QString m_summary;
     QString m_title;
     QString m_typeName;
-    KvLazyList<KvBookmark> m_bookmarks;
-    KvLazyList<KvTag> m_tags;
+    HeapValue<Details> m_details;
     KvLazyList<KvCategory> m_categories;
 };

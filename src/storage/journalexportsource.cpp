@@ -14,7 +14,7 @@ JournalExportSource::JournalExportSource(KvDbBuffer &cache, const QList<int> &id
     , m_batchSize(qMax(1, batchSize))
 {
     // Look-ups by id below come from whole kinds loaded once; the entries'
-    // rows come without their pages.
+    // rows come without their pages and summaries.
     m_cache.getAllJournals();
     m_cache.getAllBookmarks();
     m_cache.getAllTags();
@@ -89,6 +89,13 @@ bool JournalExportSource::readBatch()
         if (!row.isOk())
             return false;
     }
+    {
+        RowReader row(QStringLiteral("SELECT jnl_id, jnl_summary FROM jnls WHERE jnl_id IN (%1)").arg(in), values);
+        while (row.next())
+            m_stored[row.intAt(0)].summary = KvDbBuffer::dbdecode(row.textAt(1));
+        if (!row.isOk())
+            return false;
+    }
     const auto links = [&](const char *table, const char *column, QList<int> Stored::*list) {
         RowReader row(QStringLiteral("SELECT jnl_id, %1 FROM %2 WHERE jnl_id IN (%3) ORDER BY rowid")
                           .arg(QLatin1String(column), QLatin1String(table), in),
@@ -121,7 +128,7 @@ bool JournalExportSource::next(JournalExportEntry *out)
         out->favorite = entry->getFavorite();
         out->typeName = entry->getTypeName();
         out->subtypeName = entry->getSubtypeName();
-        out->summary = entry->getSummary();
+        out->summary = entry->summaryRetrieved() ? entry->getSummary() : stored.summary;
         out->summaryType = entry->getSummaryType();
         out->prompt = entry->promptRetrieved() ? entry->getPrompt() : stored.prompt;
         if (entry->contentsRetrieved()) {

@@ -59,6 +59,7 @@ private:
     {
         QList<JournalExportEntry::Page> pages;
         QString prompt;
+        QString summary;
         QList<int> bookmarks;
         QList<int> categories;
         QList<int> tags;

@@ -16,6 +16,18 @@ KvJournal *journalFromRow(const RowReader &row)
                          row.textAt(4), row.intAt(5), row.intAt(6));
 }
 
+const char *const kListColumns = "jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, favorite";
+
+KvJournal *journalFromListRow(const RowReader &row)
+{
+    static const QString firstWords = QStringLiteral("JST_FIRST");
+    const QString summaryType = row.textIs(2, QLatin1String("JST_FIRST")) ? firstWords : row.textAt(2);
+    auto *entry =
+        new KvJournal(row.intAt(0), row.textAt(1), QString(), summaryType, row.textAt(3), row.intAt(4), row.intAt(5));
+    entry->setSummaryRetrieved(false);
+    return entry;
+}
+
 int readPages(KvJournal *entry)
 {
     RowReader row(QStringLiteral("SELECT page_content, page_order, page_title, page_description "

@@ -126,6 +126,7 @@ public:
     // cancels; false when the printer could not be used.
     bool utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers);
     QString setJournalPrompt(KvJournal *entry);
+    QString setJournalSummary(KvJournal *entry);
     bool utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName);
     // Whether a page of the entry contains the text (case-sensitive).
     bool utilSearchJournal(KvJournal *entry, const QString &text);
@@ -220,6 +221,9 @@ public:
     // Loads, in one read, the tag lists of every cached entry that has not
     // loaded its own (the entry list's tag filter asks for all of them).
     int fillTagsForAllJournals();
+    // Loads, in one read, the summary of every cached entry that has not
+    // read its own (the whole journal is read without them).
+    int fillSummariesForAllJournals();
 
     // Tag clouds and category trees
     // Sets the cloud of all tags, sized by their entry (TT_JOURNAL) or to-do

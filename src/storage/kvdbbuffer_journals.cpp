@@ -116,6 +116,7 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
     dropRetiredLinks(entry);
     entry->getPageContent(0);
     entry->getPrompt();
+    entry->getSummary();
     if (!reads.clean())
         return false;
     QList<KvTag *> newTags;
@@ -208,6 +209,19 @@ QString KvDbBuffer::setJournalPrompt(KvJournal *entry)
     const QString prompt = m_get.getJournalPrompt(entry->getId());
     entry->setPrompt(prompt);
     return prompt;
+}
+
+QString KvDbBuffer::setJournalSummary(KvJournal *entry)
+{
+    // A failed read is noted (the entry tells it from an empty summary).
+    const QString summary = m_get.getJournalSummary(entry->getId());
+    entry->setSummary(summary);
+    return summary;
+}
+
+int KvDbBuffer::fillSummariesForAllJournals()
+{
+    return m_fill.fillSummariesForJournals(m_journals.map());
 }
 
 bool KvDbBuffer::utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName)

@@ -40,6 +40,9 @@ public:
                                   const QMap<int, KvCategory *> &categories) const;
     // The same for the tag lists (tags taken from the given, loaded tag map).
     int fillTagsForJournals(const QMap<int, KvJournal *> &entries, const QMap<int, KvTag *> &tags) const;
+    // The summaries of all the entries that have not read theirs, from one
+    // read of the entry table; entries stay without when the read fails.
+    int fillSummariesForJournals(const QMap<int, KvJournal *> &entries) const;
     int fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const;
     int fillAllCategories(QMap<int, KvCategory *> &map) const;
     int fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const;

@@ -53,10 +53,10 @@ int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
     map.clear();
     // Read in table order: the map sorts by id, and following the date index
     // would visit the rows at random.
-    RowReader row(QStringLiteral("SELECT %1 FROM jnls").arg(QLatin1String(JournalRows::kColumns)));
+    RowReader row(QStringLiteral("SELECT %1 FROM jnls").arg(QLatin1String(JournalRows::kListColumns)));
     int rows = 0;
     while (row.next()) {
-        KvJournal *entry = JournalRows::journalFromRow(row);
+        KvJournal *entry = JournalRows::journalFromListRow(row);
         map.insert(map.cend(), entry->getId(), entry); // rows come in ascending id order
 
         ++rows;
@@ -132,6 +132,28 @@ int KvDbFillSql::fillTagsForJournals(const QMap<int, KvJournal *> &entries, cons
     return fillLinksForJournals<KvTag>(QStringLiteral("SELECT jnl_id, tag_id FROM jnl2tag"), entries, tags,
                                        &KvJournal::tagsRetrieved, &KvJournal::addTagAssociation,
                                        &KvJournal::reserveTagAssociations, &KvJournal::setTagsRetrieved);
+}
+
+int KvDbFillSql::fillSummariesForJournals(const QMap<int, KvJournal *> &entries) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillSummariesForJournals...";
+    const bool allRead = std::all_of(entries.cbegin(), entries.cend(),
+                                     [](const KvJournal *entry) { return !entry || entry->summaryRetrieved(); });
+    if (allRead)
+        return 0;
+    // Read first, set after: a read that fails half-way sets none.
+    QHash<int, QString> summaries;
+    RowReader row(QStringLiteral("SELECT jnl_id, jnl_summary FROM jnls"));
+    while (row.next()) {
+        const auto entry = entries.constFind(row.intAt(0));
+        if (entry != entries.cend() && *entry && !(*entry)->summaryRetrieved())
+            summaries.insert(row.intAt(0), KvDbBuffer::dbdecode(row.textAt(1)));
+    }
+    if (!row.isOk())
+        return 0;
+    for (auto it = summaries.cbegin(); it != summaries.cend(); ++it)
+        entries.value(it.key())->setSummary(it.value());
+    return int(summaries.size());
 }
 
 int KvDbFillSql::fillAllJournalTypes(QMap<int, KvTypeJournal *> &map) const

@@ -29,6 +29,7 @@ public:
     // an id below 1.
     KvJournal *getJournal(int id) const;
     QString getJournalPrompt(int id) const;
+    QString getJournalSummary(int id) const; // read back from its stored form
     KvCategory *getCategory(int id) const;
     KvCategoryType *getCategoryType(int id) const;
 

@@ -29,6 +29,12 @@ QString KvDbGetSql::getJournalPrompt(int id) const
         .toString();
 }
 
+QString KvDbGetSql::getJournalSummary(int id) const
+{
+    return KvDbBuffer::dbdecode(
+        SqlExec::scalar(QStringLiteral("SELECT jnl_summary FROM jnls WHERE jnl_id = ?"), {id}, QString()).toString());
+}
+
 KvCategory *KvDbGetSql::getCategory(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getCategory...idCat=" << id;

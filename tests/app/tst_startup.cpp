@@ -156,17 +156,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("given");
         QTest::addColumn<bool>("hardwareGl");
         QTest::addColumn<QByteArray>("flags");
-        QTest::newRow("none, no GPU") << QByteArray() << false << QByteArray("--log-level=3 --disable-gpu");
-        QTest::newRow("none, a GPU") << QByteArray() << true << QByteArray("--log-level=3");
-        QTest::newRow("the user's flags kept") << QByteArray(" --foo  --bar=1 ") << true
-                                               << QByteArray("--foo --bar=1 --log-level=3");
-        QTest::newRow("the user's log level wins") << QByteArray("--log-level=0") << false
-                                                   << QByteArray("--log-level=0 --disable-gpu");
-        QTest::newRow("not added twice") << QByteArray("--disable-gpu") << false
-                                         << QByteArray("--disable-gpu --log-level=3");
-        QTest::newRow("a longer name is another flag") << QByteArray("--disable-gpu-compositing") << false
-                                                       << QByteArray("--disable-gpu-compositing --log-level=3 "
-                                                                     "--disable-gpu");
+        // What the program adds after the log level, on every machine.
+        const auto flags = [](const char *before, const char *after = "") -> QByteArray {
+            return QByteArray(before) + " --process-per-site --no-unsandboxed-zygote" + QByteArray(after);
+        };
+        QTest::newRow("none, no GPU") << QByteArray() << false << flags("--log-level=3", " --disable-gpu");
+        QTest::newRow("none, a GPU") << QByteArray() << true << flags("--log-level=3");
+        QTest::newRow("the user's flags kept")
+            << QByteArray(" --foo  --bar=1 ") << true << flags("--foo --bar=1 --log-level=3");
+        QTest::newRow("the user's log level wins")
+            << QByteArray("--log-level=0") << false << flags("--log-level=0", " --disable-gpu");
+        QTest::newRow("not added twice")
+            << QByteArray("--disable-gpu --process-per-site") << false
+            << QByteArray("--disable-gpu --process-per-site --log-level=3 --no-unsandboxed-zygote");
+        QTest::newRow("a longer name is another flag")
+            << QByteArray("--disable-gpu-compositing") << false
+            << flags("--disable-gpu-compositing --log-level=3", " --disable-gpu");
     }
 
     void engineFlags()

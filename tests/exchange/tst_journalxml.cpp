@@ -104,8 +104,9 @@ private Q_SLOTS:
         QCOMPARE(writer.write(path, {ids.dreams, ids.plain}), 2);
         QVERIFY(writer.status().isOk());
         QVERIFY(ExchangeFixture::matchesGolden(path, QStringLiteral("journals.xml")));
-        // The pages were read for the file, not kept in the cache.
+        // The pages and summaries were read for the file, not kept in the cache.
         QVERIFY(!cache->findJournal(ids.dreams)->contentsRetrieved());
+        QVERIFY(!cache->findJournal(ids.dreams)->summaryRetrieved());
     }
 
     // The list decides the order; ids without an entry write nothing.

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QWebEngineView>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(WebEditView::FindFlags)
@@ -89,8 +91,8 @@ class TestWebEditView : public QObject
                       qRound(rect.value(QStringLiteral("y")).toDouble() * zoom));
     }
 
-private Q_SLOTS:
-    void initTestCase()
+    // The view most tests share.
+    void makeSharedView()
     {
         m_view = new WebEditView;
         m_view->resize(640, 480);
@@ -99,10 +101,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_view));
     }
 
+private Q_SLOTS:
+    void initTestCase() { makeSharedView(); }
+
     void cleanupTestCase() { delete m_view; }
 
     void init()
     {
+        if (!m_view) // a test that took it away failed
+            makeSharedView();
         m_view->setEditable(true);
         m_view->setZoomPercent(100);
     }
@@ -189,39 +196,52 @@ private Q_SLOTS:
 
     // A view made ready while the program idles is taken by the next view
     // that loads a page, and works as one made then: typing, reads, change
-    // reports and links; another is made for the view after it.
+    // reports and links. No other is made while a page view exists; one is
+    // once the last is gone.
     void takesTheSpareViewMadeWhileIdle()
     {
+        // Spares are made only while no page view exists: not the shared one either.
+        delete m_view;
+        m_view = nullptr;
         auto *keeper = new QWidget;
         WebEditView::prepareSpareViews(keeper);
         QVERIFY(!WebEditView::hasReadySpare()); // made a moment later, not in the call
         QTRY_VERIFY_WITH_TIMEOUT(WebEditView::hasReadySpare(), 30000);
 
-        WebEditView view;
-        view.resize(400, 300);
-        view.show();
-        view.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&view));
-        QVERIFY(view.loadHtml(QStringLiteral("<p>start <a id=\"l\" href=\"https://example.org/\">link</a></p>")));
+        auto view = std::make_unique<WebEditView>();
+        view->resize(400, 300);
+        view->show();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QVERIFY(view->loadHtml(QStringLiteral("<p>start <a id=\"l\" href=\"https://example.org/\">link</a></p>")));
         QVERIFY(!WebEditView::hasReadySpare());
-        QCOMPARE(view.view()->parentWidget(), &view);
-        QVERIFY(!view.view()->isHidden());
-        QVERIFY(view.scratchFilePath().startsWith(ScratchFolder::path()));
-        QVERIFY(view.url().isLocalFile());
+        QCOMPARE(view->view()->parentWidget(), view.get());
+        QVERIFY(!view->view()->isHidden());
+        QVERIFY(view->scratchFilePath().startsWith(ScratchFolder::path()));
+        QVERIFY(view->url().isLocalFile());
 
-        QSignalSpy contents(&view, &WebEditView::contentsChanged);
-        view.setFocus();
-        view.moveToStart();
-        QTest::keyClicks(view.view()->focusProxy(), QStringLiteral("typed "));
-        QVERIFY(view.toHtml().contains(QLatin1String("typed start")));
+        QSignalSpy contents(view.get(), &WebEditView::contentsChanged);
+        view->setFocus();
+        view->moveToStart();
+        QTest::keyClicks(view->view()->focusProxy(), QStringLiteral("typed "));
+        QVERIFY(view->toHtml().contains(QLatin1String("typed start")));
         QTRY_VERIFY(contents.count() > 0);
 
-        QSignalSpy links(&view, &WebEditView::linkClicked);
-        view.setEditable(false);
-        QTest::mouseClick(view.view()->focusProxy(), Qt::LeftButton, {}, centreOf(&view, QStringLiteral("l")));
+        QSignalSpy links(view.get(), &WebEditView::linkClicked);
+        view->setEditable(false);
+        QTest::mouseClick(view->view()->focusProxy(), Qt::LeftButton, {}, centreOf(view.get(), QStringLiteral("l")));
         QTRY_COMPARE(links.count(), 1);
         QCOMPARE(links.at(0).at(0).toUrl(), QUrl(QStringLiteral("https://example.org/")));
 
+        auto *second = new WebEditView;
+        second->show();
+        QVERIFY(second->loadHtml(QStringLiteral("<p>second</p>")));
+        QTest::qWait(WebEditView::kSpareDelay * 3);
+        QVERIFY(!WebEditView::hasReadySpare());
+        delete second;
+        QTest::qWait(WebEditView::kSpareDelay * 3);
+        QVERIFY(!WebEditView::hasReadySpare()); // the first view is still there
+        view.reset();
         QTRY_VERIFY_WITH_TIMEOUT(WebEditView::hasReadySpare(), 30000);
         WebEditView::dropSpareViews();
         QVERIFY(!WebEditView::hasReadySpare());
@@ -232,6 +252,7 @@ private Q_SLOTS:
         QTest::qWait(WebEditView::kSpareDelay * 3);
         QVERIFY(!WebEditView::hasReadySpare()); // none is made again
         delete keeper;
+        makeSharedView();
     }
 
     // A program that loaded a page leaves no scratch folder behind when it

@@ -32,6 +32,8 @@ QString partOf(KvJournal *entry, const QString &part)
         return entry->getPageContent(1);
     if (part == QLatin1String("prompt"))
         return entry->getPrompt();
+    if (part == QLatin1String("summary"))
+        return entry->getSummary();
     QStringList names;
     if (part == QLatin1String("tags")) {
         for (const KvTag *tag : *entry->getTags())
@@ -60,6 +62,7 @@ class TestFailedReads : public QObject
         KvJournal *entry = gpBuf->createJournalEntry();
         entry->setTitle(QStringLiteral("Stored"));
         entry->setPrompt(QStringLiteral("Stored prompt"));
+        entry->setSummary(QStringLiteral("Stored summary"));
         entry->setPage(0, QStringLiteral("one"), QString(), QStringLiteral("<p>page one</p>"));
         entry->addPage(QStringLiteral("two"), QString());
         entry->setPage(1, QStringLiteral("two"), QString(), QStringLiteral("<p>page two</p>"));
@@ -95,6 +98,7 @@ private Q_SLOTS:
         QTest::newRow("prompt") << "prompt" << "Stored prompt";
         QTest::newRow("tags") << "tags" << "stored-tag";
         QTest::newRow("categories") << "categories" << QString(); // the name of category 3
+        QTest::newRow("summary") << "summary" << "Stored summary";
         QTest::newRow("bookmarks") << "bookmarks" << "stored-bookmark";
     }
 
@@ -108,7 +112,9 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         m_cache->reopen();
         waitBriefly();
-        KvJournal *entry = gpBuf->findJournal(id); // the row as the entry list read it
+        // The row as the entry list read it (a summary only the whole journal's read leaves out).
+        KvJournal *entry =
+            part == QLatin1String("summary") ? gpBuf->getAllJournals().value(id) : gpBuf->findJournal(id);
 
         ExclusiveLock lock(m_cache->path());
         QVERIFY(lock.isHeld());

@@ -240,10 +240,13 @@ private Q_SLOTS:
                  QStringLiteral("third"));
     }
 
+    // An entry as the whole journal's read gives it (without its pages,
+    // prompt, lists and summary) keeps them all through a save.
     void linksNeverLoadedSurviveASave()
     {
         FreshCache cache;
-        KvJournal *entry = newEntry({QStringLiteral("t"), {}, QStringLiteral("prompt"), QStringLiteral("tag"), {}});
+        KvJournal *entry = newEntry(
+            {QStringLiteral("t"), QStringLiteral("the summary"), QStringLiteral("prompt"), QStringLiteral("tag"), {}});
         QVERIFY(cache->saveJournalToDB(entry));
         const int id = entry->getId();
         cache.reopen();
@@ -256,6 +259,8 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("jnl2page"), id), 2);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt")).toString(),
                  QStringLiteral("prompt"));
+        cache.reopen();
+        QCOMPARE(cache->getAllJournals().value(id)->getSummary(), QStringLiteral("the summary"));
     }
 
     void newTagIsCreatedOnceAndCached()

@@ -231,6 +231,34 @@ private Q_SLOTS:
         QCOMPARE(rowIds(*model), (QList<int>{3, 2, 1}));
     }
 
+    // An entry the cache reads again (as an opened editor has it read) is a
+    // new object with the same texts: a refresh keeps the rows, which then
+    // refer to the new object; a changed text still makes the rows again.
+    void refreshAfterAnEntryIsReadAgain()
+    {
+        FreshCache cache;
+        QVERIFY(insertEntry(1, QStringLiteral("2009-03-05 10:00:00"), QStringLiteral("b")));
+        QVERIFY(insertEntry(2, QStringLiteral("2008-01-01 10:00:00"), QStringLiteral("c")));
+        ControllerJournals controller;
+        std::unique_ptr<JournalListModel> model(controller.createModelFromDB(nullptr, -1));
+        model->sortRows(1, Qt::AscendingOrder);
+        QCOMPARE(rowIds(*model), (QList<int>{2, 1}));
+        const QString shownTitle = model->index(1, 2).data().toString();
+        KvJournal *before = model->entryAt(1);
+        KvJournal *again = cache->refreshJournalFromDB(1);
+        QVERIFY(again && again != before);
+        controller.filterModelByDate(-1, -1, -1, false, false, false);
+        QCOMPARE(model->entryAt(1), again);
+        // The row kept its own text rather than being made again.
+        QCOMPARE(model->index(1, 2).data().toString().constData(), shownTitle.constData());
+
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnls SET jnl_title = 'b2' WHERE jnl_id = 1")));
+        KvJournal *changed = cache->refreshJournalFromDB(1);
+        controller.filterModelByDate(-1, -1, -1, false, false, false);
+        QCOMPARE(rowTexts(*model, 1).value(2), QStringLiteral("b2"));
+        QCOMPARE(model->entryAt(1), changed);
+    }
+
     // ---- The date tree and the chooser tree ----
 
     void dateTree()

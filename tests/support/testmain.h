@@ -5,13 +5,16 @@
 #include <QTest>
 
 // Tests of windows run under a QApplication; data tests link no widgets and
-// run under a QGuiApplication.
+// run under a QGuiApplication, their web engine started as the program's is.
 #ifdef QT_WIDGETS_LIB
+#include "app/enginesetup.h"
 #include <QApplication>
 using MeridaneTestApplication = QApplication;
+#define MERIDANE_TEST_ENGINE_SETUP() EngineSetup::prepare()
 #else
 #include <QGuiApplication>
 using MeridaneTestApplication = QGuiApplication;
+#define MERIDANE_TEST_ENGINE_SETUP()
 #endif
 
 // Like QTEST_MAIN, but in temporary data, settings and working folders.
@@ -19,6 +22,7 @@ using MeridaneTestApplication = QGuiApplication;
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
         TestEnvironment::setUp();                                                                            \
+        MERIDANE_TEST_ENGINE_SETUP();                                                                        \
         MeridaneTestApplication app(argc, argv);                                                             \
         MeridaneTestApplication::setAttribute(Qt::AA_Use96Dpi, true);                                        \
         MeridaneTestApplication::setOrganizationName(QStringLiteral("Korvel Software"));                     \
