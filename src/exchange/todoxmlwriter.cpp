@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/tracelog.h"
 #include "exchange/exportfile.h"
+#include "exchange/foldertreexml.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
@@ -146,14 +147,7 @@ bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
         xml.textElement(QLatin1String("completion_datetime"), todo->getCompletionDate().toString(kDateTime));
     xml.startElement(QLatin1String("info"));
     xml.startElement(QLatin1String("metadata"));
-    for (const KvCategory *category : *todo->getCats()) {
-        if (!category)
-            continue;
-        xml.startElement(QLatin1String("category"));
-        xml.attribute(QLatin1String("id"), QString::number(category->getId()));
-        xml.textElement(QLatin1String("value"), category->getFullString());
-        xml.endElement();
-    }
+    FolderTreeXml::writeCategories(xml, *todo->getCats());
     for (const KvTag *tag : *todo->getTags()) {
         if (!tag)
             continue;

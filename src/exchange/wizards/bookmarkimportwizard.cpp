@@ -72,15 +72,8 @@ void WizardImportBookmarks::review()
 {
     qCDebug(lcExchange) << "In WizardImportBookmarks::review...";
     m_reader = std::make_unique<XbelReader>(*gpBuf);
-    m_state.read = WizardPages::readForReview(
-        this, m_review.get(), ImportShapes::Kind::Bookmarks,
-        [this](const ExchangeProgress &progress) {
-            m_reader->setProgress(progress);
-            const bool read = m_reader->read(m_state.path);
-            m_reader->setProgress({});
-            return read;
-        },
-        [this] { return m_reader->status(); });
+    m_state.read =
+        WizardPages::readForReview(this, m_review.get(), ImportShapes::Kind::Bookmarks, *m_reader, m_state.path);
     if (m_state.read) {
         for (KvCollectionBookmark *collection : *m_reader->library()->getCollections())
             if (collection)

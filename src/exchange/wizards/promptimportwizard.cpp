@@ -122,15 +122,8 @@ void WizardImportPrompts::review()
     m_csv.reset();
     if (m_state.xml) {
         m_xml = std::make_unique<PromptXmlReader>(*gpBuf);
-        m_state.read = WizardPages::readForReview(
-            this, m_review.get(), ImportShapes::Kind::Prompts,
-            [this](const ExchangeProgress &progress) {
-                m_xml->setProgress(progress);
-                const bool read = m_xml->read(m_state.path);
-                m_xml->setProgress({});
-                return read;
-            },
-            [this] { return m_xml->status(); });
+        m_state.read =
+            WizardPages::readForReview(this, m_review.get(), ImportShapes::Kind::Prompts, *m_xml, m_state.path);
         if (m_state.read) {
             auto *root = new QTreeWidgetItem(tree, {m_xml->library()->getName()});
             root->setIcon(0, ToolParts::resourceIcon("folder.png"));

@@ -79,15 +79,8 @@ void WizardImportRecords::review()
 {
     qCDebug(lcExchange) << "In WizardImportRecords::review...";
     m_reader = std::make_unique<RecordXmlReader>(*gpBuf);
-    m_state.read = WizardPages::readForReview(
-        this, m_review.get(), ImportShapes::Kind::Records,
-        [this](const ExchangeProgress &progress) {
-            m_reader->setProgress(progress);
-            const bool read = m_reader->read(m_state.path);
-            m_reader->setProgress({});
-            return read;
-        },
-        [this] { return m_reader->status(); });
+    m_state.read =
+        WizardPages::readForReview(this, m_review.get(), ImportShapes::Kind::Records, *m_reader, m_state.path);
     if (!m_state.read)
         return;
     // The template and its fields, kind by kind in the order read.

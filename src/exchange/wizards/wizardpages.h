@@ -44,5 +44,21 @@ WizardStep *importReviewPage(Ui::ReviewForm *ui, ImportShapes::Kind kind, const 
 bool readForReview(WizardFrame *wizard, Ui::ReviewForm *ui, ImportShapes::Kind kind,
                    const std::function<bool(const ExchangeProgress &)> &read,
                    const std::function<ExchangeStatus()> &status);
+// The same for a file reader (setProgress, read(path), status()), which
+// reports its progress while it reads.
+template<class Reader>
+bool readForReview(WizardFrame *wizard, Ui::ReviewForm *ui, ImportShapes::Kind kind, Reader &reader,
+                   const QString &path)
+{
+    return readForReview(
+        wizard, ui, kind,
+        [&](const ExchangeProgress &progress) {
+            reader.setProgress(progress);
+            const bool read = reader.read(path);
+            reader.setProgress({});
+            return read;
+        },
+        [&] { return reader.status(); });
+}
 
 } // namespace WizardPages
