@@ -11,6 +11,7 @@
 #include "model/kvlibrary.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_librarymanagerframe.h"
+#include "widgets/chosenrow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -433,8 +434,8 @@ void LibraryManagerFrame::clickedAllCategories(bool)
 void LibraryManagerFrame::changedItemSelection()
 {
     trace("changedItemSelection");
-    QTreeWidgetItem *current = ui->itemList->currentItem();
-    if (!current || !current->isSelected())
+    const QTreeWidgetItem *current = ChosenRow::item(ui->itemList);
+    if (!current)
         return;
     const int id = current->text(IdColumn).toInt();
     if (loadDetails(id))
@@ -452,8 +453,7 @@ void LibraryManagerFrame::itemDoubleClicked(const QModelIndex &)
 
 std::unique_ptr<QMenu> LibraryManagerFrame::makeItemListMenu()
 {
-    const QTreeWidgetItem *current = ui->itemList->currentItem();
-    if (!current || !current->isSelected())
+    if (!ChosenRow::item(ui->itemList))
         return nullptr;
     auto menu = std::make_unique<QMenu>(text(m_kind.listMenuTitle), this);
     menu->addAction(ToolParts::resourceIcon("/sphere_16.png"), text(m_kind.listMenuHeader));
@@ -467,8 +467,8 @@ std::unique_ptr<QMenu> LibraryManagerFrame::makeItemListMenu()
 
 std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
 {
-    const QTreeWidgetItem *current = ui->folderTree->currentItem();
-    if (!current || !current->isSelected())
+    const QTreeWidgetItem *current = ChosenRow::item(ui->folderTree);
+    if (!current)
         return nullptr;
     auto menu = std::make_unique<QMenu>(tr("Folder Menu"), this);
     menu->addAction(ToolParts::resourceIcon("/sphere_16.png"),

@@ -15,7 +15,8 @@
 //
 // The frame keeps no data but its open library and the ids it shows; items
 // are found again by id. Pending changes of the shown item are saved before
-// another item, folder or filter category is shown. Commands with nothing
+// another item, folder or filter category is shown. An item is chosen when its
+// row is current and selected (see ChosenRow). Commands with nothing
 // chosen do nothing; deletes say what goes with them and change the window
 // only when the cache reports success. A library deleted in another window is
 // noticed (when this window is activated and before every command) and the

@@ -9,6 +9,7 @@
 #include "model/kvlibrary.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_bookmarkdetails.h"
+#include "widgets/chosenrow.h"
 #include "widgets/linkopener.h"
 #include "widgets/listcategories.h"
 
@@ -227,7 +228,8 @@ void WindowBookmarks::newBookmark()
 void WindowBookmarks::deleteBookmark()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::deleteBookmark...";
-    const QTreeWidgetItem *current = itemList()->currentItem();
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No bookmark has been selected \n\n'"),
                            tr("Please select a bookmark to delete "), QMessageBox::Yes | QMessageBox::No,

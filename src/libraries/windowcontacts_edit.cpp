@@ -7,6 +7,7 @@
 #include "model/kvcontact.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_contactdetails.h"
+#include "widgets/chosenrow.h"
 
 #include <QTreeWidget>
 
@@ -58,10 +59,9 @@ void WindowContacts::newContact()
     qCDebug(lcLibraries) << "In WindowContacts::newContact...";
     const int folderId = currentFolderId();
     if (folderId <= 0) {
-        Seams::messageBox({nullptr, QMessageBox::Information, QString(),
-                           tr("No folder has been selected for this new contact \n"),
-                           tr("Please select a folder before creating a new contact"), QMessageBox::Close,
-                           QMessageBox::NoButton});
+        Seams::messageBox(
+            {nullptr, QMessageBox::Information, QString(), tr("No folder has been selected for this new contact \n"),
+             tr("Please select a folder before creating a new contact"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
     saveExistingChanges();
@@ -85,7 +85,8 @@ void WindowContacts::newContact()
 void WindowContacts::deleteContact()
 {
     qCDebug(lcLibraries) << "In WindowContacts::deleteContact...";
-    const QTreeWidgetItem *current = itemList()->currentItem();
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No contact has been selected \n\n'"),
                            tr("Please select a contact to delete "), QMessageBox::Yes | QMessageBox::No,
@@ -99,12 +100,12 @@ void WindowContacts::deleteContact()
     // Changes of another contact in the form are kept.
     if (m_currentContactId != id)
         saveExistingChanges();
-    const auto answer = Seams::messageBox(
-        {nullptr, QMessageBox::Question, QString(),
-         LibraryText::boxText(tr("Are you sure that you want to delete the contact named : \n\n'")
-                              + contact->getFullName() + QStringLiteral("' \n")),
-         tr("Note that this will PERMANENTLY DELETE THIS CONTACT from the database. "),
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const auto answer =
+        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                           LibraryText::boxText(tr("Are you sure that you want to delete the contact named : \n\n'")
+                                                + contact->getFullName() + QStringLiteral("' \n")),
+                           tr("Note that this will PERMANENTLY DELETE THIS CONTACT from the database. "),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteContact(id)) {

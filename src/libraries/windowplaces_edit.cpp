@@ -7,6 +7,7 @@
 #include "model/kvplace.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_placedetails.h"
+#include "widgets/chosenrow.h"
 
 #include <QTreeWidget>
 
@@ -60,10 +61,9 @@ void WindowPlaces::newPlace()
         return;
     const int folderId = currentFolderId();
     if (folderId <= 0) {
-        Seams::messageBox({nullptr, QMessageBox::Information, QString(),
-                           tr("No folder has been selected for this new place \n"),
-                           tr("Please select a folder before creating a new place"), QMessageBox::Close,
-                           QMessageBox::NoButton});
+        Seams::messageBox(
+            {nullptr, QMessageBox::Information, QString(), tr("No folder has been selected for this new place \n"),
+             tr("Please select a folder before creating a new place"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
     saveExistingChanges();
@@ -87,7 +87,8 @@ void WindowPlaces::newPlace()
 void WindowPlaces::deletePlace()
 {
     qCDebug(lcLibraries) << "In WindowPlaces::deletePlace...";
-    const QTreeWidgetItem *current = itemList()->currentItem();
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No place has been selected \n\n'"),
                            tr("Please select a place to delete "), QMessageBox::Yes | QMessageBox::No,

@@ -14,6 +14,7 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_windowprompts.h"
+#include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
@@ -441,7 +442,8 @@ bool WindowPrompts::savePendingPrompt(bool selectNew)
 void WindowPrompts::deletePrompt()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::deletePrompt";
-    QListWidgetItem *row = m_promptList->currentItem();
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    QListWidgetItem *row = ChosenRow::item(m_promptList);
     if (!row)
         return;
     const int id = row->data(Qt::UserRole).toInt();

@@ -9,18 +9,19 @@
 #include "records/windowmgrarchives.h"
 #include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/chosenrow.h"
 
 #include <QAction>
 
 namespace {
-const char *const LRT_NEW_REFUSAL = QT_TRANSLATE_NOOP("ListRcTemplates",
-                                                     "You will need to select a template folder before you create a "
-                                                     "record template. Your new template will then automatically be put "
-                                                     "into the selected folder when the template is created. ");
-const char *const LRT_EDIT_REFUSAL = QT_TRANSLATE_NOOP("ListRcTemplates",
-                                                      "You will need to select a template folder before you edit a "
-                                                      "record template. The template is then put into the selected "
-                                                      "folder when it is saved. ");
+const char *const LRT_NEW_REFUSAL =
+    QT_TRANSLATE_NOOP("ListRcTemplates", "You will need to select a template folder before you create a "
+                                         "record template. Your new template will then automatically be put "
+                                         "into the selected folder when the template is created. ");
+const char *const LRT_EDIT_REFUSAL =
+    QT_TRANSLATE_NOOP("ListRcTemplates", "You will need to select a template folder before you edit a "
+                                         "record template. The template is then put into the selected "
+                                         "folder when it is saved. ");
 } // namespace
 
 ListRcTemplates::ListRcTemplates(WindowMgrArchives *owner)
@@ -142,7 +143,8 @@ void ListRcTemplates::editTemplate()
 
 void ListRcTemplates::deleteTemplate()
 {
-    QListWidgetItem *item = currentItem();
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    QListWidgetItem *item = ChosenRow::item(this);
     if (!item)
         return;
     const QString name = item->text();

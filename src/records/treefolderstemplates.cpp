@@ -10,6 +10,7 @@
 #include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/chosenrow.h"
 
 #include <QAction>
 #include <QSet>
@@ -102,8 +103,8 @@ void TreeFoldersTemplates::createActions()
         {&TreeFoldersTemplates::m_addRootAction, QT_TR_NOOP("Add new root folder..."),
          QT_TR_NOOP("Add a folder to the root level (one that has no parent folder)"),
          &TreeFoldersTemplates::addRootFolder},
-        {&TreeFoldersTemplates::m_renameAction, QT_TR_NOOP("Rename folder..."), QT_TR_NOOP("Rename the selected folder"),
-         &TreeFoldersTemplates::renameFolder},
+        {&TreeFoldersTemplates::m_renameAction, QT_TR_NOOP("Rename folder..."),
+         QT_TR_NOOP("Rename the selected folder"), &TreeFoldersTemplates::renameFolder},
         {&TreeFoldersTemplates::m_addChildAction, QT_TR_NOOP("Add new child folder..."),
          QT_TR_NOOP("Add a child folder to the selected folder"), &TreeFoldersTemplates::addChildFolder},
         {&TreeFoldersTemplates::m_deleteAction, QT_TR_NOOP("Delete folder"),
@@ -132,10 +133,17 @@ void TreeFoldersTemplates::refill()
     sortItems(0, Qt::AscendingOrder);
 }
 
-RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const char *refusal, const char *reason)
+const QTreeWidgetItem *TreeFoldersTemplates::chosenItem() const
 {
-    RcTemplateFolder *folder = gpBuf ? gpBuf->getRecordTemplateFolder(folderIdOf(currentItem())) : nullptr;
-    if (!currentItem() || !folder)
+    // The tree's focus alone makes a folder current: only a selected one was chosen.
+    return ChosenRow::item(this);
+}
+
+RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const QTreeWidgetItem *item, const char *refusal,
+                                                         const char *reason)
+{
+    RcTemplateFolder *folder = item && gpBuf ? gpBuf->getRecordTemplateFolder(folderIdOf(item)) : nullptr;
+    if (!folder)
         return nullptr;
     if (folder->getSystemUse()) {
         Seams::information(nullptr, QString(), tr(refusal), tr(reason));
@@ -147,8 +155,8 @@ RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const char *refusal, co
 void TreeFoldersTemplates::addRootFolder()
 {
     QString name;
-    if (!Seams::getText(this, tr("Create a Root Level Folder"), tr("What would you like to use for the root folder name ?"),
-                        QString(), &name)
+    if (!Seams::getText(this, tr("Create a Root Level Folder"),
+                        tr("What would you like to use for the root folder name ?"), QString(), &name)
         || name.isEmpty())
         return;
     if (!gpBuf || gpBuf->createTemplateFolder(0, name, QString(), QString()) < 1) {
@@ -160,11 +168,13 @@ void TreeFoldersTemplates::addRootFolder()
 
 void TreeFoldersTemplates::addChildFolder()
 {
-    if (!currentItem())
+    const QTreeWidgetItem *chosen = chosenItem();
+    if (!chosen)
         return;
-    const QString parentName = currentItem()->text(0);
-    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Modified \n\n"),
-                                                QT_TR_NOOP("This folder is used by the system and cannot be modified."));
+    const QString parentName = chosen->text(0);
+    RcTemplateFolder *folder =
+        changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Modified \n\n"),
+                         QT_TR_NOOP("This folder is used by the system and cannot be modified."));
     if (!folder)
         return;
     QString name;
@@ -182,10 +192,11 @@ void TreeFoldersTemplates::addChildFolder()
 
 void TreeFoldersTemplates::renameFolder()
 {
-    if (!currentItem())
+    const QTreeWidgetItem *chosen = chosenItem();
+    if (!chosen)
         return;
-    const QString oldName = currentItem()->text(0);
-    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
+    const QString oldName = chosen->text(0);
+    RcTemplateFolder *folder = changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
                                                 QT_TR_NOOP("This folder is used by the system and cannot be renamed."));
     if (!folder)
         return;
@@ -203,10 +214,11 @@ void TreeFoldersTemplates::renameFolder()
 
 void TreeFoldersTemplates::deleteFolder()
 {
-    if (!currentItem())
+    const QTreeWidgetItem *chosen = chosenItem();
+    if (!chosen)
         return;
-    const QString name = currentItem()->text(0);
-    RcTemplateFolder *folder = changeableFolder(QT_TR_NOOP("Folder Cannot Be Deleted \n\n"),
+    const QString name = chosen->text(0);
+    RcTemplateFolder *folder = changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Deleted \n\n"),
                                                 QT_TR_NOOP("This folder is used by the system and cannot be deleted."));
     if (!folder)
         return;
@@ -232,9 +244,10 @@ void TreeFoldersTemplates::deleteFolder()
 
 void TreeFoldersTemplates::contextMenu(const QPoint &pos)
 {
-    if (!currentItem())
+    const QTreeWidgetItem *chosen = chosenItem();
+    if (!chosen)
         return;
-    ToolParts::execItemMenu(this, tr("Folders Menu"), currentItem()->text(0),
+    ToolParts::execItemMenu(this, tr("Folders Menu"), chosen->text(0),
                             {m_addChildAction, m_deleteAction, m_renameAction, nullptr, m_addRootAction},
                             mapToGlobal(pos));
 }

@@ -11,10 +11,11 @@ class WindowMgrArchives;
 // The tree of record template folders of the record manager and of the two
 // choosers. Column 0 shows a folder's name ("*" after a system folder's);
 // the hidden columns 1 and 2 hold its id and its parent's id. The writer adds
-// root and child folders, renames and deletes folders (system folders
-// refuse); after each change the tree refills and the root folder with the
-// lowest id becomes current. Choosing a folder tells the record manager or
-// the template chooser which folder's templates to list.
+// root folders, and child folders to the chosen folder (current and selected),
+// and renames and deletes the chosen folder (system folders refuse); after
+// each change the tree refills and the root folder with the lowest id becomes
+// current. Choosing a folder tells the record manager or the template chooser
+// which folder's templates to list.
 class TreeFoldersTemplates : public QTreeWidget
 {
     Q_OBJECT
@@ -42,9 +43,11 @@ public Q_SLOTS:
 private:
     void finishConstructor();
     void createActions();
-    // The current item's folder when it may be changed; null (after the
-    // refusal for a system folder) otherwise.
-    RcTemplateFolder *changeableFolder(const char *refusal, const char *reason);
+    // The folder item the writer chose (current and selected), or null.
+    const QTreeWidgetItem *chosenItem() const;
+    // The item's folder when it may be changed; null (after the refusal for
+    // a system folder) otherwise.
+    RcTemplateFolder *changeableFolder(const QTreeWidgetItem *item, const char *refusal, const char *reason);
 
     QAction *m_addChildAction = nullptr;
     QAction *m_addRootAction = nullptr;

@@ -6,6 +6,7 @@
 #include "records/recordparts.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/chosenrow.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -94,7 +95,8 @@ void ViewInstances::deleteInstance()
 {
     if (!selectionModel())
         return;
-    const QModelIndex current = currentIndex();
+    // The table's focus alone makes a row current: only a selected one was chosen.
+    const QModelIndex current = ChosenRow::index(this);
     if (!current.isValid()) {
         Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No record has been selected"),
                            tr("Please first select a record from the list"), QMessageBox::Close,

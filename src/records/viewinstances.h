@@ -24,8 +24,8 @@ public:
     int recordIdAt(const QModelIndex &index) const;
 
 public Q_SLOTS:
-    // Deletes the current record after a question; a delete that fails is
-    // reported and changes nothing on screen.
+    // Deletes the chosen record (current row, selected) after a question; a
+    // delete that fails is reported and changes nothing on screen.
     void deleteInstance();
     void instanceItemDoubleClicked(const QModelIndex &index);
     void instanceItemSingleClicked(const QModelIndex &index);

@@ -3,6 +3,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "todos/windowmgrtodos.h"
+#include "widgets/chosenrow.h"
 #include "widgets/filtermodels.h"
 #include "base/seams.h"
 
@@ -64,8 +65,9 @@ void ViewTodos::deleteTodo()
     qCDebug(lcTodos) << "In ViewTodos::deleteTodo...";
     if (!selectionModel() || !m_owner)
         return;
-    const QModelIndex current = selectionModel()->currentIndex();
-    if (current.row() < 0) {
+    // The list's focus alone makes a row current: only a selected one was chosen.
+    const QModelIndex current = ChosenRow::index(this);
+    if (!current.isValid()) {
         Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No To-Do has yet been selected"),
                            tr("Please first select the To-Do that you would like to delete from the list of To-Dos"),
                            QMessageBox::Close, QMessageBox::NoButton});
@@ -75,8 +77,8 @@ void ViewTodos::deleteTodo()
     const int id = model->index(current.row(), 0).data(ModelSortedList::ListIdRole).toInt();
     const int titleColumn = int(TodoBoxes::columns(m_owner->currentBox()).indexOf(TC_TITLE));
     const QString title = titleColumn < 0 ? QString() : model->index(current.row(), titleColumn).data().toString();
-    const QString text = tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + title
-                         + QStringLiteral("' \n\n");
+    const QString text =
+        tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + title + QStringLiteral("' \n\n");
     if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                         tr("Note that this will permanently delete this To-Do from the database. "))
         != QMessageBox::Yes)

@@ -5,6 +5,7 @@
 #include "freshcache.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
+#include "viewfocus.h"
 
 #include "journals/windowlinks.h"
 #include "libraries/dialoglibrarychooser.h"
@@ -16,6 +17,8 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 namespace LibraryFixture {
 
@@ -214,6 +217,23 @@ struct ChooserAnswer
     }
     bool seen() const { return modal->seen(); }
 };
+
+// A delete command of a library window, run while the item list holds a row
+// that its focus made current and nobody chose: the command warns as with
+// nothing chosen (`warning`) and `countQuery` counts as many rows as before.
+inline void checkDeleteLeavesUnchosenRow(QTreeWidget *itemList, SeamRecorder &seams,
+                                         const std::function<void()> &deleteCommand, const QString &warning,
+                                         const QString &countQuery)
+{
+    focusWithoutChoosing(itemList);
+    QVERIFY(hasUnchosenCurrentRow(itemList));
+    const int before = FreshCache::count(countQuery);
+    seams.messageAnswers.enqueue(QMessageBox::Yes); // what a hasty writer answers to any question
+    deleteCommand();
+    QCOMPARE(seams.messageTexts(), QStringList{warning});
+    QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(FreshCache::count(countQuery), before);
+}
 
 // Waits until the modal answer has run (the dialog was shown by a command
 // called from the test, so it has run when the command returns).

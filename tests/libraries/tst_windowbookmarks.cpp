@@ -222,6 +222,25 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark WHERE bookmark_id = 101")), 0);
     }
 
+    // The row the list's focus made current was not chosen: the "Delete
+    // Bookmark" command and the list's minus both leave it.
+    void deleteLeavesARowNobodyChose_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("menu") << "&Delete Bookmark...";
+        QTest::newRow("list minus") << "Delete the selected bookmark or folder";
+    }
+    void deleteLeavesARowNobodyChose()
+    {
+        QFETCH(QString, command);
+        QAction *deleteAction = action(m_window, command);
+        QVERIFY(deleteAction);
+        checkDeleteLeavesUnchosenRow(
+            items(), *m_seams, [deleteAction] { deleteAction->trigger(); },
+            QStringLiteral("No bookmark has been selected \n\n'"), QStringLiteral("SELECT COUNT(*) FROM bookmarks"));
+        QVERIFY(nameLine()->text().isEmpty());
+    }
+
     // Closing with changed details asks, as the entry editor does.
     void closingAsksAboutChanges_data()
     {

@@ -266,8 +266,9 @@ private Q_SLOTS:
         // Typing replaces the name; it is stored when the writer moves on.
         QTest::keyClicks(first, QStringLiteral("Dee"));
         chooseContact(103);
-        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT first_name FROM contacts WHERE contact_id = 104")).toString(),
-                 QStringLiteral("Dee"));
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT first_name FROM contacts WHERE contact_id = 104")).toString(),
+            QStringLiteral("Dee"));
     }
 
     // With only favourites listed, a new contact is not in the list but is
@@ -335,6 +336,14 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
         QCOMPARE(contactCount(), 3);
+    }
+
+    // The row the list's focus made current was not chosen.
+    void deleteLeavesARowNobodyChose()
+    {
+        checkDeleteLeavesUnchosenRow(
+            items(), *m_seams, [this] { m_window->deleteContact(); },
+            QStringLiteral("No contact has been selected \n\n'"), QStringLiteral("SELECT COUNT(*) FROM contacts"));
     }
 
     // Closing stores the open library as the start-up one and lowers the

@@ -223,6 +223,14 @@ private Q_SLOTS:
         QCOMPARE(placeCount(), 3);
     }
 
+    // The row the list's focus made current was not chosen.
+    void deleteLeavesARowNobodyChose()
+    {
+        checkDeleteLeavesUnchosenRow(
+            items(), *m_seams, [this] { m_window->deletePlace(); }, QStringLiteral("No place has been selected \n\n'"),
+            QStringLiteral("SELECT COUNT(*) FROM places"));
+    }
+
     void journalManagerOpensAPlaceManagerEveryTime()
     {
         auto *journals = new WindowMgrJournals(nullptr, false);

@@ -340,6 +340,20 @@ private Q_SLOTS:
         QCOMPARE(m_window->currentPromptId(), 203);
     }
 
+    // The row the list's focus made current was not chosen: deleting leaves
+    // it, as with no row at all, without a word.
+    void deleteLeavesARowNobodyChose()
+    {
+        focusWithoutChoosing(prompts());
+        QVERIFY(hasUnchosenCurrentRow(prompts()));
+        const int before = promptCount();
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePrompt");
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(promptCount(), before);
+        QCOMPARE(prompts()->count(), 3);
+    }
+
     void deleteLibraryNeverOffersTheOpenOne()
     {
         QVERIFY(gpBuf->createPromptLibrary(QStringLiteral("Spare"), QString()));

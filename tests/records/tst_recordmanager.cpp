@@ -6,6 +6,7 @@
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "records/controllerinstances.h"
 #include "records/dialogselecttemplatefolder.h"
@@ -141,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(manager->statusBar()->currentMessage(), QStringLiteral("Ready"));
         QCOMPARE(hint(manager, "templatesHint"),
                  QStringLiteral("<font size='small'>Select a template folder to see the templates</font>"));
-        QCOMPARE(hint(manager, "recordsHint"), QStringLiteral("<font size='small'>Select a template to see records</font>"));
+        QCOMPARE(hint(manager, "recordsHint"),
+                 QStringLiteral("<font size='small'>Select a template to see records</font>"));
         QCOMPARE(manager->templateList()->count(), 0);
         QCOMPARE(manager->recordsProxy()->rowCount(), 0);
         QVERIFY(!manager->findChild<QWidget *>(QStringLiteral("selectBar"))->isVisibleTo(manager));
@@ -185,8 +187,8 @@ private Q_SLOTS:
         WindowMgrArchives *manager = openOn(day);
         QCOMPARE(manager->currentTemplateId(), day->getId());
         QCOMPARE(hint(manager, "recordsHint"), QStringLiteral("<font size='small'>Records for <b>Day</b> </font>"));
-        QCOMPARE(headers(manager), QStringList({"Notes", "When", "Note", "Mood", "Weight", "Steps", "Pace", "Entry",
-                                                "Site", "About"}));
+        QCOMPARE(headers(manager),
+                 QStringList({"Notes", "When", "Note", "Mood", "Weight", "Steps", "Pace", "Entry", "Site", "About"}));
         QCOMPARE(column(manager, 0), QStringList{"first"});
         QCOMPARE(column(manager, 1), QStringList{"2021-05-06 12:00:00"}); // a date only, with its time
         QCOMPARE(column(manager, 2), QStringList{"note 1"});
@@ -330,7 +332,8 @@ private Q_SLOTS:
         clickRecord(manager, a->getId());
         seams.messageAnswers.enqueue(QMessageBox::No);
         manager->deleteInstance();
-        QCOMPARE(seams.messages.last().text, QStringLiteral("Are you sure that you want to delete the record of : \n\n'A' \n\n"));
+        QCOMPARE(seams.messages.last().text,
+                 QStringLiteral("Are you sure that you want to delete the record of : \n\n'A' \n\n"));
         QCOMPARE(column(manager), QStringList({"A", "B"}));
 
         // A journal that refuses to be written: the record, its row and the form stay.
@@ -348,6 +351,22 @@ private Q_SLOTS:
         QCOMPARE(column(manager), QStringList{"B"});
         QVERIFY(!manager->recordForm()->shownRecord());
         QCOMPARE(manager->recordForm()->table()->rowCount(), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
+    }
+
+    // The table's focus makes its first row current; nobody chose that
+    // record, so deleting asks for a choice and deletes nothing.
+    void deletingLeavesARecordNobodyChose()
+    {
+        QVERIFY(newRecord(m_day, QStringLiteral("A")));
+        WindowMgrArchives *manager = openOn(m_day);
+        focusWithoutChoosing(manager->recordsView());
+        QVERIFY(hasUnchosenCurrentRow(manager->recordsView()));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No record has been selected"});
+        QCOMPARE(column(manager), QStringList{"A"});
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
     }
 
@@ -452,7 +471,8 @@ private Q_SLOTS:
         chooser->folderTree()->setCurrentItem(folderItem(chooser->folderTree(), kMyTemplates));
         chooser->templateList()->setCurrentItem(templateItem(chooser->templateList(), m_day->getId()));
         clickRecord(chooser, target->getId());
-        QCOMPARE(chooser->findChild<QLineEdit *>(QStringLiteral("selectedRecordLine"))->text(), QStringLiteral("target"));
+        QCOMPARE(chooser->findChild<QLineEdit *>(QStringLiteral("selectedRecordLine"))->text(),
+                 QStringLiteral("target"));
         add->click();
         QVERIFY(!chooser->isVisible());
         QVERIFY(form->hasChanges());

@@ -7,6 +7,7 @@
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "exchange/recordxmlwriter.h"
 #include "exchange/wizards/exportwizard.h"
@@ -137,7 +138,8 @@ private Q_SLOTS:
         tree->setCurrentItem(itemNamed(tree, QStringLiteral("My Templates")));
         seams.textAnswers << QStringLiteral("Health");
         tree->addChildFolder();
-        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Create a Child Folder for the Folder of 'My Templates'"));
+        QCOMPARE(seams.textRequests.last().title,
+                 QStringLiteral("Create a Child Folder for the Folder of 'My Templates'"));
         QCOMPARE(outline(tree), QStringList({"   ", "My Templates", "  Health"}));
 
         tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
@@ -155,9 +157,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("child") << "child" << "Folder Cannot Be Modified \n\n";
-        QTest::newRow("rename") << "rename" << "Folder Cannot Be Renamed \n\n";
-        QTest::newRow("delete") << "delete" << "Folder Cannot Be Deleted \n\n";
+        QTest::newRow("child") << "child"
+                               << "Folder Cannot Be Modified \n\n";
+        QTest::newRow("rename") << "rename"
+                                << "Folder Cannot Be Renamed \n\n";
+        QTest::newRow("delete") << "delete"
+                                << "Folder Cannot Be Deleted \n\n";
     }
 
     void systemFoldersRefuseChanges()
@@ -187,8 +192,8 @@ private Q_SLOTS:
         const int health = folder(kMyTemplates, QStringLiteral("Health"));
         const int sleep = folder(health, QStringLiteral("Sleep"));
         RcTemplate *day = dayTemplate(health);
-        RcTemplate *night = makeTemplate(QStringLiteral("Night"), {{RCE_STRING, QStringLiteral("Dream"), QString()}},
-                                         sleep);
+        RcTemplate *night =
+            makeTemplate(QStringLiteral("Night"), {{RCE_STRING, QStringLiteral("Dream"), QString()}}, sleep);
         QVERIFY(day && night);
         for (int i = 0; i < 3; ++i)
             QVERIFY(newRecord(day, QStringLiteral("day %1").arg(i)));
@@ -227,6 +232,38 @@ private Q_SLOTS:
         QCOMPARE(outline(tree), QStringList{"My Templates"});
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 0);
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+    }
+
+    // Until the writer picks a folder none is chosen, though the tree's
+    // focus makes its first folder current: the folder commands leave it.
+    void aFolderNobodyChoseIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("child") << "child";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void aFolderNobodyChoseIsLeftAlone()
+    {
+        QFETCH(QString, operation);
+        QVERIFY(dayTemplate());
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        focusWithoutChoosing(tree);
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        SeamRecorder seams;
+        seams.textAnswers << QStringLiteral("Typed");
+        seams.messageAnswers << QMessageBox::Yes;
+        if (operation == QLatin1String("child"))
+            tree->addChildFolder();
+        else if (operation == QLatin1String("rename"))
+            tree->renameFolder();
+        else
+            manager->deleteFolder();
+        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.textRequests.isEmpty());
+        QCOMPARE(outline(tree), QStringList{"My Templates"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 1);
     }
 
     void theTemplateListCreatesEditsAndDeletesInItsFolder()
@@ -275,6 +312,25 @@ private Q_SLOTS:
         QCOMPARE(texts(list), QStringList{"Walk"});
     }
 
+    // The list's focus makes its first template current; nobody chose it,
+    // so deleting leaves it and its records.
+    void deletingLeavesATemplateNobodyChose()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day && newRecord(day, QStringLiteral("one")));
+        WindowMgrArchives *manager = openManager();
+        manager->folderTree()->setCurrentItem(itemNamed(manager->folderTree(), QStringLiteral("My Templates")));
+        ListRcTemplates *list = manager->templateList();
+        focusWithoutChoosing(list);
+        QVERIFY(hasUnchosenCurrentRow(list));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        manager->deleteTemplate();
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(texts(list), QStringList{"Day"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
+    }
+
     void aListWithoutAFolderRefusesNewAndEdit()
     {
         RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {});
@@ -297,10 +353,10 @@ private Q_SLOTS:
     void theTemplateChooserFiltersAndHandsBackAnId()
     {
         RcTemplate *day = dayTemplate(); // a date and numbers
-        RcTemplate *diary = makeTemplate(QStringLiteral("Diary"), {{RCE_DATETIME, QStringLiteral("On"),
-                                                                     QStringLiteral("RCD_DATETIME")}});
-        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {{RCE_NUMBER, QStringLiteral("Steps"),
-                                                                  QStringLiteral("RCN_INTEGER")}});
+        RcTemplate *diary = makeTemplate(QStringLiteral("Diary"),
+                                         {{RCE_DATETIME, QStringLiteral("On"), QStringLiteral("RCD_DATETIME")}});
+        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"),
+                                        {{RCE_NUMBER, QStringLiteral("Steps"), QStringLiteral("RCN_INTEGER")}});
         const int sub = folder(kMyTemplates, QStringLiteral("Sub"));
         QVERIFY(day && diary && walk);
 

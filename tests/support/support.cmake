@@ -28,6 +28,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/testmaster.cpp ${_support}/testmaster.h
+  ${_support}/viewfocus.h
   ${_support}/widgetfinder.h)
 set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
 target_link_libraries(meridane_testsupport PUBLIC meridane_testsupport_data meridane_gui)

@@ -7,6 +7,7 @@
 #include "testenvironment.h"
 #include "testmain.h"
 #include "todofixture.h"
+#include "viewfocus.h"
 
 #include "journals/dialogtreecategories.h"
 #include "journals/windowlinks.h"
@@ -462,6 +463,22 @@ private Q_SLOTS:
         QVERIFY(!gpBuf->getTodoItem(3));
         QCOMPARE(m->currentTodoId(), -1);
         QVERIFY(shownTitles(m.get()).isEmpty());
+    }
+
+    // The list's focus makes its first row current; nobody chose that to-do,
+    // so deleting asks for a choice and deletes nothing.
+    void deletingLeavesATodoNobodyChose()
+    {
+        Manager m;
+        SeamRecorder seams;
+        m.press("allTodosButton");
+        focusWithoutChoosing(m->todoList());
+        QVERIFY(hasUnchosenCurrentRow(m->todoList()));
+        const int before = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos"));
+        seams.messageAnswers << QMessageBox::Yes;
+        m->todoList()->deleteTodo();
+        QCOMPARE(seams.messageTexts(), QStringList{"No To-Do has yet been selected"});
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos")), before);
     }
 
     // ---- Commands ----
