@@ -1,6 +1,7 @@
 #include "exchange/recordxmlreader.h"
 #include "base/tracelog.h"
 #include "exchange/xmlreading.h"
+#include "model/rclabeltie.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
@@ -125,7 +126,7 @@ void RecordXmlReader::readValue(XmlReading &xml, RcTemplateInstance *record, Set
 {
     auto value = std::make_shared<V>();
     m_owned.push_back(value);
-    m_valuePlaces.push_back({value.get(), V::kKind, xml.lineNumber(), xml.columnNumber()});
+    m_valuePlaces.push_back({value.get(), record, V::kKind, xml.lineNumber(), xml.columnNumber()});
     if constexpr (std::is_same_v<V, RcValueDate>)
         value->setDatetimeValue(QString()); // no date until the file gives one
     xml.forEachChild([&](QStringView name) {
@@ -162,41 +163,55 @@ void RecordXmlReader::readRecord(XmlReading &xml, RcTemplateInstance *record)
     });
 }
 
-namespace {
-template<class M>
-M *fieldLabelled(RcTemplate &tmpl, const QString &label)
-{
-    for (M *field : *tmpl.componentList<M>()) {
-        if (field && field->getLabel() == label)
-            return field;
-    }
-    return nullptr;
-}
-} // namespace
-
 void RecordXmlReader::checkValues(XmlReading &xml)
 {
     // Once the template is read whole: its fields may follow the records.
+    // The store ties the values to the fields by the same rule.
+    RcLabelTie<RcMetaDate> dates(*m_template->getDateComponentList());
+    RcLabelTie<RcMetaNumber> numbers(*m_template->getNumberComponentList());
+    RcLabelTie<RcMetaString> texts(*m_template->getStringComponentList());
+    const RcTemplateInstance *record = nullptr;
     for (const ValuePlace &place : std::as_const(m_valuePlaces)) {
+        if (place.record != record) {
+            record = place.record;
+            dates.nextRecord();
+            numbers.nextRecord();
+            texts.nextRecord();
+        }
         const QString label = place.value->getLabel();
         QString fault;
         if (place.kind == RcValueDate::kKind) {
-            if (!fieldLabelled<RcMetaDate>(*m_template, label))
-                fault = tr("The date value names the field \"%1\", which the template has no date field of.");
+            if (dates.take(label))
+                continue;
+            fault = dates.fieldsLabelled(label) > 0
+                        ? tr("The record holds more date values named \"%1\" than the template has date fields of "
+                             "that name.")
+                        : tr("The date value names the field \"%1\", which the template has no date field of.");
         } else if (place.kind == RcValueString::kKind) {
-            if (!fieldLabelled<RcMetaString>(*m_template, label))
-                fault = tr("The text value names the field \"%1\", which the template has no text field of.");
-        } else if (const RcMetaNumber *field = fieldLabelled<RcMetaNumber>(*m_template, label)) {
+            if (texts.take(label))
+                continue;
+            fault = texts.fieldsLabelled(label) > 0
+                        ? tr("The record holds more text values named \"%1\" than the template has text fields of "
+                             "that name.")
+                        : tr("The text value names the field \"%1\", which the template has no text field of.");
+        } else if (const RcMetaNumber *field = numbers.take(label)) {
             const QString text = static_cast<RcValueNumber *>(place.value)->getValueAsString();
-            if (!RcMetaNumber::isNumberText(text, field->getNumberType()))
-                fault = tr("The value \"%2\" of the number field \"%1\" is not a number.").arg(label, text);
-        } else {
-            fault = tr("The number value names the field \"%1\", which the template has no number field of.");
-        }
-        if (!fault.isEmpty()) {
-            xml.refuseAt(ExchangeStatus::WrongFormat, fault.arg(label), place.line, place.column);
+            if (RcMetaNumber::isNumberText(text, field->getNumberType()))
+                continue;
+            // Filled at once: the file's text must not fill a placeholder.
+            xml.refuseAt(ExchangeStatus::WrongFormat,
+                         tr("The value \"%2\" of the number field \"%1\" is not a number.").arg(label, text),
+                         place.line, place.column);
             return;
+        } else {
+            fault = numbers.fieldsLabelled(label) > 0
+                        ? tr("The record holds more number values named \"%1\" than the template has number "
+                             "fields of that name.")
+                        : tr("The number value names the field \"%1\", which the template has no number field "
+                             "of.");
         }
+        xml.refuseAt(ExchangeStatus::WrongFormat, fault.arg(label), place.line, place.column);
+        return;
     }
 }
 

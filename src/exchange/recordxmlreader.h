@@ -26,10 +26,14 @@ class XmlReading;
 // to, which names nothing reliably in another journal: they are passed
 // over. Reading stores nothing.
 //
+// Values are tied to fields by label alone, as the store ties them
+// (RcLabelTie): the n-th value of a record with a label belongs to the n-th
+// field of its kind with that label.
+//
 // A file is taken whole or not at all: one that is not well-formed to its
 // end is refused with the line and column where reading stopped, and so is
 // one that holds a second template, a second date field (a template has at
-// most one), a value whose label names no field of its kind, or a number
+// most one), a value with no field of its kind to belong to, or a number
 // value that is not a number of its field's kind, at the place of each.
 class RecordXmlReader
 {
@@ -88,6 +92,7 @@ private:
     struct ValuePlace
     {
         RcValueComponent *value;
+        const RcTemplateInstance *record;
         int kind;
         qint64 line;
         qint64 column;

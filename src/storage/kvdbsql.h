@@ -12,6 +12,8 @@
 
 struct LibraryDeletion;
 struct LibraryTables;
+template<class M>
+class RcLabelTie;
 
 // Writes the journal database: inserts (ids by the largest-plus-one rule),
 // updates, link-table rewrites and delete cascades. Every value is bound.
@@ -158,8 +160,8 @@ private:
     // The shape the four kinds share, driven by their tables.
     static int insertLibraryRow(const LibraryTables &tables, const KvLibrary *library);
     static int saveLibraryRow(const LibraryTables &tables, KvLibrary *library);
-    static int createCollectionRow(const LibraryTables &tables, int parentId, int libraryId,
-                                   const QStringList &columns, const QVariantList &values);
+    static int createCollectionRow(const LibraryTables &tables, int parentId, int libraryId, const QStringList &columns,
+                                   const QVariantList &values);
     static bool renameCollectionRow(const LibraryTables &tables, int id, const QString &name,
                                     const QString *description);
     static int createItemRow(const LibraryTables &tables, int collectionId, const QStringList &columns,
@@ -167,20 +169,19 @@ private:
     static bool deleteItemRows(const LibraryTables &tables, int id);
     static bool deleteCollectionTree(const LibraryTables &tables, int id, LibraryDeletion *deleted);
     static bool deleteLibraryRows(const LibraryTables &tables, int id, LibraryDeletion *deleted);
-    static bool rewriteLinks(const QString &table, const QString &ownerColumn, int ownerId,
-                             const QString &itemColumn, const QList<int> &itemIds);
+    static bool rewriteLinks(const QString &table, const QString &ownerColumn, int ownerId, const QString &itemColumn,
+                             const QList<int> &itemIds);
     static bool saveSlot(const char *table, const QString &source, int ownerId, const QString &type,
                          const QString &value, bool *ran);
     static bool storeAddress(KvAddress *address);
     // The phone and e-mail slots and the bookmark and category links of a
     // contact or place.
-    static bool saveSlotsAndLinks(const LibraryTables &tables, int id, const QString phones[3],
-                                  const QString emails[3], const QList<int> &bookmarks, const QList<int> &categories);
+    static bool saveSlotsAndLinks(const LibraryTables &tables, int id, const QString phones[3], const QString emails[3],
+                                  const QList<int> &bookmarks, const QList<int> &categories);
     // Both addresses of a contact, kept so that ascending ids give their slots.
     static bool saveContactAddresses(KvContact *contact);
 
 public:
-
     // ---- To-dos, projects and schedules ----
     // Inserts a new to-do under the next id and writes the id into it (the
     // schedule is not stored here); false, the to-do unchanged, on failure.
@@ -255,7 +256,8 @@ public:
     // Records and values. The save inserts a new record (id 0 or below) with
     // a fresh value per field of its template (number, text, date,
     // reference), or with its own values matched to the template's fields
-    // by label when imported (date, number, reference, text); or updates a
+    // by label when imported (date, number, reference, text; the n-th value
+    // with a label to the n-th field of its kind with it); or updates a
     // stored record and its values (number, date, text, reference), creating
     // the new ones. Returns the record's id, 0 for null, -1 on failure.
     int saveRcTemplateInstance(RcTemplateInstance *record, bool imported);
@@ -273,8 +275,9 @@ public:
     bool saveRcValueNumber(RcValueNumber *value);
     bool saveRcValueReference(RcValueReference *value);
     bool saveRcValueString(RcValueString *value);
-    // Gives the value the id of the template's last field of its kind whose
-    // label equals the value's (exactly); false when none does.
+    // Gives the value the id of the template's first field of its kind whose
+    // label equals the value's (exactly), as for the first value of a record
+    // with that label; false when none does.
     bool utilSetMetaId(RcValueDate *value, RcTemplate *tmpl);
     bool utilSetMetaId(RcValueNumber *value, RcTemplate *tmpl);
     bool utilSetMetaId(RcValueReference *value, RcTemplate *tmpl);
@@ -304,7 +307,9 @@ private:
     template<class V>
     bool saveValue(V *value);
     template<class V>
-    bool matchValue(V *value, RcTemplate *tmpl);
+    bool matchValue(V *value, RcLabelTie<typename V::FieldClass> &tie);
+    template<class V>
+    bool matchLoneValue(V *value, RcTemplate *tmpl);
     template<class V>
     bool saveValuesOf(RcTemplateInstance *record, bool matchFields, RcTemplate *tmpl);
     template<class M>

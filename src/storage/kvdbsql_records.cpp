@@ -1,3 +1,4 @@
+#include "model/rclabeltie.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rctemplatefolder.h"
@@ -382,8 +383,7 @@ int KvDbSql::saveRcTemplate(RcTemplate *tmpl)
     }
     // Fields in the order number, date, text, reference.
     if (!saveFieldsOf<RcMetaNumber>(tmpl, isNew) || !saveFieldsOf<RcMetaDate>(tmpl, isNew)
-        || !saveFieldsOf<RcMetaString>(tmpl, isNew) || !saveFieldsOf<RcMetaReference>(tmpl, isNew)
-        || !tx.commit())
+        || !saveFieldsOf<RcMetaString>(tmpl, isNew) || !saveFieldsOf<RcMetaReference>(tmpl, isNew) || !tx.commit())
         return -1;
     restore.done();
     return tmpl->getId();
@@ -483,9 +483,9 @@ bool KvDbSql::deleteRcMetaComponent(RceComponentType kind, int id, RcDeletion *d
     if (const RcKinds::Tables *t = RcKinds::tablesOf(kind)) {
         // The values records hold for the field go with it, with their links.
         QList<int> values;
-        const QString valuesOfField = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                          .arg(QLatin1String(t->valueKey), QLatin1String(t->valueTable),
-                                               QLatin1String(t->valueField));
+        const QString valuesOfField =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(QLatin1String(t->valueKey), QLatin1String(t->valueTable), QLatin1String(t->valueField));
         if (!deleteById(t->fieldTable, t->fieldKey, id) || !readIds(valuesOfField, {id}, &values)
             || !SqlExec::exec(QStringLiteral("DELETE FROM rc_templateinstance2component "
                                              "WHERE component_type = ? AND vcid IN (%1)")
@@ -496,8 +496,7 @@ bool KvDbSql::deleteRcMetaComponent(RceComponentType kind, int id, RcDeletion *d
         gone.fields[kind].append(id);
         gone.values[kind] = values;
     }
-    if (!exec("DELETE FROM rc_template2component WHERE mcid = ? AND component_type = ?",
-              {id, RcCodes::linkText(kind)})
+    if (!exec("DELETE FROM rc_template2component WHERE mcid = ? AND component_type = ?", {id, RcCodes::linkText(kind)})
         || !tx.commit())
         return false;
     if (deleted)
@@ -552,8 +551,7 @@ bool KvDbSql::deleteRcTemplateFromFolder(RcTemplate *tmpl, RcTemplateFolder *fol
     return exec("DELETE FROM rc_template2group WHERE tid = ? AND group_id = ?", {tmpl->getId(), folder->getId()});
 }
 
-int KvDbSql::createTemplateFolder(int parentId, const QString &name, const QString &description,
-                                  const QString &image)
+int KvDbSql::createTemplateFolder(int parentId, const QString &name, const QString &description, const QString &image)
 {
     qCDebug(lcStorage) << "In KvDbSql::createTemplateFolder...";
     return insertWithNextId(QStringLiteral("collection_rctemplate"), QStringLiteral("coll_id"),
@@ -647,24 +645,23 @@ bool KvDbSql::saveValue(V *value)
 }
 
 template<class V>
-bool KvDbSql::matchValue(V *value, RcTemplate *tmpl)
+bool KvDbSql::matchValue(V *value, RcLabelTie<typename V::FieldClass> &tie)
 {
-    if (!value || !tmpl)
+    if (!value)
         return false;
-    bool matched = false;
-    for (auto *field : *tmpl->componentList<typename V::FieldClass>()) {
-        // Every field is visited: of equal labels, the last one wins.
-        if (field && field->getLabel() == value->getLabel()) {
-            value->setMetaComponent(field->getId(), V::kKind);
-            matched = true;
-        }
-    }
-    return matched;
+    auto *field = tie.take(value->getLabel());
+    if (field)
+        value->setMetaComponent(field->getId(), V::kKind);
+    return field;
 }
 
 template<class V>
 bool KvDbSql::saveValuesOf(RcTemplateInstance *record, bool matchFields, RcTemplate *tmpl)
 {
+    using Fields = QList<typename V::FieldClass *>;
+    // The same tie by label as the reader checked the file with.
+    RcLabelTie<typename V::FieldClass> tie(matchFields && tmpl ? *tmpl->componentList<typename V::FieldClass>()
+                                                               : Fields());
     const QList<V *> values = *record->valueList<V>();
     for (V *value : values) {
         if (!value)
@@ -675,7 +672,7 @@ bool KvDbSql::saveValuesOf(RcTemplateInstance *record, bool matchFields, RcTempl
             continue;
         }
         if (matchFields)
-            matchValue(value, tmpl);
+            matchValue(value, tie);
         if (value->getComponentType() != V::kKind)
             continue;
         const int id = createValue(value);
@@ -743,24 +740,33 @@ bool KvDbSql::saveRcValueString(RcValueString *value)
     return saveValue(value);
 }
 
+template<class V>
+bool KvDbSql::matchLoneValue(V *value, RcTemplate *tmpl)
+{
+    if (!value || !tmpl)
+        return false;
+    RcLabelTie<typename V::FieldClass> tie(*tmpl->componentList<typename V::FieldClass>());
+    return matchValue(value, tie);
+}
+
 bool KvDbSql::utilSetMetaId(RcValueDate *value, RcTemplate *tmpl)
 {
-    return matchValue(value, tmpl);
+    return matchLoneValue(value, tmpl);
 }
 
 bool KvDbSql::utilSetMetaId(RcValueNumber *value, RcTemplate *tmpl)
 {
-    return matchValue(value, tmpl);
+    return matchLoneValue(value, tmpl);
 }
 
 bool KvDbSql::utilSetMetaId(RcValueReference *value, RcTemplate *tmpl)
 {
-    return matchValue(value, tmpl);
+    return matchLoneValue(value, tmpl);
 }
 
 bool KvDbSql::utilSetMetaId(RcValueString *value, RcTemplate *tmpl)
 {
-    return matchValue(value, tmpl);
+    return matchLoneValue(value, tmpl);
 }
 
 int KvDbSql::saveRcTemplateInstance(RcTemplateInstance *record, bool imported)
@@ -775,7 +781,8 @@ int KvDbSql::saveRcTemplateInstance(RcTemplateInstance *record, bool imported)
     if (record->getId() > 0) {
         if (!exec("UPDATE rctemplate_instance SET notes = ?, tid = ? WHERE tiid = ?",
                   {text(record->getNotes()), record->getTemplateId(), record->getId()})
-            || !saveValuesOf<RcValueNumber>(record, false, nullptr) || !saveValuesOf<RcValueDate>(record, false, nullptr)
+            || !saveValuesOf<RcValueNumber>(record, false, nullptr)
+            || !saveValuesOf<RcValueDate>(record, false, nullptr)
             || !saveValuesOf<RcValueString>(record, false, nullptr)
             || !saveValuesOf<RcValueReference>(record, false, nullptr))
             return -1;
@@ -843,11 +850,11 @@ bool KvDbSql::deleteRcTemplateInstance(int id, RcDeletion *deleted)
 
 int KvDbSql::insertUnit(RcMetaUnit *unit)
 {
-    return insertWithNextId(QStringLiteral("rcmeta_units"), QStringLiteral("unit_id"),
-                            {{QStringLiteral("INSERT INTO rcmeta_units (unit_id, unit_name, unit_desc, group_id, "
-                                             "display_weight) VALUES (?, ?, ?, ?, ?)"),
-                              {text(unit->getName()), text(unit->getDescription()), unit->getGroupId(),
-                               unit->getDisplayWeight()}}});
+    return insertWithNextId(
+        QStringLiteral("rcmeta_units"), QStringLiteral("unit_id"),
+        {{QStringLiteral("INSERT INTO rcmeta_units (unit_id, unit_name, unit_desc, group_id, "
+                         "display_weight) VALUES (?, ?, ?, ?, ?)"),
+          {text(unit->getName()), text(unit->getDescription()), unit->getGroupId(), unit->getDisplayWeight()}}});
 }
 
 int KvDbSql::createRcMetaUnit(RcMetaUnit *unit)
@@ -922,8 +929,9 @@ bool KvDbSql::deleteRcMetaUnitGroup(int id, RcDeletion *deleted)
         || !exec("UPDATE rcmeta_number SET unit_id_default = -1 "
                  "WHERE unit_id_default IN (SELECT unit_id FROM rcmeta_units WHERE group_id = ?)",
                  {id})
-        || !exec("UPDATE rcvalue_number SET muid = -1 WHERE muid IN (SELECT unit_id FROM rcmeta_units WHERE group_id = ?)",
-                 {id})
+        || !exec(
+            "UPDATE rcvalue_number SET muid = -1 WHERE muid IN (SELECT unit_id FROM rcmeta_units WHERE group_id = ?)",
+            {id})
         || !exec("DELETE FROM rcmeta_units WHERE group_id = ?", {id}) || !tx.commit())
         return false;
     if (deleted) {

@@ -43,12 +43,11 @@ V *first(RcTemplateInstance *record)
 // and one made at the fixed "now" 2012-06-07 08:09:10.
 int fillRecords(FreshCache &cache)
 {
-    auto *tmpl = new RcTemplate(-1, QStringLiteral("Weight & <mood>"), QStringLiteral("Daily \"numbers\""), QString(),
-                                false);
+    auto *tmpl =
+        new RcTemplate(-1, QStringLiteral("Weight & <mood>"), QStringLiteral("Daily \"numbers\""), QString(), false);
     field<RcMetaDate>(tmpl, QStringLiteral("When"), QStringLiteral("date & time"), 1, QStringLiteral("RCD_DATETIME"));
     field<RcMetaNumber>(tmpl, QStringLiteral("Weight"), QStringLiteral("kg <bare>"), 1, QStringLiteral("RCE_SINGLE"),
-                        QStringLiteral("RCN_DECIMAL"), QStringLiteral("RCG_TEXT"), QString(), 0, 0, 1, 2, false,
-                        false);
+                        QStringLiteral("RCN_DECIMAL"), QStringLiteral("RCG_TEXT"), QString(), 0, 0, 1, 2, false, false);
     field<RcMetaNumber>(tmpl, QStringLiteral("Steps"), QString(), 1, QStringLiteral("RCE_SINGLE"),
                         QStringLiteral("RCN_INTEGER"), QStringLiteral("RCG_TEXT"), QString(), 0, 0, 1, -1, false,
                         false);
@@ -108,7 +107,7 @@ QString values(RcTemplateInstance *record)
         all << v->getLabel() + QLatin1Char('=') + v->getStringValue();
     return all.join(QLatin1Char('|'));
 }
-}
+} // namespace
 
 class TestRecordExchange : public QObject
 {
@@ -197,10 +196,9 @@ private Q_SLOTS:
                           "<template><title>b</title><metaString><label>y</label></metaString><record/></template>"
                           "</records>")
             << "second record template" << 2 << 10;
-        QTest::newRow("a second date field")
-            << QByteArray("<records><template><metaDate><label>x</label></metaDate>\n"
-                          "<metaDate><label>y</label></metaDate></template></records>")
-            << "second date field" << 2 << 10;
+        QTest::newRow("a second date field") << QByteArray("<records><template><metaDate><label>x</label></metaDate>\n"
+                                                           "<metaDate><label>y</label></metaDate></template></records>")
+                                             << "second date field" << 2 << 10;
         QTest::newRow("a value of no field")
             << QByteArray("<records><template><metaString><label>y</label></metaString>\n"
                           "<record><valueString><label>z</label><value>v</value></valueString></record>"
@@ -211,6 +209,12 @@ private Q_SLOTS:
                           "<record><valueDate><label>y</label><value>2011-01-02 12:00:00</value></valueDate></record>"
                           "</template></records>")
             << "no date field" << 2 << 19;
+        QTest::newRow("a value beyond the fields of its label")
+            << QByteArray("<records><template><metaNumber><label>N</label></metaNumber><metaNumber><label>N</label>"
+                          "</metaNumber>\n<record><valueNumber><label>N</label><value>1</value></valueNumber>"
+                          "<valueNumber><label>N</label><value>2</value></valueNumber>\n"
+                          "<valueNumber><label>N</label><value>3</value></valueNumber></record></template></records>")
+            << "more number values named \"N\"" << 3 << 13;
         QTest::newRow("a number that is not one")
             << QByteArray("<records><template><metaNumber><label>n</label></metaNumber>\n<record>"
                           "<valueNumber><label>n</label><value>1</value></valueNumber></record>\n<record>"
@@ -246,7 +250,8 @@ private Q_SLOTS:
         RecordXmlReader reader(*cache.buffer());
         QVERIFY(!reader.read(&device));
         QCOMPARE(reader.status().code(), ExchangeStatus::WrongFormat);
-        QCOMPARE(reader.status().message(), QStringLiteral("The file is not in the correct Quorvane version 2.0 format."));
+        QCOMPARE(reader.status().message(),
+                 QStringLiteral("The file is not in the correct Quorvane version 2.0 format."));
         QVERIFY(!reader.recordTemplate());
         QCOMPARE(reader.storeAsNewTemplate(cache->getRecordTemplateFolder(1), true), -1);
     }
@@ -313,6 +318,67 @@ private Q_SLOTS:
                  QStringLiteral("%1:1,%2:2")
                      .arg(existing->getNumberComponentList()->at(0)->getId())
                      .arg(existing->getNumberComponentList()->at(1)->getId()));
+    }
+
+    // Fields of one kind may share a label: the n-th value of a record with
+    // that label goes to the n-th of them, as the reader checked it.
+    void valuesOfSharedLabelsTakeTheFieldsInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("templateFields");
+        QTest::addColumn<QByteArray>("records");
+        QTest::addColumn<QString>("stored"); // per record: field position=value
+        const QByteArray twoN("<metaNumber><label>N</label></metaNumber><metaNumber><label>N</label></metaNumber>");
+        const auto value = [](const char *label, const char *number) {
+            return QByteArray("<valueNumber><label>") + label + "</label><value>" + number + "</value></valueNumber>";
+        };
+        QTest::newRow("two fields, two values")
+            << twoN << QByteArray("<record>" + value("N", "1") + value("N", "2") + "</record>") << "0=1,1=2";
+        QTest::newRow("another label between")
+            << QByteArray("<metaNumber><label>N</label></metaNumber><metaNumber><label>M</label></metaNumber>"
+                          "<metaNumber><label>N</label></metaNumber>")
+            << QByteArray("<record>" + value("N", "1") + value("M", "5") + value("N", "2") + "</record>")
+            << "0=1,1=5,2=2";
+        QTest::newRow("each record from the first field")
+            << twoN
+            << QByteArray("<record>" + value("N", "1") + value("N", "2") + "</record><record>" + value("N", "3")
+                          + "</record>")
+            << "0=1,1=2;0=3";
+    }
+    void valuesOfSharedLabelsTakeTheFieldsInOrder()
+    {
+        QFETCH(QByteArray, templateFields);
+        QFETCH(QByteArray, records);
+        QFETCH(QString, stored);
+        FreshCache cache;
+        QByteArray document("<records><template><title>t</title>" + templateFields + records + "</template></records>");
+        QBuffer device(&document);
+        device.open(QIODevice::ReadOnly);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(&device), qPrintable(reader.status().text()));
+        QCOMPARE(reader.storeAsNewTemplate(cache->getRecordTemplateFolder(1), true), int(reader.records()->size()));
+        QList<int> fields;
+        for (RcMetaNumber *field :
+             *cache->getRecordTemplate(reader.recordTemplate()->getId())->getNumberComponentList())
+            fields << field->getId();
+        QStringList perRecord;
+        for (RcTemplateInstance *record : *reader.records()) {
+            const QStringList pairs =
+                FreshCache::scalar(QStringLiteral("SELECT group_concat(mnid || '=' || rcvalue) FROM (SELECT "
+                                                  "v.mnid, v.rcvalue FROM rcvalue_number v JOIN "
+                                                  "rc_templateinstance2component l ON l.vcid = v.vnid AND "
+                                                  "l.component_type = 'RCE_NUMBER' WHERE l.tiid = %1 "
+                                                  "ORDER BY l.rowid)")
+                                       .arg(record->getId()))
+                    .toString()
+                    .split(QLatin1Char(','));
+            QStringList positions;
+            for (const QString &pair : pairs) {
+                const int separator = int(pair.indexOf(QLatin1Char('=')));
+                positions << QString::number(fields.indexOf(pair.left(separator).toInt())) + pair.mid(separator);
+            }
+            perRecord << positions.join(QLatin1Char(','));
+        }
+        QCOMPARE(perRecord.join(QLatin1Char(';')), stored);
     }
 
     // A record the journal refuses: neither the template nor any record.

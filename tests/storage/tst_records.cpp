@@ -164,10 +164,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("decimal") << "Weight" << "10.50" << "10.50";
-        QTest::newRow("integer") << "Steps" << "-12" << "-12";
-        QTest::newRow("double") << "Pace" << "2.50" << "2.5";
-        QTest::newRow("double with exponent") << "Pace" << "1.5e3" << "1500";
+        QTest::newRow("decimal") << "Weight"
+                                 << "10.50"
+                                 << "10.50";
+        QTest::newRow("integer") << "Steps"
+                                 << "-12"
+                                 << "-12";
+        QTest::newRow("double") << "Pace"
+                                << "2.50"
+                                << "2.5";
+        QTest::newRow("double with exponent") << "Pace"
+                                              << "1.5e3"
+                                              << "1500";
     }
     void numbersKeepTheirText()
     {
@@ -193,11 +201,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("word") << "Weight" << "ten";
-        QTest::newRow("fraction for an integer") << "Steps" << "12.5";
-        QTest::newRow("exponent for a decimal") << "Weight" << "1e3";
-        QTest::newRow("empty") << "Pace" << "";
-        QTest::newRow("statement") << "Pace" << "0, mnid = 5";
+        QTest::newRow("word") << "Weight"
+                              << "ten";
+        QTest::newRow("fraction for an integer") << "Steps"
+                                                 << "12.5";
+        QTest::newRow("exponent for a decimal") << "Weight"
+                                                << "1e3";
+        QTest::newRow("empty") << "Pace"
+                               << "";
+        QTest::newRow("statement") << "Pace"
+                                   << "0, mnid = 5";
     }
     void numbersThatAreNoneOfTheirKindAreRefused()
     {
@@ -370,6 +383,7 @@ private Q_SLOTS:
         record->setValuesLoaded(true);
         record->addNumberAssociation(numberLabelled(QStringLiteral("Weight"), QStringLiteral("70.5")));
         record->addNumberAssociation(numberLabelled(QStringLiteral("weight"), QStringLiteral("1")));
+        record->addNumberAssociation(numberLabelled(QStringLiteral("Weight"), QStringLiteral("80")));
         auto *blank = new RcValueString;
         blank->setLabel(QStringLiteral("Note "));
         blank->setStringValue(QStringLiteral("kept"));
@@ -385,15 +399,17 @@ private Q_SLOTS:
         QCOMPARE(sql.importRcTemplate(tmpl, folder, true, &records), 2);
         QCOMPARE(tmpl->getId(), 1);
         QCOMPARE(record->getTemplateId(), 1);
-        QCOMPARE(record->getNumberValues()->at(0)->getMetaId(), second->getId()); // the last of equal labels
-        QCOMPARE(record->getNumberValues()->at(1)->getMetaId(), -1);              // letter case counts
-        QCOMPARE(blank->getMetaId(), -1);                                         // so does a blank
+        // Of equal labels, the n-th value takes the n-th field.
+        QCOMPARE(record->getNumberValues()->at(0)->getMetaId(), first->getId());
+        QCOMPARE(record->getNumberValues()->at(1)->getMetaId(), -1); // letter case counts
+        QCOMPARE(record->getNumberValues()->at(2)->getMetaId(), second->getId());
+        QCOMPARE(blank->getMetaId(), -1); // so does a blank
         QCOMPARE(text(QStringLiteral("SELECT group_concat(mnid || '=' || rcvalue) FROM rcvalue_number")),
-                 QStringLiteral("2=70.5,-1=1"));
+                 QStringLiteral("1=70.5,-1=1,2=80"));
         // Imported values go in the order date, number, reference, text.
         QCOMPARE(text(QStringLiteral("SELECT group_concat(component_type, ' ') FROM (SELECT component_type FROM "
                                      "rc_templateinstance2component WHERE tiid = 1 ORDER BY rowid)")),
-                 QStringLiteral("RCE_DATETIME RCE_NUMBER RCE_NUMBER RCE_STRING"));
+                 QStringLiteral("RCE_DATETIME RCE_NUMBER RCE_NUMBER RCE_NUMBER RCE_STRING"));
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = 1 AND group_id = 1")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tid = 1")), 2);
 
