@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxNameBytes = 200;
 // Beyond this many files of one name the folder is not one to fill further.
 constexpr int kMaxNumber = 99999;
-}
+} // namespace
 
 EntryFiles::EntryFiles(KvDbBuffer &cache, const QString &extension)
     : m_cache(cache)
@@ -53,19 +53,36 @@ QStringList EntryFiles::writtenFiles() const
     return paths;
 }
 
+QString EntryFiles::numberedName(const QString &base, int number) const
+{
+    return number == 1 ? base + m_extension : QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(m_extension);
+}
+
+QString EntryFiles::nextFreePath(const QDir &dir, const QString &base) const
+{
+    for (int number = qMax(m_number.value(base), 1); number <= kMaxNumber; ++number) {
+        const QString name = numberedName(base, number);
+        const QFileInfo held(dir.filePath(name));
+        if (!m_used.contains(name) && !held.exists() && !held.isSymLink())
+            return held.filePath();
+    }
+    return dir.filePath(base + m_extension);
+}
+
 bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QByteArray &bytes)
 {
     NewFile file;
     if (!file.write(dir.path(), bytes)) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                           tr("Cannot write the file \"%1\": %2")
-                                               .arg(dir.filePath(base + m_extension), file.errorString()));
+        // Named as the file would have been: of two entries titled alike,
+        // the second's failure names "Title (2)", not the first's file.
+        m_status = ExchangeStatus::failure(
+            ExchangeStatus::WriteFailed,
+            tr("Cannot write the file \"%1\": %2").arg(nextFreePath(dir, base), file.errorString()));
         return false;
     }
     int &number = m_number[base];
     for (number = qMax(number, 1); number <= kMaxNumber; ++number) {
-        const QString name = number == 1 ? base + m_extension
-                                         : QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(m_extension);
+        const QString name = numberedName(base, number);
         if (m_used.contains(name))
             continue;
         const QString path = dir.filePath(name);
@@ -83,9 +100,9 @@ bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QByteArra
             return false;
         }
     }
-    m_status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                       tr("There is no free file name for \"%1\" in the folder \"%2\".")
-                                           .arg(base + m_extension, dir.path()));
+    m_status = ExchangeStatus::failure(
+        ExchangeStatus::WriteFailed,
+        tr("There is no free file name for \"%1\" in the folder \"%2\".").arg(base + m_extension, dir.path()));
     return false;
 }
 
@@ -109,8 +126,8 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
         return -1;
     }
     if (!QFileInfo(folder).isDir()) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
-                                           tr("The folder \"%1\" does not exist.").arg(folder));
+        m_status =
+            ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(folder));
         return -1;
     }
     const QDir dir(folder);
@@ -123,8 +140,8 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
             removeWritten();
             return -1;
         }
-        const QString base = customNames ? cleanPrefix + QString::asprintf("%.4d", int(m_written.size()) + 1)
-                                         : safeName(entry.title);
+        const QString base =
+            customNames ? cleanPrefix + QString::asprintf("%.4d", int(m_written.size()) + 1) : safeName(entry.title);
         if (!writeFile(dir, base, render(entry)))
             return -1;
     }

@@ -62,6 +62,11 @@ private:
 
     // Writes one file under the first free name for `base`; false with status().
     bool writeFile(const QDir &dir, const QString &base, const QByteArray &bytes);
+    // "base.ext" for 1, "base (n).ext" after.
+    QString numberedName(const QString &base, int number) const;
+    // The path the next file of `base` would take: the first numbered name
+    // neither this export gave nor anything in the folder holds.
+    QString nextFreePath(const QDir &dir, const QString &base) const;
     void removeWritten();
 
     KvDbBuffer &m_cache;

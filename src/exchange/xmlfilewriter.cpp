@@ -153,12 +153,29 @@ void XmlFileWriter::endDocument()
 
 bool XmlFileWriter::flush()
 {
-    if (!m_buffer.isEmpty() && !m_error) {
-        if (!m_device || m_device->write(m_buffer) != m_buffer.size())
-            m_error = true;
-    }
+    if (!m_buffer.isEmpty() && !m_error)
+        m_error = !writeBuffer();
     m_buffer.clear();
     return !m_error;
+}
+
+bool XmlFileWriter::writeBuffer()
+{
+    if (!m_device)
+        return false;
+    // A short write (a full disk takes what fits) is no failure yet, and a
+    // file device records no cause for it: the rest goes again, and the
+    // write that then takes nothing records why on the device.
+    const char *at = m_buffer.constData();
+    qint64 left = m_buffer.size();
+    while (left > 0) {
+        const qint64 put = m_device->write(at, left);
+        if (put <= 0)
+            return false;
+        at += put;
+        left -= put;
+    }
+    return true;
 }
 
 QString XmlFileWriter::storable(QStringView text)

@@ -39,6 +39,9 @@ public:
     void endDocument();
 
     // Hands what is buffered to the device; false once a write has failed.
+    // The device's error string then tells why (a short write is followed
+    // by another for the rest, so that the cause is the one the failing
+    // write recorded).
     bool flush();
     bool hasError() const { return m_error; }
 
@@ -49,6 +52,7 @@ public:
     static QStringView flag(bool on) { return on ? QStringView(u"true") : QStringView(u"false"); }
 
 private:
+    bool writeBuffer();
     void closeStartTag();
     void newLine();
     void raw(QLatin1String text);
@@ -59,7 +63,7 @@ private:
     QByteArray m_buffer;
     QStringEncoder m_encoder{QStringEncoder::Utf8};
     QList<QLatin1String> m_open; // names of the open elements
-    bool m_startTagOpen = false;  // "<name ..." written, ">" not yet
-    bool m_hasChildren = false;   // the innermost open element holds elements
+    bool m_startTagOpen = false; // "<name ..." written, ">" not yet
+    bool m_hasChildren = false;  // the innermost open element holds elements
     bool m_error = false;
 };

@@ -74,8 +74,8 @@ QByteArray fingerprintOf(const QString &file)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fingerprint"));
         db.setDatabaseName(file);
         db.open();
-        for (const char *table : {"jnls", "jnl2page", "jnl2cat", "jnl2tag", "jnl2bookmark", "jnl2prompt", "cats",
-                                  "tag", "bookmarks"}) {
+        for (const char *table :
+             {"jnls", "jnl2page", "jnl2cat", "jnl2tag", "jnl2bookmark", "jnl2prompt", "cats", "tag", "bookmarks"}) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
             while (q.next()) {
@@ -87,7 +87,7 @@ QByteArray fingerprintOf(const QString &file)
     QSqlDatabase::removeDatabase(QStringLiteral("fingerprint"));
     return hash.result();
 }
-}
+} // namespace
 
 class TestJournalXml : public QObject
 {
@@ -180,6 +180,9 @@ private Q_SLOTS:
         JournalXmlWriter writer(*cache.buffer());
         QCOMPARE(writer.write(path, {ids.dreams, ids.plain, big->getId()}), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::WriteFailed);
+        // The system's cause, also when the disk took part of a write.
+        QCOMPARE(writer.status().message(),
+                 QStringLiteral("Writing the file \"%1\" failed: %2").arg(path, qt_error_string(ENOSPC)));
         QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
         // No temporary file is left behind either.
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
@@ -192,7 +195,8 @@ private Q_SLOTS:
         FreshCache cache;
         const JournalFixture::Ids ids = JournalFixture::fill(cache);
         JournalXmlReader reader(*cache.buffer());
-        QVERIFY2(reader.read(ExchangeFixture::dataPath(QStringLiteral("journals.xml"))), qPrintable(reader.status().text()));
+        QVERIFY2(reader.read(ExchangeFixture::dataPath(QStringLiteral("journals.xml"))),
+                 qPrintable(reader.status().text()));
         QCOMPARE(reader.title(), QStringLiteral("Meridane Export"));
         QCOMPARE(reader.entries()->size(), 2);
         KvJournal *read = reader.entries()->at(0);
@@ -215,33 +219,42 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("journal");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("favorite only for true") << QByteArray("<favorite>TRUE</favorite>") << "favorite" << "no";
-        QTest::newRow("favorite true") << QByteArray("<favorite>true</favorite>") << "favorite" << "yes";
+        QTest::newRow("favorite only for true") << QByteArray("<favorite>TRUE</favorite>") << "favorite"
+                                                << "no";
+        QTest::newRow("favorite true") << QByteArray("<favorite>true</favorite>") << "favorite"
+                                       << "yes";
         QTest::newRow("unknown summary mode keeps the setting")
-            << QByteArray("<summary_type>first words</summary_type>") << "summaryType" << "JST_FIRST";
+            << QByteArray("<summary_type>first words</summary_type>") << "summaryType"
+            << "JST_FIRST";
         QTest::newRow("summary mode") << QByteArray("<summary_type>prompt</summary_type>") << "summaryType"
                                       << "JST_PROMPT";
         QTest::newRow("type and subtype by name")
             << QByteArray("<type_subtype><type>Work</type><subtype>Ideas</subtype></type_subtype>") << "subtype"
             << "11";
         QTest::newRow("a type alone sets nothing")
-            << QByteArray("<type_subtype><type>Work</type></type_subtype>") << "subtype" << "0";
+            << QByteArray("<type_subtype><type>Work</type></type_subtype>") << "subtype"
+            << "0";
         QTest::newRow("names compare with case")
             << QByteArray("<type_subtype><type>work</type><subtype>Ideas</subtype></type_subtype>") << "subtype"
             << "0";
         QTest::newRow("category by full path")
             << QByteArray("<category><value>Health::Sleep</value><desc>d</desc></category><category><value>"
                           "health::sleep</value></category><category><value>Sleep</value></category><tag>work</tag>")
-            << "categories" << "Health::Sleep";
+            << "categories"
+            << "Health::Sleep";
         QTest::newRow("later text wins, unknown elements skipped")
-            << QByteArray("<title>a</title><mood><title>no</title></mood><title>b</title>") << "title" << "b";
-        QTest::newRow("any order, no date") << QByteArray("<page><content>c</content><title>t</title></page><title>x</title>")
-                                            << "pages" << "t/c";
-        QTest::newRow("a date taken as written") << QByteArray("<date>yesterday</date>") << "date" << "yesterday";
+            << QByteArray("<title>a</title><mood><title>no</title></mood><title>b</title>") << "title"
+            << "b";
+        QTest::newRow("any order, no date")
+            << QByteArray("<page><content>c</content><title>t</title></page><title>x</title>") << "pages"
+            << "t/c";
+        QTest::newRow("a date taken as written") << QByteArray("<date>yesterday</date>") << "date"
+                                                 << "yesterday";
         QByteArray eleven;
         for (int i = 1; i <= 11; ++i)
             eleven += "<page><title>" + QByteArray::number(i) + "</title></page>";
-        QTest::newRow("ten pages at most") << eleven << "pages" << "1/|2/|3/|4/|5/|6/|7/|8/|9/|10/";
+        QTest::newRow("ten pages at most") << eleven << "pages"
+                                           << "1/|2/|3/|4/|5/|6/|7/|8/|9/|10/";
     }
     void readingRules()
     {
@@ -276,13 +289,13 @@ private Q_SLOTS:
             << int(ExchangeStatus::Malformed) << 2 << 21;
         QTest::newRow("mismatched end tag") << QByteArray("<journals>\n" + two + "<journal></jornal></journals>")
                                             << int(ExchangeStatus::Malformed) << 4 << 18;
-        QTest::newRow("garbage after the root") << QByteArray("<journals>" + two + "</journals>\n<x>")
-                                                << int(ExchangeStatus::Malformed) << 4 << 3;
+        QTest::newRow("garbage after the root")
+            << QByteArray("<journals>" + two + "</journals>\n<x>") << int(ExchangeStatus::Malformed) << 4 << 3;
         QTest::newRow("another root") << QByteArray("<journal><title>1</title></journal>")
                                       << int(ExchangeStatus::WrongFormat) << 1 << 9;
         QTest::newRow("empty") << QByteArray() << int(ExchangeStatus::Malformed) << 1 << 0;
-        QTest::newRow("not XML") << QByteArray("Daily,What went well today?\n") << int(ExchangeStatus::Malformed)
-                                 << 1 << 1;
+        QTest::newRow("not XML") << QByteArray("Daily,What went well today?\n") << int(ExchangeStatus::Malformed) << 1
+                                 << 1;
     }
     void refusedFiles()
     {
@@ -316,7 +329,8 @@ private Q_SLOTS:
         JournalFixture::fill(cache);
         const QByteArray entry = "<journal><tag>Work</tag><tag>work</tag>"
                                  "<bookmark href=\"https://new.example\"><title>New</title><desc>d</desc></bookmark>"
-                                 "<bookmark href=\"" + JournalFixture::kUrl.toHtmlEscaped().toUtf8()
+                                 "<bookmark href=\""
+                                 + JournalFixture::kUrl.toHtmlEscaped().toUtf8()
                                  + "\"><title>ignored</title></bookmark></journal>";
         QByteArray bytes = journals(entry + entry);
         const int tags = count("SELECT COUNT(*) FROM tag");
@@ -339,15 +353,16 @@ private Q_SLOTS:
         QCOMPARE(count("SELECT COUNT(*) FROM tag WHERE tag_content = 'Work'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM bookmarks"), bookmarks + 1);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT url_name || '/' || url_description FROM bookmarks "
-                                                   "WHERE url_value = 'https://new.example'")).toString(),
+                                                   "WHERE url_value = 'https://new.example'"))
+                     .toString(),
                  QStringLiteral("New/d"));
         for (KvJournal *stored : *reader.entries()) {
             QVERIFY(stored->getId() > 0);
-            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag WHERE jnl_id = %1")
-                                           .arg(stored->getId())),
+            QCOMPARE(FreshCache::count(
+                         QStringLiteral("SELECT COUNT(*) FROM jnl2tag WHERE jnl_id = %1").arg(stored->getId())),
                      2);
-            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark WHERE jnl_id = %1")
-                                           .arg(stored->getId())),
+            QCOMPARE(FreshCache::count(
+                         QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark WHERE jnl_id = %1").arg(stored->getId())),
                      2);
         }
         QVERIFY(cache->getTag(QStringLiteral("Work")));
@@ -366,11 +381,12 @@ private Q_SLOTS:
         QFETCH(bool, readAhead);
         FreshCache cache;
         JournalFixture::fill(cache);
-        QByteArray bytes = journals("<journal><title>twice</title><tag>Trip</tag><tag>Trip</tag><tag>Work</tag>"
-                                    "<category><value>Health::Sleep</value></category>"
-                                    "<category><value>Health::Sleep</value></category>"
-                                    "<bookmark href=\"https://twice.example\"/><bookmark href=\"https://twice.example\"/>"
-                                    "</journal>");
+        QByteArray bytes =
+            journals("<journal><title>twice</title><tag>Trip</tag><tag>Trip</tag><tag>Work</tag>"
+                     "<category><value>Health::Sleep</value></category>"
+                     "<category><value>Health::Sleep</value></category>"
+                     "<bookmark href=\"https://twice.example\"/><bookmark href=\"https://twice.example\"/>"
+                     "</journal>");
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/twice.xml");
         QVERIFY(ExchangeFixture::writeAll(path, bytes));
         JournalXmlReader reader(*cache.buffer());
@@ -384,9 +400,8 @@ private Q_SLOTS:
         }
         const int id = FreshCache::count(QStringLiteral("SELECT jnl_id FROM jnls WHERE jnl_title = 'twice'"));
         const auto links = [id](const char *table) {
-            return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2")
-                                         .arg(QLatin1String(table))
-                                         .arg(id));
+            return FreshCache::count(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2").arg(QLatin1String(table)).arg(id));
         };
         QCOMPARE(links("jnl2tag"), 2);
         QCOMPARE(links("jnl2cat"), 1);
