@@ -6,6 +6,8 @@
 
 #include <uchardet.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -14,21 +16,37 @@ constexpr qsizetype kDeclarationBytes = 16 * 1024;
 // The part of the bytes looked at for the pattern of UTF-16 without a mark.
 constexpr qsizetype kPatternBytes = 64 * 1024;
 
-// UTF-16 without a byte-order mark: NUL bytes on the side of the byte
-// pairs that holds the high byte of Latin letters, spaces and line ends.
+// How often each byte value stands on one side of the byte pairs.
+using ByteCounts = std::array<qsizetype, 256>;
+
+// Whether `high` holds the high bytes of UTF-16 text. In text of an
+// alphabetic script 9 pairs in 10 at least have there a NUL (spaces, digits,
+// line ends, Latin letters) or the one block of the script (Greek, Cyrillic,
+// Hebrew, Arabic, Indic, Thai...: U+0100 to U+1FFF), and the low bytes
+// hardly ever a NUL (here at most one for 8 on the high side). Text in an
+// 8-bit encoding spreads its bytes over both sides, whatever NULs stray
+// into it. CJK text, whose high bytes spread as widely, is not recognised:
+// it needs its byte-order mark.
+bool holdsHighBytes(const ByteCounts &high, const ByteCounts &low, qsizetype pairs)
+{
+    const qsizetype block = *std::max_element(high.begin() + 0x01, high.begin() + 0x20);
+    return high[0] > 0 && low[0] * 8 <= high[0] && (high[0] + block) * 10 >= pairs * 9;
+}
+
+// UTF-16 without a byte-order mark, told by the side that holds the high bytes.
 QByteArray utf16Pattern(const QByteArray &bytes)
 {
     if (bytes.size() % 2 != 0)
         return {};
     const qsizetype end = qMin(bytes.size(), kPatternBytes);
-    qsizetype even = 0, odd = 0;
+    ByteCounts even{}, odd{};
     for (qsizetype i = 0; i < end; i += 2) {
-        even += bytes.at(i) == '\0';
-        odd += bytes.at(i + 1) == '\0';
+        ++even[uchar(bytes.at(i))];
+        ++odd[uchar(bytes.at(i + 1))];
     }
-    if (odd > 4 * even)
+    if (holdsHighBytes(odd, even, end / 2))
         return QByteArrayLiteral("UTF-16LE");
-    if (even > 4 * odd)
+    if (holdsHighBytes(even, odd, end / 2))
         return QByteArrayLiteral("UTF-16BE");
     return {};
 }

@@ -11,9 +11,11 @@ class QIODevice;
 // Turns the bytes of a text or HTML file from elsewhere into text, in the
 // encoding the file declares, or else in the one a detector finds:
 //  1. a byte-order mark (UTF-8, UTF-16 or UTF-32) decides, and is dropped;
-//  2. without one, bytes holding NULs are UTF-16 when the NULs fall on one
-//     side of the byte pairs (as spaces and line ends of any script put
-//     them), and otherwise refused: no text in an 8-bit encoding has them;
+//  2. without one, bytes holding NULs are UTF-16 when one side of the byte
+//     pairs holds nearly nothing but NULs and the block of one alphabetic
+//     script, and the other side almost no NUL (the high and low bytes of
+//     UTF-16 text); otherwise they are refused: no text in an 8-bit
+//     encoding has NULs, and a few stray ones do not make it UTF-16;
 //  3. with HtmlCharset, a charset a <meta> tag of the head declares (the
 //     labels browsers read as Windows-1252 are read so, as they are);
 //  4. bytes that are valid UTF-8 are UTF-8;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 // Where the first byte that breaks UTF-8 stands, counted as the XML reader
@@ -78,6 +79,25 @@ private:
     bool m_afterCr = false;
 };
 
+// Where the declaration of the entity `name` starts in the text of the
+// document type `dtd`, which starts at (*line, *column): the place where the
+// token before it ends. Left there when the text does not show it.
+void findDeclaration(QStringView dtd, QStringView name, qint64 *line, qint64 *column)
+{
+    static const QRegularExpression declaration(QStringLiteral("<!ENTITY\\s+(?:%\\s+)?([^\\s%\"'>]+)"));
+    QRegularExpressionMatchIterator matches = declaration.globalMatch(dtd);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        if (match.capturedView(1) != name)
+            continue;
+        const QStringView before = dtd.first(match.capturedStart(0));
+        const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+        *column = lineStart == 0 ? *column + before.size() + 1 : before.size() - lineStart + 1;
+        *line += before.count(u'\n');
+        return;
+    }
+}
+
 bool isUtf8(QStringView encoding)
 {
     return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
@@ -92,7 +112,90 @@ XmlReading::XmlReading(QIODevice *device, ExchangeLimits::Format format)
     // Entities declared in a document type are expanded only within a
     // small budget (the reader's default limit stays in force).
     m_reader.setNamespaceProcessing(true);
+    m_reader.setEntityResolver(&m_undeclared);
     ExchangeLimits::sizeAllowed(device, format, &m_status);
+}
+
+QString XmlReading::UndeclaredEntities::resolveUndeclaredEntity(const QString &entity)
+{
+    if (name.isEmpty()) {
+        name = entity;
+        line = m_reader.lineNumber();
+        column = m_reader.columnNumber();
+    }
+    return QString();
+}
+
+QXmlStreamReader::TokenType XmlReading::next()
+{
+    // Where the next token starts: where this one ends, or where the file
+    // starts when this is the start of a document without a declaration.
+    const bool atStart =
+        m_reader.tokenType() == QXmlStreamReader::StartDocument && m_reader.documentVersion().isEmpty();
+    const qint64 line = atStart ? 1 : m_reader.lineNumber();
+    const qint64 column = atStart ? 0 : m_reader.columnNumber();
+    m_reader.readNext();
+    if (m_reader.tokenType() == QXmlStreamReader::DTD)
+        refuseExternalEntities(line, column);
+    const bool noted = !m_undeclared.name.isEmpty();
+    if (noted || m_reader.tokenType() == QXmlStreamReader::EntityReference) {
+        // At the end of the reference in the file (of the entity that holds
+        // it, for one in the text of another entity).
+        refuseAt(ExchangeStatus::Malformed,
+                 QCoreApplication::translate("XmlReading", "The file uses the entity \"%1\" without declaring it: "
+                                                           "text from outside the file is not read.")
+                     .arg(noted ? m_undeclared.name : m_reader.name().toString()),
+                 noted ? m_undeclared.line : m_reader.lineNumber(),
+                 noted ? m_undeclared.column : m_reader.columnNumber());
+    }
+    return m_reader.tokenType();
+}
+
+void XmlReading::refuseExternalEntities(qint64 line, qint64 column)
+{
+    // The reader takes the text of such an entity to be empty.
+    for (const QXmlStreamEntityDeclaration &entity : m_reader.entityDeclarations()) {
+        if (entity.systemId().isNull() && entity.publicId().isNull())
+            continue;
+        findDeclaration(m_reader.text(), entity.name(), &line, &column);
+        refuseAt(ExchangeStatus::Malformed,
+                 QCoreApplication::translate("XmlReading", "The file declares the entity \"%1\" to be read from "
+                                                           "outside it: text from outside the file is not read.")
+                     .arg(entity.name()),
+                 line, column);
+        return;
+    }
+}
+
+bool XmlReading::nextStartElement()
+{
+    while (next() != QXmlStreamReader::Invalid) {
+        if (m_reader.isEndElement() || m_reader.isEndDocument())
+            return false;
+        if (m_reader.isStartElement())
+            return true;
+    }
+    return false;
+}
+
+QString XmlReading::text()
+{
+    QString text;
+    while (true) {
+        switch (next()) {
+        case QXmlStreamReader::Characters:
+            text += m_reader.text();
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        case QXmlStreamReader::StartElement:
+            m_reader.raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+            return text;
+        default: // the end of the element, or of the reading
+            return text;
+        }
+    }
 }
 
 bool XmlReading::enterChild()
@@ -110,7 +213,7 @@ void XmlReading::skipCurrentElement()
     // The reader's own skip would pass any depth; this one counts.
     int inner = 0;
     while (!m_reader.atEnd()) {
-        switch (m_reader.readNext()) {
+        switch (next()) {
         case QXmlStreamReader::StartElement:
             if (!enterChild())
                 return;
@@ -173,7 +276,7 @@ bool XmlReading::enterRoot(QLatin1String root, const QString &wrongFormat)
 {
     if (!m_status.isOk())
         return false;
-    if (!m_reader.readNextStartElement()) {
+    if (!nextStartElement()) {
         if (m_reader.hasError())
             return false;
         m_status = ExchangeStatus::failure(ExchangeStatus::WrongFormat, wrongFormat);
@@ -212,7 +315,7 @@ ExchangeStatus XmlReading::finish()
         return m_status;
     // Whatever follows the root element must be well-formed too.
     while (!m_reader.atEnd() && !m_reader.hasError())
-        m_reader.readNext();
+        next();
     if (m_reader.hasError()) {
         if (!m_refusal.isOk())
             return m_refusal;

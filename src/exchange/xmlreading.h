@@ -20,6 +20,13 @@ class QIODevice;
 // ExchangeLimits::kMaxDepth refuse it where the level is passed, also
 // inside elements that are skipped. Bytes that are not UTF-8 in a UTF-8
 // document refuse it at the line and column of the first of them.
+//
+// Text from outside the file is never read, and a file that may rely on it
+// is refused rather than read without it: at the declaration of an entity
+// the document type declares external (SYSTEM or PUBLIC), used or not, and
+// where an entity the file does not declare is used, in text or in an
+// attribute. The predefined entities, character references and entities
+// the file declares with their text are read.
 class XmlReading
 {
 public:
@@ -38,7 +45,7 @@ public:
     template<class Handle>
     void forEachChild(Handle handle)
     {
-        while (m_reader.readNextStartElement()) {
+        while (nextStartElement()) {
             if (!enterChild())
                 return;
             if (!handle(m_reader.name()))
@@ -48,7 +55,7 @@ public:
     }
 
     // The text of the current element (an element inside it is an error).
-    QString text() { return m_reader.readElementText(); }
+    QString text();
     // The attribute of the current element; empty when absent.
     QString attribute(QLatin1String name) const { return m_reader.attributes().value(name).toString(); }
 
@@ -70,6 +77,32 @@ public:
     static ExchangeStatus cancelled();
 
 private:
+    // Notes the first entity the file uses without declaring it, where the
+    // reference ends; leaves it unresolved.
+    class UndeclaredEntities : public QXmlStreamEntityResolver
+    {
+    public:
+        explicit UndeclaredEntities(const QXmlStreamReader &reader)
+            : m_reader(reader)
+        {
+        }
+        QString resolveUndeclaredEntity(const QString &entity) override;
+
+        QString name;
+        qint64 line = 0;
+        qint64 column = 0;
+
+    private:
+        const QXmlStreamReader &m_reader;
+    };
+
+    // The next token, every one of them read through here; Invalid once the
+    // file is refused for an entity from outside it.
+    QXmlStreamReader::TokenType next();
+    // The next start element of the current element; false at its end.
+    bool nextStartElement();
+    // At the document type, whose text starts at (line, column).
+    void refuseExternalEntities(qint64 line, qint64 column);
     // One level down; false, with the reading stopped, beyond the limit.
     bool enterChild();
     void skipCurrentElement();
@@ -78,6 +111,7 @@ private:
     bool findEncodingFault(qint64 *line, qint64 *column);
 
     QXmlStreamReader m_reader;
+    UndeclaredEntities m_undeclared{m_reader};
     QIODevice *m_device;
     QString m_rootName;
     ExchangeStatus m_status;

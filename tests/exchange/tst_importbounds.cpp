@@ -1,7 +1,7 @@
 // Every reader of files from elsewhere within its bounds: documents nested
-// deeper than any real file, files larger than their format's maximum and
-// XML whose bytes are not UTF-8 are refused with the cause and the place,
-// and nothing of them is kept.
+// deeper than any real file, files larger than their format's maximum, XML
+// whose bytes are not UTF-8 and XML that takes text from outside the file
+// are refused with the cause and the place, and nothing of them is kept.
 #include "exchangefixture.h"
 #include "freshcache.h"
 #include "testmain.h"
@@ -208,6 +208,80 @@ private Q_SLOTS:
         QCOMPARE(status.code(), ExchangeStatus::Undecodable);
         QCOMPARE(status.line(), line);
         QCOMPARE(status.column(), column);
+    }
+
+    // An entity whose text is not in the file refuses it, where the entity
+    // is declared to come from outside or where it is used undeclared; the
+    // entities the file declares with their text are read before it.
+    void entitiesFromOutside_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        const QByteArray declared = "<?xml version=\"1.0\"?>\n<!DOCTYPE x [\n  <!ENTITY inner \"kept\">\n"
+                                    "  <!ENTITY ext SYSTEM \"file:///etc/hostname\">\n]>\n";
+        QTest::newRow("journal entries, declared in the document type")
+            << int(JournalImport)
+            << declared
+                   + "<journals><journal><title>&inner; &amp; &#65;</title></journal>\n"
+                     "<journal><title>&ext;</title></journal></journals>"
+            << "ext" << 4 << 3;
+        QTest::newRow("prompt library, declared public")
+            << int(PromptXml)
+            << QByteArray("<!DOCTYPE x [<!ENTITY ext PUBLIC \"-//x//y\" \"y.txt\">]>\n<promptlib><libname>&ext;"
+                          "</libname></promptlib>")
+            << "ext" << 1 << 14;
+        QTest::newRow("records, declared after an internal entity on one line")
+            << int(RecordXml)
+            << QByteArray("<!DOCTYPE records [<!ENTITY a \"b\"><!ENTITY ext SYSTEM \"x\">]><records><desc>&a;&ext;"
+                          "</desc></records>")
+            << "ext" << 1 << 35;
+        QTest::newRow("categories, declared where the document type starts")
+            << int(CategoryXml)
+            << QByteArray("<!DOCTYPE categories [<!ENTITY ext SYSTEM \"x\">\n]>\n<categories><desc>&ext;</desc>"
+                          "</categories>")
+            << "ext" << 1 << 23;
+        const QByteArray outside = "<?xml version=\"1.0\"?>\n<!DOCTYPE x SYSTEM \"x.dtd\">\n";
+        QTest::newRow("journal entries, undeclared in the second entry")
+            << int(JournalImport)
+            << outside
+                   + "<journals><journal><title>1</title></journal>\n<journal><title>a &ext;</title></journal>"
+                     "</journals>"
+            << "ext" << 4 << 23;
+        QTest::newRow("prompt library, undeclared in a skipped element")
+            << int(PromptXml) << outside + "<promptlib>\n  <unknown>&ext;</unknown></promptlib>"
+            << "ext" << 4 << 16;
+        QTest::newRow("records, undeclared through an internal entity")
+            << int(RecordXml)
+            << QByteArray("<!DOCTYPE records SYSTEM \"r.dtd\" [<!ENTITY a \"&ext;\">]>\n<records>&a;</records>")
+            << "ext" << 2 << 12;
+        QTest::newRow("XBEL, undeclared in an address")
+            << int(Xbel)
+            << QByteArray(
+                   "<!DOCTYPE xbel PUBLIC \"+//IDN python.org//DTD XML Bookmark Exchange Language 1.0//EN//XML\" "
+                   "\"http://www.python.org/topics/xml/dtds/xbel-1.0.dtd\">\n<xbel>\n<bookmark "
+                   "href=\"https://example.org/caf&eacute;\"/></xbel>")
+            << "eacute" << 3 << 47;
+    }
+    void entitiesFromOutside()
+    {
+        QFETCH(int, reader);
+        QFETCH(QByteArray, document);
+        QFETCH(QString, entity);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/entities.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, document));
+        const int entries = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls"));
+        const ExchangeStatus status = readFile(Reader(reader), *cache.buffer(), path);
+        QCOMPARE(status.code(), ExchangeStatus::Malformed);
+        QVERIFY2(status.message().contains(QLatin1Char('"') + entity + QLatin1Char('"')), qPrintable(status.text()));
+        QCOMPARE(status.line(), line);
+        QCOMPARE(status.column(), column);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries);
     }
 };
 

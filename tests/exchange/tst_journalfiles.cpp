@@ -44,7 +44,7 @@ QString storedPage(int id)
     return KvDbBuffer::dbdecode(
         FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id)).toString());
 }
-}
+} // namespace
 
 class TestJournalFiles : public QObject
 {
@@ -57,8 +57,7 @@ private Q_SLOTS:
         const QString folder = ExchangeFixture::freshFolder();
         JournalTextWriter text(*cache.buffer());
         QCOMPARE(text.write(folder, {ids.dreams, ids.plain}, false, QString()), 2);
-        QCOMPARE(fileNames(text.writtenFiles()),
-                 (QStringList{"Morning \"pages\" & <notes>.txt", "Untitled.txt"}));
+        QCOMPARE(fileNames(text.writtenFiles()), (QStringList{"Morning \"pages\" & <notes>.txt", "Untitled.txt"}));
         QVERIFY(ExchangeFixture::matchesGolden(text.writtenFiles().at(0), QStringLiteral("entry.txt")));
         QCOMPARE(ExchangeFixture::readAll(text.writtenFiles().at(1)), QByteArray("\nPage Title: Only\nx\n"));
 
@@ -71,13 +70,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
-        QTest::newRow("separators") << "a/b\\c" << "a_b_c";
-        QTest::newRow("climbing out") << "../../etc/passwd" << "_._etc_passwd";
-        QTest::newRow("hidden") << ".profile" << "profile";
-        QTest::newRow("empty") << "" << "Untitled";
-        QTest::newRow("blanks and dots only") << " . .. " << "Untitled";
-        QTest::newRow("line breaks") << "line\nbreak\r" << "line_break_";
-        QTest::newRow("kept as typed otherwise") << "Caf\u00e9: \"A\" <b> & c?" << "Caf\u00e9: \"A\" <b> & c?";
+        QTest::newRow("separators") << "a/b\\c"
+                                    << "a_b_c";
+        QTest::newRow("climbing out") << "../../etc/passwd"
+                                      << "_._etc_passwd";
+        QTest::newRow("hidden") << ".profile"
+                                << "profile";
+        QTest::newRow("empty") << ""
+                               << "Untitled";
+        QTest::newRow("blanks and dots only") << " . .. "
+                                              << "Untitled";
+        QTest::newRow("line breaks") << "line\nbreak\r"
+                                     << "line_break_";
+        QTest::newRow("kept as typed otherwise") << "Caf\u00e9: \"A\" <b> & c?"
+                                                 << "Caf\u00e9: \"A\" <b> & c?";
         QTest::newRow("too long") << QString(300, QLatin1Char('x')) << QString(200, QLatin1Char('x'));
         QTest::newRow("too long in UTF-8") << QString(150, QChar(0x00e9)) << QString(100, QChar(0x00e9));
     }
@@ -101,9 +107,8 @@ private Q_SLOTS:
         QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/Notes (2).txt"), "mine too"));
         JournalTextWriter writer(*cache.buffer());
         QCOMPARE(writer.write(folder, ids, false, QString()), 6);
-        QCOMPARE(fileNames(writer.writtenFiles()),
-                 (QStringList{"Notes.txt", "_Notes.txt", "Notes (3).txt", "Notes (2) (2).txt", "Untitled (2).txt",
-                              "_.txt"}));
+        QCOMPARE(fileNames(writer.writtenFiles()), (QStringList{"Notes.txt", "_Notes.txt", "Notes (3).txt",
+                                                                "Notes (2) (2).txt", "Untitled (2).txt", "_.txt"}));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 8);
         QCOMPARE(ExchangeFixture::readAll(folder + QStringLiteral("/Notes (3).txt")),
                  QByteArray("\nPage Title: Page 1\nNotes\n"));
@@ -183,23 +188,46 @@ private Q_SLOTS:
     }
 
     // On a full disk the export fails and names only whole files as
-    // written; no empty or cut file and no temporary file is left.
+    // written; no empty or cut file and no temporary file is left. The
+    // failure names the file the failing entry would have had, and why.
+    void aFullDiskFailsAndKeepsOnlyWholeFiles_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("room"); // files of one page each
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("titles apart") << QStringList{"e0", "e1", "e2", "e3", "e4", "e5"} << 2
+                                      << QStringList{"e0.txt", "e1.txt"} << "e2.txt";
+        QTest::newRow("one title, the second fails")
+            << QStringList{"Title", "Title", "Title"} << 1 << QStringList{"Title.txt"} << "Title (2).txt";
+        QTest::newRow("one title, the third fails") << QStringList{"Title", "Title", "Title", "Title"} << 2
+                                                    << QStringList{"Title.txt", "Title (2).txt"} << "Title (3).txt";
+    }
     void aFullDiskFailsAndKeepsOnlyWholeFiles()
     {
+        QFETCH(QStringList, titles);
+        QFETCH(int, room);
+        QFETCH(QStringList, written);
+        QFETCH(QString, failed);
         FreshCache cache;
         QList<int> ids;
-        for (int i = 0; i < 6; ++i)
-            ids << storeEntry(cache, QStringLiteral("e%1").arg(i), QString(3000, QLatin1Char(char('a' + i))));
+        for (int i = 0; i < titles.size(); ++i)
+            ids << storeEntry(cache, titles.at(i), QString(3000, QLatin1Char(char('a' + i))));
         SmallDisk disk(256 * 1024);
         if (!disk.mounted())
             QSKIP("No small tmpfs can be mounted here (that needs root).");
-        QVERIFY(disk.fill(2 * 4096)); // room for two files of one page each
+        QVERIFY(disk.fill(room * 4096));
         JournalTextWriter writer(*cache.buffer());
         QCOMPARE(writer.write(disk.path(), ids, false, QString()), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::WriteFailed);
-        const QStringList written = fileNames(writer.writtenFiles());
-        QCOMPARE(written, (QStringList{"e0.txt", "e1.txt"}));
-        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"e0.txt", "e1.txt", "filler"}));
+        QCOMPARE(writer.status().message(), QStringLiteral("Cannot write the file \"%1\": %2")
+                                                .arg(QDir(disk.path()).filePath(failed), qt_error_string(ENOSPC)));
+        QCOMPARE(fileNames(writer.writtenFiles()), written);
+        QStringList inFolder = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = written + QStringList{"filler"};
+        inFolder.sort();
+        expected.sort();
+        QCOMPARE(inFolder, expected);
         for (int i = 0; i < written.size(); ++i)
             QCOMPARE(ExchangeFixture::readAll(writer.writtenFiles().at(i)),
                      QByteArray("\nPage Title: Page 1\n") + QByteArray(3000, char('a' + i)) + '\n');
@@ -291,9 +319,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("title");
-        QTest::newRow("to the first dot") << "notes.2010.txt" << "notes";
-        QTest::newRow("a leading dot") << ".profile" << ".profile";
-        QTest::newRow("no dot") << "diary" << "diary";
+        QTest::newRow("to the first dot") << "notes.2010.txt"
+                                          << "notes";
+        QTest::newRow("a leading dot") << ".profile"
+                                       << ".profile";
+        QTest::newRow("no dot") << "diary"
+                                << "diary";
     }
     void titlesFromFileNames()
     {
@@ -340,13 +371,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected"); // the same text in UTF-8
-        QTest::newRow("Latin-1 text") << "latin1-notes.txt" << "latin1-notes.utf8";
-        QTest::newRow("Windows-1252 text, CR LF") << "cp1252-letter.txt" << "cp1252-letter.utf8";
-        QTest::newRow("HTML declaring ISO-8859-1") << "latin1-page.html" << "latin1-page.utf8";
-        QTest::newRow("Hebrew HTML declaring Windows-1255") << "hebrew-page.html" << "hebrew-page.utf8";
-        QTest::newRow("Hebrew text in Windows-1255, undeclared") << "hebrew-notes.txt" << "hebrew-notes.utf8";
-        QTest::newRow("UTF-16 without its mark") << "utf16-list.txt" << "utf16-list.utf8";
-        QTest::newRow("carriage returns alone") << "cr-only.txt" << "cr-only.txt";
+        QTest::newRow("Latin-1 text") << "latin1-notes.txt"
+                                      << "latin1-notes.utf8";
+        QTest::newRow("Windows-1252 text, CR LF") << "cp1252-letter.txt"
+                                                  << "cp1252-letter.utf8";
+        QTest::newRow("HTML declaring ISO-8859-1") << "latin1-page.html"
+                                                   << "latin1-page.utf8";
+        QTest::newRow("Hebrew HTML declaring Windows-1255") << "hebrew-page.html"
+                                                            << "hebrew-page.utf8";
+        QTest::newRow("Hebrew text in Windows-1255, undeclared") << "hebrew-notes.txt"
+                                                                 << "hebrew-notes.utf8";
+        QTest::newRow("UTF-16 without its mark") << "utf16-list.txt"
+                                                 << "utf16-list.utf8";
+        QTest::newRow("UTF-16BE without its mark") << "utf16be-list.txt"
+                                                   << "utf16-list.utf8";
+        QTest::newRow("Cyrillic UTF-16 without its mark") << "cyrillic-utf16.txt"
+                                                          << "cyrillic-utf16.utf8";
+        QTest::newRow("carriage returns alone") << "cr-only.txt"
+                                                << "cr-only.txt";
     }
     void filesFromElsewhere()
     {
@@ -359,8 +401,8 @@ private Q_SLOTS:
         JournalFileReader reader(*cache.buffer());
         const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
-        const QString text =
-            QString::fromUtf8(ExchangeFixture::readAll(ExchangeFixture::dataPath(QStringLiteral("encodings/") + expected)));
+        const QString text = QString::fromUtf8(
+            ExchangeFixture::readAll(ExchangeFixture::dataPath(QStringLiteral("encodings/") + expected)));
         QVERIFY(!text.isEmpty());
         QCOMPARE(storedPage(id), text);
     }
@@ -371,8 +413,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("NUL bytes") << QByteArray("PK\x03\x04\0\0\x08\0binary", 14);
         QTest::newRow("UTF-32 without its mark") << QByteArray("a\0\0\0b\0\0\0\n\0\0\0", 12);
-        QTest::newRow("a UTF-8 mark on other bytes") << QByteArray("\xef\xbb\xbf" "caf\xe9\n");
+        QTest::newRow("a UTF-8 mark on other bytes") << QByteArray("\xef\xbb\xbf"
+                                                                   "caf\xe9\n");
         QTest::newRow("a UTF-16 mark on a lone surrogate") << QByteArray("\xff\xfe\x00\xd8\x41\x00", 6);
+        // Even in length, so that it could be taken for UTF-16.
+        const QByteArray note = "Dear diary, today I walked to the market and bought bread, honey and a pot of tea.\n";
+        QTest::newRow("a stray NUL byte in a note, at an odd place") << QByteArray(note).insert(41, '\0');
+        QTest::newRow("a stray NUL byte in a note, at an even place") << QByteArray(note).insert(40, '\0');
     }
     void undecodableFiles()
     {
@@ -403,7 +450,8 @@ private Q_SLOTS:
         QCOMPARE(reader.importFolder(folder, patterns), 3);
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before + 3);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(jnl_title, ',') FROM "
-                                                   "(SELECT jnl_title FROM jnls ORDER BY jnl_id)")).toString(),
+                                                   "(SELECT jnl_title FROM jnls ORDER BY jnl_id)"))
+                     .toString(),
                  QStringLiteral("a,B,c"));
         QCOMPARE(reader.importFolder(folder, {QStringLiteral("*.none")}), 0);
         QCOMPARE(reader.importFolder(folder + QStringLiteral("/missing"), patterns), -1);
@@ -428,7 +476,7 @@ private Q_SLOTS:
 
         QCOMPARE(reader.importFile(folder + QStringLiteral("/none.txt")), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::CannotOpen);
-        QCOMPARE(reader.importFile(folder), -1);            // a folder
+        QCOMPARE(reader.importFile(folder), -1);                      // a folder
         QCOMPARE(reader.importFile(QStringLiteral("/dev/zero")), -1); // no regular file
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before);
     }

@@ -277,6 +277,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << "";
         QTest::newRow("UTF-16 with its mark") << QByteArray("\xff\xfe" "a\0,\0x\0\n\0", 10) << "a:x";
         QTest::newRow("UTF-16 without its mark") << QByteArray("a\0,\0x\0\n\0", 8) << "a:x";
+        QTest::newRow("UTF-16BE without its mark") << QByteArray("\0a\0,\0x\0\n", 8) << "a:x";
     }
     void csvFiles()
     {
@@ -314,6 +315,8 @@ private Q_SLOTS:
             << QByteArray("a\0,\0x\0\n", 7) << int(ExchangeStatus::Undecodable) << 0 << 0;
         QTest::newRow("NUL bytes") << QByteArray("a,1\n\0\0\0\0b,2\n", 12) << int(ExchangeStatus::Undecodable)
                                    << 0 << 0;
+        QTest::newRow("one NUL byte, even in length")
+            << QByteArray("A,x\0y\n", 6) << int(ExchangeStatus::Undecodable) << 0 << 0;
         QTest::newRow("a mark and bytes that are not UTF-8")
             << QByteArray("\xef\xbb\xbf" "a,caf\xe9\n") << int(ExchangeStatus::Undecodable) << 0 << 0;
     }
