@@ -31,6 +31,36 @@ bool makeFolder(const QString &folder)
     return true;
 }
 
+// A PNG image larger than this is copied as it is (the widget's are a few
+// kilobytes).
+constexpr qint64 kMaxImageBytes = 4 * 1024 * 1024;
+
+bool isPngName(const QString &path)
+{
+    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+// Writes `source` into `part`: a PNG image without its colour profile,
+// anything else byte for byte.
+bool layCopy(const QString &source, const QString &part)
+{
+    QFile in(source);
+    if (!isPngName(source) || in.size() > kMaxImageBytes)
+        return QFile::copy(source, part);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QFile out(part);
+    const QByteArray laid = withoutColourProfile(bytes);
+    if (!out.open(QIODevice::WriteOnly) || out.write(laid) != laid.size() || !out.flush()) {
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 // Copies `source` to `target` when the target is missing, through a
 // temporary name, so a half-written file never stands under the final name.
 bool copyWhenMissing(const QString &source, const QString &target)
@@ -41,7 +71,7 @@ bool copyWhenMissing(const QString &source, const QString &target)
         return false;
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(source, part)) {
+    if (!layCopy(source, part)) {
         qCDebug(lcAnalysis) << "Could not copy" << source << "to" << target;
         return false;
     }
@@ -81,7 +111,46 @@ bool copyFolderWhenMissing(const QString &source, const QString &target)
     return ok;
 }
 
+quint32 bigEndian32(const char *bytes)
+{
+    const auto byte = [bytes](int i) { return quint32(static_cast<unsigned char>(bytes[i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
 } // namespace
+
+QByteArray withoutColourProfile(const QByteArray &png)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!png.startsWith(signature))
+        return png;
+    // Each chunk: length (4 bytes, big-endian), type (4), data, CRC (4). A
+    // chunk's CRC covers its own type and data only, so dropping a whole
+    // chunk leaves the others valid.
+    constexpr qsizetype kFrame = 12;
+    QByteArray kept = signature;
+    bool dropped = false;
+    qsizetype at = signature.size();
+    while (at < png.size()) {
+        if (png.size() - at < kFrame)
+            return png;
+        const quint32 length = bigEndian32(png.constData() + at);
+        if (length > quint32(png.size() - at - kFrame))
+            return png;
+        const qsizetype size = kFrame + qsizetype(length);
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "iCCP")
+            dropped = true;
+        else
+            kept += png.mid(at, size);
+        at += size;
+        if (type == "IEND")
+            break;
+    }
+    if (at != png.size())
+        return png; // bytes after the end: not ours to judge
+    return dropped ? kept : png;
+}
 
 QString systemScriptsFolder()
 {

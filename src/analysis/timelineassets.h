@@ -8,7 +8,9 @@
 //                                 the program's resources (":/timeline/...")
 // Files are copied only where they are missing; an existing file is kept,
 // except "jq-timeline.js", the program's own code, which is brought up to
-// date when it differs. Nothing is ever downloaded.
+// date when it differs. Nothing is ever downloaded. PNG images are laid
+// without their colour profile (see withoutColourProfile).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,5 +28,12 @@ QStringList requiredFiles();
 // is there afterwards; when the packages are not installed it lays what it
 // can and returns false.
 bool install(const QString &pageFolder, const QString &systemFolder = systemScriptsFolder());
+
+// The PNG image `png` without its embedded colour profiles ("iCCP" chunks).
+// The widget's bubble images carry a profile that libpng calls incorrect, and
+// the web engine's renderer prints a warning to the terminal each time it
+// draws one; without the profile the image is drawn in sRGB, as before.
+// Bytes that are not a PNG, or whose chunks do not fit, are returned as given.
+QByteArray withoutColourProfile(const QByteArray &png);
 
 } // namespace TimelineAssets

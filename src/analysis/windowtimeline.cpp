@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +42,10 @@ const char WMTM_CATS_OR_MODE[] = "match ANY categories";
 const char WMTM_TAGS_OR_MODE[] = "match ANY tags";
 const char WMTM_TAGS_ONE_TAG[] = "one tag only";
 const char WMTM_SETTINGS_GROUP[] = "TimelineWindow";
+// The timeline's least height. In a small window the filter tabs give way to
+// it (their pages scroll): at the default 600 by 400 it keeps the larger
+// share of the height, and the tabs the rest.
+constexpr int kTimelineMinimumHeight = 160;
 
 QToolBar *smallToolBar(const QString &title, QWidget *parent)
 {
@@ -54,6 +60,15 @@ QWidget *spacer(int width, QWidget *parent)
     auto *space = new QWidget(parent);
     space->setFixedSize(width, 0);
     return space;
+}
+
+// A filter tab's page scrolls up and down only: it keeps the width its
+// content needs, scroll bar included, and gives up its height down to the
+// scroll bar's two arrow buttons.
+void scrollUpAndDown(QScrollArea *area)
+{
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    area->setMinimumSize(area->widget()->minimumSizeHint().width() + barWidth, 2 * barWidth);
 }
 } // namespace
 
@@ -171,6 +186,7 @@ void WindowTimeline::initializeLayout()
 
     m_view = new TimelineView(m_pageFolder, ui->timelineGroup);
     m_view->setObjectName(QStringLiteral("timelineView"));
+    m_view->setMinimumHeight(kTimelineMinimumHeight);
     ui->timelineLayout->addWidget(m_view);
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 0);
@@ -178,6 +194,8 @@ void WindowTimeline::initializeLayout()
 
     initializeAdvancedTab();
     initializeTagTab();
+    scrollUpAndDown(ui->advancedScroll);
+    scrollUpAndDown(ui->tagScroll);
     resize(800, 600);
 }
 

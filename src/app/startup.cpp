@@ -17,6 +17,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 // A program built without the to-do windows (some tests) shows a base window
 // with the to-do manager's title in its place.
@@ -31,7 +34,7 @@ WindowMain *showTodoManagerStandIn()
     window->show();
     return window;
 }
-}
+} // namespace
 
 StartupWindows chooseStartupWindows(const QString &journalValue, const QString &todoValue)
 {
@@ -76,7 +79,7 @@ bool lockDataFolder()
                     .arg(DataFolderLock::lockFile()));
     return false;
 }
-}
+} // namespace
 
 int startMeridane(const StartupOptions &options)
 {
@@ -124,8 +127,9 @@ int startMeridane(const StartupOptions &options)
     login->showProgressValue(50, QStringLiteral("Initializing startup (database) ..."));
 
     gpBuf = new KvDbBuffer();
-    const StartupWindows windows = chooseStartupWindows(gpBuf->getStartupValue(QStringLiteral("journal_mgr_on_startup")),
-                                                        gpBuf->getStartupValue(QStringLiteral("todo_mgr_on_startup")));
+    const StartupWindows windows =
+        chooseStartupWindows(gpBuf->getStartupValue(QStringLiteral("journal_mgr_on_startup")),
+                             gpBuf->getStartupValue(QStringLiteral("todo_mgr_on_startup")));
     if (windows.journalManager) {
         qCDebug(lcApp) << "Starting up WindowMgrJournals";
         // It reports its construction steps on the login dialog.
@@ -144,8 +148,52 @@ int startMeridane(const StartupOptions &options)
     return 0;
 }
 
+namespace {
+// The value following `name` ("-name" or "--name") among the arguments, or
+// a null string.
+QString argumentValue(const QStringList &arguments, const QString &name)
+{
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1Char('-') + name || argument == QLatin1String("--") + name)
+            return arguments.at(i + 1);
+    }
+    return QString();
+}
+
+bool platformReachable(const QString &platform, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const QString name = platform.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (name == QLatin1String("xcb"))
+        return !environment.value(QStringLiteral("DISPLAY")).isEmpty()
+               || !argumentValue(arguments, QStringLiteral("display")).isEmpty();
+    if (name.startsWith(QLatin1String("wayland")))
+        return !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    return true;
+}
+} // namespace
+
+bool displayReachable(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QString platforms = argumentValue(arguments, QStringLiteral("platform"));
+    if (platforms.isEmpty())
+        platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (platforms.trimmed().isEmpty())
+        platforms = QStringLiteral("xcb;wayland");
+    const QStringList names = platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [&](const QString &platform) { return platformReachable(platform, arguments, environment); });
+}
+
 int runMeridane(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!displayReachable(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fputs("Meridane needs a display: start it in an X11 or Wayland session, or set DISPLAY.\n", stderr);
+        return 1;
+    }
     EngineSetup::prepare();
     QApplication app(argc, argv);
     StartupOptions options;

@@ -214,6 +214,9 @@ private:
     void emptyForNextEntry();
 
     // Entry
+    // Names the stored title in the window title ("untitled" when empty) and
+    // returns the name shown.
+    QString showTitleInWindow(const QString &title);
     void showPages(KvJournal *entry);
     bool catchUpUnreadValues();
     void mergeStoredLists();

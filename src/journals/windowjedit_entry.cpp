@@ -274,8 +274,8 @@ bool WindowJEdit::saveJournal()
         bool ok = false;
         contents << m_editors[i]->getContent(&ok);
         if (!ok) {
-            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."),
-                           QMessageBox::Ok, QMessageBox::NoButton,
+            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
+                           QMessageBox::NoButton,
                            tr("The page '%1' could not be read. Your changes are still in the editor.")
                                .arg(Seams::elided(m_pageTitles[i])));
             return false;
@@ -311,6 +311,8 @@ bool WindowJEdit::saveJournal()
         m_unsavedEntry.release(); // the cache holds it now
     m_journalId = m_journal->getId();
     registerEditor();
+    // The title line is left as typed: an empty one stays empty.
+    showTitleInWindow(m_journal->getTitle());
     clearMarks();
     return true;
 }
@@ -339,8 +341,8 @@ void WindowJEdit::clearMarks()
 
 void WindowJEdit::keepPageBaseline(int slot)
 {
-    m_pageBaselines[slot] = slot == 0 && !m_firstPageLoaded.isNull() ? m_firstPageLoaded
-                                                                      : m_editors[slot]->getContent();
+    m_pageBaselines[slot] =
+        slot == 0 && !m_firstPageLoaded.isNull() ? m_firstPageLoaded : m_editors[slot]->getContent();
 }
 
 // A page is changed when its HTML differs from what was loaded or stored.
@@ -363,12 +365,11 @@ bool WindowJEdit::isEntryModified()
             return true;
     }
     return m_favoriteCheck->isChecked() != m_journal->getFavorite() || m_titleEdit->isModified()
-           || m_listCategories->isModified() || m_typeMark || m_dateMark || m_pasteMark
-           || m_listBookmarks->isModified() || m_listTags->isModified()
+           || m_listCategories->isModified() || m_typeMark || m_dateMark || m_pasteMark || m_listBookmarks->isModified()
+           || m_listTags->isModified()
            || m_promptEdit->toPlainText().trimmed() != m_journal->getPrompt().trimmed()
            // Written into the cached entry at once, but not stored yet:
-           || m_pagesMark || m_summaryMode != m_storedSummaryMode
-           || m_summaryText->toPlainText() != m_storedSummary;
+           || m_pagesMark || m_summaryMode != m_storedSummaryMode || m_summaryText->toPlainText() != m_storedSummary;
 }
 
 void WindowJEdit::setEditorModified(bool modified)

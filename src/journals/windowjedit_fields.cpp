@@ -31,10 +31,15 @@ constexpr qsizetype kSummaryPageLimit = 64 * 1024; // characters of a page read 
 
 void WindowJEdit::setTitle(const QString &title)
 {
+    m_titleEdit->setText(showTitleInWindow(title));
+    setWindowModified(false);
+}
+
+QString WindowJEdit::showTitleInWindow(const QString &title)
+{
     const QString shown = title.isEmpty() ? tr("untitled") : title;
     setWindowTitle(QStringLiteral("%1[*]").arg(shown));
-    m_titleEdit->setText(shown);
-    setWindowModified(false);
+    return shown;
 }
 
 void WindowJEdit::setDate(const QString &dateTime)

@@ -2,7 +2,7 @@
 // at every zoom level, entries from the journal map in id order with English
 // start dates, records of the listed templates, escaping of every writer
 // text, the filter's tag, category and date rules, writing the page and
-// laying its scripts beside it.
+// laying its scripts and images beside it.
 #include "analysisfixture.h"
 #include "freshcache.h"
 #include "testenvironment.h"
@@ -15,9 +15,11 @@
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 using namespace AnalysisFixture;
 
@@ -53,6 +55,49 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A PNG chunk: length, type, data and the CRC over type and data.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : type + data) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    const auto bigEndian = [](quint32 value) {
+        const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    return bigEndian(quint32(data.size())) + type + data + bigEndian(crc);
+}
+
+// A small image as Qt writes it (no colour profile), and the same image with
+// a colour profile ("iCCP", as in the widget's bubble images) after its
+// header, once or twice.
+QByteArray plainPng()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray pngWithProfile(int profiles = 1)
+{
+    const QByteArray plain = plainPng();
+    const qsizetype afterHeader = 8 + 12 + 13; // signature, then IHDR with its 13 bytes
+    const QByteArray profile =
+        pngChunk("iCCP", QByteArray("Photoshop ICC profile\0\0", 23) + qCompress(QByteArray(200, 'p')).mid(4));
+    QByteArray withProfile = plain.left(afterHeader);
+    for (int i = 0; i < profiles; ++i)
+        withProfile += profile;
+    return withProfile + plain.mid(afterHeader);
 }
 
 // A stand-in for /usr/share/javascript with the files the page needs.
@@ -422,6 +467,48 @@ private Q_SLOTS:
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-api.js")), QStringLiteral("// patched"));
         QCOMPARE(readFile(folder + QStringLiteral("/timeline_js/timeline-bundle.js")),
                  QStringLiteral("// timeline_js/timeline-bundle.js"));
+    }
+
+    // The widget's images are laid without their colour profile, which the
+    // web engine would warn about in the terminal each time it draws one;
+    // everything else about them stays.
+    void imagesAreLaidWithoutTheirColourProfile_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("laid");
+        const QByteArray plain = plainPng();
+        const QByteArray profiled = pngWithProfile();
+        QTest::newRow("a profile") << profiled << plain;
+        QTest::newRow("two profiles") << pngWithProfile(2) << plain;
+        QTest::newRow("no profile") << plain << plain;
+        QTest::newRow("not a PNG") << QByteArray("// iCCP") << QByteArray("// iCCP");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("cut inside a chunk") << profiled.left(60) << profiled.left(60);
+        QTest::newRow("cut inside a chunk's frame") << profiled.left(8 + 25 + 5) << profiled.left(8 + 25 + 5);
+        QByteArray tooLong = profiled;
+        tooLong.replace(8 + 25, 4, QByteArray("\xff\xff\xff\xf0", 4)); // the profile's length
+        QTest::newRow("a length beyond the end") << tooLong << tooLong;
+        QTest::newRow("bytes after the end") << profiled + "tail" << profiled + "tail";
+    }
+    void imagesAreLaidWithoutTheirColourProfile()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, laid);
+        QCOMPARE(TimelineAssets::withoutColourProfile(given), laid);
+
+        // As installed: the same bytes under the image's name; other files
+        // as they are.
+        const QString system = fakeSystemFolder();
+        QVERIFY(writeFile(system + QStringLiteral("/timeline_ajax/images/bubble-left.png"), given));
+        QVERIFY(writeFile(system + QStringLiteral("/timeline_ajax/images/notes.txt"), given));
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("images"));
+        QVERIFY(TimelineAssets::install(folder, system));
+        QFile image(folder + QStringLiteral("/timeline_ajax/images/bubble-left.png"));
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(image.readAll(), laid);
+        QFile other(folder + QStringLiteral("/timeline_ajax/images/notes.txt"));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), given);
     }
 
     void withoutThePackagesTheOwnFilesAreStillLaid()

@@ -1,6 +1,7 @@
 // The timeline page in its web view, offscreen: the installed widget loads
 // from file:// and draws its bands and events, writer text shows as text and
-// never runs, and the page reaches nothing outside its folder.
+// never runs, the page reaches nothing outside its folder, and the widget's
+// images are laid without the colour profile the engine warns about.
 #include "analysisfixture.h"
 #include "freshcache.h"
 #include "testenvironment.h"
@@ -150,11 +151,12 @@ private Q_SLOTS:
             read(QStringLiteral("document.querySelector('.timeline-event-bubble-body').textContent.trim()")).toString(),
             summary);
         // The time is shown as written, whatever the time zone.
-        QVERIFY2(read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent"))
-                     .toString()
-                     .contains(QLatin1String("05 Mar 2009 10:00:00")),
-                 qPrintable(read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent"))
-                                .toString()));
+        QVERIFY2(
+            read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent"))
+                .toString()
+                .contains(QLatin1String("05 Mar 2009 10:00:00")),
+            qPrintable(
+                read(QStringLiteral("document.querySelector('.timeline-event-bubble-time').textContent")).toString()));
         QTest::qWait(200);
         QCOMPARE(read(QStringLiteral("document.body.getAttribute('ran')")), QVariant());
         QCOMPARE(read(QStringLiteral("document.querySelectorAll('#my-timeline img[src=\"x\"], #my-timeline "
@@ -170,8 +172,8 @@ private Q_SLOTS:
         FreshCache cache;
         const QString page = TimelinePage::build(5, UtilFilters(), nullptr);
         const QString head = page.left(page.indexOf(QLatin1String("<body>")));
-        QVERIFY(writeFile(m_folder + QStringLiteral("/mark.js"),
-                          "document.documentElement.setAttribute('file', 'ran');"));
+        QVERIFY(
+            writeFile(m_folder + QStringLiteral("/mark.js"), "document.documentElement.setAttribute('file', 'ran');"));
         const QString html =
             head
             + QStringLiteral("<body><script src='mark.js'></script>"
@@ -248,6 +250,35 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QTEST(FolderRequestInterceptor::allows(QStringLiteral("/data/Meridane"), QUrl(url)), "allowed");
+    }
+
+    // The widget's bubble images come with a colour profile that libpng
+    // calls incorrect: the engine would print a warning for each one drawn
+    // (18 lines for one bubble). They are laid without it, pixels unchanged.
+    void theWidgetsImagesAreLaidWithoutTheirColourProfile()
+    {
+        const QString system = TimelineAssets::systemScriptsFolder() + QStringLiteral("/timeline_ajax/images");
+        const QStringList images = QDir(system).entryList({QStringLiteral("*.png")}, QDir::Files);
+        QStringList profiled;
+        for (const QString &name : images) {
+            QFile original(system + QLatin1Char('/') + name);
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            if (original.readAll().contains("iCCP"))
+                profiled << name;
+        }
+        QVERIFY2(profiled.contains(QStringLiteral("bubble-left.png")), qPrintable(profiled.join(QLatin1Char(' '))));
+        for (const QString &name : profiled) {
+            QFile laid(m_folder + QStringLiteral("/timeline_ajax/images/") + name);
+            QVERIFY2(laid.open(QIODevice::ReadOnly), qPrintable(name));
+            QVERIFY2(!laid.readAll().contains("iCCP"), qPrintable(name));
+            const QImage before = QImage(system + QLatin1Char('/') + name).convertToFormat(QImage::Format_ARGB32);
+            const QImage after = QImage(laid.fileName()).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!after.isNull() && after.size() == before.size(), qPrintable(name));
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x)
+                    QCOMPARE(after.pixel(x, y), before.pixel(x, y));
+            }
+        }
     }
 
     void aLinkOutOfTheFolderIsNotFollowed()

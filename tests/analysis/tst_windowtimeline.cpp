@@ -27,8 +27,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -46,10 +48,10 @@ namespace {
 int bandsAfterZoom(TimelineView *view)
 {
     bool ok = false;
-    const QVariant bands = view->evaluate(
-        QStringLiteral("document.documentElement.hasAttribute('data-before-zoom') ? -1"
-                       " : document.querySelectorAll('#my-timeline .timeline-band').length"),
-        &ok);
+    const QVariant bands =
+        view->evaluate(QStringLiteral("document.documentElement.hasAttribute('data-before-zoom') ? -1"
+                                      " : document.querySelectorAll('#my-timeline .timeline-band').length"),
+                       &ok);
     return ok ? bands.toInt() : -1;
 }
 
@@ -395,6 +397,28 @@ private Q_SLOTS:
         QCOMPARE(second.zoomIndex(), 5);
         QCOMPARE(second.chosenTags()->count(), 0);
         QCOMPARE(second.templateList()->count(), 0);
+    }
+
+    // A first open, at the default size, shows the timeline: the filter tabs
+    // give way (they scroll) before it does.
+    void theTimelineKeepsTheLargerShareAtTheDefaultSize()
+    {
+        FreshCache cache;
+        WindowTimeline window;
+        QCOMPARE(window.size(), QSize(600, 400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.height(), 400);
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("filterTabs"));
+        QVERIFY(tabs && tabs->isVisible());
+        QVERIFY2(window.view()->height() > tabs->height(),
+                 qPrintable(QStringLiteral("timeline %1, tabs %2").arg(window.view()->height()).arg(tabs->height())));
+        // What a tab no longer shows at once, it scrolls to.
+        auto *page = window.findChild<QScrollArea *>(QStringLiteral("advancedScroll"));
+        auto *lowest = window.findChild<QComboBox *>(QStringLiteral("categoryModeCombo"));
+        QVERIFY(page && lowest && lowest->visibleRegion().isEmpty());
+        page->ensureWidgetVisible(lowest);
+        QVERIFY(!lowest->visibleRegion().isEmpty());
     }
 
     void patternsOpenThePatternAnalysis()

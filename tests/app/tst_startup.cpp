@@ -87,7 +87,7 @@ QByteArray fileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-}
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -104,8 +104,8 @@ private Q_SLOTS:
     {
         QTemporaryDir empty;
         QProcess program;
-        program.setProcessEnvironment(environmentWithData(empty.path() + QStringLiteral("/data"),
-                                                          empty.path() + QStringLiteral("/config")));
+        program.setProcessEnvironment(
+            environmentWithData(empty.path() + QStringLiteral("/data"), empty.path() + QStringLiteral("/config")));
         program.setWorkingDirectory(empty.path());
         program.start(QStringLiteral(MERIDANE_BINARY), {});
         QVERIFY(program.waitForFinished(30000));
@@ -120,8 +120,7 @@ private Q_SLOTS:
     {
         QVERIFY(AppFixture::freshInstall());
         QProcess program;
-        program.setProcessEnvironment(environmentWithData(TestEnvironment::dataHome(),
-                                                          TestEnvironment::configHome()));
+        program.setProcessEnvironment(environmentWithData(TestEnvironment::dataHome(), TestEnvironment::configHome()));
         program.setWorkingDirectory(TestEnvironment::workDir());
         program.start(QStringLiteral(MERIDANE_BINARY), {});
         QVERIFY(program.waitForStarted(30000));
@@ -149,6 +148,71 @@ private Q_SLOTS:
         program.waitForFinished(10000);
         const QByteArray printed = program.readAllStandardError() + program.readAllStandardOutput();
         QVERIFY2(printed.isEmpty(), printed.constData());
+    }
+
+    // Without a display the program says so in one line and ends with 1,
+    // before Qt would abort; a platform that needs no display still starts.
+    void displayNeeded_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment"); // NAME=value
+        QTest::addColumn<bool>("reachable");
+        const QStringList program{QStringLiteral("meridane")};
+        const auto with = [&program](std::initializer_list<QString> more) { return program + QStringList(more); };
+        QTest::newRow("nothing") << program << QStringList() << false;
+        QTest::newRow("X11 session") << program << QStringList{"DISPLAY=:0"} << true;
+        QTest::newRow("Wayland session") << program << QStringList{"WAYLAND_DISPLAY=wayland-0"} << true;
+        QTest::newRow("empty DISPLAY") << program << QStringList{"DISPLAY="} << false;
+        QTest::newRow("only a session type") << program << QStringList{"XDG_SESSION_TYPE=x11"} << false;
+        QTest::newRow("offscreen") << program << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
+        QTest::newRow("minimal with options") << program << QStringList{"QT_QPA_PLATFORM=minimal:enable_fonts"} << true;
+        QTest::newRow("vnc") << program << QStringList{"QT_QPA_PLATFORM=vnc"} << true;
+        QTest::newRow("xcb without DISPLAY")
+            << program << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << false;
+        QTest::newRow("xcb with DISPLAY") << program << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:99"} << true;
+        QTest::newRow("wayland without WAYLAND_DISPLAY")
+            << program << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << false;
+        QTest::newRow("wayland-egl with WAYLAND_DISPLAY")
+            << program << QStringList{"QT_QPA_PLATFORM=wayland-egl", "WAYLAND_DISPLAY=w"} << true;
+        QTest::newRow("a list: the one that can")
+            << program << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << true;
+        QTest::newRow("a list: none can") << program << QStringList{"QT_QPA_PLATFORM=wayland;xcb"} << false;
+        QTest::newRow("-platform wins over the variable")
+            << with({"-platform", "offscreen"}) << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("--platform xcb without DISPLAY")
+            << with({"--platform", "xcb"}) << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+        QTest::newRow("xcb with -display") << with({"-display", ":1"}) << QStringList{"QT_QPA_PLATFORM=xcb"} << true;
+        QTest::newRow("-platform without a value") << with({"-platform"}) << QStringList() << false;
+        QTest::newRow("the program's own name") << QStringList{"-platform", "offscreen"} << QStringList() << false;
+    }
+    void displayNeeded()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, reachable);
+        QProcessEnvironment env;
+        for (const QString &variable : environment)
+            env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        QCOMPARE(displayReachable(arguments, env), reachable);
+    }
+
+    void endsInOneLineWithoutADisplay()
+    {
+        QTemporaryDir empty;
+        QProcessEnvironment env =
+            environmentWithData(empty.path() + QStringLiteral("/data"), empty.path() + QStringLiteral("/config"));
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            env.remove(QLatin1String(name));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(empty.path());
+        program.start(QStringLiteral(MERIDANE_BINARY), {});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(program.readAllStandardError(),
+                 QByteArray("Meridane needs a display: start it in an X11 or Wayland session, or set DISPLAY.\n"));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
     }
 
     void engineFlags_data()
@@ -188,8 +252,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("noise");
         QTest::newRow("graphics backend") << QStringLiteral("No suitable graphics backend found") << true;
         QTest::newRow("sandbox") << QStringLiteral("Sandboxing disabled by user.") << true;
-        QTest::newRow("no window manager") << QStringLiteral("This plugin does not support propagateSizeHints()")
-                                           << true;
+        QTest::newRow("no window manager")
+            << QStringLiteral("This plugin does not support propagateSizeHints()") << true;
         QTest::newRow("a failure of the program") << QStringLiteral("Could not create master connection") << false;
         QTest::newRow("a page that did not load") << QStringLiteral("A page did not load within 15000 ms") << false;
         QTest::newRow("noise words inside another message")
@@ -210,13 +274,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("todo");
         QTest::addColumn<bool>("journalManager");
         QTest::addColumn<bool>("todoManager");
-        QTest::newRow("0 0: journal manager all the same") << "0" << "0" << true << false;
-        QTest::newRow("0 1") << "0" << "1" << false << true;
-        QTest::newRow("1 0") << "1" << "0" << true << false;
-        QTest::newRow("1 1") << "1" << "1" << true << true;
-        QTest::newRow("empty values") << "" << "" << true << true;
-        QTest::newRow("any other word is on") << "no" << "off" << true << true;
-        QTest::newRow("0 with blanks is on") << " 0" << "0 " << true << true;
+        QTest::newRow("0 0: journal manager all the same") << "0"
+                                                           << "0" << true << false;
+        QTest::newRow("0 1") << "0"
+                             << "1" << false << true;
+        QTest::newRow("1 0") << "1"
+                             << "0" << true << false;
+        QTest::newRow("1 1") << "1"
+                             << "1" << true << true;
+        QTest::newRow("empty values") << ""
+                                      << "" << true << true;
+        QTest::newRow("any other word is on") << "no"
+                                              << "off" << true << true;
+        QTest::newRow("0 with blanks is on") << " 0"
+                                             << "0 " << true << true;
     }
 
     void chosenWindows()
@@ -304,7 +375,8 @@ private Q_SLOTS:
         QCOMPARE(writer->getId(), 1);
         QCOMPARE(writer->getDirPath(), QStringLiteral("new writer"));
         QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Database for New Writer"));
-        QVERIFY(QFile::exists(DataLocation::writerFolder(QStringLiteral("new writer")) + QStringLiteral("/jnls0002.jdb")));
+        QVERIFY(
+            QFile::exists(DataLocation::writerFolder(QStringLiteral("new writer")) + QStringLiteral("/jnls0002.jdb")));
     }
 
     void journalManagerReachesDatabaseAndWriterDialogs()
@@ -353,7 +425,8 @@ private Q_SLOTS:
         QVERIFY(AppFixture::freshInstall());
         AppFixture::addWriter(QStringLiteral("Ann"));
         const QByteArray before = fileBytes(DataLocation::masterDbFile());
-        AppFixture::whenModal<DialogLogin>([](DialogLogin *login) { AppFixture::button(login, QStringLiteral("Cancel"))->click(); });
+        AppFixture::whenModal<DialogLogin>(
+            [](DialogLogin *login) { AppFixture::button(login, QStringLiteral("Cancel"))->click(); });
         QCOMPARE(startMeridane(), -1);
         QCOMPARE(visibleWindowTitles(), QStringList());
         QCOMPARE(fileBytes(DataLocation::masterDbFile()), before);
@@ -363,9 +436,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("appType"); // null: no such row
         QTest::addColumn<QString>("title");
-        QTest::newRow("first flavour") << "_VELLUMO_" << "Login to Vellumo";
-        QTest::newRow("letter case differs") << "_vellumo_" << "Login to Meridane";
-        QTest::newRow("second flavour") << "_MERIDANE_" << "Login to Meridane";
+        QTest::newRow("first flavour") << "_VELLUMO_"
+                                       << "Login to Vellumo";
+        QTest::newRow("letter case differs") << "_vellumo_"
+                                             << "Login to Meridane";
+        QTest::newRow("second flavour") << "_MERIDANE_"
+                                        << "Login to Meridane";
         QTest::newRow("no value") << QString() << "Login to Meridane";
     }
 

@@ -62,7 +62,8 @@ int storeEntry(const QString &title, const QStringList &pages, JournalSummaryTyp
 
 QString storedText(const char *column, int id)
 {
-    return FreshCache::scalar(QStringLiteral("SELECT %1 FROM jnls WHERE jnl_id = %2").arg(QLatin1String(column)).arg(id))
+    return FreshCache::scalar(
+               QStringLiteral("SELECT %1 FROM jnls WHERE jnl_id = %2").arg(QLatin1String(column)).arg(id))
         .toString();
 }
 
@@ -153,8 +154,9 @@ class TestWindowJEdit : public QObject
             window->addTagToList();
             break;
         case BookmarkAdded: {
-            const int id = gpBuf->createBookmark(QStringLiteral("Site"), QString(), QStringLiteral("https://example.com"),
-                                                 false, gpBuf->getStartupBookmarkLibrary(), -1);
+            const int id =
+                gpBuf->createBookmark(QStringLiteral("Site"), QString(), QStringLiteral("https://example.com"), false,
+                                      gpBuf->getStartupBookmarkLibrary(), -1);
             window->addBookmarkAssociation(gpBuf->getBookmark(id));
             break;
         }
@@ -248,7 +250,8 @@ private Q_SLOTS:
         for (QAction *a : window->findChildren<QAction *>()) {
             if (a->shortcut().isEmpty())
                 continue;
-            QVERIFY2(!keys.contains(a->shortcut()), qPrintable(a->text() + QLatin1String(" / ") + keys.value(a->shortcut())));
+            QVERIFY2(!keys.contains(a->shortcut()),
+                     qPrintable(a->text() + QLatin1String(" / ") + keys.value(a->shortcut())));
             keys.insert(a->shortcut(), a->text());
         }
         QCOMPARE(keys.value(QKeySequence(QKeySequence::Save)), QStringLiteral("&Save"));
@@ -271,8 +274,9 @@ private Q_SLOTS:
     // as it was left in the next run of the program.
     void writesAnEntryAndFindsItAgain()
     {
-        const int bookmarkId = gpBuf->createBookmark(QStringLiteral("Sea"), QString(), QStringLiteral("https://sea.example"),
-                                                     false, gpBuf->getStartupBookmarkLibrary(), -1);
+        const int bookmarkId =
+            gpBuf->createBookmark(QStringLiteral("Sea"), QString(), QStringLiteral("https://sea.example"), false,
+                                  gpBuf->getStartupBookmarkLibrary(), -1);
         QVERIFY(bookmarkId >= 1);
         QPointer<WindowJEdit> window = open(0);
         QCOMPARE(window->journalEntry()->getId(), 0);
@@ -382,6 +386,31 @@ private Q_SLOTS:
         QVERIFY(again && again != other);
     }
 
+    // The window title names the stored title after every save, not only
+    // when the entry is opened.
+    void windowTitleFollowsEverySave()
+    {
+        QPointer<WindowJEdit> window = open(0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("New Journal[*]"));
+        typeTitle(window, QStringLiteral("Morning walk"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Morning walk[*]"));
+
+        typeTitle(window, QStringLiteral("Evening walk"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Evening walk[*]"));
+
+        // An empty title is stored empty and named "untitled"; the title line
+        // keeps what the writer left in it.
+        auto *line = child<QLineEdit>(window, "titleEdit");
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_title", window->journalIdLoaded()), QString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("untitled[*]"));
+        QCOMPARE(line->text(), QString());
+    }
+
     void whatCountsAsAChange_data()
     {
         QTest::addColumn<int>("change");
@@ -451,7 +480,8 @@ private Q_SLOTS:
         const Seams::MessageRequest &asked = m_seams->messages.first();
         QCOMPARE(asked.icon, QMessageBox::Warning);
         QCOMPARE(asked.title, QStringLiteral("Application"));
-        QCOMPARE(asked.text, QStringLiteral("This journal entry has been modified.\nDo you want to save your changes?"));
+        QCOMPARE(asked.text,
+                 QStringLiteral("This journal entry has been modified.\nDo you want to save your changes?"));
         QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         // The list is rebuilt whatever the answer.
         QCOMPARE(list.calls(), QStringList{QStringLiteral("refreshView 0")});
@@ -515,8 +545,8 @@ private Q_SLOTS:
     // refused until they are read, and then they join the writer's changes.
     void unreadPartsAreNeverSavedOver()
     {
-        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")}, JST_FIRST,
-                                  QStringLiteral("Stored prompt"));
+        const int id =
+            storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")}, JST_FIRST, QStringLiteral("Stored prompt"));
         KvJournal *stored = gpBuf->getJournal(id);
         auto *tag = new KvTag;
         tag->setText(QStringLiteral("stored-tag"));
@@ -581,7 +611,8 @@ private Q_SLOTS:
         QVERIFY(FreshCache::exec(QStringLiteral("DELETE FROM startup WHERE field = 'timeline_summary_num_letters'")));
         if (!letters.isNull()) {
             QSqlQuery insert;
-            insert.prepare(QStringLiteral("INSERT INTO startup (field, value) VALUES ('timeline_summary_num_letters', ?)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO startup (field, value) VALUES ('timeline_summary_num_letters', ?)"));
             insert.addBindValue(letters);
             QVERIFY(insert.exec());
         }
