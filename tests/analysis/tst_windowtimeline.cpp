@@ -122,12 +122,14 @@ QStringList titlesOnPage()
 // Basic Database (1 Family, 3 Work).
 bool fillJournal(FreshCache &cache)
 {
+    // The entries are made before the chain: a temporary made only when the
+    // tags are stored trips the optimiser's uninitialised-use warning.
+    const QList<Entry> entries{{1, "2009-03-05 10:00:00", "Sea and sky", "", {3}, {1, 2}},
+                               {2, "2009-12-31 23:59:59", "Sky", "", {1}, {2}},
+                               {3, "2010-01-01 00:00:00", "Work day", "", {1, 3}, {}},
+                               {4, "2024-05-01 12:00:00", "Recent", "", {}, {3}}};
     const bool ok = insertTag(1, QStringLiteral("sea")) && insertTag(2, QStringLiteral("sky"))
-                    && insertTag(3, QStringLiteral("rain"))
-                    && insertEntries({{1, "2009-03-05 10:00:00", "Sea and sky", "", {3}, {1, 2}},
-                                      {2, "2009-12-31 23:59:59", "Sky", "", {1}, {2}},
-                                      {3, "2010-01-01 00:00:00", "Work day", "", {1, 3}, {}},
-                                      {4, "2024-05-01 12:00:00", "Recent", "", {}, {3}}});
+                    && insertTag(3, QStringLiteral("rain")) && insertEntries(entries);
     cache->getAllJournals();
     return ok;
 }
