@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 static void initTimelineResources()
 {
@@ -111,12 +112,6 @@ bool copyFolderWhenMissing(const QString &source, const QString &target)
     return ok;
 }
 
-quint32 bigEndian32(const char *bytes)
-{
-    const auto byte = [bytes](int i) { return quint32(static_cast<unsigned char>(bytes[i])); };
-    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
-}
-
 } // namespace
 
 QByteArray withoutColourProfile(const QByteArray &png)
@@ -134,7 +129,7 @@ QByteArray withoutColourProfile(const QByteArray &png)
     while (at < png.size()) {
         if (png.size() - at < kFrame)
             return png;
-        const quint32 length = bigEndian32(png.constData() + at);
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
         if (length > quint32(png.size() - at - kFrame))
             return png;
         const qsizetype size = kFrame + qsizetype(length);

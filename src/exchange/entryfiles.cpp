@@ -69,15 +69,20 @@ QString EntryFiles::nextFreePath(const QDir &dir, const QString &base) const
     return dir.filePath(base + m_extension);
 }
 
-bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QByteArray &bytes)
+QString EntryFiles::failure(const QString &title, const QString &path, const QString &cause)
+{
+    return tr("Cannot write the entry \"%1\" to the file \"%2\": %3")
+        .arg(title.isEmpty() ? tr("untitled") : title, path, cause);
+}
+
+bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QString &title, const QByteArray &bytes)
 {
     NewFile file;
     if (!file.write(dir.path(), bytes)) {
         // Named as the file would have been: of two entries titled alike,
         // the second's failure names "Title (2)", not the first's file.
-        m_status = ExchangeStatus::failure(
-            ExchangeStatus::WriteFailed,
-            tr("Cannot write the file \"%1\": %2").arg(nextFreePath(dir, base), file.errorString()));
+        m_status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
+                                           failure(title, nextFreePath(dir, base), file.errorString()));
         return false;
     }
     int &number = m_number[base];
@@ -95,8 +100,7 @@ bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QByteArra
         case NewFile::Taken:
             continue;
         case NewFile::Failed:
-            m_status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                               tr("Cannot write the file \"%1\": %2").arg(path, file.errorString()));
+            m_status = ExchangeStatus::failure(ExchangeStatus::WriteFailed, failure(title, path, file.errorString()));
             return false;
         }
     }
@@ -142,7 +146,7 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
         }
         const QString base =
             customNames ? cleanPrefix + QString::asprintf("%.4d", int(m_written.size()) + 1) : safeName(entry.title);
-        if (!writeFile(dir, base, render(entry)))
+        if (!writeFile(dir, base, entry.title, render(entry)))
             return -1;
     }
     if (!source.ok()) {

@@ -60,8 +60,10 @@ private:
         NewFile::Identity identity;
     };
 
-    // Writes one file under the first free name for `base`; false with status().
-    bool writeFile(const QDir &dir, const QString &base, const QByteArray &bytes);
+    // Writes the entry titled `title` under the first free name for `base`;
+    // false with status(), which names the entry, its file and the cause.
+    bool writeFile(const QDir &dir, const QString &base, const QString &title, const QByteArray &bytes);
+    static QString failure(const QString &title, const QString &path, const QString &cause);
     // "base.ext" for 1, "base (n).ext" after.
     QString numberedName(const QString &base, int number) const;
     // The path the next file of `base` would take: the first numbered name

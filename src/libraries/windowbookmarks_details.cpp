@@ -228,7 +228,6 @@ void WindowBookmarks::newBookmark()
 void WindowBookmarks::deleteBookmark()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::deleteBookmark...";
-    // The list's focus alone makes a row current: only a selected one was chosen.
     const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No bookmark has been selected \n\n'"),

@@ -85,7 +85,6 @@ void WindowContacts::newContact()
 void WindowContacts::deleteContact()
 {
     qCDebug(lcLibraries) << "In WindowContacts::deleteContact...";
-    // The list's focus alone makes a row current: only a selected one was chosen.
     const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No contact has been selected \n\n'"),

@@ -87,7 +87,6 @@ void WindowPlaces::newPlace()
 void WindowPlaces::deletePlace()
 {
     qCDebug(lcLibraries) << "In WindowPlaces::deletePlace...";
-    // The list's focus alone makes a row current: only a selected one was chosen.
     const QTreeWidgetItem *current = ChosenRow::item(itemList());
     if (!current) {
         Seams::messageBox({nullptr, QMessageBox::Warning, QString(), tr("No place has been selected \n\n'"),

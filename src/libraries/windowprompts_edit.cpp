@@ -442,7 +442,6 @@ bool WindowPrompts::savePendingPrompt(bool selectNew)
 void WindowPrompts::deletePrompt()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::deletePrompt";
-    // The list's focus alone makes a row current: only a selected one was chosen.
     QListWidgetItem *row = ChosenRow::item(m_promptList);
     if (!row)
         return;

@@ -143,7 +143,6 @@ void ListRcTemplates::editTemplate()
 
 void ListRcTemplates::deleteTemplate()
 {
-    // The list's focus alone makes a row current: only a selected one was chosen.
     QListWidgetItem *item = ChosenRow::item(this);
     if (!item)
         return;

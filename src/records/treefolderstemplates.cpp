@@ -133,12 +133,6 @@ void TreeFoldersTemplates::refill()
     sortItems(0, Qt::AscendingOrder);
 }
 
-const QTreeWidgetItem *TreeFoldersTemplates::chosenItem() const
-{
-    // The tree's focus alone makes a folder current: only a selected one was chosen.
-    return ChosenRow::item(this);
-}
-
 RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const QTreeWidgetItem *item, const char *refusal,
                                                          const char *reason)
 {
@@ -168,7 +162,7 @@ void TreeFoldersTemplates::addRootFolder()
 
 void TreeFoldersTemplates::addChildFolder()
 {
-    const QTreeWidgetItem *chosen = chosenItem();
+    const QTreeWidgetItem *chosen = ChosenRow::item(this);
     if (!chosen)
         return;
     const QString parentName = chosen->text(0);
@@ -192,7 +186,7 @@ void TreeFoldersTemplates::addChildFolder()
 
 void TreeFoldersTemplates::renameFolder()
 {
-    const QTreeWidgetItem *chosen = chosenItem();
+    const QTreeWidgetItem *chosen = ChosenRow::item(this);
     if (!chosen)
         return;
     const QString oldName = chosen->text(0);
@@ -214,7 +208,7 @@ void TreeFoldersTemplates::renameFolder()
 
 void TreeFoldersTemplates::deleteFolder()
 {
-    const QTreeWidgetItem *chosen = chosenItem();
+    const QTreeWidgetItem *chosen = ChosenRow::item(this);
     if (!chosen)
         return;
     const QString name = chosen->text(0);
@@ -244,7 +238,7 @@ void TreeFoldersTemplates::deleteFolder()
 
 void TreeFoldersTemplates::contextMenu(const QPoint &pos)
 {
-    const QTreeWidgetItem *chosen = chosenItem();
+    const QTreeWidgetItem *chosen = ChosenRow::item(this);
     if (!chosen)
         return;
     ToolParts::execItemMenu(this, tr("Folders Menu"), chosen->text(0),

@@ -43,8 +43,6 @@ public Q_SLOTS:
 private:
     void finishConstructor();
     void createActions();
-    // The folder item the writer chose (current and selected), or null.
-    const QTreeWidgetItem *chosenItem() const;
     // The item's folder when it may be changed; null (after the refusal for
     // a system folder) otherwise.
     RcTemplateFolder *changeableFolder(const QTreeWidgetItem *item, const char *refusal, const char *reason);

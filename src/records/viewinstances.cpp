@@ -95,7 +95,6 @@ void ViewInstances::deleteInstance()
 {
     if (!selectionModel())
         return;
-    // The table's focus alone makes a row current: only a selected one was chosen.
     const QModelIndex current = ChosenRow::index(this);
     if (!current.isValid()) {
         Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No record has been selected"),

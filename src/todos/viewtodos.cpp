@@ -65,7 +65,6 @@ void ViewTodos::deleteTodo()
     qCDebug(lcTodos) << "In ViewTodos::deleteTodo...";
     if (!selectionModel() || !m_owner)
         return;
-    // The list's focus alone makes a row current: only a selected one was chosen.
     const QModelIndex current = ChosenRow::index(this);
     if (!current.isValid()) {
         Seams::messageBox({nullptr, QMessageBox::Information, QString(), tr("No To-Do has yet been selected"),

@@ -274,20 +274,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("todo");
         QTest::addColumn<bool>("journalManager");
         QTest::addColumn<bool>("todoManager");
-        QTest::newRow("0 0: journal manager all the same") << "0"
-                                                           << "0" << true << false;
-        QTest::newRow("0 1") << "0"
-                             << "1" << false << true;
-        QTest::newRow("1 0") << "1"
-                             << "0" << true << false;
-        QTest::newRow("1 1") << "1"
-                             << "1" << true << true;
-        QTest::newRow("empty values") << ""
-                                      << "" << true << true;
-        QTest::newRow("any other word is on") << "no"
-                                              << "off" << true << true;
-        QTest::newRow("0 with blanks is on") << " 0"
-                                             << "0 " << true << true;
+        // clang-format off
+        QTest::newRow("0 0: journal manager all the same") << "0" << "0" << true << false;
+        QTest::newRow("0 1") << "0" << "1" << false << true;
+        QTest::newRow("1 0") << "1" << "0" << true << false;
+        QTest::newRow("1 1") << "1" << "1" << true << true;
+        QTest::newRow("empty values") << "" << "" << true << true;
+        QTest::newRow("any other word is on") << "no" << "off" << true << true;
+        QTest::newRow("0 with blanks is on") << " 0" << "0 " << true << true;
+        // clang-format on
     }
 
     void chosenWindows()
@@ -436,12 +431,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("appType"); // null: no such row
         QTest::addColumn<QString>("title");
-        QTest::newRow("first flavour") << "_VELLUMO_"
-                                       << "Login to Vellumo";
-        QTest::newRow("letter case differs") << "_vellumo_"
-                                             << "Login to Meridane";
-        QTest::newRow("second flavour") << "_MERIDANE_"
-                                        << "Login to Meridane";
+        // clang-format off
+        QTest::newRow("first flavour") << "_VELLUMO_" << "Login to Vellumo";
+        QTest::newRow("letter case differs") << "_vellumo_" << "Login to Meridane";
+        QTest::newRow("second flavour") << "_MERIDANE_" << "Login to Meridane";
+        // clang-format on
         QTest::newRow("no value") << QString() << "Login to Meridane";
     }
 

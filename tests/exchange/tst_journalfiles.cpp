@@ -195,19 +195,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<int>("room"); // files of one page each
         QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("failedEntry");
         QTest::addColumn<QString>("failed");
+        // clang-format off
         QTest::newRow("titles apart") << QStringList{"e0", "e1", "e2", "e3", "e4", "e5"} << 2
-                                      << QStringList{"e0.txt", "e1.txt"} << "e2.txt";
+                                      << QStringList{"e0.txt", "e1.txt"} << "e2" << "e2.txt";
         QTest::newRow("one title, the second fails")
-            << QStringList{"Title", "Title", "Title"} << 1 << QStringList{"Title.txt"} << "Title (2).txt";
-        QTest::newRow("one title, the third fails") << QStringList{"Title", "Title", "Title", "Title"} << 2
-                                                    << QStringList{"Title.txt", "Title (2).txt"} << "Title (3).txt";
+            << QStringList{"Title", "Title", "Title"} << 1 << QStringList{"Title.txt"} << "Title" << "Title (2).txt";
+        QTest::newRow("one title, the third fails")
+            << QStringList{"Title", "Title", "Title", "Title"} << 2 << QStringList{"Title.txt", "Title (2).txt"}
+            << "Title" << "Title (3).txt";
+        // clang-format on
     }
     void aFullDiskFailsAndKeepsOnlyWholeFiles()
     {
         QFETCH(QStringList, titles);
         QFETCH(int, room);
         QFETCH(QStringList, written);
+        QFETCH(QString, failedEntry);
         QFETCH(QString, failed);
         FreshCache cache;
         QList<int> ids;
@@ -220,8 +225,9 @@ private Q_SLOTS:
         JournalTextWriter writer(*cache.buffer());
         QCOMPARE(writer.write(disk.path(), ids, false, QString()), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::WriteFailed);
-        QCOMPARE(writer.status().message(), QStringLiteral("Cannot write the file \"%1\": %2")
-                                                .arg(QDir(disk.path()).filePath(failed), qt_error_string(ENOSPC)));
+        QCOMPARE(writer.status().message(),
+                 QStringLiteral("Cannot write the entry \"%1\" to the file \"%2\": %3")
+                     .arg(failedEntry, QDir(disk.path()).filePath(failed), qt_error_string(ENOSPC)));
         QCOMPARE(fileNames(writer.writtenFiles()), written);
         QStringList inFolder = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
         QStringList expected = written + QStringList{"filler"};
