@@ -199,9 +199,10 @@ void RecordXmlReader::checkValues(XmlReading &xml)
             if (RcMetaNumber::isNumberText(text, field->getNumberType()))
                 continue;
             // Filled at once: the file's text must not fill a placeholder.
-            xml.refuseAt(ExchangeStatus::WrongFormat,
-                         tr("The value \"%2\" of the number field \"%1\" is not a number.").arg(label, text),
-                         place.line, place.column);
+            xml.refuseAt(
+                ExchangeStatus::WrongFormat,
+                tr("The value \"%2\" of the number field \"%1\" is not a number the field can hold.").arg(label, text),
+                place.line, place.column);
             return;
         } else {
             fault = numbers.fieldsLabelled(label) > 0

@@ -34,7 +34,8 @@ class XmlReading;
 // end is refused with the line and column where reading stopped, and so is
 // one that holds a second template, a second date field (a template has at
 // most one), a value with no field of its kind to belong to, or a number
-// value that is not a number of its field's kind, at the place of each.
+// value that is not a number its field's kind can hold ("1e309" for a
+// double), at the place of each.
 class RecordXmlReader
 {
     Q_DECLARE_TR_FUNCTIONS(RecordXmlReader)

@@ -3,6 +3,18 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
+namespace {
+// Whether a whole number fits the int its value is read into.
+bool fitsInt(const QString &text)
+{
+    bool fits = false;
+    text.toInt(&fits, 10);
+    return fits;
+}
+} // namespace
+
 RcMetaComponent::RcMetaComponent(RceComponentType kind, int id, const QString &label, const QString &description,
                                  int weight)
     : m_id(id)
@@ -58,11 +70,12 @@ bool RcMetaNumber::isNumberText(const QString &text, RceNumberType kind)
     static const QRegularExpression real(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     switch (kind) {
     case RCN_INTEGER:
-        return whole.match(text).hasMatch();
+        return whole.match(text).hasMatch() && fitsInt(text);
     case RCN_DECIMAL:
         return decimal.match(text).hasMatch();
     default:
-        return real.match(text).hasMatch();
+        // An overflow reads as infinite.
+        return real.match(text).hasMatch() && std::isfinite(text.toDouble());
     }
 }
 

@@ -88,9 +88,13 @@ public:
                  const QString &numberType, const QString &guiType, const QString &help, double minimum,
                  double maximum, int unitGroupId, int defaultUnitId, bool displayTimeline, bool required);
 
-    // Whether `text` is a number literal of the kind: a whole number for an
-    // integer field, a plain decimal for a decimal field, a decimal with an
-    // optional exponent for a double field (and for a kind outside the three).
+    // Whether `text` is a number literal of the kind that the kind can hold:
+    // a whole number within the range of an int (the form it is read into)
+    // for an integer field, a plain decimal of any length for a decimal
+    // field (it is held as its text), a decimal with an optional exponent
+    // that stays finite as a double for a double field and for a kind
+    // outside the three ("1e309" overflows; "1e-400" is held as 0, as any
+    // double is held as the nearest one). "inf" and "nan" are no literals.
     static bool isNumberText(const QString &text, RceNumberType kind);
 
     int getUnitGroupId() const { return m_unitGroupId; }

@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 const QString kStoredFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
@@ -143,17 +145,20 @@ RcValueNumber::RcValueNumber(int id, int metaId, int unitId, const QString &text
     setId(id);
     setMetaComponent(metaId, kKind);
     setNumberValue(text);
+    m_textAsStored = true;
     m_unit = gpBuf ? gpBuf->getMetaUnit(unitId) : nullptr;
 }
 
 void RcValueNumber::setNumberValue(const QString &text)
 {
+    if (text != m_text)
+        m_textAsStored = false;
     bool ok = false;
     m_int = text.toInt(&ok, 10);
     if (!ok)
         m_int = 0;
     m_double = text.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(m_double)) // "inf" and "nan" read, but are no numbers here
         m_double = 0.0;
     m_text = text;
 }
@@ -163,11 +168,14 @@ QString RcValueNumber::getDisplayValue()
     const RcMetaNumber *field = getMetaNumber();
     if (!field)
         return QString();
-    switch (field->getNumberType()) {
+    // A text the kind cannot hold is shown as it is: its int or double form
+    // would show another number.
+    const RceNumberType kind = field->getNumberType();
+    switch (kind) {
     case RCN_INTEGER:
-        return QString::number(m_int);
+        return RcMetaNumber::isNumberText(m_text, kind) ? QString::number(m_int) : m_text;
     case RCN_DOUBLE:
-        return QString::number(m_double, 'g', 6);
+        return RcMetaNumber::isNumberText(m_text, kind) ? QString::number(m_double, 'g', 6) : m_text;
     case RCN_DECIMAL:
         return m_text;
     }

@@ -129,14 +129,22 @@ public:
     // The unit is linked from the cache; the timestamp text is not kept.
     RcValueNumber(int id, int metaId, int unitId, const QString &text, const QString &timestamp);
 
-    // Keeps the text; a form it cannot be read as is 0.
+    // Keeps the text; a form it cannot be read as is 0 (a whole number
+    // beyond an int, and a double that overflows or is "inf" or "nan",
+    // included).
     void setNumberValue(const QString &text);
     int getValueAsInt() const { return m_int; }
     double getValueAsDouble() const { return m_double; }
     QString getValueAsString() const { return m_text; }
     // By the field's number kind: the whole number, the double (%g) or the
-    // text itself; empty without a field or for another kind.
+    // text itself; empty without a field or for another kind. A text the
+    // kind cannot hold (RcMetaNumber::isNumberText), as another program or
+    // an older build may have stored it, is shown as it is, never as 0.
     QString getDisplayValue();
+    // Whether the text is still the one its stored row gave: the store
+    // writes such a text back as it is, so that a record holding a number
+    // stored out of its kind's range can still be saved.
+    bool isTextAsStored() const { return m_textAsStored; }
 
     int getUnitId() const { return m_unitId; }
     void setUnitId(int id) { m_unitId = id; } // the unit link stays as it was
@@ -144,6 +152,7 @@ public:
     void substituteUnit(const QHash<RcMetaUnit *, RcMetaUnit *> &by);
 
 private:
+    bool m_textAsStored = false;
     int m_int = 0;
     int m_unitId = -1;
     double m_double = 0.0;

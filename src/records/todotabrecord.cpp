@@ -28,6 +28,8 @@
 #include <QSet>
 #include <QTableWidget>
 
+#include <limits>
+
 namespace {
 using RecordValueLookup::placeholderOf;
 using RecordValueLookup::valueOfField;
@@ -43,11 +45,12 @@ V *valueWithId(const QList<V *> *values, int valueId)
 }
 
 // The text a number is edited as: a whole number as such, a double at the
-// full precision it is held in, a decimal as it was typed ("10.50").
+// full precision it is held in, a decimal as it was typed ("10.50"), and a
+// text its kind cannot hold as it was stored.
 QString numberEditText(RcValueNumber *value)
 {
     const RcMetaNumber *field = value->getMetaNumber();
-    if (!field)
+    if (!field || !RcMetaNumber::isNumberText(value->getValueAsString(), field->getNumberType()))
         return value->getValueAsString();
     switch (field->getNumberType()) {
     case RCN_INTEGER:
@@ -60,15 +63,19 @@ QString numberEditText(RcValueNumber *value)
     return value->getValueAsString();
 }
 
+// What a number of the kind must be, with the range the kind holds.
 QString numberKindWords(int kind)
 {
     switch (kind) {
     case RCN_INTEGER:
-        return QCoreApplication::translate("TodoTabRecord", "a whole number");
+        return QCoreApplication::translate("TodoTabRecord", "a whole number from %1 to %2")
+            .arg(std::numeric_limits<int>::min())
+            .arg(std::numeric_limits<int>::max());
     case RCN_DECIMAL:
         return QCoreApplication::translate("TodoTabRecord", "a decimal number (digits with an optional point)");
     }
-    return QCoreApplication::translate("TodoTabRecord", "a number");
+    const QString largest = QString::number(std::numeric_limits<double>::max(), 'g', 6);
+    return QCoreApplication::translate("TodoTabRecord", "a number from -%1 to %1").arg(largest);
 }
 
 struct LinkLook

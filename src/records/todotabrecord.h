@@ -33,9 +33,10 @@ class TodoTabRecord;
 //
 // The form changes only the cached record object, and only the values whose
 // editors the writer changed: showing a record and saving it untouched
-// leaves it as stored. A number that is not a number of its field's kind
-// ("12.5" for a whole number) is refused with a message, and nothing is
-// copied then.
+// leaves it as stored. A number that is not a number its field's kind can
+// hold ("12.5" or "99999999999" for a whole number, "1e309" for a double) is
+// refused with a message, and nothing is copied then; a number stored so is
+// shown as its text.
 //
 // Two uses:
 // - Embedded in the record manager (the manager's constructor): the manager
@@ -84,9 +85,9 @@ public:
     bool hasChanges() const;
     bool recordsWereModified() const { return hasChanges(); }
     // Copies the changed editors into the record; stores nothing. False, with
-    // a message, when a changed number is not a number of its field's kind:
-    // nothing is copied then. True (nothing copied) for another record than
-    // the one shown, and when no record is shown.
+    // a message, when a changed number is not a number its field's kind can
+    // hold: nothing is copied then. True (nothing copied) for another record
+    // than the one shown, and when no record is shown.
     bool saveInstanceValues(RcTemplateInstance *record);
     // The editors count as unchanged from now on (after the record was stored).
     void markClean();

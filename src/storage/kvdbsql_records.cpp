@@ -205,10 +205,11 @@ bool valueText(RcValueDate *v, QVariant *out)
 
 bool valueText(RcValueNumber *v, QVariant *out)
 {
-    // The text is stored as typed; it must be a number of the field's kind.
+    // The text is stored as typed; it must be a number the field's kind can
+    // hold, unless it is the text its row already holds (written back as it is).
     const RcMetaNumber *field = v->getMetaNumber();
     const auto kind = field ? field->getNumberType() : RceNumberType(-1);
-    if (!RcMetaNumber::isNumberText(v->getValueAsString(), kind)) {
+    if (!v->isTextAsStored() && !RcMetaNumber::isNumberText(v->getValueAsString(), kind)) {
         qCWarning(lcStorage) << "Not a number:" << v->getValueAsString();
         return false;
     }

@@ -221,6 +221,20 @@ private Q_SLOTS:
                           "<valueNumber><label>n</label><value>12kg</value></valueNumber></record>"
                           "</template></records>")
             << "\"12kg\"" << 3 << 21;
+        // A file's number fields are doubles: the largest are held, beyond them refused.
+        QTest::newRow("a double that overflows")
+            << QByteArray("<records><template><metaNumber><label>n</label></metaNumber>\n<record>"
+                          "<valueNumber><label>n</label><value>1.7976931348623157e308</value></valueNumber></record>\n"
+                          "<record><valueNumber><label>n</label><value>1e309</value></valueNumber></record>"
+                          "</template></records>")
+            << "\"1e309\" of the number field \"n\" is not a number the field can hold" << 3 << 21;
+        QTest::newRow("a negative double that overflows")
+            << QByteArray("<records><template><metaNumber><label>n</label></metaNumber>\n<record>"
+                          "<valueNumber><label>n</label><value>-1.7976931348623157e308</value></valueNumber>"
+                          "</record>\n<record><valueNumber><label>n</label><value>99999999999</value></valueNumber>"
+                          "</record><record><valueNumber><label>n</label><value>-1e309</value></valueNumber></record>"
+                          "</template></records>")
+            << "\"-1e309\"" << 3 << 107;
     }
     void refusedContents()
     {
@@ -239,6 +253,8 @@ private Q_SLOTS:
         QCOMPARE(reader.status().column(), column);
         QVERIFY(!reader.recordTemplate());
         QVERIFY(reader.records()->isEmpty());
+        QCOMPARE(reader.storeAsNewTemplate(cache->getRecordTemplateFolder(1), true), -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
     }
 
     void refusedFiles()
@@ -318,6 +334,43 @@ private Q_SLOTS:
                  QStringLiteral("%1:1,%2:2")
                      .arg(existing->getNumberComponentList()->at(0)->getId())
                      .arg(existing->getNumberComponentList()->at(1)->getId()));
+    }
+
+    // Into a template whose field holds whole numbers, a number beyond an int
+    // is refused by the store: nothing of the file is kept.
+    void wholeNumbersIntoAnExistingTemplate_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("largest int") << "2147483647" << true;
+        QTest::newRow("smallest int") << "-2147483648" << true;
+        QTest::newRow("just above an int") << "2147483648" << false;
+        QTest::newRow("just below an int") << "-2147483649" << false;
+        QTest::newRow("huge") << "99999999999" << false;
+    }
+    void wholeNumbersIntoAnExistingTemplate()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, stored);
+        FreshCache cache;
+        const int original = fillRecords(cache);
+        QByteArray document("<records><template><metaNumber><label>Steps</label></metaNumber><record><notes>n</notes>"
+                            "<valueNumber><label>Steps</label><value>"
+                            + steps.toUtf8() + "</value></valueNumber></record></template></records>");
+        QBuffer device(&document);
+        device.open(QIODevice::ReadOnly);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        const int records = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance"));
+        const int values = count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number"));
+        QCOMPARE(reader.storeIntoTemplate(cache->getRecordTemplate(original)), stored ? 1 : -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), records + int(stored));
+        if (!stored)
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number")), values);
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number WHERE rcvalue = '%1'").arg(steps))
+                .toInt(),
+            int(stored));
     }
 
     // Fields of one kind may share a label: the n-th value of a record with

@@ -121,6 +121,29 @@ private Q_SLOTS:
         QTest::newRow("statement") << "1); DELETE FROM rctemplate; --" << int(RCN_DOUBLE) << false;
         QTest::newRow("blank around") << " 1" << int(RCN_DECIMAL) << false;
         QTest::newRow("no field") << "2.5e-3" << -1 << true;
+        // What each kind can hold: an int, a finite double, a decimal text of any length.
+        const int whole = RCN_INTEGER;
+        const int real = RCN_DOUBLE;
+        QTest::newRow("largest int") << "2147483647" << whole << true;
+        QTest::newRow("smallest int") << "-2147483648" << whole << true;
+        QTest::newRow("largest int, signed") << "+2147483647" << whole << true;
+        QTest::newRow("int with leading zeros") << "0002147483647" << whole << true;
+        QTest::newRow("just above an int") << "2147483648" << whole << false;
+        QTest::newRow("just below an int") << "-2147483649" << whole << false;
+        QTest::newRow("huge whole number") << "99999999999" << whole << false;
+        QTest::newRow("huge whole number as a double") << "99999999999" << real << true;
+        QTest::newRow("largest double") << "1.7976931348623157e308" << real << true;
+        QTest::newRow("smallest double") << "-1.7976931348623157e308" << real << true;
+        QTest::newRow("double overflow") << "1e309" << real << false;
+        QTest::newRow("negative double overflow") << "-1e309" << real << false;
+        QTest::newRow("overflow without exponent") << QString(400, QLatin1Char('9')) << real << false;
+        QTest::newRow("underflow holds as zero") << "1e-400" << real << true;
+        QTest::newRow("zero with a huge exponent") << "0e999" << real << true;
+        QTest::newRow("infinity is no literal") << "inf" << real << false;
+        QTest::newRow("negative infinity") << "-inf" << real << false;
+        QTest::newRow("nan is no literal") << "nan" << real << false;
+        QTest::newRow("overflow without a field") << "1e309" << -1 << false;
+        QTest::newRow("long decimal keeps its text") << QString(400, QLatin1Char('9')) << int(RCN_DECIMAL) << true;
     }
     void numberTextsByKind()
     {
@@ -269,6 +292,10 @@ private Q_SLOTS:
         QTest::newRow("whole") << "7" << 7 << 7.0;
         QTest::newRow("negative") << "-3" << -3 << -3.0;
         QTest::newRow("word") << "seven" << 0 << 0.0;
+        QTest::newRow("beyond an int") << "99999999999" << 0 << 99999999999.0;
+        QTest::newRow("double overflow") << "1e309" << 0 << 0.0;
+        QTest::newRow("negative double overflow") << "-1e309" << 0 << 0.0;
+        QTest::newRow("infinity") << "inf" << 0 << 0.0;
     }
     void numberForms()
     {
@@ -292,6 +319,18 @@ private Q_SLOTS:
         QTest::newRow("decimal keeps its zeros") << 3 << "10.50" << "10.50";
         QTest::newRow("unknown kind text reads as double") << 4 << "5.0" << "5";
         QTest::newRow("no field") << 99 << "5" << "";
+        // Stored by another program or an older build: shown as stored, never as 0.
+        QTest::newRow("largest int") << 1 << "2147483647" << "2147483647";
+        QTest::newRow("smallest int") << 1 << "-2147483648" << "-2147483648";
+        QTest::newRow("just above an int") << 1 << "2147483648" << "2147483648";
+        QTest::newRow("just below an int") << 1 << "-2147483649" << "-2147483649";
+        QTest::newRow("huge whole number") << 1 << "99999999999" << "99999999999";
+        QTest::newRow("fraction in an integer field") << 1 << "12.5" << "12.5";
+        QTest::newRow("largest double") << 2 << "1.7976931348623157e308" << "1.79769e+308";
+        QTest::newRow("double overflow") << 2 << "1e309" << "1e309";
+        QTest::newRow("negative double overflow") << 2 << "-1e309" << "-1e309";
+        QTest::newRow("infinity") << 2 << "inf" << "inf";
+        QTest::newRow("overflow in a kind read as double") << 4 << "1e309" << "1e309";
     }
     void numberDisplayByFieldKind()
     {
@@ -302,6 +341,23 @@ private Q_SLOTS:
         QFETCH(QString, text);
         RcValueNumber value(1, field, -1, text, QString());
         QTEST(value.getDisplayValue(), "shown");
+    }
+
+    // The store writes back a text its row gave as it is; any other text it checks.
+    void storedTextIsKnownUntilChanged()
+    {
+        RcValueNumber made;
+        QVERIFY(!made.isTextAsStored());
+        made.setNumberValue(QStringLiteral("0"));
+        QVERIFY(!made.isTextAsStored());
+        RcValueNumber read(1, 1, -1, QStringLiteral("99999999999"), QString());
+        QVERIFY(read.isTextAsStored());
+        read.setNumberValue(QStringLiteral("99999999999")); // a new unit alone sets the same text
+        QVERIFY(read.isTextAsStored());
+        read.setNumberValue(QStringLiteral("5"));
+        QVERIFY(!read.isTextAsStored());
+        read.setNumberValue(QStringLiteral("99999999999"));
+        QVERIFY(!read.isTextAsStored());
     }
 
     void dateValueForms()

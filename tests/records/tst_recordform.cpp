@@ -148,6 +148,14 @@ private Q_SLOTS:
         QTest::newRow("double with exponent") << "Pace" << "2.5e-3" << true << "2.5e-3|5";
         QTest::newRow("word for a double") << "Pace" << "abc" << false << "";
         QTest::newRow("empty") << "Pace" << "" << false << "";
+        QTest::newRow("largest int") << "Steps" << "2147483647" << true << "2147483647|-1";
+        QTest::newRow("smallest int") << "Steps" << "-2147483648" << true << "-2147483648|-1";
+        QTest::newRow("just above an int") << "Steps" << "2147483648" << false << "";
+        QTest::newRow("just below an int") << "Steps" << "-2147483649" << false << "";
+        QTest::newRow("huge whole number") << "Steps" << "99999999999" << false << "";
+        QTest::newRow("largest double") << "Pace" << "1.7976931348623157e308" << true << "1.7976931348623157e308|5";
+        QTest::newRow("double overflow") << "Pace" << "1e309" << false << "";
+        QTest::newRow("negative double overflow") << "Pace" << "-1e309" << false << "";
     }
 
     void numbersOfTheWrongKindAreRefused()
@@ -174,12 +182,52 @@ private Q_SLOTS:
         }
         QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
         QVERIFY(seams.messages.first().informativeText.contains(field));
+        // It names what the field's kind holds.
+        const QHash<QString, QString> kinds{{"Steps", "is not a whole number from -2147483648 to 2147483647"},
+                                            {"Weight", "is not a decimal number"},
+                                            {"Pace", "is not a number from -1.79769e+308 to 1.79769e+308"}};
+        QVERIFY2(seams.messages.first().informativeText.contains(kinds.value(field)),
+                 qPrintable(seams.messages.first().informativeText));
         // Nothing copied, nothing stored, and the writer's text is still there.
         QCOMPARE(value->getValueAsString(), QStringLiteral("0"));
         QCOMPARE(valueOf<RcValueString>(record, QStringLiteral("Note"))->getStringValue(), QString());
         QCOMPARE(storedRecord(record->getId()), before);
         QVERIFY(form.hasChanges());
         QCOMPARE(editorOf<QcLineEdit>(&form, field)->text(), typed);
+    }
+
+    // A number stored beyond what its kind holds is edited as its text, and
+    // the record is saved with it as stored, its other edits included.
+    void aNumberStoredBeyondItsKindIsEditedAsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("beyond an int") << "Steps" << "99999999999";
+        QTest::newRow("below an int") << "Steps" << "-2147483649";
+        QTest::newRow("double overflow") << "Pace" << "1e309";
+        QTest::newRow("negative double overflow") << "Pace" << "-1e309";
+    }
+    void aNumberStoredBeyondItsKindIsEditedAsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int valueId = valueOf<RcValueNumber>(record, field)->getId();
+        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_number SET rcvalue = ? WHERE vnid = ?"), {stored, valueId}));
+        m_cache->reopen();
+        SeamRecorder seams;
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        QCOMPARE(editorOf<QcLineEdit>(&form, field)->text(), stored);
+        QVERIFY(!form.hasChanges());
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("changed too"));
+        QVERIFY(form.saveRecord());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(storedValue(RCE_NUMBER, valueId).section(QLatin1Char('|'), 0, 0), stored);
+        QCOMPARE(storedValue(RCE_STRING, noteId), QStringLiteral("changed too"));
     }
 
     void valuesAreShownAndSavedUnderTheirOwnFields()

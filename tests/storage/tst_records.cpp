@@ -176,6 +176,15 @@ private Q_SLOTS:
         QTest::newRow("double with exponent") << "Pace"
                                               << "1.5e3"
                                               << "1500";
+        QTest::newRow("largest int") << "Steps"
+                                     << "2147483647"
+                                     << "2147483647";
+        QTest::newRow("smallest int") << "Steps"
+                                      << "-2147483648"
+                                      << "-2147483648";
+        QTest::newRow("largest double") << "Pace"
+                                        << "-1.7976931348623157e308"
+                                        << "-1.79769e+308";
     }
     void numbersKeepTheirText()
     {
@@ -211,6 +220,16 @@ private Q_SLOTS:
                                << "";
         QTest::newRow("statement") << "Pace"
                                    << "0, mnid = 5";
+        QTest::newRow("just above an int") << "Steps"
+                                           << "2147483648";
+        QTest::newRow("just below an int") << "Steps"
+                                           << "-2147483649";
+        QTest::newRow("huge whole number") << "Steps"
+                                           << "99999999999";
+        QTest::newRow("double overflow") << "Pace"
+                                         << "1e309";
+        QTest::newRow("negative double overflow") << "Pace"
+                                                  << "-1e309";
     }
     void numbersThatAreNoneOfTheirKindAreRefused()
     {
@@ -229,6 +248,51 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number WHERE rcvalue = '0' AND muid <> 3")), 3);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rcvalue_string WHERE vs_rcvalue = ''")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 1);
+    }
+
+    // A number stored beyond its kind (by another program or an older build)
+    // is shown as its text, and its record can still be saved: the text is
+    // written back as it was; typed anew, it is refused.
+    void aNumberStoredBeyondItsKindIsShownAsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("above an int") << "Steps"
+                                      << "2147483648";
+        QTest::newRow("huge whole number") << "Steps"
+                                           << "-99999999999";
+        QTest::newRow("double overflow") << "Pace"
+                                         << "1e309";
+        QTest::newRow("negative double overflow") << "Pace"
+                                                  << "-1e309";
+    }
+    void aNumberStoredBeyondItsKindIsShownAsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        FreshCache cache;
+        QVERIFY(dayTemplate());
+        RcTemplateInstance *record = cache->createTemplateInstance(1);
+        const int valueId = valueOf<RcValueNumber>(record, field)->getId();
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("UPDATE rcvalue_number SET rcvalue = '%1' WHERE vnid = %2").arg(stored).arg(valueId)));
+        cache.reopen();
+        RcTemplateInstance *read = cache->getRecordTemplateInstance(1);
+        RcValueNumber *value = valueOf<RcValueNumber>(read, field);
+        QCOMPARE(value->getDisplayValue(), stored);
+
+        read->setNotes(QStringLiteral("changed"));
+        read->setNumberComponentValue(valueId, stored, 3); // a new unit alone
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        const QString row = QStringLiteral("SELECT rcvalue || '|' || muid FROM rcvalue_number WHERE vnid = %1");
+        QCOMPARE(text(row.arg(valueId)), stored + QStringLiteral("|3"));
+
+        read->setNumberComponentValue(valueId, QStringLiteral("5"), 3);
+        read->setNumberComponentValue(valueId, stored, 3);
+        read->setNotes(QStringLiteral("changed again"));
+        QCOMPARE(cache->saveRcTemplateInstance(read), 0);
+        QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance")), QStringLiteral("changed"));
+        QCOMPARE(text(row.arg(valueId)), stored + QStringLiteral("|3"));
     }
 
     void newValuesOfAStoredRecordAreCreated()
