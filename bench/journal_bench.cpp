@@ -1,6 +1,7 @@
 // Journal data layer and journal manager figures on synthetic journals of
 // 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
-// each, dates over twenty years). Prints one "name: value" line per figure.
+// each, dates over twenty years), and the content search of one entry of
+// large pages. Prints one "name: value" line per figure.
 // The journal manager runs offscreen.
 #include "benchjournal.h"
 #include "benchsupport.h"
@@ -213,6 +214,44 @@ bool measureManager(const QString &path, int entries)
     return true;
 }
 
+// The content search of one entry of ten 5 MB pages for a phrase of 100
+// words that is not there, on pages that repeat all but its last word over
+// and over: the search costs the same however many words it looks for.
+bool measurePhraseSearch(const QString &path)
+{
+    const QString sentence = QStringLiteral("rain on the roof ");
+    const QString paragraph = QStringLiteral("<p>") + sentence.repeated(40) + QStringLiteral("</p>\n");
+    const QString page = KvDbBuffer::dbencode(paragraph.repeated(5 * 1024 * 1024 / int(paragraph.size())));
+    const auto fill = [&page](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        bool ok = run(q, QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
+                                        "type_id, favorite) VALUES (1, 'Rain', '', 'JST_FIRST', '2026-01-01 10:00:00', "
+                                        "5, 0)"));
+        q.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
+                                 "page_order) VALUES (1, 'Page', '', ?, ?)"));
+        for (int p = 0; ok && p < 10; ++p)
+            ok = exec(q, {page, p});
+        return ok;
+    };
+    const bool stored = copyBasicDatabase(path) && fillJournal(path, fill);
+    if (!stored || !openJournal(path))
+        return false;
+    auto *buffer = new KvDbBuffer;
+    gpBuf = buffer;
+    const QString phrase = sentence.repeated(24) + QStringLiteral("rain on the tin"); // 100 words
+    QElapsedTimer timer;
+    timer.start();
+    const int found = int(gpBuf->utilSearchJournals(phrase).size());
+    report("search_phrase_100_words_ms", timer.nsecsElapsed() / 1e6);
+    // The same phrase as the pages hold it is found.
+    const int written = int(gpBuf->utilSearchJournals(sentence.repeated(25).trimmed()).size());
+    gpBuf = nullptr;
+    delete buffer;
+    if (found != 0 || written != 1)
+        std::fprintf(stderr, "the phrase search found %d and %d entries, expected 0 and 1\n", found, written);
+    return found == 0 && written == 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -225,6 +264,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    if (!measurePhraseSearch(dir.path() + QStringLiteral("/phrase.jdb"))) {
+        std::fprintf(stderr, "benchmark of the phrase search failed\n");
+        return 1;
+    }
+    QFile::remove(dir.path() + QStringLiteral("/phrase.jdb"));
     for (int entries : {10000, 100000}) {
         const QString path = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/journal%1.jdb").arg(entries);
         if (!makeJournal(path, entries) || !measure(path, entries) || !measureManager(path, entries)) {

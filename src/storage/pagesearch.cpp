@@ -1,6 +1,7 @@
 #include "storage/pagesearch.h"
 #include "storage/sqlitehandle.h"
 
+#include <QByteArrayList>
 #include <QString>
 
 #include <algorithm>
@@ -54,7 +55,11 @@ public:
     // Text without markup or references.
     void run(const char *p, const char *end) { m_out.append(p, size_t(end - p)); }
 
-    void blank() { m_out.push_back(' '); }
+    void blank()
+    {
+        if (m_out.empty() || m_out.back() != ' ')
+            m_out.push_back(' ');
+    }
 
     void character(char32_t c)
     {
@@ -382,25 +387,60 @@ void writeVisibleText(const char *page, const char *end, TextOut &text)
     }
 }
 
-// The length of the run of white space (a non-breaking space included) at p.
-size_t blanksAt(const char *p, const char *end)
+// The length of the white space character at p (a non-breaking space
+// included), 0 when none starts there.
+size_t blankAt(const char *p, const char *end)
 {
-    const char *q = p;
-    while (q < end) {
-        if (isBlank(static_cast<unsigned char>(*q)))
-            ++q;
-        else if (end - q >= 2 && static_cast<unsigned char>(q[0]) == 0xC2 && static_cast<unsigned char>(q[1]) == 0xA0)
-            q += 2;
-        else
-            break;
-    }
-    return size_t(q - p);
+    if (isBlank(static_cast<unsigned char>(*p)))
+        return 1;
+    return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xC2 && static_cast<unsigned char>(p[1]) == 0xA0 ? 2 : 0;
 }
 
-bool blankEndsAt(const char *begin, const char *p)
+// Writes each run of white space in the text (a non-breaking space
+// included) as one blank, in place. A single blank between words, by far
+// the most common run, stays as it is: the text is copied in stretches
+// between the other runs.
+void collapseBlanks(std::string &text)
 {
-    return (p > begin && isBlank(static_cast<unsigned char>(p[-1])))
-           || (p - begin >= 2 && static_cast<unsigned char>(p[-2]) == 0xC2 && static_cast<unsigned char>(p[-1]) == 0xA0);
+    char *chars = text.data();
+    const char *end = chars + text.size();
+    char *out = chars;
+    const char *from = chars;
+    // The next character that may start another run (or a NUL, where the
+    // search stops) and the next two blanks, each searched for again only
+    // once passed.
+    const auto nextOther = [end](const char *p) { return std::min(end, p + std::strcspn(p, "\t\n\r\f\xC2")); };
+    const auto nextDoubleBlank = [end](const char *p) {
+        const void *at = memmem(p, size_t(end - p), "  ", 2);
+        return at ? static_cast<const char *>(at) : end;
+    };
+    const char *other = nextOther(from);
+    const char *doubleBlank = nextDoubleBlank(from);
+    while (from < end) {
+        if (other < from)
+            other = nextOther(from);
+        if (doubleBlank < from)
+            doubleBlank = nextDoubleBlank(from);
+        const char *stop = std::min(other, doubleBlank);
+        if (out != from)
+            std::memmove(out, from, size_t(stop - from));
+        out += stop - from;
+        if (stop == end)
+            break;
+        const char *p = stop;
+        size_t blank = blankAt(p, end);
+        if (blank == 0) {
+            *out++ = *p;
+            from = p + 1;
+            continue;
+        }
+        for (; blank > 0; blank = p < end ? blankAt(p, end) : 0)
+            p += blank;
+        if (out == chars || out[-1] != ' ')
+            *out++ = ' ';
+        from = p;
+    }
+    text.resize(size_t(out - chars));
 }
 
 void pageContains(sqlite3_context *context, int, sqlite3_value **args)
@@ -427,27 +467,37 @@ void pageContains(sqlite3_context *context, int, sqlite3_value **args)
 PageSearch::PageSearch(const QString &needle)
     : m_empty(needle.isEmpty())
 {
-    // Words between runs of white space (a non-breaking space included).
+    // The needle as the page's text is written: its words between single
+    // blanks, a blank before or after them where it has white space there
+    // (a non-breaking space included).
+    QList<QByteArray> words;
     QString word;
-    const auto endWord = [this, &word] {
+    const auto endWord = [&words, &word] {
         if (!word.isEmpty())
-            m_words.append(word.toUtf8());
+            words.append(word.toUtf8());
         word.clear();
     };
+    bool blankBefore = false;
+    bool blankAfter = false;
     for (const QChar c : needle) {
         if (c == QChar::Nbsp || (c.unicode() < 0x80 && isBlank(uchar(c.unicode())))) {
-            if (m_words.isEmpty() && word.isEmpty())
-                m_leadingBlank = true;
+            if (words.isEmpty() && word.isEmpty())
+                blankBefore = true;
             endWord();
-            m_trailingBlank = true;
+            blankAfter = true;
         } else {
             word += c;
-            m_trailingBlank = false;
+            blankAfter = false;
         }
     }
     endWord();
+    m_shown = words.join(' ');
+    if (blankBefore)
+        m_shown.prepend(' ');
+    if (blankAfter && !(words.isEmpty() && blankBefore))
+        m_shown.append(' ');
     // The longest word tells quickly whether a stored page can show the needle.
-    for (const QByteArray &w : std::as_const(m_words)) {
+    for (const QByteArray &w : std::as_const(words)) {
         if (w.size() > m_anchor.size())
             m_anchor = w;
     }
@@ -473,10 +523,15 @@ bool PageSearch::mayShow(const char *page, const char *end) const
     // Where the page shows the anchor word, each of its characters is
     // written as it is or as a reference. Around a written one, the page
     // holds the word as it is up to its ends, or up to markup or a
-    // reference (a '<' or '&' after it, a '>' or ';' before it).
+    // reference (a '<' or '&' after it, a '>' or ';' before it). Only a
+    // few characters on each side are compared, so that a long word costs
+    // no more than a short one.
     if (m_anchor.isEmpty())
         return true;
+    constexpr qsizetype kLookAround = 16;
     const qsizetype n = m_anchor.size();
+    const qsizetype last = std::min(n - 1, m_anchorKey + kLookAround);
+    const qsizetype first = std::max<qsizetype>(0, m_anchorKey - kLookAround);
     const char *word = m_anchor.constData();
     const auto key = static_cast<unsigned char>(word[m_anchorKey]);
     // Only numeric references stand for letters and digits.
@@ -486,13 +541,13 @@ bool PageSearch::mayShow(const char *page, const char *end) const
     }
     for (const char *p = find(page, end, char(key)); p < end; p = find(p + 1, end, char(key))) {
         bool written = true;
-        for (qsizetype k = m_anchorKey + 1; k < n && written; ++k) {
+        for (qsizetype k = m_anchorKey + 1; k <= last && written; ++k) {
             const char *at = p + (k - m_anchorKey);
             if (at == end || *at == '<' || *at == '&')
                 break;
             written = *at == word[k];
         }
-        for (qsizetype k = m_anchorKey - 1; k >= 0 && written; --k) {
+        for (qsizetype k = m_anchorKey - 1; k >= first && written; --k) {
             const char *at = p - (m_anchorKey - k);
             if (at < page) {
                 written = false;
@@ -510,37 +565,8 @@ bool PageSearch::mayShow(const char *page, const char *end) const
 
 bool PageSearch::shows(const std::string &text) const
 {
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    if (m_words.isEmpty()) { // only white space
-        for (const char *p = begin; p < end; ++p) {
-            if (blanksAt(p, end) > 0)
-                return true;
-        }
-        return false;
-    }
-    const QByteArray &head = m_words.first();
-    for (const char *at = begin; at < end;) {
-        const auto *found = static_cast<const char *>(
-            memmem(at, size_t(end - at), head.constData(), size_t(head.size())));
-        if (!found)
-            return false;
-        at = found + 1;
-        if (m_leadingBlank && !blankEndsAt(begin, found))
-            continue;
-        const char *p = found + head.size();
-        bool all = true;
-        for (qsizetype i = 1; i < m_words.size() && all; ++i) {
-            const size_t blanks = blanksAt(p, end);
-            const QByteArray &next = m_words.at(i);
-            all = blanks > 0 && size_t(end - p) >= blanks + size_t(next.size())
-                  && std::memcmp(p + blanks, next.constData(), size_t(next.size())) == 0;
-            p += blanks + size_t(next.size());
-        }
-        if (all && (!m_trailingBlank || blanksAt(p, end) > 0))
-            return true;
-    }
-    return false;
+    // One pass over the text, however many words the needle has.
+    return memmem(text.data(), text.size(), m_shown.constData(), size_t(m_shown.size())) != nullptr;
 }
 
 bool PageSearch::matches(const char *page, qsizetype size) const
@@ -553,6 +579,7 @@ bool PageSearch::matches(const char *page, qsizetype size) const
     m_text.reserve(size_t(size));
     TextOut text(m_text);
     writeVisibleText(page, page + size, text);
+    collapseBlanks(m_text);
     return shows(m_text);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QList>
 
 #include <string>
 
@@ -34,14 +33,12 @@ public:
 private:
     // A quick look at the page as written: false when it cannot show the needle.
     bool mayShow(const char *page, const char *end) const;
-    // Whether the text shown (white space as written) holds the needle.
+    // Whether the text shown (each run of white space one blank) holds the needle.
     bool shows(const std::string &text) const;
 
-    QList<QByteArray> m_words; // the needle's words between runs of white space, UTF-8
-    bool m_leadingBlank = false;
-    bool m_trailingBlank = false;
+    QByteArray m_shown; // the needle as the text shown writes it, UTF-8
     bool m_empty = true;
     QByteArray m_anchor;        // the longest word, empty when every page has to be read
     qsizetype m_anchorKey = 0;  // the place in it of its least common character
-    mutable std::string m_text; // the text of the page read last, its room reused
+    mutable std::string m_text; // the text shown of the page read last, its room reused
 };

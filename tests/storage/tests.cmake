@@ -2,6 +2,7 @@ meridane_add_test(tst_sqltransaction SOURCES storage/tst_sqltransaction.cpp LABE
 meridane_add_test(tst_installeddatabases SOURCES storage/tst_installeddatabases.cpp LABELS storage DATA)
 meridane_add_test(tst_schemacheck SOURCES storage/tst_schemacheck.cpp LABELS storage DATA)
 meridane_add_test(tst_journalentries SOURCES storage/tst_journalentries.cpp LABELS storage DATA)
+meridane_add_test(tst_pagesearch SOURCES storage/tst_pagesearch.cpp LABELS storage DATA)
 meridane_add_test(tst_rowwriter SOURCES storage/tst_rowwriter.cpp LABELS storage DATA)
 meridane_add_test(tst_classification SOURCES storage/tst_classification.cpp LABELS storage DATA)
 meridane_add_test(tst_datacache SOURCES storage/tst_datacache.cpp LABELS storage DATA)
