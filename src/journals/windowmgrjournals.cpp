@@ -427,6 +427,7 @@ void WindowMgrJournals::initializeConnections()
     connect(m_patternLine, &QLineEdit::textChanged, this, &WindowMgrJournals::textFilterChanged);
     connect(m_syntaxCombo, &QComboBox::currentIndexChanged, this, &WindowMgrJournals::textFilterChanged);
     connect(m_caseBox, &QCheckBox::toggled, this, &WindowMgrJournals::textFilterChanged);
+    connect(m_proxy, &ModelTagCategoryFilter::patternStateChanged, this, &WindowMgrJournals::setDisplayFilterLabel);
     connect(m_fromDate, &QDateEdit::dateChanged, this, &WindowMgrJournals::dateFilterChanged);
     connect(m_toDate, &QDateEdit::dateChanged, this, &WindowMgrJournals::dateFilterChanged);
 }

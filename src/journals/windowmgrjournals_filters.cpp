@@ -89,9 +89,13 @@ void WindowMgrJournals::setDisplayFilterLabel()
 {
     const QLatin1String em(WMJ_EM);
     QString label;
-    if (!m_patternLine->text().isEmpty())
+    if (!m_patternLine->text().isEmpty()) {
         label += em + tr("Display Filter") + QStringLiteral("</em>: <b>") + m_patternLine->text().toHtmlEscaped()
                  + QStringLiteral("</b> ");
+        const QString state = m_proxy->patternStateText();
+        if (!state.isEmpty())
+            label += em + state + QStringLiteral("</em> ");
+    }
     // The chosen tags or categories, each between blanks.
     const auto listPart = [&label, &em](const QString &title, const QStringList &names) {
         if (names.isEmpty())

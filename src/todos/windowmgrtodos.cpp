@@ -280,6 +280,7 @@ void WindowMgrTodos::initializeConnections()
     connect(ui->patternEdit, &QLineEdit::textChanged, this, &WindowMgrTodos::textFilterChanged);
     connect(ui->syntaxCombo, &QComboBox::currentIndexChanged, this, &WindowMgrTodos::textFilterChanged);
     connect(ui->caseCheck, &QCheckBox::toggled, this, &WindowMgrTodos::textFilterChanged);
+    connect(m_proxy, &ModelTagCategoryFilter::patternStateChanged, this, &WindowMgrTodos::setDisplayFilterLabel);
     connect(ui->selectCategoriesButton, &QToolButton::clicked, m_categoryFilter, &ListCategories::selectCategories);
     connect(ui->catModeCombo, &QComboBox::currentIndexChanged, this,
             [this](int index) { setAndOrCats(ui->catModeCombo->itemText(index)); });

@@ -92,9 +92,13 @@ void WindowMgrTodos::setDisplayFilterLabel()
     // What the writer typed or chose is shown as text, never as markup.
     const QLatin1String em(WMT_EM);
     QString label;
-    if (!ui->patternEdit->text().isEmpty())
+    if (!ui->patternEdit->text().isEmpty()) {
         label += em + QStringLiteral("Display Filter</em>: <b>") + ui->patternEdit->text().toHtmlEscaped()
                  + QStringLiteral("</b> ");
+        const QString state = m_proxy->patternStateText();
+        if (!state.isEmpty())
+            label += em + state + QStringLiteral("</em> ");
+    }
     if (!m_chosenTags->tagList.isEmpty()) {
         label += QStringLiteral("  ") + em + QStringLiteral("Tag Filter</em>: <b>");
         for (const KvTag *tag : std::as_const(m_chosenTags->tagList)) {

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVarLengthArray>
 
 // ---- Sorting and the search by id ----
@@ -270,17 +271,60 @@ bool ModelTagCategoryFilter::passesCategories(const QList<KvCategory *> &cats) c
 bool ModelTagCategoryFilter::patternMatches(int sourceRow, const QModelIndex &sourceParent,
                                             std::initializer_list<int> columns) const
 {
-    const QRegularExpression &pattern = filterRegularExpression();
+    const QRegularExpression pattern = filterRegularExpression();
     if (pattern.pattern().isEmpty())
         return true;
     if (!pattern.isValid())
         return false; // matches nothing
+    m_pattern.setPattern(pattern);
+    if (m_pattern.gaveUp(pattern))
+        return true;
+    if (!m_pattern.roundOpen()) // the round lasts until the window gets back to its events
+        QTimer::singleShot(0, this, [this] { m_pattern.endRound(); });
     for (int column : columns) {
         const QString text = sourceModel()->index(sourceRow, column, sourceParent).data(Qt::DisplayRole).toString();
-        if (pattern.match(text).hasMatch())
+        switch (m_pattern.find(text)) {
+        case BoundedPattern::Result::Found:
             return true;
+        case BoundedPattern::Result::NotFound:
+            break;
+        case BoundedPattern::Result::GivenUp:
+            // The rows filtered before this one may be hidden by the pattern.
+            QMetaObject::invokeMethod(const_cast<ModelTagCategoryFilter *>(this),
+                                      &ModelTagCategoryFilter::filterWithoutGivenUpPattern, Qt::QueuedConnection);
+            return true;
+        }
     }
     return false;
+}
+
+void ModelTagCategoryFilter::filterWithoutGivenUpPattern()
+{
+    invalidateFilter();
+    emit patternStateChanged();
+}
+
+ModelTagCategoryFilter::PatternState ModelTagCategoryFilter::patternState() const
+{
+    const QRegularExpression pattern = filterRegularExpression();
+    if (pattern.pattern().isEmpty())
+        return PatternState::Applied;
+    if (!pattern.isValid())
+        return PatternState::Invalid;
+    return m_pattern.gaveUp(pattern) ? PatternState::GivenUp : PatternState::Applied;
+}
+
+QString ModelTagCategoryFilter::patternStateText() const
+{
+    switch (patternState()) {
+    case PatternState::Invalid:
+        return tr("(invalid pattern)");
+    case PatternState::GivenUp:
+        return tr("(could not be evaluated: not applied)");
+    case PatternState::Applied:
+        break;
+    }
+    return QString();
 }
 
 int ModelTagCategoryFilter::sourceId(int sourceRow, const QModelIndex &sourceParent) const

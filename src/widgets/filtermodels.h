@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/boundedpattern.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -65,10 +67,24 @@ public:
     bool catsOrMode = true;
     bool tagsOrMode = true;
 
+    // The filter pattern applies (an empty one too), is no valid expression
+    // (it matches nothing), or was given up: the engine could not finish it
+    // within the bounds of BoundedPattern, and it hides nothing.
+    enum class PatternState { Applied, Invalid, GivenUp };
+    PatternState patternState() const;
+    // What the list labels say of the pattern's state; empty while it applies.
+    QString patternStateText() const;
+
+Q_SIGNALS:
+    // The pattern was given up while rows were filtered; they are filtered
+    // again, without it, before this is emitted.
+    void patternStateChanged();
+
 protected:
     bool passesTags(const QList<KvTag *> &tags) const;
     bool passesCategories(const QList<KvCategory *> &cats) const;
-    // Whether the filter pattern matches the display text of one of the columns.
+    // Whether the filter pattern matches the display text of one of the
+    // columns; true once the pattern is given up.
     bool patternMatches(int sourceRow, const QModelIndex &sourceParent, std::initializer_list<int> columns) const;
     int sourceId(int sourceRow, const QModelIndex &sourceParent) const;
 
@@ -83,6 +99,7 @@ protected:
 
 private:
     void preparePass() const;
+    void filterWithoutGivenUpPattern();
 
     QList<QMetaObject::Connection> m_rebuildWatch;
     quint64 m_pass = 1;
@@ -91,6 +108,7 @@ private:
     mutable QHash<int, int> m_categoryIndex; // filter category id -> its index
     // Entity tags met in this pass: the text they had and the filter text they match (-1: none).
     mutable QHash<const KvTag *, QPair<QString, int>> m_tagMatches;
+    mutable BoundedPattern m_pattern;
 };
 
 // The journal manager's entry list: by content search, tags, categories,

@@ -399,7 +399,6 @@ private Q_SLOTS:
         QTest::newRow("wildcard star") << 1 << true << "W*sea" << QStringList{"Walk by the sea"};
         QTest::newRow("fixed string") << 2 << true << "by the" << QStringList{"Walk by the sea"};
         QTest::newRow("fixed string is no expression") << 2 << true << "N.w" << QStringList{};
-        QTest::newRow("broken expression shows nothing") << 0 << true << "(" << QStringList{};
     }
 
     void patternFilter()
@@ -415,6 +414,39 @@ private Q_SLOTS:
         QCOMPARE(shown(manager), titles);
         QCOMPARE(label(manager),
                  kEm + QStringLiteral("Display Filter</em>: <b>") + pattern.toHtmlEscaped() + QStringLiteral("</b> "));
+    }
+
+    // An invalid pattern is said so beside the pattern and matches nothing;
+    // one the engine cannot finish on a title is said so and hides nothing.
+    void patternStates_data()
+    {
+        const QString longTitle = QString(3000, QLatin1Char('a')) + QLatin1Char('!');
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("state");
+        // clang-format off
+        QTest::newRow("plain") << "!" << QStringList{longTitle} << "";
+        QTest::newRow("broken expression shows nothing") << "(" << QStringList{} << "(invalid pattern)";
+        QTest::newRow("the engine gives up on a title") << "!|(a+)+$" << allTitles() + QStringList{longTitle}
+                                                        << "(could not be evaluated: not applied)";
+        // clang-format on
+    }
+
+    void patternStates()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, state);
+        const QString longTitle = QString(3000, QLatin1Char('a')) + QLatin1Char('!');
+        QVERIFY(insertEntry({6, "2011-05-01 10:00:00", longTitle, 5, {}, {}, "", "<p>x</p>"}));
+        WindowMgrJournals *manager = openManager();
+        child<QLineEdit>(manager, "patternLine")->setText(pattern);
+        QTRY_COMPARE(shown(manager), titles);
+        QString expected =
+            kEm + QStringLiteral("Display Filter</em>: <b>") + pattern.toHtmlEscaped() + QStringLiteral("</b> ");
+        if (!state.isEmpty())
+            expected += kEm + state + QStringLiteral("</em> ");
+        QCOMPARE(label(manager), expected);
     }
 
     void labelEscapesWhatTheWriterTyped()

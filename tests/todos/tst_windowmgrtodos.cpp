@@ -769,6 +769,45 @@ private Q_SLOTS:
         QCOMPARE(sortedTitles(m.get()), titles);
     }
 
+    // An invalid pattern is said so beside the pattern and matches nothing;
+    // one the engine cannot finish on a title is said so and hides nothing.
+    void patternStates_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("everyTodo");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("state");
+        const QString longTitle = QString(3000, QLatin1Char('a')) + QLatin1Char('!');
+        // clang-format off
+        QTest::newRow("plain") << "!" << false << QStringList{longTitle} << "";
+        QTest::newRow("not an expression") << "(" << false << QStringList{} << "(invalid pattern)";
+        QTest::newRow("the engine gives up on a title") << "!|(a+)+$" << true << QStringList{}
+                                                        << "(could not be evaluated: not applied)";
+        // clang-format on
+    }
+
+    void patternStates()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, everyTodo);
+        QFETCH(QStringList, titles);
+        QFETCH(QString, state);
+        Manager m;
+        KvTodo *todo = gpBuf->createTodo();
+        todo->setTitle(QString(3000, QLatin1Char('a')) + QLatin1Char('!'));
+        QVERIFY(gpBuf->saveTodo(todo));
+        m.press("allTodosButton");
+        const QStringList all = sortedTitles(m.get());
+        QVERIFY(all.contains(todo->getTitle()));
+        m.find<QLineEdit>("patternEdit")->setText(pattern);
+        QTRY_COMPARE(sortedTitles(m.get()), everyTodo ? all : titles);
+        QString expected =
+            kEm + QStringLiteral("Display Filter</em>: <b>") + pattern.toHtmlEscaped() + QStringLiteral("</b> ");
+        if (!state.isEmpty())
+            expected += kEm + state + QStringLiteral("</em> ");
+        QCOMPARE(label(m), expected);
+    }
+
     void theLabelShowsTypedTextAsText()
     {
         Manager m;

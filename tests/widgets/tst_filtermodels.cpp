@@ -8,6 +8,7 @@
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/boundedpattern.h"
 #include "widgets/filtermodels.h"
 
 #include <QAbstractItemModelTester>
@@ -484,6 +485,94 @@ private Q_SLOTS:
         QVERIFY(!list.proxy.findIndexById(2).isValid());
         ModelTodos todos(nullptr);
         QVERIFY(!todos.findIndexByTodoId(1).isValid());
+    }
+
+    // A pattern the engine cannot finish on some title is given up as a
+    // whole and hides no row, where an invalid one matches nothing; each
+    // state is told apart from a pattern that simply matches nothing.
+    void patternStates_data()
+    {
+        using State = ModelTagCategoryFilter::PatternState;
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<QList<int>>("shown");
+        const QList<int> all{1, 2, 3, 4, 5};
+        // clang-format off
+        QTest::newRow("none") << "" << State::Applied << all;
+        QTest::newRow("plain") << "!" << State::Applied << QList<int>{5};
+        QTest::newRow("matches nothing") << "kingfisher" << State::Applied << QList<int>{};
+        QTest::newRow("invalid") << "(" << State::Invalid << QList<int>{};
+        QTest::newRow("the engine gives up on the long title") << "!|(a+)+$" << State::GivenUp << all;
+        QTest::newRow("the engine gives up, nothing else matches") << "(a+)+$" << State::GivenUp << all;
+        QTest::newRow("fast on the long title") << "(a+)+!" << State::Applied << QList<int>{5};
+        // clang-format on
+    }
+
+    void patternStates()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(ModelTagCategoryFilter::PatternState, state);
+        QFETCH(QList<int>, shown);
+        FreshCache cache;
+        QVERIFY(addEntries());
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_date, type_id) VALUES "
+                                                "(5, '%1!', '2009-06-01 10:00:00', 5)")
+                                     .arg(QString(3000, QLatin1Char('a')))));
+        EntryList list;
+        rebuild(list.model);
+        QSignalSpy stateChanges(&list.proxy, &ModelTagCategoryFilter::patternStateChanged);
+        list.proxy.setFilterRegularExpression(pattern);
+        QCOMPARE(list.proxy.patternState(), state);
+        QTRY_COMPARE(stateChanges.size(), state == ModelTagCategoryFilter::PatternState::GivenUp ? 1 : 0);
+        QCOMPARE(shownIds(list.proxy), shown);
+        // The state stays with the pattern through a rebuild of the list.
+        rebuild(list.model);
+        QCOMPARE(list.proxy.patternState(), state);
+        QCOMPARE(shownIds(list.proxy), shown);
+        QCOMPARE(list.proxy.patternStateText().isEmpty(), state == ModelTagCategoryFilter::PatternState::Applied);
+        list.proxy.setFilterRegularExpression(QStringLiteral("!"));
+        QCOMPARE(list.proxy.patternState(), ModelTagCategoryFilter::PatternState::Applied);
+        QCOMPARE(shownIds(list.proxy), QList<int>{5});
+    }
+
+    // A text costs the engine a bounded number of steps, far below its own
+    // bound; a bound the writer puts into the pattern does not lift it.
+    void patternWorkIsBoundedInSteps_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<BoundedPattern::Result>("result");
+        const QString a12 = QString(12, QLatin1Char('a')) + QLatin1Char('!');
+        const QString a20 = QString(20, QLatin1Char('a')) + QLatin1Char('!');
+        // clang-format off
+        QTest::newRow("a few thousand steps") << "(a+)+$" << a12 << BoundedPattern::Result::NotFound;
+        QTest::newRow("a million steps") << "(a+)+$" << a20 << BoundedPattern::Result::GivenUp;
+        QTest::newRow("found") << "(a+)+!" << a20 << BoundedPattern::Result::Found;
+        QTest::newRow("the writer's own bound") << "(*LIMIT_MATCH=10000000)(a+)+$" << a20
+                                                << BoundedPattern::Result::GivenUp;
+        QTest::newRow("behind other options") << "(*UCP)(*LIMIT_MATCH=10000000)(*CRLF)(a+)+$" << a20
+                                              << BoundedPattern::Result::GivenUp;
+        QTest::newRow("a verb is no option") << "(*FAIL)|a" << a12 << BoundedPattern::Result::Found;
+        // clang-format on
+    }
+
+    void patternWorkIsBoundedInSteps()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(BoundedPattern::Result, result);
+        BoundedPattern bounded;
+        const QRegularExpression expression(pattern);
+        QVERIFY(expression.isValid());
+        bounded.setPattern(expression);
+        QCOMPARE(bounded.find(text), result);
+        QCOMPARE(bounded.gaveUp(expression), result == BoundedPattern::Result::GivenUp);
+        // Given up, it stays so for every text until another pattern is set.
+        if (result == BoundedPattern::Result::GivenUp) {
+            QCOMPARE(bounded.find(QStringLiteral("a")), BoundedPattern::Result::GivenUp);
+            bounded.setPattern(QRegularExpression(QStringLiteral("a")));
+            QCOMPARE(bounded.find(QStringLiteral("a")), BoundedPattern::Result::Found);
+        }
     }
 
     // The to-do list: an unknown to-do is hidden; tags and categories as for
