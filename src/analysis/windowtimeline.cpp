@@ -11,6 +11,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "widgets/browsertags.h"
+#include "widgets/dateeditrange.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "base/windowgeometry.h"
@@ -201,9 +202,10 @@ void WindowTimeline::initializeLayout()
 
 void WindowTimeline::initializeAdvancedTab()
 {
-    // Month names in English, whatever the locale.
+    // Month names in English, whatever the locale; entries may be dated long ago.
     for (QDateEdit *edit : {ui->fromDate, ui->toDate}) {
         edit->setLocale(QLocale::c());
+        DateEditRange::widen(edit);
         edit->setCalendarPopup(true);
         connect(edit, &QDateEdit::dateChanged, this, [this] { m_datesChanged = true; });
     }

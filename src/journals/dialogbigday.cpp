@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "base/seams.h"
+#include "widgets/dateeditrange.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -77,6 +78,7 @@ DialogBigday::DialogBigday(QWidget *parent)
     m_dateField->setCalendarPopup(true);
     m_dateField->setDisplayFormat(QStringLiteral("ddd, MMM dd, yyyy"));
     m_dateField->setLocale(QLocale::c());
+    DateEditRange::widen(m_dateField);
     dateLabel->setBuddy(m_dateField);
     left->addWidget(m_displayBox);
     left->addWidget(m_phraseLabel);
@@ -125,7 +127,7 @@ DialogBigday::DialogBigday(QWidget *parent)
     m_displayBox->setChecked(display);
     m_phraseField->setPlainText(phrase);
     m_imageField->setText(image);
-    m_dateField->setDate(date.isValid() ? date : Clock::now().date());
+    m_bigDay.show(m_dateField, date.isValid() ? date : Clock::now().date());
 
     connect(ok, &QPushButton::clicked, this, &DialogBigday::accept);
     connect(cancel, &QPushButton::clicked, this, &DialogBigday::reject);
@@ -136,8 +138,8 @@ DialogBigday::DialogBigday(QWidget *parent)
 
 void DialogBigday::refreshPreview()
 {
-    m_preview->setHtml(boxHtml(m_dateField->date(), Clock::now().date(), m_phraseField->toPlainText(),
-                               m_imageField->text()));
+    m_preview->setHtml(
+        boxHtml(m_bigDay.date(m_dateField), Clock::now().date(), m_phraseField->toPlainText(), m_imageField->text()));
 }
 
 void DialogBigday::getFileName()
@@ -158,7 +160,7 @@ void DialogBigday::getFileName()
 void DialogBigday::accept()
 {
     if (gpBuf)
-        gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_dateField->date(), m_phraseField->toPlainText(),
+        gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_bigDay.date(m_dateField), m_phraseField->toPlainText(),
                               m_imageField->text());
     QDialog::accept();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/keptdate.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -31,6 +33,7 @@ public Q_SLOTS:
 private:
     QCheckBox *m_displayBox = nullptr;
     QDateEdit *m_dateField = nullptr;
+    KeptDate m_bigDay; // the stored date until the writer changes the field
     QLineEdit *m_imageField = nullptr;
     QTextEdit *m_phraseField = nullptr;
     QLabel *m_phraseLabel = nullptr;

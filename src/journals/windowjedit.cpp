@@ -7,6 +7,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "model/itemdomains.h"
+#include "widgets/dateeditrange.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
@@ -171,6 +172,7 @@ void WindowJEdit::setupTitleBar()
     m_dateTimeEdit->setObjectName(QStringLiteral("dateTimeEdit"));
     m_dateTimeEdit->setLocale(QLocale::c()); // dates are shown in English
     m_dateTimeEdit->setDisplayFormat(QLatin1String(WJE_DATE_FORMAT));
+    DateEditRange::widen(m_dateTimeEdit);
     m_buttonToggleTop = new QToolButton(this);
     m_buttonToggleTop->setObjectName(QStringLiteral("buttonToggleTop"));
     m_buttonToggleSide = new QToolButton(this);

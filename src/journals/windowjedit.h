@@ -109,8 +109,9 @@ public:
 public Q_SLOTS:
     // Also called by the prompt manager when it inserts a prompt.
     void setPrompt(const QString &prompt);
-    // Copies the window into the entry and stores it; a failure is reported
-    // and leaves everything marked as changed.
+    // Copies the window into the entry and stores it (the date only once the
+    // writer changed it); a failure is reported and leaves everything marked
+    // as changed.
     bool saveJournal();
     void editorTabChanged(int index);
     void comboTypeChanged(int index);

@@ -289,7 +289,10 @@ bool WindowJEdit::saveJournal()
     m_journal->setBookmarks(&m_listBookmarks->bookmarkList);
     m_journal->setCategories(&m_listCategories->categoryList);
     m_journal->setTitle(m_titleEdit->text());
-    m_journal->setDate(m_dateTimeEdit->dateTime().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
+    // An untouched date stays as stored: the editor shows no seconds and no
+    // date before its floor.
+    if (m_dateMark)
+        m_journal->setDate(m_dateTimeEdit->dateTime().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
     m_journal->setJournalTypeId(m_comboType->currentData().toInt());
     m_journal->setJournalSubtypeId(m_comboSubtype->currentData().toInt());
     m_journal->setFavorite(m_favoriteCheck->isChecked());

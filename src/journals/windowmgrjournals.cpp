@@ -13,6 +13,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "widgets/browsertags.h"
+#include "widgets/dateeditrange.h"
 #include "widgets/filtermodels.h"
 #include "widgets/filtermodes.h"
 #include "widgets/listcategories.h"
@@ -276,6 +277,7 @@ QWidget *WindowMgrJournals::initializeAdvancedFilterGroup()
         edit->setObjectName(QLatin1String(name));
         edit->setDisplayFormat(QStringLiteral("MMM d yyyy"));
         edit->setLocale(QLocale::c());
+        DateEditRange::widen(edit); // entries may be dated long ago
         return edit;
     };
     m_fromDate = dateEdit(QDate(2000, 1, 1), "fromDate");

@@ -8,6 +8,7 @@
 #include "model/kvcontact.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_contactdetails.h"
+#include "widgets/dateeditrange.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 
@@ -27,7 +28,7 @@ QWidget *WindowContacts::createDetailsArea()
     auto *group = new QGroupBox(this);
     details->setupUi(group);
     details->birthdayEdit->setLocale(QLocale::c()); // month names in English, as every shown date
-    details->birthdayEdit->setMinimumDate(QDate(100, 1, 1));
+    DateEditRange::widen(details->birthdayEdit);
     details->birthdayEdit->hide();
     if (gpBuf)
         gpBuf->loadContactRelationshipCombo(details->relationshipCombo);
@@ -93,7 +94,7 @@ void WindowContacts::showContact(KvContact *contact)
     m_phonesEmails->setEmails(v.emails);
     m_phonesEmails->setPhones(v.phones);
     if (v.hasBirthday) {
-        details->birthdayEdit->setDate(v.birthday);
+        m_birthday.show(details->birthdayEdit, v.birthday);
         details->birthdayBox->setChecked(true);
     }
     ComboText::show(details->relationshipCombo, v.relationship);
@@ -113,7 +114,7 @@ void WindowContacts::clearDetails()
     m_address2->clear();
     m_phonesEmails->clear();
     details->birthdayBox->setChecked(false);
-    details->birthdayEdit->setDate(QDate(1970, 1, 1));
+    m_birthday.show(details->birthdayEdit, QDate(1970, 1, 1));
     details->birthdayEdit->hide();
     details->notesEdit->setPlainText(QString());
     details->favoriteBox->setChecked(false);
@@ -155,7 +156,7 @@ ContactValues WindowContacts::formValues() const
     v.notes = details->notesEdit->toPlainText();
     v.favorite = details->favoriteBox->isChecked();
     v.hasBirthday = details->birthdayBox->isChecked();
-    v.birthday = details->birthdayEdit->date();
+    v.birthday = m_birthday.date(details->birthdayEdit);
     v.address1 = m_address1->address();
     v.address2 = m_address2->address();
     v.emails = m_phonesEmails->emails();

@@ -17,6 +17,7 @@
 // contact shown the picker is told so and stays open.
 #include "libraries/addressbookvalues.h"
 #include "libraries/librarymanagerframe.h"
+#include "widgets/keptdate.h"
 
 #include <memory>
 
@@ -83,4 +84,5 @@ private:
     int m_currentContactId = -1;
     QString m_editState = QStringLiteral("NEW");
     ContactValues m_shown; // what the form showed (or last saved) for the current contact
+    KeptDate m_birthday;   // the stored birthday until the writer changes it
 };

@@ -1,4 +1,5 @@
 #include "records/recordeditors.h"
+#include "widgets/dateeditrange.h"
 
 QcTextEdit::QcTextEdit()
     : QTextEdit(nullptr)
@@ -10,6 +11,7 @@ QcTextEdit::~QcTextEdit() = default;
 QcDateTimeEdit::QcDateTimeEdit()
     : QDateTimeEdit(nullptr)
 {
+    DateEditRange::widen(this);
 }
 
 QcDateTimeEdit::~QcDateTimeEdit() = default;

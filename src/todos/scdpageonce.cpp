@@ -2,6 +2,7 @@
 #include "model/kvschedule.h"
 #include "base/clock.h"
 #include "ui_scdpageonce.h"
+#include "widgets/dateeditrange.h"
 
 ScdPageOnce::ScdPageOnce(QWidget *dialog)
     : QWidget(dialog)
@@ -16,7 +17,8 @@ void ScdPageOnce::initializeLayout()
 {
     ui->setupUi(this);
     ui->dueDateEdit->setLocale(QLocale::c()); // day and month names in English
-    ui->dueDateEdit->setDate(Clock::now().date());
+    DateEditRange::widen(ui->dueDateEdit);
+    m_due.show(ui->dueDateEdit, Clock::now().date());
 }
 
 void ScdPageOnce::setSchedule(KvSchedule *schedule)
@@ -25,7 +27,7 @@ void ScdPageOnce::setSchedule(KvSchedule *schedule)
     if (!schedule)
         return;
     if (schedule->getDueDate().isValid())
-        ui->dueDateEdit->setDate(schedule->getDueDate());
+        m_due.show(ui->dueDateEdit, schedule->getDueDate());
     ui->leadDaysSpin->setValue(schedule->getNotifyDays()); // brought into 0 to 99
 }
 
@@ -33,7 +35,7 @@ KvSchedule *ScdPageOnce::getSelectedSchedule()
 {
     if (!m_schedule)
         m_schedule = new KvSchedule; // the caller's
-    const QDate due = ui->dueDateEdit->date();
+    const QDate due = m_due.date(ui->dueDateEdit);
     bool ok = false;
     int lead = ui->leadDaysSpin->text().toInt(&ok);
     if (!ok)

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/keptdate.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -23,14 +25,16 @@ public:
     // date, today on a new page) and lead days, whatever its interval type.
     void setSchedule(KvSchedule *schedule);
     // Writes the page into the schedule as a one-time schedule: interval
-    // "once", due date, status OK, lead days and the Today-box date (the due
-    // date less the lead days); its other fields stay. Without a schedule
-    // given, a new one is made and handed to the caller.
+    // "once", due date (as stored unless the writer changed it), status OK,
+    // lead days and the Today-box date (the due date less the lead days); its
+    // other fields stay. Without a schedule given, a new one is made and
+    // handed to the caller.
     KvSchedule *getSelectedSchedule();
 
 private:
     void initializeLayout();
 
     KvSchedule *m_schedule = nullptr; // not owned
+    KeptDate m_due;                   // the stored due date until the writer changes it
     std::unique_ptr<Ui::ScdPageOnce> ui;
 };

@@ -16,6 +16,7 @@
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
+#include "widgets/dateeditrange.h"
 #include "widgets/filtermodels.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listtags.h"
@@ -78,6 +79,7 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
     ui->selectToolSlot->addWidget(selectBar);
 
     ui->completionEdit->setLocale(QLocale::c()); // shown in English whatever the locale
+    DateEditRange::widen(ui->completionEdit);
     connect(ui->completionEdit, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!m_loadingDetails)
             m_completionEdited = true;

@@ -274,6 +274,23 @@ private Q_SLOTS:
         QCOMPARE(titlesOnPage(), QStringList({"Sky", "Work day"}));
     }
 
+    // The date edits reach the dates entries are stored with, long ago ones too.
+    void datesReachOldEntries()
+    {
+        FreshCache cache;
+        QVERIFY(insertEntry({5, "1700-06-15 10:00:00", "Long ago", "", {}, {}}));
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        auto *from = window.findChild<QDateEdit *>(QStringLiteral("fromDate"));
+        auto *to = window.findChild<QDateEdit *>(QStringLiteral("toDate"));
+        from->setDate(QDate(1700, 6, 15));
+        QCOMPARE(from->date(), QDate(1700, 6, 15));
+        to->setDate(QDate(1700, 6, 15));
+        QCOMPARE(to->date(), QDate(1700, 6, 15));
+        window.refreshTimeline();
+        QCOMPARE(titlesOnPage(), QStringList{"Long ago"});
+    }
+
     void templatesComeFromTheChooserAndLeaveOnlyTheList()
     {
         FreshCache cache;

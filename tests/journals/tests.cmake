@@ -5,6 +5,7 @@ meridane_add_test(tst_htmleditor SOURCES journals/tst_htmleditor.cpp LABELS jour
 meridane_add_test(tst_dialogtreecategories SOURCES journals/tst_dialogtreecategories.cpp widgets/fakeowners.h LABELS journals)
 meridane_add_test(tst_windowjedit SOURCES journals/tst_windowjedit.cpp widgets/fakeowners.h journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_entrypages SOURCES journals/tst_entrypages.cpp journals/entryeditorsupport.h LABELS journals)
+meridane_add_test(tst_entrydates SOURCES journals/tst_entrydates.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_windowmgrjournals SOURCES journals/tst_windowmgrjournals.cpp journals/managerfixture.h journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)
 meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h LABELS journals)

@@ -174,6 +174,51 @@ private Q_SLOTS:
         QCOMPARE(startupValue(QStringLiteral("bigday_image")), QStringLiteral("file:////tmp/beach.png"));
     }
 
+    // A stored date the writer leaves as it is goes back as it was, also one
+    // before the date field's floor; the preview counts from it.
+    void untouchedBigDayIsStoredAsItWas_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("1700") << "1700-01-01" << QDate(1700, 1, 1);
+        QTest::newRow("year 1, shown at the floor") << "0001-01-01" << QDate(100, 1, 1);
+        QTest::newRow("the day before the toolkit's default") << "1752-09-13" << QDate(1752, 9, 13);
+        QTest::newRow("the last stored day") << "9999-12-31" << QDate(9999, 12, 31);
+    }
+
+    void untouchedBigDayIsStoredAsItWas()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        const QDate bigDay = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        QVERIFY(cache->saveBigdayInfo(true, bigDay, QStringLiteral("P"), QString()));
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), stored);
+
+        DialogBigday dialog(nullptr);
+        QCOMPARE(dialog.findChild<QDateEdit *>()->date(), shown);
+        const qint64 days = kToday.daysTo(bigDay);
+        const QString count =
+            days < 0 ? QStringLiteral("%1 Days Since").arg(-days) : QStringLiteral("%1 Days Until").arg(days);
+        QVERIFY2(dialog.findChild<QTextBrowser *>()->toPlainText().contains(count), qPrintable(count));
+        findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), stored);
+    }
+
+    void aChangedBigDayBeforeTheOldFloorIsStored()
+    {
+        FreshCache cache;
+        QVERIFY(cache->saveBigdayInfo(true, QDate(1700, 1, 1), QString(), QString()));
+        DialogBigday dialog(nullptr);
+        auto *date = dialog.findChild<QDateEdit *>();
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Up);
+        findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), QStringLiteral("1700-01-02"));
+    }
+
     void bigDayCancelStoresNothing()
     {
         FreshCache cache;

@@ -466,6 +466,30 @@ private Q_SLOTS:
         QCOMPARE(shown(manager), QStringList{"New Year"});
     }
 
+    // The date edits reach the dates entries are stored with, long ago ones too.
+    void dateEditsReachOldEntries_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("1700") << "1700-06-15 10:00:00";
+        QTest::newRow("the day before the toolkit's default") << "1752-09-13 23:59:59";
+        QTest::newRow("near the editors' floor") << "0100-01-02 00:00:00";
+    }
+
+    void dateEditsReachOldEntries()
+    {
+        QFETCH(QString, date);
+        QVERIFY(ManagerFixture::insertEntry({6, date, "Long ago", 5, {}, {}, "", "<p>Old</p>"}));
+        WindowMgrJournals *manager = openManager();
+        const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
+        auto *from = child<QDateEdit>(manager, "fromDate");
+        auto *to = child<QDateEdit>(manager, "toDate");
+        from->setDate(day.addDays(-1));
+        QCOMPARE(from->date(), day.addDays(-1));
+        to->setDate(day.addDays(1));
+        QCOMPARE(to->date(), day.addDays(1));
+        QCOMPARE(shown(manager), QStringList{"Long ago"});
+    }
+
     void contentSearch()
     {
         WindowMgrJournals *manager = openManager();

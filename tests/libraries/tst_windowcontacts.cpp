@@ -228,6 +228,36 @@ private Q_SLOTS:
         QCOMPARE(date->date(), QDate(1970, 1, 1));
     }
 
+    // A stored birthday is shown as it is (from the date field's floor on) and
+    // kept by a save of other changes.
+    void anUntouchedBirthdayIsStoredAsItWas_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("1700") << "1700-01-01" << QDate(1700, 1, 1);
+        QTest::newRow("year 1, shown at the floor") << "0001-01-01" << QDate(100, 1, 1);
+        QTest::newRow("year 99, shown at the floor") << "0099-12-31" << QDate(100, 1, 1);
+        QTest::newRow("the day before the toolkit's default") << "1752-09-13" << QDate(1752, 9, 13);
+        QTest::newRow("the last stored day") << "9999-12-31" << QDate(9999, 12, 31);
+    }
+
+    void anUntouchedBirthdayIsStoredAsItWas()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, shown);
+        QVERIFY(exec(QStringLiteral("UPDATE contacts SET birthdate = '%1' WHERE contact_id = 103").arg(stored)));
+        reopenFromDisk();
+        chooseContact(103);
+        QCOMPARE(at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"))->date(), shown);
+        QVERIFY(!m_window->detailsWereModified());
+        at<QLineEdit>(m_window, QStringLiteral("titleLine"))->setText(QStringLiteral("Prof"));
+        chooseContact(102); // saves the change
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT title || ' ' || birthdate FROM contacts "
+                                                   "WHERE contact_id = 103"))
+                     .toString(),
+                 QStringLiteral("Prof ") + stored);
+    }
+
     // A failed write is reported; the cache keeps what is stored and the form
     // keeps the writer's change.
     void aFailedSaveIsReported()

@@ -122,6 +122,50 @@ private Q_SLOTS:
                  QStringLiteral("<i>Monday</i>"));
     }
 
+    // A stored date is shown as it is (from the editor's floor on) and kept
+    // by a save of other changes; a stepped day keeps the stored time.
+    void oldDatesAreShownAndKept_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("shown");
+        QTest::addColumn<QString>("stepped");
+        QTest::newRow("1700") << "1700-01-01 00:00:00" << QDateTime(QDate(1700, 1, 1), QTime(0, 0))
+                              << "1700-01-02 00:00:00";
+        QTest::newRow("year 1, shown at the floor")
+            << "0001-01-01 00:00:00" << QDateTime(QDate(100, 1, 1), QTime(0, 0)) << "0100-01-02 00:00:00";
+        QTest::newRow("the day before the toolkit's default")
+            << "1752-09-13 10:00:37" << QDateTime(QDate(1752, 9, 13), QTime(10, 0, 37)) << "1752-09-14 10:00:37";
+        QTest::newRow("the last stored day")
+            << "9999-12-31 23:59:59" << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))
+            << "9999-12-31 23:59:59"; // no day after it
+    }
+
+    void oldDatesAreShownAndKept()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, shown);
+        QFETCH(QString, stepped);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int whenId = valueOf<RcValueDate>(record, QStringLiteral("When"))->getId();
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_date SET vd_rcvalue = ? WHERE vdid = ?"), {stored, whenId}));
+        m_cache->reopen();
+
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        auto *when = editorOf<QcDateTimeEdit>(&form, QStringLiteral("When"));
+        QCOMPARE(when->dateTime(), shown);
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("changed"));
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_DATETIME, whenId), stored);
+
+        when->setCurrentSection(QDateTimeEdit::DaySection);
+        when->stepBy(1);
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_DATETIME, whenId), stepped);
+    }
+
     void doublesAreEditedAtFullPrecision()
     {
         RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));

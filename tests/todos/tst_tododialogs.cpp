@@ -264,6 +264,36 @@ private Q_SLOTS:
                  QStringLiteral("2012-03-10 2012-03-07"));
     }
 
+    // A due date the writer leaves as it is goes back as it was, also one
+    // before the date field's floor.
+    void anUntouchedDueDateIsStoredAsItWas_data()
+    {
+        QTest::addColumn<QDate>("due");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("1700") << QDate(1700, 1, 1) << QDate(1700, 1, 1);
+        QTest::newRow("year 1, shown at the floor") << QDate(1, 1, 1) << QDate(100, 1, 1);
+        QTest::newRow("the day before the toolkit's default") << QDate(1752, 9, 13) << QDate(1752, 9, 13);
+        QTest::newRow("the last stored day") << QDate(9999, 12, 31) << QDate(9999, 12, 31);
+    }
+
+    void anUntouchedDueDateIsStoredAsItWas()
+    {
+        QFETCH(QDate, due);
+        QFETCH(QDate, shown);
+        FreshCache cache;
+        KvSchedule stored = scheduleOf(SCD_DATE, due, 0);
+        QVERIFY(cache->saveSchedule(&stored) > 0);
+        const QString before = FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules")).toString();
+        QCOMPARE(before, due.toString(QStringLiteral("yyyy-MM-dd")));
+        DialogSchedule dialog(&stored);
+        QCOMPARE(child<QDateEdit>(&dialog, "dueDateEdit")->date(), shown);
+        child<QSpinBox>(&dialog, "leadDaysSpin")->setValue(2); // another field changes
+        KvSchedule *chosen = dialog.getSelectedSchedule();
+        QCOMPARE(chosen->getDueDate(), due);
+        QCOMPARE(chosen->getNotifyDate(), due.addDays(-2));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules")).toString(), before);
+    }
+
     void noScheduleKeepsTheDates_data()
     {
         QTest::addColumn<bool>("untickAgain");

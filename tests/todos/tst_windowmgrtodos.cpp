@@ -262,6 +262,39 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("completion_date"), 5), QStringLiteral("2011-02-03 04:05:06"));
     }
 
+    // Long ago ones too: shown from the editor's floor on, kept when untouched.
+    void anOldCompletionTimeIsShownAndKept_data()
+    {
+        QTest::addColumn<QDateTime>("completed");
+        QTest::addColumn<QDateTime>("shown");
+        const QDateTime old(QDate(1700, 1, 1), QTime(10, 0, 37));
+        const QDateTime dayBefore(QDate(1752, 9, 13), QTime(23, 59, 59));
+        QTest::newRow("1700") << old << old;
+        QTest::newRow("the day before the toolkit's default") << dayBefore << dayBefore;
+        QTest::newRow("year 1, shown at the floor")
+            << QDateTime(QDate(1, 1, 1), QTime(0, 0)) << QDateTime(QDate(100, 1, 1), QTime(0, 0));
+    }
+
+    void anOldCompletionTimeIsShownAndKept()
+    {
+        QFETCH(QDateTime, completed);
+        QFETCH(QDateTime, shown);
+        Manager m;
+        KvTodo *todo = gpBuf->getTodoItem(5);
+        todo->setCompletionDate(completed);
+        QVERIFY(gpBuf->saveTodo(todo));
+        const QString before = stored(QStringLiteral("completion_date"), 5);
+        QCOMPARE(before, completed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        m.press("trashButton");
+        QVERIFY(clickTodo(m.get(), 5));
+        QCOMPARE(m.find<QDateTimeEdit>("completionEdit")->dateTime(), shown);
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Old task, renamed"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("title || '|' || completion_date"), 5),
+                 QStringLiteral("Old task, renamed|") + before);
+    }
+
     void completingMovesToTheTrashAtThatMoment()
     {
         Manager m;

@@ -1,0 +1,17 @@
+#include "widgets/keptdate.h"
+
+#include <QDateTimeEdit>
+
+void KeptDate::show(QDateTimeEdit *edit, const QDate &stored)
+{
+    if (stored.isValid())
+        edit->setDate(stored);
+    m_shown = edit->date();
+    m_stored = stored.isValid() ? stored : m_shown;
+}
+
+QDate KeptDate::date(const QDateTimeEdit *edit) const
+{
+    const QDate shown = edit->date();
+    return shown == m_shown ? m_stored : shown;
+}
