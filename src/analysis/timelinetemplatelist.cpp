@@ -1,5 +1,6 @@
 #include "analysis/timelinetemplatelist.h"
 #include "model/rctemplate.h"
+#include "widgets/chosenrow.h"
 
 TimelineTemplateList::TimelineTemplateList(QWidget *parent)
     : QListWidget(parent)
@@ -27,5 +28,6 @@ QList<int> TimelineTemplateList::templateIds() const
 
 void TimelineTemplateList::removeTemplate()
 {
-    delete takeItem(currentRow());
+    if (QListWidgetItem *chosen = ChosenRow::item(this))
+        delete takeItem(row(chosen));
 }

@@ -20,6 +20,7 @@ public:
     QList<int> templateIds() const;
 
 public Q_SLOTS:
-    // Takes the current row out of the list; nothing without one.
+    // Takes the chosen row (current and selected) out of the list; nothing
+    // without one.
     void removeTemplate();
 };

@@ -236,8 +236,7 @@ bool DialogDbManager::copyDatabase()
 
 bool DialogDbManager::backupDatabase()
 {
-    QListWidgetItem *entry = m_list->currentItem();
-    KvDbInfo *info = entry ? gpMaster->getDbInfo(entry->data(Qt::UserRole).toInt()) : nullptr;
+    KvDbInfo *info = getChosenDatabase();
     if (!info)
         return false;
     const QDateTime now = Clock::now();

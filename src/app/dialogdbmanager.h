@@ -12,8 +12,9 @@ class QTextEdit;
 
 // Looks after the current writer's journal databases: shows the chosen one,
 // renames it and changes its description, and copies, backs up, adds and
-// deletes databases through the catalogue. Shown without blocking; closing
-// hides it.
+// deletes databases through the catalogue. Copy, backup and delete act on
+// the selected entry only, not on a row the list's focus made current.
+// Shown without blocking; closing hides it.
 class DialogDbManager : public QDialog
 {
     Q_OBJECT

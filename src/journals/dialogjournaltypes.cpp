@@ -2,6 +2,7 @@
 #include "journals/toolparts.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/chosenrow.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
 
@@ -63,13 +64,13 @@ void DialogJournalTypes::buildWindow()
     m_tree->setColumnCount(1);
     m_tree->setHeaderLabels({tr("Journal Types & Subtypes")});
 
-    QHBoxLayout *toolRow = ToolParts::treeToolRow(
-        this, tr("Types ToolBar"), {tr("Add a subtype"), [this] { addChildType(); }},
-        {tr("Remove the selected item"), [this] { deleteType(); }},
-        {{tr("Add new Journal Type"), [this] { addRootType(); }},
-         {tr("Rename selected item"), [this] { renameType(); }},
-         {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
-         {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
+    QHBoxLayout *toolRow =
+        ToolParts::treeToolRow(this, tr("Types ToolBar"), {tr("Add a subtype"), [this] { addChildType(); }},
+                               {tr("Remove the selected item"), [this] { deleteType(); }},
+                               {{tr("Add new Journal Type"), [this] { addRootType(); }},
+                                {tr("Rename selected item"), [this] { renameType(); }},
+                                {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
+                                {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, this);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &DialogJournalTypes::reject);
@@ -129,10 +130,9 @@ void DialogJournalTypes::addChildType()
         return;
     }
     QString name;
-    if (!Seams::getText(this,
-                        tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0))
-                            + '\'',
-                        tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
+    if (!Seams::getText(
+            this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0)) + '\'',
+            tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
         || name.isEmpty())
         return;
     if (gpBuf)
@@ -140,18 +140,18 @@ void DialogJournalTypes::addChildType()
     refill();
 }
 
-const KvTypeJournal *DialogJournalTypes::currentType() const
+const KvTypeJournal *DialogJournalTypes::chosenType() const
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(m_tree);
     return item && gpBuf ? gpBuf->getJournalType(item->text(1).toInt()) : nullptr;
 }
 
 void DialogJournalTypes::renameType()
 {
-    const KvTypeJournal *type = currentType();
+    const KvTypeJournal *type = chosenType();
     if (!type)
         return;
-    const QTreeWidgetItem *item = m_tree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(m_tree);
     const bool topLevel = isType(item);
     QString label;
     if (type->getSystemUse())
@@ -161,8 +161,8 @@ void DialogJournalTypes::renameType()
                               "cannot be deleted.</em><br><br>");
     label += topLevel ? tr("What would you like for the new name for <br>this Journal Type ?")
                       : tr("What would you like for the new name for <br>this Journal Subtype ?");
-    const QString title = (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '"))
-                          + Seams::elided(item->text(0)) + '\'';
+    const QString title =
+        (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + Seams::elided(item->text(0)) + '\'';
     const int id = type->getId();
     QString name;
     if (!Seams::getText(this, title, label, item->text(0), &name) || name.isEmpty())
@@ -173,10 +173,10 @@ void DialogJournalTypes::renameType()
 
 void DialogJournalTypes::deleteType()
 {
-    const KvTypeJournal *type = currentType();
+    const KvTypeJournal *type = chosenType();
     if (!type)
         return;
-    const QTreeWidgetItem *item = m_tree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(m_tree);
     const bool topLevel = isType(item);
     if (type->getSystemUse()) {
         Seams::information(nullptr, QString(),

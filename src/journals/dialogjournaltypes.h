@@ -35,8 +35,9 @@ private:
     void buildWindow();
     void buildMenuBar();
     void refill();
-    // The record of the current item, or null.
-    const KvTypeJournal *currentType() const;
+    // The record of the item the writer chose (current and selected), or
+    // null: rename and delete act on nothing else.
+    const KvTypeJournal *chosenType() const;
     void storeGeometry() const;
 
     QTreeWidget *m_tree = nullptr;

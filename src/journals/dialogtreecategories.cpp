@@ -4,6 +4,7 @@
 #include "journals/toolparts.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/chosenrow.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
@@ -93,13 +94,13 @@ void DialogTreeCategories::buildWindow()
     m_tree->setItemsExpandable(true);
     m_tree->setAlternatingRowColors(false);
 
-    QHBoxLayout *toolRow = ToolParts::treeToolRow(
-        this, tr("Categories ToolBar"), {tr("Add a category"), [this] { addChildCategory(); }},
-        {tr("Remove the selected category"), [this] { deleteCategory(); }},
-        {{tr("Add root category"), [this] { addRootCategory(); }},
-         {tr("Rename selected category"), [this] { renameCategory(); }},
-         {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
-         {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
+    QHBoxLayout *toolRow =
+        ToolParts::treeToolRow(this, tr("Categories ToolBar"), {tr("Add a category"), [this] { addChildCategory(); }},
+                               {tr("Remove the selected category"), [this] { deleteCategory(); }},
+                               {{tr("Add root category"), [this] { addRootCategory(); }},
+                                {tr("Rename selected category"), [this] { renameCategory(); }},
+                                {tr("Expand all tree items"), [this] { m_tree->expandAll(); }},
+                                {tr("Collapse all tree items"), [this] { m_tree->collapseAll(); }}});
 
     if (m_selectorMode) {
         m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
@@ -175,10 +176,11 @@ QList<int> DialogTreeCategories::getSelectedCategoryIds()
     return m_selectedIds;
 }
 
-int DialogTreeCategories::currentId() const
+const QTreeWidgetItem *DialogTreeCategories::chosenCategory() const
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
-    return item ? item->text(1).toInt() : -1;
+    const QTreeWidgetItem *item = ChosenRow::item(m_tree);
+    // "All Categories" (id 0) is no category.
+    return item && item->text(1).toInt() >= 1 ? item : nullptr;
 }
 
 void DialogTreeCategories::createCategoryUnder(int parentId, const QString &title, const QString &label)
@@ -212,10 +214,10 @@ void DialogTreeCategories::addChildCategory()
 
 void DialogTreeCategories::renameCategory()
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
-    if (!item || currentId() < 1)
+    const QTreeWidgetItem *item = chosenCategory();
+    if (!item)
         return;
-    const int id = currentId();
+    const int id = item->text(1).toInt();
     QString name;
     if (!Seams::getText(this, tr("Rename the Category of '") + Seams::elided(item->text(0)) + QLatin1Char('\''),
                         tr("What would you like to use for the new category name ?"), QString(), &name)
@@ -229,10 +231,10 @@ void DialogTreeCategories::renameCategory()
 
 void DialogTreeCategories::deleteCategory()
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
-    if (!item || currentId() < 1)
+    const QTreeWidgetItem *item = chosenCategory();
+    if (!item)
         return;
-    const int id = currentId();
+    const int id = item->text(1).toInt();
     const auto answer = Seams::messageBox(
         {nullptr, QMessageBox::Question, QString(),
          tr("Are you sure that you want to delete the category of : \n\n'") + Seams::elided(item->text(0))
@@ -256,8 +258,7 @@ void DialogTreeCategories::exportCategories()
     DialogExportImport chooser(this);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    exportCategoryFile(chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename(),
-                       chooser.getDescription());
+    exportCategoryFile(chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename(), chooser.getDescription());
 }
 
 void DialogTreeCategories::exportCategoryFile(const QString &path, const QString &description)
@@ -295,8 +296,7 @@ void DialogTreeCategories::closeEvent(QCloseEvent *event)
 {
     storeGeometry();
     if (m_modified)
-        OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}},
-                            true);
+        OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}}, true);
     QDialog::closeEvent(event);
 }
 

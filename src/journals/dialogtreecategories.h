@@ -61,7 +61,9 @@ private:
     void createCategoryUnder(int parentId, const QString &title, const QString &label);
     void exportCategoryFile(const QString &path, const QString &description);
     void storeGeometry() const;
-    int currentId() const;
+    // The category the writer chose: the current item while it is selected,
+    // never "All Categories"; null otherwise. Rename and delete act on it only.
+    const QTreeWidgetItem *chosenCategory() const;
 
     bool m_selectorMode;
     bool m_modified = false;

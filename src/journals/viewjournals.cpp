@@ -3,6 +3,7 @@
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
 #include "widgets/filtermodels.h"
 #include "base/ownercallback.h"
@@ -26,8 +27,8 @@ void informNothingChosen(const QString &text, const QString &informativeText)
 QString questionDate(int id, const QModelIndex &dateCell)
 {
     const KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr;
-    QDateTime when = entry ? QDateTime::fromString(entry->getDate(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                           : QDateTime();
+    QDateTime when =
+        entry ? QDateTime::fromString(entry->getDate(), QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QDateTime();
     if (!when.isValid())
         when = QDateTime(QDate::fromString(dateCell.data().toString(), Qt::ISODate), QTime(0, 0));
     return when.isValid() ? QLocale::c().toString(when, QStringLiteral("MMM dd, yyyy hh:mm AP")) : QString();
@@ -43,8 +44,7 @@ ViewJournals::ViewJournals(QWidget *owner)
     if (OwnerCallback::className(owner) == QLatin1String(VJ_OWNER)) {
         m_newAct = addContextAction(this, tr("&New Journal Entry"), QString(), &ViewJournals::newJournalEntry);
         m_openAct = addContextAction(this, tr("&Open Journal Entry"), QString(), &ViewJournals::openJournalEntry);
-        m_deleteAct =
-            addContextAction(this, tr("&Delete Journal Entry"), QString(), &ViewJournals::deleteJournalEntry);
+        m_deleteAct = addContextAction(this, tr("&Delete Journal Entry"), QString(), &ViewJournals::deleteJournalEntry);
     }
 }
 
@@ -98,8 +98,8 @@ void ViewJournals::deleteJournalEntry()
 {
     if (!selectionModel())
         return;
-    const QModelIndex current = selectionModel()->currentIndex();
-    if (current.row() < 0) {
+    const QModelIndex current = ChosenRow::index(this);
+    if (!current.isValid()) {
         informNothingChosen(tr("No journal entry has yet been selected"),
                             tr("Please first select a journal entry from the list"));
         return;
@@ -108,8 +108,7 @@ void ViewJournals::deleteJournalEntry()
     const int id = journalIdAt(current);
     const QString title = model->index(current.row(), 2).data().toString();
     const QString text = tr("Are you sure that you want to delete the journal entry entitled : \n\n'")
-                         + Seams::elided(title)
-                         + QStringLiteral("' \n\n") + tr("and dated : ")
+                         + Seams::elided(title) + QStringLiteral("' \n\n") + tr("and dated : ")
                          + questionDate(id, model->index(current.row(), 1)) + QLatin1Char('\n');
     if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                         tr("Note that this will permanently delete this journal entry from the database. "))

@@ -5,8 +5,9 @@ class QAction;
 
 // The entry list of a journal manager. A click (or Up and Down) previews the
 // entry, a double-click opens it; the context menu makes a new entry, opens
-// or deletes the current one. The entry id is read from column 0 of the row
-// (ModelSortedList::ListIdRole) and the owner window is called back by name.
+// the current one or deletes the chosen one (current and selected, see
+// ChosenRow; with none it says so). The entry id is read from column 0 of the
+// row (ModelSortedList::ListIdRole) and the owner window is called back by name.
 class ViewJournals : public QTreeView
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "libraries/librarymanagerframe.h"
 #include "model/kvcollection.h"
 #include "model/kvlibrary.h"
+#include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 
 #include <QTreeWidget>
@@ -161,7 +162,7 @@ void LibraryManagerFrame::newChildFolder()
 void LibraryManagerFrame::folderProperties()
 {
     trace("folderProperties");
-    const QTreeWidgetItem *current = folderTree()->currentItem();
+    const QTreeWidgetItem *current = ChosenRow::item(folderTree());
     if (!checkOpenLibrary() || !current)
         return;
     const QString shownName = current->text(0);
@@ -182,7 +183,7 @@ void LibraryManagerFrame::folderProperties()
 void LibraryManagerFrame::deleteFolder()
 {
     trace("deleteFolder");
-    const QTreeWidgetItem *current = folderTree()->currentItem();
+    const QTreeWidgetItem *current = ChosenRow::item(folderTree());
     if (!checkOpenLibrary() || !current)
         return;
     const QString shownName = current->text(0);

@@ -2,6 +2,7 @@
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_dialogtreeprojects.h"
+#include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 #include "base/seams.h"
 
@@ -30,8 +31,7 @@ DialogTreeProjects::DialogTreeProjects(QWidget *parent)
     connect(ui->deleteProjectAct, &QAction::triggered, this, &DialogTreeProjects::deleteProject);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->projectTree, &QTreeWidget::itemSelectionChanged, this,
-            qOverload<>(&DialogTreeProjects::selectProject));
+    connect(ui->projectTree, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&DialogTreeProjects::selectProject));
     connect(ui->noProjectCheck, &QCheckBox::toggled, this, &DialogTreeProjects::checkedNoProject);
     resize(300, 600);
     fillTree();
@@ -138,7 +138,7 @@ void DialogTreeProjects::addChildProject()
 
 void DialogTreeProjects::renameProject()
 {
-    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(ui->projectTree);
     KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
     if (!project)
         return;
@@ -163,12 +163,12 @@ void DialogTreeProjects::renameProject()
 
 void DialogTreeProjects::deleteProject()
 {
-    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(ui->projectTree);
     if (!item || !gpBuf)
         return;
     const int id = item->text(1).toInt();
-    const QString text = tr("Are you sure that you want to delete the project of : \n\n'") + item->text(0)
-                         + QStringLiteral("' \n");
+    const QString text =
+        tr("Are you sure that you want to delete the project of : \n\n'") + item->text(0) + QStringLiteral("' \n");
     const QString informative = tr("Note that this will PERMANENTLY DELETE THIS PROJECT from the database. ")
                                 + tr("and ALL OF ITS CHILD PROJECTS and ALL OF THE ASSOCIATIONS to the record or "
                                      "record types ")

@@ -11,9 +11,10 @@ class DialogTreeProjects;
 
 // The modal dialog in which the writer chooses the project of the to-do shown
 // in the to-do manager, or none ("To-Do is not associated with a Project").
-// Projects can be added at the root or below the selected one, renamed with
-// their description and deleted with every project below them: those changes
-// are stored at once and stay, whether the dialog ends with OK or Cancel.
+// Projects can be added at the root or below the selected one; the chosen
+// project (current and selected) can be renamed with its description and
+// deleted with every project below it. Those changes are stored at once and
+// stay, whether the dialog ends with OK or Cancel.
 class DialogTreeProjects : public QDialog
 {
     Q_OBJECT

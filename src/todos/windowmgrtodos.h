@@ -88,6 +88,7 @@ public Q_SLOTS:
     void removeTagFromTodo();
     void addRootProject();
     void addChildProject();
+    // Change or delete the chosen project (current and selected); nothing without one.
     void projectProperties();
     void deleteProject();
     void addChosenTag(int id);
@@ -153,10 +154,10 @@ private:
     ModelTodos *m_proxy = nullptr;
     TodoListModel *m_currentModel = nullptr;
     ViewTodos *m_view = nullptr;
-    ListTags *m_tagList = nullptr;        // the shown to-do's tags
+    ListTags *m_tagList = nullptr; // the shown to-do's tags
     LineEditTag *m_tagEntry = nullptr;
     BrowserTags *m_tagCloud = nullptr;
-    ListTags *m_chosenTags = nullptr;     // the tag filter
+    ListTags *m_chosenTags = nullptr; // the tag filter
     ListCategories *m_categoryFilter = nullptr;
     QList<QWidget *> m_attributeWidgets; // enabled only while a to-do is shown
 

@@ -6,6 +6,7 @@
 #include "todos/controllertodos.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
+#include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 #include "base/seams.h"
 
@@ -81,7 +82,7 @@ void WindowMgrTodos::addChildProject()
 
 void WindowMgrTodos::projectProperties()
 {
-    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(ui->projectTree);
     KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
     if (!project)
         return;
@@ -101,7 +102,7 @@ void WindowMgrTodos::projectProperties()
 
 void WindowMgrTodos::deleteProject()
 {
-    const QTreeWidgetItem *item = ui->projectTree->currentItem();
+    const QTreeWidgetItem *item = ChosenRow::item(ui->projectTree);
     if (!item)
         return;
     const QString name = item->text(0);
@@ -129,11 +130,10 @@ void WindowMgrTodos::contextMenuEvent(QContextMenuEvent *event)
         return;
     const QString text = item->text(0);
     if (text == QLatin1String(WMT_ALL_PROJECTS))
-        ToolParts::execItemMenu(ui->projectTree, tr("Project Menu"), text, {ui->addRootProjectAct},
-                                event->globalPos());
+        ToolParts::execItemMenu(ui->projectTree, tr("Project Menu"), text, {ui->addRootProjectAct}, event->globalPos());
     else
-        ToolParts::execItemMenu(ui->projectTree, tr("Project Menu"), text,
-                                {ui->addChildProjectAct, ui->deleteProjectAct, ui->projectPropertiesAct, nullptr,
-                                 ui->addRootProjectAct},
-                                event->globalPos());
+        ToolParts::execItemMenu(
+            ui->projectTree, tr("Project Menu"), text,
+            {ui->addChildProjectAct, ui->deleteProjectAct, ui->projectPropertiesAct, nullptr, ui->addRootProjectAct},
+            event->globalPos());
 }

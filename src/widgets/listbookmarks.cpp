@@ -4,6 +4,7 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
 #include "widgets/linkopener.h"
 #include "base/ownercallback.h"
@@ -54,8 +55,9 @@ ListBookmarks::ListBookmarks(QWidget *owner, BookmarkDomain domain)
                            : domain == BD_PROMPT ? tr("Add a new bookmark association to this prompt")
                                                  : QString();
     m_addAct = addContextAction(this, tr("&Add Bookmark Association"), addTip, &ListBookmarks::selectBookmark);
-    m_removeAct = addContextAction(this, tr("&Remove Bookmark Association"),
-                                   tr("Remove the association to the selected bookmark"), &ListBookmarks::removeBookmark);
+    m_removeAct =
+        addContextAction(this, tr("&Remove Bookmark Association"),
+                         tr("Remove the association to the selected bookmark"), &ListBookmarks::removeBookmark);
     connect(this, &QListWidget::doubleClicked, this, &ListBookmarks::itemDoubleClicked);
 }
 
@@ -132,16 +134,16 @@ void ListBookmarks::selectBookmark()
 void ListBookmarks::removeBookmark()
 {
     qCDebug(lcWidgets) << "In ListBookmarks::removeBookmark...";
-    const int row = currentRow();
-    if (row < 0)
+    const QListWidgetItem *chosen = ChosenRow::item(this);
+    if (!chosen)
         return;
-    const QString name = item(row)->text();
+    const int row = this->row(chosen);
+    const QString name = chosen->text();
     const QString text = tr("Are you sure that you want to remove the '") + Seams::elided(name)
                          + tr("' bookmark from being associated to the ")
                          + removalEnding(OwnerCallback::className(m_owner));
-    const auto answer =
-        Seams::messageBox({this, QMessageBox::NoIcon, QString(), text, QString(), QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::NoButton});
+    const auto answer = Seams::messageBox({this, QMessageBox::NoIcon, QString(), text, QString(),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     // Rows and bookmarkList go in step: the row names its own entry even

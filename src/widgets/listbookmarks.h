@@ -40,6 +40,8 @@ public:
 public Q_SLOTS:
     void openBookmark();
     void selectBookmark();
+    // Unlinks the chosen bookmark (its row current and selected) after a
+    // question; nothing without one.
     void removeBookmark();
     void itemDoubleClicked(const QModelIndex &index);
 

@@ -1,6 +1,7 @@
 #include "widgets/listprompts.h"
 #include "model/kvprompt.h"
 #include "base/tracelog.h"
+#include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
@@ -37,15 +38,20 @@ void ListPrompts::addPrompt(KvPrompt *prompt)
 void ListPrompts::removePrompt()
 {
     qCDebug(lcWidgets) << "In ListPrompts::removePrompt...";
-    const int row = currentRow();
-    if (row < 0)
+    // In the prompt manager a row taken off the list would look deleted while
+    // the prompt stays stored: the manager's own delete runs instead.
+    if (OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{"WindowPrompts", "deletePrompt"}}))
         return;
-    const QString text = item(row)->text();
-    const int id = item(row)->data(Qt::UserRole).toInt();
-    const auto answer = Seams::messageBox({this, QMessageBox::NoIcon, QString(),
-                                           tr("Are you sure that you want to remove the '") + Seams::elided(text)
-                                                               + tr("' prompt ?"),
-                                           QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const QListWidgetItem *chosen = ChosenRow::item(this);
+    if (!chosen)
+        return;
+    const int row = this->row(chosen);
+    const QString text = chosen->text();
+    const int id = chosen->data(Qt::UserRole).toInt();
+    const auto answer =
+        Seams::messageBox({this, QMessageBox::NoIcon, QString(),
+                           tr("Are you sure that you want to remove the '") + Seams::elided(text) + tr("' prompt ?"),
+                           QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     for (qsizetype i = 0; i < promptList.size(); ++i) {
@@ -58,9 +64,7 @@ void ListPrompts::removePrompt()
     setCurrentRow(0);
 }
 
-void ListPrompts::itemDoubleClicked(const QModelIndex &)
-{
-}
+void ListPrompts::itemDoubleClicked(const QModelIndex &) {}
 
 void ListPrompts::clearAll()
 {

@@ -8,7 +8,6 @@ class QAction;
 // The prompts of the prompt library window's chosen subcollection: one row
 // per prompt (its text; the id under Qt::UserRole). The cache's loader fills
 // the rows; a prompt created in the window comes in through addPrompt.
-// Removing a row takes the prompt out of the list only, not out of the library.
 class ListPrompts : public QListWidget
 {
     Q_OBJECT
@@ -25,6 +24,10 @@ public:
 public Q_SLOTS:
     // Asks the owner (a prompt library window) for a new prompt.
     void createNewPrompt();
+    // In a prompt library window: the window's own delete of the chosen
+    // prompt (its question, then out of the database). With any other owner:
+    // takes the chosen row (current and selected) out of the list only, after
+    // a question. Nothing without a chosen row.
     void removePrompt();
     void itemDoubleClicked(const QModelIndex &index);
 

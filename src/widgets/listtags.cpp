@@ -2,6 +2,7 @@
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
 #include "base/ownercallback.h"
 
@@ -40,9 +41,10 @@ void ListTags::addTag(const QString &text)
 
 void ListTags::removeTag()
 {
-    const int row = currentRow();
-    if (row < 0)
+    const QListWidgetItem *chosen = ChosenRow::item(this);
+    if (!chosen)
         return;
+    const int row = this->row(chosen);
     // Rows and tagList go in step, so the current row names one tag even
     // among several unsaved ones (all with id -1).
     delete takeItem(row);

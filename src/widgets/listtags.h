@@ -31,6 +31,7 @@ public:
     bool modified = false;
 
 public Q_SLOTS:
+    // Removes the chosen tag (its row current and selected); nothing without one.
     void removeTag();
     void clearAll(bool refresh);
     void clearAll() { clearAll(false); }

@@ -8,6 +8,7 @@
 #include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "analysis/timelinetemplatelist.h"
 #include "analysis/timelineview.h"
@@ -346,6 +347,43 @@ private Q_SLOTS:
         cache.reopen();
         QVERIFY(cache->getRecordTemplate(id));
         QCOMPARE(cache->getCountTemplateInstancesForTemplate(id), 1);
+    }
+
+    // "Remove a template" leaves a row nobody chose: one that the list's
+    // focus made current, or one clicked and unselected again with Ctrl.
+    void removingLeavesATemplateNobodyChose_data()
+    {
+        QTest::addColumn<bool>("unselectedByClick");
+        QTest::newRow("focus") << false;
+        QTest::newRow("Ctrl+click") << true;
+    }
+    void removingLeavesATemplateNobodyChose()
+    {
+        QFETCH(bool, unselectedByClick);
+        FreshCache cache;
+        SeamRecorder seams;
+        RcTemplate *weight = makeTemplate(QStringLiteral("Weight"), {{Field::Date, QStringLiteral("When"), false}});
+        RcTemplate *steps = makeTemplate(QStringLiteral("Steps"), {{Field::Date, QStringLiteral("When"), false}});
+        QVERIFY(weight && steps);
+        WindowTimeline window;
+        TimelineTemplateList *list = window.templateList();
+        list->addTemplate(weight);
+        list->addTemplate(steps);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (unselectedByClick)
+            clickThenControlClick(list, list->model()->index(1, 0));
+        else
+            focusWithoutChoosing(list);
+        QVERIFY(hasUnchosenCurrentRow(list));
+        actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
+        QCOMPARE(list->templateIds(), QList<int>({weight->getId(), steps->getId()}));
+
+        // Clicked, it is chosen and goes.
+        const QModelIndex second = list->model()->index(1, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
+        actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
+        QCOMPARE(list->templateIds(), QList<int>({weight->getId()}));
     }
 
     void eachWindowWritesItsPageIntoAPrivateFolderOfItsOwn()

@@ -4,6 +4,7 @@
 #include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "app/dialogdbexternal.h"
 #include "app/dialogdbmanager.h"

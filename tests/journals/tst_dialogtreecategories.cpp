@@ -6,6 +6,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 #include "widgetfinder.h"
 
 #include "journals/dialogexportimport.h"
@@ -300,6 +301,70 @@ private Q_SLOTS:
         tree->setCurrentItem(itemNamed(tree, QStringLiteral("All Categories")));
         dialog.deleteCategory();
         QCOMPARE(seams.messages.size(), 2);
+    }
+
+    // Until the writer picks a category none is chosen, though the tree's
+    // focus makes its first item current; a category clicked and then
+    // unselected with Ctrl is not chosen either: rename and delete leave it.
+    void aCategoryNobodyChoseIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("unselectedByClick");
+        for (const char *command : {"rename", "delete"}) {
+            QTest::addRow("%s, focus", command) << QString::fromLatin1(command) << false;
+            QTest::addRow("%s, Ctrl+click", command) << QString::fromLatin1(command) << true;
+        }
+    }
+    void aCategoryNobodyChoseIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, unselectedByClick);
+        FreshCache cache;
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Typed"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = treeOf(dialog);
+        if (unselectedByClick) {
+            const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
+            clickThenControlClick(tree, tree->model()->index(work, 0));
+        } else {
+            focusWithoutChoosing(tree);
+        }
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        if (command == QLatin1String("rename"))
+            dialog.renameCategory();
+        else
+            dialog.deleteCategory();
+        QVERIFY(seams.textRequests.isEmpty());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(storedNames(), kBasicNames);
+        QVERIFY(!dialog.categoriesWereModified());
+    }
+
+    // A clicked category is the chosen one.
+    void aClickedCategoryIsDeleted()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = treeOf(dialog);
+        const QModelIndex work =
+            tree->model()->index(tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work"))), 0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(work).center());
+        dialog.deleteCategory();
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{"Are you sure that you want to delete the category of : \n\n'Work' \n"});
+        QVERIFY(!storedNames().contains(QStringLiteral("Work:0")));
     }
 
     void closingTellsTheJournalManager_data()

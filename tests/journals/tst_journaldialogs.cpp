@@ -3,6 +3,7 @@
 #include "freshcache.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 #include "widgetfinder.h"
 
 #include "journals/dialogbigday.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolButton>
@@ -59,6 +61,16 @@ bool typesExpanded(const QTreeWidget *tree)
             return false;
     }
     return true;
+}
+
+// The stored types and subtypes as "id:name", by id.
+QStringList typeNames()
+{
+    QStringList names;
+    QSqlQuery q(QStringLiteral("SELECT type_id || ':' || type_name FROM jnl_type ORDER BY type_id"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
 }
 
 QList<Qt::CheckState> ticks(const QTreeWidget *tree)
@@ -320,6 +332,65 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = 5")), 2);
         QCOMPARE(cache->getJournal(1)->getSubtypeName(), QStringLiteral("General"));
         QVERIFY(typesExpanded(tree));
+    }
+
+    // A type nobody chose (made current by the tree's focus, or clicked and
+    // unselected with Ctrl) is neither renamed nor deleted.
+    void aTypeNobodyChoseIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("unselectedByClick");
+        for (const char *command : {"rename", "delete"}) {
+            QTest::addRow("%s, focus", command) << QString::fromLatin1(command) << false;
+            QTest::addRow("%s, Ctrl+click", command) << QString::fromLatin1(command) << true;
+        }
+    }
+    void aTypeNobodyChoseIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, unselectedByClick);
+        FreshCache cache;
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Typed"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        DialogJournalTypes dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        const QStringList before = typeNames();
+        if (unselectedByClick) {
+            const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
+            clickThenControlClick(tree, tree->model()->index(work, 0));
+        } else {
+            focusWithoutChoosing(tree);
+        }
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        if (command == QLatin1String("rename"))
+            dialog.renameType();
+        else
+            dialog.deleteType();
+        QVERIFY(seams.textRequests.isEmpty());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(typeNames(), before);
+    }
+
+    // A clicked type is the chosen one.
+    void aClickedTypeIsDeleted()
+    {
+        FreshCache cache;
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        DialogJournalTypes dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        const QModelIndex work =
+            tree->model()->index(tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work"))), 0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(work).center());
+        dialog.deleteType();
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{"Are you sure that you want to delete the Journal Type of : \n\n'Work' \n"});
+        QVERIFY(!itemNamed(tree, QStringLiteral("Work")));
     }
 
     void typeDialogStoresItsGeometry()

@@ -6,6 +6,7 @@
 #include "testdatabases.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "../widgets/fakeowners.h"
 #include "journals/viewjournals.h"
@@ -58,6 +59,23 @@ int storeEntry(const QString &title, const QStringList &pages, JournalSummaryTyp
     entry->setPrompt(prompt);
     entry->setDate(QStringLiteral("2010-05-04 10:20:30"));
     return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+// A stored entry with the tags "sea" and "sky" and the bookmarks "One" and
+// "Two"; returns its id. The cache is made anew, so that it reads them.
+int storeLinkedEntry(FreshCache &cache)
+{
+    const int id = storeEntry(QStringLiteral("Linked"), {QStringLiteral("text")});
+    const bool linked =
+        FreshCache::exec(QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) "
+                                        "VALUES (71, 'sea', 1, 0), (72, 'sky', 1, 0)"))
+        && FreshCache::exec(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (71, %1), (72, %1)").arg(id))
+        && FreshCache::exec(QStringLiteral("INSERT INTO bookmarks (bookmark_id, url_name, url_value, url_description, "
+                                           "favorite) VALUES (71, 'One', '', '', 0), (72, 'Two', '', '', 0)"))
+        && FreshCache::exec(
+            QStringLiteral("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (71, %1), (72, %1)").arg(id));
+    cache.reopen();
+    return linked ? id : -1;
 }
 
 QString storedText(const char *column, int id)
@@ -791,6 +809,71 @@ private Q_SLOTS:
 
     // A window handed to the prompt manager may still be called by it: once
     // closed it never shows another entry.
+    // The minus buttons of the tag and bookmark lists leave a row nobody
+    // chose (made current by the list's focus, or clicked and unselected
+    // with Ctrl): nothing is asked, removed or changed.
+    void associationListsLeaveARowNobodyChose_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("minus");
+        QTest::addColumn<bool>("unselectedByClick");
+        for (const bool click : {false, true}) {
+            const char *how = click ? "Ctrl+click" : "focus";
+            QTest::addRow("tags, %s", how) << "listTags"
+                                           << "Remove the selected tag" << click;
+            QTest::addRow("bookmarks, %s", how) << "listBookmarks"
+                                                << "Remove the association to the selected bookmark" << click;
+        }
+    }
+    void associationListsLeaveARowNobodyChose()
+    {
+        QFETCH(QString, listName);
+        QFETCH(QString, minus);
+        QFETCH(bool, unselectedByClick);
+        const int id = storeLinkedEntry(*m_cache);
+        QPointer<WindowJEdit> window = open(id);
+        auto *list = window->findChild<QListWidget *>(listName);
+        QCOMPARE(list->count(), 2);
+        if (unselectedByClick)
+            clickThenControlClick(list, list->model()->index(1, 0));
+        else
+            focusWithoutChoosing(list);
+        QVERIFY(hasUnchosenCurrentRow(list));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        action(window, minus)->trigger();
+        m_seams->messageAnswers.clear();
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(list->count(), 2);
+        QVERIFY(!window->isEntryModified());
+    }
+
+    // A clicked tag or bookmark is removed (the bookmark after Yes).
+    void associationListsRemoveTheClickedRow_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QString>("minus");
+        QTest::newRow("tags") << "listTags"
+                              << "Remove the selected tag";
+        QTest::newRow("bookmarks") << "listBookmarks"
+                                   << "Remove the association to the selected bookmark";
+    }
+    void associationListsRemoveTheClickedRow()
+    {
+        QFETCH(QString, listName);
+        QFETCH(QString, minus);
+        const int id = storeLinkedEntry(*m_cache);
+        QPointer<WindowJEdit> window = open(id);
+        auto *list = window->findChild<QListWidget *>(listName);
+        const QString kept = list->item(0)->text();
+        const QModelIndex second = list->model()->index(1, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        action(window, minus)->trigger();
+        m_seams->messageAnswers.clear(); // a tag goes unasked; the close question gets its own answer
+        QCOMPARE(rowTexts(*list), QStringList{kept});
+        QVERIFY(window->isEntryModified());
+    }
+
     void windowHandedToAnotherIsNotReused()
     {
         QPointer<WindowJEdit> window = open(storeEntry(QStringLiteral("One"), {QStringLiteral("x")}));

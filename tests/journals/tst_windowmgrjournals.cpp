@@ -6,6 +6,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 #include "widgetfinder.h"
 
 #include "app/dialogdbselect.h"
@@ -34,6 +35,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolButton>
 
 using namespace ManagerFixture;
 
@@ -220,6 +222,32 @@ private:
         m_windows << manager;
         manager->show();
         return manager;
+    }
+
+    static int storedEntries()
+    {
+        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM jnls"));
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Runs one of the four ways to "Delete Journal Entry": the File menu, the
+    // toolbar, the entry list's own menu or the Delete key.
+    static void runDelete(WindowMgrJournals *manager, const QString &way)
+    {
+        if (way == QLatin1String("menu")) {
+            for (QAction *a : manager->menuBar()->actions().first()->menu()->actions()) {
+                if (a->text() == QLatin1String("&Delete Journal Entry"))
+                    a->trigger();
+            }
+        } else if (way == QLatin1String("toolbar")) {
+            findButton<QToolButton>(manager, QStringLiteral("Delete \nJournal"))->click();
+        } else if (way == QLatin1String("list menu")) {
+            manager->entryList()->actions().at(2)->trigger();
+        } else {
+            manager->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(manager));
+            QTest::keyClick(manager->entryList(), Qt::Key_Delete);
+        }
     }
 
     QList<QPointer<QWidget>> m_windows;
@@ -788,6 +816,55 @@ private Q_SLOTS:
         QVERIFY(dateItem(manager->dateTree(), {"2009", "03"}));
         QVERIFY(!dateItem(manager->dateTree(), {"2009", "12"}));
         QCOMPARE(preview(manager), QString());
+    }
+
+    // A row that the list's focus made current, or that the writer clicked
+    // and unselected again with Ctrl, was not chosen: every way to delete
+    // says that no entry is chosen and deletes nothing.
+    void deleteLeavesAnEntryNobodyChose_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("unselectedByClick");
+        for (const char *way : {"menu", "toolbar", "list menu", "Delete key"}) {
+            QTest::addRow("%s, focus", way) << QString::fromLatin1(way) << false;
+            QTest::addRow("%s, Ctrl+click", way) << QString::fromLatin1(way) << true;
+        }
+    }
+    void deleteLeavesAnEntryNobodyChose()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, unselectedByClick);
+        WindowMgrJournals *manager = openManager();
+        ViewJournals *list = manager->entryList();
+        if (unselectedByClick)
+            clickThenControlClick(list, rowOf(manager, QStringLiteral("New Year")));
+        else
+            focusWithoutChoosing(list);
+        QVERIFY(hasUnchosenCurrentRow(list));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes); // what a hasty writer answers to any question
+        runDelete(manager, way);
+        QCOMPARE(seams.messageTexts(), QStringList{"No journal entry has yet been selected"});
+        QCOMPARE(shown(manager), allTitles());
+        QCOMPARE(storedEntries(), 5);
+    }
+
+    // An entry the writer clicked is deleted by the Delete key after Yes.
+    void deleteTakesTheClickedEntry()
+    {
+        WindowMgrJournals *manager = openManager();
+        ViewJournals *list = manager->entryList();
+        const QModelIndex row = rowOf(manager, QStringLiteral("New Year"));
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        runDelete(manager, QStringLiteral("Delete key"));
+        QCOMPARE(seams.messages.first().text,
+                 QStringLiteral("Are you sure that you want to delete the journal entry entitled : \n\n'New Year' \n\n"
+                                "and dated : Dec 31, 2009 11:59 PM\n"));
+        QCOMPARE(shown(manager), (QStringList{"Undated", "Autumn", "Walk by the sea", "January"}));
+        QCOMPARE(storedEntries(), 4);
     }
 
     void contextMenuOffersNewOpenDelete()

@@ -370,6 +370,40 @@ private Q_SLOTS:
         QCOMPARE(shownItems(), QStringList{"Kyoto"});
     }
 
+    // A folder clicked and unselected again with Ctrl stays current but is
+    // not chosen: the folder minus and "Folder properties..." leave it. (The
+    // tree opens with its top item chosen, so its focus makes no folder
+    // current.)
+    void folderCommandsLeaveAFolderNobodyChose_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("properties") << "properties";
+    }
+    void folderCommandsLeaveAFolderNobodyChose()
+    {
+        QFETCH(QString, command);
+        QVERIFY(addItemLibrary(QStringLiteral("place")));
+        LibraryManagerFrame *window = open(QStringLiteral("place"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        chooseFolder(13);
+        clickThenControlClick(folders(), folders()->currentIndex());
+        QVERIFY(hasUnchosenCurrentRow(folders()));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        GenericAnswer answer({QStringLiteral("Renamed")});
+        if (command == QLatin1String("delete"))
+            window->deleteFolder();
+        else
+            window->folderProperties();
+        settle();
+        QVERIFY(!answer.seen());
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT coll_name FROM collection_place WHERE coll_id = 13")).toString(),
+            QStringLiteral("Asia"));
+        QVERIFY(itemWithId(folders(), 13));
+    }
+
     // A delete the database refuses is reported and leaves the window as it was.
     void failedFolderDeleteChangesNothing()
     {

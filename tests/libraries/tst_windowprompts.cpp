@@ -354,6 +354,56 @@ private Q_SLOTS:
         QCOMPARE(prompts()->count(), 3);
     }
 
+    // The prompt list's own "Delete Prompt" is the manager's delete: with a
+    // row nobody chose (made current by the focus, or clicked and unselected
+    // with Ctrl) neither asks nor takes anything off the list or out of the
+    // database.
+    void deleteLeavesARowNobodyChoseWhateverTheCommand_data()
+    {
+        QTest::addColumn<bool>("fromListMenu");
+        QTest::addColumn<bool>("unselectedByClick");
+        QTest::newRow("list menu, focus") << true << false;
+        QTest::newRow("list menu, Ctrl+click") << true << true;
+        QTest::newRow("Delete Prompt, Ctrl+click") << false << true;
+    }
+    void deleteLeavesARowNobodyChoseWhateverTheCommand()
+    {
+        QFETCH(bool, fromListMenu);
+        QFETCH(bool, unselectedByClick);
+        QListWidget *list = prompts();
+        if (unselectedByClick)
+            clickThenControlClick(list, list->model()->index(1, 0));
+        else
+            focusWithoutChoosing(list);
+        QVERIFY(hasUnchosenCurrentRow(list));
+        const int before = promptCount();
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        if (fromListMenu)
+            action(list, QStringLiteral("Delete Prompt"))->trigger();
+        else
+            QMetaObject::invokeMethod(m_window, "deletePrompt");
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(promptCount(), before);
+        QCOMPARE(listTexts(list), QStringList({"Apple story", "Moon story", "Zebra story"}));
+    }
+
+    // A clicked prompt is deleted for good by the list's own "Delete Prompt",
+    // after the manager's question.
+    void listMenuDeletesTheClickedPromptFromTheDatabase()
+    {
+        QListWidget *list = prompts();
+        const QModelIndex moon = list->model()->index(1, 0);
+        const int id = moon.data(Qt::UserRole).toInt();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(moon).center());
+        QCOMPARE(m_window->currentPromptId(), id);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        action(list, QStringLiteral("Delete Prompt"))->trigger();
+        QCOMPARE(m_seams->messageTexts(),
+                 QStringList{"Are you sure that you want to delete the prompt of : \n\n'Moon story' \n"});
+        QCOMPARE(listTexts(list), QStringList({"Apple story", "Zebra story"}));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = %1").arg(id)), 0);
+    }
+
     void deleteLibraryNeverOffersTheOpenOne()
     {
         QVERIFY(gpBuf->createPromptLibrary(QStringLiteral("Spare"), QString()));

@@ -6,6 +6,7 @@
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "records/listrctemplates.h"
 #include "records/rcfieldpages.h"
@@ -326,6 +327,26 @@ private Q_SLOTS:
         tree->deleteField();
         QCOMPARE(fieldItems(tree).size(), 8);
         QCOMPARE(day->getStringComponentList()->size(), 1);
+    }
+
+    // A field clicked and unselected again with Ctrl stays current but is
+    // not chosen: "Delete Field..." leaves it. (The tree opens with its
+    // root current, so its focus makes no field current.)
+    void deletingLeavesAFieldNobodyChose()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        TreeRcTemplate *tree = editor->fieldTree();
+        select(tree, QStringLiteral("Mood"));
+        clickThenControlClick(tree, tree->currentIndex());
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        tree->deleteField();
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(fieldItems(tree).size(), 9);
     }
 
     void aFieldsIdIsOnlyUniqueWithItsKind()

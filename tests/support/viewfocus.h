@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QTest>
 
 // Gives an item view the keyboard focus as the Tab key does. A view without a
 // current row then makes its first row current without selecting it: a row
@@ -19,4 +20,15 @@ inline bool hasUnchosenCurrentRow(const QAbstractItemView *view)
 {
     const QModelIndex current = view->currentIndex();
     return current.isValid() && view->selectionModel() && !view->selectionModel()->isSelected(current);
+}
+
+// Clicks the row as a writer does to choose it, then clicks it again with Ctrl
+// held, which unselects it: it stays current, and nobody has it chosen now.
+// The view must be shown, so that the row has its place on screen.
+inline void clickThenControlClick(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
 }

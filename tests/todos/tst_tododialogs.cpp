@@ -4,6 +4,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "model/kvschedule.h"
 #include "model/kvtodoproject.h"
@@ -211,6 +212,41 @@ private Q_SLOTS:
         // The old choice stays shown; the caller finds no such project.
         QCOMPARE(child<QLineEdit>(&dialog, "selectedLine")->text(), QStringLiteral("Work"));
         QCOMPARE(dialog.getSelectedProjectId(), 1);
+    }
+
+    // A project clicked and unselected again with Ctrl stays current but is
+    // not chosen: it is neither renamed nor deleted. (The dialog opens with
+    // its first project chosen, so the tree's focus makes no row current.)
+    void aProjectNobodyChoseIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void aProjectNobodyChoseIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        FreshCache cache;
+        makeProjects();
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        DialogTreeProjects dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tree = child<QTreeWidget>(&dialog, "projectTree");
+        clickThenControlClick(tree, tree->model()->index(1, 0)); // Work
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        GenericAnswer renamed{QStringLiteral("Office"), QString(), {}, {}};
+        ModalAnswer answer([&](QWidget *modal) { renamed(modal); });
+        if (command == QLatin1String("rename"))
+            dialog.renameProject();
+        else
+            dialog.deleteProject();
+        QVERIFY(!answer.seen());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(topLevelNames(tree), (QStringList{"Home", "Work"}));
+        QCOMPARE(cache->getAllTodoProjects().size(), 3);
+        QVERIFY(!dialog.projectsWereModified());
     }
 
     // ---- Schedule dialog ----

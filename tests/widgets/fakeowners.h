@@ -24,6 +24,7 @@ public Q_SLOTS:
     void setCatsInModel() { calls << QStringLiteral("setCatsInModel"); }
     void setCategoriesChanged() { calls << QStringLiteral("setCategoriesChanged"); }
     void createNewPrompt() { calls << QStringLiteral("createNewPrompt"); }
+    void deletePrompt() { calls << QStringLiteral("deletePrompt"); }
     void addChosenTag(int id) { calls << QStringLiteral("addChosenTag %1").arg(id); }
     void refreshView(bool reload) { calls << QStringLiteral("refreshView %1").arg(reload); }
 };

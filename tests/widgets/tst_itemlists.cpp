@@ -5,6 +5,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "journals/dialogtreecategories.h"
 #include "model/kvbookmark.h"
@@ -312,6 +313,54 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2bookmark")), 2); // stored links untouched
     }
 
+    // A bookmark or prompt row nobody chose (made current by the list's
+    // focus, or clicked and unselected again with Ctrl) stays: nothing is
+    // asked.
+    void removeLeavesARowNobodyChose_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("unselectedByClick");
+        for (const char *list : {"bookmarks", "prompts"}) {
+            QTest::addRow("%s, focus", list) << QString::fromLatin1(list) << false;
+            QTest::addRow("%s, Ctrl+click", list) << QString::fromLatin1(list) << true;
+        }
+    }
+    void removeLeavesARowNobodyChose()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, unselectedByClick);
+        FreshCache cache;
+        QVERIFY(addBookmarkedEntry());
+        SeamRecorder seams;
+        fake::WindowJEdit owner;
+        std::unique_ptr<QListWidget> rows;
+        if (list == QLatin1String("bookmarks")) {
+            auto *bookmarks = new ListBookmarks(&owner, BD_JOURNAL);
+            bookmarks->addBookmarkItem(cache->getBookmark(2));
+            bookmarks->addBookmarkItem(cache->getBookmark(1));
+            bookmarks->modified = false;
+            rows.reset(bookmarks);
+        } else {
+            auto *prompts = new ListPrompts(&owner);
+            for (int id : {2, 6})
+                new QListWidgetItem(cache->getPrompt(id)->getPrompt(), prompts);
+            rows.reset(prompts);
+        }
+        rows->resize(300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        if (unselectedByClick)
+            clickThenControlClick(rows.get(), rows->model()->index(1, 0));
+        else
+            focusWithoutChoosing(rows.get());
+        QVERIFY(hasUnchosenCurrentRow(rows.get()));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        rows->actions().last()->trigger();
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(rows->count(), 2);
+        QVERIFY(owner.calls.isEmpty());
+    }
+
     // ---- A writer's text in questions ----
 
     // One short line, whatever the writer wrote: a 10,000-letter title made a
@@ -380,13 +429,24 @@ private Q_SLOTS:
     {
         FreshCache cache;
         SeamRecorder seams;
-        fake::WindowPrompts owner;
-        ListPrompts list(&owner);
-        QVERIFY(list.alternatingRowColors());
-        QCOMPARE(actionTexts(list), (QStringList{"Create New Prompt|Create a new prompt",
-                                                 "Delete Prompt|Delete the selected prompt"}));
-        list.actions().at(0)->trigger();
-        QCOMPARE(owner.calls, QStringList{"createNewPrompt"});
+        fake::WindowPrompts manager;
+        ListPrompts managerList(&manager);
+        QVERIFY(managerList.alternatingRowColors());
+        QCOMPARE(actionTexts(managerList),
+                 (QStringList{"Create New Prompt|Create a new prompt", "Delete Prompt|Delete the selected prompt"}));
+        managerList.actions().at(0)->trigger();
+        QCOMPARE(manager.calls, QStringList{"createNewPrompt"});
+        // In the prompt manager "Delete Prompt" is the manager's own delete,
+        // which takes the prompt out of the database too.
+        managerList.actions().at(1)->trigger();
+        QCOMPARE(manager.calls, (QStringList{"createNewPrompt", "deletePrompt"}));
+        QVERIFY(seams.messages.isEmpty());
+
+        // Elsewhere the entry takes the row off the list only.
+        fake::WindowJEdit other;
+        ListPrompts list(&other);
+        list.createNewPrompt();
+        QVERIFY(other.calls.isEmpty());
 
         // Rows as the cache's loader puts them in.
         for (int id : {2, 6}) {
@@ -419,10 +479,6 @@ private Q_SLOTS:
         list.removePrompt();
         QVERIFY(list.promptList.isEmpty());
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts")), 6); // not deleted
-
-        fake::WindowJEdit other;
-        ListPrompts elsewhere(&other);
-        elsewhere.createNewPrompt();
         QVERIFY(other.calls.isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include "fakeowners.h"
 #include "freshcache.h"
 #include "testmain.h"
+#include "viewfocus.h"
 
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
@@ -144,6 +145,39 @@ private Q_SLOTS:
             QVERIFY(list.tagList.isEmpty());
             QVERIFY(!list.isModified());
         }
+    }
+
+    // A tag nobody chose (made current by the list's focus, or clicked and
+    // unselected again with Ctrl) stays, and the owner hears nothing.
+    void removeLeavesATagNobodyChose_data()
+    {
+        QTest::addColumn<bool>("unselectedByClick");
+        QTest::newRow("focus") << false;
+        QTest::newRow("Ctrl+click") << true;
+    }
+    void removeLeavesATagNobodyChose()
+    {
+        QFETCH(bool, unselectedByClick);
+        FreshCache cache;
+        QVERIFY(addTags());
+        fake::WindowMgrJournals owner;
+        ListTags list(&owner, QStringLiteral("WindowMgrJournals"));
+        list.resize(300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        list.addTag(QStringLiteral("Walk"));
+        list.addTag(QStringLiteral("beach"));
+        list.modified = false;
+        if (unselectedByClick)
+            clickThenControlClick(&list, list.model()->index(1, 0));
+        else
+            focusWithoutChoosing(&list);
+        QVERIFY(hasUnchosenCurrentRow(&list));
+        list.actions().at(0)->trigger();
+        QCOMPARE(rowTexts(list), (QStringList{"Walk", "beach"}));
+        QCOMPARE(list.tagList.size(), 2);
+        QVERIFY(!list.isModified());
+        QVERIFY(owner.calls.isEmpty());
     }
 
     void loadingTags()
