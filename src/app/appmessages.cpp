@@ -3,9 +3,26 @@
 #include "base/seams.h"
 
 namespace AppMessages {
+namespace {
+void show(const QString &text, const QString &informativeText, QMessageBox::StandardButton button,
+          Qt::TextFormat format)
+{
+    Seams::MessageRequest request{nullptr, QMessageBox::Information, _APP_NAME_, text, informativeText,
+                                  button,  QMessageBox::NoButton};
+    request.textFormat = format;
+    request.informativeFormat = format;
+    Seams::messageBox(request);
+}
+} // namespace
+
 void inform(const QString &text, const QString &informativeText, QMessageBox::StandardButton button)
 {
-    Seams::messageBox({nullptr, QMessageBox::Information, _APP_NAME_, text, informativeText, button,
-                       QMessageBox::NoButton});
+    show(text, informativeText, button, Qt::PlainText);
 }
+
+void informRich(const QString &html, const QString &informativeHtml, QMessageBox::StandardButton button)
+{
+    show(html, informativeHtml, button, Qt::RichText);
 }
+
+} // namespace AppMessages

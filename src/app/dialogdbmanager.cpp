@@ -8,6 +8,7 @@
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "base/clock.h"
+#include "base/datafoldertarget.h"
 #include "base/seams.h"
 
 #include <QAction>
@@ -253,6 +254,12 @@ bool DialogDbManager::backupDatabase()
                                "backup. "));
         return false;
     }
+    // The master database, the lock file and the writers' folders are never
+    // replaced by a backup.
+    if (const QString refused = DataFolderTarget::refusal(target); !refused.isEmpty()) {
+        AppMessages::inform(tr("A backup cannot go into the data folder \n"), refused);
+        return false;
+    }
     QString why;
     if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace, nullptr, &why)) {
         AppMessages::inform(tr("The backup could not be written \n"), why);
@@ -261,12 +268,20 @@ bool DialogDbManager::backupDatabase()
     const QString written = QFileInfo(target).absoluteFilePath();
     info->setLastBackupLocation(written);
     info->setLastBackupDateTime(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    gpMaster->saveDbInfo(info);
+    const bool recorded = gpMaster->saveDbInfo(info);
     if (info == m_shown)
         showBackup(info);
-    AppMessages::inform(tr("The backup was written \n"), tr("The backup of the database is the file \"%1\". ")
-                                                             .arg(written.toHtmlEscaped()),
-                        QMessageBox::Ok);
+    if (!recorded) {
+        // The file is there, but the catalogue still names the backup before.
+        AppMessages::inform(tr("The backup was written but not recorded \n"),
+                            tr("The backup of the database is the file \"%1\", but the list of databases could not "
+                               "record it. %2 ")
+                                .arg(written, gpMaster->lastError()));
+        return false;
+    }
+    AppMessages::informRich(tr("The backup was written \n"),
+                            tr("The backup of the database is the file \"%1\". ").arg(written.toHtmlEscaped()),
+                            QMessageBox::Ok);
     return true;
 }
 
@@ -285,12 +300,18 @@ bool DialogDbManager::deleteDatabase()
                             tr("You cannot delete a database while it is in use "));
         return false;
     }
-    const QMessageBox::StandardButton answer = Seams::question(
-        nullptr, _APP_NAME_,
+    Seams::MessageRequest question{
+        nullptr,
+        QMessageBox::Question,
+        _APP_NAME_,
         tr("Are you sure that you want to delete the database of : \n\n'") + Seams::elided(chosen->getName())
             + tr("' ? \n"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-        tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "));
+        tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "),
+        QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::NoButton};
+    question.textFormat = Qt::PlainText; // it quotes the name as written
+    question.informativeFormat = Qt::RichText;
+    const QMessageBox::StandardButton answer = Seams::messageBox(question);
     if (answer != QMessageBox::Yes)
         return false;
     m_shown = nullptr; // its pending edits go with it

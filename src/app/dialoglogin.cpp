@@ -41,7 +41,7 @@ T *named(T *widget, const char *name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
-}
+} // namespace
 
 DialogLogin::DialogLogin(QWidget *parent)
     : QDialog(parent)
@@ -93,9 +93,9 @@ void DialogLogin::initializeLayout()
     m_progressBar = named(new QProgressBar, "progressBar");
     m_progressBar->setRange(0, 100);
     m_statusLabel = named(new QLabel, "statusLabel");
-    auto *version = new QLabel(QStringLiteral("<font size='small'><span style='color:#327086'>Version ")
-                               + (gpMaster ? gpMaster->getVersionNumber() : QStringLiteral("Unknown"))
-                               + QStringLiteral("</font>"));
+    auto *version =
+        new QLabel(QStringLiteral("<font size='small'><span style='color:#327086'>Version ")
+                   + (gpMaster ? gpMaster->getVersionNumber() : QStringLiteral("Unknown")) + QStringLiteral("</font>"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(pictureLabel(flavour.header), 0, 0);
@@ -167,8 +167,7 @@ void DialogLogin::addUser()
         return;
     KvUser *writer = dialog.getUser();
     m_writerBox->addItem(writer->getLoginName(), writer->getId());
-    m_writerBox->setCurrentIndex(
-        m_writerBox->findText(writer->getLoginName(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_writerBox->setCurrentIndex(m_writerBox->findData(writer->getId()));
     m_passwordField->setFocus();
 }
 
@@ -184,13 +183,14 @@ void DialogLogin::clickedOk()
         accept();
         return;
     }
-    AppMessages::inform(tr("Invalid password for this Writer"), tr("<em>Note that the password is case-sensitive</em>"));
+    AppMessages::informRich(tr("Invalid password for this Writer"),
+                            tr("<em>Note that the password is case-sensitive</em>"));
 }
 
 void DialogLogin::showPasswordHint()
 {
     const QString hint = gpMaster ? gpMaster->getPasswordHint(m_writerBox->currentText()) : QString();
-    AppMessages::inform(QStringLiteral("Password Hint : <br /><br /><em>") + Seams::elided(hint, 200).toHtmlEscaped()
-                            + QStringLiteral("</em><br />"),
-                        QString());
+    AppMessages::informRich(QStringLiteral("Password Hint : <br /><br /><em>")
+                                + Seams::elided(hint, 200).toHtmlEscaped() + QStringLiteral("</em><br />"),
+                            QString());
 }

@@ -3,6 +3,7 @@
 #include "app/kvdbinfo.h"
 #include "app/kvuser.h"
 #include "app/mastersql.h"
+#include "app/writernames.h"
 #include "base/datalocation.h"
 #include "storage/sqlconnection.h"
 #include "base/sqlexec.h"
@@ -41,7 +42,10 @@ bool KvDbMaster::fail(const QString &why)
     return false;
 }
 
-bool KvDbMaster::isUsableName(const QString &name) { return !name.trimmed().isEmpty(); }
+bool KvDbMaster::isUsableName(const QString &name)
+{
+    return !name.trimmed().isEmpty();
+}
 
 bool KvDbMaster::isTemplate(const KvDbInfo *info)
 {
@@ -51,8 +55,9 @@ bool KvDbMaster::isTemplate(const KvDbInfo *info)
 int KvDbMaster::initializeMetaDB()
 {
     qCDebug(lcApp) << "In KvDbMaster::initializeMetaDB...";
-    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT m.uid, m.dbid, m.name, m.description, m.path, m.creation_date, "
-                                                "m.last_backup_date, m.last_backup_location, system_use FROM metadb m "));
+    QSqlQuery q =
+        MasterSql::run(QStringLiteral("SELECT m.uid, m.dbid, m.name, m.description, m.path, m.creation_date, "
+                                      "m.last_backup_date, m.last_backup_location, system_use FROM metadb m "));
     int rows = 0;
     while (q.next()) {
         const int dbid = q.value(QStringLiteral("dbid")).toInt();
@@ -73,8 +78,9 @@ int KvDbMaster::initializeMetaDB()
 int KvDbMaster::initializeUsers()
 {
     qCDebug(lcApp) << "In KvDbMaster::initializeUsers...";
-    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT u.uid, u.login_name, u.description, u.password, u.password_hint, "
-                                                "u.default_dbid, u.image, u.dir_path FROM user u "));
+    QSqlQuery q =
+        MasterSql::run(QStringLiteral("SELECT u.uid, u.login_name, u.description, u.password, u.password_hint, "
+                                      "u.default_dbid, u.image, u.dir_path FROM user u "));
     int rows = 0;
     while (q.next()) {
         const int uid = q.value(QStringLiteral("uid")).toInt();
@@ -102,16 +108,19 @@ KvDbInfo *KvDbMaster::getDbInfo(const QString &name) const
     return found;
 }
 
-KvDbInfo *KvDbMaster::getDbInfo(int dbid) const { return m_dbInfoMap.value(dbid, nullptr); }
+KvDbInfo *KvDbMaster::getDbInfo(int dbid) const
+{
+    return m_dbInfoMap.value(dbid, nullptr);
+}
 
 KvUser *KvDbMaster::getUser(const QString &loginName)
 {
     if (!m_usersInitialized)
         initializeUsers();
-    const QString wanted = loginName.toLower();
+    const QString wanted = WriterNames::key(loginName);
     KvUser *found = nullptr;
     for (KvUser *user : std::as_const(m_userMap)) {
-        if (user && user->getLoginName().toLower() == wanted)
+        if (user && WriterNames::key(user->getLoginName()) == wanted)
             found = user;
     }
     return found;
@@ -174,7 +183,10 @@ QString KvDbMaster::getVersionNumber() const
 {
     return readStartupValue(QStringLiteral("app_version_number"), QStringLiteral("Unknown"));
 }
-QString KvDbMaster::getLastUserName() const { return readStartupValue(QStringLiteral("last_username"), QString()); }
+QString KvDbMaster::getLastUserName() const
+{
+    return readStartupValue(QStringLiteral("last_username"), QString());
+}
 QString KvDbMaster::getAppType() const
 {
     return readStartupValue(QStringLiteral("app_type"), QStringLiteral("_MERIDANE_"));
@@ -238,7 +250,7 @@ int scrambleFile(const QString &source, const QString &target)
     }
     return count;
 }
-}
+} // namespace
 
 int KvDbMaster::utilEncryptFile(const QString &source, const QString &target, bool)
 {
@@ -288,7 +300,7 @@ void reportUnusable(ConnectionUse use, const QString &informative)
                        startup ? informative : informative + QStringLiteral(" The database that is open stays open."),
                        startup ? QMessageBox::Cancel : QMessageBox::Close, QMessageBox::NoButton});
 }
-}
+} // namespace
 
 bool createConnection(KvDbInfo *info, ConnectionUse use)
 {

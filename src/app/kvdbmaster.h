@@ -27,6 +27,8 @@ public:
 
     KvDbInfo *getDbInfo(const QString &name) const;
     KvDbInfo *getDbInfo(int dbid) const;
+    // The writer of that name by the rule of WriterNames (letter case never
+    // counts); when several match, the one with the highest id.
     KvUser *getUser(const QString &loginName);
     KvUser *getUser(int uid);
     KvUser *getCurrentUser();
@@ -50,11 +52,12 @@ public:
     bool saveStartupValue(const QString &key, const QString &value);
 
     // ---- Writers and their passwords ----
-    QString getPasswordHint(const QString &loginName) const;
+    // The hint of the writer getUser(loginName) finds; empty when none.
+    QString getPasswordHint(const QString &loginName);
     bool saveUserDefaultDbId(int uid, int dbid);
-    // Whether `password` is the password of the writer named `loginName`
-    // (letter case of the name ignored). A password still stored as plain
-    // text is replaced by its hash on success.
+    // Whether `password` is the password of the writer getUser(loginName)
+    // finds. A password still stored as plain text is replaced by its hash
+    // on success.
     bool checkPassword(const QString &loginName, const QString &password);
     // Creates the writer with a folder of its own and a first database copied
     // from `source`. Null when anything failed (a name that is empty or only
@@ -78,8 +81,8 @@ public:
     // folder `folder`, as a copy of catalogued database `sourceDbid`. The
     // creates refuse a name that is empty or only blanks, and a file that is
     // not a journal database (lastError says why).
-    KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
-                             int sourceDbid, int uid);
+    KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder, int sourceDbid,
+                             int uid);
     // A new database of the current writer as a copy of the file `filePath`.
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              const QString &filePath);

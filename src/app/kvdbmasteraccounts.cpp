@@ -13,9 +13,14 @@
 #include <QFileInfo>
 #include <QListWidget>
 
-QString KvDbMaster::getPasswordHint(const QString &loginName) const
+QString KvDbMaster::getPasswordHint(const QString &loginName)
 {
-    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT password_hint FROM user WHERE login_name = ?"), {loginName});
+    // Found as the login finds the writer, never by the database's own
+    // comparison of names.
+    KvUser *writer = getUser(loginName);
+    if (!writer)
+        return QString();
+    QSqlQuery q = MasterSql::run(QStringLiteral("SELECT password_hint FROM user WHERE uid = ?"), {writer->getId()});
     QString hint;
     while (q.next())
         hint = q.value(0).toString();
@@ -152,9 +157,8 @@ bool KvDbMaster::saveUser(KvUser *writer)
     bool ok = false;
     QSqlQuery q = MasterSql::run(QStringLiteral("UPDATE user SET login_name = ?, description = ?, password = ?, "
                                                 "password_hint = ?, image = ?, default_dbid = ? WHERE uid = ?"),
-                                 {writer->getLoginName(), writer->getDescription(), stored,
-                                  writer->getPasswordHint(), writer->getImage(), writer->getDefaultDbId(),
-                                  writer->getId()},
+                                 {writer->getLoginName(), writer->getDescription(), stored, writer->getPasswordHint(),
+                                  writer->getImage(), writer->getDefaultDbId(), writer->getId()},
                                  &ok);
     if (!ok || q.numRowsAffected() != 1)
         return false;

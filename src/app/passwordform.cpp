@@ -19,7 +19,7 @@ QLineEdit *lineEdit(const char *objectName, bool masked)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
 }
-}
+} // namespace
 
 PasswordForm::PasswordForm(QDialog *dialog, const QString &title, const Labels &labels)
     : first(lineEdit("firstField", labels.firstMasked))
@@ -57,9 +57,10 @@ bool PasswordForm::confirmationMatches() const
 {
     if (password->text() == confirmation->text())
         return true;
-    AppMessages::inform(QStringLiteral("Passwords do not match \n"),
-                        QStringLiteral("The text that you entered for the <em>Password</em> does not match the text "
-                                       "that you entered for the <em>Password Confirm</em>. Note that passwords are "
-                                       "case-sensitive. "));
+    AppMessages::informRich(
+        QStringLiteral("Passwords do not match \n"),
+        QStringLiteral("The text that you entered for the <em>Password</em> does not match the text "
+                       "that you entered for the <em>Password Confirm</em>. Note that passwords are "
+                       "case-sensitive. "));
     return false;
 }

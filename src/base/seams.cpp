@@ -22,13 +22,14 @@ Fn &slot()
 
 QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
 {
-    QMessageBox box(r.icon, r.title, r.text, r.buttons, r.parent);
+    QMessageBox box(r.icon, r.title, QString(), r.buttons, r.parent);
+    box.setTextFormat(r.textFormat);
+    box.setText(r.text);
     if (!r.informativeText.isEmpty()) {
         box.setInformativeText(r.informativeText);
-        // The informative text names files, databases and their errors, which
-        // may come from elsewhere: shown as written, never read as markup.
+        // QMessageBox has no setting of its own for this label.
         if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(Qt::PlainText);
+            label->setTextFormat(r.informativeFormat);
     }
     if (r.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.defaultButton);
@@ -56,11 +57,17 @@ QStringList defaultFileDialog(const FileRequest &r)
     return {};
 }
 
-QString first(const QStringList &l) { return l.isEmpty() ? QString() : l.first(); }
+QString first(const QStringList &l)
+{
+    return l.isEmpty() ? QString() : l.first();
+}
 
 } // namespace
 
-void setMessageBox(MessageBoxFn fn) { slot<MessageBoxFn>() = std::move(fn); }
+void setMessageBox(MessageBoxFn fn)
+{
+    slot<MessageBoxFn>() = std::move(fn);
+}
 QMessageBox::StandardButton messageBox(const MessageRequest &r)
 {
     auto &fn = slot<MessageBoxFn>();
@@ -70,32 +77,34 @@ QMessageBox::StandardButton messageBox(const MessageRequest &r)
 QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                         const QString &informativeText)
 {
-    return messageBox({parent, QMessageBox::Information, title, text, informativeText, QMessageBox::Ok,
-                       QMessageBox::NoButton});
+    return messageBox(
+        {parent, QMessageBox::Information, title, text, informativeText, QMessageBox::Ok, QMessageBox::NoButton});
 }
 
 QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
-                                    QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton, const QString &informativeText)
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                    const QString &informativeText)
 {
     return messageBox({parent, QMessageBox::Warning, title, text, informativeText, buttons, defaultButton});
 }
 
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
-                                     QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton defaultButton)
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     return messageBox({parent, QMessageBox::Critical, title, text, QString(), buttons, defaultButton});
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-                                     QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton defaultButton, const QString &informativeText)
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                     const QString &informativeText)
 {
     return messageBox({parent, QMessageBox::Question, title, text, informativeText, buttons, defaultButton});
 }
 
-void setFileDialog(FileDialogFn fn) { slot<FileDialogFn>() = std::move(fn); }
+void setFileDialog(FileDialogFn fn)
+{
+    slot<FileDialogFn>() = std::move(fn);
+}
 QStringList fileDialog(const FileRequest &r)
 {
     auto &fn = slot<FileDialogFn>();
@@ -118,7 +127,10 @@ QString getExistingDirectory(QWidget *parent, const QString &caption, const QStr
     return first(fileDialog({FileRequest::Directory, parent, caption, dir, QString()}));
 }
 
-void setInputText(InputTextFn fn) { slot<InputTextFn>() = std::move(fn); }
+void setInputText(InputTextFn fn)
+{
+    slot<InputTextFn>() = std::move(fn);
+}
 bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text, QString *answer)
 {
     auto &fn = slot<InputTextFn>();
@@ -131,9 +143,12 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
     return ok;
 }
 
-void setInputItem(InputItemFn fn) { slot<InputItemFn>() = std::move(fn); }
-bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-             int current, bool editable, QString *answer)
+void setInputItem(InputItemFn fn)
+{
+    slot<InputItemFn>() = std::move(fn);
+}
+bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, int current,
+             bool editable, QString *answer)
 {
     auto &fn = slot<InputItemFn>();
     if (fn)
@@ -145,14 +160,20 @@ bool getItem(QWidget *parent, const QString &title, const QString &label, const 
     return ok;
 }
 
-void setColorDialog(ColorFn fn) { slot<ColorFn>() = std::move(fn); }
+void setColorDialog(ColorFn fn)
+{
+    slot<ColorFn>() = std::move(fn);
+}
 QColor getColor(const QColor &initial, QWidget *parent)
 {
     auto &fn = slot<ColorFn>();
     return fn ? fn(initial, parent) : QColorDialog::getColor(initial, parent);
 }
 
-void setFontDialog(FontFn fn) { slot<FontFn>() = std::move(fn); }
+void setFontDialog(FontFn fn)
+{
+    slot<FontFn>() = std::move(fn);
+}
 bool getFont(const QFont &initial, QWidget *parent, QFont *chosen)
 {
     auto &fn = slot<FontFn>();
@@ -165,7 +186,10 @@ bool getFont(const QFont &initial, QWidget *parent, QFont *chosen)
     return ok;
 }
 
-void setPrintDialog(PrintDialogFn fn) { slot<PrintDialogFn>() = std::move(fn); }
+void setPrintDialog(PrintDialogFn fn)
+{
+    slot<PrintDialogFn>() = std::move(fn);
+}
 bool execPrintDialog(QPrinter *printer, QWidget *parent)
 {
     auto &fn = slot<PrintDialogFn>();
@@ -175,7 +199,10 @@ bool execPrintDialog(QPrinter *printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void setOpenUrl(OpenUrlFn fn) { slot<OpenUrlFn>() = std::move(fn); }
+void setOpenUrl(OpenUrlFn fn)
+{
+    slot<OpenUrlFn>() = std::move(fn);
+}
 bool openUrl(const QUrl &url)
 {
     auto &fn = slot<OpenUrlFn>();
@@ -196,8 +223,9 @@ QString elided(const QString &writerText, int maxLetters)
             return line;
         }
         const QChar::Category category = c.category();
-        if (!pair && (category == QChar::Other_Control || category == QChar::Separator_Line
-                      || category == QChar::Separator_Paragraph))
+        if (!pair
+            && (category == QChar::Other_Control || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph))
             line += QLatin1Char(' ');
         else
             line += c;

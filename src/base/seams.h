@@ -25,6 +25,12 @@ struct MessageRequest
     QString informativeText;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // How each text is read. Unless told, both are plain: they quote writer
+    // text, file names and database errors, which must show as written. A
+    // text built as markup says Qt::RichText and escapes every writer text
+    // and file name it holds (toHtmlEscaped).
+    Qt::TextFormat textFormat = Qt::PlainText;
+    Qt::TextFormat informativeFormat = Qt::PlainText;
 };
 using MessageBoxFn = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 void setMessageBox(MessageBoxFn fn); // empty restores the default
@@ -76,8 +82,7 @@ struct InputRequest
 // Returns false when cancelled; otherwise sets *answer.
 using InputTextFn = std::function<bool(const InputRequest &, QString *answer)>;
 void setInputText(InputTextFn fn);
-bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text,
-             QString *answer);
+bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text, QString *answer);
 
 // A choice from a list (QInputDialog::getItem). Returns false when cancelled;
 // otherwise sets *answer to the chosen (or, when editable, typed) text.
@@ -92,8 +97,8 @@ struct ItemRequest
 };
 using InputItemFn = std::function<bool(const ItemRequest &, QString *answer)>;
 void setInputItem(InputItemFn fn);
-bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-             int current, bool editable, QString *answer);
+bool getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items, int current,
+             bool editable, QString *answer);
 
 using ColorFn = std::function<QColor(const QColor &initial, QWidget *parent)>; // invalid when cancelled
 void setColorDialog(ColorFn fn);

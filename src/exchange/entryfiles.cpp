@@ -1,4 +1,5 @@
 #include "exchange/entryfiles.h"
+#include "base/datafoldertarget.h"
 #include "base/tracelog.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
@@ -132,6 +133,10 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
     if (!QFileInfo(folder).isDir()) {
         m_status =
             ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(folder));
+        return -1;
+    }
+    if (const QString refused = DataFolderTarget::refusal(folder); !refused.isEmpty()) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
         return -1;
     }
     const QDir dir(folder);

@@ -43,7 +43,8 @@ public:
     // Returns the number of files written, -1 on failure or cancel
     // (status()). Files written before a failure stay (writtenFiles() lists
     // them; a file that could not be written whole is never among them); a
-    // cancelled export removes the files it wrote, and only those.
+    // cancelled export removes the files it wrote, and only those. A folder
+    // inside the data folder (DataFolderTarget) is refused before any file.
     int write(const QString &folder, const QList<int> &ids, bool customNames, const QString &prefix,
               const Render &render);
     ExchangeStatus status() const { return m_status; }

@@ -1,4 +1,5 @@
 #include "exchange/exportfile.h"
+#include "base/datafoldertarget.h"
 
 #include <QFileInfo>
 
@@ -10,6 +11,10 @@ bool ExportFile::open(const QString &path, ExchangeStatus *status)
 {
     if (path.isEmpty()) {
         *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, QStringLiteral("No file name was given."));
+        return false;
+    }
+    if (const QString refused = DataFolderTarget::refusal(path); !refused.isEmpty()) {
+        *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
         return false;
     }
     if (QFileInfo(path).isDir()) {

@@ -18,7 +18,8 @@ public:
     ExportFile(const ExportFile &) = delete;
     ExportFile &operator=(const ExportFile &) = delete;
 
-    // False, with the cause in *status, when the file cannot be made.
+    // False, with the cause in *status, when the file cannot be made or lies
+    // inside the data folder (DataFolderTarget); then nothing was written.
     bool open(const QString &path, ExchangeStatus *status);
     // Every write must be checked by the caller (a short write is a failure).
     QIODevice *device() { return &m_file; }

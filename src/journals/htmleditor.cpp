@@ -7,6 +7,7 @@
 #include "journals/webeditview.h"
 #include "base/tracelog.h"
 #include "widgets/linkopener.h"
+#include "base/datafoldertarget.h"
 #include "base/seams.h"
 
 #include <QClipboard>
@@ -652,6 +653,11 @@ bool HtmlEditor::saveTo(const QString &fileName)
 
 bool HtmlEditor::writeFile(const QString &fileName)
 {
+    if (const QString refused = DataFolderTarget::refusal(fileName); !refused.isEmpty()) {
+        Seams::warning(this, tr("HTML Editor"), tr("The page cannot be saved there."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refused);
+        return false;
+    }
     bool ok = false;
     const QString html = getContent(&ok);
     if (!ok) {

@@ -6,7 +6,6 @@
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
-#include "libraries/librarytext.h"
 #include "model/kvcollection.h"
 #include "model/kvlibrary.h"
 #include "storage/kvdbbuffer.h"
@@ -585,13 +584,13 @@ KvCollection *LibraryManagerFrame::currentFolder() const
 
 void LibraryManagerFrame::reportFailure(const QString &what)
 {
-    Seams::warning(this, text(m_kind.baseTitle), LibraryText::boxText(what));
+    Seams::warning(this, text(m_kind.baseTitle), what);
 }
 
 bool LibraryManagerFrame::askYesNo(const QString &question, const QString &informativeText)
 {
     // No parent and no title of its own, as every delete question.
-    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question),
-                              informativeText, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
+    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), question, informativeText,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
            == QMessageBox::Yes;
 }

@@ -17,11 +17,4 @@ inline QString greyDescription(const QString &description)
     return QStringLiteral("<font color=grey>") + escaped(description) + QStringLiteral("</font>");
 }
 
-// The main text of a message box that holds writer text: a text that the box
-// would take for markup is escaped and marked as rich text, so it shows as written.
-inline QString boxText(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? QStringLiteral("<qt>%1</qt>").arg(escaped(text)) : text;
-}
-
 } // namespace LibraryText

@@ -3,7 +3,6 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/unsavedchanges.h"
-#include "libraries/librarytext.h"
 #include "libraries/windowbookmarks.h"
 #include "model/kvbookmark.h"
 #include "model/kvlibrary.h"
@@ -244,11 +243,10 @@ void WindowBookmarks::deleteBookmark()
     const int prompts = int(bookmark->getPrompts()->size());
     if (entries > 0 || prompts > 0)
         note += tr("It is attached to %1 journal entries and %2 prompts. ").arg(entries).arg(prompts);
-    const auto answer =
-        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
-                           LibraryText::boxText(tr("Are you sure that you want to delete the bookmark named : \n\n'")
-                                                + bookmark->getName() + QStringLiteral("' \n")),
-                           note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const auto answer = Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                                           tr("Are you sure that you want to delete the bookmark named : \n\n'")
+                                               + bookmark->getName() + QStringLiteral("' \n"),
+                                           note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteBookmark(id)) {

@@ -2,7 +2,6 @@
 // contact and delete contact.
 #include "base/seams.h"
 #include "base/tracelog.h"
-#include "libraries/librarytext.h"
 #include "libraries/windowcontacts.h"
 #include "model/kvcontact.h"
 #include "storage/kvdbbuffer.h"
@@ -101,8 +100,8 @@ void WindowContacts::deleteContact()
         saveExistingChanges();
     const auto answer =
         Seams::messageBox({nullptr, QMessageBox::Question, QString(),
-                           LibraryText::boxText(tr("Are you sure that you want to delete the contact named : \n\n'")
-                                                + contact->getFullName() + QStringLiteral("' \n")),
+                           tr("Are you sure that you want to delete the contact named : \n\n'") + contact->getFullName()
+                               + QStringLiteral("' \n"),
                            tr("Note that this will PERMANENTLY DELETE THIS CONTACT from the database. "),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)

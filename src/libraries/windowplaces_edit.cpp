@@ -2,7 +2,6 @@
 // place and delete place.
 #include "base/seams.h"
 #include "base/tracelog.h"
-#include "libraries/librarytext.h"
 #include "libraries/windowplaces.h"
 #include "model/kvplace.h"
 #include "storage/kvdbbuffer.h"
@@ -101,12 +100,11 @@ void WindowPlaces::deletePlace()
     // Changes of another place in the form are kept.
     if (m_currentPlaceId != id)
         saveExistingChanges();
-    const auto answer =
-        Seams::messageBox({nullptr, QMessageBox::Question, QString(),
-                           LibraryText::boxText(tr("Are you sure that you want to delete the place named : \n\n'")
-                                                + place->getName() + QStringLiteral("' \n")),
-                           tr("Note that this will PERMANENTLY DELETE THIS PLACE from the database. "),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const auto answer = Seams::messageBox(
+        {nullptr, QMessageBox::Question, QString(),
+         tr("Are you sure that you want to delete the place named : \n\n'") + place->getName() + QStringLiteral("' \n"),
+         tr("Note that this will PERMANENTLY DELETE THIS PLACE from the database. "),
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deletePlace(id)) {

@@ -8,7 +8,6 @@
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
 #include "journals/windowjedit.h"
-#include "libraries/librarytext.h"
 #include "model/kvlibraryprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_windowprompts.h"
@@ -372,5 +371,5 @@ void WindowPrompts::closeEvent(QCloseEvent *event)
 
 void WindowPrompts::reportFailure(const QString &what)
 {
-    Seams::warning(this, windowTitle(), LibraryText::boxText(what));
+    Seams::warning(this, windowTitle(), what);
 }

@@ -7,7 +7,6 @@
 #include "libraries/librarywizards.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "libraries/librarycounts.h"
-#include "libraries/librarytext.h"
 #include "libraries/windowprompts.h"
 #include "model/kvcollectionprompt.h"
 #include "model/kvlibraryprompt.h"
@@ -112,11 +111,19 @@ int countPrompts(KvCollectionPrompt *subcollection)
     return count;
 }
 
-bool askToDelete(const QString &question, const QString &informativeText)
+// The question quotes the writer's name as written; the note is the
+// program's own rich text (counts only).
+bool askToDelete(const QString &question, const QString &noteHtml)
 {
-    return Seams::messageBox({nullptr, QMessageBox::Question, QString(), LibraryText::boxText(question),
-                              informativeText, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton})
-           == QMessageBox::Yes;
+    Seams::MessageRequest request{nullptr,
+                                  QMessageBox::Question,
+                                  QString(),
+                                  question,
+                                  noteHtml,
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::NoButton};
+    request.informativeFormat = Qt::RichText;
+    return Seams::messageBox(request) == QMessageBox::Yes;
 }
 
 } // namespace

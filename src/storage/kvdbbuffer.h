@@ -123,7 +123,8 @@ public:
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
     // "  Page " and the page number on request. True also when the writer
-    // cancels; false when the printer could not be used.
+    // cancels, and when a print to a file inside the data folder is refused
+    // (with a message of its own); false when the printer could not be used.
     bool utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers);
     QString setJournalPrompt(KvJournal *entry);
     QString setJournalSummary(KvJournal *entry);

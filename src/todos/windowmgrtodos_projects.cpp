@@ -107,16 +107,23 @@ void WindowMgrTodos::deleteProject()
         return;
     const QString name = item->text(0);
     const int id = item->text(1).toInt();
-    const QString text = tr("Are you sure that you want to delete the project of : \n\n'") + name
-                         + QStringLiteral("' \n");
+    const QString text =
+        tr("Are you sure that you want to delete the project of : \n\n'") + name + QStringLiteral("' \n");
     const QString informative =
         tr("Note that this will PERMANENTLY DELETE THIS PROJECT from the database ")
         + tr("and ALL OF ITS CHILD PROJECTS. <br><br> Any To-Dos associated with this project or child ")
         + tr("projects will then not be associated with a project (but can be edited afterwards ")
         + tr("to be associated with a different project). ");
-    if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-                        informative)
-        != QMessageBox::Yes)
+    Seams::MessageRequest question{nullptr,
+                                   QMessageBox::Question,
+                                   QString(),
+                                   text,
+                                   informative,
+                                   QMessageBox::Yes | QMessageBox::No,
+                                   QMessageBox::NoButton};
+    question.textFormat = Qt::PlainText; // it quotes the name as written
+    question.informativeFormat = Qt::RichText;
+    if (Seams::messageBox(question) != QMessageBox::Yes)
         return;
     if (gpBuf)
         gpBuf->deleteTodoProject(id); // "*All Projects*" (0) is no project: nothing goes

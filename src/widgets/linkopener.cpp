@@ -16,12 +16,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("LinkOpener", text);
 }
 
-// A location shown in a message box as written, whatever markup it holds.
-QString shown(const QString &text)
-{
-    return Qt::mightBeRichText(text) ? QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()) : text;
-}
-
 // Kinds of files the desktop starts rather than shows.
 bool isProgramType(const QMimeType &type)
 {
@@ -69,14 +63,12 @@ bool namesProgram(const QUrl &url)
 bool openBookmark(QWidget *parent, const QUrl &url)
 {
     if (namesProgram(url)) {
-        Seams::warning(
-            parent, tr("Open link"),
-            shown(tr("%1 is a program. Programs are not started from a link.").arg(Seams::elided(url.toString()))));
+        Seams::warning(parent, tr("Open link"),
+                       tr("%1 is a program. Programs are not started from a link.").arg(Seams::elided(url.toString())));
         return false;
     }
-    const auto answer =
-        Seams::question(parent, tr("Open link"), shown(tr("Open %1 ?").arg(Seams::elided(url.toString()))),
-                        QMessageBox::Open | QMessageBox::Cancel);
+    const auto answer = Seams::question(parent, tr("Open link"), tr("Open %1 ?").arg(Seams::elided(url.toString())),
+                                        QMessageBox::Open | QMessageBox::Cancel);
     if (answer != QMessageBox::Open)
         return false;
     Seams::openUrl(url);

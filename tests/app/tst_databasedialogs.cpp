@@ -2,6 +2,7 @@
 // driven offscreen through their widgets.
 #include "appfixture.h"
 #include "seamrecorder.h"
+#include "shownmessagebox.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -12,6 +13,7 @@
 #include "app/journalfile.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -40,6 +42,18 @@ QString metadbText(const QString &column, int dbid)
 {
     return AppFixture::masterValue(QStringLiteral("SELECT %1 FROM metadb WHERE dbid = ?").arg(column), {dbid})
         .toString();
+}
+
+// Every file below the data folder with its bytes.
+QMap<QString, QByteArray> dataFolderFiles()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(DataLocation::root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
 }
 
 const QString kCopy = QStringLiteral("Make a copy of the selected database");
@@ -195,6 +209,83 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(file));
     }
 
+    // A database clicked and unselected again with Ctrl stays current but is
+    // not chosen: it is neither deleted nor backed up. (The list opens with
+    // its first entry chosen, so its focus makes no other row current.)
+    void managerLeavesADatabaseNobodyChose_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("delete") << kDelete;
+        QTest::newRow("backup") << kBackup;
+    }
+    void managerLeavesADatabaseNobodyChose()
+    {
+        QFETCH(QString, command);
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget *databases = list(&dialog);
+        clickThenControlClick(databases, databases->model()->index(2, 0));
+        QVERIFY(hasUnchosenCurrentRow(databases));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        seams.fileAnswers << QStringList{TestEnvironment::newTempPath(QStringLiteral("backup.jdb"))};
+        trigger(&dialog, command);
+        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.fileRequests.isEmpty());
+        QCOMPARE(databases->count(), 3);
+        QVERIFY(gpMaster->getDbInfo(3));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // The question shows its own markup formatted and the database's name as
+    // written.
+    void managerDeleteQuestionAsShown()
+    {
+        KvDbInfo *travel = gpMaster->getDbInfo(3);
+        travel->setName(QStringLiteral("<b>x</b> &amp; <script>"));
+        QVERIFY(gpMaster->saveDbInfo(travel));
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        const ShownMessageBox seen = ShownMessageBoxes::read([&] { trigger(&dialog, kDelete); }, QMessageBox::No);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.textFormat, Qt::PlainText);
+        QCOMPARE(seen.text,
+                 QStringLiteral(
+                     "Are you sure that you want to delete the database of : \n\n'<b>x</b> &amp; <script>' ? \n"));
+        QCOMPARE(seen.informativeFormat, Qt::RichText);
+        QCOMPARE(seen.informativeText.trimmed(),
+                 QStringLiteral("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS."));
+        QVERIFY(gpMaster->getDbInfo(3));
+    }
+
+    // The box names the backup file as written, whatever its name holds.
+    void managerBackupNamesFileAsWritten_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("tags") << "<b>x<b>.jdb";
+        QTest::newRow("entity") << "a &amp; b.jdb";
+        QTest::newRow("script") << "<script>alert(1)<script>.jdb";
+    }
+
+    void managerBackupNamesFileAsWritten()
+    {
+        QFETCH(QString, fileName);
+        const QString target = TestEnvironment::newTempPath(fileName);
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{target};
+        Seams::setMessageBox({}); // the real box
+        const ShownMessageBox seen = ShownMessageBoxes::read([&] { trigger(&dialog, kBackup); });
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.text.trimmed(), QStringLiteral("The backup was written"));
+        QCOMPARE(seen.informativeFormat, Qt::RichText);
+        QCOMPARE(seen.informativeText.trimmed(),
+                 QStringLiteral("The backup of the database is the file \"%1\".").arg(target));
+        QVERIFY(JournalFile::isReadableDatabase(target));
+    }
+
     void managerBackup()
     {
         FixedClock clock(QDateTime(QDate(2011, 2, 1), QTime(14, 5, 9)));
@@ -311,6 +402,82 @@ private Q_SLOTS:
         QFile after(annsFile);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // Answers to the save dialog: {data} is the data folder, {writer} Ann's
+    // folder and {outside} a folder elsewhere, which holds "in", a link to
+    // the data folder's "db", and "master.jdb", a link to the master database.
+    void managerBackupNeverGoesIntoTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("master database") << "{data}/db/master.jdb" << true;
+        QTest::newRow("lock file") << "{data}/meridane.lock" << true;
+        QTest::newRow("new file in a writer's folder") << "{writer}/backup.jdb" << true;
+        QTest::newRow("new file in the data folder") << "{data}/backup.jdb" << true;
+        QTest::newRow("link from outside to the master database") << "{outside}/master.jdb" << true;
+        QTest::newRow("through a link to a folder inside") << "{outside}/in/backup.jdb" << true;
+        QTest::newRow("dot-dot leading in") << "{outside}/../data/Meridane/db/master.jdb" << true;
+        QTest::newRow("dot-dot after a link") << "{outside}/in/../meridane.lock" << true;
+        QTest::newRow("outside") << "{outside}/backup.jdb" << false;
+        QTest::newRow("dot-dot leading out") << "{data}/../backup.jdb" << false;
+    }
+
+    void managerBackupNeverGoesIntoTheDataFolder()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        const QString outside = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
+        QVERIFY(QFile::link(DataLocation::dbFolder(), outside + QStringLiteral("/in")));
+        QVERIFY(QFile::link(DataLocation::masterDbFile(), outside + QStringLiteral("/master.jdb")));
+        {
+            QFile lock(DataLocation::root() + QStringLiteral("/meridane.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write("pid 1");
+        }
+        target.replace(QLatin1String("{data}"), DataLocation::root())
+            .replace(QLatin1String("{writer}"), DataLocation::writerFolder(m_ann->getDirPath()))
+            .replace(QLatin1String("{outside}"), outside);
+        const QMap<QString, QByteArray> before = dataFolderFiles();
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{target};
+        trigger(&dialog, kBackup);
+        if (!refused) {
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written \n")});
+            QVERIFY(JournalFile::isReadableDatabase(target));
+            QVERIFY(!metadbText(QStringLiteral("last_backup_date"), 3).isEmpty());
+            return;
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("A backup cannot go into the data folder \n")});
+        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("is inside Meridane's data folder")),
+                 qPrintable(seams.messages.first().informativeText));
+        // Nothing in the data folder changed: every writer and database stays.
+        QCOMPARE(dataFolderFiles(), before);
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
+    }
+
+    // A backup written but not recorded in the list of databases says so,
+    // never "The backup was written".
+    void managerBackupReportsAFailedRecord()
+    {
+        QVERIFY(MasterSql::exec(QStringLiteral("CREATE TRIGGER refuse_record BEFORE UPDATE ON metadb "
+                                               "BEGIN SELECT RAISE(ABORT, 'the list is locked'); END")));
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
+        seams.fileAnswers << QStringList{target};
+        trigger(&dialog, kBackup);
+        QVERIFY(JournalFile::isReadableDatabase(target));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written but not recorded \n")});
+        const QString why = seams.messages.first().informativeText;
+        QVERIFY2(why.contains(target) && why.contains(QLatin1String("the list is locked")), qPrintable(why));
+        QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
+        QCOMPARE(line(&dialog, "backupLocationField")->text(), QString());
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
     }
 

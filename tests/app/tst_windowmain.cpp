@@ -131,24 +131,40 @@ private Q_SLOTS:
     }
 
     // A name from a database or file (here markup a hostile schema might
-    // carry) is shown in a message box's details as written.
-    void messageDetailsAreShownAsWritten()
+    // carry) is shown in a message box as written, in its main text (also on
+    // its first line, where Qt would guess markup) and in its details.
+    void messageTextsAreShownAsWritten_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
         const QString hostile = QStringLiteral("<img src=x><b>gone</b>");
-        Qt::TextFormat format = Qt::AutoText;
-        QString shown;
+        QTest::newRow("details") << QStringLiteral("The database cannot be used.") << hostile;
+        QTest::newRow("main text, first line") << QStringLiteral("Delete '%1' ?").arg(hostile) << QString();
+        QTest::newRow("main text, whole") << hostile << QStringLiteral("&amp; <em>x</em>");
+    }
+    void messageTextsAreShownAsWritten()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        QHash<QString, Qt::TextFormat> format;
+        QHash<QString, QString> shown;
         ModalAnswer answer([&](QWidget *modal) {
-            if (auto *label = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
-                format = label->textFormat();
-                shown = label->text();
+            for (const char *name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+                if (auto *label = modal->findChild<QLabel *>(QLatin1String(name))) {
+                    format.insert(QLatin1String(name), label->textFormat());
+                    shown.insert(QLatin1String(name), label->text());
+                }
             }
             modal->close();
         });
-        Seams::warning(nullptr, QStringLiteral("Meridane"), QStringLiteral("The database cannot be used."), QMessageBox::Ok,
-                       QMessageBox::NoButton, hostile);
+        Seams::warning(nullptr, QStringLiteral("Meridane"), text, QMessageBox::Ok, QMessageBox::NoButton, details);
         QVERIFY(answer.seen());
-        QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(shown, hostile);
+        QCOMPARE(format.value(QStringLiteral("qt_msgbox_label")), Qt::PlainText);
+        QCOMPARE(shown.value(QStringLiteral("qt_msgbox_label")), text);
+        if (!details.isEmpty()) {
+            QCOMPARE(format.value(QStringLiteral("qt_msgbox_informativelabel")), Qt::PlainText);
+            QCOMPARE(shown.value(QStringLiteral("qt_msgbox_informativelabel")), details);
+        }
     }
 };
 

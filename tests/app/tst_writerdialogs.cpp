@@ -2,6 +2,7 @@
 // offscreen through their widgets.
 #include "appfixture.h"
 #include "seamrecorder.h"
+#include "shownmessagebox.h"
 #include "testmain.h"
 
 #include "app/dialogadduser.h"
@@ -13,12 +14,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 namespace {
-QLineEdit *field(QWidget *dialog, const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
+QLineEdit *field(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QLatin1String(name));
+}
 
 // Fills the four fields of the add-writer or change-password form.
 void fillForm(QWidget *dialog, const QString &first, const QString &password, const QString &confirmation,
@@ -32,8 +38,26 @@ void fillForm(QWidget *dialog, const QString &first, const QString &password, co
 
 using AppFixture::click;
 
-int writerCount() { return AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(); }
+// Names a writer is stored under and typed as, and whether they name the same
+// writer: letter case never counts, in any script, and nothing else is ignored.
+void writerNameCases()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("accented capitals") << QStringLiteral("Zoë Émile") << QStringLiteral("ZOË ÉMILE") << true;
+    QTest::newRow("Greek capitals") << QStringLiteral("σοφία") << QStringLiteral("ΣΟΦΊΑ") << true;
+    QTest::newRow("Greek final sigma") << QStringLiteral("Νίκος") << QStringLiteral("ΝΊΚΟΣ") << true;
+    QTest::newRow("long s") << QStringLiteral("Susanne") << QStringLiteral("ſusanne") << true;
+    QTest::newRow("sharp s is no capital") << QStringLiteral("Straße") << QStringLiteral("STRASSE") << false;
+    QTest::newRow("accents count") << QStringLiteral("Zoë") << QStringLiteral("ZOE") << false;
 }
+
+int writerCount()
+{
+    return AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt();
+}
+} // namespace
 
 class TestWriterDialogs : public QObject
 {
@@ -49,9 +73,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("descriptionShown");
-        QTest::newRow("letter case differs") << "ben" << "Anna" << false;
-        QTest::newRow("none stored") << "" << "Anna" << false;
-        QTest::newRow("found") << "Ben" << "Ben" << true;
+        QTest::newRow("letter case differs") << "ben"
+                                             << "Anna" << false;
+        QTest::newRow("none stored") << ""
+                                     << "Anna" << false;
+        QTest::newRow("found") << "Ben"
+                               << "Ben" << true;
     }
 
     void loginPreselectsLastWriter()
@@ -60,7 +87,8 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         QFETCH(bool, descriptionShown);
         QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("first")));
-        QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("pw"), QStringLiteral("Ben's <notes>")));
+        QVERIFY(
+            AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("pw"), QStringLiteral("Ben's <notes>")));
         gpMaster->initializeUsers();
         QVERIFY(gpMaster->saveStartupValue(QStringLiteral("last_username"), lastName));
         DialogLogin login;
@@ -86,11 +114,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("good") << "Ann" << "secret" << true;
-        QTest::newRow("name in other case") << "aNN" << "secret" << true;
-        QTest::newRow("wrong password") << "Ann" << "Secret" << false;
-        QTest::newRow("unknown name, empty password") << "Nobody" << "" << false;
-        QTest::newRow("injected name") << "x' UNION SELECT 'a' --" << "a" << false;
+        QTest::newRow("good") << "Ann"
+                              << "secret" << true;
+        QTest::newRow("name in other case") << "aNN"
+                                            << "secret" << true;
+        QTest::newRow("wrong password") << "Ann"
+                                        << "Secret" << false;
+        QTest::newRow("unknown name, empty password") << "Nobody"
+                                                      << "" << false;
+        QTest::newRow("injected name") << "x' UNION SELECT 'a' --"
+                                       << "a" << false;
     }
 
     void loginChecksPassword()
@@ -122,15 +155,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("known writer") << "anna" << "Password Hint : <br /><br /><em>my &lt;cat&gt;</em><br />";
-        QTest::newRow("unknown writer") << "Nobody" << "Password Hint : <br /><br /><em></em><br />";
+        QTest::newRow("known writer") << "anna"
+                                      << "Password Hint : <br /><br /><em>my &lt;cat&gt;</em><br />";
+        QTest::newRow("unknown writer") << "Nobody"
+                                        << "Password Hint : <br /><br /><em></em><br />";
     }
 
     void passwordHint()
     {
         QFETCH(QString, typedName);
         QFETCH(QString, shown);
-        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(), QStringLiteral("my <cat>")));
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(),
+                                         QStringLiteral("my <cat>")));
         gpMaster->initializeUsers();
         DialogLogin login;
         login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typedName);
@@ -138,6 +174,47 @@ private Q_SLOTS:
         login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click();
         QCOMPARE(seams.messageTexts(), QStringList{shown});
         QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+    }
+
+    // One rule for writer names: the login, the hint and the check for a
+    // name in use find the same writer.
+    void loginFindsWriterInAnyLetterCase_data() { writerNameCases(); }
+
+    void loginFindsWriterInAnyLetterCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        QVERIFY(AppFixture::insertWriter(3, stored, QStringLiteral("pw")));
+        gpMaster->initializeUsers();
+        DialogLogin login;
+        login.show();
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typed);
+        field(&login, "passwordField")->setText(QStringLiteral("pw"));
+        SeamRecorder seams;
+        click(&login, QStringLiteral("OK"));
+        QCOMPARE(login.result() == QDialog::Accepted, same);
+        QCOMPARE(login.getUserLoginId(), same ? 3 : -1);
+        QCOMPARE(seams.messages.size(), same ? 0 : 1);
+    }
+
+    void passwordHintFindsWriterInAnyLetterCase_data() { writerNameCases(); }
+
+    void passwordHintFindsWriterInAnyLetterCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        QVERIFY(AppFixture::insertWriter(3, stored, QStringLiteral("pw"), QString(), QStringLiteral("my cat")));
+        gpMaster->initializeUsers();
+        const QString hint = same ? QStringLiteral("my cat") : QString();
+        QCOMPARE(gpMaster->getPasswordHint(typed), hint);
+        DialogLogin login;
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typed);
+        SeamRecorder seams;
+        login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click();
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Password Hint : <br /><br /><em>") + hint
+                                                   + QStringLiteral("</em><br />")});
     }
 
     void progressDisplay()
@@ -202,14 +279,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("confirmation in other case") << "New" << "pw" << "PW" << "Passwords do not match \n";
-        QTest::newRow("name taken in other case") << "ANN" << "pw" << "pw" << "A Writer of this name already exists \n";
-        QTest::newRow("both: mismatch first") << "ann" << "pw" << "px" << "Passwords do not match \n";
-        QTest::newRow("first database name taken") << "Taken" << "pw" << "pw"
-                                                    << "There is already a database by this name \n";
+        QTest::newRow("confirmation in other case") << "New"
+                                                    << "pw"
+                                                    << "PW"
+                                                    << "Passwords do not match \n";
+        QTest::newRow("name taken in other case") << "ANN"
+                                                  << "pw"
+                                                  << "pw"
+                                                  << "A Writer of this name already exists \n";
+        QTest::newRow("both: mismatch first") << "ann"
+                                              << "pw"
+                                              << "px"
+                                              << "Passwords do not match \n";
+        QTest::newRow("first database name taken") << "Taken"
+                                                   << "pw"
+                                                   << "pw"
+                                                   << "There is already a database by this name \n";
         // A nameless writer could log in with nothing at all.
-        QTest::newRow("empty name") << "" << "" << "" << "A Writer needs a name \n";
-        QTest::newRow("name of blanks") << "   " << "pw" << "pw" << "A Writer needs a name \n";
+        QTest::newRow("empty name") << ""
+                                    << ""
+                                    << ""
+                                    << "A Writer needs a name \n";
+        QTest::newRow("name of blanks") << "   "
+                                        << "pw"
+                                        << "pw"
+                                        << "A Writer needs a name \n";
     }
 
     void addWriterRefusals()
@@ -231,6 +325,27 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(writerCount(), 1);
         QCOMPARE(dialog.getName(), name);
+    }
+
+    void addWriterRefusesNameInAnyLetterCase_data() { writerNameCases(); }
+
+    void addWriterRefusesNameInAnyLetterCase()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        QVERIFY(AppFixture::addWriter(stored));
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, typed, QStringLiteral("pw"), QStringLiteral("pw"));
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        if (same)
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("A Writer of this name already exists \n")});
+        else
+            QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(dialog.result() == QDialog::Accepted, !same);
+        QCOMPARE(writerCount(), same ? 1 : 2);
     }
 
     void addWriterWithEmptyPasswordsAndNameThatMakesNoFolderName()
@@ -272,9 +387,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("button");
-        QTest::newRow("current in other case") << "SECRET" << "new" << "The value for your current password is incorrect \n\n"
+        QTest::newRow("current in other case") << "SECRET"
+                                               << "new"
+                                               << "The value for your current password is incorrect \n\n"
                                                << int(QMessageBox::Ok);
-        QTest::newRow("confirmation in other case") << "secret" << "NEW" << "Passwords do not match \n"
+        QTest::newRow("confirmation in other case") << "secret"
+                                                    << "NEW"
+                                                    << "Passwords do not match \n"
                                                     << int(QMessageBox::Close);
     }
 
@@ -342,6 +461,80 @@ private Q_SLOTS:
         });
         window.changePassword();
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("third")));
+    }
+
+    // ---- The boxes as shown ----
+
+    // The program's own markup shows formatted, never as tags.
+    void ownMarkupShownFormatted_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("informative");
+        QTest::newRow("wrong password") << "wrong password"
+                                        << "Invalid password for this Writer"
+                                        << "Note that the password is case-sensitive";
+        const QString differ = QStringLiteral("The text that you entered for the Password does not match the text that "
+                                              "you entered for the Password Confirm. Note that passwords are "
+                                              "case-sensitive.");
+        QTest::newRow("new writer's passwords differ") << "add writer"
+                                                       << "Passwords do not match" << differ;
+        QTest::newRow("new passwords differ") << "change password"
+                                              << "Passwords do not match" << differ;
+        QTest::newRow("password hint") << "password hint"
+                                       << "Password Hint : \n\nhint for Ann"
+                                       << "";
+    }
+
+    void ownMarkupShownFormatted()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, informative);
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        DialogLogin login;
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(QStringLiteral("Ann"));
+        DialogAddUser add;
+        fillForm(&add, QStringLiteral("Ben"), QStringLiteral("pw"), QStringLiteral("px"));
+        DialogChangePassword change;
+        fillForm(&change, QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("NEW"));
+        const QMap<QString, std::function<void()>> show{
+            {QStringLiteral("wrong password"), [&] { click(&login, QStringLiteral("OK")); }},
+            {QStringLiteral("password hint"),
+             [&] { login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click(); }},
+            {QStringLiteral("add writer"), [&] { click(&add, QStringLiteral("OK")); }},
+            {QStringLiteral("change password"), [&] { click(&change, QStringLiteral("OK")); }},
+        };
+        const ShownMessageBox seen = ShownMessageBoxes::read(show.value(box));
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.textFormat, Qt::RichText);
+        QCOMPARE(seen.text.trimmed(), text);
+        if (!informative.isEmpty())
+            QCOMPARE(seen.informativeFormat, Qt::RichText);
+        QCOMPARE(seen.informativeText.trimmed(), informative);
+    }
+
+    // A writer's text inside the program's markup shows as written.
+    void writerTextInHintShownAsWritten_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("tags") << "<b>x</b>";
+        QTest::newRow("entity") << "&amp;";
+        QTest::newRow("script") << "<script>alert(1)</script>";
+        QTest::newRow("comparison") << "a < b && c > d";
+    }
+
+    void writerTextInHintShownAsWritten()
+    {
+        QFETCH(QString, hint);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(), hint));
+        gpMaster->initializeUsers();
+        DialogLogin login;
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(QStringLiteral("anna"));
+        const ShownMessageBox seen =
+            ShownMessageBoxes::read([&] { login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click(); });
+        QCOMPARE(seen.textFormat, Qt::RichText);
+        QCOMPARE(seen.text.trimmed(), QStringLiteral("Password Hint : \n\n") + hint);
     }
 
     // ---- Writers ----

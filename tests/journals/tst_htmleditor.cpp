@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "widgetfinder.h"
 
+#include "base/datalocation.h"
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
 #include "journals/htmleditorowner.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -397,6 +399,48 @@ private Q_SLOTS:
         QVERIFY(!broken.fileSave());
         QCOMPARE(readAll(target), QByteArray("<p>keep me</p>"));
         QCOMPARE(seams.messages.size(), 2);
+    }
+
+    // {data} is the data folder; {outside} holds "master.htm", a link to the
+    // master database.
+    void saveAsNeverInsideTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("new page in the data folder") << "{data}/page.htm";
+        QTest::newRow("page in a writer's folder") << "{data}/db/ann/page.html";
+        QTest::newRow("link to the master database") << "{outside}/master.htm";
+    }
+
+    void saveAsNeverInsideTheDataFolder()
+    {
+        QFETCH(QString, chosen);
+        const QString outside = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
+        const QString master = DataLocation::masterDbFile();
+        QVERIFY(QDir().mkpath(DataLocation::writerFolder(QStringLiteral("ann"))));
+        {
+            QFile file(master);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("master");
+        }
+        QVERIFY(QFile::link(master, outside + QStringLiteral("/master.htm")));
+        chosen.replace(QLatin1String("{data}"), DataLocation::root()).replace(QLatin1String("{outside}"), outside);
+        SeamRecorder seams;
+        seams.fileAnswers.enqueue({chosen});
+        QVERIFY(show(m_first, QStringLiteral("<p>not there</p>")));
+        m_first->setModified(true);
+        const QString current = m_first->currentFileName();
+
+        QVERIFY(!m_first->fileSaveAs());
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The page cannot be saved there.")});
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("is inside Meridane's data folder")));
+        QVERIFY(m_first->isModified());
+        QCOMPARE(m_first->currentFileName(), current);
+        QCOMPARE(readAll(master), QByteArray("master"));
+        QDirIterator files(DataLocation::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY(files.hasNext());
+        QCOMPARE(files.next(), master);
+        QVERIFY(!files.hasNext());
+        QVERIFY(QDir(DataLocation::root()).removeRecursively());
     }
 
     // The page of an entry is stored with the entry: writing a copy of it to

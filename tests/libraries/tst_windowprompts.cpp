@@ -300,6 +300,9 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.first().informativeText,
                  QStringLiteral("There are currently <em>3 prompts</em> in this subcollection. ALL OF THESE PROMPTS "
                                 "WILL BE DELETED WITH THIS SUBCOLLECTION! "));
+        // The note's emphasis shows as such; the question quotes the name as written.
+        QCOMPARE(m_seams->messages.first().informativeFormat, Qt::RichText);
+        QCOMPARE(m_seams->messages.first().textFormat, Qt::PlainText);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id IN (201, 202, 203)")),
                  0);
         QCOMPARE(subcollections()->currentText(), QStringLiteral("Long"));
@@ -324,6 +327,7 @@ private Q_SLOTS:
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         QMetaObject::invokeMethod(m_window, "deletePromptCollection");
         QCOMPARE(m_seams->messages.first().informativeText, note);
+        QCOMPARE(m_seams->messages.first().informativeFormat, Qt::RichText);
         QCOMPARE(collections()->count(), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (20, 23)")),
                  1);

@@ -7,6 +7,7 @@
 
 #include "storage/kvdbbuffer.h"
 #include "journals/pagedprintout.h"
+#include "base/datalocation.h"
 #include "base/seams.h"
 
 #include <QPrinter>
@@ -116,6 +117,37 @@ private Q_SLOTS:
         });
         QVERIFY(cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true));
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A print to a file never replaces one of the program's own files: the
+    // writer is told why, and nothing is printed.
+    void printToAFileInsideTheDataFolderIsRefused()
+    {
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        const QString master = DataLocation::masterDbFile();
+        QVERIFY(QDir().mkpath(DataLocation::dbFolder()));
+        {
+            QFile file(master);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("master");
+        }
+        Seams::setPrintDialog([&](QPrinter *printer, QWidget *) {
+            toPdf(printer, master);
+            return true;
+        });
+        QList<Seams::MessageRequest> messages;
+        Seams::setMessageBox([&](const Seams::MessageRequest &request) {
+            messages << request;
+            return QMessageBox::Ok;
+        });
+        QVERIFY(cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text, QStringLiteral("The document cannot be printed to that file."));
+        QVERIFY(messages.first().informativeText.contains(QLatin1String("is inside Meridane's data folder")));
+        QFile file(master);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("master"));
     }
 
     // Header and footer that fill the page leave the body the whole page

@@ -27,6 +27,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/modalanswer.h
   ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
+  ${_support}/shownmessagebox.h
   ${_support}/testmaster.cpp ${_support}/testmaster.h
   ${_support}/viewfocus.h
   ${_support}/widgetfinder.h)

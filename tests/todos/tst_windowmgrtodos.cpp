@@ -4,6 +4,7 @@
 #include "modalanswer.h"
 #include "pdffile.h"
 #include "seamrecorder.h"
+#include "shownmessagebox.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "todofixture.h"
@@ -724,6 +725,59 @@ private Q_SLOTS:
             m->projectProperties(); // "*All Projects*": nothing opens
             QVERIFY(!answer.seen());
         }
+    }
+
+    // A project clicked and unselected again with Ctrl stays current but is
+    // no longer chosen: neither its properties nor its deletion run. (The
+    // tree always has a current project, "*All Projects*" at least, so its
+    // focus makes no row current.)
+    void projectCommandsLeaveAProjectNobodyChose_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("properties") << "properties";
+    }
+    void projectCommandsLeaveAProjectNobodyChose()
+    {
+        QFETCH(QString, command);
+        Manager m;
+        SeamRecorder seams;
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        auto *tree = m.find<QTreeWidget>("projectTree");
+        QVERIFY(chooseProject(m.get(), 1));
+        clickThenControlClick(tree, tree->currentIndex());
+        QVERIFY(hasUnchosenCurrentRow(tree));
+        QCOMPARE(tree->currentItem()->text(1).toInt(), 1);
+        const int projects = int(gpBuf->getAllTodoProjects().size());
+        seams.messageAnswers << QMessageBox::Yes;
+        ModalAnswer answer([](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogGeneric *>(modal);
+            dialog->setText1(QStringLiteral("Renamed"));
+            dialog->accept();
+        });
+        if (command == QLatin1String("delete"))
+            m->deleteProject();
+        else
+            m->projectProperties();
+        QVERIFY(!answer.seen());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(gpBuf->getAllTodoProjects().size(), projects);
+        QCOMPARE(gpBuf->getTodoProject(1)->getName(), QStringLiteral("Work"));
+    }
+
+    // The delete question shows its own markup formatted, never as tags.
+    void deleteProjectQuestionAsShown()
+    {
+        Manager m;
+        QVERIFY(chooseProject(m.get(), 1));
+        const ShownMessageBox seen = ShownMessageBoxes::read([&] { m->deleteProject(); }, QMessageBox::No);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.informativeFormat, Qt::RichText);
+        QVERIFY2(!seen.informativeText.contains(QLatin1Char('<')), qPrintable(seen.informativeText));
+        QVERIFY2(seen.informativeText.contains(QStringLiteral("ALL OF ITS CHILD PROJECTS. \n\nAny To-Dos")),
+                 qPrintable(seen.informativeText));
+        QVERIFY(gpBuf->getTodoProject(1));
     }
 
     // ---- Filters ----

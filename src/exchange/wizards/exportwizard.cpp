@@ -1,5 +1,6 @@
 #include "exchange/wizards/exportwizard.h"
 
+#include "base/datafoldertarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/promptxmlwriter.h"
@@ -576,6 +577,11 @@ void WizardExport::buildFile()
             return false;
         }
         const QString path = WizardTexts::exportPath(folder, ui->fileNameEdit->text().trimmed());
+        if (const QString refused = DataFolderTarget::refusal(path); !refused.isEmpty()) {
+            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refused);
+            return false;
+        }
         const QFileInfo file(path);
         if (file.isDir()) {
             Seams::warning(this, windowTitle(), tr("\"%1\" is a folder, not a file.").arg(Seams::elided(path)));

@@ -1,6 +1,7 @@
 #include "exchange/wizards/journalexportwizard.h"
 
 #include "app/kvdbmaster.h"
+#include "base/datafoldertarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/journalhtmlwriter.h"
@@ -173,6 +174,12 @@ void WizardExportJournals::buildDestinationPage()
         m_state.folderPath = ui->folderEdit->text().trimmed();
         m_state.useCustomNames = ui->prefixRadio->isChecked();
         m_state.prefix = ui->prefixEdit->text();
+        const QString target = toXml() ? m_state.filePath : m_state.folderPath;
+        if (const QString refused = DataFolderTarget::refusal(target); !refused.isEmpty()) {
+            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refused);
+            return false;
+        }
         if (toXml()) {
             const QFileInfo file(m_state.filePath);
             if (!file.absoluteDir().exists()) {

@@ -2,6 +2,7 @@
 // export frame from one table, the journal export, the question before a
 // file is replaced, a cancelled export, and the window links that open
 // every wizard.
+#include "base/datalocation.h"
 #include "base/seams.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/recordxmlreader.h"
@@ -42,6 +43,10 @@ private Q_SLOTS:
     void exportFrameWritesOnce_data();
     void exportFrameWritesOnce();
     void exportFileAsksBeforeReplacing();
+    void exportFileNeverInsideTheDataFolder_data();
+    void exportFileNeverInsideTheDataFolder();
+    void journalExportNeverInsideTheDataFolder_data();
+    void journalExportNeverInsideTheDataFolder();
     void bookmarkCollectionExport();
     void cancelledExportLeavesNoFile();
     void journalXmlExport();
@@ -233,6 +238,72 @@ void TestExportWizards::exportFileAsksBeforeReplacing()
     QVERIFY(seams.messages.last().text.contains(QStringLiteral("missing")));
 }
 
+void TestExportWizards::exportFileNeverInsideTheDataFolder_data()
+{
+    QTest::addColumn<WizardExport::Kind>("kind");
+    QTest::newRow("prompts") << WizardExport::Kind::Prompts;
+    QTest::newRow("to-dos") << WizardExport::Kind::Todos;
+    QTest::newRow("bookmarks") << WizardExport::Kind::Bookmarks;
+    QTest::newRow("records") << WizardExport::Kind::Records;
+}
+
+// The export file page names why and stays; nothing is written there.
+void TestExportWizards::exportFileNeverInsideTheDataFolder()
+{
+    QFETCH(WizardExport::Kind, kind);
+    FreshCache cache;
+    SeamRecorder seams;
+    if (kind == WizardExport::Kind::Records) {
+        QCOMPARE(importTemplate(), 3);
+        const int id = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
+        WindowLinks::setChooser(WindowLinks::Chooser::Template, [id](QWidget *) { return id; });
+    }
+    const QString db = DataLocation::dbFolder();
+    QVERIFY(QDir(db).removeRecursively() && QDir().mkpath(db));
+    WizardExport wizard(kind, nullptr);
+    wizard.show();
+    walkToFilePage(&wizard);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(db);
+    QVERIFY(!next(&wizard));
+    QCOMPARE(wizard.currentId(), wizard.pageId(WizardExport::Step::File));
+    QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The export cannot be written there.")});
+    QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("is inside Meridane's data folder")));
+    QVERIFY(QDir(db).isEmpty());
+}
+
+void TestExportWizards::journalExportNeverInsideTheDataFolder_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("XML file") << QString::fromLatin1(WizardExportJournals::FormatXml);
+    QTest::newRow("text files") << QString::fromLatin1(WizardExportJournals::FormatText);
+    QTest::newRow("HTML files") << QString::fromLatin1(WizardExportJournals::FormatHtml);
+}
+
+void TestExportWizards::journalExportNeverInsideTheDataFolder()
+{
+    QFETCH(QString, format);
+    FreshCache cache;
+    SeamRecorder seams;
+    QCOMPARE(importJournals(), 2);
+    QList<int> ids = gpBuf->getAllJournals().keys();
+    const QString db = DataLocation::dbFolder();
+    QVERIFY(QDir(db).removeRecursively() && QDir().mkpath(db));
+    WizardExportJournals wizard(nullptr);
+    wizard.show();
+    child<QComboBox>(&wizard, "choiceCombo")->setCurrentText(format);
+    QVERIFY(next(&wizard));
+    QVERIFY(QMetaObject::invokeMethod(wizard.currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, &ids)));
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(db + QStringLiteral("/master.jdb"));
+    child<QLineEdit>(&wizard, "folderEdit")->setText(db);
+    child<QLineEdit>(&wizard, "prefixEdit")->setText(QStringLiteral("day"));
+    QVERIFY(!next(&wizard));
+    QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The export cannot be written there.")});
+    QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("is inside Meridane's data folder")));
+    QCOMPARE(wizard.writtenCount(), -1);
+    QVERIFY(QDir(db).isEmpty());
+}
+
 void TestExportWizards::bookmarkCollectionExport()
 {
     FreshCache cache;
@@ -320,8 +391,8 @@ static bool toTextFolderPage(WizardExportJournals *wizard, QList<int> *ids)
     wizard->show();
     child<QComboBox>(wizard, "choiceCombo")->setCurrentText(QLatin1String(WizardExportJournals::FormatText));
     return next(wizard)
-        && QMetaObject::invokeMethod(wizard->currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, ids))
-        && next(wizard);
+           && QMetaObject::invokeMethod(wizard->currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, ids))
+           && next(wizard);
 }
 
 void TestExportWizards::journalTextExportNamesFilesByPrefix()

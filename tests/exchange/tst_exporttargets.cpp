@@ -1,0 +1,237 @@
+// No export ever writes among the program's own files: the rule that tells a
+// place inside the data folder from one outside, and every writer of an
+// export refusing such a target before it writes anything.
+#include "exchangefixture.h"
+#include "journalfixture.h"
+#include "testmain.h"
+
+#include "base/datafoldertarget.h"
+#include "base/datalocation.h"
+#include "exchange/categoryxmlwriter.h"
+#include "exchange/journalhtmlwriter.h"
+#include "exchange/journaltextwriter.h"
+#include "exchange/journalxmlwriter.h"
+#include "exchange/promptxmlwriter.h"
+#include "exchange/recordxmlreader.h"
+#include "exchange/recordxmlwriter.h"
+#include "exchange/todoxmlwriter.h"
+#include "exchange/xbelwriter.h"
+#include "model/kvlibraryprompt.h"
+
+#include <QDirIterator>
+
+namespace {
+enum class Writer { JournalXml, Categories, Todos, Prompts, Bookmarks, Records, JournalText, JournalHtml };
+
+const QString kWriterFolder = QStringLiteral("ann");
+
+// A data folder as the program keeps it: the master database, the lock file
+// and a writer's folder with a journal database. The rule looks at places,
+// not contents, so a few bytes stand for each file.
+bool makeDataFolder()
+{
+    const QString writer = DataLocation::writerFolder(kWriterFolder);
+    return QDir().mkpath(writer) && ExchangeFixture::writeAll(DataLocation::masterDbFile(), "master")
+           && ExchangeFixture::writeAll(DataLocation::root() + QStringLiteral("/meridane.lock"), "lock")
+           && ExchangeFixture::writeAll(writer + QStringLiteral("/jnls0002.jdb"), "journal");
+}
+
+// Every file below the data folder with its bytes.
+QMap<QString, QByteArray> dataFolderFiles()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(DataLocation::root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, ExchangeFixture::readAll(path));
+    }
+    return files;
+}
+
+// `pattern` with {data} as the data folder, {writer} as a writer's folder
+// and {outside} as `outside`.
+QString placed(QString pattern, const QString &outside)
+{
+    return pattern.replace(QLatin1String("{data}"), DataLocation::root())
+        .replace(QLatin1String("{writer}"), DataLocation::writerFolder(kWriterFolder))
+        .replace(QLatin1String("{outside}"), outside);
+}
+
+bool isFolderWriter(Writer writer)
+{
+    return writer == Writer::JournalText || writer == Writer::JournalHtml;
+}
+
+struct Outcome
+{
+    int count;
+    QString status;
+};
+
+// Runs one writer on the open journal with something to write.
+Outcome runWriter(Writer writer, KvDbBuffer &cache, const QString &target, const QList<int> &entries, int templateId)
+{
+    switch (writer) {
+    case Writer::JournalXml: {
+        JournalXmlWriter w(cache);
+        return {w.write(target, entries), w.status().text()};
+    }
+    case Writer::Categories: {
+        CategoryXmlWriter w(cache);
+        return {w.write(target, -1, QStringLiteral("All")), w.status().text()};
+    }
+    case Writer::Todos: {
+        TodoXmlWriter w(cache);
+        return {w.write(target, TodoXmlWriter::AllTodos, QString()), w.status().text()};
+    }
+    case Writer::Prompts: {
+        PromptXmlWriter w(cache);
+        return {w.write(target, cache.getAllPromptLibraries().firstKey(), -1, QString()), w.status().text()};
+    }
+    case Writer::Bookmarks: {
+        XbelWriter w(cache);
+        return {w.write(target, 1, -1), w.status().text()};
+    }
+    case Writer::Records: {
+        RecordXmlWriter w(cache);
+        return {w.write(target, templateId, true, QString()), w.status().text()};
+    }
+    case Writer::JournalText: {
+        JournalTextWriter w(cache);
+        return {w.write(target, entries, false, QString()), w.status().text()};
+    }
+    case Writer::JournalHtml: {
+        JournalHtmlWriter w(cache);
+        return {w.write(target, entries, false, QString()), w.status().text()};
+    }
+    }
+    return {-1, QString()};
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestExportTargets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QDir(DataLocation::root()).removeRecursively();
+        QVERIFY(makeDataFolder());
+    }
+
+    // Paths as the writer may name them; {outside} holds "in", a link to the
+    // writer's folder, "loop", a link to itself, and "nowhere", a link to a
+    // file of the data folder that is not there yet.
+    void ruleTellsInsideFromOutside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("master database") << "{data}/db/master.jdb" << true;
+        QTest::newRow("lock file") << "{data}/meridane.lock" << true;
+        QTest::newRow("the data folder itself") << "{data}" << true;
+        QTest::newRow("data folder with a slash") << "{data}/" << true;
+        QTest::newRow("a writer's database") << "{writer}/jnls0002.jdb" << true;
+        QTest::newRow("new file in a new folder inside") << "{data}/new/folder/file.xml" << true;
+        QTest::newRow("dot-dot leading in") << "{outside}/../../data/Meridane/db/master.jdb" << true;
+        QTest::newRow("dot-dot after a link") << "{outside}/in/../master.jdb" << true;
+        QTest::newRow("through a link to a folder") << "{outside}/in/export.xml" << true;
+        QTest::newRow("link pointing nowhere yet") << "{outside}/nowhere" << true;
+        QTest::newRow("relative, from the working folder") << "../data/Meridane/db/master.jdb" << true;
+        QTest::newRow("outside") << "{outside}/export.xml" << false;
+        QTest::newRow("dot-dot leading out") << "{data}/../export.xml" << false;
+        QTest::newRow("a sibling sharing the prefix") << "{data}2/export.xml" << false;
+        QTest::newRow("a link in a loop") << "{outside}/loop" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void ruleTellsInsideFromOutside()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        const QString outside = ExchangeFixture::freshFolder();
+        QVERIFY(QFile::link(DataLocation::writerFolder(kWriterFolder), outside + QStringLiteral("/in")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/loop"), outside + QStringLiteral("/loop")));
+        QVERIFY(
+            QFile::link(DataLocation::dbFolder() + QStringLiteral("/fresh.jdb"), outside + QStringLiteral("/nowhere")));
+        const QString target = placed(path, outside);
+        QCOMPARE(DataFolderTarget::isInside(target), inside);
+        const QString refusal = DataFolderTarget::refusal(target);
+        QCOMPARE(refusal.isEmpty(), !inside);
+        if (inside) {
+            QVERIFY(refusal.contains(QLatin1String("is inside Meridane's data folder")));
+            QVERIFY(refusal.contains(target));
+        }
+    }
+
+    // Each writer of an export: a target inside the data folder is refused
+    // with the reason and nothing there changes; outside it writes.
+    void writersRefuseTheDataFolder_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("refused");
+        const struct
+        {
+            const char *name;
+            Writer writer;
+        } writers[] = {
+            {"journal XML", Writer::JournalXml},   {"categories", Writer::Categories},   {"to-dos", Writer::Todos},
+            {"prompts", Writer::Prompts},          {"bookmarks", Writer::Bookmarks},     {"records", Writer::Records},
+            {"journal text", Writer::JournalText}, {"journal HTML", Writer::JournalHtml}};
+        for (const auto &w : writers) {
+            const bool folder = isFolderWriter(w.writer);
+            const auto row = [&](const char *what, const char *target, bool refused) {
+                QTest::addRow("%s, %s", w.name, what) << w.writer << QString::fromLatin1(target) << refused;
+            };
+            if (folder) {
+                row("writer's folder", "{writer}", true);
+                row("data folder", "{data}", true);
+                row("link to a writer's folder", "{outside}/in", true);
+                row("outside", "{outside}", false);
+            } else {
+                row("master database", "{data}/db/master.jdb", true);
+                row("lock file", "{data}/meridane.lock", true);
+                row("new file in a writer's folder", "{writer}/export.xml", true);
+                row("link to the master database", "{outside}/master.xml", true);
+                row("dot-dot leading in", "{outside}/../../data/Meridane/db/master.jdb", true);
+                row("outside", "{outside}/export.xml", false);
+            }
+        }
+    }
+
+    void writersRefuseTheDataFolder()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml"))));
+        QVERIFY(reader.storeAsNewTemplate(cache->getAllTemplateFolders().first(), true) > 0);
+        const int templateId = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
+        const QString outside = ExchangeFixture::freshFolder();
+        QVERIFY(QFile::link(DataLocation::writerFolder(kWriterFolder), outside + QStringLiteral("/in")));
+        QVERIFY(QFile::link(DataLocation::masterDbFile(), outside + QStringLiteral("/master.xml")));
+        const QMap<QString, QByteArray> before = dataFolderFiles();
+
+        const Outcome outcome =
+            runWriter(writer, *cache.buffer(), placed(target, outside), {ids.dreams, ids.plain}, templateId);
+        if (refused) {
+            QCOMPARE(outcome.count, -1);
+            QVERIFY2(outcome.status.contains(QLatin1String("is inside Meridane's data folder")),
+                     qPrintable(outcome.status));
+        } else {
+            QVERIFY2(outcome.count >= 0, qPrintable(outcome.status));
+        }
+        // Written: one file, or one per entry, beside the links.
+        const int written = refused ? 0 : (isFolderWriter(writer) ? 2 : 1);
+        QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks).size(), written);
+        QCOMPARE(dataFolderFiles(), before);
+    }
+};
+
+MERIDANE_TEST_MAIN(TestExportTargets)
+#include "tst_exporttargets.moc"
