@@ -139,6 +139,12 @@ HtmlEditor::HtmlEditor(QWidget *parent)
     connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustSource);
     // Undo and redo change with the contents, Paste with the clipboard.
     connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustActions);
+    connect(page, &WebEditView::pasteRefused, this, &HtmlEditor::reportPasteRefused);
+    // A page shown again after the engine's renderer ended has no undo steps.
+    connect(page, &WebEditView::pageRestored, this, [this] {
+        m_sourceStale = true;
+        adjustActions();
+    });
     // Queued: the engine announces its own Copy and Cut from inside its
     // clipboard write, and a page script run there would wait for the
     // engine until the script time limit.
@@ -429,6 +435,13 @@ void HtmlEditor::editPaste()
     reportToOwner(true);
     qCDebug(lcJournals).noquote() << "leaving HtmlEditor::editPaste ";
     setModified(true);
+}
+
+void HtmlEditor::reportPasteRefused(qint64 limitBytes)
+{
+    Seams::warning(this, tr("HTML Editor"), tr("The clipboard was not pasted."), QMessageBox::Ok, QMessageBox::NoButton,
+                   tr("Pasted, it would make the page larger than %1 MB, the most a page may hold.")
+                       .arg(limitBytes / (1024 * 1024)));
 }
 
 void HtmlEditor::toggleBold() { runMarked(QStringLiteral("bold")); }

@@ -159,6 +159,7 @@ private:
     void execCommand(const QString &command, const QString &value);
     void runMarked(const QString &command, const QString &value = QString());
     void applyChosenColour(const QString &command, const QColor &initial);
+    void reportPasteRefused(qint64 limitBytes);
     void reportToOwner(bool modified);
     bool maybeSave();
 

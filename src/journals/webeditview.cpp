@@ -1,6 +1,9 @@
 #include "journals/webeditview.h"
 
+#include "exchange/exchangelimits.h"
 #include "journals/pagescript.h"
+#include "journals/pastedhtml.h"
+#include "journals/rendererwatch.h"
 #include "journals/safewebpage.h"
 #include "journals/scratchfolder.h"
 #include "base/tracelog.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -103,6 +107,75 @@ const char kMoveCaretFunction[] = R"JS(
   selection.modify('move', toEnd ? 'forward' : 'backward', 'documentboundary');
   const scroller = document.scrollingElement || root;
   scroller.scrollTop = toEnd ? scroller.scrollHeight : 0;
+  return true;
+})
+)JS";
+
+// Puts the markup at the selection (at the end of the page when it has
+// none). The lines of plain text become paragraphs like the one they go
+// into, as the engine's own paste makes them: the first joins the text
+// before the caret, the last the text after it. A paste that can be undone
+// goes through the engine's editing. A large paste goes straight into the
+// document, away from the live selection (which the engine would update at
+// every node). The page is laid out before the answer, so that the time it
+// takes counts against the paste's own time limit.
+const char kPasteFunction[] = R"JS(
+(function (markup, plainText, undoable) {
+  const root = document.body || document.documentElement;
+  if (!root)
+    return false;
+  const selection = getSelection();
+  if (!selection.rangeCount || !root.contains(selection.getRangeAt(0).startContainer))
+    selection.collapse(root, root.childNodes.length);
+  let block = null;
+  for (let node = selection.getRangeAt(0).startContainer; node && node !== root; node = node.parentNode) {
+    if (node.nodeType === Node.ELEMENT_NODE && getComputedStyle(node).display !== 'inline') {
+      block = node;
+      break;
+    }
+  }
+  const tag = !block ? 'div' : /^(p|div|li|h[1-6]|address)$/.test(block.localName) ? block.localName : '';
+  const asLines = plainText && tag && markup.indexOf('<br>') >= 0;
+  if (asLines)
+    markup = markup.split('<br>').map(function (line) {
+      return '<' + tag + '>' + (line || '<br>') + '</' + tag + '>';
+    }).join('');
+  if (undoable) {
+    document.execCommand('insertHTML', false, markup);
+    return root.offsetHeight >= 0;
+  }
+  const range = selection.getRangeAt(0).cloneRange();
+  selection.removeAllRanges();
+  range.deleteContents();
+  const fragment = range.createContextualFragment(markup);
+  if (asLines && block) {
+    const tail = document.createRange();
+    tail.setStart(range.startContainer, range.startOffset);
+    tail.setEnd(block, block.childNodes.length);
+    const after = block.cloneNode(false);
+    after.removeAttribute('id');
+    after.appendChild(tail.extractContents());
+    block.after(after);
+    const first = fragment.firstChild;
+    const last = fragment.lastChild;
+    while (first.firstChild)
+      block.appendChild(first.firstChild);
+    first.remove();
+    const joined = last.childNodes.length;
+    while (last.lastChild)
+      after.insertBefore(last.lastChild, after.firstChild);
+    last.remove();
+    block.after(fragment);
+    range.setStart(after, joined);
+  } else {
+    const last = fragment.lastChild;
+    range.insertNode(fragment);
+    if (last)
+      range.setStartAfter(last);
+  }
+  range.collapse(true);
+  root.offsetHeight;
+  selection.addRange(range);
   return true;
 })
 )JS";
@@ -241,6 +314,16 @@ class WebEditPage : public SafeWebPage
 public:
     WebEditPage(WebEditView *view, QObject *parent) : SafeWebPage(parent), m_view(view) {}
     void setView(WebEditView *view) { m_view = view; }
+
+    // The context menu's Paste comes here too: the view pastes.
+    void triggerAction(WebAction action, bool checked = false) override
+    {
+        if ((action == Paste || action == PasteAndMatchStyle) && m_view) {
+            m_view->paste(action == PasteAndMatchStyle);
+            return;
+        }
+        SafeWebPage::triggerAction(action, checked);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -391,6 +474,10 @@ WebEditView::WebEditView(QWidget *parent)
     m_changeTimer->setSingleShot(true);
     m_changeTimer->setInterval(0);
     connect(m_changeTimer, &QTimer::timeout, this, &WebEditView::emitPageChanges);
+
+    m_copyTimer = new QTimer(this);
+    m_copyTimer->setSingleShot(true);
+    connect(m_copyTimer, &QTimer::timeout, this, &WebEditView::copyPage);
 }
 
 WebEditView::~WebEditView()
@@ -443,6 +530,7 @@ void WebEditView::createView()
         WebEditBridge *bridge = nullptr;
         m_page = makeEditPage(this, m_view, &bridge);
     }
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEditView::rendererEnded);
     m_countedAsPageView = true;
     ++pageViews();
     m_view->setZoomFactor(m_zoomPercent / 100.0);
@@ -460,14 +548,37 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == m_focusProxy && !m_sendingMarker) {
+        if (event->type() == QEvent::KeyPress && m_editable) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool plainText =
+                key->key() == Qt::Key_V && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            if (key->matches(QKeySequence::Paste) || plainText) {
+                // Not inside the input's delivery: a paste waits for the page.
+                QMetaObject::invokeMethod(
+                    this, [this, plainText] { paste(plainText); }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton && m_editable
+            && QGuiApplication::clipboard()->supportsSelection()) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                const QPointF position = static_cast<QMouseEvent *>(event)->position();
+                QMetaObject::invokeMethod(
+                    this, [this, position] { pasteSelectionAt(position); }, Qt::QueuedConnection);
+            }
+            return true;
+        }
         switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
         case QEvent::InputMethod:
+        case QEvent::Drop:
+            noteChange();
+            Q_FALLTHROUGH();
+        case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Drop:
             m_inputPending = true;
             m_htmlAtLoadValid = false;
             break;
@@ -489,6 +600,7 @@ void WebEditView::watchFocusProxy()
 
 bool WebEditView::loadHtml(const QString &html)
 {
+    keepCopy(html); // until the page can be read
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withCharsetDeclaration(html).toUtf8();
     return loadThroughScratchFile(bytes, QByteArrayLiteral("text/html;charset=UTF-8"));
 }
@@ -501,12 +613,17 @@ bool WebEditView::loadFile(const QString &fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    m_copyValid = false; // copied once the page is there
     return loadThroughScratchFile(bytes, QByteArrayLiteral("text/html"));
 }
 
 bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType)
 {
     // Whatever happens below, the page no longer stands for what it showed.
+    ++m_documentSerial;
+    m_copyTimer->stop();
+    if (std::exchange(m_rendererLost, false) && !m_restoring) // another page in place of the one lost
+        RendererWatch::instance()->pageRestored(this, window(), true, m_lostChanges);
     m_hasDocument = false;
     m_htmlAtLoadValid = false;
     m_loadFailed = true;
@@ -539,28 +656,50 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     return loadAndWait([this, &bytes, &mimeType, url] { m_page->setContent(bytes, QString::fromLatin1(mimeType), url); });
 }
 
+// A load that the renderer ends, or that gets no answer in time (the
+// renderer is then ended, see RendererWatch), is tried once more with a
+// fresh renderer.
 bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
 {
     if (m_loading)
         return false; // asked from inside another load's wait
     view();
-    QEventLoop loop;
-    bool finished = false;
+    const QPointer<WebEditView> self(this);
     bool succeeded = false;
-    connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
-        finished = true;
-        succeeded = ok;
-        loop.quit();
-    });
-    QTimer::singleShot(kLoadTimeout, &loop, &QEventLoop::quit);
     m_loading = true;
-    startLoad();
-    if (!finished && !wait(loop))
+    for (int attempt = 0; attempt < 2 && !succeeded; ++attempt) {
+        QEventLoop loop;
+        bool finished = false;
+        bool ended = false;
+        connect(m_page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+            finished = true;
+            succeeded = ok;
+            loop.quit();
+        });
+        connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
+        QTimer::singleShot(kLoadTimeout, &loop, &QEventLoop::quit);
+        startLoad();
+        if (!finished && !ended && !wait(loop))
+            return false;
+        if (ended) {
+            succeeded = false;
+            continue;
+        }
+        if (finished)
+            break;
+        qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout << "ms";
+        // A renderer that answers is only slow with this page: it stays.
+        RendererWatch *watch = RendererWatch::instance();
+        if (watch->knownRendererAnswers(kStuckGrace) || !self || !watch->endRenderer(m_page) || !self)
+            break;
+    }
+    if (!self)
         return false;
     m_loading = false;
-    if (!finished)
-        qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout << "ms";
-    if (!finished || !succeeded)
+    if (!succeeded)
         return false;
     m_hasDocument = true;
     m_loadFailed = false;
@@ -578,6 +717,7 @@ void WebEditView::afterLoad()
     m_selectionChangePending = false;
     m_changeTimer->stop();
     m_view->setZoomFactor(m_zoomPercent / 100.0);
+    RendererWatch::instance()->noteRenderer(m_page);
     if (m_editable) {
         // A caret at the start, so typing into the focused page goes somewhere;
         // the page's HTML comes back in the same answer, as the first read of
@@ -586,12 +726,15 @@ void WebEditView::afterLoad()
         const QVariant html = evaluate(QStringLiteral("document.designMode = 'on';")
                                            + PageScript::call(QLatin1String(kMoveCaretFunction), {false})
                                            + QLatin1Char(';') + QLatin1String(kToHtmlScript),
-                                       &ok, kScriptTimeout);
+                                       &ok, kScriptTimeout, false); // a page just loaded may still be laid out
         if (ok && html.typeId() == QMetaType::QString && !m_inputPending && !m_contentsChangePending) {
             m_htmlAtLoad = html.toString();
             m_htmlAtLoadValid = true;
+            keepCopy(m_htmlAtLoad);
         }
     }
+    if (!m_copyValid)
+        copyPage();
 }
 
 QUrl WebEditView::url() const
@@ -603,7 +746,9 @@ bool WebEditView::wait(QEventLoop &loop)
 {
     const QPointer<WebEditView> self(this);
     ++m_waitDepth;
+    ++RendererWatch::waitsUnderWay();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --RendererWatch::waitsUnderWay();
     if (!self)
         return false;
     if (--m_waitDepth == 0 && (m_contentsChangePending || m_selectionChangePending))
@@ -611,7 +756,10 @@ bool WebEditView::wait(QEventLoop &loop)
     return true;
 }
 
-QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs)
+// A script that gets no answer within the full time limit (kScriptTimeout
+// or more), nor a script after it within kStuckGrace, finds the renderer
+// stuck: it is ended, and the pages come back.
+QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer)
 {
     // Shared with the callback, which may come after the time limit, when
     // the loop below is gone: it then finds no loop and drops the answer.
@@ -621,6 +769,11 @@ QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs)
         QVariant value;
         bool arrived = false;
     };
+    if (m_rendererLost) {
+        if (ok)
+            *ok = false;
+        return QVariant(); // no answer comes
+    }
     const auto answer = std::make_shared<Answer>();
     QEventLoop loop;
     answer->loop = &loop;
@@ -632,15 +785,31 @@ QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs)
         answer->loop->quit();
     });
     bool alive = true;
+    bool timedOut = false;
     if (!answer->arrived) {
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        // No answer comes from a renderer that ended.
+        connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
         alive = wait(loop);
     }
     answer->loop = nullptr;
     if (ok)
         *ok = alive && answer->arrived;
-    if (alive && !answer->arrived)
+    if (alive && timedOut && !answer->arrived) {
         qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms";
+        if (mayEndRenderer && timeoutMs >= kScriptTimeout && !m_rendererLost) {
+            const QPointer<WebEditView> self(this);
+            bool answered = false;
+            evaluate(QStringLiteral("0"), &answered, kStuckGrace, false);
+            if (self && !answered && !m_rendererLost)
+                RendererWatch::instance()->endRenderer(m_page);
+            if (!self)
+                return QVariant();
+        }
+    }
     return alive ? answer->value : QVariant();
 }
 
@@ -687,28 +856,43 @@ QVariant WebEditView::runScript(const QString &script, bool *ok, int timeoutMs)
     if (ok)
         *ok = false;
     m_htmlAtLoadValid = false; // a script may change the page
-    if (!m_hasDocument || !settleInput())
+    // Again after the input is settled: the renderer may end meanwhile.
+    if (!pageReady() || !settleInput() || !pageReady())
         return QVariant();
     return evaluate(script, ok, timeoutMs);
 }
 
 QString WebEditView::toHtml(bool *ok)
 {
-    if (!m_hasDocument) {
-        if (ok)
-            *ok = !m_loadFailed;
-        return m_loadFailed ? QString() : QLatin1String("");
+    // Twice at most: a renderer ended meanwhile is read again once its page is back.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_rendererLost && !restorePage()) {
+            // Not shown again (yet): the copy is what the page held.
+            if (ok)
+                *ok = m_copyValid;
+            return m_copyValid ? m_copyHtml : QString();
+        }
+        if (!m_hasDocument) {
+            if (ok)
+                *ok = !m_loadFailed;
+            return m_loadFailed ? QString() : QLatin1String("");
+        }
+        if (m_htmlAtLoadValid && !m_inputPending && !m_contentsChangePending) {
+            if (ok)
+                *ok = true;
+            return m_htmlAtLoad;
+        }
+        bool answered = false;
+        const QVariant html = runScript(QLatin1String(kToHtmlScript), &answered);
+        if (answered || !m_rendererLost) {
+            if (ok)
+                *ok = answered;
+            return answered ? html.toString() : QString();
+        }
     }
-    if (m_htmlAtLoadValid && !m_inputPending && !m_contentsChangePending) {
-        if (ok)
-            *ok = true;
-        return m_htmlAtLoad;
-    }
-    bool answered = false;
-    const QVariant html = runScript(QLatin1String(kToHtmlScript), &answered);
     if (ok)
-        *ok = answered;
-    return answered ? html.toString() : QString();
+        *ok = false;
+    return QString();
 }
 
 QString WebEditView::selectedText(bool *ok)
@@ -741,19 +925,21 @@ QString WebEditView::queryCommandValue(const QString &command)
 
 void WebEditView::triggerAction(EditAction action)
 {
-    if (!m_hasDocument)
+    if (!pageReady())
         return;
     switch (action) {
+    case Paste:
+        paste();
+        break;
     case Cut:
     case Copy:
-    case Paste:
         // Scripts may not touch the clipboard; the engine's own commands may.
         // They travel with the input, so the next script waits for them.
-        m_page->triggerAction(action == Cut    ? QWebEnginePage::Cut
-                              : action == Copy ? QWebEnginePage::Copy
-                                               : QWebEnginePage::Paste);
+        m_page->triggerAction(action == Cut ? QWebEnginePage::Cut : QWebEnginePage::Copy);
         m_inputPending = true;
         m_htmlAtLoadValid = false;
+        if (action == Cut)
+            noteChange();
         break;
     default:
         execCommand(commandName(action));
@@ -766,7 +952,7 @@ QHash<WebEditView::EditAction, WebEditView::ActionState> WebEditView::actionStat
     QHash<EditAction, ActionState> states;
     for (const ActionCommand &c : kActionCommands)
         states.insert(c.action, ActionState());
-    if (!m_hasDocument)
+    if (!pageReady())
         return states;
 
     QStringList commands;
@@ -856,8 +1042,10 @@ void WebEditView::reportLink(const QUrl &url)
 
 void WebEditView::notePageChange(bool contents)
 {
-    if (contents)
+    if (contents) {
         m_htmlAtLoadValid = false;
+        noteChange();
+    }
     (contents ? m_contentsChangePending : m_selectionChangePending) = true;
     if (m_waitDepth == 0)
         m_changeTimer->start();
@@ -874,6 +1062,130 @@ void WebEditView::emitPageChanges()
         emit contentsChanged();
     if (self && selection)
         emit selectionChanged();
+}
+
+bool WebEditView::pageReady()
+{
+    return (!m_rendererLost || restorePage()) && m_hasDocument;
+}
+
+qint64 WebEditView::maxPageBytes()
+{
+    return ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
+}
+
+WebEditView::PasteResult WebEditView::paste(bool plainTextOnly, QClipboard::Mode mode)
+{
+    if (!m_editable || !pageReady())
+        return PasteResult::Nothing;
+    bool plainText = false;
+    const QString markup =
+        PastedHtml::fromMimeData(QGuiApplication::clipboard()->mimeData(mode), plainTextOnly, &plainText);
+    if (markup.isEmpty())
+        return PasteResult::Nothing;
+    const qint64 bytes = markup.toUtf8().size();
+    const qint64 pageBytes = m_copyValid ? m_copyHtml.toUtf8().size() : 0;
+    if (bytes + pageBytes > maxPageBytes()) {
+        qCWarning(lcJournals) << "A paste of" << bytes << "bytes was refused: the page would exceed" << maxPageBytes()
+                              << "bytes";
+        emit pasteRefused(maxPageBytes());
+        return PasteResult::TooLarge;
+    }
+    const int timeout = kScriptTimeout + int(bytes * kPasteTimePerMiB / (1024 * 1024));
+    bool ok = false;
+    runScript(PageScript::call(QLatin1String(kPasteFunction), {markup, plainText, bytes <= kUndoablePasteBytes}), &ok,
+              timeout);
+    return ok ? PasteResult::Pasted : PasteResult::Failed;
+}
+
+void WebEditView::pasteSelectionAt(const QPointF &position)
+{
+    if (!pageReady())
+        return;
+    const double zoom = m_zoomPercent / 100.0;
+    runScript(PageScript::call(QStringLiteral("(function (x, y) { const range = document.caretRangeFromPoint(x, y);"
+                                              " if (range) { getSelection().removeAllRanges();"
+                                              " getSelection().addRange(range); } })"),
+                               {position.x() / zoom, position.y() / zoom}));
+    paste(false, QClipboard::Selection);
+}
+
+void WebEditView::noteChange()
+{
+    ++m_changeSerial;
+    if (!m_hasDocument || m_rendererLost)
+        return;
+    // A large page is copied less often: each copy costs the renderer a
+    // moment for every megabyte.
+    m_copyTimer->start(kCopyDelay + int(qMin<qsizetype>(m_copyHtml.size(), 64 * 1024 * 1024) / 2048));
+}
+
+void WebEditView::keepCopy(const QString &html)
+{
+    m_copyHtml = html;
+    m_copyValid = true;
+    m_copySerial = m_changeSerial;
+}
+
+// Asynchronous: the writer goes on typing while the engine answers.
+void WebEditView::copyPage()
+{
+    if (!m_hasDocument || m_rendererLost || !m_page)
+        return;
+    const QPointer<WebEditView> self(this);
+    const quint64 serial = m_changeSerial;
+    const int document = m_documentSerial;
+    m_page->runJavaScript(QLatin1String(kToHtmlScript), QWebEngineScript::ApplicationWorld,
+                          [self, serial, document](const QVariant &html) {
+                              if (!self || self->m_documentSerial != document || self->m_rendererLost
+                                  || html.typeId() != QMetaType::QString)
+                                  return;
+                              self->m_copyHtml = html.toString();
+                              self->m_copyValid = true;
+                              self->m_copySerial = serial;
+                          });
+}
+
+void WebEditView::rendererEnded()
+{
+    // A load under way tries again by itself; a view without a page has nothing to show again.
+    if (m_loading || !m_hasDocument || m_rendererLost)
+        return;
+    qCWarning(lcJournals) << "The page process ended; the page is shown again from its copy";
+    m_rendererLost = true;
+    m_lostChanges = !isCopyCurrent();
+    m_hasDocument = false;
+    m_htmlAtLoadValid = false;
+    m_inputPending = false;
+    m_copyTimer->stop();
+    RendererWatch::instance()->pageLost(this);
+    QTimer::singleShot(0, this, &WebEditView::restorePage);
+}
+
+bool WebEditView::restorePage()
+{
+    if (!m_rendererLost)
+        return true;
+    if (m_loading || m_restoring)
+        return false; // asked from inside the restoring load: not yet
+    m_restoring = true;
+    const bool lostChanges = m_lostChanges;
+    const QPointer<WebEditView> self(this);
+    const bool shown = m_copyValid && loadHtml(m_copyHtml);
+    if (!self)
+        return false;
+    m_restoring = false;
+    if (!shown) {
+        // Tried again when the page is next used; its copy stands in meanwhile.
+        m_rendererLost = true;
+        m_hasDocument = false;
+    } else {
+        m_lostChanges = false;
+    }
+    RendererWatch::instance()->pageRestored(this, window(), shown, lostChanges);
+    if (shown)
+        emit pageRestored(lostChanges);
+    return shown;
 }
 
 #include "webeditview.moc"

@@ -13,9 +13,21 @@
 //
 // The page's content is data, never code (SafeWebPage): no script of the
 // page runs and it reaches no file or address but its local pictures. The
-// view's own scripts run in the application's script world.
+// view's own scripts run in the application's script world. A paste is made
+// here, not by the engine: the clipboard's content reaches the page only as
+// PastedHtml makes it.
+//
+// All page views share one renderer process. When it ends, or stops
+// answering (a load gets no answer within its time limit, or a script
+// neither within its full time limit nor kStuckGrace after it: the view then
+// ends it, see RendererWatch), every view shows its page again from a copy
+// of the page's HTML that it keeps on the program's side, taken a moment
+// (kCopyDelay) after each change: what is lost is at most the last moment's
+// changes, and pageRestored() tells whether any were. Until the page is
+// back, toHtml() gives that copy.
 #include "journals/findflags.h"
 
+#include <QClipboard>
 #include <QFlags>
 #include <QHash>
 #include <QPointer>
@@ -80,6 +92,16 @@ public:
     static constexpr int kMaximumZoom = 400; // percent
     static constexpr int kScriptTimeout = 5000; // ms, for one script answer
     static constexpr int kLoadTimeout = 15000;  // ms, for one page load
+    static constexpr int kCopyDelay = 500;      // ms after a change until the page is copied
+    // ms that a page whose script ran past its time limit has to answer
+    // another, before its renderer counts as stuck
+    static constexpr int kStuckGrace = 10000;
+    // A paste of up to this many bytes can be undone; a larger one is put
+    // into the page directly, which is many times faster for megabytes.
+    static constexpr qint64 kUndoablePasteBytes = 256 * 1024;
+    static constexpr int kPasteTimePerMiB = 5000; // ms a paste may take per MiB, beyond kScriptTimeout
+
+    enum class PasteResult { Pasted, Nothing, TooLarge, Failed };
 
     explicit WebEditView(QWidget *parent = nullptr);
     ~WebEditView() override;
@@ -154,7 +176,18 @@ public:
     bool queryCommandEnabled(const QString &command);
     QString queryCommandValue(const QString &command);
 
+    // Paste goes to paste().
     void triggerAction(EditAction action);
+    // Pastes the clipboard at the selection: its HTML or its text (only its
+    // text with plainTextOnly) as PastedHtml makes it. Paste keys, the Paste
+    // action and the page's context menu all come here. A paste that would
+    // make the page larger than maxPageBytes() is refused: pasteRefused().
+    // A middle click pastes the selection (QClipboard::Selection), where the
+    // platform has one, at the point clicked.
+    PasteResult paste(bool plainTextOnly = false, QClipboard::Mode mode = QClipboard::Clipboard);
+    // The largest page a paste may make, in bytes of UTF-8: that of the
+    // largest text or HTML file the program takes in as a page.
+    static qint64 maxPageBytes();
     ActionState actionState(EditAction action);
     // Every action's state in one round trip (for updating a tool bar).
     QHash<EditAction, ActionState> actionStates();
@@ -166,6 +199,13 @@ public:
     // Design mode: on by default. Applied at once and to every later load.
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable);
+
+    // The page's HTML as last copied to the program's side, and whether that
+    // copy holds every change seen since.
+    QString pageCopy() const { return m_copyHtml; }
+    bool isCopyCurrent() const { return m_copyValid && m_copySerial == m_changeSerial; }
+    // The renderer ended and the page is not shown again yet.
+    bool isPageLost() const { return m_rendererLost; }
 
     // Percent, kept within kMinimumZoom..kMaximumZoom; 100 at start.
     int zoomPercent() const { return m_zoomPercent; }
@@ -184,6 +224,11 @@ Q_SIGNALS:
     // A link was followed (only a page that is not editable follows links).
     // The page stays where it is; the receiver decides whether to open it.
     void linkClicked(const QUrl &url);
+    // A paste was refused: the page would grow beyond limitBytes.
+    void pasteRefused(qint64 limitBytes);
+    // The page is shown again after its renderer ended (from its copy);
+    // lostChanges: changes made after the copy was taken are gone.
+    void pageRestored(bool lostChanges);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -200,13 +245,23 @@ private:
     // Runs the loop with user input held back; false when this view was
     // destroyed meanwhile (the caller must then return at once).
     bool wait(QEventLoop &loop);
-    QVariant evaluate(const QString &script, bool *ok, int timeoutMs);
+    // mayEndRenderer: a late answer may mean a stuck renderer (see evaluate()).
+    QVariant evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer = true);
     // Waits until the page has handled the input sent to it; false when this
     // view was destroyed meanwhile.
     bool settleInput();
     void reportLink(const QUrl &url); // a link the page followed: linkClicked(), queued
     void notePageChange(bool contents);
     void emitPageChanges();
+    // True when a page is there to act on, shown again first if its
+    // renderer ended.
+    bool pageReady();
+    void pasteSelectionAt(const QPointF &position);
+    void noteChange(); // the page may have changed: copied a moment later
+    void copyPage();
+    void keepCopy(const QString &html);
+    void rendererEnded();
+    bool restorePage(); // false while the page cannot be shown again
 
     QWebEngineView *m_view = nullptr;
     WebEditPage *m_page = nullptr;
@@ -229,5 +284,16 @@ private:
     QString m_htmlAtLoad;
     bool m_htmlAtLoadValid = false;
     bool m_selectionChangePending = false;
+    // The copy of the page kept on the program's side. The serials count
+    // the changes seen: the copy holds all changes up to m_copySerial.
+    QTimer *m_copyTimer = nullptr;
+    QString m_copyHtml;
+    bool m_copyValid = false;
+    quint64 m_changeSerial = 0;
+    quint64 m_copySerial = 0;
+    int m_documentSerial = 0; // counts loads: a copy of a replaced document is dropped
+    bool m_rendererLost = false;
+    bool m_lostChanges = false; // at the renderer's end, changes were not copied yet
+    bool m_restoring = false;
 };
 

@@ -12,3 +12,4 @@ meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/
 meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h LABELS journals)
 meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
 meridane_add_test(tst_previewhtml SOURCES journals/tst_previewhtml.cpp LABELS journals)
+meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS journals)

@@ -239,6 +239,24 @@ private Q_SLOTS:
         QVERIFY(m_first->getContent().contains(text + QLatin1String(" again")));
     }
 
+    // A paste that would make the page larger than a page may be is refused
+    // with a message that names the limit; the page stays as it was.
+    void refusesAPasteLargerThanAPage()
+    {
+        SeamRecorder seams;
+        QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
+        m_first->moveToBottom();
+        QGuiApplication::clipboard()->setText(QString(int(WebEditView::maxPageBytes()), QLatin1Char('x')));
+        m_first->editPaste();
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("Pasted, it would make the page larger than 32 MB, the most a page may hold."));
+        QCOMPARE(bodyText(m_first), QStringLiteral("small"));
+    }
+
     void reportsItsModifiedMarkToItsOwner()
     {
         HtmlEditor *page = m_owner->page;

@@ -1,6 +1,7 @@
 // The editable web page of the HTML editor: synchronous reads over the web
 // engine, loading through a private scratch file, commands, find, zoom and
 // links.
+#include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -10,7 +11,10 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -37,6 +41,9 @@ QByteArray readAll(const QString &path)
 // Set for the child process of scratchFolderGoesWithTheProgram().
 const char ChildVariable[] = "MERIDANE_SCRATCH_CHILD";
 
+// The ways a paste reaches the page.
+enum class PasteRoute { Action, Keys, ContextMenu };
+
 } // namespace
 
 class TestWebEditView : public QObject
@@ -55,6 +62,14 @@ class TestWebEditView : public QObject
         return result;
     }
     QString bodyText() { return script(QStringLiteral("document.body.textContent")).toString(); }
+    // The body's children as "name:text|name:text", blanks as typed.
+    QString paragraphs()
+    {
+        return script(QStringLiteral("Array.from(document.body.childNodes).map(function (n) {"
+                                     " return (n.localName || '#') + ':' + n.textContent; }).join('|')"))
+            .toString()
+            .replace(QChar(0xA0), QLatin1Char(' '));
+    }
     QWidget *input() { return m_view->view()->focusProxy(); }
 
     // Where the selection starts, counted in characters of the body's text.
@@ -89,6 +104,31 @@ class TestWebEditView : public QObject
         const double zoom = view->zoomPercent() / 100.0;
         return QPoint(qRound(rect.value(QStringLiteral("x")).toDouble() * zoom),
                       qRound(rect.value(QStringLiteral("y")).toDouble() * zoom));
+    }
+
+    // HTML as a web page copied from elsewhere holds it; the engine's own
+    // paste of it ended the renderer.
+    static QMimeData *hostileClipboard()
+    {
+        auto *data = new QMimeData;
+        data->setHtml(QStringLiteral("<html><head><style>p{color:red}</style><link rel=\"stylesheet\" "
+                                     "href=\"http://127.0.0.1:8765/link-css\"></head><body><p>Q7</p>"
+                                     "<img src=\"x\" onerror=\"document.title='ran'\"><script>document.title="
+                                     "'ran'</script></body></html>"));
+        data->setText(QStringLiteral("Q7"));
+        return data;
+    }
+
+    // The hostile clipboard was pasted as page markup, and the renderer lives.
+    void verifyHostilePaste(const QSignalSpy &ended)
+    {
+        QTRY_VERIFY(bodyText().contains(QLatin1String("Q7")));
+        const QString html = m_view->toHtml();
+        for (const char *gone : {"<style", "<link", "<script", "onerror", "127.0.0.1", "color:red"})
+            QVERIFY2(!html.contains(QLatin1String(gone)), gone);
+        QCOMPARE(script(QStringLiteral("document.title")).toString(), QString());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!m_view->isPageLost());
     }
 
     // The view most tests share.
@@ -615,6 +655,157 @@ private Q_SLOTS:
         script(QStringLiteral("location.href = 'https://example.com/other'"));
         QCOMPARE(script(QStringLiteral("location.href")).toUrl(), page);
         QCOMPARE(bodyText(), QStringLiteral("see there"));
+    }
+
+    // Pasted HTML reaches the page only as markup a page may hold, whichever
+    // way the paste comes: the style sheet and the link to elsewhere with
+    // which the engine's own paste ended the renderer are gone.
+    void pastesHtmlAsPageMarkup_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::newRow("Paste action") << int(PasteRoute::Action);
+        QTest::newRow("paste keys") << int(PasteRoute::Keys);
+        QTest::newRow("context menu") << int(PasteRoute::ContextMenu);
+    }
+
+    void pastesHtmlAsPageMarkup()
+    {
+        QFETCH(int, route);
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        QGuiApplication::clipboard()->setMimeData(hostileClipboard());
+        switch (PasteRoute(route)) {
+        case PasteRoute::Action:
+            m_view->triggerAction(WebEditView::Paste);
+            break;
+        case PasteRoute::Keys:
+            QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+            break;
+        case PasteRoute::ContextMenu:
+            m_view->page()->triggerAction(QWebEnginePage::Paste);
+            break;
+        }
+        verifyHostilePaste(ended);
+    }
+
+    // Where the platform has a selection clipboard, a middle click pastes it
+    // at the point clicked, as any paste is made.
+    void pastesTheSelectionOnAMiddleClick()
+    {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("The platform has no selection clipboard.");
+        QVERIFY(load(QStringLiteral("<p id=\"p\">start</p>")));
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        QGuiApplication::clipboard()->setMimeData(hostileClipboard(), QClipboard::Selection);
+        QTest::mouseClick(input(), Qt::MiddleButton, {}, centreOf(QStringLiteral("p")));
+        verifyHostilePaste(ended);
+    }
+
+    // Plain text keeps its lines and blanks; a paste of a usual size can be
+    // undone.
+    void pastesPlainTextAsWritten()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QGuiApplication::clipboard()->setText(QStringLiteral(" a  <b>\nline 2"));
+        QCOMPARE(m_view->paste(), WebEditView::PasteResult::Pasted);
+        QCOMPARE(paragraphs(), QStringLiteral("p:start a  <b>|p:line 2"));
+        QCOMPARE(script(QStringLiteral("document.querySelectorAll('b').length")).toInt(), 0);
+        m_view->triggerAction(WebEditView::Undo);
+        QCOMPARE(bodyText(), QStringLiteral("start"));
+    }
+
+    // A picture goes into the page itself, where it shows.
+    void pastesAPictureIntoThePage()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QImage red(7, 5, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(red);
+        QCOMPARE(m_view->paste(), WebEditView::PasteResult::Pasted);
+        QTRY_COMPARE(script(QStringLiteral("document.querySelector('img').naturalWidth")).toInt(), 7);
+        QVERIFY(script(QStringLiteral("document.querySelector('img').src"))
+                    .toString()
+                    .startsWith(QLatin1String("data:image/png;base64,")));
+    }
+
+    // Megabytes of text are pasted in one step (the engine's own paste of
+    // such text kept the renderer busy for many minutes), and the page
+    // answers at once afterwards.
+    void pastesMegabytesOfText()
+    {
+        QVERIFY(load(QStringLiteral("<p>start end</p>")));
+        script(QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 5)"));
+        QStringList lines;
+        for (int i = 0; i < 130000; ++i)
+            lines << QStringLiteral("line %1 of a long text pasted at once, with some words").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY(text.size() > 6 * 1000 * 1000);
+        QGuiApplication::clipboard()->setText(text);
+        m_view->triggerAction(WebEditView::Paste);
+        QCOMPARE(script(QStringLiteral("document.body.textContent.length")).toInt(),
+                 int(QStringLiteral("start end").size() + text.size() - lines.size() + 1));
+        QCOMPARE(script(QStringLiteral("document.querySelectorAll('p').length")).toInt(), lines.size());
+        QTest::keyClicks(input(), QStringLiteral("Z"));
+        QCOMPARE(script(QStringLiteral("document.body.firstChild.textContent")).toString(),
+                 QStringLiteral("start") + lines.first());
+        QCOMPARE(script(QStringLiteral("document.body.lastChild.textContent")).toString(),
+                 lines.last() + QStringLiteral("Z end"));
+        QVERIFY(!m_view->isPageLost());
+    }
+
+    // A renderer that stops answering is ended and a fresh one started: a
+    // page opened afterwards loads, and the page that was open comes back
+    // with its text.
+    void replacesARendererThatStopsAnswering()
+    {
+        SeamRecorder seams;
+        QVERIFY(load(QStringLiteral("<p>kept</p>")));
+        m_view->moveToEnd();
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        QTRY_VERIFY(m_view->isCopyCurrent() && m_view->pageCopy().contains(QLatin1String("kept typed")));
+        QSignalSpy restored(m_view, &WebEditView::pageRestored);
+
+        // A script of the program's own that never ends: the next load waits
+        // for a renderer that cannot answer.
+        m_view->page()->runJavaScript(QStringLiteral("for (;;) {}"), QWebEngineScript::ApplicationWorld);
+        WebEditView later;
+        later.show();
+        QVERIFY(later.loadHtml(QStringLiteral("<p>opened later</p>")));
+        QCOMPARE(later.runScript(QStringLiteral("document.body.textContent")).toString(),
+                 QStringLiteral("opened later"));
+        QTRY_COMPARE_WITH_TIMEOUT(restored.count(), 1, 30000);
+        QCOMPARE(restored.first().first().toBool(), false);
+        QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+
+        // A script that runs past its full time limit finds the renderer
+        // stuck: it is replaced as well, and the page comes back.
+        bool ok = true;
+        m_view->runScript(QStringLiteral("for (;;) {}"), &ok);
+        QVERIFY(!ok);
+        QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+        QCOMPARE(later.runScript(QStringLiteral("document.body.textContent")).toString(),
+                 QStringLiteral("opened later"));
+        QTRY_VERIFY(!seams.messages.isEmpty());
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The page display stopped and has been started again."));
+    }
+
+    // A script that runs past its full time limit, in a renderer that still
+    // answers the next script, leaves the renderer be.
+    void keepsARendererThatIsOnlySlow()
+    {
+        QVERIFY(load(QStringLiteral("<p>slow</p>")));
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        bool ok = true;
+        m_view->runScript(QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} })()")
+                              .arg(WebEditView::kScriptTimeout + 1000),
+                          &ok);
+        QVERIFY(!ok);
+        QCOMPARE(bodyText(), QStringLiteral("slow"));
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!m_view->isPageLost());
     }
 
     // A script answer that comes after the time limit is dropped, and the

@@ -25,10 +25,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QWebEnginePage>
+
+#include <csignal>
 
 using namespace EntryEditor;
 
@@ -556,6 +560,94 @@ private Q_SLOTS:
                     .toString()
                     .contains(QStringLiteral("first typed")));
         QVERIFY(close(window));
+    }
+
+    // HTML copied from a web page (a style sheet and a link to elsewhere)
+    // pasted with Ctrl+V reaches the page as page markup: the renderer that
+    // all entries share goes on, and every entry keeps its unsaved text.
+    void pasteOfAWebPageKeepsEveryEntry()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        QPointer<WindowJEdit> stored = open(id);
+        QVERIFY(typeInto(stored, 0, QStringLiteral(" UNSAVED-A")));
+        QPointer<WindowJEdit> fresh = open(0);
+        QVERIFY(typeInto(fresh, 0, QStringLiteral("UNSAVED-B")));
+        QSignalSpy ended(pageView(fresh->pageEditor(0))->page(), &QWebEnginePage::renderProcessTerminated);
+        auto *data = new QMimeData;
+        data->setHtml(QStringLiteral("<html><head><style>p{color:red}</style><link rel=\"stylesheet\" "
+                                     "href=\"http://127.0.0.1:8765/link-css\"></head><body><p>Q7</p></body></html>"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        keyIntoPage(fresh, 0, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(pageText(fresh->pageEditor(0)).contains(QLatin1String("Q7")));
+        QCOMPARE(pageText(fresh->pageEditor(0)), QStringLiteral("UNSAVED-BQ7"));
+        QCOMPARE(pageText(stored->pageEditor(0)), QStringLiteral("first UNSAVED-A"));
+        QVERIFY(!fresh->pageEditor(0)->getContent().contains(QLatin1String("<link")));
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(m_seams->messages.isEmpty());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // All pages share one renderer process. When it ends, every editor
+    // shows its pages again from the copy it keeps as the writer types, the
+    // writer learns which entries lost the changes made just before, and a
+    // save stores what the editors show.
+    void pagesComeBackWhenTheRendererEnds()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        QPointer<WindowJEdit> stored = open(id);
+        QVERIFY(typeInto(stored, 0, QStringLiteral(" UNSAVED-A")));
+        QPointer<WindowJEdit> fresh = open(0);
+        QVERIFY(typeInto(fresh, 0, QStringLiteral("UNSAVED-B")));
+        WebEditView *storedPage = pageView(stored->pageEditor(0));
+        WebEditView *freshPage = pageView(fresh->pageEditor(0));
+        QTRY_VERIFY(storedPage->isCopyCurrent() && freshPage->isCopyCurrent());
+        // Typed a moment before the end: not copied yet.
+        keyIntoPage(fresh, 0, Qt::Key_X, Qt::NoModifier);
+        QSignalSpy storedBack(storedPage, &WebEditView::pageRestored);
+        QSignalSpy freshBack(freshPage, &WebEditView::pageRestored);
+
+        const qint64 renderer = storedPage->page()->renderProcessPid();
+        QVERIFY(renderer > 0);
+        QCOMPARE(freshPage->page()->renderProcessPid(), renderer);
+        QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(storedBack.count() == 1 && freshBack.count() == 1, 60000);
+        QCOMPARE(storedBack.first().first().toBool(), false);
+        QCOMPARE(freshBack.first().first().toBool(), true);
+        QCOMPARE(pageText(stored->pageEditor(0)), QStringLiteral("first UNSAVED-A"));
+        QCOMPARE(pageText(fresh->pageEditor(0)), QStringLiteral("UNSAVED-B"));
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("The page display stopped and has been started again."));
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("The changes made just before it stopped could not be kept in: 'New Journal'. "
+                                "Everything else you had not saved is still in the editors."));
+
+        // The editors work again, and a save stores what they show.
+        QVERIFY(stored->isEntryModified());
+        QVERIFY(typeInto(stored, 0, QStringLiteral(" more")));
+        QVERIFY(stored->saveJournal());
+        QVERIFY(fresh->saveJournal());
+        QCOMPARE(m_seams->messages.size(), 1);
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                    .toString()
+                    .contains(QStringLiteral("first UNSAVED-A more")));
+        QVERIFY(FreshCache::scalar(
+                    QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(fresh->journalIdLoaded()))
+                    .toString()
+                    .contains(QStringLiteral("UNSAVED-B")));
+
+        // A save at once after the renderer's end stores the page as it was.
+        QVERIFY(typeInto(fresh, 0, QStringLiteral(" again")));
+        QTRY_VERIFY(freshPage->isCopyCurrent());
+        QCOMPARE(::kill(pid_t(freshPage->page()->renderProcessPid()), SIGKILL), 0);
+        QVERIFY(fresh->saveJournal());
+        QVERIFY(FreshCache::scalar(
+                    QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(fresh->journalIdLoaded()))
+                    .toString()
+                    .contains(QStringLiteral("UNSAVED-B again")));
+        QTRY_COMPARE(m_seams->messages.size(), 2);
+        QCOMPARE(m_seams->messages.last().informativeText,
+                 QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
     }
 
     // Parts of the entry that could not be read when the window opened
