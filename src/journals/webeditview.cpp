@@ -1,8 +1,6 @@
 #include "journals/webeditview.h"
 
-#include "exchange/exchangelimits.h"
 #include "journals/pagescript.h"
-#include "journals/pastedhtml.h"
 #include "journals/rendererwatch.h"
 #include "journals/safewebpage.h"
 #include "journals/scratchfolder.h"
@@ -10,6 +8,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -107,75 +106,6 @@ const char kMoveCaretFunction[] = R"JS(
   selection.modify('move', toEnd ? 'forward' : 'backward', 'documentboundary');
   const scroller = document.scrollingElement || root;
   scroller.scrollTop = toEnd ? scroller.scrollHeight : 0;
-  return true;
-})
-)JS";
-
-// Puts the markup at the selection (at the end of the page when it has
-// none). The lines of plain text become paragraphs like the one they go
-// into, as the engine's own paste makes them: the first joins the text
-// before the caret, the last the text after it. A paste that can be undone
-// goes through the engine's editing. A large paste goes straight into the
-// document, away from the live selection (which the engine would update at
-// every node). The page is laid out before the answer, so that the time it
-// takes counts against the paste's own time limit.
-const char kPasteFunction[] = R"JS(
-(function (markup, plainText, undoable) {
-  const root = document.body || document.documentElement;
-  if (!root)
-    return false;
-  const selection = getSelection();
-  if (!selection.rangeCount || !root.contains(selection.getRangeAt(0).startContainer))
-    selection.collapse(root, root.childNodes.length);
-  let block = null;
-  for (let node = selection.getRangeAt(0).startContainer; node && node !== root; node = node.parentNode) {
-    if (node.nodeType === Node.ELEMENT_NODE && getComputedStyle(node).display !== 'inline') {
-      block = node;
-      break;
-    }
-  }
-  const tag = !block ? 'div' : /^(p|div|li|h[1-6]|address)$/.test(block.localName) ? block.localName : '';
-  const asLines = plainText && tag && markup.indexOf('<br>') >= 0;
-  if (asLines)
-    markup = markup.split('<br>').map(function (line) {
-      return '<' + tag + '>' + (line || '<br>') + '</' + tag + '>';
-    }).join('');
-  if (undoable) {
-    document.execCommand('insertHTML', false, markup);
-    return root.offsetHeight >= 0;
-  }
-  const range = selection.getRangeAt(0).cloneRange();
-  selection.removeAllRanges();
-  range.deleteContents();
-  const fragment = range.createContextualFragment(markup);
-  if (asLines && block) {
-    const tail = document.createRange();
-    tail.setStart(range.startContainer, range.startOffset);
-    tail.setEnd(block, block.childNodes.length);
-    const after = block.cloneNode(false);
-    after.removeAttribute('id');
-    after.appendChild(tail.extractContents());
-    block.after(after);
-    const first = fragment.firstChild;
-    const last = fragment.lastChild;
-    while (first.firstChild)
-      block.appendChild(first.firstChild);
-    first.remove();
-    const joined = last.childNodes.length;
-    while (last.lastChild)
-      after.insertBefore(last.lastChild, after.firstChild);
-    last.remove();
-    block.after(fragment);
-    range.setStart(after, joined);
-  } else {
-    const last = fragment.lastChild;
-    range.insertNode(fragment);
-    if (last)
-      range.setStartAfter(last);
-  }
-  range.collapse(true);
-  root.offsetHeight;
-  selection.addRange(range);
   return true;
 })
 )JS";
@@ -545,7 +475,8 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_view) {
         if (event->type() == QEvent::ChildAdded)
             QTimer::singleShot(0, this, &WebEditView::watchFocusProxy);
-        return false;
+        // The view takes the drops for the page.
+        return event->type() == QEvent::Drop && takeDrop(m_view, static_cast<QDropEvent *>(event));
     }
     if (watched == m_focusProxy && !m_sendingMarker) {
         if (event->type() == QEvent::KeyPress && m_editable) {
@@ -569,6 +500,9 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
+        if (event->type() == QEvent::Drop
+            && takeDrop(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event)))
+            return true;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::InputMethod:
@@ -587,6 +521,24 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+bool WebEditView::takeDrop(QWidget *target, QDropEvent *drop)
+{
+    // A drag within the page stays the engine's: it moves the page's own markup.
+    if (!m_editable || drop->source())
+        return false;
+    std::shared_ptr<QMimeData> dropped(copyOfDrop(drop->mimeData()));
+    const auto *input = qobject_cast<QWidget *>(m_focusProxy.data());
+    const QPointF position = input ? input->mapFrom(target, drop->position()) : drop->position();
+    drop->acceptProposedAction();
+    // The engine followed the drag so far: it is told that the drag left.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(target, &leave);
+    QMetaObject::invokeMethod(
+        this, [this, position, dropped] { dropAt(position, dropped.get()); }, Qt::QueuedConnection);
+    noteChange();
+    return true;
 }
 
 void WebEditView::watchFocusProxy()
@@ -1067,47 +1019,6 @@ void WebEditView::emitPageChanges()
 bool WebEditView::pageReady()
 {
     return (!m_rendererLost || restorePage()) && m_hasDocument;
-}
-
-qint64 WebEditView::maxPageBytes()
-{
-    return ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
-}
-
-WebEditView::PasteResult WebEditView::paste(bool plainTextOnly, QClipboard::Mode mode)
-{
-    if (!m_editable || !pageReady())
-        return PasteResult::Nothing;
-    bool plainText = false;
-    const QString markup =
-        PastedHtml::fromMimeData(QGuiApplication::clipboard()->mimeData(mode), plainTextOnly, &plainText);
-    if (markup.isEmpty())
-        return PasteResult::Nothing;
-    const qint64 bytes = markup.toUtf8().size();
-    const qint64 pageBytes = m_copyValid ? m_copyHtml.toUtf8().size() : 0;
-    if (bytes + pageBytes > maxPageBytes()) {
-        qCWarning(lcJournals) << "A paste of" << bytes << "bytes was refused: the page would exceed" << maxPageBytes()
-                              << "bytes";
-        emit pasteRefused(maxPageBytes());
-        return PasteResult::TooLarge;
-    }
-    const int timeout = kScriptTimeout + int(bytes * kPasteTimePerMiB / (1024 * 1024));
-    bool ok = false;
-    runScript(PageScript::call(QLatin1String(kPasteFunction), {markup, plainText, bytes <= kUndoablePasteBytes}), &ok,
-              timeout);
-    return ok ? PasteResult::Pasted : PasteResult::Failed;
-}
-
-void WebEditView::pasteSelectionAt(const QPointF &position)
-{
-    if (!pageReady())
-        return;
-    const double zoom = m_zoomPercent / 100.0;
-    runScript(PageScript::call(QStringLiteral("(function (x, y) { const range = document.caretRangeFromPoint(x, y);"
-                                              " if (range) { getSelection().removeAllRanges();"
-                                              " getSelection().addRange(range); } })"),
-                               {position.x() / zoom, position.y() / zoom}));
-    paste(false, QClipboard::Selection);
 }
 
 void WebEditView::noteChange()

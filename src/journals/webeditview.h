@@ -14,8 +14,8 @@
 // The page's content is data, never code (SafeWebPage): no script of the
 // page runs and it reaches no file or address but its local pictures. The
 // view's own scripts run in the application's script world. A paste is made
-// here, not by the engine: the clipboard's content reaches the page only as
-// PastedHtml makes it.
+// here, not by the engine: the clipboard's content, and what another program
+// drops into the page, reach the page only as PastedHtml makes them.
 //
 // All page views share one renderer process. When it ends, or stops
 // answering (a load gets no answer within its time limit, or a script
@@ -37,7 +37,9 @@
 
 #include <functional>
 
+class QDropEvent;
 class QEventLoop;
+class QMimeData;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineView;
@@ -256,7 +258,17 @@ private:
     // True when a page is there to act on, shown again first if its
     // renderer ended.
     bool pageReady();
+    PasteResult pasteData(const QMimeData *mime, bool plainTextOnly);
+    bool placeCaretAt(const QPointF &position); // false without a page
     void pasteSelectionAt(const QPointF &position);
+    // A drop from another program is put in as a paste is, at the point of
+    // the drop; its data is copied first, as it lives only while the drop is
+    // delivered.
+    void dropAt(const QPointF &position, const QMimeData *mime);
+    static QMimeData *copyOfDrop(const QMimeData *mime);
+    // Takes a drop from another program that reached `target` (the view or
+    // its input widget): true when it is put in as dropAt() puts it.
+    bool takeDrop(QWidget *target, QDropEvent *drop);
     void noteChange(); // the page may have changed: copied a moment later
     void copyPage();
     void keepCopy(const QString &html);

@@ -10,6 +10,7 @@
 #include "journals/webeditview.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
@@ -699,6 +700,33 @@ private Q_SLOTS:
         QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
         QGuiApplication::clipboard()->setMimeData(hostileClipboard(), QClipboard::Selection);
         QTest::mouseClick(input(), Qt::MiddleButton, {}, centreOf(QStringLiteral("p")));
+        verifyHostilePaste(ended);
+    }
+
+    // What another program drops into the page is put in as a paste is, at
+    // the point of the drop.
+    void dropsFromElsewhereAsPageMarkup_data()
+    {
+        QTest::addColumn<bool>("onTheView"); // else on its input widget
+        QTest::newRow("on the view") << true;
+        QTest::newRow("on the input widget") << false;
+    }
+
+    void dropsFromElsewhereAsPageMarkup()
+    {
+        QFETCH(bool, onTheView);
+        QVERIFY(load(QStringLiteral("<p id=\"p\">start</p>")));
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        std::unique_ptr<QMimeData> data(hostileClipboard());
+        QWidget *target = onTheView ? static_cast<QWidget *>(m_view->view()) : input();
+        QDropEvent drop(QPointF(target->mapFromGlobal(input()->mapToGlobal(centreOf(QStringLiteral("p"))))),
+                        Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        // A drop goes where the drag entered.
+        QDragEnterEvent enter(drop.position().toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        data.reset(); // the drop's data is gone once it is delivered
         verifyHostilePaste(ended);
     }
 
