@@ -54,6 +54,14 @@ TimelineView::TimelineView(const QString &folder, QWidget *parent)
     m_page = new TimelineWebPage(m_profile, folder, this);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // A renderer that ended leaves a blank view: the page is shown again.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                qCWarning(lcAnalysis) << "The timeline's page process ended; the page is shown again";
+                QTimer::singleShot(0, this, [this] { load(url()); });
+            });
 }
 
 TimelineView::~TimelineView()

@@ -6,7 +6,7 @@
 // the view has a profile of its own (kept in memory only) whose requests
 // also pass a FolderRequestInterceptor; the page follows no link, opens no
 // window, reaches no clipboard and shows no dialog. Script messages go to the
-// trace.
+// trace. When the page's renderer process ends, the page is loaded again.
 #include <QString>
 #include <QVariant>
 #include <QWebEngineView>

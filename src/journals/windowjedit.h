@@ -97,6 +97,9 @@ public:
     // The printed form of the entry: the body (title, date, prompt and every
     // page) and the footer, as printEntry() hands them to the printer.
     QString printBody();
+    // The entry's date as it stands: the stored one until the writer changes
+    // the date field, which shows none before its floor (nor seconds).
+    QDateTime entryDateTime() const;
     QString printFooter() const;
 
     // Setters used by loading.

@@ -127,9 +127,9 @@ bool WindowJEdit::saveJournalAs()
 QString WindowJEdit::printBody()
 {
     QString body = QStringLiteral("<h3>%1</h3>").arg(m_titleEdit->text().toHtmlEscaped());
-    body += QStringLiteral("<br><em>%1</em> %2")
-                .arg(tr("Date:"), QLocale::c().toString(m_dateTimeEdit->dateTime(),
-                                                        QStringLiteral("dddd, MMM dd, yyyy @ h:mm AP")));
+    body +=
+        QStringLiteral("<br><em>%1</em> %2")
+            .arg(tr("Date:"), QLocale::c().toString(entryDateTime(), QStringLiteral("dddd, MMM dd, yyyy @ h:mm AP")));
     const QString prompt = m_promptEdit->toPlainText();
     if (!prompt.isEmpty())
         body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Prompt:"), prompt.toHtmlEscaped());

@@ -261,6 +261,13 @@ bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)
 
 // ---- Saving ----
 
+QDateTime WindowJEdit::entryDateTime() const
+{
+    const QDateTime stored =
+        QDateTime::fromString(m_journal ? m_journal->getDate() : QString(), QLatin1String(WJE_STORED_DATE_FORMAT));
+    return m_dateMark || !stored.isValid() ? m_dateTimeEdit->dateTime() : stored;
+}
+
 bool WindowJEdit::saveJournal()
 {
     qCDebug(lcJournals) << "In WindowJEdit::saveJournal...";
@@ -289,8 +296,7 @@ bool WindowJEdit::saveJournal()
     m_journal->setBookmarks(&m_listBookmarks->bookmarkList);
     m_journal->setCategories(&m_listCategories->categoryList);
     m_journal->setTitle(m_titleEdit->text());
-    // An untouched date stays as stored: the editor shows no seconds and no
-    // date before its floor.
+    // An untouched date stays as stored (see entryDateTime()).
     if (m_dateMark)
         m_journal->setDate(m_dateTimeEdit->dateTime().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
     m_journal->setJournalTypeId(m_comboType->currentData().toInt());

@@ -17,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+
+#include <csignal>
 
 using namespace AnalysisFixture;
 
@@ -119,6 +123,23 @@ private Q_SLOTS:
                               .arg(QLatin1String(band)))
                          .toInt(),
                      3);
+    }
+
+    // The page's renderer ending leaves no blank view: the page comes back.
+    void thePageComesBackWhenItsRendererEnds()
+    {
+        FreshCache cache;
+        QVERIFY(insertEntries({{1, "2009-03-05 10:00:00", "Walk by the sea", "Windy", {}, {}}}));
+        cache->getAllJournals();
+        QVERIFY(showPage(QStringLiteral("timeline.html"), TimelinePage::build(5, UtilFilters(), nullptr)));
+        QVERIFY(m_view->waitForBands());
+        const qint64 renderer = m_view->page()->renderProcessPid();
+        QVERIFY(renderer > 0);
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+        QVERIFY(ended.wait(10000));
+        QVERIFY(m_view->waitForBands());
+        QVERIFY(m_view->page()->renderProcessPid() != renderer);
     }
 
     void writerTextShowsAsTextAndNeverRuns()

@@ -127,6 +127,28 @@ private Q_SLOTS:
         QVERIFY(window->saveJournal());
         QCOMPARE(storedDate(id), saved);
     }
+
+    // The printout gives the entry's own date, also one its editor cannot show.
+    void printoutGivesTheEntrysDate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("year 50") << "0050-03-04 10:20:30"
+                                 << "Friday, Mar 04, 0050 @ 10:20 AM";
+        QTest::newRow("1700") << "1700-01-01 00:00:00"
+                              << "Friday, Jan 01, 1700 @ 12:00 AM";
+    }
+
+    void printoutGivesTheEntrysDate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, printed);
+        const int id = storeEntry(stored);
+        QVERIFY(id >= 1);
+        QPointer<WindowJEdit> window = open(id);
+        const QString body = window->printBody();
+        QVERIFY2(body.contains(QStringLiteral("<em>Date:</em> ") + printed), qPrintable(body.left(200)));
+    }
 };
 
 MERIDANE_TEST_MAIN(TestEntryDates)
