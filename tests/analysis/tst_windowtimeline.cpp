@@ -371,17 +371,13 @@ private Q_SLOTS:
         list->addTemplate(steps);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        if (unselectedByClick)
-            clickThenControlClick(list, list->model()->index(1, 0));
-        else
-            focusWithoutChoosing(list);
-        QVERIFY(hasUnchosenCurrentRow(list));
+        QVERIFY(leaveUnchosen(list, list->model()->index(1, 0), unselectedByClick));
         actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
         QCOMPARE(list->templateIds(), QList<int>({weight->getId(), steps->getId()}));
 
         // Clicked, it is chosen and goes.
         const QModelIndex second = list->model()->index(1, 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
+        clickRow(list, second);
         actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
         QCOMPARE(list->templateIds(), QList<int>({weight->getId()}));
     }

@@ -329,13 +329,8 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTreeWidget *tree = treeOf(dialog);
-        if (unselectedByClick) {
-            const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
-            clickThenControlClick(tree, tree->model()->index(work, 0));
-        } else {
-            focusWithoutChoosing(tree);
-        }
-        QVERIFY(hasUnchosenCurrentRow(tree));
+        const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
+        QVERIFY(leaveUnchosen(tree, tree->model()->index(work, 0), unselectedByClick));
         if (command == QLatin1String("rename"))
             dialog.renameCategory();
         else
@@ -360,7 +355,7 @@ private Q_SLOTS:
         QTreeWidget *tree = treeOf(dialog);
         const QModelIndex work =
             tree->model()->index(tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work"))), 0);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(work).center());
+        clickRow(tree, work);
         dialog.deleteCategory();
         QCOMPARE(seams.messageTexts(),
                  QStringList{"Are you sure that you want to delete the category of : \n\n'Work' \n"});

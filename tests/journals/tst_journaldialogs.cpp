@@ -358,13 +358,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *tree = dialog.findChild<QTreeWidget *>();
         const QStringList before = typeNames();
-        if (unselectedByClick) {
-            const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
-            clickThenControlClick(tree, tree->model()->index(work, 0));
-        } else {
-            focusWithoutChoosing(tree);
-        }
-        QVERIFY(hasUnchosenCurrentRow(tree));
+        const int work = tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work")));
+        QVERIFY(leaveUnchosen(tree, tree->model()->index(work, 0), unselectedByClick));
         if (command == QLatin1String("rename"))
             dialog.renameType();
         else
@@ -386,7 +381,7 @@ private Q_SLOTS:
         auto *tree = dialog.findChild<QTreeWidget *>();
         const QModelIndex work =
             tree->model()->index(tree->indexOfTopLevelItem(itemNamed(tree, QStringLiteral("Work"))), 0);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(work).center());
+        clickRow(tree, work);
         dialog.deleteType();
         QCOMPARE(seams.messageTexts(),
                  QStringList{"Are you sure that you want to delete the Journal Type of : \n\n'Work' \n"});

@@ -926,11 +926,7 @@ private Q_SLOTS:
         QPointer<WindowJEdit> window = open(id);
         auto *list = window->findChild<QListWidget *>(listName);
         QCOMPARE(list->count(), 2);
-        if (unselectedByClick)
-            clickThenControlClick(list, list->model()->index(1, 0));
-        else
-            focusWithoutChoosing(list);
-        QVERIFY(hasUnchosenCurrentRow(list));
+        QVERIFY(leaveUnchosen(list, list->model()->index(1, 0), unselectedByClick));
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         action(window, minus)->trigger();
         m_seams->messageAnswers.clear();
@@ -958,7 +954,7 @@ private Q_SLOTS:
         auto *list = window->findChild<QListWidget *>(listName);
         const QString kept = list->item(0)->text();
         const QModelIndex second = list->model()->index(1, 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(second).center());
+        clickRow(list, second);
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         action(window, minus)->trigger();
         m_seams->messageAnswers.clear(); // a tag goes unasked; the close question gets its own answer

@@ -836,11 +836,7 @@ private Q_SLOTS:
         QFETCH(bool, unselectedByClick);
         WindowMgrJournals *manager = openManager();
         ViewJournals *list = manager->entryList();
-        if (unselectedByClick)
-            clickThenControlClick(list, rowOf(manager, QStringLiteral("New Year")));
-        else
-            focusWithoutChoosing(list);
-        QVERIFY(hasUnchosenCurrentRow(list));
+        QVERIFY(leaveUnchosen(list, rowOf(manager, QStringLiteral("New Year")), unselectedByClick));
         SeamRecorder seams;
         seams.messageAnswers.enqueue(QMessageBox::Yes); // what a hasty writer answers to any question
         runDelete(manager, way);
@@ -856,7 +852,7 @@ private Q_SLOTS:
         ViewJournals *list = manager->entryList();
         const QModelIndex row = rowOf(manager, QStringLiteral("New Year"));
         list->scrollTo(row);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+        clickRow(list, row);
         SeamRecorder seams;
         seams.messageAnswers.enqueue(QMessageBox::Yes);
         runDelete(manager, QStringLiteral("Delete key"));

@@ -375,11 +375,7 @@ private Q_SLOTS:
         QFETCH(bool, fromListMenu);
         QFETCH(bool, unselectedByClick);
         QListWidget *list = prompts();
-        if (unselectedByClick)
-            clickThenControlClick(list, list->model()->index(1, 0));
-        else
-            focusWithoutChoosing(list);
-        QVERIFY(hasUnchosenCurrentRow(list));
+        QVERIFY(leaveUnchosen(list, list->model()->index(1, 0), unselectedByClick));
         const int before = promptCount();
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         if (fromListMenu)
@@ -398,7 +394,7 @@ private Q_SLOTS:
         QListWidget *list = prompts();
         const QModelIndex moon = list->model()->index(1, 0);
         const int id = moon.data(Qt::UserRole).toInt();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(moon).center());
+        clickRow(list, moon);
         QCOMPARE(m_window->currentPromptId(), id);
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         action(list, QStringLiteral("Delete Prompt"))->trigger();

@@ -32,3 +32,22 @@ inline void clickThenControlClick(QAbstractItemView *view, const QModelIndex &in
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
 }
+
+// Leaves the view with a current row that nobody chose: by a click and a
+// Ctrl+click on `index` (byClick), or by the focus alone. Returns whether the
+// view's current row is unchosen then.
+inline bool leaveUnchosen(QAbstractItemView *view, const QModelIndex &index, bool byClick)
+{
+    if (byClick)
+        clickThenControlClick(view, index);
+    else
+        focusWithoutChoosing(view);
+    return hasUnchosenCurrentRow(view);
+}
+
+// Clicks the row as a writer does to choose it.
+inline void clickRow(QAbstractItemView *view, const QModelIndex &index)
+{
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}

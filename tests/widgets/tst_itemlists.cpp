@@ -349,11 +349,7 @@ private Q_SLOTS:
         rows->resize(300, 200);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
-        if (unselectedByClick)
-            clickThenControlClick(rows.get(), rows->model()->index(1, 0));
-        else
-            focusWithoutChoosing(rows.get());
-        QVERIFY(hasUnchosenCurrentRow(rows.get()));
+        QVERIFY(leaveUnchosen(rows.get(), rows->model()->index(1, 0), unselectedByClick));
         seams.messageAnswers.enqueue(QMessageBox::Yes);
         rows->actions().last()->trigger();
         QVERIFY(seams.messages.isEmpty());

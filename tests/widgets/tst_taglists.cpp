@@ -168,11 +168,7 @@ private Q_SLOTS:
         list.addTag(QStringLiteral("Walk"));
         list.addTag(QStringLiteral("beach"));
         list.modified = false;
-        if (unselectedByClick)
-            clickThenControlClick(&list, list.model()->index(1, 0));
-        else
-            focusWithoutChoosing(&list);
-        QVERIFY(hasUnchosenCurrentRow(&list));
+        QVERIFY(leaveUnchosen(&list, list.model()->index(1, 0), unselectedByClick));
         list.actions().at(0)->trigger();
         QCOMPARE(rowTexts(list), (QStringList{"Walk", "beach"}));
         QCOMPARE(list.tagList.size(), 2);
