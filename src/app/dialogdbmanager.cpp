@@ -300,18 +300,11 @@ bool DialogDbManager::deleteDatabase()
                             tr("You cannot delete a database while it is in use "));
         return false;
     }
-    Seams::MessageRequest question{
-        nullptr,
-        QMessageBox::Question,
-        _APP_NAME_,
+    const QMessageBox::StandardButton answer = Seams::questionWithNote(
+        nullptr, _APP_NAME_,
         tr("Are you sure that you want to delete the database of : \n\n'") + Seams::elided(chosen->getName())
             + tr("' ? \n"),
-        tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "),
-        QMessageBox::Yes | QMessageBox::No,
-        QMessageBox::NoButton};
-    question.textFormat = Qt::PlainText; // it quotes the name as written
-    question.informativeFormat = Qt::RichText;
-    const QMessageBox::StandardButton answer = Seams::messageBox(question);
+        tr("Note that this will PERMANENTLY DELETE THIS DATABASE and ALL OF ITS CONTENTS. <br><br> "));
     if (answer != QMessageBox::Yes)
         return false;
     m_shown = nullptr; // its pending edits go with it

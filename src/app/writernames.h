@@ -12,7 +12,4 @@ namespace WriterNames {
 // The form of `name` under which names are compared.
 QString key(const QString &name);
 
-// Whether `a` and `b` name the same writer.
-bool same(const QString &a, const QString &b);
-
 } // namespace WriterNames

@@ -101,6 +101,20 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
     return messageBox({parent, QMessageBox::Question, title, text, informativeText, buttons, defaultButton});
 }
 
+QMessageBox::StandardButton questionWithNote(QWidget *parent, const QString &title, const QString &text,
+                                             const QString &noteHtml)
+{
+    MessageRequest request{parent,
+                           QMessageBox::Question,
+                           title,
+                           text,
+                           noteHtml,
+                           QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::NoButton};
+    request.informativeFormat = Qt::RichText;
+    return messageBox(request);
+}
+
 void setFileDialog(FileDialogFn fn)
 {
     slot<FileDialogFn>() = std::move(fn);

@@ -50,6 +50,10 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                      const QString &informativeText = QString());
+// A Yes/No question whose text is plain (it may quote writer text) and whose
+// note is the program's own rich text: any writer text in it is escaped.
+QMessageBox::StandardButton questionWithNote(QWidget *parent, const QString &title, const QString &text,
+                                             const QString &noteHtml);
 
 struct FileRequest
 {

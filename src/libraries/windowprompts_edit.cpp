@@ -115,15 +115,7 @@ int countPrompts(KvCollectionPrompt *subcollection)
 // program's own rich text (counts only).
 bool askToDelete(const QString &question, const QString &noteHtml)
 {
-    Seams::MessageRequest request{nullptr,
-                                  QMessageBox::Question,
-                                  QString(),
-                                  question,
-                                  noteHtml,
-                                  QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::NoButton};
-    request.informativeFormat = Qt::RichText;
-    return Seams::messageBox(request) == QMessageBox::Yes;
+    return Seams::questionWithNote(nullptr, QString(), question, noteHtml) == QMessageBox::Yes;
 }
 
 } // namespace

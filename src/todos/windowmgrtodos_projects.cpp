@@ -114,16 +114,7 @@ void WindowMgrTodos::deleteProject()
         + tr("and ALL OF ITS CHILD PROJECTS. <br><br> Any To-Dos associated with this project or child ")
         + tr("projects will then not be associated with a project (but can be edited afterwards ")
         + tr("to be associated with a different project). ");
-    Seams::MessageRequest question{nullptr,
-                                   QMessageBox::Question,
-                                   QString(),
-                                   text,
-                                   informative,
-                                   QMessageBox::Yes | QMessageBox::No,
-                                   QMessageBox::NoButton};
-    question.textFormat = Qt::PlainText; // it quotes the name as written
-    question.informativeFormat = Qt::RichText;
-    if (Seams::messageBox(question) != QMessageBox::Yes)
+    if (Seams::questionWithNote(nullptr, QString(), text, informative) != QMessageBox::Yes)
         return;
     if (gpBuf)
         gpBuf->deleteTodoProject(id); // "*All Projects*" (0) is no project: nothing goes

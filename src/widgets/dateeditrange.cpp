@@ -4,19 +4,9 @@
 
 namespace DateEditRange {
 
-QDate earliest()
-{
-    return QDate(100, 1, 1);
-}
-
-QDate latest()
-{
-    return QDate(9999, 12, 31);
-}
-
 void widen(QDateTimeEdit *edit)
 {
-    edit->setDateRange(earliest(), latest());
+    edit->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
 }
 
 } // namespace DateEditRange

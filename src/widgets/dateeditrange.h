@@ -1,6 +1,4 @@
 #pragma once
-#include <QDate>
-
 class QDateTimeEdit;
 
 // Date editors that reach the dates the program stores. Stored dates run from
@@ -10,11 +8,8 @@ class QDateTimeEdit;
 // show by writing the editor back only when the writer changed it (KeptDate).
 namespace DateEditRange {
 
-// 0100-01-01, the earliest date an editor can show.
-QDate earliest();
-// 9999-12-31, the latest date stored.
-QDate latest();
-// Sets the editor's range to earliest() .. latest(); its date stays.
+// Sets the editor's range to 0100-01-01 (the earliest date an editor can
+// show) .. 9999-12-31 (the latest date stored); its date stays.
 void widen(QDateTimeEdit *edit);
 
 } // namespace DateEditRange
