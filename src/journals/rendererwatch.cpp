@@ -122,9 +122,8 @@ bool RendererWatch::knownRendererAnswers(int timeoutMs)
 
 bool RendererWatch::endRenderer(QWebEnginePage *page)
 {
-    qint64 pid = page ? page->renderProcessPid() : 0;
-    if (pid <= 0)
-        pid = m_knownRenderer;
+    const qint64 ownPid = page ? page->renderProcessPid() : 0;
+    const qint64 pid = ownPid > 0 ? ownPid : m_knownRenderer;
     if (pid <= 0 || !isEngineProcess(pid))
         return false;
     qCWarning(lcJournals) << "The page process" << pid << "stopped answering; it is ended and started again";
@@ -134,9 +133,11 @@ bool RendererWatch::endRenderer(QWebEnginePage *page)
         m_knownRenderer = 0;
         m_knownPage = nullptr;
     }
-    // The engine tells the pages a moment later.
+    // The engine tells the pages a moment later, one after another. A page
+    // whose own renderer it was waits for its own notice, which would
+    // otherwise reach the next load it starts and end that load.
     QEventLoop loop;
-    m_endWait = &loop;
+    m_endWait = ownPid > 0 ? nullptr : &loop;
     if (page) {
         connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
         connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);

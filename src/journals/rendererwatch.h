@@ -22,7 +22,9 @@ class RendererWatch : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kEndTimeout = 3000; // ms for the page to learn that its renderer ended
+    // ms for the page to learn that its renderer ended: at once as a rule,
+    // seconds on a loaded machine
+    static constexpr int kEndTimeout = 10000;
     static constexpr int kReportDelay = 200; // ms between tries to report while a page waits
 
     static RendererWatch *instance();
@@ -35,8 +37,9 @@ public:
     // timeoutMs; false when no such page is there to ask.
     bool knownRendererAnswers(int timeoutMs);
     // Ends the renderer process behind the page (or, while the page has none,
-    // the last one noted), which stopped answering. Returns once a page has
-    // learnt of the end, or after kEndTimeout; false when no process was ended.
+    // the last one noted), which stopped answering. Returns once the page has
+    // learnt of the end (a page without a renderer of its own: once any page
+    // has), or after kEndTimeout; false when no process was ended.
     bool endRenderer(QWebEnginePage *page);
 
     // A page (identified by any object that lives as long as it) lost its
@@ -60,7 +63,7 @@ private:
     QSet<QObject *> m_lostPages;
     qint64 m_knownRenderer = 0;
     QPointer<QWebEnginePage> m_knownPage;
-    QPointer<QEventLoop> m_endWait; // quit as the first page reports its loss
+    QPointer<QEventLoop> m_endWait; // quit as the first page reports its loss, if set
     QStringList m_withLosses;
     QStringList m_notShown;
     QPointer<QWidget> m_parent; // a window to show the message over

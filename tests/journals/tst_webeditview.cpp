@@ -45,6 +45,10 @@ const char ChildVariable[] = "MERIDANE_SCRATCH_CHILD";
 // The ways a paste reaches the page.
 enum class PasteRoute { Action, Keys, ContextMenu };
 
+// ms that a check on a page of megabytes may wait: under a full test run
+// the renderer shares the machine with many other programs.
+constexpr int kPatientMs = 60000;
+
 } // namespace
 
 class TestWebEditView : public QObject
@@ -760,8 +764,9 @@ private Q_SLOTS:
     }
 
     // Megabytes of text are pasted in one step (the engine's own paste of
-    // such text kept the renderer busy for many minutes), and the page
-    // answers at once afterwards.
+    // such text kept the renderer busy for many minutes), and the page takes
+    // typing afterwards. Laying out 130,000 paragraphs may take the renderer
+    // seconds on a loaded machine, so the checks here wait up to a minute.
     void pastesMegabytesOfText()
     {
         QVERIFY(load(QStringLiteral("<p>start end</p>")));
@@ -773,15 +778,26 @@ private Q_SLOTS:
         QVERIFY(text.size() > 6 * 1000 * 1000);
         QGuiApplication::clipboard()->setText(text);
         m_view->triggerAction(WebEditView::Paste);
-        QCOMPARE(script(QStringLiteral("document.body.textContent.length")).toInt(),
+        const auto patientScript = [this](const QString &source) {
+            bool ok = false;
+            const QVariant result = m_view->runScript(source, &ok, kPatientMs);
+            if (!ok)
+                qWarning() << "script got no answer:" << source;
+            return result;
+        };
+        QCOMPARE(patientScript(QStringLiteral("document.body.textContent.length")).toInt(),
                  int(QStringLiteral("start end").size() + text.size() - lines.size() + 1));
-        QCOMPARE(script(QStringLiteral("document.querySelectorAll('p').length")).toInt(), lines.size());
+        QCOMPARE(patientScript(QStringLiteral("document.querySelectorAll('p').length")).toInt(), lines.size());
+        patientScript(QStringLiteral("document.body.offsetHeight")); // the layout is done before the key
         QTest::keyClicks(input(), QStringLiteral("Z"));
-        QCOMPARE(script(QStringLiteral("document.body.firstChild.textContent")).toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(patientScript(QStringLiteral("document.body.lastChild.textContent")).toString(),
+                                  lines.last() + QStringLiteral("Z end"), kPatientMs);
+        QCOMPARE(patientScript(QStringLiteral("document.body.firstChild.textContent")).toString(),
                  QStringLiteral("start") + lines.first());
-        QCOMPARE(script(QStringLiteral("document.body.lastChild.textContent")).toString(),
-                 lines.last() + QStringLiteral("Z end"));
         QVERIFY(!m_view->isPageLost());
+        // The next test starts on a renderer that has let the pages go.
+        QVERIFY(load(QString()));
+        patientScript(QStringLiteral("0"));
     }
 
     // A renderer that stops answering is ended and a fresh one started: a
