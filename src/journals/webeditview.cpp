@@ -412,6 +412,10 @@ WebEditView::WebEditView(QWidget *parent)
 
 WebEditView::~WebEditView()
 {
+    // The page answers the scripts still under way as it goes; their
+    // answers look at this view, which must still be whole then.
+    delete std::exchange(m_view, nullptr);
+    m_page = nullptr;
     if (m_countedAsPageView && --pageViews() == 0) {
         if (QWidget *keeper = spareKeeper())
             QTimer::singleShot(kSpareDelay, keeper, &makeSpare);

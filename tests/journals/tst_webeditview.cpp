@@ -385,6 +385,24 @@ private Q_SLOTS:
         QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
     }
 
+    // A view closed while the page's copy is on its way: the answer, which
+    // the page gives as it goes, finds the view still whole (the sanitizer
+    // reports the call into a view half taken apart otherwise).
+    void closesWhileACopyIsUnderWay()
+    {
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("copied.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>copied</p>");
+        file.close();
+        auto *view = new WebEditView;
+        view->setEditable(false); // an editable page's copy comes with its load
+        view->show();
+        QVERIFY(view->loadFile(path)); // asks for its copy once the file shows
+        QVERIFY(!view->isCopyCurrent());
+        delete view;
+    }
+
     void loadsFromMemoryWhenTheScratchFileCannotBeWritten()
     {
         // A folder in the file's place.
