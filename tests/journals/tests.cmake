@@ -1,6 +1,15 @@
 meridane_add_test(tst_highlighter SOURCES journals/tst_highlighter.cpp LABELS journals)
 meridane_add_test(tst_dialogfind SOURCES journals/tst_dialogfind.cpp LABELS journals)
 meridane_add_test(tst_webeditview SOURCES journals/tst_webeditview.cpp LABELS journals)
+# A paste of megabytes keeps the renderer busy for seconds, within time
+# limits that a machine shared with many other tests may exceed: it runs
+# alone.
+add_test(NAME tst_webeditview_alone COMMAND tst_webeditview pastesMegabytesOfText)
+set_tests_properties(tst_webeditview_alone PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIDANE_TEST_ALONE=1"
+  LABELS journals
+  RUN_SERIAL ON
+  TIMEOUT 900)
 meridane_add_test(tst_htmleditor SOURCES journals/tst_htmleditor.cpp LABELS journals)
 meridane_add_test(tst_dialogtreecategories SOURCES journals/tst_dialogtreecategories.cpp widgets/fakeowners.h LABELS journals)
 meridane_add_test(tst_windowjedit SOURCES journals/tst_windowjedit.cpp widgets/fakeowners.h journals/entryeditorsupport.h LABELS journals)

@@ -45,8 +45,11 @@ const char ChildVariable[] = "MERIDANE_SCRATCH_CHILD";
 // The ways a paste reaches the page.
 enum class PasteRoute { Action, Keys, ContextMenu };
 
-// ms that a check on a page of megabytes may wait: under a full test run
-// the renderer shares the machine with many other programs.
+// Set where the tests that fill a page with megabytes run, each by itself.
+const char AloneVariable[] = "MERIDANE_TEST_ALONE";
+
+// ms that a check on a page of megabytes may wait: the renderer lays out
+// such a page for seconds on a slow machine.
 constexpr int kPatientMs = 60000;
 
 } // namespace
@@ -787,6 +790,9 @@ private Q_SLOTS:
     // seconds on a loaded machine, so the checks here wait up to a minute.
     void pastesMegabytesOfText()
     {
+        if (!qEnvironmentVariableIsSet(AloneVariable))
+            QSKIP("Runs by itself, as the test tst_webeditview_alone: the paste's time limits hold on a machine the "
+                  "renderer does not share with many other tests.");
         QVERIFY(load(QStringLiteral("<p>start end</p>")));
         script(QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 5)"));
         QStringList lines;
