@@ -64,6 +64,21 @@ bool isEngineProcess(qint64 pid)
     return false;
 }
 
+// Runs the loop until it is quit, the page (if given) learns that its
+// renderer ended or goes, or timeoutMs pass. No input reaches the windows
+// meanwhile, and no message is shown.
+void waitOnPage(QEventLoop &loop, QWebEnginePage *page, int timeoutMs)
+{
+    if (page) {
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+        QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+    }
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    ++RendererWatch::waitsUnderWay();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --RendererWatch::waitsUnderWay();
+}
+
 } // namespace
 
 RendererWatch::RendererWatch(QObject *parent)
@@ -109,14 +124,8 @@ bool RendererWatch::knownRendererAnswers(int timeoutMs)
         if (*loop)
             (*loop)->quit();
     });
-    if (!*answered) {
-        connect(page, &QWebEnginePage::renderProcessTerminated, &wait, &QEventLoop::quit);
-        connect(page, &QObject::destroyed, &wait, &QEventLoop::quit);
-        QTimer::singleShot(timeoutMs, &wait, &QEventLoop::quit);
-        ++waitsUnderWay();
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-        --waitsUnderWay();
-    }
+    if (!*answered)
+        waitOnPage(wait, page, timeoutMs);
     return *answered;
 }
 
@@ -138,14 +147,7 @@ bool RendererWatch::endRenderer(QWebEnginePage *page)
     // otherwise reach the next load it starts and end that load.
     QEventLoop loop;
     m_endWait = ownPid > 0 ? nullptr : &loop;
-    if (page) {
-        connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-        connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    }
-    QTimer::singleShot(kEndTimeout, &loop, &QEventLoop::quit);
-    ++waitsUnderWay();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --waitsUnderWay();
+    waitOnPage(loop, page, kEndTimeout);
     return true;
 }
 

@@ -306,15 +306,7 @@ private Q_SLOTS:
     // Until the writer picks a category none is chosen, though the tree's
     // focus makes its first item current; a category clicked and then
     // unselected with Ctrl is not chosen either: rename and delete leave it.
-    void aCategoryNobodyChoseIsLeftAlone_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("unselectedByClick");
-        for (const char *command : {"rename", "delete"}) {
-            QTest::addRow("%s, focus", command) << QString::fromLatin1(command) << false;
-            QTest::addRow("%s, Ctrl+click", command) << QString::fromLatin1(command) << true;
-        }
-    }
+    void aCategoryNobodyChoseIsLeftAlone_data() { addUnchosenRows("command", {"rename", "delete"}); }
     void aCategoryNobodyChoseIsLeftAlone()
     {
         QFETCH(QString, command);

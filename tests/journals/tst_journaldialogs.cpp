@@ -336,15 +336,7 @@ private Q_SLOTS:
 
     // A type nobody chose (made current by the tree's focus, or clicked and
     // unselected with Ctrl) is neither renamed nor deleted.
-    void aTypeNobodyChoseIsLeftAlone_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("unselectedByClick");
-        for (const char *command : {"rename", "delete"}) {
-            QTest::addRow("%s, focus", command) << QString::fromLatin1(command) << false;
-            QTest::addRow("%s, Ctrl+click", command) << QString::fromLatin1(command) << true;
-        }
-    }
+    void aTypeNobodyChoseIsLeftAlone_data() { addUnchosenRows("command", {"rename", "delete"}); }
     void aTypeNobodyChoseIsLeftAlone()
     {
         QFETCH(QString, command);

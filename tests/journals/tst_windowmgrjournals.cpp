@@ -823,12 +823,7 @@ private Q_SLOTS:
     // says that no entry is chosen and deletes nothing.
     void deleteLeavesAnEntryNobodyChose_data()
     {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("unselectedByClick");
-        for (const char *way : {"menu", "toolbar", "list menu", "Delete key"}) {
-            QTest::addRow("%s, focus", way) << QString::fromLatin1(way) << false;
-            QTest::addRow("%s, Ctrl+click", way) << QString::fromLatin1(way) << true;
-        }
+        addUnchosenRows("way", {"menu", "toolbar", "list menu", "Delete key"});
     }
     void deleteLeavesAnEntryNobodyChose()
     {

@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QTest>
 
+#include <initializer_list>
+
 // Gives an item view the keyboard focus as the Tab key does. A view without a
 // current row then makes its first row current without selecting it: a row
 // nobody chose. Returns the view's current row afterwards.
@@ -50,4 +52,18 @@ inline void clickRow(QAbstractItemView *view, const QModelIndex &index)
 {
     view->scrollTo(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}
+
+// The rows of a test that leaves a row unchosen in both ways for each of
+// `names`: the name in the text column `column`, the way in the column
+// "unselectedByClick" (as leaveUnchosen() takes it); rows named
+// "<name>, focus" and "<name>, Ctrl+click".
+inline void addUnchosenRows(const char *column, std::initializer_list<const char *> names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<bool>("unselectedByClick");
+    for (const char *name : names) {
+        QTest::addRow("%s, focus", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, Ctrl+click", name) << QString::fromLatin1(name) << true;
+    }
 }

@@ -316,15 +316,7 @@ private Q_SLOTS:
     // A bookmark or prompt row nobody chose (made current by the list's
     // focus, or clicked and unselected again with Ctrl) stays: nothing is
     // asked.
-    void removeLeavesARowNobodyChose_data()
-    {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<bool>("unselectedByClick");
-        for (const char *list : {"bookmarks", "prompts"}) {
-            QTest::addRow("%s, focus", list) << QString::fromLatin1(list) << false;
-            QTest::addRow("%s, Ctrl+click", list) << QString::fromLatin1(list) << true;
-        }
-    }
+    void removeLeavesARowNobodyChose_data() { addUnchosenRows("list", {"bookmarks", "prompts"}); }
     void removeLeavesARowNobodyChose()
     {
         QFETCH(QString, list);

@@ -68,6 +68,19 @@ private:
             return -1;
         return reader.storeAsNewTemplate(gpBuf->getAllTemplateFolders().first(), true);
     }
+    // A records export needs a template: one with 3 records is imported, and
+    // the chooser gives it. Other kinds need nothing. False when the import
+    // failed.
+    static bool prepareTemplate(WizardExport::Kind kind)
+    {
+        if (kind != WizardExport::Kind::Records)
+            return true;
+        if (importTemplate() != 3)
+            return false;
+        const int id = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
+        WindowLinks::setChooser(WindowLinks::Chooser::Template, [id](QWidget *) { return id; });
+        return true;
+    }
     // Goes on to the export file page, choosing the first row of a list, or
     // what the chooser gives.
     static void walkToFilePage(WizardExport *wizard)
@@ -156,11 +169,7 @@ void TestExportWizards::exportFrameWritesOnce()
     QFETCH(QString, whatToExport);
     FreshCache cache;
     SeamRecorder seams;
-    if (kind == WizardExport::Kind::Records) {
-        QCOMPARE(importTemplate(), 3);
-        const int id = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
-        WindowLinks::setChooser(WindowLinks::Chooser::Template, [id](QWidget *) { return id; });
-    }
+    QVERIFY(prepareTemplate(kind));
     const QString folder = ExchangeFixture::freshFolder();
 
     WizardExport wizard(kind, nullptr);
@@ -253,11 +262,7 @@ void TestExportWizards::exportFileNeverInsideTheDataFolder()
     QFETCH(WizardExport::Kind, kind);
     FreshCache cache;
     SeamRecorder seams;
-    if (kind == WizardExport::Kind::Records) {
-        QCOMPARE(importTemplate(), 3);
-        const int id = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
-        WindowLinks::setChooser(WindowLinks::Chooser::Template, [id](QWidget *) { return id; });
-    }
+    QVERIFY(prepareTemplate(kind));
     const QString db = DataLocation::dbFolder();
     QVERIFY(QDir(db).removeRecursively() && QDir().mkpath(db));
     WizardExport wizard(kind, nullptr);
