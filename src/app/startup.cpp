@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/datafolderlock.h"
+#include "app/programend.h"
 #include "app/dialoglogin.h"
 #include "app/enginesetup.h"
 #include "app/kvdbmaster.h"
@@ -139,6 +140,7 @@ int startMeridane(const StartupOptions &options)
             WebEditView::prepareSpareViews(manager);
     }
     login->showProgressValue(100, QStringLiteral("Finished startup"));
+    ProgramEnd::endWithLastWindow();
     if (windows.todoManager) {
         qCDebug(lcApp) << "Starting up WindowMgrTodos";
         if (!WindowLinks::open(WindowLinks::Link::TodoManager, nullptr))

@@ -238,7 +238,7 @@ bool HtmlEditor::load(const QString &fileName)
 bool HtmlEditor::loadHtml(const QString &html)
 {
     forgetGivenText();
-    return showLoaded(m_form->webView->loadHtml(html), m_form->webView->scratchFilePath());
+    return showLoadedFromScratchFile(m_form->webView->loadHtml(html));
 }
 
 void HtmlEditor::loadHtmlWhenShown(const QString &html)
@@ -257,7 +257,7 @@ bool HtmlEditor::loadPendingPage()
         return true;
     const QString given = *std::exchange(m_pendingHtml, std::nullopt);
     const bool modified = isWindowModified();
-    if (!showLoaded(m_form->webView->loadHtml(given), m_form->webView->scratchFilePath()))
+    if (!showLoadedFromScratchFile(m_form->webView->loadHtml(given)))
         return false;
     bool ok = false;
     const QString serialized = m_form->webView->toHtml(&ok);
@@ -296,6 +296,13 @@ bool HtmlEditor::replaceWithFile(const QString &fileName)
         return false;
     setModified(true);
     return true;
+}
+
+// The scratch file's path is asked for only once the load is done: the
+// load decides which folder the view keeps.
+bool HtmlEditor::showLoadedFromScratchFile(bool loaded)
+{
+    return loaded && showLoaded(true, m_form->webView->scratchFilePath());
 }
 
 bool HtmlEditor::showLoaded(bool loaded, const QString &fileName)

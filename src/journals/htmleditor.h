@@ -153,6 +153,7 @@ private:
     void setUpShortcuts();
     void setCurrentFileName(const QString &fileName);
     bool showLoaded(bool loaded, const QString &fileName);
+    bool showLoadedFromScratchFile(bool loaded);
     bool saveTo(const QString &fileName);
     bool writeFile(const QString &fileName);
     void execCommand(const QString &command);

@@ -448,14 +448,17 @@ void WebEditView::createView()
 {
     if (spare().ready && spare().view) {
         // The spare becomes this view's: its page, channel and scripts are
-        // those every editor makes, and it keeps its scratch folder.
+        // those every editor makes. A scratch folder this view already gave
+        // out stays its own (its path may be held as the editor's current
+        // file); else the spare's becomes it.
         m_view = spare().view;
         m_page = spare().page;
         m_page->setView(this);
         spare().bridge->setView(this);
-        if (!m_scratchFolder.isEmpty())
-            QDir(m_scratchFolder).removeRecursively();
-        m_scratchFolder = spare().folder;
+        if (m_scratchFolder.isEmpty())
+            m_scratchFolder = spare().folder;
+        else
+            QDir(spare().folder).removeRecursively();
         spare() = SpareView();
         m_view->setParent(this);
         m_view->show();

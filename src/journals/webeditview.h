@@ -131,8 +131,9 @@ public:
     // The file through which loadHtml() and loadFile() hand the page to the
     // engine: "jtmp.html" in a folder of this view's own inside the
     // program's private scratch folder (ScratchFolder), made on the first
-    // call and removed with the view. Empty when no private folder can be
-    // made: pages then load from memory. Loading from a file URL lets the
+    // call and removed with the view; the path, once given, stays the same
+    // for the view's life. Empty when no private folder can be made: pages
+    // then load from memory. Loading from a file URL lets the
     // page show pictures given by file URLs; relative pictures are looked
     // for in the working folder.
     QString scratchFilePath();

@@ -4,6 +4,7 @@
 #include "journals/windowjedit.h"
 
 #include "journals/htmleditor.h"
+#include "app/programend.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "model/itemdomains.h"
@@ -416,7 +417,9 @@ void WindowJEdit::keepOrDelete()
 {
     if (isVisible())
         return; // opened again meanwhile
-    if (m_handedOut || (keptWindow() && keptWindow() != this)) {
+    // With the last window closed the program ends: no entry will come, and
+    // emptying the page now would only wait for the renderer.
+    if (m_handedOut || (keptWindow() && keptWindow() != this) || !ProgramEnd::anyWindowShown()) {
         deleteLater();
         return;
     }

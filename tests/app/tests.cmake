@@ -11,3 +11,4 @@ meridane_add_test(tst_databasedialogs SOURCES app/tst_databasedialogs.cpp LABELS
 meridane_add_test(tst_windowmain SOURCES app/tst_windowmain.cpp LABELS app)
 meridane_add_test(tst_sharedaccess SOURCES app/tst_sharedaccess.cpp LABELS app)
 meridane_use_dbhelper(tst_sharedaccess)
+meridane_add_test(tst_programend SOURCES app/tst_programend.cpp LABELS app LINKS meridane_allwindows)

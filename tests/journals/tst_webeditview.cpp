@@ -5,6 +5,7 @@
 #include "testenvironment.h"
 #include "testmain.h"
 
+#include "journals/htmleditor.h"
 #include "journals/pagescript.h"
 #include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
@@ -300,6 +301,49 @@ private Q_SLOTS:
         QTest::qWait(WebEditView::kSpareDelay * 3);
         QVERIFY(!WebEditView::hasReadySpare()); // none is made again
         delete keeper;
+        makeSharedView();
+    }
+
+    // The first editor after the program idled takes the spare view. The
+    // scratch file it was given stays its own however the spare is taken,
+    // so the page editor's Save writes it without a word: whether the path
+    // was asked for before the first load or after it.
+    void firstEditorKeepsTheScratchFileItGaveOut_data()
+    {
+        QTest::addColumn<bool>("pathAskedFirst");
+        QTest::newRow("path asked before the load") << true;
+        QTest::newRow("page editor") << false;
+    }
+    void firstEditorKeepsTheScratchFileItGaveOut()
+    {
+        QFETCH(bool, pathAskedFirst);
+        delete m_view;
+        m_view = nullptr;
+        auto keeper = std::make_unique<QWidget>();
+        WebEditView::prepareSpareViews(keeper.get());
+        QTRY_VERIFY_WITH_TIMEOUT(WebEditView::hasReadySpare(), 30000);
+        SeamRecorder seams;
+
+        if (pathAskedFirst) {
+            WebEditView view;
+            view.show();
+            const QString given = view.scratchFilePath();
+            QVERIFY(view.loadHtml(QStringLiteral("<p>first</p>")));
+            QVERIFY(!WebEditView::hasReadySpare());
+            QCOMPARE(view.scratchFilePath(), given);
+            QCOMPARE(view.url(), QUrl::fromLocalFile(given));
+            QVERIFY(readAll(given).contains("first"));
+        } else {
+            HtmlEditor editor;
+            editor.show();
+            QVERIFY(editor.loadHtml(QStringLiteral("<p>first</p>")));
+            QVERIFY(!WebEditView::hasReadySpare());
+            QVERIFY(editor.fileSave());
+            QCOMPARE(seams.messageTexts(), QStringList());
+            QVERIFY(readAll(editor.currentFileName()).contains("first"));
+        }
+        WebEditView::dropSpareViews();
+        keeper.reset();
         makeSharedView();
     }
 

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
@@ -866,10 +867,13 @@ private Q_SLOTS:
         delete next;
     }
 
-    // A closed window is kept and shows the next entry as a new window
-    // would: nothing of the last entry, its pages or its view stays.
+    // A closed window is kept, while the program goes on, and shows the next
+    // entry as a new window would: nothing of the last entry, its pages or
+    // its view stays.
     void closedWindowShowsTheNextEntry()
     {
+        QMainWindow manager; // what keeps the program going
+        manager.show();
         const int first = storeEntry(QStringLiteral("First"),
                                      {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
         const int second = storeEntry(QStringLiteral("Second"), {QStringLiteral("only")});
