@@ -1,13 +1,14 @@
 #include "journals/pastedhtml.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -39,27 +40,42 @@ const QSet<QString> &keptElements()
     return names;
 }
 
-// Attributes of formatting; href and src are checked on their own.
-const QSet<QString> &keptAttributes()
+// The attributes that may be written: those of formatting, and href and
+// src, which are checked on their own. A tag marks those it has met in the
+// bits of a number, by their place here.
+constexpr const char *kWritableAttributes[] = {
+    "abbr",    "align",  "alt",    "axis",  "bgcolor", "border",  "cellpadding", "cellspacing", "char",  "charoff",
+    "class",   "clear",  "color",  "cols",  "colspan", "compact", "datetime",    "dir",         "face",  "frame",
+    "headers", "height", "hspace", "id",    "lang",    "name",    "noshade",     "nowrap",      "open",  "reversed",
+    "rowspan", "rules",  "scope",  "size",  "span",    "start",   "style",       "summary",     "title", "type",
+    "valign",  "value",  "vspace", "width", "href",    "src",
+};
+static_assert(std::size(kWritableAttributes) <= 64, "a bit of a quint64 for each writable attribute");
+
+const QHash<QString, int> &writableAttributes()
 {
-    static const QSet<QString> names = {
-        QStringLiteral("abbr"),        QStringLiteral("align"),       QStringLiteral("alt"),
-        QStringLiteral("axis"),        QStringLiteral("bgcolor"),     QStringLiteral("border"),
-        QStringLiteral("cellpadding"), QStringLiteral("cellspacing"), QStringLiteral("char"),
-        QStringLiteral("charoff"),     QStringLiteral("class"),       QStringLiteral("clear"),
-        QStringLiteral("color"),       QStringLiteral("cols"),        QStringLiteral("colspan"),
-        QStringLiteral("compact"),     QStringLiteral("datetime"),    QStringLiteral("dir"),
-        QStringLiteral("face"),        QStringLiteral("frame"),       QStringLiteral("headers"),
-        QStringLiteral("height"),      QStringLiteral("hspace"),      QStringLiteral("id"),
-        QStringLiteral("lang"),        QStringLiteral("name"),        QStringLiteral("noshade"),
-        QStringLiteral("nowrap"),      QStringLiteral("open"),        QStringLiteral("reversed"),
-        QStringLiteral("rowspan"),     QStringLiteral("rules"),       QStringLiteral("scope"),
-        QStringLiteral("size"),        QStringLiteral("span"),        QStringLiteral("start"),
-        QStringLiteral("style"),       QStringLiteral("summary"),     QStringLiteral("title"),
-        QStringLiteral("type"),        QStringLiteral("valign"),      QStringLiteral("value"),
-        QStringLiteral("vspace"),      QStringLiteral("width"),
-    };
-    return names;
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> byName;
+        for (const char *name : kWritableAttributes)
+            byName.insert(QString::fromLatin1(name), int(byName.size()));
+        return byName;
+    }();
+    return indexes;
+}
+
+// The index of a writable attribute, by its name as written; -1 for any
+// other. A name longer than all of them is not made lower case to find out.
+int writableAttributeIndex(QStringView name)
+{
+    static const qsizetype longest = [] {
+        qsizetype length = 0;
+        for (auto it = writableAttributes().cbegin(); it != writableAttributes().cend(); ++it)
+            length = qMax(length, it.key().size());
+        return length;
+    }();
+    if (name.size() > longest)
+        return -1;
+    return writableAttributes().value(name.toString().toLower(), -1);
 }
 
 // Elements whose content the parser reads as text up to their end tag; none
@@ -91,76 +107,137 @@ struct Tag
 {
     enum Kind { Literal, Other, Start, End } kind = Literal;
     QString name;
-    QList<std::pair<QString, QString>> attributes; // values decoded
+    // The writable attributes in their order: names in lower case, values
+    // as written in the text read (character references not yet decoded).
+    // Of two alike the first counts, as in the engine.
+    QList<std::pair<QString, QStringView>> attributes;
+    quint64 read = 0; // the writable attributes met, a bit by index
     bool selfClosing = false;
 };
 
-// The character references an attribute value may use; unknown names stay as
-// written (and reach the page escaped, as that same text).
-QString decodeReferences(QStringView value)
+bool isAsciiLetter(char16_t u)
 {
-    if (!value.contains(QLatin1Char('&')))
-        return value.toString();
-    static const std::pair<const char *, char16_t> named[] = {
-        {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'},
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// A character as UTF-16: its length, 1 or 2.
+qsizetype toUtf16(char32_t code, char16_t *units)
+{
+    if (!QChar::requiresSurrogates(code)) {
+        units[0] = char16_t(code);
+        return 1;
+    }
+    units[0] = QChar::highSurrogate(code);
+    units[1] = QChar::lowSurrogate(code);
+    return 2;
+}
+
+// The numeric character reference at `at` (its "&#"): the position after
+// it, with its character in *code; -1 when no digits follow.
+qsizetype readNumericReference(QStringView value, qsizetype at, char32_t *code)
+{
+    qsizetype j = at + 2;
+    const bool hex = j < value.size() && (value.at(j) == QLatin1Char('x') || value.at(j) == QLatin1Char('X'));
+    if (hex)
+        ++j;
+    const qsizetype digits = j;
+    char32_t number = 0;
+    while (j < value.size()) {
+        const char16_t u = value.at(j).unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (hex && u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (hex && u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        if (digit < 0)
+            break;
+        number = qMin<char32_t>(number * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+        ++j;
+    }
+    if (j == digits)
+        return -1;
+    if (j < value.size() && value.at(j) == QLatin1Char(';'))
+        ++j;
+    if (number == 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF))
+        number = 0xFFFD;
+    *code = number;
+    return j;
+}
+
+// The character reference at `at` (its '&'): the position after it, with
+// its character in units (1 or 2 of them, *length); -1 when there is none,
+// and the '&' stays as written.
+qsizetype readReference(QStringView value, qsizetype at, char16_t *units, qsizetype *length)
+{
+    static const std::pair<QLatin1String, char16_t> named[] = {
+        {QLatin1String("amp;"), u'&'},  {QLatin1String("lt;"), u'<'},    {QLatin1String("gt;"), u'>'},
+        {QLatin1String("quot;"), u'"'}, {QLatin1String("apos;"), u'\''}, {QLatin1String("nbsp;"), u'\u00A0'},
     };
-    QString out;
-    out.reserve(value.size());
-    qsizetype i = 0;
-    while (i < value.size()) {
-        const QChar c = value.at(i);
-        if (c != QLatin1Char('&')) {
-            out += c;
-            ++i;
+    const char16_t next = at + 1 < value.size() ? value.at(at + 1).unicode() : u'\0';
+    if (next == u'#') {
+        char32_t code = 0;
+        const qsizetype after = readNumericReference(value, at, &code);
+        if (after >= 0)
+            *length = toUtf16(code, units);
+        return after;
+    }
+    if (!isAsciiLetter(next))
+        return -1;
+    const QStringView rest = value.mid(at + 1);
+    const auto reference = std::find_if(std::cbegin(named), std::cend(named),
+                                        [rest](const auto &entry) { return rest.startsWith(entry.first); });
+    if (reference == std::cend(named))
+        return -1;
+    units[0] = reference->second;
+    *length = 1;
+    return at + 1 + reference->first.size();
+}
+
+// Hands an attribute value to put(QStringView) piece by piece, with the
+// character references it may use decoded, until put returns false. Unknown
+// names stay as written (and reach the page escaped, as that same text).
+// Decoded piece by piece, a value is read only as far as it is needed.
+template<typename Put>
+void decodeReferences(QStringView value, Put put)
+{
+    constexpr qsizetype kLongPiece = 4096;
+    qsizetype done = 0; // what is before it has been handed over
+    for (qsizetype at = value.indexOf(QLatin1Char('&')); at >= 0; at = value.indexOf(QLatin1Char('&'), at + 1)) {
+        char16_t units[2];
+        qsizetype length = 0;
+        const qsizetype after = readReference(value, at, units, &length);
+        if (after < 0) {
+            // The '&' stays, with the text around it; a long run of such text
+            // is handed over in parts, so that put may stop early.
+            if (at + 1 - done >= kLongPiece) {
+                if (!put(value.mid(done, at + 1 - done)))
+                    return;
+                done = at + 1;
+            }
             continue;
         }
-        if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('#')) {
-            qsizetype j = i + 2;
-            const bool hex = j < value.size() && (value.at(j) == QLatin1Char('x') || value.at(j) == QLatin1Char('X'));
-            if (hex)
-                ++j;
-            const qsizetype digits = j;
-            char32_t code = 0;
-            while (j < value.size()) {
-                const char16_t u = value.at(j).unicode();
-                int digit = -1;
-                if (u >= u'0' && u <= u'9')
-                    digit = u - u'0';
-                else if (hex && u >= u'a' && u <= u'f')
-                    digit = u - u'a' + 10;
-                else if (hex && u >= u'A' && u <= u'F')
-                    digit = u - u'A' + 10;
-                if (digit < 0)
-                    break;
-                code = qMin<char32_t>(code * (hex ? 16 : 10) + char32_t(digit), 0x110000);
-                ++j;
-            }
-            if (j > digits) {
-                if (j < value.size() && value.at(j) == QLatin1Char(';'))
-                    ++j;
-                if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                    code = 0xFFFD;
-                out += QString::fromUcs4(&code, 1);
-                i = j;
-                continue;
-            }
-        }
-        bool decoded = false;
-        for (const auto &[name, character] : named) {
-            const QString reference = QLatin1Char('&') + QLatin1String(name) + QLatin1Char(';');
-            if (value.mid(i).startsWith(reference, Qt::CaseSensitive)) {
-                out += QChar(character);
-                i += reference.size();
-                decoded = true;
-                break;
-            }
-        }
-        if (!decoded) {
-            out += c;
-            ++i;
-        }
+        if (at > done && !put(value.mid(done, at - done)))
+            return;
+        if (!put(QStringView(units, length)))
+            return;
+        done = after;
+        at = after - 1;
     }
-    return out;
+    if (done < value.size())
+        put(value.mid(done));
+}
+
+QString decodedValue(QStringView value)
+{
+    QString decoded;
+    decoded.reserve(value.size());
+    decodeReferences(value, [&decoded](QStringView piece) {
+        decoded += piece;
+        return true;
+    });
+    return decoded;
 }
 
 // Reads the attributes of a tag from `from` up to and past its '>'. Returns
@@ -184,10 +261,10 @@ qsizetype readAttributes(const QString &html, qsizetype from, Tag *tag)
         while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('/') && html.at(j) != QLatin1Char('>')
                && html.at(j) != QLatin1Char('='))
             ++j;
-        const QString name = html.mid(nameStart, j - nameStart).toLower();
+        const QStringView name = QStringView(html).mid(nameStart, j - nameStart);
         while (j < n && isSpace(html.at(j)))
             ++j;
-        QString value;
+        QStringView value;
         if (j < n && html.at(j) == QLatin1Char('=')) {
             ++j;
             while (j < n && isSpace(html.at(j)))
@@ -196,19 +273,23 @@ qsizetype readAttributes(const QString &html, qsizetype from, Tag *tag)
                 const qsizetype close = html.indexOf(html.at(j), j + 1);
                 if (close < 0)
                     return -1;
-                value = decodeReferences(QStringView(html).mid(j + 1, close - j - 1));
+                value = QStringView(html).mid(j + 1, close - j - 1);
                 j = close + 1;
             } else {
                 const qsizetype valueStart = j;
                 while (j < n && !isSpace(html.at(j)) && html.at(j) != QLatin1Char('>'))
                     ++j;
-                value = decodeReferences(QStringView(html).mid(valueStart, j - valueStart));
+                value = QStringView(html).mid(valueStart, j - valueStart);
             }
         }
-        const bool known = std::any_of(tag->attributes.cbegin(), tag->attributes.cend(),
-                                       [&name](const auto &attribute) { return attribute.first == name; });
-        if (!known) // the first of two alike counts
-            tag->attributes.append({name, value});
+        // Only what may be written is kept, so a tag of any number of
+        // attributes costs one look-up each.
+        const int index = writableAttributeIndex(name);
+        const quint64 bit = index < 0 ? 0 : quint64(1) << index;
+        if (bit && !(tag->read & bit)) {
+            tag->read |= bit;
+            tag->attributes.append({name.toString().toLower(), value});
+        }
     }
 }
 
@@ -282,33 +363,121 @@ qsizetype skipRawText(const QString &html, qsizetype from, const QString &name)
     return html.size();
 }
 
-QString escapedAttribute(const QString &value)
+// Markup written up to a length: an append that would pass it writes
+// nothing, and from then on the markup is over the limit.
+class LimitedMarkup
 {
-    QString out = value;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return out;
-}
-
-// The scheme of an address as the engine reads it (blanks and control
-// characters around it, tabs and line breaks inside it are ignored);
-// empty for a relative address.
-QString schemeOf(const QString &address)
-{
-    QString compact;
-    compact.reserve(address.size());
-    for (const QChar c : address) {
-        if (c.unicode() > 0x20)
-            compact += c;
+public:
+    LimitedMarkup(qsizetype expected, qsizetype maxLength)
+        : m_maxLength(qMax<qsizetype>(maxLength, 0))
+    {
+        m_text.reserve(qMin(expected, m_maxLength));
     }
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
-    const QRegularExpressionMatch match = scheme.match(compact);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
+
+    bool isOver() const { return m_over; }
+    void append(QStringView text)
+    {
+        if (fits(text.size()))
+            m_text += text;
+    }
+    void append(QLatin1String text)
+    {
+        if (fits(text.size()))
+            m_text += text;
+    }
+    void append(QChar c)
+    {
+        if (fits(1))
+            m_text += c;
+    }
+    // The markup; null when it went over the limit.
+    QString take(bool *overLimit)
+    {
+        if (overLimit)
+            *overLimit = m_over;
+        return m_over ? QString() : std::move(m_text);
+    }
+
+private:
+    bool fits(qsizetype length)
+    {
+        m_over = m_over || length > m_maxLength - m_text.size();
+        return !m_over;
+    }
+
+    QString m_text;
+    qsizetype m_maxLength;
+    bool m_over = false;
+};
+
+// What a character of an attribute value is written as; empty when as it is.
+QStringView escapeOf(QChar c)
+{
+    switch (c.unicode()) {
+    case u'&':
+        return u"&amp;";
+    case u'"':
+        return u"&quot;";
+    case u'<':
+        return u"&lt;";
+    case u'>':
+        return u"&gt;";
+    default:
+        return QStringView();
+    }
 }
 
-bool isLinkAllowed(const QString &address)
+void writeEscaped(LimitedMarkup &out, QStringView text)
+{
+    qsizetype done = 0; // what is before it is written
+    for (qsizetype i = 0; i < text.size() && !out.isOver(); ++i) {
+        const QStringView escape = escapeOf(text.at(i));
+        if (escape.isEmpty())
+            continue;
+        if (i > done)
+            out.append(text.mid(done, i - done));
+        out.append(escape);
+        done = i + 1;
+    }
+    out.append(text.mid(done));
+}
+
+// An attribute value as read, decoded and escaped again.
+void writeValue(LimitedMarkup &out, QStringView value)
+{
+    decodeReferences(value, [&out](QStringView piece) {
+        writeEscaped(out, piece);
+        return !out.isOver();
+    });
+}
+
+// The scheme of an address, given as written in an attribute, as the
+// engine reads it (blanks and control characters around it, tabs and line
+// breaks inside it are ignored; here all of them are, anywhere); empty for
+// a relative address. Reads the address only up to the end of its scheme.
+QString schemeOf(QStringView address)
+{
+    QString scheme;
+    bool complete = false; // the ':' after it was met
+    decodeReferences(address, [&](QStringView piece) {
+        for (const QChar c : piece) {
+            const char16_t u = c.unicode();
+            if (u <= 0x20)
+                continue;
+            complete = u == u':';
+            const bool inScheme =
+                isAsciiLetter(u)
+                || (!scheme.isEmpty() && ((u >= u'0' && u <= u'9') || u == u'+' || u == u'.' || u == u'-'));
+            if (complete || !inScheme)
+                return false;
+            scheme += c;
+        }
+        return true;
+    });
+    return complete ? scheme.toLower() : QString();
+}
+
+bool isLinkAllowed(QStringView address)
 {
     static const QSet<QString> schemes = {QString(),
                                           QStringLiteral("http"),
@@ -319,25 +488,47 @@ bool isLinkAllowed(const QString &address)
     return schemes.contains(schemeOf(address));
 }
 
-bool isPictureAllowed(const QString &address)
+bool isPictureAllowed(QStringView address)
 {
     const QString scheme = schemeOf(address);
     if (scheme.isEmpty() || scheme == QLatin1String("file"))
         return true;
     return scheme == QLatin1String("data")
-           && address.trimmed().mid(5).trimmed().startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+           && QStringView(decodedValue(address))
+                  .trimmed()
+                  .mid(5)
+                  .trimmed()
+                  .startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
 }
 
 // A style attribute that could name something to load (or hide such a name
-// behind an escape or a comment) is dropped whole.
-bool isStyleAllowed(const QString &style)
+// behind an escape or a comment) is dropped whole. Plain searches rather than
+// a pattern: a pattern finds nothing in text that holds a lone surrogate.
+bool isStyleAllowed(QStringView style)
 {
-    static const QRegularExpression loading(QStringLiteral("url|image|expression|binding|behavior|@|\\\\|/\\*"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return !style.contains(loading);
+    static const QLatin1String loading[] = {
+        QLatin1String("url"),      QLatin1String("image"), QLatin1String("expression"), QLatin1String("binding"),
+        QLatin1String("behavior"), QLatin1String("@"),     QLatin1String("\\"),         QLatin1String("/*"),
+    };
+    const QString decoded = decodedValue(style);
+    return std::none_of(std::cbegin(loading), std::cend(loading),
+                        [&decoded](QLatin1String word) { return decoded.contains(word, Qt::CaseInsensitive); });
 }
 
-void writeStartTag(QString &out, const Tag &tag)
+// Whether an attribute that was read (value as written) is written: every
+// one is of formatting, but for links, pictures and style.
+bool isAttributeWritten(const QString &element, const QString &name, QStringView value)
+{
+    if (name == QLatin1String("href"))
+        return element == QLatin1String("a") && isLinkAllowed(value);
+    if (name == QLatin1String("src"))
+        return element == QLatin1String("img");
+    if (name == QLatin1String("style"))
+        return isStyleAllowed(value);
+    return true;
+}
+
+void writeStartTag(LimitedMarkup &out, const Tag &tag)
 {
     if (tag.name == QLatin1String("img")) {
         const auto src = std::find_if(tag.attributes.cbegin(), tag.attributes.cend(),
@@ -345,37 +536,40 @@ void writeStartTag(QString &out, const Tag &tag)
         if (src == tag.attributes.cend() || !isPictureAllowed(src->second))
             return; // a picture from elsewhere would only show as broken
     }
-    out += QLatin1Char('<') + tag.name;
+    out.append(QLatin1Char('<'));
+    out.append(tag.name);
     for (const auto &[name, value] : tag.attributes) {
-        bool kept = keptAttributes().contains(name);
-        if (name == QLatin1String("href"))
-            kept = tag.name == QLatin1String("a") && isLinkAllowed(value);
-        else if (name == QLatin1String("src"))
-            kept = tag.name == QLatin1String("img");
-        else if (name == QLatin1String("style"))
-            kept = isStyleAllowed(value);
-        if (kept)
-            out += QLatin1Char(' ') + name + QLatin1String("=\"") + escapedAttribute(value) + QLatin1Char('"');
+        if (!isAttributeWritten(tag.name, name, value))
+            continue;
+        out.append(QLatin1Char(' '));
+        out.append(name);
+        out.append(QLatin1String("=\""));
+        writeValue(out, value);
+        out.append(QLatin1Char('"'));
     }
-    out += QLatin1Char('>');
+    out.append(QLatin1Char('>'));
 }
 
 // Text between tags holds no '<' and goes as it is: its character
 // references mean text only.
-void writeText(QString &out, QStringView text)
+void writeText(LimitedMarkup &out, QStringView text)
 {
-    for (const QChar c : text) {
-        if (!c.isNull())
-            out += c;
+    qsizetype done = 0;
+    while (!out.isOver()) {
+        const qsizetype null = text.indexOf(QChar(u'\0'), done);
+        out.append(text.mid(done, (null < 0 ? text.size() : null) - done));
+        if (null < 0)
+            return;
+        done = null + 1;
     }
 }
 
 // Blanks as typed: a run of them keeps its width, as does one at either end
 // of a line; tabs keep theirs.
-void writePlainLine(QString &out, QStringView line)
+void writePlainLine(LimitedMarkup &out, QStringView line)
 {
     qsizetype i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && !out.isOver()) {
         const QChar c = line.at(i);
         if (c == QLatin1Char(' ')) {
             qsizetype end = i;
@@ -385,7 +579,7 @@ void writePlainLine(QString &out, QStringView line)
             const qsizetype run = end - i;
             for (qsizetype k = 0; k < run; ++k) {
                 const bool hard = atEdge || (run > 1 && k % 2 == 0);
-                out += hard ? QLatin1String("&nbsp;") : QLatin1String(" ");
+                out.append(hard ? QLatin1String("&nbsp;") : QLatin1String(" "));
             }
             i = end;
             continue;
@@ -394,44 +588,97 @@ void writePlainLine(QString &out, QStringView line)
             qsizetype end = i;
             while (end < line.size() && line.at(end) == QLatin1Char('\t'))
                 ++end;
-            out += QLatin1String("<span style=\"white-space: pre;\">") + QString(end - i, QLatin1Char('\t'))
-                   + QLatin1String("</span>");
+            out.append(QLatin1String("<span style=\"white-space: pre;\">"));
+            out.append(line.mid(i, end - i));
+            out.append(QLatin1String("</span>"));
             i = end;
             continue;
         }
         switch (c.unicode()) {
         case '&':
-            out += QLatin1String("&amp;");
+            out.append(QLatin1String("&amp;"));
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            out.append(QLatin1String("&lt;"));
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            out.append(QLatin1String("&gt;"));
             break;
         case 0:
             break;
         default:
-            out += c;
+            out.append(c);
             break;
         }
         ++i;
     }
 }
 
+// The position of the next line break (LF, CR or CRLF) from `from`, or the
+// text's end.
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    while (from < text.size() && text.at(from) != QLatin1Char('\n') && text.at(from) != QLatin1Char('\r'))
+        ++from;
+    return from;
+}
+
+const QLatin1String kPictureStart("<img src=\"data:image/png;base64,");
+const QLatin1String kPictureEnd("\">");
+
+// The clipboard's picture as markup, in its PNG form; null when there is
+// none, and *overLimit when it is longer than maxLength.
+QString pictureMarkup(const QMimeData *data, qsizetype maxLength, bool *overLimit)
+{
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    QBuffer png;
+    if (image.isNull() || !png.open(QIODevice::WriteOnly) || !image.save(&png, "PNG"))
+        return QString();
+    const qsizetype length = kPictureStart.size() + (png.data().size() + 2) / 3 * 4 + kPictureEnd.size();
+    if (length > maxLength) {
+        *overLimit = true;
+        return QString();
+    }
+    return kPictureStart + QString::fromLatin1(png.data().toBase64()) + kPictureEnd;
+}
+
+// The markup for the clipboard's content, as fromMimeData() describes it, up
+// to maxLength: beyond, *overLimit and null.
+QString markupOf(const QMimeData *data, bool plainTextOnly, qsizetype maxLength, bool *fromText, bool *overLimit)
+{
+    *fromText = false;
+    *overLimit = false;
+    if (!data)
+        return QString();
+    if (!plainTextOnly && data->hasHtml()) {
+        const QString cleaned = PastedHtml::clean(data->html(), maxLength, overLimit);
+        if (*overLimit || !QStringView(cleaned).trimmed().isEmpty())
+            return cleaned;
+    }
+    if (data->hasText()) {
+        const QString text = data->text();
+        if (!text.isEmpty()) {
+            *fromText = true;
+            return PastedHtml::fromPlainText(text, maxLength, overLimit);
+        }
+    }
+    if (!plainTextOnly && data->hasImage()) // in the page itself: the page keeps no file of its own
+        return pictureMarkup(data, maxLength, overLimit);
+    return QString();
+}
+
 } // namespace
 
 namespace PastedHtml {
 
-QString clean(const QString &html)
+QString clean(const QString &html, qsizetype maxLength, bool *overLimit)
 {
-    QString out;
-    out.reserve(html.size());
+    LimitedMarkup out(html.size(), maxLength);
     const qsizetype n = html.size();
     qsizetype i = 0;
     QString droppedName; // an element dropped with its content, while inside it
     int droppedDepth = 0;
-    while (i < n) {
+    while (i < n && !out.isOver()) {
         const qsizetype open = html.indexOf(QLatin1Char('<'), i);
         const qsizetype textEnd = open < 0 ? n : open;
         if (droppedDepth == 0)
@@ -442,7 +689,7 @@ QString clean(const QString &html)
         i = readMarkup(html, open, &tag);
         if (tag.kind == Tag::Literal) {
             if (droppedDepth == 0)
-                out += QLatin1String("&lt;");
+                out.append(QLatin1String("&lt;"));
             continue;
         }
         if (tag.kind == Tag::Other)
@@ -468,59 +715,59 @@ QString clean(const QString &html)
         }
         if (!keptElements().contains(tag.name))
             continue;
-        if (start)
+        if (start) {
             writeStartTag(out, tag);
-        else if (tag.name != QLatin1String("br") && tag.name != QLatin1String("img") && tag.name != QLatin1String("hr")
-                 && tag.name != QLatin1String("wbr") && tag.name != QLatin1String("col"))
-            out += QLatin1String("</") + tag.name + QLatin1Char('>');
+        } else if (tag.name != QLatin1String("br") && tag.name != QLatin1String("img")
+                   && tag.name != QLatin1String("hr") && tag.name != QLatin1String("wbr")
+                   && tag.name != QLatin1String("col")) {
+            out.append(QLatin1String("</"));
+            out.append(tag.name);
+            out.append(QLatin1Char('>'));
+        }
     }
-    return out;
+    return out.take(overLimit);
 }
 
-QString fromPlainText(const QString &text)
+QString fromPlainText(const QString &text, qsizetype maxLength, bool *overLimit)
 {
-    QString normal = text;
-    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString out;
-    out.reserve(normal.size() + normal.size() / 8);
+    LimitedMarkup out(text.size() + text.size() / 8, maxLength);
     qsizetype start = 0;
-    while (true) {
-        const qsizetype end = normal.indexOf(QLatin1Char('\n'), start);
-        writePlainLine(out, QStringView(normal).mid(start, (end < 0 ? normal.size() : end) - start));
-        if (end < 0)
+    while (!out.isOver()) {
+        const qsizetype end = lineEnd(text, start);
+        writePlainLine(out, QStringView(text).mid(start, end - start));
+        if (end == text.size())
             break;
-        out += QLatin1String("<br>");
-        start = end + 1;
+        out.append(QLatin1String("<br>"));
+        const bool crlf =
+            text.at(end) == QLatin1Char('\r') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char('\n');
+        start = end + (crlf ? 2 : 1);
     }
-    return out;
+    return out.take(overLimit);
 }
 
 QString fromMimeData(const QMimeData *data, bool plainTextOnly, bool *fromText)
 {
+    bool text = false;
+    bool over = false;
+    const QString markup = markupOf(data, plainTextOnly, kNoLimit, &text, &over);
     if (fromText)
-        *fromText = false;
-    if (!data)
-        return QString();
-    if (!plainTextOnly && data->hasHtml()) {
-        const QString cleaned = clean(data->html());
-        if (!cleaned.trimmed().isEmpty())
-            return cleaned;
+        *fromText = text;
+    return markup;
+}
+
+PageInsert forPage(const QMimeData *data, bool plainTextOnly, qint64 roomBytes)
+{
+    PageInsert insert;
+    bool over = false;
+    // A character takes one byte of UTF-8 at least.
+    QString markup = markupOf(data, plainTextOnly, qsizetype(qMax<qint64>(roomBytes, 0)), &insert.fromText, &over);
+    const qint64 bytes = over ? 0 : markup.toUtf8().size();
+    insert.tooLarge = over || (bytes > 0 && bytes > roomBytes);
+    if (!insert.tooLarge) {
+        insert.markup = std::move(markup);
+        insert.bytes = bytes;
     }
-    if (data->hasText() && !data->text().isEmpty()) {
-        if (fromText)
-            *fromText = true;
-        return fromPlainText(data->text());
-    }
-    if (!plainTextOnly && data->hasImage()) {
-        // In the page itself: the page keeps no file of its own.
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QBuffer png;
-        if (!image.isNull() && png.open(QIODevice::WriteOnly) && image.save(&png, "PNG"))
-            return QStringLiteral("<img src=\"data:image/png;base64,%1\">")
-                .arg(QString::fromLatin1(png.data().toBase64()));
-    }
-    return QString();
+    return insert;
 }
 
 } // namespace PastedHtml

@@ -97,22 +97,24 @@ WebEditView::PasteResult WebEditView::pasteData(const QMimeData *mime, bool plai
 {
     if (!m_editable || !pageReady())
         return PasteResult::Nothing;
-    bool plainText = false;
-    const QString markup = PastedHtml::fromMimeData(mime, plainTextOnly, &plainText);
-    if (markup.isEmpty())
-        return PasteResult::Nothing;
-    const qint64 bytes = markup.toUtf8().size();
+    // The clipboard may hold anything: making its markup stops as soon as it
+    // would not fit, rather than making all of it first.
     const qint64 pageBytes = m_copyValid ? m_copyHtml.toUtf8().size() : 0;
-    if (bytes + pageBytes > maxPageBytes()) {
-        qCWarning(lcJournals) << "A paste of" << bytes << "bytes was refused: the page would exceed" << maxPageBytes()
-                              << "bytes";
+    const PastedHtml::PageInsert insert = PastedHtml::forPage(mime, plainTextOnly, maxPageBytes() - pageBytes);
+    if (insert.tooLarge) {
+        qCWarning(lcJournals) << "A paste was refused: with it, the page of" << pageBytes << "bytes would exceed"
+                              << maxPageBytes() << "bytes";
         emit pasteRefused(maxPageBytes());
         return PasteResult::TooLarge;
     }
+    if (insert.markup.isEmpty())
+        return PasteResult::Nothing;
+    const qint64 bytes = insert.bytes;
     const int timeout = kScriptTimeout + int(bytes * kPasteTimePerMiB / (1024 * 1024));
     bool ok = false;
-    runScript(PageScript::call(QLatin1String(kPasteFunction), {markup, plainText, bytes <= kUndoablePasteBytes}), &ok,
-              timeout);
+    runScript(
+        PageScript::call(QLatin1String(kPasteFunction), {insert.markup, insert.fromText, bytes <= kUndoablePasteBytes}),
+        &ok, timeout);
     return ok ? PasteResult::Pasted : PasteResult::Failed;
 }
 

@@ -84,6 +84,16 @@ private Q_SLOTS:
                                                      << "a";
         QTest::newRow("end tags of empty elements") << "a<br/>b</br><hr />c"
                                                     << "a<br>b<hr>c";
+        // Text that is not valid UTF-16 is judged as any other.
+        const QString lone(QChar(0xD800));
+        QTest::newRow("lone surrogate in a style") << QString(
+            QStringLiteral("<span style=\"background: url(http://x/y.png)") + lone + QStringLiteral("\">b</span>"))
+                                                   << "<span>b</span>";
+        QTest::newRow("lone surrogate in a link")
+            << QString(QStringLiteral("<a href=\"javascript:alert(1)") + lone + QStringLiteral("\">b</a>"))
+            << "<a>b</a>";
+        QTest::newRow("lone surrogate in a picture address")
+            << QString(QStringLiteral("<img src=\"http://example.org/a.png") + lone + QStringLiteral("\">b")) << "b";
     }
 
     void keepsOnlyTextMarkup()
@@ -91,6 +101,175 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, cleaned);
         QCOMPARE(PastedHtml::clean(html), cleaned);
+    }
+
+    // Of two attributes of the same name (in any case) the first counts, as
+    // in the engine: also when it is not written.
+    void keepsTheFirstOfAttributesAlike_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("cleaned");
+
+        QTest::newRow("twice") << "<p title=\"a\" title=\"b\">x</p>"
+                               << "<p title=\"a\">x</p>";
+        QTest::newRow("in other cases") << "<p TITLE=\"a\" title=\"b\" Class=c CLASS=d>x</p>"
+                                        << "<p title=\"a\" class=\"c\">x</p>";
+        QTest::newRow("the first link refused") << "<a href=\"javascript:x()\" href=\"https://example.org/\">x</a>"
+                                                << "<a>x</a>";
+        QTest::newRow("the first link allowed") << "<a href=\"https://example.org/\" href=\"javascript:x()\">x</a>"
+                                                << "<a href=\"https://example.org/\">x</a>";
+        QTest::newRow("the first style refused") << "<span style=\"background: url(x)\" style=\"color: red\">x</span>"
+                                                 << "<span>x</span>";
+        QTest::newRow("the first picture from elsewhere")
+            << "<img src=\"http://example.org/a.png\" src=\"file:///tmp/a.png\">x"
+            << "x";
+        QTest::newRow("the last attributes known")
+            << "<img src=\"file:///tmp/a.png\" width=1 vspace=2 src=\"http://example.org/a.png\" width=3 vspace=4>"
+            << "<img src=\"file:///tmp/a.png\" width=\"1\" vspace=\"2\">";
+        QTest::newRow("event handlers between") << "<p onclick=\"a()\" title=\"t\" ONCLICK=\"b()\" title=\"u\">x</p>"
+                                                << "<p title=\"t\">x</p>";
+        QTest::newRow("end tag") << "<p>x</p title=\"a\" title=\"b\">"
+                                 << "<p>x</p>";
+        QString many = QStringLiteral("<p title=\"first\"");
+        for (int i = 0; i < 2000; ++i)
+            many += QStringLiteral(" data-n%1=\"v\" title=\"t%1\" Class=\"c%1\"").arg(i);
+        QTest::newRow("among thousands of other names")
+            << QString(many + QStringLiteral(">x</p>")) << "<p title=\"first\" class=\"c0\">x</p>";
+    }
+
+    void keepsTheFirstOfAttributesAlike()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, cleaned);
+        QCOMPARE(PastedHtml::clean(html), cleaned);
+    }
+
+    // One tag of any number of attribute names costs a look-up for each:
+    // one of 5 MB of names took many minutes.
+    void cleansATagOfManyNames_data()
+    {
+        QTest::addColumn<int>("names");
+        QTest::newRow("ten") << 10;
+        QTest::newRow("a thousand") << 1000;
+        QTest::newRow("5 MB of them") << 600 * 1000;
+    }
+
+    void cleansATagOfManyNames()
+    {
+        QFETCH(int, names);
+        QString html = QStringLiteral("<p id=\"top\"");
+        for (int i = 0; i < names; ++i)
+            html += QStringLiteral(" n%1").arg(i);
+        html += QStringLiteral(" title=\"last\" id=\"again\">x</p>");
+        QCOMPARE(PastedHtml::clean(html), QStringLiteral("<p id=\"top\" title=\"last\">x</p>"));
+    }
+
+    // Making markup stops as soon as it would pass the length given: its
+    // answer is then null.
+    void stopsAtTheLengthGiven_data()
+    {
+        QTest::addColumn<bool>("plainText");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("markup");
+
+        const QString ampersands(10, QLatin1Char('&'));
+        const QString value = QStringLiteral("<p title=\"") + ampersands + QStringLiteral("\">x</p>");
+        const QString written =
+            QStringLiteral("<p title=\"") + QStringLiteral("&amp;").repeated(10) + QStringLiteral("\">x</p>");
+        QTest::newRow("html that fits") << false << "<b>bold</b><script>x</script>" << 11 << "<b>bold</b>";
+        QTest::newRow("html a character longer") << false << "<b>bold</b>" << 10 << QString();
+        QTest::newRow("an escaped value that fits") << false << value << int(written.size()) << written;
+        QTest::newRow("an escaped value too long") << false << value << int(written.size() - 1) << QString();
+        QTest::newRow("the value alone too long") << false << value << 30 << QString();
+        QTest::newRow("nothing in nothing") << false << "<script>x</script>" << 0 << "";
+        QTest::newRow("text that fits") << true << "a&b\nc" << 12 << "a&amp;b<br>c";
+        QTest::newRow("text a character longer") << true << "a&b\nc" << 11 << QString();
+        QTest::newRow("blanks too long") << true << "  " << 11 << QString();
+    }
+
+    void stopsAtTheLengthGiven()
+    {
+        QFETCH(bool, plainText);
+        QFETCH(QString, input);
+        QFETCH(int, maxLength);
+        QFETCH(QString, markup);
+        bool over = !markup.isNull();
+        const QString made =
+            plainText ? PastedHtml::fromPlainText(input, maxLength, &over) : PastedHtml::clean(input, maxLength, &over);
+        QCOMPARE(over, markup.isNull());
+        QCOMPARE(made, markup);
+        if (over)
+            QVERIFY(made.isNull());
+    }
+
+    // A paste into a page gives its markup with its size, or refuses what
+    // would take more than the room left, counted in bytes of UTF-8.
+    void fitsAPasteIntoThePage_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("roomBytes");
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("tooLarge");
+
+        QTest::newRow("html") << "<b>x</b>"
+                              << "x" << qint64(8) << "<b>x</b>" << false;
+        QTest::newRow("html a byte larger") << "<b>x</b>"
+                                            << "x" << qint64(7) << QString() << true;
+        // Too large as HTML is not made smaller by pasting the text instead.
+        QTest::newRow("html larger, its text not") << "<b>xx</b>"
+                                                   << "x" << qint64(8) << QString() << true;
+        QTest::newRow("text") << QString() << "a\nb" << qint64(6) << "a<br>b" << false;
+        QTest::newRow("characters of two bytes") << QString() << "éééé" << qint64(8) << "éééé" << false;
+        QTest::newRow("characters of two bytes, a byte larger")
+            << QString() << "éééé" << qint64(7) << QString() << true;
+        QTest::newRow("nothing to show") << "<script>x</script>" << QString() << qint64(0) << QString() << false;
+        QTest::newRow("a page already too large") << "<b>x</b>"
+                                                  << "x" << qint64(-5) << QString() << true;
+        QTest::newRow("nothing, on a page too large") << QString() << QString() << qint64(-5) << QString() << false;
+    }
+
+    void fitsAPasteIntoThePage()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(qint64, roomBytes);
+        QFETCH(QString, markup);
+        QFETCH(bool, tooLarge);
+        QMimeData data;
+        if (!html.isNull())
+            data.setHtml(html);
+        if (!text.isNull())
+            data.setText(text);
+        const PastedHtml::PageInsert insert = PastedHtml::forPage(&data, false, roomBytes);
+        QCOMPARE(insert.markup, markup);
+        QCOMPARE(insert.tooLarge, tooLarge);
+        QCOMPARE(insert.bytes, qint64(markup.toUtf8().size()));
+    }
+
+    // A value of 30 MB of ampersands would be five times as long written
+    // again: the paste is refused early, without making 150 MB of markup;
+    // and a picture too large for the room left is refused too.
+    void refusesLargePastesEarly()
+    {
+        const qint64 pageLimit = 32 * 1024 * 1024;
+        QMimeData ampersands;
+        ampersands.setHtml(QStringLiteral("<p title=\"") + QString(30 * 1024 * 1024, QLatin1Char('&'))
+                           + QStringLiteral("\">x</p>"));
+        const PastedHtml::PageInsert refused = PastedHtml::forPage(&ampersands, false, pageLimit);
+        QVERIFY(refused.tooLarge);
+        QVERIFY(refused.markup.isEmpty());
+
+        QImage red(3, 2, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QMimeData picture;
+        picture.setImageData(red);
+        const PastedHtml::PageInsert shown = PastedHtml::forPage(&picture, false, pageLimit);
+        QVERIFY(!shown.tooLarge);
+        QVERIFY(shown.markup.startsWith(QLatin1String("<img src=\"data:image/png;base64,")));
+        QVERIFY(PastedHtml::forPage(&picture, false, shown.bytes - 1).tooLarge);
+        QVERIFY(!PastedHtml::forPage(&picture, false, shown.bytes).tooLarge);
     }
 
     void escapesPlainText_data()

@@ -828,6 +828,26 @@ private Q_SLOTS:
                     .startsWith(QLatin1String("data:image/png;base64,")));
     }
 
+    // A paste whose markup would make the page too large is refused as soon
+    // as that is known: 30 MB of ampersands in an attribute, each written
+    // again as "&amp;", took minutes and gigabytes before it was refused.
+    void refusesAPasteThatGrowsTooLargeWhenCleaned()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        auto *data = new QMimeData;
+        data->setHtml(QStringLiteral("<p title=\"") + QString(30 * 1024 * 1024, QLatin1Char('&'))
+                      + QStringLiteral("\">x</p>"));
+        data->setText(QStringLiteral("x"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QSignalSpy refused(m_view, &WebEditView::pasteRefused);
+        QCOMPARE(m_view->paste(), WebEditView::PasteResult::TooLarge);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().first().toLongLong(), WebEditView::maxPageBytes());
+        QCOMPARE(bodyText(), QStringLiteral("start"));
+    }
+
     // Megabytes of text are pasted in one step (the engine's own paste of
     // such text kept the renderer busy for many minutes), and the page takes
     // typing afterwards. Laying out 130,000 paragraphs may take the renderer
