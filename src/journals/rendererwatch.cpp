@@ -1,5 +1,6 @@
 #include "journals/rendererwatch.h"
 
+#include "journals/pagewait.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 
@@ -16,8 +17,45 @@
 #include <csignal>
 #include <utility>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
+
+int &checkInterval()
+{
+    static int ms = RendererWatch::kCheckInterval;
+    return ms;
+}
+
+int &checkLimit()
+{
+    static int ms = RendererWatch::kCheckLimit;
+    return ms;
+}
+
+// The processor time the process has used so far, in ms; -1 when it cannot
+// be read.
+qint64 processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The command's name, in parentheses, may hold blanks: fields are counted
+    // after its closing one. Then come the state (3) ... user time (14) and
+    // system time (15), in clock ticks.
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    bool userOk = false;
+    bool systemOk = false;
+    const qint64 ticks = fields.at(11).toLongLong(&userOk) + fields.at(12).toLongLong(&systemOk);
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return userOk && systemOk && ticksPerSecond > 0 ? ticks * 1000 / ticksPerSecond : -1;
+}
 
 // A window as the writer knows it: by its title, without the modified mark.
 QString windowName(const QWidget *window)
@@ -74,16 +112,25 @@ void waitOnPage(QEventLoop &loop, QWebEnginePage *page, int timeoutMs)
         QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
     }
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    ++RendererWatch::waitsUnderWay();
+    const PageWait wait;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --RendererWatch::waitsUnderWay();
 }
 
 } // namespace
 
 RendererWatch::RendererWatch(QObject *parent)
     : QObject(parent)
+    , m_checkTimer(new QTimer(this))
 {
+    m_checkTimer->setInterval(checkInterval());
+    connect(m_checkTimer, &QTimer::timeout, this, &RendererWatch::checkRenderers);
+}
+
+void RendererWatch::setCheckTimes(int intervalMs, int limitMs)
+{
+    checkInterval() = intervalMs > 0 ? intervalMs : kCheckInterval;
+    checkLimit() = limitMs > 0 ? limitMs : kCheckLimit;
+    instance()->m_checkTimer->setInterval(checkInterval());
 }
 
 RendererWatch *RendererWatch::instance()
@@ -94,10 +141,112 @@ RendererWatch *RendererWatch::instance()
     return watch;
 }
 
-int &RendererWatch::waitsUnderWay()
+void RendererWatch::watchPage(QWebEnginePage *page)
 {
-    static int count = 0;
-    return count;
+    if (!page || m_watchedPages.contains(page))
+        return;
+    m_watchedPages.append(page);
+    connect(page, &QObject::destroyed, this, [this] {
+        m_watchedPages.removeAll(nullptr);
+        if (m_watchedPages.isEmpty())
+            stopChecks();
+    });
+    if (!m_checkTimer->isActive()) {
+        m_sinceLastTick.start();
+        m_waitsSeen = PageWait::endedCount();
+        m_checkTimer->start();
+    }
+}
+
+void RendererWatch::stopChecks()
+{
+    m_checkTimer->stop();
+    m_checks.clear(); // answers still to come are dropped by their serial
+}
+
+void RendererWatch::checkRenderers()
+{
+    // The loop's own delay is not the renderer's: a tick that comes late
+    // counts one interval at most.
+    const qint64 ran = qMin<qint64>(m_sinceLastTick.restart(), checkInterval());
+    m_watchedPages.removeAll(nullptr);
+    if (m_watchedPages.isEmpty()) {
+        stopChecks();
+        return;
+    }
+    if (PageWait::underWay() > 0)
+        return;
+    if (PageWait::endedCount() != m_waitsSeen) {
+        // A wait came between: the renderer answered it, or was judged by it.
+        m_waitsSeen = PageWait::endedCount();
+        m_checks.clear();
+    }
+    for (auto it = m_checks.begin(); it != m_checks.end();) {
+        Check &check = it.value();
+        if (!check.page || check.page->renderProcessPid() != it.key()) {
+            it = m_checks.erase(it); // gone or replaced meanwhile
+            continue;
+        }
+        check.ranMs += ran;
+        if (check.ranMs < checkLimit() || stillWorking(check, it.key())) {
+            ++it;
+            continue;
+        }
+        const qint64 pid = it.key();
+        const QPointer<QWebEnginePage> page = check.page;
+        m_checks.erase(it);
+        qCWarning(lcJournals) << "The page process" << pid << "did not answer a check within" << checkLimit() << "ms";
+        // Waits for the pages to learn of the end: the checks start over
+        // at the next tick.
+        endRenderer(page);
+        return;
+    }
+    for (const QPointer<QWebEnginePage> &page : std::as_const(m_watchedPages)) {
+        const qint64 pid = page->renderProcessPid();
+        if (pid > 0 && !m_checks.contains(pid))
+            sendCheck(page, pid);
+    }
+}
+
+// A renderer that lays out a page of megabytes answers nothing for a while,
+// but works: it is given more time (while it uses at least half a processor,
+// up to kBusyLimit), or ending it would only start the same work again. A
+// stopped or deadlocked renderer uses none.
+bool RendererWatch::stillWorking(Check &check, qint64 pid) const
+{
+    const qint64 used = processorMs(pid);
+    if (used < 0 || check.processorAtStartMs < 0 || check.ranMs >= kBusyLimit)
+        return false;
+    // Judged over a second or more: the system counts processor time in
+    // ticks of several ms.
+    const qint64 sinceJudged = check.ranMs - check.judgedAtMs;
+    if (check.judgedAtMs > 0 && sinceJudged < kBusyJudgedOverMs)
+        return true;
+    const bool working = (used - check.processorAtJudgedMs) * 2 >= sinceJudged;
+    check.judgedAtMs = check.ranMs;
+    check.processorAtJudgedMs = used;
+    return working;
+}
+
+void RendererWatch::sendCheck(QWebEnginePage *page, qint64 pid)
+{
+    const quint64 serial = ++m_checkSerial;
+    const qint64 used = processorMs(pid);
+    m_checks.insert(pid, Check{page, serial, 0, used, 0, used});
+    const QPointer<RendererWatch> self(this);
+    page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, pid, serial](const QVariant &) {
+        if (self)
+            self->checkAnswered(pid, serial);
+    });
+}
+
+void RendererWatch::checkAnswered(qint64 pid, quint64 serial)
+{
+    const auto it = m_checks.constFind(pid);
+    if (it == m_checks.constEnd() || it->serial != serial)
+        return; // dropped, or a later check's
+    m_checks.erase(it);
+    emit rendererAnswered(pid);
 }
 
 void RendererWatch::noteRenderer(QWebEnginePage *page)
@@ -198,7 +347,7 @@ void RendererWatch::report()
     m_reportPending = false;
     if (!m_lostPages.isEmpty())
         return;
-    if (waitsUnderWay() > 0) {
+    if (PageWait::underWay() > 0) {
         m_reportPending = true;
         QTimer::singleShot(kReportDelay, this, &RendererWatch::report);
         return;
@@ -221,6 +370,6 @@ void RendererWatch::report()
                     : tr("Everything else you had not saved is still in the editors."));
     Seams::messageBox({parent.data(),
                        withLosses.isEmpty() && notShown.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
-                       tr("Application"), tr("The page display stopped and has been started again."),
+                       QCoreApplication::applicationName(), tr("The page display stopped and has been started again."),
                        details.join(QLatin1Char(' ')), QMessageBox::Ok, QMessageBox::NoButton});
 }

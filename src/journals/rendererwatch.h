@@ -6,15 +6,22 @@
 // from the copy it keeps (WebEditView). This watch is what they share:
 // - endRenderer() ends a renderer that stopped answering, so that the
 //   engine starts a fresh one and every page in it is shown again;
+// - while page views exist, each renderer is checked every few seconds, so
+//   that one which stops answering while nobody uses its pages is ended
+//   before the writer finds it frozen (see watchPage());
 // - the pages report their loss and their return here, and once every page
 //   lost is back the writer gets one message, naming the windows whose
 //   pages lost changes made just before the end.
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
 
 class QEventLoop;
+class QTimer;
 class QWebEnginePage;
 class QWidget;
 
@@ -27,7 +34,31 @@ public:
     static constexpr int kEndTimeout = 10000;
     static constexpr int kReportDelay = 200; // ms between tries to report while a page waits
 
+    // Each renderer of the pages watched is sent a check every
+    // kCheckInterval: a script round trip in the program's own script world
+    // that changes nothing in the page (no change or selection report, no
+    // undo step), its answer awaited asynchronously. A check that gets no
+    // answer for kCheckLimit of time in which this program's own event loop
+    // ran (an answer that the program itself held up does not count against
+    // the renderer) finds the renderer stuck: it is ended (endRenderer()),
+    // and its pages come back. No check is sent or judged while a
+    // synchronous wait for a page is under way (PageWait), which has its own
+    // time limits: a check that spans one starts over after it.
+    // A renderer that keeps using the processor meanwhile (it lays out a
+    // page of megabytes) is given up to kBusyLimit.
+    static constexpr int kCheckInterval = 2000; // ms
+    static constexpr int kCheckLimit = 10000;   // ms
+    static constexpr int kBusyLimit = 120000;   // ms
+    static constexpr int kBusyJudgedOverMs = 1000;
+    // For tests: other times; 0 for either restores its default.
+    static void setCheckTimes(int intervalMs, int limitMs);
+
     static RendererWatch *instance();
+
+    // A page view's page, whose renderer is checked while it lives. The
+    // checks run only while a page is watched, once per renderer process
+    // however many pages it shows.
+    void watchPage(QWebEnginePage *page);
 
     // A page shown by the renderer: the one to ask whether the renderer
     // answers, and its process the one to end, when a page that waits for
@@ -51,12 +82,28 @@ public:
     // was taken are gone.
     void pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges);
 
-    // Whether a synchronous wait for a page is under way somewhere: no
-    // message is shown inside one. Set by the page views.
-    static int &waitsUnderWay();
+Q_SIGNALS:
+    // A check of the renderer process pid got its answer.
+    void rendererAnswered(qint64 pid);
 
 private:
+    // A check sent and not answered yet.
+    struct Check
+    {
+        QPointer<QWebEnginePage> page; // asked
+        quint64 serial = 0;
+        qint64 ranMs = 0; // of the event loop since it was sent
+        qint64 processorAtStartMs = -1; // the renderer's processor time when sent
+        qint64 judgedAtMs = 0;          // ranMs when last found still working
+        qint64 processorAtJudgedMs = -1;
+    };
+
     explicit RendererWatch(QObject *parent = nullptr);
+    void checkRenderers();
+    void sendCheck(QWebEnginePage *page, qint64 pid);
+    void checkAnswered(qint64 pid, quint64 serial);
+    bool stillWorking(Check &check, qint64 pid) const;
+    void stopChecks();
     void reportWhenIdle();
     void report();
 
@@ -69,4 +116,11 @@ private:
     QPointer<QWidget> m_parent; // a window to show the message over
     bool m_anyShownWindow = false;
     bool m_reportPending = false;
+
+    QList<QPointer<QWebEnginePage>> m_watchedPages;
+    QTimer *m_checkTimer = nullptr;
+    QElapsedTimer m_sinceLastTick;
+    QHash<qint64, Check> m_checks; // by renderer process
+    quint64 m_checkSerial = 0;
+    quint64 m_waitsSeen = 0; // PageWait::endedCount() at the last tick
 };

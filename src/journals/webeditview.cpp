@@ -1,6 +1,8 @@
 #include "journals/webeditview.h"
 
+#include "journals/editinput.h"
 #include "journals/pagescript.h"
+#include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
 #include "journals/safewebpage.h"
 #include "journals/scratchfolder.h"
@@ -13,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -468,6 +471,7 @@ void WebEditView::createView()
         m_page = makeEditPage(this, m_view, &bridge);
     }
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEditView::rendererEnded);
+    RendererWatch::instance()->watchPage(m_page);
     m_countedAsPageView = true;
     ++pageViews();
     m_view->setZoomFactor(m_zoomPercent / 100.0);
@@ -491,6 +495,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             const bool plainText =
                 key->key() == Qt::Key_V && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
             if (key->matches(QKeySequence::Paste) || plainText) {
+                noteChange();
                 // Not inside the input's delivery: a paste waits for the page.
                 QMetaObject::invokeMethod(
                     this, [this, plainText] { paste(plainText); }, Qt::QueuedConnection);
@@ -514,7 +519,8 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::Drop:
-            noteChange();
+            if (mayEdit(event))
+                noteChange();
             Q_FALLTHROUGH();
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -528,6 +534,23 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+// A read-only page changes by no input; an editable one by what EditInput
+// counts, whether or not the page still answers: keys typed into a page
+// whose renderer stopped are lost with it.
+bool WebEditView::mayEdit(const QEvent *input) const
+{
+    if (!m_editable)
+        return false;
+    switch (input->type()) {
+    case QEvent::KeyPress:
+        return EditInput::mayEdit(*static_cast<const QKeyEvent *>(input));
+    case QEvent::InputMethod:
+        return EditInput::mayEdit(*static_cast<const QInputMethodEvent *>(input));
+    default:
+        return true; // a drop moves or adds markup
+    }
 }
 
 bool WebEditView::takeDrop(QWidget *target, QDropEvent *drop)
@@ -705,9 +728,10 @@ bool WebEditView::wait(QEventLoop &loop)
 {
     const QPointer<WebEditView> self(this);
     ++m_waitDepth;
-    ++RendererWatch::waitsUnderWay();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    --RendererWatch::waitsUnderWay();
+    {
+        const PageWait underWay;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     if (!self)
         return false;
     if (--m_waitDepth == 0 && (m_contentsChangePending || m_selectionChangePending))

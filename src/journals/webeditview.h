@@ -4,9 +4,10 @@
 // The web engine answers every question about its page asynchronously, and
 // keys, mouse clicks and clipboard commands reach the page by another road
 // than scripts do. WebEditView waits for those answers in a local event loop
-// (user input held back, with a time limit) and, before any script runs,
-// makes sure that the input already sent has been handled, so a read that
-// follows a keystroke sees that keystroke.
+// (user input held back, with a time limit, the wait cursor shown once a
+// wait lasts: PageWait) and, before any script runs, makes sure that the
+// input already sent has been handled, so a read that follows a keystroke
+// sees that keystroke.
 //
 // The engine view is made only when a page is loaded (or view() is called):
 // an editor that is kept hidden just to open links costs no renderer.
@@ -18,13 +19,17 @@
 // drops into the page, reach the page only as PastedHtml makes them.
 //
 // All page views share one renderer process. When it ends, or stops
-// answering (a load gets no answer within its time limit, or a script
-// neither within its full time limit nor kStuckGrace after it: the view then
-// ends it, see RendererWatch), every view shows its page again from a copy
-// of the page's HTML that it keeps on the program's side, taken a moment
-// (kCopyDelay) after each change: what is lost is at most the last moment's
-// changes, and pageRestored() tells whether any were. Until the page is
-// back, toHtml() gives that copy.
+// answering (a load gets no answer within its time limit, a script neither
+// within its full time limit nor kStuckGrace after it, or, while nobody
+// waits on the pages, RendererWatch's check of the renderer goes unanswered:
+// the renderer is then ended, see RendererWatch), every view shows its page
+// again from a copy of the page's HTML that it keeps on the program's side,
+// taken a moment (kCopyDelay) after each change: what is lost is at most the
+// last moment's changes, and pageRestored() tells whether any were. A change
+// is what the page reports, and any input that may edit the page
+// (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste, undo,
+// drops...; not navigation, modifier keys or the window's shortcuts), until
+// the copy that follows it. Until the page is back, toHtml() gives that copy.
 #include "journals/findflags.h"
 
 #include <QClipboard>
@@ -204,7 +209,8 @@ public:
     void setEditable(bool editable);
 
     // The page's HTML as last copied to the program's side, and whether that
-    // copy holds every change seen since.
+    // copy holds every change seen since (input that cannot edit the page,
+    // such as a shortcut of the window, leaves it current).
     QString pageCopy() const { return m_copyHtml; }
     bool isCopyCurrent() const { return m_copyValid && m_copySerial == m_changeSerial; }
     // The renderer ended and the page is not shown again yet.
@@ -230,7 +236,9 @@ Q_SIGNALS:
     // A paste was refused: the page would grow beyond limitBytes.
     void pasteRefused(qint64 limitBytes);
     // The page is shown again after its renderer ended (from its copy);
-    // lostChanges: changes made after the copy was taken are gone.
+    // lostChanges: changes seen after the copy was taken (input that may
+    // have edited the page included, even if the stopped renderer never
+    // showed it) may be gone; false when the copy held every change.
     void pageRestored(bool lostChanges);
 
 protected:
@@ -270,6 +278,8 @@ private:
     // Takes a drop from another program that reached `target` (the view or
     // its input widget): true when it is put in as dropAt() puts it.
     bool takeDrop(QWidget *target, QDropEvent *drop);
+    // Whether input that reached the page's input widget may change the page.
+    bool mayEdit(const QEvent *input) const;
     void noteChange(); // the page may have changed: copied a moment later
     void copyPage();
     void keepCopy(const QString &html);

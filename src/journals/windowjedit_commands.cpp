@@ -110,7 +110,7 @@ void WindowJEdit::loadHtmlFile()
         return;
     // The file's text is a change of the page, stored with the entry.
     if (!currentEditor()->replaceWithFile(fileName))
-        Seams::warning(this, tr("Application"), tr("The file %1 could not be loaded.").arg(fileName));
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The file %1 could not be loaded.").arg(fileName));
 }
 
 bool WindowJEdit::saveJournalAs()
@@ -153,5 +153,5 @@ QString WindowJEdit::printFooter() const
 void WindowJEdit::printEntry()
 {
     if (!gpBuf || !gpBuf->utilPrintDocument(QString(), printFooter(), printBody(), true))
-        Seams::warning(this, tr("Application"), tr("The journal entry could not be printed."));
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be printed."));
 }

@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -83,8 +84,8 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     // A read that failed shows as empty: the writer must know it is not.
     m_unreadAtLoad = entry->getId() >= 1 ? entry->unreadValues() : QStringList();
     if (!m_unreadAtLoad.isEmpty()) {
-        Seams::warning(this, tr("Application"), tr("Part of this journal entry could not be read."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
+        Seams::warning(this, QCoreApplication::applicationName(), tr("Part of this journal entry could not be read."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
                        tr("Its %1 could not be read from the journal database (%2). The window shows them empty; "
                           "saving is refused until they can be read, so that nothing stored is replaced.")
                            .arg(m_unreadAtLoad.join(QStringLiteral(", ")), gpBuf ? gpBuf->lastError() : QString()));
@@ -131,8 +132,8 @@ bool WindowJEdit::catchUpUnreadValues()
     m_journal->getBookmarks();
     const QStringList unread = m_journal->unreadValues();
     if (!unread.isEmpty()) {
-        Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
                        tr("Its stored %1 could not be read (%2): saving now would replace them. Your changes are "
                           "still in the editor; save again later.")
                            .arg(unread.join(QStringLiteral(", ")), gpBuf->lastError()));
@@ -143,8 +144,8 @@ bool WindowJEdit::catchUpUnreadValues()
         for (int i = 0; i < pageCount(); ++i)
             pagesChanged = pagesChanged || pageChanged(i);
         if (pagesChanged) {
-            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
-                           QMessageBox::NoButton,
+            Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
+                           QMessageBox::Ok, QMessageBox::NoButton,
                            tr("Its stored pages could not be read when the window opened, and the pages shown have "
                               "been changed since: saving them would replace the stored pages. Copy your text, "
                               "close the window without saving and open the entry again."));
@@ -160,7 +161,7 @@ bool WindowJEdit::catchUpUnreadValues()
     mergeStoredLists();
     const QStringList caughtUp = m_unreadAtLoad;
     m_unreadAtLoad.clear();
-    Seams::information(this, tr("Application"), tr("The journal entry was not saved yet."),
+    Seams::information(this, QCoreApplication::applicationName(), tr("The journal entry was not saved yet."),
                        tr("Its %1 could not be read when the window opened. They have been read now and are shown "
                           "together with your changes: check them and save again.")
                            .arg(caughtUp.join(QStringLiteral(", "))));
@@ -281,8 +282,8 @@ bool WindowJEdit::saveJournal()
         bool ok = false;
         contents << m_editors[i]->getContent(&ok);
         if (!ok) {
-            Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
-                           QMessageBox::NoButton,
+            Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
+                           QMessageBox::Ok, QMessageBox::NoButton,
                            tr("The page '%1' could not be read. Your changes are still in the editor.")
                                .arg(Seams::elided(m_pageTitles[i])));
             return false;
@@ -309,8 +310,8 @@ bool WindowJEdit::saveJournal()
     if (!gpBuf->saveJournalToDB(m_journal)) {
         // The database's own words say why: locked, full, read-only.
         const QString why = gpBuf->lastError();
-        Seams::warning(this, tr("Application"), tr("The journal entry could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
                        (why.isEmpty() ? tr("The journal database did not accept the changes.")
                                       : tr("The journal database did not accept the changes: %1.").arg(why))
                            + tr(" Your changes are still in the editor."));

@@ -9,6 +9,7 @@
 #include "widgets/dialoggeneric.h"
 #include "base/seams.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 
 // Asks for a page's name and description; false when cancelled or when
@@ -34,7 +35,8 @@ void WindowJEdit::newPage()
     if (!m_journal)
         return;
     if (m_journal->getPageCount() >= kMaxPages) {
-        Seams::information(this, tr("Application"), tr("This journal entry already has %1 pages.").arg(kMaxPages),
+        Seams::information(this, QCoreApplication::applicationName(),
+                           tr("This journal entry already has %1 pages.").arg(kMaxPages),
                            tr("A journal entry can have at most %1 pages. ").arg(kMaxPages));
         return;
     }
@@ -83,7 +85,7 @@ void WindowJEdit::deletePage()
     if (!m_journal || slot < 0 || slot >= pages)
         return;
     if (pages <= 1) {
-        Seams::information(this, tr("Application"), tr("This page cannot be deleted."),
+        Seams::information(this, QCoreApplication::applicationName(), tr("This page cannot be deleted."),
                            tr("A journal entry needs at least one page. "));
         return;
     }
@@ -129,8 +131,9 @@ void WindowJEdit::reorderPages()
         return; // the failed save was reported; the window keeps every change
     const int id = m_journal->getId();
     if (!gpBuf->utilReorderJournalPages(id, order)) {
-        Seams::warning(this, tr("Application"), tr("The pages could not be re-ordered."), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("The journal entry was saved with its pages in their former order. "));
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The pages could not be re-ordered."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       tr("The journal entry was saved with its pages in their former order. "));
         return;
     }
     if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))

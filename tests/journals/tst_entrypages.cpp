@@ -257,6 +257,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(!unexpected.seen());
         QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().title, QStringLiteral("Meridane")); // the program's name
         QCOMPARE(m_seams->messages.first().text, QStringLiteral("This journal entry already has 10 pages."));
         QCOMPARE(window->pageCount(), 10);
         QCOMPARE(window->journalEntry()->getPageCount(), 10);

@@ -541,6 +541,7 @@ private Q_SLOTS:
         QVERIFY(!window->saveJournal());
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_seams->messages.first().title, QStringLiteral("Meridane")); // the program's name
         QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be saved."));
         // The database's own words say why.
         QCOMPARE(m_seams->messages.first().informativeText,

@@ -1,0 +1,60 @@
+#include "journals/editinput.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <algorithm>
+
+namespace EditInput {
+
+bool mayEdit(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    // The engine's own editing keys, and the platform's for the same commands.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (key.key()) {
+        case Qt::Key_X: // cut
+        case Qt::Key_V: // paste, plain or matching the style
+        case Qt::Key_Z: // undo; with Shift, redo
+        case Qt::Key_Y: // redo
+            return true;
+        case Qt::Key_B:
+        case Qt::Key_I:
+        case Qt::Key_U:
+            return modifiers == Qt::ControlModifier;
+        default:
+            break;
+        }
+    }
+    if (key.key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier)
+        return true; // paste
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key.matches(edit))
+            return true;
+    }
+    const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString text = key.text();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+bool mayEdit(const QInputMethodEvent &input)
+{
+    return !input.commitString().isEmpty() || !input.preeditString().isEmpty() || input.replacementLength() != 0;
+}
+
+} // namespace EditInput

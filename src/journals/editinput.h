@@ -1,0 +1,24 @@
+#pragma once
+// Which input to an editable page may change its document. The page view
+// counts such input as a change until the copy of the page that follows it
+// (WebEditView): a renderer that ends before it is copied may have taken the
+// change with it. Input that only moves, selects, or goes to the window's
+// shortcuts and menus changes nothing, so a writer who pressed only such keys
+// is never told that changes were lost.
+class QInputMethodEvent;
+class QKeyEvent;
+
+namespace EditInput {
+
+// Typed text (a printable character with neither Ctrl, Alt nor Meta held:
+// AltGr's characters come without them, or with Ctrl and Alt together),
+// Backspace, Delete, Enter and Tab with any modifiers, and the page's own
+// editing shortcuts: cut, paste, undo, redo, bold, italic, underline (the
+// engine's keys for them, and the platform's).
+// Not: modifier keys alone, navigation, function keys, Escape, Copy, Select
+// All, or any other Ctrl, Alt or Meta combination (the window's).
+bool mayEdit(const QKeyEvent &key);
+// Text committed, replaced, or being composed.
+bool mayEdit(const QInputMethodEvent &input);
+
+} // namespace EditInput

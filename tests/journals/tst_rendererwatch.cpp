@@ -1,0 +1,408 @@
+// The page views' shared renderer: one that stops answering while nobody
+// uses its pages is noticed by the watch's check and replaced, and the check
+// leaves a live page as it was; a long wait for a page shows the wait
+// cursor; and after a renderer's end only pages whose changes the copy
+// lacked are named.
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "journals/pagewait.h"
+#include "journals/rendererwatch.h"
+#include "journals/webeditview.h"
+
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <memory>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// Stops a page's renderer as a hung one stops (SIGSTOP). No test leaves it
+// so: when this goes, a renderer still the page's is ended (the engine
+// starts another).
+class StoppedRenderer
+{
+public:
+    explicit StoppedRenderer(QWebEnginePage *page)
+        : m_page(page)
+        , m_pid(page ? page->renderProcessPid() : 0)
+    {
+        m_stopped = m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0;
+    }
+    ~StoppedRenderer() { end(); }
+    StoppedRenderer(const StoppedRenderer &) = delete;
+    StoppedRenderer &operator=(const StoppedRenderer &) = delete;
+
+    bool isStopped() const { return m_stopped; }
+    qint64 pid() const { return m_pid; }
+    // Ends it now, as a crash would.
+    void end()
+    {
+        if (std::exchange(m_stopped, false) && m_page && m_page->renderProcessPid() == m_pid)
+            ::kill(pid_t(m_pid), SIGKILL);
+    }
+
+private:
+    QPointer<QWebEnginePage> m_page;
+    qint64 m_pid = 0;
+    bool m_stopped = false;
+};
+
+// A script that keeps the renderer busy for ms, then answers 1.
+QString busyFor(int ms)
+{
+    return QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} return 1; })()").arg(ms);
+}
+
+void sendKey(QWidget *input, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(input, &press);
+    QCoreApplication::sendEvent(input, &release);
+}
+
+} // namespace
+
+class TestRendererWatch : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SeamRecorder> m_seams;
+    std::unique_ptr<WebEditView> m_view;
+
+    QWidget *input() { return m_view->view()->focusProxy(); }
+    QString bodyText()
+    {
+        return m_view->runScript(QStringLiteral("document.body.textContent"))
+            .toString()
+            .replace(QChar(0xA0), QLatin1Char(' '));
+    }
+
+    // A shown page, its copy on the program's side current.
+    bool loadPage(const QString &html)
+    {
+        if (!m_view->loadHtml(html))
+            return false;
+        m_view->setFocus();
+        m_view->moveToEnd();
+        return QTest::qWaitFor([this] { return m_view->isCopyCurrent(); }, 30000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_seams = std::make_unique<SeamRecorder>();
+        m_view = std::make_unique<WebEditView>();
+        m_view->setWindowTitle(QStringLiteral("Entry A"));
+        m_view->resize(480, 320);
+        m_view->show();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        RendererWatch::setCheckTimes(0, 0);
+        m_seams.reset();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A renderer that stops answering while nobody uses its page (no key,
+    // no command waits on it) is noticed by the watch's check: it is ended,
+    // and the page comes back with its text. The writer, who changed
+    // nothing since the copy, is told so, in a box titled with the program's
+    // name.
+    void replacesARendererThatStopsWhileIdle()
+    {
+        QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent() && m_view->pageCopy().contains(QLatin1String("kept typed")),
+                                 30000);
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+
+        RendererWatch::setCheckTimes(100, 3000);
+        StoppedRenderer stopped(m_view->page());
+        QVERIFY(stopped.isStopped());
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        QCOMPARE(restored.first().first().toBool(), false);
+        QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
+        QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        const Seams::MessageRequest &told = m_seams->messages.first();
+        QCOMPARE(told.title, QStringLiteral("Meridane"));
+        QCOMPARE(told.text, QStringLiteral("The page display stopped and has been started again."));
+        QCOMPARE(told.informativeText,
+                 QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+
+        // The fresh renderer is checked in its turn, and the page takes typing.
+        QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 30000);
+        QCOMPARE(answered.last().first().toLongLong(), m_view->page()->renderProcessPid());
+        m_view->moveToEnd();
+        QTest::keyClicks(input(), QStringLiteral(" again"));
+        QCOMPARE(bodyText(), QStringLiteral("kept typed again"));
+    }
+
+    // The check changes nothing in a live page: no change or selection
+    // report, the same HTML, the copy still current, the undo steps as they
+    // were.
+    void checksLeaveALivePageAsItWas()
+    {
+        RendererWatch::setCheckTimes(20, 60000);
+        QVERIFY(loadPage(QStringLiteral("<p>one two</p>")));
+        QVERIFY(m_view->findText(QStringLiteral("two"), WebEditView::FindWrapsAroundDocument));
+        QVERIFY(m_view->execCommand(QStringLiteral("bold")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        const QString html = m_view->toHtml();
+        QVERIFY(html.contains(QLatin1String("one <b>two</b>")));
+        QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
+        // Reports of the edit, sent before these answers, are in.
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 3, 30000);
+
+        QSignalSpy contents(m_view.get(), &WebEditView::contentsChanged);
+        QSignalSpy selection(m_view.get(), &WebEditView::selectionChanged);
+        answered.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 10, 30000);
+        QCOMPARE(contents.count(), 0);
+        QCOMPARE(selection.count(), 0);
+        QVERIFY(m_view->isCopyCurrent());
+        QCOMPARE(m_view->toHtml(), html);
+        QVERIFY(m_view->actionState(WebEditView::Undo).enabled);
+        QVERIFY(!m_view->actionState(WebEditView::Redo).enabled);
+        m_view->triggerAction(WebEditView::Undo);
+        QVERIFY(!m_view->toHtml().contains(QLatin1String("<b>")));
+        QVERIFY(!m_view->actionState(WebEditView::Undo).enabled);
+    }
+
+    // While a command waits on the page, the wait's own time limit decides:
+    // a renderer busy for longer than the check's limit is not ended.
+    void checksWaitWhileACommandWaitsOnThePage()
+    {
+        RendererWatch::setCheckTimes(20, 3000);
+        QVERIFY(loadPage(QStringLiteral("<p>busy</p>")));
+        QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 30000); // checks run
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        bool ok = false;
+        QCOMPARE(m_view->runScript(busyFor(6000), &ok, 120000).toInt(), 1);
+        QVERIFY(ok);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!m_view->isPageLost());
+    }
+
+    // A renderer that is busy (laying out a large page) answers no check for
+    // a while but uses the processor: it is given the time, not ended, which
+    // would only start the same work again.
+    void checksGiveABusyRendererTime()
+    {
+        RendererWatch::setCheckTimes(20, 2000);
+        QVERIFY(loadPage(QStringLiteral("<p>busy</p>")));
+        QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 30000); // checks run
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        const auto done = std::make_shared<bool>(false);
+        m_view->page()->runJavaScript(busyFor(8000), QWebEngineScript::ApplicationWorld,
+                                      [done](const QVariant &) { *done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(*done || ended.count() > 0, 120000);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!m_view->isPageLost());
+        answered.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() > 0, 30000);
+    }
+
+    // A command that waits on the page for more than a moment shows the
+    // wait cursor; however the wait ends, the cursor is restored.
+    void showsTheWaitCursorWhileACommandWaits_data()
+    {
+        QTest::addColumn<bool>("rendererEnds");
+        QTest::newRow("answered") << false;
+        QTest::newRow("renderer ended") << true;
+    }
+
+    void showsTheWaitCursorWhileACommandWaits()
+    {
+        QFETCH(bool, rendererEnds);
+        QVERIFY(loadPage(QStringLiteral("<p>wait</p>")));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        const qint64 renderer = m_view->page()->renderProcessPid();
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        QList<Qt::CursorShape> shapes;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor()) {
+                shapes << cursor->shape();
+                if (rendererEnds && shapes.size() == 1)
+                    ::kill(pid_t(renderer), SIGKILL);
+            }
+        });
+        watch.start();
+        bool ok = false;
+        const QVariant answer =
+            m_view->runScript(rendererEnds ? QStringLiteral("for (;;) {}") : busyFor(3000), &ok, 60000);
+        watch.stop();
+        QCOMPARE(ok, !rendererEnds);
+        QVERIFY(!shapes.isEmpty());
+        QCOMPARE(shapes.first(), Qt::WaitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(PageWait::underWay(), 0);
+        if (rendererEnds) {
+            QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+            QCOMPARE(bodyText(), QStringLiteral("wait"));
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        }
+    }
+
+    // Only input that may edit the page counts as a change the copy lacks.
+    void countsOnlyKeysThatMayEdit_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("mayEdit");
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        // Keys that edit.
+        QTest::newRow("letter") << int(Qt::Key_A) << none << QStringLiteral("a") << true;
+        QTest::newRow("capital") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("A")
+                                 << true;
+        QTest::newRow("accented") << int(Qt::Key_Eacute) << none << QStringLiteral("é") << true;
+        QTest::newRow("space") << int(Qt::Key_Space) << none << QStringLiteral(" ") << true;
+        QTest::newRow("keypad digit") << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                      << QStringLiteral("5") << true;
+        QTest::newRow("AltGr character") << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::GroupSwitchModifier)
+                                         << QStringLiteral("@") << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << QStringLiteral("\b") << true;
+        QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << ctrl << QString() << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << QStringLiteral("\x7f") << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << QStringLiteral("\r") << true;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << QStringLiteral("\r") << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                      << QStringLiteral("\r") << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << none << QStringLiteral("\t") << true;
+        QTest::newRow("cut") << int(Qt::Key_X) << ctrl << QStringLiteral("\x18") << true;
+        QTest::newRow("paste") << int(Qt::Key_V) << ctrl << QStringLiteral("\x16") << true;
+        QTest::newRow("paste as text") << int(Qt::Key_V) << ctrlShift << QStringLiteral("\x16") << true;
+        QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString()
+                                      << true;
+        QTest::newRow("undo") << int(Qt::Key_Z) << ctrl << QStringLiteral("\x1a") << true;
+        QTest::newRow("redo") << int(Qt::Key_Z) << ctrlShift << QStringLiteral("\x1a") << true;
+        QTest::newRow("redo, Ctrl+Y") << int(Qt::Key_Y) << ctrl << QStringLiteral("\x19") << true;
+        QTest::newRow("bold") << int(Qt::Key_B) << ctrl << QStringLiteral("\x02") << true;
+        // Keys that do not.
+        QTest::newRow("Control") << int(Qt::Key_Control) << ctrl << QString() << false;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString() << false;
+        QTest::newRow("Alt") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << QString() << false;
+        QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << none << QString() << false;
+        QTest::newRow("save shortcut") << int(Qt::Key_S) << ctrl << QStringLiteral("\x13") << false;
+        QTest::newRow("print shortcut") << int(Qt::Key_P) << ctrl << QStringLiteral("\x10") << false;
+        QTest::newRow("copy") << int(Qt::Key_C) << ctrl << QStringLiteral("\x03") << false;
+        QTest::newRow("select all") << int(Qt::Key_A) << ctrl << QStringLiteral("\x01") << false;
+        QTest::newRow("menu key") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier) << QStringLiteral("f")
+                                  << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << QString() << false;
+        QTest::newRow("Shift+Right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QString()
+                                     << false;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << QString() << false;
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << QString() << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << none << QStringLiteral("\x1b") << false;
+        QTest::newRow("F5") << int(Qt::Key_F5) << none << QString() << false;
+        QTest::newRow("Insert") << int(Qt::Key_Insert) << none << QString() << false;
+    }
+
+    void countsOnlyKeysThatMayEdit()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, mayEdit);
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QVERIFY(m_view->findText(QStringLiteral("tar"), WebEditView::FindWrapsAroundDocument));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(input(), &press);
+        // Until the page is copied again (a moment later), a change counts.
+        QCOMPARE(!m_view->isCopyCurrent(), mayEdit);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(input(), &release);
+
+        // A page that is not editable changes by no key.
+        m_view->setEditable(false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QCoreApplication::sendEvent(input(), &press);
+        QVERIFY(m_view->isCopyCurrent());
+        QCoreApplication::sendEvent(input(), &release);
+        m_view->setEditable(true);
+    }
+
+    void countsComposedTextAsInput_data()
+    {
+        QTest::addColumn<QString>("preedit");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<bool>("mayEdit");
+        QTest::newRow("committed") << QString() << QStringLiteral("é") << true;
+        QTest::newRow("composing") << QStringLiteral("e") << QString() << true;
+        QTest::newRow("nothing") << QString() << QString() << false;
+    }
+
+    void countsComposedTextAsInput()
+    {
+        QFETCH(QString, preedit);
+        QFETCH(QString, commit);
+        QFETCH(bool, mayEdit);
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(input(), &event);
+        QCOMPARE(!m_view->isCopyCurrent(), mayEdit);
+    }
+
+    // The writer's keys reach a renderer that stopped; then it ends. Only
+    // keys that may have edited the page make the message name it: a save
+    // shortcut or the arrows do not.
+    void namesOnlyPagesWhoseChangesWereLost_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("shortcut and arrows") << false;
+        QTest::newRow("typed") << true;
+    }
+
+    void namesOnlyPagesWhoseChangesWereLost()
+    {
+        QFETCH(bool, typed);
+        QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        StoppedRenderer stopped(m_view->page());
+        QVERIFY(stopped.isStopped());
+        sendKey(input(), Qt::Key_Control, Qt::ControlModifier, QString());
+        sendKey(input(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
+        sendKey(input(), Qt::Key_Left, Qt::NoModifier, QString());
+        if (typed)
+            sendKey(input(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        stopped.end();
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        QCOMPARE(restored.first().first().toBool(), typed);
+        QCOMPARE(bodyText(), QStringLiteral("kept"));
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. "
+                                        "Everything else you had not saved is still in the editors.")
+                       : QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestRendererWatch)
+#include "tst_rendererwatch.moc"
