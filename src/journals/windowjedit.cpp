@@ -71,7 +71,14 @@ WindowJEdit *WindowJEdit::editorOf(int journalId)
 {
     if (journalId < 1)
         return nullptr;
-    return openEditors().value(journalId);
+    WindowJEdit *editor = openEditors().value(journalId);
+    // An entry deleted in another window leaves its id to the next entry
+    // made, which is not the one this editor shows.
+    if (editor && gpBuf && gpBuf->wasDeleted(editor->journalEntry())) {
+        editor->unregisterEditor();
+        return nullptr;
+    }
+    return editor;
 }
 
 WindowJEdit *WindowJEdit::openEditor(int journalId, QWidget *opener)

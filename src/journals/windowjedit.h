@@ -7,7 +7,10 @@
 // summary mode write into it at once; everything else is copied into it by
 // saveJournal(). Whatever the writer changed counts for the close question,
 // and "Discard" reads the entry back from the database, so the cache never
-// keeps changes that were not stored.
+// keeps changes that were not stored. What other windows delete meanwhile
+// (a journal type or subtype, a category, tag or bookmark) leaves the
+// window whenever it becomes active and before each save; a save of an
+// entry deleted meanwhile stores nothing and says so.
 //
 // The page editors carry no shortcuts: the window's menus hold one action
 // per key and act on the page shown.
@@ -171,6 +174,8 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Becoming active, the window follows what other windows deleted.
+    void changeEvent(QEvent *event) override;
 
 private:
     enum class FontLook { Plain, Bold, Italic, Underline, StrikeOut };
@@ -235,6 +240,11 @@ private:
     void registerEditor();
     void unregisterEditor();
     void refreshOpener();
+
+    // What other windows deleted (windowjedit_follow.cpp)
+    void followDeletions();
+    void followJournalTypes();
+    void followAssociations();
 
     // Summary
     void keepCustomText();

@@ -17,6 +17,7 @@
 #include "widgets/prompteditedi.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/titleeditedi.h"
 
 #include <QCheckBox>
@@ -276,6 +277,9 @@ bool WindowJEdit::saveJournal()
         return false;
     if (!m_unreadAtLoad.isEmpty())
         return catchUpUnreadValues();
+    // A type, category, tag or bookmark deleted in another window is not
+    // saved: the window shows what the entry can have now.
+    followDeletions();
     const int pages = pageCount();
     QStringList contents;
     for (int i = 0; i < pages; ++i) {
@@ -308,6 +312,13 @@ bool WindowJEdit::saveJournal()
         m_journal->setSummaryType(JournalSummaryType(m_summaryMode));
 
     if (!gpBuf->saveJournalToDB(m_journal)) {
+        if (gpBuf->wasDeleted(m_journal)) {
+            // Stored again it would come back, or take the place of a newer entry.
+            unregisterEditor();
+            DeletedElsewhere::tellNotSaved(this, QCoreApplication::applicationName(), tr("journal entry"),
+                                           m_journal->getTitle());
+            return false;
+        }
         // The database's own words say why: locked, full, read-only.
         const QString why = gpBuf->lastError();
         Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),

@@ -297,9 +297,11 @@ KvLibraryPrompt *WindowPrompts::checkOpenLibrary()
         m_library = now;
         return now;
     }
-    // Deleted in another window: nothing of it may be used any more.
+    // Deleted in another window: nothing of it may be used any more, and a
+    // change of its prompts that cannot be stored now is told, not dropped.
     m_library = nullptr;
     m_libraryId = -1;
+    savePendingPrompt(false);
     initializeContent();
     return nullptr;
 }

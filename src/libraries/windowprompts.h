@@ -14,10 +14,13 @@
 // details, are saved before another prompt, subcollection, filter or library
 // is shown. Items are found again by id. Commands with nothing chosen do
 // nothing; deletes say what goes with them and change the window only when
-// the cache reports success. Closing the window drops unsaved changes.
+// the cache reports success. Closing the window drops unsaved changes. A
+// prompt, or the subcollection of a new one, deleted in another window is
+// never stored again: the save says so and the window stops showing it.
 #include "app/windowmain.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -117,6 +120,18 @@ private:
     // Saves the shown prompt when it was changed; returns whether it saved.
     bool savePendingPrompt(bool selectNew);
     void markDetailsUnmodified();
+    // The details' values, to tell the writer's changes from what was shown
+    // once the stored prompt is gone.
+    QStringList detailsShown() const;
+    // The prompt of the id; `gone` tells a prompt deleted meanwhile (in
+    // another prompt manager) from one that could not be read.
+    static KvPrompt *findPrompt(int id, bool *gone);
+    // Lets go of a prompt deleted meanwhile: its row leaves the list and the
+    // details empty; with `tell`, a message says the changes were not stored.
+    void forgetDeletedPrompt(int id, bool tell);
+    // When the current subcollection was deleted meanwhile: says so under
+    // `what`, empties the details and shows what is left. Returns whether it was.
+    bool dropDeletedSubcollection(const QString &what);
     QListWidgetItem *promptRow(int id) const;
     // Refills a combo box without running its handler, then makes the item
     // with the id current (the first item when it is gone) and runs the handler once.
@@ -139,6 +154,7 @@ private:
     int m_categoryFilterId = 0;
     QString m_categoryFilterName;
     bool m_loadingContent = false;
+    QStringList m_detailsAtLoad; // detailsShown() when last shown or stored
     ListPrompts *m_promptList = nullptr;
     ListCategories *m_categoryList = nullptr;
     ListBookmarks *m_bookmarkList = nullptr;

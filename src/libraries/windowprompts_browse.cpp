@@ -195,8 +195,12 @@ void WindowPrompts::changedPromptsSelection()
     const QList<QListWidgetItem *> selected = m_promptList->selectedItems();
     if (selected.isEmpty())
         return;
-    if (KvPrompt *prompt = gpBuf->getPrompt(selected.first()->data(Qt::UserRole).toInt()))
+    const int id = selected.first()->data(Qt::UserRole).toInt();
+    bool gone = false;
+    if (KvPrompt *prompt = findPrompt(id, &gone))
         showPrompt(prompt);
+    else if (gone)
+        forgetDeletedPrompt(id, false); // deleted in another window: no longer listed
 }
 
 void WindowPrompts::showPrompt(KvPrompt *prompt)

@@ -2,6 +2,7 @@
 // collections, subcollections and prompts, the details area's save, clear and
 // change test, the bookmark hand-back and the exchange wizards.
 #include "base/seams.h"
+#include "base/sqlexec.h"
 #include "base/tracelog.h"
 #include "journals/windowlinks.h"
 #include "libraries/librarywizards.h"
@@ -17,6 +18,7 @@
 #include "widgets/dialoggeneric.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/listprompts.h"
 
 namespace {
@@ -354,7 +356,8 @@ void WindowPrompts::createNewPrompt()
     savePendingPrompt(false);
     KvPrompt *prompt = gpBuf->createPrompt(m_currentSubcollectionId);
     if (!prompt) {
-        reportFailure(tr("The new prompt could not be stored."));
+        if (!dropDeletedSubcollection(tr("The new prompt could not be stored.")))
+            reportFailure(tr("The new prompt could not be stored."));
         return;
     }
     disablePromptAttributeWidgets(false);
@@ -384,9 +387,17 @@ void WindowPrompts::savePrompt(int id, bool select)
     const QList<KvBookmark *> bookmarks = m_bookmarkList->bookmarkList;
 
     if (id != -1) {
-        KvPrompt *prompt = gpBuf->getPrompt(id);
-        if (!prompt)
+        bool gone = false;
+        KvPrompt *prompt = findPrompt(id, &gone);
+        if (!prompt) {
+            // Stored again it would come back: nothing is stored, and the
+            // writer learns what became of the changes.
+            if (gone)
+                forgetDeletedPrompt(id, true);
+            else
+                reportFailure(tr("The prompt could not be stored."));
             return;
+        }
         const KvPrompt before(prompt->getId(), prompt->getPrompt(), prompt->getFavorite(), prompt->getQualifierPre(),
                               prompt->getQualifierPost1(), prompt->getQualifierPost2());
         const auto setValues = [prompt](const KvPrompt &from) {
@@ -417,7 +428,8 @@ void WindowPrompts::savePrompt(int id, bool select)
         return;
     const int newId = gpBuf->createPrompt(text, pre, post1, post2, favorite, m_currentSubcollectionId);
     if (newId <= 0) {
-        reportFailure(tr("The prompt could not be stored."));
+        if (!dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(text))))
+            reportFailure(tr("The prompt could not be stored."));
         return;
     }
     gpBuf->savePromptCategories(newId, &categories);
@@ -428,6 +440,44 @@ void WindowPrompts::savePrompt(int id, bool select)
     m_promptList->addItem(row);
     if (select)
         m_promptList->setCurrentItem(row);
+}
+
+KvPrompt *WindowPrompts::findPrompt(int id, bool *gone)
+{
+    // A prompt that is not found although every read succeeded has no row
+    // any more: another window deleted it.
+    const SqlExec::FailureWatch reads;
+    KvPrompt *prompt = gpBuf->getPrompt(id);
+    *gone = !prompt && reads.clean();
+    return prompt;
+}
+
+void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
+{
+    if (tell)
+        DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("prompt"), ui->promptText->toPlainText());
+    if (QListWidgetItem *row = promptRow(id)) {
+        const QSignalBlocker blocker(m_promptList);
+        delete m_promptList->takeItem(m_promptList->row(row));
+    }
+    clearPrompt();
+    disablePromptAttributeWidgets(true);
+}
+
+bool WindowPrompts::dropDeletedSubcollection(const QString &what)
+{
+    const SqlExec::FailureWatch reads;
+    if (m_currentSubcollectionId <= 0 || gpBuf->getPromptCollection(m_currentSubcollectionId) || !reads.clean())
+        return false;
+    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
+                   tr("Its subcollection \"%1\" was deleted in another window, so nothing was stored.")
+                       .arg(Seams::elided(m_currentSubcollectionName)));
+    // Emptied first: showing what is left saves no pending prompt again.
+    clearPrompt();
+    disablePromptAttributeWidgets(true);
+    if (checkOpenLibrary())
+        refillCollections(m_currentCollectionId);
+    return true;
 }
 
 bool WindowPrompts::savePendingPrompt(bool selectNew)
@@ -502,6 +552,13 @@ void WindowPrompts::markDetailsUnmodified()
     ui->promptText->document()->setModified(false);
     m_bookmarkList->modified = false;
     m_categoryList->modified = false;
+    m_detailsAtLoad = detailsShown();
+}
+
+QStringList WindowPrompts::detailsShown() const
+{
+    return {ui->promptText->toPlainText(), ui->preLine->text(), ui->post1Line->text(), ui->post2Line->text(),
+            ui->favoriteBox->isChecked() ? QStringLiteral("favorite") : QString()};
 }
 
 bool WindowPrompts::detailsWereModified()
@@ -512,8 +569,11 @@ bool WindowPrompts::detailsWereModified()
                && !ui->promptText->toPlainText().trimmed().isEmpty();
     }
     const KvPrompt *prompt = gpBuf->getPrompt(m_currentPromptId);
-    if (!prompt)
-        return false;
+    if (!prompt) {
+        // Gone (deleted in another window): what the writer changed since it
+        // was shown counts, so that its loss is told.
+        return detailsShown() != m_detailsAtLoad || m_bookmarkList->isModified() || m_categoryList->isModified();
+    }
     return ui->preLine->isModified() || ui->post1Line->isModified() || ui->post2Line->isModified()
            || ui->promptText->toPlainText() != prompt->getPrompt()
            || ui->favoriteBox->isChecked() != prompt->getFavorite() || m_bookmarkList->isModified()

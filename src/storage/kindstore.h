@@ -190,13 +190,15 @@ public:
     }
 
     // For the elements of `list` that have left the cache: the entity now
-    // filed under the same id, or null.
+    // filed under the id of one that was read again, null for one that was
+    // deleted (or dropped by a database switch), even when a newer entity
+    // has taken its id since: that one is not what the writer chose.
     QHash<T *, T *> liveReplacements(const QList<T *> &list) const
     {
         QHash<T *, T *> by;
         for (T *e : list) {
             if (e && m_keeper.isRetired(e))
-                by.insert(e, m_map.value(e->getId()));
+                by.insert(e, m_keeper.wasDropped(e) ? nullptr : m_map.value(e->getId()));
         }
         return by;
     }

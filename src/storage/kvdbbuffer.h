@@ -77,6 +77,11 @@ public:
     int getRetiredCount() const { return m_keeper.retiredCount(); }
     // Whether the entity has left the cache (deleted, read again or replaced).
     bool isRetired(const void *entity) const { return m_keeper.isRetired(entity); }
+    // Whether it left with nothing in its place: deleted since it was read
+    // (in this window or another), or dropped by a database switch. A save
+    // of it is refused and stores nothing; this tells that refusal apart
+    // from a failed write.
+    bool wasDeleted(const void *entity) const { return m_keeper.wasDropped(entity); }
     // Why the last failed operation failed: the journal database's error
     // text of its last failed statement ("database is locked", "database or
     // disk is full", "attempt to write a readonly database"), or what else
@@ -110,7 +115,12 @@ public:
     // Stores the entry with its pages, prompt and lists. A stored entry
     // whose stored values could not be read (unreadValues), or whose lists
     // cannot be read now, is not saved: what the save would write in their
-    // place is not what is stored.
+    // place is not what is stored. Nothing deleted is linked: a tag,
+    // category or bookmark deleted meanwhile leaves the entry's lists, and a
+    // subtype deleted meanwhile (or none that exists) gives way to the
+    // default subtype, as deleting a subtype does for its entries. An entry
+    // deleted meanwhile, or whose row is gone, is not written again and
+    // counts as deleted (wasDeleted).
     bool saveJournalToDB(KvJournal *entry);
     bool deleteJournalEntry(int id);
     bool deleteAllJournalEntries();
@@ -339,7 +349,12 @@ public:
     bool savePromptCollection(KvCollectionPrompt *collection);
     bool saveBookmarkCollection(KvCollectionBookmark *collection);
     bool savePrompt(KvPrompt *prompt);
-    // Replace the stored links and then the cached list.
+    // These saves link nothing deleted: a category or bookmark that a window
+    // still lists after another deleted it is left out (also when a newer
+    // one has taken its id), one read again is linked as the cached object
+    // of its id. A bookmark, contact or place deleted meanwhile is not
+    // written again (false; wasDeleted tells it from a failed write).
+    // The list saves replace the stored links and then the cached list.
     bool savePromptCategories(int promptId, const QList<KvCategory *> *categories);
     bool savePromptBookmarks(int promptId, const QList<KvBookmark *> *bookmarks);
     bool saveBookmark(KvBookmark *bookmark);
@@ -698,6 +713,7 @@ private:
     void setUpJournalFamily();
     bool countJournalTagUses(QHash<int, int> &uses); // false when the links could not be read
     void dropRetiredLinks(KvJournal *entry);
+    void fileUnderLiveSubtype(KvJournal *entry);
     KindStore<KvJournal> m_journals;
     KindStore<KvTypeJournal> m_journalTypes;
     KindStore<KvCategory> m_categories;

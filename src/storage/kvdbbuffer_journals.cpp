@@ -96,6 +96,22 @@ void KvDbBuffer::dropRetiredLinks(KvJournal *entry)
     entry->substituteBookmarks(m_bookmarks.liveReplacements(*entry->getBookmarks()));
 }
 
+void KvDbBuffer::fileUnderLiveSubtype(KvJournal *entry)
+{
+    // A subtype deleted while a window still showed it (or one that never
+    // existed) is never written: the entry takes the default subtype, as
+    // the entries of a deleted subtype do.
+    const KvTypeJournal *subtype = getJournalType(entry->getIdSubtype());
+    if (subtype && subtype->getParentId() != 0 && getJournalType(subtype->getParentId()))
+        return;
+    const int defaultId = getDefaultJournalSubtypeId();
+    const KvTypeJournal *defaultSubtype = getJournalType(defaultId);
+    if (!defaultSubtype)
+        return; // no subtype to give it: stored as it is
+    entry->setJournalSubtypeId(defaultId);
+    entry->setJournalTypeId(defaultSubtype->getParentId());
+}
+
 bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
 {
     const QSqlDatabase db = QSqlDatabase::database();
@@ -117,6 +133,7 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
     entry->getPageContent(0);
     entry->getPrompt();
     entry->getSummary();
+    fileUnderLiveSubtype(entry); // the journal types are read first: a failed read fails the save
     if (!reads.clean())
         return false;
     QList<KvTag *> newTags;
@@ -124,17 +141,30 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
         if (tag && tag->getId() == -1)
             newTags.append(tag);
     }
-    CacheTransaction tx(m_keeper);
     QHash<KvBookmark *, int> createdBookmarks;
-    if (!tx.isActive() || !m_sql.saveJournalToDB(entry, &createdBookmarks))
-        return false;
-    for (KvTag *tag : std::as_const(newTags)) {
-        if (tag->getId() >= 1)
-            m_tags.put(tag);
+    bool rowMissing = false;
+    {
+        CacheTransaction tx(m_keeper);
+        if (!tx.isActive() || !m_sql.saveJournalToDB(entry, &createdBookmarks, &rowMissing)) {
+            if (!rowMissing)
+                return false;
+        } else {
+            for (KvTag *tag : std::as_const(newTags)) {
+                if (tag->getId() >= 1)
+                    m_tags.put(tag);
+            }
+            m_journals.put(entry);
+            if (!reads.clean() || !tx.commit())
+                return false;
+        }
     }
-    m_journals.put(entry);
-    if (!reads.clean() || !tx.commit())
+    if (rowMissing) {
+        // Its row went without the cache: the entry is deleted for every
+        // window, like one deleted through the cache.
+        SqlExec::setLastError(db, tr("The entry is no longer in the journal database."));
+        m_journals.take(entry->getId());
         return false;
+    }
     ++m_journalTagsVersion;
     // The entry keeps the bookmarks created for it, so the next save finds
     // them stored instead of creating them again.
@@ -258,7 +288,7 @@ bool pagesContain(KvJournal *entry, const PageSearch &search)
     }
     return false;
 }
-}
+} // namespace
 
 bool KvDbBuffer::utilSearchJournal(KvJournal *entry, const QString &text)
 {
@@ -700,9 +730,9 @@ int KvDbBuffer::saveTag(KvTag *tag, TagType type)
 
 bool KvDbBuffer::countJournalTagUses(QHash<int, int> &uses)
 {
-    return countTagUses(m_journals.map(), m_tags.map(),
-                        [this](const QList<int> &counted, bool *ok) { return m_fill.countJournalTagLinks(counted, ok); },
-                        uses);
+    return countTagUses(
+        m_journals.map(), m_tags.map(),
+        [this](const QList<int> &counted, bool *ok) { return m_fill.countJournalTagLinks(counted, ok); }, uses);
 }
 
 bool KvDbBuffer::utilCleanupTags()

@@ -82,6 +82,13 @@ template<class F, class Write>
 typename F::Item *createItem(F f, typename F::Item *made, int collectionId, Write write)
 {
     std::unique_ptr<typename F::Item> item(made);
+    // An item goes only into a folder that is still there: one deleted
+    // while a window still showed it takes no new item.
+    if (collectionId >= 1 && !f.collections.find(collectionId)) {
+        SqlExec::setLastError(QSqlDatabase::database(),
+                              KvDbBuffer::tr("The folder is no longer in the journal database."));
+        return nullptr;
+    }
     CacheTransaction tx(f.keeper);
     const int id = tx.isActive() ? write(item.get()) : -1;
     if (id < 1)
@@ -657,9 +664,24 @@ int KvDbBuffer::createPlaceCollection(const QString &name, const QString &descri
         folderMaker<KvCollectionPlace>(name, description, parentId));
 }
 
+namespace {
+// A prompt is filed only in a collection that is still there: one deleted
+// while a window still showed it takes no new prompt.
+bool refusedForGoneCollection(KvCollectionPrompt *collection, int collectionId)
+{
+    if (collectionId < 1 || collection)
+        return false;
+    SqlExec::setLastError(QSqlDatabase::database(),
+                          KvDbBuffer::tr("The prompt's collection is no longer in the journal database."));
+    return true;
+}
+} // namespace
+
 int KvDbBuffer::createPrompt(const QString &text, const QString &qualifierPre, const QString &qualifierPost1,
                              const QString &qualifierPost2, bool favorite, int collectionId)
 {
+    if (refusedForGoneCollection(getPromptCollection(collectionId), collectionId))
+        return -1;
     const KvPrompt *prompt = createItem(
         promptFamily(), new KvPrompt(-1, text, favorite, qualifierPre, qualifierPost1, qualifierPost2), collectionId,
         [&](KvPrompt *) {
@@ -670,6 +692,8 @@ int KvDbBuffer::createPrompt(const QString &text, const QString &qualifierPre, c
 
 KvPrompt *KvDbBuffer::createPrompt(int collectionId)
 {
+    if (refusedForGoneCollection(getPromptCollection(collectionId), collectionId))
+        return nullptr;
     const QString text = tr("New Prompt");
     auto *prompt = new KvPrompt;
     prompt->setPrompt(text);
@@ -767,22 +791,49 @@ bool KvDbBuffer::savePrompt(KvPrompt *prompt)
     return prompt && m_sql.savePrompt(prompt);
 }
 
+namespace {
+// The list as it can be linked now: what was deleted meanwhile leaves it.
+template<class T>
+QList<T *> linkable(const KindStore<T> &store, const QList<T *> &list)
+{
+    QList<T *> live = list;
+    KvLists::substitute(live, store.liveReplacements(live));
+    return live;
+}
+
+// A contact's or place's lists as they can be linked now: the window copied
+// its own lists into the item, which may still name a category or bookmark
+// deleted while it showed them.
+template<class Item>
+void dropDeletedLinks(Item *item, const KindStore<KvCategory> &categories, const KindStore<KvBookmark> &bookmarks)
+{
+    item->substituteCategories(categories.liveReplacements(*item->getCategories()));
+    item->substituteBookmarks(bookmarks.liveReplacements(*item->getBookmarks()));
+}
+} // namespace
+
 bool KvDbBuffer::savePromptCategories(int promptId, const QList<KvCategory *> *categories)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::savePromptCategories...";
     KvPrompt *prompt = getPrompt(promptId);
-    return prompt && replaceList(prompt->getCategories(), categories, [&](const QList<KvCategory *> *chosen) {
-               return m_sql.savePromptCategories(promptId, chosen);
-           });
+    if (!prompt || !categories)
+        return false;
+    // A category deleted while a window still listed it is not linked.
+    const QList<KvCategory *> live = linkable(m_categories, *categories);
+    return replaceList(prompt->getCategories(), &live,
+                       [&](const QList<KvCategory *> *chosen) { return m_sql.savePromptCategories(promptId, chosen); });
 }
 
 bool KvDbBuffer::savePromptBookmarks(int promptId, const QList<KvBookmark *> *bookmarks)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::savePromptBookmarks...";
     KvPrompt *prompt = getPrompt(promptId);
-    return prompt && replaceList(prompt->getBookmarks(), bookmarks, [&](const QList<KvBookmark *> *chosen) {
-               return m_sql.savePromptBookmarks(promptId, chosen);
-           });
+    if (!prompt || !bookmarks)
+        return false;
+    // A bookmark deleted while a window still listed it is not linked.
+    const QList<KvBookmark *> live = linkable(m_bookmarks, *bookmarks);
+    return replaceList(prompt->getBookmarks(), &live,
+                       [&](const QList<KvBookmark *> *chosen) { return m_sql.savePromptBookmarks(promptId, chosen); });
 }
 
 namespace {
@@ -803,35 +854,59 @@ bool saveWhatWasRead(E *item, const char *kind, Save save)
     SqlTransaction tx(db);
     return tx.isActive() && save() && reads.clean() && tx.commit();
 }
-}
+} // namespace
 
 bool KvDbBuffer::saveBookmark(KvBookmark *bookmark)
 {
-    return bookmark && saveWhatWasRead(bookmark, "bookmark", [&] { return m_sql.saveBookmark(bookmark); });
+    // A bookmark deleted meanwhile is not written again: its id may be a newer one's.
+    if (!bookmark || m_keeper.wasDropped(bookmark))
+        return false;
+    return saveWhatWasRead(bookmark, "bookmark", [&] {
+        bookmark->substituteCategories(m_categories.liveReplacements(*bookmark->getCategories()));
+        return m_sql.saveBookmark(bookmark);
+    });
 }
 
 bool KvDbBuffer::saveBookmarkCategories(int bookmarkId, const QList<KvCategory *> *categories)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::saveBookmarkCategories...";
     KvBookmark *bookmark = getBookmark(bookmarkId);
-    return bookmark && replaceList(bookmark->getCategories(), categories, [&](const QList<KvCategory *> *chosen) {
-               return m_sql.saveBookmarkCategories(bookmarkId, chosen);
-           });
+    if (!bookmark || !categories)
+        return false;
+    // A category deleted while a window still listed it is not linked.
+    const QList<KvCategory *> live = linkable(m_categories, *categories);
+    return replaceList(bookmark->getCategories(), &live, [&](const QList<KvCategory *> *chosen) {
+        return m_sql.saveBookmarkCategories(bookmarkId, chosen);
+    });
 }
 
 bool KvDbBuffer::saveBookmarksForOwner(int ownerId, MainItemType kind, const QList<KvBookmark *> *bookmarks)
 {
-    return m_sql.saveBookmarksForOwner(ownerId, kind, bookmarks);
+    if (!bookmarks)
+        return false;
+    // A bookmark deleted while a window still listed it is not linked.
+    const QList<KvBookmark *> live = linkable(m_bookmarks, *bookmarks);
+    return m_sql.saveBookmarksForOwner(ownerId, kind, &live);
 }
 
 bool KvDbBuffer::saveContact(KvContact *contact)
 {
-    return contact && saveWhatWasRead(contact, "contact", [&] { return m_sql.saveContact(contact); });
+    if (!contact || m_keeper.wasDropped(contact))
+        return false;
+    return saveWhatWasRead(contact, "contact", [&] {
+        dropDeletedLinks(contact, m_categories, m_bookmarks);
+        return m_sql.saveContact(contact);
+    });
 }
 
 bool KvDbBuffer::savePlace(KvPlace *place)
 {
-    return place && saveWhatWasRead(place, "place", [&] { return m_sql.savePlace(place); });
+    if (!place || m_keeper.wasDropped(place))
+        return false;
+    return saveWhatWasRead(place, "place", [&] {
+        dropDeletedLinks(place, m_categories, m_bookmarks);
+        return m_sql.savePlace(place);
+    });
 }
 
 // ---- Deleting ----

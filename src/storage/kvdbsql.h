@@ -37,8 +37,10 @@ public:
     // updates a stored one, then replaces its pages and its category,
     // bookmark, tag and prompt rows. New tags are created; bookmarks without
     // an id are created through the cache in the start-up bookmark library
-    // (`createdBookmarks` receives each one with its new id).
-    bool saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *createdBookmarks = nullptr);
+    // (`createdBookmarks` receives each one with its new id). A stored entry
+    // whose row is gone is not written: false, with `rowMissing` set.
+    bool saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *createdBookmarks = nullptr,
+                         bool *rowMissing = nullptr);
     // Inserts the tag under the next id; writes the id and the starting
     // counts into it. -1 on failure (the tag is then unchanged).
     int createTag(KvTag *tag, TagType type);

@@ -10,7 +10,6 @@
 #include "storage/treewalk.h"
 #include "storage/writevalues.h"
 
-
 namespace {
 
 // Everything a save writes, read from the entry before the first statement,
@@ -64,9 +63,11 @@ bool insertLink(const char *sql, int itemId, int entryId)
 
 } // namespace
 
-bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *createdBookmarks)
+bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *createdBookmarks, bool *rowMissing)
 {
     qCDebug(lcStorage) << "In KvDbSql::saveJournalToDB... ";
+    if (rowMissing)
+        *rowMissing = false;
     if (!entry)
         return false;
     const EntrySnapshot s = snapshotOf(entry);
@@ -91,17 +92,28 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
             if (id < 1)
                 return false;
             entry->setId(id);
-            if (!SqlExec::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
-                                              "jnl_date, type_id, favorite) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {id, text(s.title), text(s.summary), text(s.summaryType), text(s.date), s.subtypeId,
-                                s.favorite}))
+            if (!SqlExec::exec(
+                    QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
+                                   "jnl_date, type_id, favorite) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {id, text(s.title), text(s.summary), text(s.summaryType), text(s.date), s.subtypeId, s.favorite}))
                 return false;
-        } else if (!SqlExec::exec(QStringLiteral("UPDATE jnls SET jnl_title = ?, jnl_date = ?, jnl_summary = ?, "
-                                                 "jnl_summary_type = ?, type_id = ?, favorite = ? WHERE jnl_id = ?"),
-                                  {text(s.title), text(s.date), text(s.summary), text(s.summaryType), s.subtypeId,
-                                   s.favorite, id})
-                   || !SqlExec::exec(QStringLiteral("DELETE FROM jnl2page WHERE jnl_id = ?"), {id})) {
-            return false;
+        } else {
+            bool ran = false;
+            const QSqlQuery update = SqlExec::run(
+                QStringLiteral("UPDATE jnls SET jnl_title = ?, jnl_date = ?, jnl_summary = ?, jnl_summary_type = ?, "
+                               "type_id = ?, favorite = ? WHERE jnl_id = ?"),
+                {text(s.title), text(s.date), text(s.summary), text(s.summaryType), s.subtypeId, s.favorite, id}, &ran);
+            if (!ran)
+                return false;
+            // An entry whose row is gone is not stored again: its pages and
+            // links would name an entry that no longer exists.
+            if (update.numRowsAffected() < 1) {
+                if (rowMissing)
+                    *rowMissing = true;
+                return false;
+            }
+            if (!SqlExec::exec(QStringLiteral("DELETE FROM jnl2page WHERE jnl_id = ?"), {id}))
+                return false;
         }
         for (int i = 0; i < s.pages.size(); ++i) {
             const EntrySnapshot::Page &p = s.pages.at(i);
@@ -128,10 +140,10 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
             if (bookmarkId <= 0) {
                 // A bookmark that cannot be stored fails the save rather than
                 // leaving the entry without it.
-                bookmarkId = gpBuf ? gpBuf->createBookmark(bookmark->getName(), bookmark->getDescription(),
-                                                            bookmark->getUrl(), bookmark->getFavorite(),
-                                                            gpBuf->getStartupBookmarkLibrary(), -1)
-                                   : -1;
+                bookmarkId =
+                    gpBuf ? gpBuf->createBookmark(bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
+                                                  bookmark->getFavorite(), gpBuf->getStartupBookmarkLibrary(), -1)
+                          : -1;
                 if (bookmarkId < 1)
                     return false;
                 created.insert(bookmark, bookmarkId);
@@ -198,18 +210,21 @@ int KvDbSql::createTag(KvTag *tag, TagType type)
 namespace {
 // Every table that names an entry by jnl_id.
 const char *const kEntryDeletes[] = {
-    "DELETE FROM jnls WHERE jnl_id = ?",        "DELETE FROM jnl2cat WHERE jnl_id = ?",
-    "DELETE FROM jnl2tag WHERE jnl_id = ?",     "DELETE FROM jnl2summary WHERE jnl_id = ?",
-    "DELETE FROM jnl2prompt WHERE jnl_id = ?",  "DELETE FROM jnl2page WHERE jnl_id = ?",
+    "DELETE FROM jnls WHERE jnl_id = ?",         "DELETE FROM jnl2cat WHERE jnl_id = ?",
+    "DELETE FROM jnl2tag WHERE jnl_id = ?",      "DELETE FROM jnl2summary WHERE jnl_id = ?",
+    "DELETE FROM jnl2prompt WHERE jnl_id = ?",   "DELETE FROM jnl2page WHERE jnl_id = ?",
     "DELETE FROM jnl2bookmark WHERE jnl_id = ?", nullptr};
 
 // Every table that names a category by cat_id.
-const char *const kCategoryDeletes[] = {
-    "DELETE FROM cats WHERE cat_id = ?",         "DELETE FROM bookmark2cat WHERE cat_id = ?",
-    "DELETE FROM jnl2cat WHERE cat_id = ?",      "DELETE FROM prompt2cat WHERE cat_id = ?",
-    "DELETE FROM rc_templateinstance2cat WHERE cat_id = ?", "DELETE FROM todo2cat WHERE cat_id = ?",
-    "DELETE FROM place2cat WHERE cat_id = ?",    "DELETE FROM contact2cat WHERE cat_id = ?",
-    nullptr};
+const char *const kCategoryDeletes[] = {"DELETE FROM cats WHERE cat_id = ?",
+                                        "DELETE FROM bookmark2cat WHERE cat_id = ?",
+                                        "DELETE FROM jnl2cat WHERE cat_id = ?",
+                                        "DELETE FROM prompt2cat WHERE cat_id = ?",
+                                        "DELETE FROM rc_templateinstance2cat WHERE cat_id = ?",
+                                        "DELETE FROM todo2cat WHERE cat_id = ?",
+                                        "DELETE FROM place2cat WHERE cat_id = ?",
+                                        "DELETE FROM contact2cat WHERE cat_id = ?",
+                                        nullptr};
 } // namespace
 
 bool KvDbSql::deleteJournalEntry(int id)
@@ -226,11 +241,11 @@ int KvDbSql::importXMLJournalFile(const QString &fileName)
 
 int KvDbSql::createJournalType(const QString &name, const QString &description, const QString &icon, int parentId)
 {
-    return insertWithNextId(QStringLiteral("jnl_type"), QStringLiteral("type_id"),
-                            {{QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
-                                             "icon, system_use) VALUES (?, ?, ?, ?, ?, ?)"),
-                              {parentId, WriteValues::text(name), WriteValues::text(description),
-                               WriteValues::text(icon), 0}}});
+    return insertWithNextId(
+        QStringLiteral("jnl_type"), QStringLiteral("type_id"),
+        {{QStringLiteral("INSERT INTO jnl_type (type_id, parent_id, type_name, type_description, "
+                         "icon, system_use) VALUES (?, ?, ?, ?, ?, ?)"),
+          {parentId, WriteValues::text(name), WriteValues::text(description), WriteValues::text(icon), 0}}});
 }
 
 bool KvDbSql::renameJournalType(int id, const QString &name)
@@ -255,11 +270,11 @@ bool KvDbSql::moveJournalsToSubtype(int fromSubtypeId, int toSubtypeId)
 int KvDbSql::createCategory(int parentId, const QString &name, const QString &description, const QString &image)
 {
     qCDebug(lcStorage) << "In KvDbSql::createCategory...";
-    return insertWithNextId(QStringLiteral("cats"), QStringLiteral("cat_id"),
-                            {{QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
-                                             "VALUES (?, ?, ?, ?, ?)"),
-                              {WriteValues::text(name), WriteValues::text(description), WriteValues::text(image),
-                               parentId}}});
+    return insertWithNextId(
+        QStringLiteral("cats"), QStringLiteral("cat_id"),
+        {{QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                         "VALUES (?, ?, ?, ?, ?)"),
+          {WriteValues::text(name), WriteValues::text(description), WriteValues::text(image), parentId}}});
 }
 
 bool KvDbSql::renameCategory(int id, const QString &name)
@@ -276,8 +291,8 @@ bool KvDbSql::deleteCategory(int id, QList<int> *deleted)
     QList<int> order;
     SqlTransaction tx;
     if (!tx.isActive()
-        || !TreeWalk::childrenFirst(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"),
-                                    id, &order))
+        || !TreeWalk::childrenFirst(QStringLiteral("SELECT cat_id FROM cats WHERE cat_parent = ? ORDER BY cat_id"), id,
+                                    &order))
         return false;
     for (int catId : std::as_const(order)) {
         if (!execForId(kCategoryDeletes, catId))

@@ -9,6 +9,7 @@
 #include "viewfocus.h"
 
 #include "../widgets/fakeowners.h"
+#include "journals/dialogjournaltypes.h"
 #include "journals/viewjournals.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
@@ -18,6 +19,7 @@
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/listtags.h"
 
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 
 #include <csignal>
@@ -96,6 +99,39 @@ QStringList comboTexts(QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
+}
+
+QStringList listTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// Deletes a journal type or subtype as the writer does in the journal types
+// dialog, answering Yes.
+void deleteInTypesDialog(SeamRecorder &seams, const QString &name)
+{
+    DialogJournalTypes dialog(nullptr);
+    auto *tree = dialog.findChild<QTreeWidget *>();
+    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    tree->setCurrentItem(found.first());
+    seams.messageAnswers.enqueue(QMessageBox::Yes);
+    dialog.deleteType();
+}
+
+// Another window takes the focus, then the editor again.
+bool activateAgain(WindowJEdit *window)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 void typeTitle(WindowJEdit *window, const QString &text)
@@ -562,6 +598,145 @@ private Q_SLOTS:
                     .toString()
                     .contains(QStringLiteral("first typed")));
         QVERIFY(close(window));
+    }
+
+    // What another window deletes while an entry is open (a subtype or a
+    // type in the journal types dialog, a category, a tag no stored entry
+    // uses, a bookmark) leaves the editor too: it shows what the entry can
+    // have now once it is active again, at the latest when it saves, and the
+    // save stores no link to what is gone.
+    void followsWhatOtherWindowsDelete_data()
+    {
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<bool>("activated");
+        for (const char *gone : {"subtype", "type", "category", "tag", "bookmark"}) {
+            QTest::addRow("%s, then saved", gone) << QString::fromLatin1(gone) << false;
+            QTest::addRow("%s, then active again", gone) << QString::fromLatin1(gone) << true;
+        }
+    }
+    void followsWhatOtherWindowsDelete()
+    {
+        QFETCH(QString, gone);
+        QFETCH(bool, activated);
+        const int categoryId = gpBuf->createCategory(0, QStringLiteral("Doomed"), QString(), QString());
+        const int bookmarkId =
+            gpBuf->createBookmark(QStringLiteral("Doomed"), QString(), QStringLiteral("https://doomed.example"), false,
+                                  gpBuf->getStartupBookmarkLibrary(), -1);
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (80, 'doomed', 0, 0)")));
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QStringLiteral("Linked"));
+        entry->setJournalSubtypeId(9); // "Meetings" of "Work"
+        QList<KvCategory *> categories{gpBuf->getCategory(categoryId)};
+        entry->getCategories();
+        entry->setCategories(&categories);
+        QList<KvBookmark *> bookmarks{gpBuf->getBookmark(bookmarkId)};
+        entry->getBookmarks();
+        entry->setBookmarks(&bookmarks);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral("typed")));
+        child<QLineEdit>(window, "lineEditTag")->setText(QStringLiteral("doomed"));
+        window->addTagToList();
+        auto *type = child<QComboBox>(window, "comboType");
+        auto *subtype = child<QComboBox>(window, "comboSubtype");
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(), QStringLiteral("Work/Meetings"));
+
+        if (gone == QLatin1String("subtype"))
+            deleteInTypesDialog(*m_seams, QStringLiteral("Meetings"));
+        else if (gone == QLatin1String("type"))
+            deleteInTypesDialog(*m_seams, QStringLiteral("Work"));
+        else if (gone == QLatin1String("category"))
+            QVERIFY(gpBuf->deleteCategory(categoryId));
+        else if (gone == QLatin1String("tag"))
+            QVERIFY(gpBuf->utilCleanupTags()); // as the journal manager's clean-up
+        else
+            QVERIFY(gpBuf->deleteBookmark(bookmarkId));
+        const int questions = int(m_seams->messages.size());
+
+        if (activated)
+            QVERIFY(activateAgain(window));
+        else
+            QVERIFY(window->saveJournal());
+        const bool typeGone = gone == QLatin1String("subtype") || gone == QLatin1String("type");
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(),
+                 typeGone ? QStringLiteral("Personal/General") : QStringLiteral("Work/Meetings"));
+        QCOMPARE(comboTexts(type).contains(QStringLiteral("Work")), gone != QLatin1String("type"));
+        QCOMPARE(comboTexts(subtype).contains(QStringLiteral("Meetings")), !typeGone);
+        QCOMPARE(listTexts(child<ListCategories>(window, "listCategories")).contains(QStringLiteral("Doomed")),
+                 gone != QLatin1String("category"));
+        QCOMPARE(listTexts(child<ListTags>(window, "listTags")).contains(QStringLiteral("doomed")),
+                 gone != QLatin1String("tag"));
+        QCOMPARE(listTexts(child<ListBookmarks>(window, "listBookmarks")).contains(QStringLiteral("Doomed")),
+                 gone != QLatin1String("bookmark"));
+
+        QVERIFY(window->saveJournal());
+        QCOMPARE(m_seams->messages.size(), questions); // nothing to tell: the window shows what is stored
+        QCOMPARE(storedText("type_id", id), typeGone ? QStringLiteral("5") : QStringLiteral("9"));
+        QCOMPARE(gpBuf->getJournal(id)->getTypeName() + QLatin1Char('/') + gpBuf->getJournal(id)->getSubtypeName(),
+                 typeGone ? QStringLiteral("Personal/General") : QStringLiteral("Work/Meetings"));
+        const auto linked = [id](const char *table, const char *column, int itemId) {
+            return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2 AND %3 = %4")
+                                         .arg(QLatin1String(table))
+                                         .arg(id)
+                                         .arg(QLatin1String(column))
+                                         .arg(itemId));
+        };
+        QCOMPARE(linked("jnl2cat", "cat_id", categoryId), gone == QLatin1String("category") ? 0 : 1);
+        QCOMPARE(linked("jnl2tag", "tag_id", 80), gone == QLatin1String("tag") ? 0 : 1);
+        QCOMPARE(linked("jnl2bookmark", "bookmark_id", bookmarkId), gone == QLatin1String("bookmark") ? 0 : 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'doomed'")),
+                 gone == QLatin1String("tag") ? 0 : 1);
+        QVERIFY(close(window));
+    }
+
+    // An entry deleted while its editor was open (in the journal manager, or
+    // its rows gone without the cache) is not stored again; the save says
+    // why, and a newer entry that takes the id opens in an editor of its own.
+    void savingAnEntryDeletedElsewhereSaysSo_data()
+    {
+        QTest::addColumn<bool>("throughTheCache");
+        QTest::addColumn<bool>("savedBeforeTheNewer");
+        QTest::newRow("deleted in the journal manager") << true << true;
+        QTest::newRow("its rows gone without the cache") << false << true;
+        QTest::newRow("deleted, newer entry opened before any save") << true << false;
+    }
+    void savingAnEntryDeletedElsewhereSaysSo()
+    {
+        QFETCH(bool, throughTheCache);
+        QFETCH(bool, savedBeforeTheNewer);
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        if (throughTheCache) {
+            QVERIFY(gpBuf->deleteJournalEntry(id));
+        } else {
+            for (const char *table : {"jnls", "jnl2page", "jnl2prompt", "jnl2tag", "jnl2cat", "jnl2bookmark"})
+                QVERIFY(FreshCache::exec(
+                    QStringLiteral("DELETE FROM %1 WHERE jnl_id = %2").arg(QLatin1String(table)).arg(id)));
+        }
+
+        if (savedBeforeTheNewer) {
+            QVERIFY(!window->saveJournal());
+            QCOMPARE(m_seams->messages.size(), 1);
+            const Seams::MessageRequest &told = m_seams->messages.first();
+            QCOMPARE(told.icon, QMessageBox::Warning);
+            QCOMPARE(told.title, QCoreApplication::applicationName()); // as the window's other boxes
+            QCOMPARE(told.text, QStringLiteral("The journal entry \"Stored\" could not be saved."));
+            QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), 0);
+            QVERIFY(window->isEntryModified()); // the text stays for the writer to copy
+        }
+
+        const int newer = storeEntry(QStringLiteral("Newer"), {QStringLiteral("other")});
+        QCOMPARE(newer, id);
+        QPointer<WindowJEdit> other = open(newer);
+        QVERIFY(other != window);
+        QCOMPARE(other->journalEntry()->getTitle(), QStringLiteral("Newer"));
+        QVERIFY(close(other));
     }
 
     // HTML copied from a web page (a style sheet and a link to elsewhere)

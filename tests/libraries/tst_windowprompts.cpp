@@ -10,6 +10,7 @@
 #include "allwindows.h"
 #include "libraries/windowprompts.h"
 #include "model/kvprompt.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -288,6 +289,112 @@ private Q_SLOTS:
                         .arg(prompts()->item(row)->text());
         QVERIFY(rows.contains(QStringLiteral("202=Twin")));
         QVERIFY(rows.contains(QStringLiteral("203=Moon again")));
+    }
+
+    // A prompt deleted in a second prompt manager while the first shows it
+    // is never stored again: what would store the writer's changes in the
+    // first manager says so, and the first manager stops listing it.
+    void aPromptDeletedInAnotherManager_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("save button") << "save";
+        QTest::newRow("another prompt chosen") << "choose";
+        QTest::newRow("another subcollection chosen") << "subcollection";
+        QTest::newRow("closing, Save") << "close";
+        QTest::newRow("its library deleted") << "library";
+    }
+    void aPromptDeletedInAnotherManager()
+    {
+        QFETCH(QString, how);
+        choosePrompt(202);
+        typeInto(promptText(), QStringLiteral("Apple pie"));
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        if (how == QLatin1String("library")) {
+            QVERIFY(gpBuf->deletePromptLibrary(2));
+        } else {
+            auto *list = child<QListWidget>(second, "promptList");
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->data(Qt::UserRole).toInt() == 202)
+                    list->setCurrentRow(row);
+            }
+            m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+            QMetaObject::invokeMethod(second, "deletePrompt");
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = 202")), 0);
+        m_seams->messages.clear();
+
+        if (how == QLatin1String("save")) {
+            child<QToolButton>(m_window, "saveButton")->click();
+        } else if (how == QLatin1String("choose")) {
+            choosePrompt(203);
+        } else if (how == QLatin1String("subcollection")) {
+            subcollections()->setCurrentIndex(1);
+        } else if (how == QLatin1String("close")) {
+            m_seams->messageAnswers.enqueue(QMessageBox::Save);
+            QVERIFY(m_window->close());
+        } else {
+            QVERIFY(!m_window->openLibrary()); // as any command that needs the library
+        }
+
+        QStringList expected{QStringLiteral("The prompt \"Apple pie\" could not be saved.")};
+        if (how == QLatin1String("close"))
+            expected.prepend(QStringLiteral("This prompt has been modified.\nDo you want to save your changes?"));
+        QCOMPARE(m_seams->messageTexts(), expected);
+        const Seams::MessageRequest &told = m_seams->messages.last();
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(told.title, QStringLiteral("Prompt Manager - 'Stories' "));
+        QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = 202 OR prompt = "
+                                                  "'Apple pie'")),
+                 0);
+        QVERIFY(!listTexts(prompts()).contains(QStringLiteral("Apple story")));
+        QVERIFY(!listTexts(prompts()).contains(QStringLiteral("Apple pie")));
+        QCOMPARE(m_window->currentPromptId(), how == QLatin1String("choose") ? 203 : -1);
+        if (how == QLatin1String("save"))
+            QVERIFY(!promptText()->isEnabled());
+    }
+
+    // A subcollection deleted in a second prompt manager takes no prompt
+    // from the first: the save says why, and the first shows what is left.
+    void aPromptForASubcollectionDeletedInAnotherManager_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("a typed prompt saved") << true;
+        QTest::newRow("a new prompt") << false;
+    }
+    void aPromptForASubcollectionDeletedInAnotherManager()
+    {
+        QFETCH(bool, typed);
+        if (typed) {
+            choosePrompt(202);
+            child<QCheckBox>(m_window, "allCategoriesBox")->click(); // the details empty, open for typing
+            typeInto(promptText(), QStringLiteral("Write about rain"));
+        }
+        const int before = promptCount();
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(second, "deletePromptSubcollection"); // "Short", shown in both
+        QCOMPARE(promptCount(), before - 3);
+        m_seams->messages.clear();
+
+        if (typed)
+            child<QToolButton>(m_window, "saveButton")->click();
+        else
+            m_window->createNewPrompt();
+        QCOMPARE(m_seams->messageTexts(),
+                 QStringList{typed ? QStringLiteral("The prompt \"Write about rain\" could not be saved.")
+                                   : QStringLiteral("The new prompt could not be stored.")});
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("Its subcollection \"Short\" was deleted in another window, so nothing was stored."));
+        QCOMPARE(promptCount(), before - 3);
+        QStringList shown;
+        for (int i = 0; i < subcollections()->count(); ++i)
+            shown << subcollections()->itemText(i);
+        QCOMPARE(shown, QStringList{"Long"});
+        QCOMPARE(m_window->currentSubcollectionId(), 22);
+        QCOMPARE(listTexts(prompts()), QStringList{"Saga"});
     }
 
     void deleteSubcollectionCountsEveryPrompt()

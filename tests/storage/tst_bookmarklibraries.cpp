@@ -1,6 +1,7 @@
 // Bookmark libraries through the cache: bookmarks made in a folder or in the
 // library's "Default" folder (also from a journal entry), their categories,
-// folders, and a library read from a file stored as a tree.
+// folders, and a library read from a file stored as a tree; saves that link
+// or write nothing another window deleted meanwhile.
 #include "freshcache.h"
 #include "testmain.h"
 
@@ -142,6 +143,80 @@ private Q_SLOTS:
         QVERIFY(cache->saveBookmarksForOwner(5, MIT_JOURNAL, &bookmarks));
         QCOMPARE(text(QStringLiteral("SELECT group_concat(bookmark_id) FROM jnl2bookmark WHERE jnl_id = 5")),
                  QString::number(id));
+    }
+
+    // A window's list may still name a category (or, for an entry, a
+    // bookmark) that another window deleted: no save links it, not even
+    // when a newer one has taken its id since; what remains is linked.
+    void savesLinkNothingDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("idTakenAgain");
+        for (const char *save : {"bookmark categories", "bookmark", "bookmarks of an entry"}) {
+            QTest::newRow(save) << save << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, its id taken again").arg(QLatin1String(save))))
+                << save << true;
+        }
+    }
+    void savesLinkNothingDeletedMeanwhile()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, idTakenAgain);
+        FreshCache cache;
+        KvLibraryBookmark *library = cache->getBookmarkLibrary(1);
+        const int id = cache->createBookmark(QStringLiteral("kept"), {}, QStringLiteral("u"), false, library, 1);
+        if (save == QLatin1String("bookmarks of an entry")) {
+            const int doomed =
+                cache->createBookmark(QStringLiteral("doomed"), {}, QStringLiteral("d"), false, library, 1);
+            const QList<KvBookmark *> listed{cache->getBookmark(id), cache->getBookmark(doomed)};
+            QVERIFY(cache->deleteBookmark(doomed));
+            if (idTakenAgain)
+                QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1),
+                         doomed);
+            QVERIFY(cache->saveBookmarksForOwner(5, MIT_JOURNAL, &listed));
+            QCOMPARE(text(QStringLiteral("SELECT group_concat(bookmark_id) FROM jnl2bookmark WHERE jnl_id = 5")),
+                     QString::number(id));
+            return;
+        }
+        const int doomed = cache->createCategory(0, QStringLiteral("Doomed"), {}, {});
+        const QList<KvCategory *> listed{cache->getCategory(2), cache->getCategory(doomed)};
+        QVERIFY(cache->deleteCategory(doomed));
+        if (idTakenAgain)
+            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), {}, {}), doomed);
+        KvBookmark *bookmark = cache->getBookmark(id);
+        if (save == QLatin1String("bookmark categories")) {
+            QVERIFY(cache->saveBookmarkCategories(id, &listed));
+        } else {
+            // As the bookmark manager does: its list into the cached bookmark, then the save.
+            bookmark->getCategories();
+            bookmark->clearCategoryAssociations();
+            for (KvCategory *category : listed)
+                bookmark->addCategoryAssociation(category);
+            QVERIFY(cache->saveBookmark(bookmark));
+        }
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(cat_id) FROM bookmark2cat WHERE bookmark_id = %1").arg(id)),
+                 QStringLiteral("2"));
+        QCOMPARE(*bookmark->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
+    }
+
+    // A bookmark object that outlived its delete is not written again, not
+    // even into the newer bookmark that took its id.
+    void aDeletedBookmarkIsNotSavedAgain()
+    {
+        FreshCache cache;
+        KvLibraryBookmark *library = cache->getBookmarkLibrary(1);
+        const int id = cache->createBookmark(QStringLiteral("old"), {}, QStringLiteral("o"), false, library, 1);
+        KvBookmark *deleted = cache->getBookmark(id);
+        QVERIFY(cache->deleteBookmark(id));
+        QVERIFY(cache->wasDeleted(deleted));
+        deleted->setName(QStringLiteral("typed later"));
+        QVERIFY(!cache->saveBookmark(deleted));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")), 0);
+        QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1), id);
+        QVERIFY(!cache->saveBookmark(deleted));
+        QCOMPARE(text(QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = %1").arg(id)),
+                 QStringLiteral("newer"));
+        QCOMPARE(cache->getBookmark(id)->getName(), QStringLiteral("newer"));
     }
 
     void foldersAreRenamed()

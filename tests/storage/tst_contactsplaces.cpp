@@ -1,6 +1,6 @@
 // Contacts and places through the cache: everything a manager edits read
-// back in a fresh cache, the slots of addresses, phones and e-mails, and
-// saves that fail.
+// back in a fresh cache, the slots of addresses, phones and e-mails, saves
+// that fail, and saves that link or write nothing another window deleted.
 #include "freshcache.h"
 #include "testmain.h"
 
@@ -230,6 +230,98 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM contact2cat")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM contact2bookmark")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM phone")), 1);
+    }
+
+    // A manager copies its own lists into the item before the save; they may
+    // still name a category or bookmark that another window deleted. None
+    // is linked, not even when a newer one has taken its id since; what
+    // remains is. An item deleted meanwhile is not written again.
+    void savesNameNothingDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("idTakenAgain");
+        for (const char *kind : {"contact", "place"}) {
+            QTest::newRow(kind) << kind << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, ids taken again").arg(QLatin1String(kind)))) << kind << true;
+        }
+    }
+    void savesNameNothingDeletedMeanwhile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, idTakenAgain);
+        FreshCache cache;
+        const bool contact = kind == QLatin1String("contact");
+        KvLibraryBookmark *bookmarks = cache->getBookmarkLibrary(1);
+        const int keptBookmark =
+            cache->createBookmark(QStringLiteral("kept"), {}, QStringLiteral("k"), false, bookmarks, 1);
+        const int doomedBookmark =
+            cache->createBookmark(QStringLiteral("doomed"), {}, QStringLiteral("d"), false, bookmarks, 1);
+        const int doomedCategory = cache->createCategory(0, QStringLiteral("Doomed"), {}, {});
+        const QList<KvCategory *> categories{cache->getCategory(2), cache->getCategory(doomedCategory)};
+        const QList<KvBookmark *> listedBookmarks{cache->getBookmark(keptBookmark), cache->getBookmark(doomedBookmark)};
+        QVERIFY(cache->deleteCategory(doomedCategory));
+        QVERIFY(cache->deleteBookmark(doomedBookmark));
+        if (idTakenAgain) {
+            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), {}, {}), doomedCategory);
+            QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, bookmarks, 1),
+                     doomedBookmark);
+        }
+        const auto copyLists = [&](auto *item) {
+            item->getCategories();
+            item->getBookmarks();
+            item->clearCategoryAssociations();
+            item->clearBookmarkAssociations();
+            for (KvCategory *category : categories)
+                item->addCategoryAssociation(category);
+            for (KvBookmark *bookmark : listedBookmarks)
+                item->addBookmarkAssociation(bookmark);
+        };
+        const QString table = contact ? QStringLiteral("contact") : QStringLiteral("place"); // of the link tables
+        int id = -1;
+        if (contact) {
+            KvContact *item = cache->createContactMinimal(1);
+            id = item->getId();
+            copyLists(item);
+            QVERIFY(cache->saveContact(item));
+            QCOMPARE(*item->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
+            QCOMPARE(*item->getBookmarks(), QList<KvBookmark *>{cache->getBookmark(keptBookmark)});
+        } else {
+            KvPlace *item = cache->createPlaceMinimal(1);
+            id = item->getId();
+            copyLists(item);
+            QVERIFY(cache->savePlace(item));
+            QCOMPARE(*item->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
+            QCOMPARE(*item->getBookmarks(), QList<KvBookmark *>{cache->getBookmark(keptBookmark)});
+        }
+        const QString owner = QStringLiteral(" WHERE %1_id = %2").arg(table).arg(id);
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(cat_id) FROM ") + table + QStringLiteral("2cat") + owner),
+                 QStringLiteral("2"));
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(bookmark_id) FROM ") + table + QStringLiteral("2bookmark")
+                      + owner),
+                 QString::number(keptBookmark));
+
+        // The item itself deleted meanwhile (its id a newer item's, perhaps).
+        const QString names = contact ? QStringLiteral("SELECT group_concat(first_name) FROM contacts")
+                                      : QStringLiteral("SELECT group_concat(place_name) FROM places");
+        const QString before = text(names);
+        if (contact) {
+            KvContact *deleted = cache->getContact(id);
+            QVERIFY(cache->deleteContact(id));
+            if (idTakenAgain)
+                QCOMPARE(cache->createContactMinimal(1)->getId(), id);
+            deleted->setFirstName(QStringLiteral("typed later"));
+            QVERIFY(!cache->saveContact(deleted));
+        } else {
+            KvPlace *deleted = cache->getPlace(id);
+            QVERIFY(cache->deletePlace(id));
+            if (idTakenAgain)
+                QCOMPARE(cache->createPlaceMinimal(1)->getId(), id);
+            deleted->setName(QStringLiteral("typed later"));
+            QVERIFY(!cache->savePlace(deleted));
+        }
+        QCOMPARE(text(names), idTakenAgain ? before : QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral("2cat")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral("2bookmark")), 0);
     }
 
     void failedSaveChangesNothing()

@@ -54,10 +54,17 @@ int rows(const QString &table, int entryId)
 // Everything an entry holds, as text, for comparing one read with another.
 QString describe(KvJournal *entry)
 {
-    QStringList fields{QString::number(entry->getId()), entry->getTitle(), entry->getDate(), entry->getSummary(),
-                       QString::number(entry->getSummaryType()), QString::number(entry->getFavorite()),
-                       QString::number(entry->getIdType()), entry->getTypeName(),
-                       QString::number(entry->getIdSubtype()), entry->getSubtypeName(), entry->getPrompt()};
+    QStringList fields{QString::number(entry->getId()),
+                       entry->getTitle(),
+                       entry->getDate(),
+                       entry->getSummary(),
+                       QString::number(entry->getSummaryType()),
+                       QString::number(entry->getFavorite()),
+                       QString::number(entry->getIdType()),
+                       entry->getTypeName(),
+                       QString::number(entry->getIdSubtype()),
+                       entry->getSubtypeName(),
+                       entry->getPrompt()};
     entry->getPageContent(0);
     fields << QString::number(entry->getPageCount());
     for (int i = 0; i < entry->getPageCount(); ++i)
@@ -71,9 +78,8 @@ QString describe(KvJournal *entry)
     return fields.join(QLatin1Char('|'));
 }
 
-const QStringList kEntryTables{QStringLiteral("jnls"),        QStringLiteral("jnl2cat"),
-                               QStringLiteral("jnl2tag"),     QStringLiteral("jnl2summary"),
-                               QStringLiteral("jnl2prompt"),  QStringLiteral("jnl2page"),
+const QStringList kEntryTables{QStringLiteral("jnls"),        QStringLiteral("jnl2cat"),    QStringLiteral("jnl2tag"),
+                               QStringLiteral("jnl2summary"), QStringLiteral("jnl2prompt"), QStringLiteral("jnl2page"),
                                QStringLiteral("jnl2bookmark")};
 
 } // namespace
@@ -125,12 +131,14 @@ private Q_SLOTS:
     {
         FreshCache cache;
         KvTypeJournal *type = cache->createJournalType(QStringLiteral("Projects \"A\""), QString(), QString(), 0);
-        KvTypeJournal *subtype = cache->createJournalType(QStringLiteral("Sub 'B'"), QString(), QString(), type->getId());
+        KvTypeJournal *subtype =
+            cache->createJournalType(QStringLiteral("Sub 'B'"), QString(), QString(), type->getId());
         KvCategory *deep = cache->createCategoriesFromFullCat(QStringLiteral("Work::Team::\"Core\""));
         QMap<int, QString> written;
         for (int n = 0; n < 12; ++n) {
             KvJournal *entry = cache->createJournalEntry();
-            entry->setTitle(QStringLiteral("Entry %1 \"%2\"").arg(n).arg(n % 3 ? QStringLiteral("x") : QStringLiteral("'")));
+            entry->setTitle(
+                QStringLiteral("Entry %1 \"%2\"").arg(n).arg(n % 3 ? QStringLiteral("x") : QStringLiteral("'")));
             entry->setDate(QDateTime(QDate(2001 + n, 1 + n, 1 + 2 * n), QTime(n, 2 * n, 3 * n))
                                .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
             entry->setSummary(n % 2 ? QStringLiteral("a \"summary\" &quot;%1").arg(n) : QString());
@@ -191,8 +199,9 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar("SELECT jnl_date" + where).toString(), QStringLiteral("2024-02-29 07:05:09"));
         QCOMPARE(FreshCache::scalar("SELECT type_id" + where).toInt(), 5);
         QCOMPARE(FreshCache::scalar("SELECT favorite" + where).toInt(), 1);
-        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
-                 QStringLiteral("<b>&quot;</b>"));
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
+            QStringLiteral("<b>&quot;</b>"));
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(page_order) FROM jnl2page")).toString(),
                  QStringLiteral("0,1"));
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt")).toString(),
@@ -254,7 +263,8 @@ private Q_SLOTS:
         QVERIFY(read);
         read->setTitle(QStringLiteral("renamed"));
         QVERIFY(cache->saveJournalToDB(read));
-        for (const QString &table : {QStringLiteral("jnl2cat"), QStringLiteral("jnl2tag"), QStringLiteral("jnl2prompt")})
+        for (const QString &table :
+             {QStringLiteral("jnl2cat"), QStringLiteral("jnl2tag"), QStringLiteral("jnl2prompt")})
             QCOMPARE(rows(table, id), 1);
         QCOMPARE(rows(QStringLiteral("jnl2page"), id), 2);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt")).toString(),
@@ -307,18 +317,19 @@ private Q_SLOTS:
     {
         FreshCache cache;
         KvJournal *entry = cache->createJournalEntry();
-        KvBookmark brought(0, QStringLiteral("Site \"A\""), QStringLiteral("d"), QStringLiteral("http://a.example/?q='1'"),
-                           true);
+        KvBookmark brought(0, QStringLiteral("Site \"A\""), QStringLiteral("d"),
+                           QStringLiteral("http://a.example/?q='1'"), true);
         entry->getBookmarks();
         entry->addBookmarkAssociation(&brought);
         QVERIFY(cache->saveJournalToDB(entry));
         QCOMPARE(brought.getId(), 0);
         const int bookmarkId = FreshCache::scalar(QStringLiteral("SELECT bookmark_id FROM jnl2bookmark")).toInt();
         QVERIFY(bookmarkId >= 1);
-        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1")
-                                        .arg(bookmarkId))
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            FreshCache::scalar(
+                QStringLiteral("SELECT collection_id FROM bookmark2collection WHERE bookmark_id = %1").arg(bookmarkId))
+                .toInt(),
+            1);
         KvBookmark *cached = cache->getBookmark(bookmarkId);
         QVERIFY(cached);
         QCOMPARE(cached->getUrl(), brought.getUrl());
@@ -372,8 +383,9 @@ private Q_SLOTS:
         // A stored entry keeps its old rows.
         stored->setPage(0, QStringLiteral("changed"), QString(), QStringLiteral("changed"));
         QVERIFY(!cache->saveJournalToDB(stored));
-        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
-                 QStringLiteral("page"));
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE page_order = 0")).toString(),
+            QStringLiteral("page"));
         QCOMPARE(rows(QStringLiteral("jnl2prompt"), stored->getId()), 1);
 
         // Once the fault is gone the same objects save normally.
@@ -427,10 +439,123 @@ private Q_SLOTS:
 
         deleted->setTitle(QStringLiteral("edited in a window still open"));
         QVERIFY(!cache->saveJournalToDB(deleted));
+        // Told apart from a failed write, so that the window can say so.
+        QVERIFY(cache->wasDeleted(deleted));
+        QVERIFY(!cache->wasDeleted(newer));
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls")).toString(),
                  QStringLiteral("New Journal"));
         QCOMPARE(rows(QStringLiteral("jnl2tag"), newer->getId()), 0);
         QCOMPARE(cache->getJournal(newer->getId()), newer);
+    }
+
+    // An entry whose row went without the cache (another connection) is not
+    // written again: no pages or links for an entry that does not exist.
+    void anEntryWhoseRowIsGoneCountsAsDeleted()
+    {
+        FreshCache cache;
+        KvJournal *entry = newEntry({QStringLiteral("gone"), {}, {}, QStringLiteral("t"), QStringLiteral("old")});
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        for (const QString &table : kEntryTables)
+            QVERIFY(FreshCache::exec(QStringLiteral("DELETE FROM %1 WHERE jnl_id = %2").arg(table).arg(id)));
+
+        entry->setTitle(QStringLiteral("edited"));
+        QVERIFY(!cache->saveJournalToDB(entry));
+        QVERIFY(cache->wasDeleted(entry));
+        for (const QString &table : kEntryTables)
+            QCOMPARE(rows(table, id), 0);
+        QCOMPARE(cache->getJournal(id), nullptr);
+    }
+
+    // A save links nothing that another window deleted while the entry was
+    // open: the entry's window copies into it what it still shows.
+    void aSaveLinksNothingDeletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("gone");
+        // A newer item made after the delete takes the deleted one's id: it
+        // is not what the writer chose.
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::newRow("subtype") << "subtype" << false;
+        QTest::newRow("type with its subtypes") << "type" << false;
+        QTest::newRow("category") << "category" << false;
+        QTest::newRow("category, its id taken again") << "category" << true;
+        QTest::newRow("tag cleaned up") << "tag" << false;
+        QTest::newRow("bookmark") << "bookmark" << false;
+        QTest::newRow("bookmark, its id taken again") << "bookmark" << true;
+    }
+    void aSaveLinksNothingDeletedMeanwhile()
+    {
+        QFETCH(QString, gone);
+        QFETCH(bool, idTakenAgain);
+        FreshCache cache;
+        const int categoryId = cache->createCategory(0, QStringLiteral("Doomed"), QString(), QString());
+        const int bookmarkId = cache->createBookmark(QStringLiteral("Doomed"), QString(), QStringLiteral("u"), false,
+                                                     cache->getStartupBookmarkLibrary(), -1);
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (80, 'doomed', 0, 0)")));
+        KvJournal *entry = cache->createJournalEntry();
+        entry->setJournalSubtypeId(9); // "Meetings" of "Work"
+        QVERIFY(cache->saveJournalToDB(entry));
+        const int id = entry->getId();
+        // What the entry's window shows, and copies into the entry at its save.
+        const int shownSubtype = 9;
+        QList<KvCategory *> categories{cache->getCategory(categoryId), cache->getCategory(2)};
+        QList<KvTag *> tags{cache->getTag(80)};
+        QList<KvBookmark *> bookmarks{cache->getBookmark(bookmarkId)};
+        QVERIFY(categories.first() && tags.first() && bookmarks.first());
+
+        if (gone == QLatin1String("subtype"))
+            QVERIFY(cache->deleteJournalType(9));
+        else if (gone == QLatin1String("type"))
+            QVERIFY(cache->deleteJournalType(2));
+        else if (gone == QLatin1String("category"))
+            QVERIFY(cache->deleteCategory(categoryId));
+        else if (gone == QLatin1String("tag"))
+            QVERIFY(cache->utilCleanupTags()); // no stored entry uses it
+        else
+            QVERIFY(cache->deleteBookmark(bookmarkId));
+        if (idTakenAgain && gone == QLatin1String("category"))
+            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), QString(), QString()), categoryId);
+        if (idTakenAgain && gone == QLatin1String("bookmark"))
+            QCOMPARE(cache->createBookmark(QStringLiteral("Newer"), QString(), QStringLiteral("n"), false,
+                                           cache->getStartupBookmarkLibrary(), -1),
+                     bookmarkId);
+
+        entry->setJournalTypeId(2);
+        entry->setJournalSubtypeId(shownSubtype);
+        entry->setCategories(&categories);
+        entry->setTags(&tags);
+        entry->setBookmarks(&bookmarks);
+        QVERIFY(cache->saveJournalToDB(entry));
+
+        const bool typeGone = gone == QLatin1String("subtype") || gone == QLatin1String("type");
+        // The default subtype, as the delete gave the stored entries.
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT type_id FROM jnls WHERE jnl_id = %1").arg(id)).toInt(),
+                 typeGone ? 5 : 9);
+        QCOMPARE(entry->getIdSubtype(), typeGone ? 5 : 9);
+        QCOMPARE(entry->getSubtypeName(), typeGone ? QStringLiteral("General") : QStringLiteral("Meetings"));
+        QCOMPARE(entry->getIdType(), typeGone ? 1 : 2);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id = %1")
+                                       .arg(gone == QLatin1String("type") ? 2 : 9)),
+                 typeGone ? 0 : 1);
+        const auto linked = [id](const char *table, const char *column, int itemId) {
+            return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2 AND %3 = %4")
+                                         .arg(QLatin1String(table))
+                                         .arg(id)
+                                         .arg(QLatin1String(column))
+                                         .arg(itemId));
+        };
+        QCOMPARE(linked("jnl2cat", "cat_id", categoryId), gone == QLatin1String("category") ? 0 : 1);
+        QCOMPARE(linked("jnl2cat", "cat_id", 2), 1);
+        QCOMPARE(linked("jnl2tag", "tag_id", 80), gone == QLatin1String("tag") ? 0 : 1);
+        QCOMPARE(linked("jnl2bookmark", "bookmark_id", bookmarkId), gone == QLatin1String("bookmark") ? 0 : 1);
+        // Nothing deleted came back.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats WHERE cat_name = 'Doomed'")),
+                 gone == QLatin1String("category") ? 0 : 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'doomed'")),
+                 gone == QLatin1String("tag") ? 0 : 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE url_name = 'Doomed'")),
+                 gone == QLatin1String("bookmark") ? 0 : 1);
     }
 
     void deleteAllEntriesDeletesTheCachedOnes()
@@ -478,16 +603,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("from");
-        QTest::newRow("summary") << "jnl_summary" << "jnls";
-        QTest::newRow("page description") << "page_description" << "jnl2page";
-        QTest::newRow("page content") << "page_content" << "jnl2page";
-        QTest::newRow("prompt") << "jnl_prompt" << "jnl2prompt";
-        QTest::newRow("category description") << "cat_desc" << "cats WHERE cat_name = 'Empty'";
-        QTest::newRow("category image") << "cat_image" << "cats WHERE cat_name = 'Empty'";
-        QTest::newRow("type description") << "type_description" << "jnl_type WHERE type_name = 'Empty'";
-        QTest::newRow("type icon") << "icon" << "jnl_type WHERE type_name = 'Empty'";
-        QTest::newRow("big day date") << "value" << "startup WHERE field = 'bigday_date'";
-        QTest::newRow("big day picture") << "value" << "startup WHERE field = 'bigday_image'";
+        QTest::newRow("summary") << "jnl_summary"
+                                 << "jnls";
+        QTest::newRow("page description") << "page_description"
+                                          << "jnl2page";
+        QTest::newRow("page content") << "page_content"
+                                      << "jnl2page";
+        QTest::newRow("prompt") << "jnl_prompt"
+                                << "jnl2prompt";
+        QTest::newRow("category description") << "cat_desc"
+                                              << "cats WHERE cat_name = 'Empty'";
+        QTest::newRow("category image") << "cat_image"
+                                        << "cats WHERE cat_name = 'Empty'";
+        QTest::newRow("type description") << "type_description"
+                                          << "jnl_type WHERE type_name = 'Empty'";
+        QTest::newRow("type icon") << "icon"
+                                   << "jnl_type WHERE type_name = 'Empty'";
+        QTest::newRow("big day date") << "value"
+                                      << "startup WHERE field = 'bigday_date'";
+        QTest::newRow("big day picture") << "value"
+                                         << "startup WHERE field = 'bigday_image'";
     }
     void emptyTextsAreStoredEmpty()
     {
@@ -684,7 +819,8 @@ private Q_SLOTS:
     void searchSeesUnsavedPages()
     {
         FreshCache cache;
-        QVERIFY(cache->saveJournalToDB(newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), QStringLiteral("old")})));
+        QVERIFY(cache->saveJournalToDB(
+            newEntry({QStringLiteral("t"), {}, {}, QStringLiteral("t"), QStringLiteral("old")})));
         KvJournal *entry = cache->getJournal(1);
         entry->setPage(0, QString(), QString(), QStringLiteral("edited"));
         QCOMPARE(cache->utilSearchJournals(QStringLiteral("old")), QSet<int>());
@@ -700,7 +836,8 @@ private Q_SLOTS:
         const int pages = int(StoredPageSearch::kMinimumPages) + 1000;
         QVERIFY(FreshCache::exec(QStringLiteral("BEGIN")));
         QSqlQuery insert;
-        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_content, page_order) VALUES (?, ?, ?)")));
+        QVERIFY(
+            insert.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_content, page_order) VALUES (?, ?, ?)")));
         QSet<int> expected;
         for (int row = 1; row <= pages; ++row) {
             const int id = (row + 2) / 3; // three pages an entry

@@ -480,6 +480,12 @@ private Q_SLOTS:
         QCOMPARE(addressRows(), 2 * addressesPerItem(k));
         QCOMPARE(k.itemsOf(other.bottom), QList<int>{other.bottomItem});
         QVERIFY(!k.deleteFolder(t.top, t.library)); // gone
+        // A window that still shows a deleted folder makes nothing in it.
+        const int items = count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.itemRows.first()));
+        QVERIFY(k.createItem(t.bottom) < 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(k.itemRows.first())), items);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE collection_id = %2").arg(k.filing()).arg(t.bottom)),
+                 0);
     }
 
     void deletingALoadedLibrary_data() { addKinds(); }

@@ -195,6 +195,35 @@ private Q_SLOTS:
         QCOMPARE(cache->getAllPrompts().size(), 7);
     }
 
+    // What another window deleted is named by no prompt: a category or
+    // bookmark still listed where the prompt is edited is not linked, and a
+    // subcollection deleted meanwhile takes no new prompt.
+    void promptsNameNothingDeletedMeanwhile()
+    {
+        FreshCache cache;
+        const int bookmark =
+            cache->createBookmark(QStringLiteral("b"), {}, QStringLiteral("u"), false, cache->getBookmarkLibrary(1), 1);
+        const int category = cache->createCategory(0, QStringLiteral("Doomed"), {}, {});
+        const QList<KvCategory *> categories{cache->getCategory(category), cache->getCategory(2)};
+        const QList<KvBookmark *> bookmarks{cache->getBookmark(bookmark)};
+        QVERIFY(cache->deleteCategory(category));
+        QVERIFY(cache->deleteBookmark(bookmark));
+        QVERIFY(cache->savePromptCategories(1, &categories));
+        QVERIFY(cache->savePromptBookmarks(1, &bookmarks));
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(cat_id) FROM prompt2cat WHERE prompt_id = 1")),
+                 QStringLiteral("2"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM prompt2bookmark WHERE prompt_id = 1")), 0);
+        QCOMPARE(*cache->getPrompt(1)->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
+        QVERIFY(cache->getPrompt(1)->getBookmarks()->isEmpty());
+
+        const int prompts = count(QStringLiteral("SELECT COUNT(*) FROM prompts"));
+        QVERIFY(cache->deletePromptSubcollection(2));
+        QCOMPARE(cache->createPrompt(2), nullptr);
+        QCOMPARE(cache->createPrompt(QStringLiteral("x"), {}, {}, {}, false, 2), -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM prompts")), prompts - 6);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM prompt2collection WHERE collection_id = 2")), 0);
+    }
+
     void collectionsAndLabels()
     {
         FreshCache cache;

@@ -1,0 +1,23 @@
+#pragma once
+// What a window says when the item it shows was deleted in another window
+// (a second manager of the same kind, the journal manager, a types dialog)
+// and the writer tries to save it. The same data can be open in several
+// windows; a save never brings back what another deleted, and never drops
+// the writer's edit without a word.
+#include <QString>
+
+class QWidget;
+
+namespace DeletedElsewhere {
+
+// A warning over `parent` titled `title`: "The <kind> "<name>" could not be
+// saved." with the reason that it was deleted in another window, so nothing
+// was stored. `kind` is the item's kind in lower case ("to-do", "contact");
+// `name` is writer text and is shown elided, as written; an empty name is
+// left out.
+void tellNotSaved(QWidget *parent, const QString &title, const QString &kind, const QString &name);
+
+// The reason alone, for a message that names the item otherwise.
+QString reason();
+
+} // namespace DeletedElsewhere
