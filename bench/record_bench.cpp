@@ -7,6 +7,10 @@
 //                                   template's records table filled
 //   record_form_open_ms             a record shown in the record form
 //   record_save_100000_ms           "Save Record" on a changed record (median of 100)
+//   record_click_after_other_window_100000_ms
+//                                   a click on a record after another window
+//                                   made a record of the template (the
+//                                   table brought in line; median of 20)
 //   record_peak_rss_100000_mb       the peak resident memory of the run
 #include "benchsupport.h"
 #include "model/rctemplate.h"
@@ -208,6 +212,26 @@ bool measure(const QString &path)
         saves.append(timer.nsecsElapsed() / 1e6);
     }
     report(QStringLiteral("record_save_%1_ms").arg(n), median(saves));
+
+    // Another window makes a record through the same cache; the next click
+    // here lists it.
+    QList<double> afterOthers;
+    QList<int> madeIds;
+    for (int i = 0; i < 20; ++i) {
+        RcTemplateInstance *made = gpBuf->createTemplateInstance(kTemplateId);
+        if (made)
+            madeIds.append(made->getId());
+        const QModelIndex row = manager->recordsProxy()->index(2000 + i * 991, 0);
+        timer.start();
+        manager->recordsView()->instanceItemSingleClicked(row);
+        QCoreApplication::processEvents();
+        afterOthers.append(timer.nsecsElapsed() / 1e6);
+        if (!made || !manager->recordsProxy()->findIndexByInstanceId(made->getId()).isValid())
+            std::fprintf(stderr, "a record made elsewhere is not listed\n");
+    }
+    report(QStringLiteral("record_click_after_other_window_%1_ms").arg(n), median(afterOthers));
+    for (int id : std::as_const(madeIds)) // a kept journal stays as it was made
+        gpBuf->deleteRcTemplateInstance(id);
     report(QStringLiteral("record_peak_rss_%1_mb").arg(n), peakRssMb());
     manager->hide();
     return true;

@@ -11,6 +11,7 @@
 #include "storage/kvdbbuffer.h"
 #include "ui_librarymanagerframe.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 static void initLibraryImages()
 {
@@ -585,6 +587,40 @@ KvCollection *LibraryManagerFrame::currentFolder() const
 void LibraryManagerFrame::reportFailure(const QString &what)
 {
     Seams::warning(this, text(m_kind.baseTitle), what);
+}
+
+void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)
+{
+    DeletedElsewhere::tellNotSaved(this, text(m_kind.baseTitle), text(m_kind.itemSingular), name);
+}
+
+bool LibraryManagerFrame::chosenFolderWentElsewhere()
+{
+    if (m_currentFolderId <= 0 || !m_kind.folder || m_kind.folder(m_currentFolderId))
+        return false;
+    Seams::warning(this, text(m_kind.baseTitle), tr("The new %1 could not be stored.").arg(text(m_kind.itemSingular)),
+                   QMessageBox::Ok, QMessageBox::NoButton,
+                   tr("Its folder was deleted in another window, so nothing was stored."));
+    showWhatRemains();
+    return true;
+}
+
+void LibraryManagerFrame::showWhatRemains()
+{
+    if (!checkOpenLibrary())
+        return; // the library went: the window shows none
+    // The folders as they are now; the folder shown stays current when it is still there.
+    const int folderId = m_currentFolderId;
+    redisplayFolders();
+    if (folderId <= 0 || !m_kind.folder || !m_kind.folder(folderId))
+        return;
+    QTreeWidgetItemIterator it(ui->folderTree);
+    for (; *it; ++it) {
+        if ((*it)->text(1).toInt() == folderId) {
+            ui->folderTree->setCurrentItem(*it);
+            return;
+        }
+    }
 }
 
 bool LibraryManagerFrame::askYesNo(const QString &question, const QString &informativeText)

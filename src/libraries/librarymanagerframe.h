@@ -20,7 +20,9 @@
 // chosen do nothing; deletes say what goes with them and change the window
 // only when the cache reports success. A library deleted in another window is
 // noticed (when this window is activated and before every command) and the
-// window then shows no library.
+// window then shows no library. An item deleted in another window while its
+// details are shown is never saved again (the window's details say so, see
+// tellDeletedElsewhere, and show what remains).
 #include "app/windowmain.h"
 #include "libraries/libraryframekind.h"
 
@@ -115,6 +117,16 @@ protected:
     QString text(const char *source) const;
     // Reports a cache write that failed, naming what could not be done.
     void reportFailure(const QString &what);
+    // Says that the shown item `name` could not be saved: another window
+    // deleted it (or its folder or library), so nothing was stored.
+    void tellDeletedElsewhere(const QString &name);
+    // After another window deleted the shown item, its folder or its library:
+    // the library, the folder tree and the item list show what remains.
+    void showWhatRemains();
+    // Before a new item is stored in the chosen folder: true (after saying
+    // so and showing what remains) when another window deleted that folder
+    // or its library meanwhile, so the item must not be made.
+    bool chosenFolderWentElsewhere();
     bool askYesNo(const QString &text, const QString &informativeText);
 
     QTreeWidget *folderTree() const;

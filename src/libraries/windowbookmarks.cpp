@@ -107,8 +107,14 @@ void WindowBookmarks::setCategoriesChanged()
 void WindowBookmarks::insertBookmark()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::insertBookmark...";
-    // What the writer changed in the details goes with the bookmark.
+    // What the writer changed in the details goes with the bookmark; one
+    // that another window deleted goes nowhere.
+    const bool gone = shownBookmarkWasDeleted();
     saveExistingChanges();
+    if (gone) {
+        showWhatRemains();
+        return;
+    }
     KvBookmark *bookmark = m_currentBookmarkId >= 0 ? gpBuf->getBookmark(m_currentBookmarkId) : nullptr;
     if (!bookmark)
         return;

@@ -21,6 +21,12 @@
 // that has closed) receives nothing, and the picker stays open. A slot that
 // returns bool may refuse the bookmark (the asker shows no item to take it):
 // the picker says so and stays open.
+//
+// A bookmark that another window deleted while the details showed it (with
+// its folder or library, perhaps) is never saved again, neither into a newer
+// bookmark that took its id nor as a new one: "Save Bookmark" says so, as do
+// the automatic save and the close when the details held changes, and the
+// window then shows what remains. A picker hands no such bookmark back.
 #include "libraries/librarymanagerframe.h"
 #include "model/itemdomains.h"
 
@@ -48,10 +54,13 @@ public:
     int currentBookmarkId() const { return m_currentBookmarkId; }
     QString editState() const { return m_editState; }
 
-    // Whether the details differ from the stored bookmark.
+    // Whether the details differ from the stored bookmark; false once the
+    // shown bookmark was deleted in another window (nothing can be saved).
     bool detailsWereModified();
     // Stores the details: a new bookmark when none is shown (or after "New
     // Bookmark"), else the shown one; `store` false only copies into the cache.
+    // Nothing is stored for an id the cache no longer holds, nor for the
+    // shown bookmark once another window deleted it.
     void saveBookmark(int id, bool store);
 
 public Q_SLOTS:
@@ -84,6 +93,13 @@ private:
     void setWidgetsUnmodified();
     bool createFromDetails();
     void showBookmark(KvBookmark *bookmark);
+    // Whether the fields differ from `bookmark` (the shown one, as stored).
+    bool detailsDifferFrom(const KvBookmark *bookmark) const;
+    // Whether another window deleted the shown bookmark since it was shown.
+    bool shownBookmarkWasDeleted() const;
+    // Says so when the details hold changes (`always`: also without), then
+    // empties and disables them.
+    void dropDeletedBookmark(bool always);
 
     std::unique_ptr<Ui::BookmarkDetails> details;
     ListCategories *m_categoryList = nullptr;
@@ -91,6 +107,7 @@ private:
     BookmarkDomain m_domain;
     int m_recordRow = -1;
     int m_currentBookmarkId = -1;
+    KvBookmark *m_bookmark = nullptr; // the cache's object shown: a newer bookmark may take its id
     QString m_editState = QStringLiteral("NEW");
     bool m_modified = false; // the category chooser was accepted since the last save
 };

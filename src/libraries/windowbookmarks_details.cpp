@@ -30,7 +30,7 @@ bool WindowBookmarks::loadDetails(int itemId)
     const bool saved = saveExistingChanges();
     KvBookmark *bookmark = gpBuf->getBookmark(itemId);
     if (!bookmark)
-        return saved;
+        return true; // a row whose bookmark another window deleted leaves the list as it is rebuilt
     showBookmark(bookmark);
     return saved;
 }
@@ -42,6 +42,7 @@ void WindowBookmarks::showBookmark(KvBookmark *bookmark)
     details->locationLine->setText(bookmark->getUrl());
     details->descriptionEdit->setPlainText(bookmark->getDescription());
     m_currentBookmarkId = bookmark->getId();
+    m_bookmark = bookmark;
     m_editState = EditExisting;
     details->favoriteBox->setChecked(bookmark->getFavorite());
     m_categoryList->loadCategoryList(bookmark->getCategories());
@@ -68,6 +69,7 @@ void WindowBookmarks::clearDetails()
     details->promptsList->clear();
     details->journalsList->clear();
     m_currentBookmarkId = -1;
+    m_bookmark = nullptr;
 }
 
 void WindowBookmarks::disableDetails(bool disabled)
@@ -83,19 +85,41 @@ void WindowBookmarks::disableDetails(bool disabled)
 
 bool WindowBookmarks::detailsWereModified()
 {
-    const bool typed = details->nameLine->isModified() || details->locationLine->isModified();
+    if (shownBookmarkWasDeleted())
+        return false; // nothing of it can be saved any more
     const KvBookmark *bookmark = m_currentBookmarkId >= 0 ? gpBuf->getBookmark(m_currentBookmarkId) : nullptr;
     if (!bookmark) {
         // Nothing stored is shown: what the writer typed counts.
+        const bool typed = details->nameLine->isModified() || details->locationLine->isModified();
         return typed && (!details->nameLine->text().isEmpty() || !details->locationLine->text().isEmpty());
     }
-    if (typed)
-        return true;
-    if (details->descriptionEdit->toPlainText() != bookmark->getDescription())
-        return true;
-    if (details->favoriteBox->isChecked() != bookmark->getFavorite())
-        return true;
-    return m_modified;
+    return detailsDifferFrom(bookmark);
+}
+
+bool WindowBookmarks::detailsDifferFrom(const KvBookmark *bookmark) const
+{
+    return details->nameLine->isModified() || details->locationLine->isModified()
+           || details->descriptionEdit->toPlainText() != bookmark->getDescription()
+           || details->favoriteBox->isChecked() != bookmark->getFavorite() || m_modified;
+}
+
+bool WindowBookmarks::shownBookmarkWasDeleted() const
+{
+    if (!m_bookmark || !gpBuf)
+        return false;
+    // A bookmark read again is still the one shown while the cache holds its id.
+    return gpBuf->wasDeleted(m_bookmark) || (gpBuf->isRetired(m_bookmark) && !gpBuf->getBookmark(m_currentBookmarkId));
+}
+
+void WindowBookmarks::dropDeletedBookmark(bool always)
+{
+    // The cache keeps the deleted object alive: it still has the name it was stored with.
+    if (always || detailsDifferFrom(m_bookmark))
+        tellDeletedElsewhere(m_bookmark->getName());
+    clearDetails();
+    disableDetails(true);
+    setWidgetsUnmodified();
+    m_categoryList->modified = false;
 }
 
 void WindowBookmarks::setWidgetsUnmodified()
@@ -107,6 +131,10 @@ void WindowBookmarks::setWidgetsUnmodified()
 
 bool WindowBookmarks::saveExistingChanges()
 {
+    if (shownBookmarkWasDeleted()) {
+        dropDeletedBookmark(false);
+        return true; // the list is rebuilt without it
+    }
     if (!detailsWereModified())
         return false;
     saveBookmark(m_currentBookmarkId, true);
@@ -115,6 +143,11 @@ bool WindowBookmarks::saveExistingChanges()
 
 bool WindowBookmarks::settleChangesOnClose()
 {
+    if (shownBookmarkWasDeleted()) {
+        // Nothing to ask: it cannot be saved.
+        dropDeletedBookmark(false);
+        return true;
+    }
     // A save that fails leaves the details changed, and the window open.
     return UnsavedChanges::maySave(
         this, windowTitle(), tr("This bookmark has been modified.\nDo you want to save your changes?"),
@@ -134,7 +167,7 @@ bool WindowBookmarks::createFromDetails()
     const QString location = details->locationLine->text();
     KvLibrary *library = openLibrary();
     // An empty form is not a bookmark; without a library there is nowhere to keep one.
-    if ((name.isEmpty() && location.isEmpty()) || !library)
+    if ((name.isEmpty() && location.isEmpty()) || !library || chosenFolderWentElsewhere())
         return false;
     const int id = gpBuf->createBookmark(name, details->descriptionEdit->toPlainText(), location,
                                          details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
@@ -147,6 +180,7 @@ bool WindowBookmarks::createFromDetails()
     // From now on the details show the stored bookmark: a second save
     // updates it, whether or not the list shows it.
     m_currentBookmarkId = id;
+    m_bookmark = gpBuf->getBookmark(id);
     m_editState = EditExisting;
     setWidgetsUnmodified();
     m_categoryList->modified = false;
@@ -157,11 +191,18 @@ bool WindowBookmarks::createFromDetails()
 void WindowBookmarks::saveBookmark(int id, bool store)
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::saveBookmark...";
-    KvBookmark *bookmark = id >= 0 ? gpBuf->getBookmark(id) : nullptr;
-    if (m_editState == EditNew || !bookmark) {
+    // The shown bookmark went elsewhere: its id is no bookmark, or a newer one.
+    if (id >= 0 && id == m_currentBookmarkId && shownBookmarkWasDeleted())
+        return;
+    if (m_editState == EditNew || id < 0) {
         createFromDetails();
         return;
     }
+    KvBookmark *bookmark = gpBuf->getBookmark(id);
+    if (!bookmark)
+        return; // gone: the details never make it again
+    if (id == m_currentBookmarkId)
+        m_bookmark = bookmark; // the cache's object of the id, also after a reload
     const QString name = details->nameLine->text();
     const QString location = details->locationLine->text();
     const QString description = details->descriptionEdit->toPlainText();
@@ -192,6 +233,11 @@ void WindowBookmarks::saveBookmark(int id, bool store)
 
 void WindowBookmarks::saveBookmark()
 {
+    if (shownBookmarkWasDeleted()) {
+        dropDeletedBookmark(true);
+        showWhatRemains();
+        return;
+    }
     saveBookmark(m_currentBookmarkId, true);
     redisplayItemList(m_currentBookmarkId);
 }

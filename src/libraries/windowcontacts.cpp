@@ -59,7 +59,10 @@ QWidget *WindowContacts::createDetailsArea()
 
 bool WindowContacts::loadDetails(int itemId)
 {
-    return loadContactDetails(gpBuf ? gpBuf->getContact(itemId) : nullptr);
+    KvContact *item = gpBuf ? gpBuf->getContact(itemId) : nullptr;
+    const bool saved = loadContactDetails(item);
+    // A row whose item another window deleted leaves the list as it is rebuilt.
+    return saved || !item;
 }
 
 bool WindowContacts::loadContactDetails(KvContact *contact)
@@ -77,6 +80,7 @@ void WindowContacts::showContact(KvContact *contact)
     disableDetails(false);
     clearDetails();
     m_currentContactId = contact->getId();
+    m_contact = contact;
     m_editState = QStringLiteral("EXISTING");
     const ContactValues v = ContactValues::of(contact);
     details->firstNameLine->setText(v.firstName);
@@ -121,6 +125,7 @@ void WindowContacts::clearDetails()
     details->relationshipCombo->setCurrentIndex(0);
     m_associations->clear();
     m_currentContactId = -1;
+    m_contact = nullptr;
     m_shown = ContactValues();
 }
 

@@ -10,7 +10,10 @@
 // and a changed form is saved into its contact, without a question, before
 // another contact, folder, filter category or library is shown, before a new
 // contact, and when the window closes. "Save Contact" saves at once. A save
-// that fails is reported and leaves the cached contact as it was stored.
+// that fails is reported and leaves the cached contact as it was stored. A
+// contact that another window deleted meanwhile (with its folder or library,
+// perhaps) is never saved again, not even into a newer contact that took its
+// id: the save says so, and the window shows what remains.
 //
 // A bookmark chosen in the picker that the bookmark list opens comes back
 // through addBookmark(), and is stored with the contact at its next save; with no
@@ -46,9 +49,11 @@ public:
     // Whether any field differs from what the form showed for its contact.
     bool detailsWereModified() const;
     // Copies the form into the contact `id` and, with `store`, writes it
-    // through the cache; false when there is no such contact or the write fails.
+    // through the cache; false when there is no such contact, when the form's
+    // contact was deleted in another window, or when the write fails.
     bool saveContact(int id, bool store);
-    // Saves pending changes, then shows the contact; returns whether it saved.
+    // Saves pending changes, then shows the contact; returns whether it saved
+    // (or found the contact shown so far deleted elsewhere: the list is rebuilt then).
     bool loadContactDetails(KvContact *contact);
 
 public Q_SLOTS:
@@ -75,6 +80,10 @@ protected:
 private:
     ContactValues formValues() const;
     void showContact(KvContact *contact);
+    // Whether another window deleted the shown contact since it was shown.
+    bool shownContactWasDeleted() const;
+    // Says so when the form holds changes (`always`: also without), and empties the form.
+    void dropDeletedContact(bool always);
 
     std::unique_ptr<Ui::ContactDetails> details;
     AddressPage *m_address1 = nullptr;
@@ -82,6 +91,7 @@ private:
     PhoneEmailPage *m_phonesEmails = nullptr;
     AssociationsPage *m_associations = nullptr;
     int m_currentContactId = -1;
+    KvContact *m_contact = nullptr; // the cache's object shown: a newer contact may take its id
     QString m_editState = QStringLiteral("NEW");
     ContactValues m_shown; // what the form showed (or last saved) for the current contact
     KeptDate m_birthday;   // the stored birthday until the writer changes it

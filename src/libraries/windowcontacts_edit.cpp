@@ -12,13 +12,32 @@
 
 bool WindowContacts::detailsWereModified() const
 {
-    if (m_currentContactId < 0 || !gpBuf || !gpBuf->getContact(m_currentContactId))
+    if (m_currentContactId < 0 || !gpBuf || shownContactWasDeleted())
         return false;
     return formValues() != m_shown;
 }
 
+bool WindowContacts::shownContactWasDeleted() const
+{
+    return m_contact && gpBuf && gpBuf->getContact(m_currentContactId) != m_contact;
+}
+
+void WindowContacts::dropDeletedContact(bool always)
+{
+    if (always || formValues() != m_shown) {
+        QStringList names{m_shown.firstName, m_shown.middleName, m_shown.lastName};
+        names.removeAll(QString());
+        tellDeletedElsewhere(names.join(QLatin1Char(' ')));
+    }
+    clearDetails();
+}
+
 bool WindowContacts::saveExistingChanges()
 {
+    if (shownContactWasDeleted()) {
+        dropDeletedContact(false);
+        return true; // the list is rebuilt without it
+    }
     if (!detailsWereModified())
         return false;
     return saveContact(m_currentContactId, true);
@@ -28,7 +47,8 @@ bool WindowContacts::saveContact(int id, bool store)
 {
     qCDebug(lcLibraries) << "In WindowContacts::saveContact";
     KvContact *contact = (id >= 0 && gpBuf) ? gpBuf->getContact(id) : nullptr;
-    if (!contact)
+    // The form's contact went elsewhere: its id is no contact, or a newer one.
+    if (!contact || (id == m_currentContactId && m_contact && contact != m_contact))
         return false;
     const ContactValues values = formValues();
     const ContactValues before = ContactValues::of(contact);
@@ -47,6 +67,11 @@ bool WindowContacts::saveContact(int id, bool store)
 
 void WindowContacts::saveContact()
 {
+    if (shownContactWasDeleted()) {
+        dropDeletedContact(true);
+        showWhatRemains();
+        return;
+    }
     // A changed name shows in the list at once; the contact stays current. After
     // a failed save the form keeps the writer's changes: nothing is reloaded.
     if (saveContact(m_currentContactId, true))
@@ -64,6 +89,8 @@ void WindowContacts::newContact()
         return;
     }
     saveExistingChanges();
+    if (chosenFolderWentElsewhere())
+        return;
     clearDetails();
     KvContact *contact = gpBuf->createContactMinimal(folderId);
     if (!contact || contact->getId() < 1) {

@@ -44,7 +44,10 @@ QWidget *WindowPlaces::createDetailsArea()
 
 bool WindowPlaces::loadDetails(int itemId)
 {
-    return loadPlaceDetails(gpBuf ? gpBuf->getPlace(itemId) : nullptr);
+    KvPlace *item = gpBuf ? gpBuf->getPlace(itemId) : nullptr;
+    const bool saved = loadPlaceDetails(item);
+    // A row whose item another window deleted leaves the list as it is rebuilt.
+    return saved || !item;
 }
 
 bool WindowPlaces::loadPlaceDetails(KvPlace *place)
@@ -62,6 +65,7 @@ void WindowPlaces::showPlace(KvPlace *place)
     disableDetails(false);
     clearDetails();
     m_currentPlaceId = place->getId();
+    m_place = place;
     m_editState = QStringLiteral("EXISTING");
     const PlaceValues v = PlaceValues::of(place);
     details->nameLine->setText(v.name);
@@ -88,6 +92,7 @@ void WindowPlaces::clearDetails()
     details->favoriteBox->setChecked(false);
     m_associations->clear();
     m_currentPlaceId = -1;
+    m_place = nullptr;
     m_shown = PlaceValues();
 }
 

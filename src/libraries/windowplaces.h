@@ -9,7 +9,10 @@
 // changed form is saved into its place, without a question, before another
 // place, folder, filter category or library is shown, before a new place, and
 // when the window closes. "Save Place" saves at once. A save that fails is
-// reported and leaves the cached place as it was stored.
+// reported and leaves the cached place as it was stored. A place that another
+// window deleted meanwhile (with its folder or library, perhaps) is never
+// saved again, not even into a newer place that took its id: the save says
+// so, and the window shows what remains.
 //
 // A bookmark chosen in the picker that the bookmark list opens comes back
 // through addBookmark(), and is stored with the place at its next save; with no
@@ -44,9 +47,11 @@ public:
     // Whether any field differs from what the form showed for its place.
     bool detailsWereModified() const;
     // Copies the form into the place `id` and, with `store`, writes it
-    // through the cache; false when there is no such place or the write fails.
+    // through the cache; false when there is no such place, when the form's
+    // place was deleted in another window, or when the write fails.
     bool savePlace(int id, bool store);
-    // Saves pending changes, then shows the place; returns whether it saved.
+    // Saves pending changes, then shows the place; returns whether it saved
+    // (or found the place shown so far deleted elsewhere: the list is rebuilt then).
     bool loadPlaceDetails(KvPlace *place);
 
 public Q_SLOTS:
@@ -72,12 +77,17 @@ protected:
 private:
     PlaceValues formValues() const;
     void showPlace(KvPlace *place);
+    // Whether another window deleted the shown place since it was shown.
+    bool shownPlaceWasDeleted() const;
+    // Says so when the form holds changes (`always`: also without), and empties the form.
+    void dropDeletedPlace(bool always);
 
     std::unique_ptr<Ui::PlaceDetails> details;
     AddressPage *m_address = nullptr;
     PhoneEmailPage *m_phonesEmails = nullptr;
     AssociationsPage *m_associations = nullptr;
     int m_currentPlaceId = -1;
+    KvPlace *m_place = nullptr; // the cache's object shown: a newer place may take its id
     QString m_editState;
     PlaceValues m_shown; // what the form showed (or last saved) for the current place
 };

@@ -12,13 +12,29 @@
 
 bool WindowPlaces::detailsWereModified() const
 {
-    if (m_currentPlaceId < 0 || !gpBuf || !gpBuf->getPlace(m_currentPlaceId))
+    if (m_currentPlaceId < 0 || !gpBuf || shownPlaceWasDeleted())
         return false;
     return formValues() != m_shown;
 }
 
+bool WindowPlaces::shownPlaceWasDeleted() const
+{
+    return m_place && gpBuf && gpBuf->getPlace(m_currentPlaceId) != m_place;
+}
+
+void WindowPlaces::dropDeletedPlace(bool always)
+{
+    if (always || formValues() != m_shown)
+        tellDeletedElsewhere(m_shown.name);
+    clearDetails();
+}
+
 bool WindowPlaces::saveExistingChanges()
 {
+    if (shownPlaceWasDeleted()) {
+        dropDeletedPlace(false);
+        return true; // the list is rebuilt without it
+    }
     if (!detailsWereModified())
         return false;
     return savePlace(m_currentPlaceId, true);
@@ -28,7 +44,8 @@ bool WindowPlaces::savePlace(int id, bool store)
 {
     qCDebug(lcLibraries) << "In WindowPlaces::savePlace...";
     KvPlace *place = (id >= 0 && gpBuf) ? gpBuf->getPlace(id) : nullptr;
-    if (!place)
+    // The form's place went elsewhere: its id is no place, or a newer one.
+    if (!place || (id == m_currentPlaceId && m_place && place != m_place))
         return false;
     const PlaceValues values = formValues();
     const PlaceValues before = PlaceValues::of(place);
@@ -47,6 +64,11 @@ bool WindowPlaces::savePlace(int id, bool store)
 
 void WindowPlaces::savePlace()
 {
+    if (shownPlaceWasDeleted()) {
+        dropDeletedPlace(true);
+        showWhatRemains();
+        return;
+    }
     // A changed name shows in the list at once; the place stays current. After
     // a failed save the form keeps the writer's changes: nothing is reloaded.
     if (savePlace(m_currentPlaceId, true))
@@ -66,6 +88,8 @@ void WindowPlaces::newPlace()
         return;
     }
     saveExistingChanges();
+    if (chosenFolderWentElsewhere())
+        return;
     clearDetails();
     KvPlace *place = gpBuf->createPlaceMinimal(folderId);
     if (!place || place->getId() < 1) {

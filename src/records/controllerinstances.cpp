@@ -124,9 +124,62 @@ bool RecordListModel::removeRows(int row, int count, const QModelIndex &parent)
     if (count == 0)
         return true;
     beginRemoveRows(parent, row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        indexErase(m_rows.at(i).id);
     m_rows.remove(row, count);
     endRemoveRows();
     return true;
+}
+
+void RecordListModel::insertRowAt(int place, const Row &row)
+{
+    beginInsertRows(QModelIndex(), place, place);
+    m_rows.insert(place, row);
+    indexPut(row.id, row.record);
+    endInsertRows();
+}
+
+// ---- The index by id ----
+
+namespace {
+template<class Entries>
+auto lowerBoundById(Entries &entries, int id)
+{
+    return std::lower_bound(entries.begin(), entries.end(), id,
+                            [](const auto &entry, int wanted) { return entry.id < wanted; });
+}
+} // namespace
+
+void RecordListModel::rebuildIdIndex()
+{
+    m_byId.clear();
+    m_byId.reserve(m_rows.size());
+    for (const Row &row : std::as_const(m_rows))
+        m_byId.append(IdEntry{row.id, row.record});
+    std::sort(m_byId.begin(), m_byId.end(), [](const IdEntry &a, const IdEntry &b) { return a.id < b.id; });
+}
+
+void RecordListModel::indexPut(int id, RcTemplateInstance *record)
+{
+    const auto it = lowerBoundById(m_byId, id);
+    if (it != m_byId.end() && it->id == id)
+        it->record = record;
+    else
+        m_byId.insert(it, IdEntry{id, record});
+}
+
+void RecordListModel::indexErase(int id)
+{
+    const auto it = lowerBoundById(m_byId, id);
+    if (it != m_byId.end() && it->id == id)
+        m_byId.erase(it);
+}
+
+// ---- Sorting ----
+
+QString RecordListModel::sortKey(RcTemplateInstance *record) const
+{
+    return isSorted() ? cellText(record, m_sortColumn) : QString();
 }
 
 bool RecordListModel::rowLessThan(const QString &a, const QString &b) const
@@ -147,29 +200,30 @@ void RecordListModel::loadValuesOf(const QList<Row> &rows) const
         gpBuf->fillComponentsForTemplateInstances(m_templateId);
 }
 
+void RecordListModel::keyRows(QList<Row> &rows) const
+{
+    if (isSorted() && m_columns.at(m_sortColumn).kind != 0)
+        loadValuesOf(rows); // the notes need no values
+    for (Row &row : rows)
+        row.key = sortKey(row.record);
+}
+
 QList<int> RecordListModel::sortedOrder(const QList<Row> &rows) const
 {
     QList<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
-    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
+    if (!isSorted())
         return order;
-    if (m_columns.at(m_sortColumn).kind != 0)
-        loadValuesOf(rows); // the notes need no values
-    // Each row's text once, not once per comparison.
-    QList<QString> keys;
-    keys.reserve(rows.size());
-    for (const Row &row : std::as_const(rows))
-        keys.append(cellText(row.record, m_sortColumn));
     std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return rowLessThan(keys.at(a), keys.at(b)); });
+                     [&](int a, int b) { return rowLessThan(rows.at(a).key, rows.at(b).key); });
     return order;
 }
 
 void RecordListModel::sortList(QList<Row> &rows) const
 {
-    if (m_sortColumn < 0 || m_sortColumn >= m_columns.size())
-        return;
-    rows = reordered(rows, sortedOrder(rows));
+    keyRows(rows);
+    if (isSorted())
+        rows = reordered(rows, sortedOrder(rows));
 }
 
 QList<RecordListModel::Row> RecordListModel::reordered(const QList<Row> &rows, const QList<int> &order)
@@ -187,25 +241,27 @@ void RecordListModel::putRecords(const QList<RcTemplateInstance *> &records, boo
     rows.reserve(records.size() + (replace ? 0 : m_rows.size()));
     for (RcTemplateInstance *record : records) {
         if (record)
-            rows.append(Row{record->getId(), record});
+            rows.append(Row{record->getId(), record, QString()});
     }
     beginResetModel();
     if (!replace)
         rows.append(m_rows);
     sortList(rows);
     m_rows = std::move(rows);
+    rebuildIdIndex();
     endResetModel();
 }
 
 int RecordListModel::sortedPlace(const QString &key, int skipRow) const
 {
-    // The first row (leaving out skipRow) that sorts after the key.
+    // The first row (leaving out skipRow) that sorts after the key, by the
+    // texts the rows were placed by.
     int low = 0;
     int high = int(m_rows.size()) - (skipRow >= 0 ? 1 : 0);
     const auto rowAt = [skipRow](int i) { return skipRow >= 0 && i >= skipRow ? i + 1 : i; };
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (rowLessThan(key, cellText(m_rows.at(rowAt(middle)).record, m_sortColumn)))
+        if (rowLessThan(key, m_rows.at(rowAt(middle)).key))
             high = middle;
         else
             low = middle + 1;
@@ -218,29 +274,24 @@ void RecordListModel::updateRecord(RcTemplateInstance *record)
     if (!record)
         return;
     const int row = rowOf(record->getId());
-    const bool sorted = m_sortColumn >= 0 && m_sortColumn < m_columns.size();
+    const QString key = sortKey(record);
     if (row < 0) {
-        const int place = sorted ? sortedPlace(cellText(record, m_sortColumn), -1) : 0;
-        beginInsertRows(QModelIndex(), place, place);
-        m_rows.insert(place, Row{record->getId(), record});
-        endInsertRows();
+        insertRowAt(isSorted() ? sortedPlace(key, -1) : 0, Row{record->getId(), record, key});
         return;
     }
     m_rows[row].record = record;
-    if (sorted) {
-        const QString key = cellText(record, m_sortColumn);
-        const bool afterPrevious = row == 0 || !rowLessThan(key, cellText(m_rows.at(row - 1).record, m_sortColumn));
-        const bool beforeNext = row == m_rows.size() - 1
-                                || !rowLessThan(cellText(m_rows.at(row + 1).record, m_sortColumn), key);
+    indexPut(record->getId(), record);
+    if (isSorted()) {
+        const bool afterPrevious = row == 0 || !rowLessThan(key, m_rows.at(row - 1).key);
+        const bool beforeNext = row == m_rows.size() - 1 || !rowLessThan(m_rows.at(row + 1).key, key);
         if (!afterPrevious || !beforeNext) {
             const int place = sortedPlace(key, row);
             removeRows(row, 1);
-            beginInsertRows(QModelIndex(), place, place);
-            m_rows.insert(place, Row{record->getId(), record});
-            endInsertRows();
+            insertRowAt(place, Row{record->getId(), record, key});
             return;
         }
     }
+    m_rows[row].key = key;
     emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
@@ -251,11 +302,61 @@ void RecordListModel::removeRecord(int id)
         removeRows(row, 1);
 }
 
+void RecordListModel::syncRecords(QList<RcTemplateInstance *> records)
+{
+    records.removeAll(nullptr);
+    const auto byId = [](const RcTemplateInstance *a, const RcTemplateInstance *b) { return a->getId() < b->getId(); };
+    if (!std::is_sorted(records.cbegin(), records.cend(), byId))
+        std::sort(records.begin(), records.end(), byId);
+    // Both lists in ascending id order: one walk finds what joined and what left.
+    QList<RcTemplateInstance *> joined; // new, or another object for its id
+    QList<int> left;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < records.size() || j < m_byId.size()) {
+        if (j == m_byId.size() || (i < records.size() && records.at(i)->getId() < m_byId.at(j).id)) {
+            joined.append(records.at(i++));
+        } else if (i == records.size() || m_byId.at(j).id < records.at(i)->getId()) {
+            left.append(m_byId.at(j++).id);
+        } else {
+            if (records.at(i) != m_byId.at(j).record)
+                joined.append(records.at(i));
+            ++i;
+            ++j;
+        }
+    }
+    // A few changes move single rows; many (an import) rebuild the rows in one go.
+    const qsizetype fewChanges = 64;
+    if (joined.size() + left.size() > fewChanges) {
+        putRecords(records, true);
+        return;
+    }
+    for (int id : std::as_const(left))
+        removeRecord(id);
+    for (RcTemplateInstance *record : std::as_const(joined))
+        updateRecord(record);
+    if (!isSorted())
+        return;
+    // Rows whose sort text was changed elsewhere move to their places.
+    QList<RcTemplateInstance *> moved;
+    for (const Row &row : std::as_const(m_rows)) {
+        if (sortKey(row.record) != row.key)
+            moved.append(row.record);
+    }
+    if (moved.size() > fewChanges) {
+        sortRows(m_sortColumn, m_sortOrder);
+        return;
+    }
+    for (RcTemplateInstance *record : std::as_const(moved))
+        updateRecord(record);
+}
+
 void RecordListModel::sortRows(int column, Qt::SortOrder order)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_sortColumn = column;
     m_sortOrder = order;
+    keyRows(m_rows);
     const QList<int> places = sortedOrder(m_rows);
     m_rows = reordered(m_rows, places);
     // The persistent indexes (the current row, the selection) follow their rows.
@@ -275,6 +376,7 @@ void RecordListModel::clear()
 {
     beginResetModel();
     m_rows.clear();
+    m_byId.clear();
     m_columns.clear();
     endResetModel();
 }
@@ -344,6 +446,7 @@ RecordListModel *ControllerInstances::createModelFromDB(QObject *parent, int tem
     m_model = new RecordListModel(parent, RecordListModel::columnsOf(tmpl), templateId);
     m_templateId = templateId;
     gpBuf->loadTemplateInstances(m_model, this, templateId, unused);
+    markInStep();
     return m_model;
 }
 
@@ -378,14 +481,27 @@ void ControllerInstances::refreshRecords(const QList<int> &ids)
     }
 }
 
+bool ControllerInstances::inStep() const
+{
+    return m_model && gpBuf && m_version == gpBuf->getRecordsVersion();
+}
+
+void ControllerInstances::markInStep()
+{
+    if (gpBuf)
+        m_version = gpBuf->getRecordsVersion();
+}
+
 void ControllerInstances::reloadAll()
 {
-    if (!m_model || !gpBuf)
+    if (!m_model || !gpBuf || inStep())
         return;
+    // The cache's map is in ascending id order, as the model's walk wants it.
     QList<RcTemplateInstance *> records;
     for (RcTemplateInstance *record : gpBuf->getAllTemplateInstances()) {
         if (record && record->getTemplateId() == m_templateId)
             records.append(record);
     }
-    m_model->putRecords(records, true);
+    m_model->syncRecords(std::move(records));
+    markInStep();
 }

@@ -25,7 +25,9 @@ class RcTemplateInstance;
 //
 // The model keeps its rows sorted itself (by the lists' text order, ties in
 // the order the rows came), so 100,000 records fill and sort in one pass;
-// its proxy (RecordListProxy) only filters.
+// its proxy (RecordListProxy) only filters. Each row keeps the text it was
+// sorted by, so a change made elsewhere (another window) is found by a
+// comparison per row, without sorting again.
 class RecordListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -60,6 +62,12 @@ public:
     void updateRecord(RcTemplateInstance *record);
     // Takes out the row of the record with this id, if there is one.
     void removeRecord(int id);
+    // Brings the rows in line with `records` (all the records of the
+    // template the cache holds now): rows of records no longer among them
+    // leave, new records join in their sorted places, and rows whose sort
+    // text changed since they were placed move. When nothing changed this
+    // costs one pass over the rows and no database read.
+    void syncRecords(QList<RcTemplateInstance *> records);
     // Keeps the rows sorted by the column (-1: in fill order) from now on.
     void sortRows(int column, Qt::SortOrder order);
     void clear(); // rows and columns
@@ -73,18 +81,34 @@ private:
     {
         int id = 0;
         RcTemplateInstance *record = nullptr;
+        QString key; // the text the row was sorted by; empty while unsorted
     };
+    // One entry per row, in ascending id order: which record object each id's row shows.
+    struct IdEntry
+    {
+        int id = 0;
+        RcTemplateInstance *record = nullptr;
+    };
+    bool isSorted() const { return m_sortColumn >= 0 && m_sortColumn < m_columns.size(); }
+    QString sortKey(RcTemplateInstance *record) const;
     bool rowLessThan(const QString &a, const QString &b) const;
     int sortedPlace(const QString &key, int skipRow) const;
+    // Gives each row its sort text (reading the values first when the sort column needs them).
+    void keyRows(QList<Row> &rows) const;
     // The old row of each sorted place (the rows' own order when unsorted).
     QList<int> sortedOrder(const QList<Row> &rows) const;
     static QList<Row> reordered(const QList<Row> &rows, const QList<int> &order);
     void sortList(QList<Row> &rows) const;
     void loadValuesOf(const QList<Row> &rows) const;
+    void insertRowAt(int place, const Row &row);
+    void rebuildIdIndex();
+    void indexPut(int id, RcTemplateInstance *record);
+    void indexErase(int id);
 
     QList<Column> m_columns;
     int m_templateId = -1;
     QList<Row> m_rows;
+    QList<IdEntry> m_byId;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
@@ -130,8 +154,17 @@ public:
     // Brings the rows of these records in step with the cache: a record the
     // cache no longer has, or that no longer belongs to the template, leaves.
     void refreshRecords(const QList<int> &ids);
-    // Every row anew from the cache.
+    // Every row in line with the records of the template the cache holds
+    // now, those another window made or deleted included (see
+    // RecordListModel::syncRecords); reads nothing the cache holds already,
+    // and looks at no row while no record changed since the last look
+    // (KvDbBuffer::getRecordsVersion).
     void reloadAll();
+    // Whether no record changed since the rows were last brought in line.
+    bool inStep() const;
+    // The rows count as in line with the cache as it is now (after the
+    // caller brought the rows of its own change in line, while in step before).
+    void markInStep();
 
     RecordListModel *model() const { return m_model; }
     int templateId() const { return m_templateId; }
@@ -139,4 +172,5 @@ public:
 private:
     RecordListModel *m_model = nullptr;
     int m_templateId = -1;
+    quint64 m_version = 0; // the cache's records version the rows are in line with
 };

@@ -20,6 +20,7 @@
 #include "records/recordvaluelookup.h"
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/linkopener.h"
 
 #include <QHeaderView>
@@ -429,6 +430,12 @@ bool TodoTabRecord::saveRecord()
     RcTemplateInstance *record = shownRecord();
     if (!record || !hasChanges())
         return true;
+    if (!gpBuf || gpBuf->getRecordTemplateInstance(record->getId()) != record) {
+        // Deleted in another window (its id may be a newer record's now): never written again.
+        DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("record"), record->getNotes());
+        clearTable();
+        return false;
+    }
     if (!saveInstanceValues(record))
         return false;
     if (!gpBuf || !gpBuf->saveRcTemplateInstance(record)) {

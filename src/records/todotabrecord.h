@@ -92,7 +92,9 @@ public:
     // The editors count as unchanged from now on (after the record was stored).
     void markClean();
     // Copies the changes into the shown record and stores it through the
-    // cache; a failed store is reported. True when nothing needed storing.
+    // cache; a failed store is reported. True when nothing needed storing. A
+    // record deleted in another window is not stored: a message says so and
+    // the form empties.
     bool saveRecord();
 
     // Lets go of the editors (the rows and links stay, and do nothing).

@@ -62,7 +62,11 @@ void ViewInstances::instanceItemSingleClicked(const QModelIndex &index)
     const int id = recordIdAt(index);
     // A record the cache no longer has, or a shown record whose changes were
     // refused, keeps the form as it is: the row of the record shown is current again.
-    const int shown = m_owner->loadInstanceDetails(id) ? id : m_owner->shownInstanceId();
+    const bool loaded = m_owner->loadInstanceDetails(id);
+    // Every row anew from the cache: records another window made or deleted
+    // join or leave (a deleted one clicked here among them).
+    m_owner->refreshView();
+    const int shown = loaded ? id : m_owner->shownInstanceId();
     const QModelIndex row = m_proxy ? m_proxy->findIndexByInstanceId(shown) : QModelIndex();
     if (row.isValid() && row != currentIndex())
         setCurrentIndex(row);

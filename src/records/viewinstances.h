@@ -8,8 +8,11 @@ class RecordListProxy;
 class WindowMgrArchives;
 
 // The record manager's records table. A click, or Up and Down, shows the
-// record of the row in the record form; the context menu makes and deletes
-// records. No other key does anything here.
+// record of the row in the record form and then brings every row in line
+// with the cache (the record manager's refreshView), so records made or
+// deleted in another window join or leave; the row of the record shown stays
+// current. The context menu makes and deletes records. No other key does
+// anything here.
 class ViewInstances : public QTreeView
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "records/treefolderstemplates.h"
 #include "records/viewinstances.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -323,6 +324,7 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
     if (!current) {
         // No template is chosen any more, as the hints say: the record commands refuse.
         m_currentTemplateId = -1;
+        m_currentTemplate = nullptr;
         if (m_controller)
             m_controller->clearModel();
         ui->recordsHint->setText(QLatin1String(WMA_RECORDS_HINT));
@@ -345,6 +347,7 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
     ui->recordsHint->setText(QStringLiteral("<font size='small'>Records for <b>") + current->text().toHtmlEscaped()
                              + QStringLiteral("</b> </font>"));
     m_currentTemplateId = id;
+    m_currentTemplate = gpBuf->getRecordTemplate(id);
     m_controller = std::move(controller); // the former model goes with its controller
 }
 
@@ -415,13 +418,18 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
     RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(id) : nullptr;
     if (!record)
         return nullptr;
+    // The form's record was deleted elsewhere, and the id is another record's now.
+    const RcTemplateInstance *shown = m_form->shownRecord();
+    if (shown && shown != record && shown->getId() == id)
+        return nullptr;
     // Only the record the form shows has changes to copy.
-    if (m_form->shownRecord() != record || !m_form->hasChanges())
+    if (shown != record || !m_form->hasChanges())
         return record;
     if (!m_form->saveInstanceValues(record))
         return nullptr;
     if (!save)
         return record;
+    const bool inStep = m_controller && m_controller->inStep();
     if (!gpBuf->saveRcTemplateInstance(record)) {
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
                        QMessageBox::NoButton,
@@ -430,10 +438,65 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
     }
     m_form->markClean();
     // Its row, and the rows that show its notes, show the stored values.
-    if (m_controller)
+    if (m_controller) {
         m_controller->refreshRecords({record->getId()});
+        if (inStep) // nothing but this save changed: the rows are in line
+            m_controller->markInStep();
+    }
     m_view->viewport()->update();
     return record;
+}
+
+bool WindowMgrArchives::shownRecordWasDeleted() const
+{
+    const RcTemplateInstance *shown = m_form->shownRecord();
+    return shown && gpBuf && gpBuf->getRecordTemplateInstance(shown->getId()) != shown;
+}
+
+void WindowMgrArchives::tellShownRecordDeleted() const
+{
+    const RcTemplateInstance *shown = m_form->shownRecord();
+    if (!shown)
+        return;
+    const int templateId = shown->getTemplateId();
+    if (gpBuf && gpBuf->getRecordTemplate(templateId)) {
+        DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("record"), shown->getNotes());
+        return;
+    }
+    // The template went, and its records with it: the list still names it.
+    QString name;
+    for (int row = 0; row < m_templateList->count(); ++row) {
+        if (m_templateList->item(row)->data(Qt::UserRole).toInt() == templateId)
+            name = m_templateList->item(row)->text();
+    }
+    DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("template"), name);
+}
+
+void WindowMgrArchives::dropShownRecord()
+{
+    clearInstanceDisplay();
+    // Its id may come back with a newer record: nothing may point at it.
+    m_currentInstanceId = -1;
+    if (m_selectMode)
+        ui->selectedRecordLine->clear();
+}
+
+bool WindowMgrArchives::dropDeletedTemplate()
+{
+    if (m_currentTemplateId < 1 || !gpBuf || gpBuf->getRecordTemplate(m_currentTemplateId) == m_currentTemplate)
+        return false;
+    if (shownRecordWasDeleted() && m_form->hasChanges())
+        tellShownRecordDeleted();
+    dropShownRecord();
+    changeTemplateSelection(nullptr, nullptr); // the records table empties
+    if (gpBuf->getAllTemplateFolders().value(m_currentFolderId)) {
+        displayTemplates(m_currentFolderId);
+    } else {
+        // Its folder went with it: the tree shows the folders that remain.
+        m_templateList->clear();
+        m_folderTree->refill();
+    }
+    return true;
 }
 
 bool WindowMgrArchives::loadInstanceDetails(int idInstance)
@@ -447,10 +510,14 @@ bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
     if (!instance)
         return false;
     // The record shown so far is stored first when it was changed; a refused
-    // change keeps it shown.
-    if (m_form->shownRecord() && m_form->hasChanges() && !saveInstanceDetails(m_currentInstanceId, true)
-        && gpBuf->getRecordTemplateInstance(m_currentInstanceId))
+    // change keeps it shown. One deleted elsewhere meanwhile is let go.
+    if (shownRecordWasDeleted()) {
+        if (m_form->hasChanges())
+            tellShownRecordDeleted();
+        dropShownRecord();
+    } else if (m_form->shownRecord() && m_form->hasChanges() && !saveInstanceDetails(m_currentInstanceId, true)) {
         return false;
+    }
     m_currentInstanceId = instance->getId();
     m_form->displayWidgets(instance);
     if (m_selectMode)
@@ -460,8 +527,13 @@ bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
 
 void WindowMgrArchives::saveInstance()
 {
-    saveInstanceDetails(m_currentInstanceId, true);
-    keepRecordsInView(m_currentInstanceId);
+    if (shownRecordWasDeleted()) {
+        tellShownRecordDeleted();
+        dropShownRecord();
+    } else {
+        saveInstanceDetails(m_currentInstanceId, true);
+    }
+    refreshView();
 }
 
 void WindowMgrArchives::keepRecordsInView(int shownId)
@@ -473,9 +545,17 @@ void WindowMgrArchives::keepRecordsInView(int shownId)
 
 void WindowMgrArchives::refreshView()
 {
-    if (!m_controller || !m_controller->model())
+    if (!m_controller || !m_controller->model() || m_currentTemplateId < 1)
         return;
+    if (dropDeletedTemplate())
+        return;
+    if (shownRecordWasDeleted()) {
+        if (m_form->hasChanges())
+            tellShownRecordDeleted();
+        dropShownRecord();
+    }
     m_controller->reloadAll();
+    m_view->viewport()->update(); // cells that name records show them as they are now
     keepRecordsInView(m_currentInstanceId);
 }
 
@@ -486,10 +566,11 @@ void WindowMgrArchives::clearInstanceDisplay()
 
 void WindowMgrArchives::instanceDeleted(int id)
 {
-    if (m_controller)
-        m_controller->refreshRecords({id});
-    m_view->viewport()->update(); // rows that named the record name none now
+    // Deleted here: the form lets go of it first, so nothing calls it deleted elsewhere.
     clearInstanceDisplay();
+    if (m_currentInstanceId == id)
+        m_currentInstanceId = -1;
+    refreshView();
 }
 
 void WindowMgrArchives::createNewTemplateInstance()
@@ -502,6 +583,7 @@ void WindowMgrArchives::createNewTemplateInstance()
                                + tr("The new record will then be a record of the chosen type of template. "));
         return;
     }
+    const bool inStep = m_controller && m_controller->inStep();
     RcTemplateInstance *record = m_view->createTemplateInstance(m_currentTemplateId);
     if (!record || record->getId() < 1) {
         if (record && record->getId() < 1)
@@ -510,8 +592,11 @@ void WindowMgrArchives::createNewTemplateInstance()
                        QMessageBox::NoButton, tr("Nothing was stored. "));
         return;
     }
-    if (m_controller)
+    if (m_controller) {
         m_controller->addRow(m_controller->model(), record);
+        if (inStep) // nothing but the new record changed: the rows are in line
+            m_controller->markInStep();
+    }
     const QModelIndex row = m_proxy->findIndexByInstanceId(record->getId());
     if (row.isValid()) {
         m_view->setCurrentIndex(row);
@@ -523,6 +608,12 @@ void WindowMgrArchives::createNewTemplateInstance()
 
 void WindowMgrArchives::insertRecordInfo()
 {
+    // A record deleted elsewhere is handed back to nobody: the window lets go of it.
+    if (shownRecordWasDeleted()) {
+        dropShownRecord();
+        refreshView();
+        return;
+    }
     RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(m_currentInstanceId) : nullptr;
     if (!record || !m_askingManager)
         return;

@@ -14,6 +14,7 @@ class ControllerInstances;
 class ListRcTemplates;
 class QAbstractItemModel;
 class QListWidgetItem;
+class RcTemplate;
 class RecordListProxy;
 class TodoTabRecord;
 class TreeFoldersTemplates;
@@ -33,6 +34,12 @@ class WindowMgrArchives;
 // addRecordAssociation, with the value id they were given; the bookmark
 // picker calls addBookmarkAssociation(KvBookmark*, int) on this window (its
 // asker) by the owner call-back pattern.
+//
+// Several record managers can show the same records. Whenever a record is
+// shown or saved the records table is brought in line with the cache, so it
+// lists what another window added and drops what it deleted. A record (or
+// its template) deleted in another window is never written again: saving it
+// says so (DeletedElsewhere), and the window lets go of it.
 //
 // Closing hides the window (its record form lets go of its editors; changes
 // not saved are dropped) and stores its size and position (group
@@ -64,18 +71,25 @@ public:
     ControllerInstances *controller() const { return m_controller.get(); }
 
     void setSourceModel(QAbstractItemModel *model);
-    // Every row of the records table anew from the cache.
+    // Every row of the records table in line with the cache (records other
+    // windows made or deleted included), the shown record's row current.
+    // When another window deleted the current template, the template list
+    // lets it go (and the records table empties).
     void refreshView();
     // Empties the record form.
     void clearInstanceDisplay();
     // Copies the form's changes into the record `id` and, with `save`, stores
-    // it; null when the cache has no such record, or when a change was
-    // refused or could not be stored (the form keeps the changes then).
+    // it; null when the cache has no such record, when the form's record was
+    // deleted in another window, or when a change was refused or could not be
+    // stored (the form keeps the changes then).
     RcTemplateInstance *saveInstanceDetails(int id, bool save);
     // Whether the form holds changes not yet stored.
     bool instanceWasModified() const;
     // After the records view deleted the record: its row leaves, the form empties.
     void instanceDeleted(int id);
+    // Whether the form shows a record that another window deleted since
+    // (with its template, perhaps); its id may belong to a newer record by now.
+    bool shownRecordWasDeleted() const;
 
 public Q_SLOTS:
     void createNewTemplateFolder();
@@ -91,10 +105,14 @@ public Q_SLOTS:
     void importRecords();
     // Shows the record in the form after storing the changes of the record
     // shown so far; false (nothing changes) when the cache has no such
-    // record or those changes were refused.
+    // record or those changes were refused. Changes to a record deleted in
+    // another window meanwhile are not stored, and a message says so.
     bool loadInstanceDetails(int idInstance);
     bool loadInstanceDetails(RcTemplateInstance *instance);
     void moveTemplate();
+    // Stores the shown record and refreshes the records table; a record (or
+    // template) deleted in another window is not stored: a message says so
+    // and the window lets go of it.
     void saveInstance();
     // The choosers' hand-back: the item goes to the reference row of `valueId`.
     void addRecordAssociation(RcTemplateInstance *instance, int valueId);
@@ -122,11 +140,20 @@ private:
     void initializeConnections();
     void createStatusBar();
     void keepRecordsInView(int shownId);
+    // Says that the shown record's changes were not stored because it (or
+    // its template) was deleted in another window.
+    void tellShownRecordDeleted() const;
+    // The form lets go of a record that was deleted elsewhere.
+    void dropShownRecord();
+    // The current template, when another window deleted it, leaves the
+    // template list (the folder tree is refilled when its folder went too).
+    bool dropDeletedTemplate();
 
     std::unique_ptr<Ui::WindowMgrArchives> ui;
     bool m_selectMode = false;
     QPointer<WindowMgrArchives> m_askingManager;
     int m_currentTemplateId = -1;
+    RcTemplate *m_currentTemplate = nullptr; // the cache's object: one of the id made later is another template
     int m_currentFolderId = -1;
     int m_currentInstanceId = -1;
     RecordListProxy *m_proxy = nullptr;

@@ -14,6 +14,7 @@
 #include "records/recordparts.h"
 #include "records/treerctemplate.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -44,6 +45,7 @@ WindowRcTemplate::WindowRcTemplate(ListRcTemplates *owner, RcTemplateFolder *fol
     } else if (gpBuf) {
         m_template = gpBuf->getRecordTemplate(templateId);
     }
+    m_storedName = m_template ? m_template->getName() : QString();
     m_locked = templateId >= 1 && gpBuf && gpBuf->getCountTemplateInstancesForTemplate(templateId) >= 1;
     setTitle(true);
     createMenus();
@@ -272,11 +274,44 @@ bool WindowRcTemplate::templateWasModified()
 
 // ---- Saving and closing ----
 
+bool WindowRcTemplate::wasDeletedElsewhere() const
+{
+    if (!m_template || !gpBuf)
+        return false;
+    if (m_newTemplate)
+        return m_folderId >= 1 && !gpBuf->getAllTemplateFolders().value(m_folderId); // it would be filed nowhere
+    // Its id may belong to a newer template by now.
+    return gpBuf->getRecordTemplate(m_templateId) != m_template;
+}
+
+void WindowRcTemplate::tellDeletedElsewhere()
+{
+    const QString title = tr("Record Template Editor");
+    if (m_newTemplate) {
+        Seams::warning(nullptr, title,
+                       tr("The template \"%1\" could not be saved.").arg(Seams::elided(m_template->getName())),
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       tr("Its template folder was deleted in another window, so the template was not stored."));
+    } else {
+        DeletedElsewhere::tellNotSaved(nullptr, title, tr("template"), m_storedName);
+    }
+    // Nothing here can be saved any more: the window lets go of it.
+    m_modified = false;
+    m_tree->setChanged(false);
+    m_gone = true;
+}
+
 bool WindowRcTemplate::saveTemplate()
 {
     qCDebug(lcRecords) << "In WindowRcTemplate::saveTemplate...";
     if (!m_template || !gpBuf)
         return false;
+    if (m_gone || wasDeletedElsewhere()) {
+        if (!m_gone)
+            tellDeletedElsewhere();
+        close();
+        return false;
+    }
     saveCurrentPageValues();
     m_generalPage->saveValues();
     m_generalPage->takeChanged();
@@ -304,6 +339,7 @@ bool WindowRcTemplate::saveTemplate()
     }
     (void)m_newTemplate.release(); // the cache holds a new template from its first save on
     m_templateId = m_template->getId();
+    m_storedName = m_template->getName();
     if (RcTemplateFolder *folder = gpBuf->getAllTemplateFolders().value(m_folderId))
         gpBuf->saveRcTemplateToFolder(m_template, folder); // a link stored already is kept, not doubled
     setTitle(false);
@@ -322,7 +358,10 @@ bool WindowRcTemplate::saveTemplate()
 void WindowRcTemplate::closeEvent(QCloseEvent *event)
 {
     saveCurrentPageValues();
-    if (templateWasModified()) {
+    // Changes to a template deleted elsewhere cannot be kept: no question, only why.
+    if (!m_gone && templateWasModified() && wasDeletedElsewhere())
+        tellDeletedElsewhere();
+    if (!m_gone && templateWasModified()) {
         const auto answer = Seams::warning(nullptr, tr("Record Template Editor"),
                                            tr("The template has been modified.\nDo you want to save your changes?"),
                                            QMessageBox::Save | QMessageBox::Discard, QMessageBox::NoButton);

@@ -31,6 +31,10 @@ class WindowRcTemplate;
 // deleted and no reference field can change its kind, while names and
 // descriptions can still be changed.
 //
+// A template deleted in another window (or, for a new template, its folder)
+// is never saved again: "Save Template" says why and closes the editor, and
+// closing the changed editor says the same instead of asking.
+//
 // Closing a modified template asks whether to save it; Save does what "Save
 // Template" does. Closing hides the window and stores its size and position
 // (group "WindowRcTemplate").
@@ -64,6 +68,7 @@ public:
 
 public Q_SLOTS:
     // Saves the template; a save that fails is reported and the changes stay.
+    // False, after a message, when the template was deleted in another window.
     bool saveTemplate();
 
 protected:
@@ -76,6 +81,10 @@ private:
     void initializeConnections();
     void createStatusBar();
     void setTitle(bool withLock);
+    // Whether another window deleted the template (or a new template's folder) meanwhile.
+    bool wasDeletedElsewhere() const;
+    // Says so; from then on the editor holds nothing it could save.
+    void tellDeletedElsewhere();
 
     std::unique_ptr<Ui::WindowRcTemplate> ui;
     bool m_locked = false;
@@ -93,7 +102,9 @@ private:
     RcPageGeneral *m_generalPage = nullptr;
     RcTemplate *m_template = nullptr;
     std::unique_ptr<RcTemplate> m_newTemplate; // until the cache takes it at its first save
-    int m_folderId = -1; // looked up at each save: a deleted folder files nothing
+    int m_folderId = -1;                       // looked up at each save: a deleted folder files nothing
+    QString m_storedName;                      // the template's name as stored, for messages
+    bool m_gone = false;                       // deleted elsewhere, and said so
     QIcon m_deleteIcon;
     QIcon m_toolsIcon;
     QMenu *m_editMenu = nullptr;

@@ -572,6 +572,9 @@ public:
     // Records and values
     RcTemplateInstance *getRecordTemplateInstance(int id);
     const QMap<int, RcTemplateInstance *> &getAllTemplateInstances();
+    // Grows whenever cached records change (made, saved, deleted, imported,
+    // read anew), so a list of records can tell when it must look again.
+    quint64 getRecordsVersion() const;
     RcValueDate *getDateValue(int id);
     RcValueNumber *getNumberValue(int id);
     RcValueReference *getReferenceValue(int id);

@@ -408,6 +408,7 @@ void KvDbBuffer::fileImportedRecords(const QList<int> &ids)
 {
     // The record map, when loaded, lists the new records; a record read from
     // the database here is the cache's own object.
+    ++m_rc->recordsVersion;
     if (!m_rc->records.isRetrieved())
         return;
     for (int id : ids)

@@ -138,6 +138,7 @@ int KvDbBuffer::deleteCascade(const std::function<bool(RcDeletion *, CacheTransa
     forgetRecordReferences(gone.records, tx);
     forgetUnits(gone.unitGroups, gone.units, tx);
     dropDeleted(gone);
+    ++m_rc->recordsVersion; // records, or what they show, may have gone
     return tx.commit() ? 1 : 0;
 }
 
@@ -382,13 +383,25 @@ int KvDbBuffer::deleteFieldFromTemplate(RceComponentType kind, int fieldId, int 
 RcTemplateInstance *KvDbBuffer::getRecordTemplateInstance(int id)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::getRecordTemplateInstance..." << id;
-    return m_rc->records.find(id);
+    const qsizetype cached = m_rc->records.map().size();
+    RcTemplateInstance *record = m_rc->records.find(id);
+    if (m_rc->records.map().size() != cached)
+        ++m_rc->recordsVersion; // a record read now joins the cached ones
+    return record;
 }
 
 const QMap<int, RcTemplateInstance *> &KvDbBuffer::getAllTemplateInstances()
 {
-    m_rc->records.ensureLoaded();
+    if (!m_rc->records.isRetrieved()) {
+        m_rc->records.ensureLoaded();
+        ++m_rc->recordsVersion;
+    }
     return m_rc->records.map();
+}
+
+quint64 KvDbBuffer::getRecordsVersion() const
+{
+    return m_rc->recordsVersion;
 }
 
 RcValueDate *KvDbBuffer::getDateValue(int id)
@@ -442,6 +455,7 @@ RcTemplateInstance *KvDbBuffer::createTemplateInstance(int templateId)
     }
     // Its values are read from the rows just written on first use.
     m_rc->records.put(id, record);
+    ++m_rc->recordsVersion;
     return tx.commit() ? record : nullptr;
 }
 
@@ -460,6 +474,7 @@ int KvDbBuffer::saveRcTemplateInstance(RcTemplateInstance *record)
     RcKinds::forEachValue([&](auto *kind) { fileValues<std::remove_pointer_t<decltype(kind)>>(record); });
     if (oldId <= 0)
         m_rc->records.put(id, record);
+    ++m_rc->recordsVersion;
     return tx.commit() ? 1 : 0;
 }
 

@@ -30,6 +30,8 @@ struct RcStores
     KindStore<KvCategoryFood> foodCategories;
     KindStore<KvTagFood> foodTags;                   // with the second index by text
     KindStore<RcMetaNutrientDefinition> nutrients; // with the second index by description
+    // Grows with every change of the cached records (KvDbBuffer::getRecordsVersion).
+    quint64 recordsVersion = 0;
 
     // The map of a field or value kind, chosen by a typed null pointer.
     KindStore<RcMetaDate> &of(RcMetaDate *) { return metaDates; }

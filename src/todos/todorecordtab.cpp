@@ -25,6 +25,11 @@ void TodoRecordTab::clearTable()
     m_form->clearTable();
 }
 
+RcTemplateInstance *TodoRecordTab::shownRecord() const
+{
+    return m_form->shownRecord();
+}
+
 void TodoRecordTab::displayWidgets(RcTemplateInstance *record)
 {
     m_form->displayWidgets(record);

@@ -19,6 +19,8 @@ public:
 
     // Empties the form (no record shown).
     void clearTable();
+    // The record the form shows, or null.
+    RcTemplateInstance *shownRecord() const;
     // Shows the record's rows; an empty form for a record whose template is
     // missing; nothing changes for null.
     void displayWidgets(RcTemplateInstance *record);

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QIcon>
+#include <QStringList>
 
 #include <memory>
 
@@ -56,7 +57,9 @@ public:
     // Stores the shown to-do first when its details changed (and its record
     // when the record form changed), then shows the given to-do, or empties
     // and disables the details (null, or an id the cache does not hold).
-    // Returns whether the details were stored.
+    // A shown to-do deleted in another window is not stored: the writer is
+    // told when the details held changes. Returns whether the list must be
+    // rebuilt: the details were stored, or the shown to-do is gone.
     bool loadTodoDetails(KvTodo *todo);
     bool loadTodoDetails(int id);
     // Whether the details differ from the cached to-do shown.
@@ -71,6 +74,10 @@ public:
 
     // ---- Record tab ----
     void loadRecordDetails(KvTodo *todo);
+    // Copies the record form into the record of the cached to-do `id` and
+    // stores it when `store`. A record that another window deleted (with its
+    // template, perhaps) is stored nowhere: the writer is told when the form
+    // held changes, and the form empties.
     void saveRecordDetails(int id, bool store);
     // Gives the shown to-do a new record of the template, stored at once
     // together with the to-do's link to it; false when there is no such
@@ -137,6 +144,20 @@ private:
     void createStatusBar();
     void restoreSettings();
 
+    // The shown to-do, deleted in another window (a second to-do manager),
+    // is let go of: when the writer asked to store it (`asked`) or changed
+    // the details, a message says that nothing was stored. Returns whether
+    // it was deleted; the caller then empties the details and rebuilds the list.
+    bool forgetDeletedTodo(bool asked);
+    // The same for a command on the shown to-do, which then has nothing to do.
+    bool dropDeletedTodo();
+    // The details form's values, to tell the writer's changes from what was
+    // loaded once the cached to-do is gone.
+    QStringList detailsShown() const;
+    bool detailsChangedSinceLoad() const;
+    // The record form's record, deleted in another window, is let go of (see
+    // saveRecordDetails); returns whether it was deleted.
+    bool dropDeletedRecord();
     void switchToBox(int box);
     void refilter();
     void rebuildProjectTree();
@@ -173,6 +194,7 @@ private:
     // completion time is kept unless edited or the to-do is completed.
     bool m_completionEdited = false;
     bool m_loadingDetails = false;
+    QStringList m_detailsAtLoad; // detailsShown() when the to-do was loaded
 
     QIcon m_minusIcon;
     QIcon m_plusIcon;

@@ -21,6 +21,7 @@
 #include "widgets/lineedittag.h"
 #include "widgets/listtags.h"
 #include "base/seams.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QToolBar>
 
@@ -86,12 +87,12 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
     });
     connect(ui->saveButton, &QToolButton::clicked, this, &WindowMgrTodos::saveDetails);
 
-    m_attributeWidgets = {ui->titleEdit,    ui->focusCombo,    ui->todayCheck,   ui->completeButton,
-                          ui->saveButton,   ui->completionEdit, ui->notesEdit,   ui->estimateEdit,
-                          ui->unitCombo,    ui->orderEdit,     ui->percentEdit,  m_tagEntry,
-                          tagBar,           selectBar,         ui->summaryView,  ui->titleLabel,
-                          ui->tagsLabel,    ui->completionLabel, ui->estimateLabel, ui->notesLabel,
-                          ui->orderLabel,   ui->percentLabel,  ui->focusLabel};
+    m_attributeWidgets = {ui->titleEdit,  ui->focusCombo,      ui->todayCheck,    ui->completeButton,
+                          ui->saveButton, ui->completionEdit,  ui->notesEdit,     ui->estimateEdit,
+                          ui->unitCombo,  ui->orderEdit,       ui->percentEdit,   m_tagEntry,
+                          tagBar,         selectBar,           ui->summaryView,   ui->titleLabel,
+                          ui->tagsLabel,  ui->completionLabel, ui->estimateLabel, ui->notesLabel,
+                          ui->orderLabel, ui->percentLabel,    ui->focusLabel};
 }
 
 void WindowMgrTodos::disableTodoAttributeWidgets(bool disable)
@@ -107,11 +108,14 @@ bool WindowMgrTodos::loadTodoDetails(int id)
 
 bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 {
-    const bool stored = detailsWereModified();
-    if (stored)
-        saveTodoDetails(m_currentTodoId, true);
-    if (m_recordTab->recordsWereModified())
-        saveRecordDetails(m_currentTodoId, true);
+    bool rebuild = forgetDeletedTodo(false);
+    if (!rebuild) {
+        rebuild = detailsWereModified();
+        if (rebuild)
+            saveTodoDetails(m_currentTodoId, true);
+        if (m_recordTab->recordsWereModified())
+            saveRecordDetails(m_currentTodoId, true);
+    }
 
     m_loadingDetails = true;
     if (!todo) {
@@ -156,7 +160,49 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
     m_tagList->modified = false;
     m_completionEdited = false;
     m_loadingDetails = false;
-    return stored;
+    m_detailsAtLoad = detailsShown();
+    return rebuild;
+}
+
+QStringList WindowMgrTodos::detailsShown() const
+{
+    return {ui->titleEdit->text(),
+            ui->notesEdit->toPlainText(),
+            ui->orderEdit->text(),
+            ui->estimateEdit->text(),
+            ui->percentEdit->text(),
+            ui->unitCombo->currentText(),
+            ui->focusCombo->currentText(),
+            ui->todayCheck->isChecked() ? QStringLiteral("today") : QString(),
+            QString::number(m_detailsProjectId)};
+}
+
+bool WindowMgrTodos::detailsChangedSinceLoad() const
+{
+    return detailsShown() != m_detailsAtLoad || m_scheduleMark || m_categoryMark || m_tagMark || m_projectMark
+           || m_tagList->isModified() || m_completionEdited || m_recordTab->recordsWereModified();
+}
+
+bool WindowMgrTodos::forgetDeletedTodo(bool asked)
+{
+    if (m_currentTodoId < 1 || !gpBuf || gpBuf->getTodoItem(m_currentTodoId))
+        return false;
+    // Stored again it would come back: nothing is stored, and the writer is
+    // told what became of the changes.
+    if (asked || detailsChangedSinceLoad())
+        DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("to-do"), ui->titleEdit->text());
+    m_currentTodoId = -1;
+    m_projectMark = m_categoryMark = m_scheduleMark = m_tagMark = false;
+    return true;
+}
+
+bool WindowMgrTodos::dropDeletedTodo()
+{
+    if (!forgetDeletedTodo(true))
+        return false;
+    loadTodoDetails(nullptr);
+    refreshView();
+    return true;
 }
 
 bool WindowMgrTodos::detailsWereModified() const
@@ -246,6 +292,8 @@ bool WindowMgrTodos::reportStored(bool stored)
 
 void WindowMgrTodos::saveDetails()
 {
+    if (dropDeletedTodo())
+        return;
     // With no to-do shown there is nothing to save.
     if (!gpBuf || !gpBuf->getTodoItem(m_currentTodoId))
         return;
@@ -269,17 +317,18 @@ void WindowMgrTodos::displayProjSchedCat()
     const QString project =
         todo->getProject() ? todo->getProject()->getFullName().toHtmlEscaped() : QStringLiteral("None");
     const QString categories = todo->getCatString();
-    ui->summaryView->setHtml(QStringLiteral("<em>Project: </em> <font color='grey'>") + project
-                             + QStringLiteral("</font><br>") + getScheduleString(todo)
-                             + QStringLiteral("<em>Categories: </em> <font color='grey'>")
-                             + (categories.isEmpty() ? QStringLiteral("None") : categories.toHtmlEscaped())
-                             + QStringLiteral("</font><br>"));
+    ui->summaryView->setHtml(
+        QStringLiteral("<em>Project: </em> <font color='grey'>") + project + QStringLiteral("</font><br>")
+        + getScheduleString(todo) + QStringLiteral("<em>Categories: </em> <font color='grey'>")
+        + (categories.isEmpty() ? QStringLiteral("None") : categories.toHtmlEscaped()) + QStringLiteral("</font><br>"));
 }
 
 // ---- Commands on the shown to-do ----
 
 void WindowMgrTodos::showTodoProjectDialog()
 {
+    if (dropDeletedTodo())
+        return;
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     DialogTreeProjects dialog(this);
     dialog.selectProject(m_detailsProjectId);
@@ -295,6 +344,8 @@ void WindowMgrTodos::showTodoProjectDialog()
 
 void WindowMgrTodos::showScheduleDialog()
 {
+    if (dropDeletedTodo())
+        return;
     if (KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr) {
         DialogSchedule dialog(todo->getSchedule());
         if (dialog.exec() == QDialog::Accepted) {
@@ -314,6 +365,8 @@ void WindowMgrTodos::showScheduleDialog()
 
 void WindowMgrTodos::selectCategories()
 {
+    if (dropDeletedTodo())
+        return;
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     if (!todo)
         return;
@@ -349,6 +402,8 @@ void WindowMgrTodos::removeTagFromTodo()
 
 void WindowMgrTodos::saveCompletedTodo()
 {
+    if (dropDeletedTodo())
+        return;
     KvTodo *todo = saveTodoDetails(m_currentTodoId, false);
     if (!todo)
         return;

@@ -12,6 +12,7 @@
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
 #include "base/seams.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -32,8 +33,22 @@ void WindowMgrTodos::loadRecordDetails(KvTodo *todo)
         m_recordTab->displayWidgets(todo->getRecord());
 }
 
+bool WindowMgrTodos::dropDeletedRecord()
+{
+    // The to-do let go of it with the delete; its id may be a newer record's.
+    RcTemplateInstance *shown = m_recordTab->shownRecord();
+    if (!shown || !gpBuf || !gpBuf->wasDeleted(shown))
+        return false;
+    if (m_recordTab->recordsWereModified())
+        DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("record"), shown->getNotes());
+    m_recordTab->clearTable();
+    return true;
+}
+
 void WindowMgrTodos::saveRecordDetails(int id, bool store)
 {
+    if (dropDeletedRecord())
+        return;
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(id) : nullptr;
     RcTemplateInstance *record = todo ? todo->getRecord() : nullptr;
     if (!record)
@@ -59,6 +74,8 @@ void WindowMgrTodos::selectRecordTemplate()
 bool WindowMgrTodos::attachNewRecord(int templateId)
 {
     RcTemplate *tmpl = gpBuf ? gpBuf->getRecordTemplate(templateId) : nullptr;
+    if (tmpl && dropDeletedTodo())
+        return false;
     KvTodo *todo = tmpl ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     if (!todo)
         return false;

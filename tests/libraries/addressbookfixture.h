@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <functional>
 
@@ -177,8 +178,8 @@ inline QList<Field> addressFields(const QString &page)
     const auto f = [&page](const char *name, const char *value) {
         return Field{page + QLatin1Char('/') + QLatin1String(name), QString::fromUtf8(value)};
     };
-    return {f("nameLine", "Summer house"), f("kindCombo", "Holiday"),   f("street1Line", "2 \"Oak\" Road"),
-            f("street2Line", "Unit 7"),    f("cityLine", "Alesund"),    f("stateCombo", "ZZ"),
+    return {f("nameLine", "Summer house"), f("kindCombo", "Holiday"), f("street1Line", "2 \"Oak\" Road"),
+            f("street2Line", "Unit 7"),    f("cityLine", "Alesund"),  f("stateCombo", "ZZ"),
             f("countryCombo", "Norway"),   f("zipLine", "6002")};
 }
 
@@ -231,6 +232,55 @@ inline void addFieldRows(const QList<Field> &fields)
     QTest::addColumn<QString>("value");
     for (const Field &f : fields)
         QTest::newRow(qPrintable(f.path)) << f.path << f.value;
+}
+
+// The cases of a save in one manager of what another manager of the same
+// kind deleted: the first shows item 103 (in folder 20) with a change typed
+// in; the second deletes the item (and, in one case, makes a new item in
+// folder 1 that takes the id 103 again), its folder 20, or the whole library
+// 1; then the first saves ("Save ...") or shows item 101, whose automatic
+// save meets the deletion.
+inline void addDeletedElsewhereRows()
+{
+    QTest::addColumn<QString>("deleted"); // "item", "folder" or "library"
+    QTest::addColumn<bool>("idTakenAgain");
+    QTest::addColumn<bool>("bySave");
+    QTest::newRow("the item, then saved") << "item" << false << true;
+    QTest::newRow("the item, its id taken again, then saved") << "item" << true << true;
+    QTest::newRow("its folder, then saved") << "folder" << false << true;
+    QTest::newRow("its library, then saved") << "library" << false << true;
+    QTest::newRow("the item, then another one shown") << "item" << false << false;
+}
+
+// The first manager has folder 20 chosen when a second manager of the same
+// kind deletes it: the first's new item is then not made in it. One box
+// says so, nothing is stored, and the first shows the folders that remain.
+template<class Window>
+void checkNewItemInAFolderDeletedElsewhere(Window *first, void (Window::*newItem)(), SeamRecorder &seams,
+                                           const QString &table, const QString &kind, const QString &title)
+{
+    using LibraryFixture::child;
+    using LibraryFixture::itemWithId;
+    auto *folders = child<QTreeWidget>(first, "folderTree");
+    folders->setCurrentItem(itemWithId(folders, 20));
+    QPointer<Window> second = new Window(nullptr);
+    second->show();
+    auto *secondFolders = child<QTreeWidget>(second, "folderTree");
+    secondFolders->setCurrentItem(itemWithId(secondFolders, 20));
+    seams.messageAnswers.enqueue(QMessageBox::Yes);
+    second->deleteFolder();
+    second->close();
+    QVERIFY(!itemWithId(secondFolders, 20));
+    seams.messages.clear();
+    const int stored = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+
+    (first->*newItem)();
+    QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The new %1 could not be stored.").arg(kind)});
+    QCOMPARE(seams.messages.first().informativeText,
+             QStringLiteral("Its folder was deleted in another window, so nothing was stored."));
+    QCOMPARE(seams.messages.first().title, title);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), stored);
+    QVERIFY(!itemWithId(folders, 20));
 }
 
 // How many rows of the database still name the item: its own row, its

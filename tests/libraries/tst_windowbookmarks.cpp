@@ -1,11 +1,15 @@
 // The bookmark manager's details: showing and saving a bookmark, the changes
-// that count, new and delete bookmark, and opening a bookmark's location.
+// that count, new and delete bookmark, and opening a bookmark's location; a
+// save (or a picker's hand-back) of a bookmark that another window deleted
+// stores nothing and says why.
+#include "addressbookfixture.h"
 #include "libraryfixture.h"
 #include "testmain.h"
 #include "widgetfinder.h"
 
 #include "libraries/windowbookmarks.h"
 #include "model/kvbookmark.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/linkopener.h"
 #include "widgets/listcategories.h"
 
@@ -15,10 +19,25 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdio>
+
 using namespace LibraryFixture;
+
+// A window that asks for a bookmark, under the class name the picker calls.
+namespace asker {
+class WindowPrompts : public QWidget
+{
+    Q_OBJECT
+public:
+    QStringList received;
+public Q_SLOTS:
+    void addBookmark(KvBookmark *bookmark) { received << bookmark->getName(); }
+};
+} // namespace asker
 
 class TestWindowBookmarks : public QObject
 {
@@ -324,6 +343,131 @@ private Q_SLOTS:
         if (!asked && !location.isEmpty())
             QCOMPARE(m_seams->messages.size(), 1); // told why, not asked
     }
+    // Two bookmark managers on one library: what the second deletes while
+    // the first shows a bookmark with a change typed in is never saved by
+    // the first, neither into a newer bookmark of the same id nor as a new
+    // one; it says why, stores nothing and shows what remains. The shared
+    // cases' item 103 is bookmark 105 "Lyon" here, their folder 20 its
+    // folder 11 "France", their folder 1 folder 13 "Asia", their library 1
+    // library 2 "Travel" and their item 101 bookmark 101 "Louvre".
+    void aSaveOfWhatAnotherManagerDeletedSaysSo_data() { AddressBookFixture::addDeletedElsewhereRows(); }
+    void aSaveOfWhatAnotherManagerDeletedSaysSo()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, bySave);
+        chooseBookmark(105);
+        type(nameLine(), QStringLiteral("Lyon by night"));
+        QPointer<WindowBookmarks> second = new WindowBookmarks(nullptr, BD_NONE);
+        second->show();
+        const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        if (deleted == QLatin1String("item")) {
+            inSecond("itemList")->setCurrentItem(itemWithId(inSecond("itemList"), 105, 3));
+            second->deleteBookmark();
+        } else if (deleted == QLatin1String("folder")) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 11));
+            second->deleteFolder();
+        } else {
+            QVERIFY(gpBuf->deleteBookmarkLibrary(2)); // as a manager with another library open does
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE bookmark_id = 105")), 0);
+        if (idTakenAgain) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 13));
+            second->newBookmark();
+            QCOMPARE(second->currentBookmarkId(), 105);
+        }
+        second->close();
+        delete second;
+        m_seams->messages.clear();
+
+        if (bySave)
+            saveButton()->click();
+        else
+            chooseBookmark(101);
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The bookmark \"Lyon\" could not be saved."});
+        const Seams::MessageRequest said = m_seams->messages.first();
+        QCOMPARE(said.informativeText, DeletedElsewhere::reason());
+        QCOMPARE(said.title, QStringLiteral("Bookmark Manager"));
+        QCOMPARE(said.parent, static_cast<QWidget *>(m_window.data()));
+
+        // Nothing stored, nothing brought back.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE url_name LIKE 'Lyon%'")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE bookmark_id = 105")),
+                 idTakenAgain ? 1 : 0);
+        if (idTakenAgain)
+            QCOMPARE(stored("url_name", 105), QStringLiteral("New Bookmark"));
+
+        // The first window shows what remains.
+        QVERIFY(!columnTexts(items()).contains(QStringLiteral("Lyon")));
+        QCOMPARE(m_window->currentBookmarkId(), bySave ? -1 : 101);
+        QCOMPARE(columnTexts(items()).contains(QStringLiteral("New Bookmark")), idTakenAgain);
+        if (deleted == QLatin1String("folder"))
+            QVERIFY(!itemWithId(folders(), 11));
+        if (deleted == QLatin1String("library")) {
+            QCOMPARE(items()->topLevelItemCount(), 0);
+            QCOMPARE(m_window->windowTitle(), QStringLiteral("Bookmark Manager"));
+        }
+        m_seams->messages.clear();
+        QVERIFY(m_window->close()); // nothing more to ask, say or store
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    // Closing over a bookmark that another window deleted asks nothing: a
+    // change typed in is not stored, and the writer is told so.
+    void closingOverABookmarkDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("with a change") << true;
+        QTest::newRow("unchanged") << false;
+    }
+    void closingOverABookmarkDeletedElsewhere()
+    {
+        QFETCH(bool, edited);
+        chooseBookmark(105);
+        if (edited)
+            type(nameLine(), QStringLiteral("Lyon by night"));
+        QVERIFY(gpBuf->deleteBookmark(105));
+        m_seams->messageAnswers.enqueue(QMessageBox::Save); // were the writer asked
+        QVERIFY(m_window->close());
+        QCOMPARE(m_seams->messageTexts(),
+                 edited ? QStringList{"The bookmark \"Lyon\" could not be saved."} : QStringList());
+        QCOMPARE(bookmarkCount(), 4);
+    }
+
+    // A picker whose shown bookmark another window deleted hands nothing
+    // back, not even the newer bookmark that took its id; it shows what
+    // remains and stays open.
+    void aPickerHandsBackNothingDeletedElsewhere_data()
+    {
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deleted, its id taken again") << true;
+    }
+    void aPickerHandsBackNothingDeletedElsewhere()
+    {
+        QFETCH(bool, idTakenAgain);
+        asker::WindowPrompts owner;
+        QPointer<WindowBookmarks> picker = new WindowBookmarks(&owner, BD_PROMPT);
+        picker->show();
+        QTreeWidget *listed = child<QTreeWidget>(picker, "itemList");
+        listed->setCurrentItem(itemWithId(listed, 105, 3));
+        QCOMPARE(picker->currentBookmarkId(), 105);
+        QVERIFY(gpBuf->deleteBookmark(105));
+        if (idTakenAgain)
+            QCOMPARE(gpBuf->createBookmark(QStringLiteral("Newer"), {}, QStringLiteral("https://newer.example"), false,
+                                           gpBuf->getBookmarkLibrary(2), 13),
+                     105);
+        child<QPushButton>(picker, "insertButton")->click();
+        QVERIFY(owner.received.isEmpty());
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->currentBookmarkId(), -1);
+        QVERIFY(!columnTexts(listed).contains(QStringLiteral("Lyon")));
+        QVERIFY(!child<QPushButton>(picker, "insertButton")->isEnabled());
+        picker->close();
+        delete picker;
+    }
+
     void exchangeCommandsReachTheWizards_data()
     {
         QTest::addColumn<QString>("command");

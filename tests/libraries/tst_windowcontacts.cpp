@@ -2,7 +2,8 @@
 // database, every field counting as a change when another contact is chosen,
 // showing a contact without inventing changes, saving, new and delete contact
 // (with everything that belongs to it), the close and the journal manager's
-// Contacts command.
+// Contacts command; a save of a contact that another manager deleted stores
+// nothing and says why.
 #include "addressbookfixture.h"
 #include "testmain.h"
 
@@ -11,6 +12,7 @@
 #include "allwindows.h"
 #include "libraries/windowcontacts.h"
 #include "model/kvcontact.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -396,6 +398,81 @@ private Q_SLOTS:
 
     // The journal manager's Contacts command opens another contact manager
     // on every request.
+    // Two contact managers on one library: what the second deletes while the
+    // first shows contact 103 with a change typed in is never saved by the
+    // first (not even into a newer contact of the same id); it says why,
+    // stores nothing and shows what remains.
+    void aNewItemInAFolderDeletedElsewhereIsNotMade()
+    {
+        checkNewItemInAFolderDeletedElsewhere<WindowContacts>(m_window, &WindowContacts::newContact, *m_seams,
+                                                              QStringLiteral("contacts"), QStringLiteral("contact"),
+                                                              QStringLiteral("Contact Manager"));
+    }
+
+    void aSaveOfWhatAnotherManagerDeletedSaysSo_data() { addDeletedElsewhereRows(); }
+    void aSaveOfWhatAnotherManagerDeletedSaysSo()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, bySave);
+        chooseContact(103);
+        setField(m_window, {QStringLiteral("firstNameLine"), QStringLiteral("Cedric")});
+        QPointer<WindowContacts> second = new WindowContacts(nullptr);
+        second->show();
+        const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        if (deleted == QLatin1String("item")) {
+            inSecond("itemList")->setCurrentItem(itemWithId(inSecond("itemList"), 103, 3));
+            second->deleteContact();
+        } else if (deleted == QLatin1String("folder")) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 20));
+            second->deleteFolder();
+        } else {
+            QVERIFY(gpBuf->deleteContactLibrary(1)); // as a manager with another library open does
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE contact_id = 103")), 0);
+        if (idTakenAgain) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 1));
+            second->newContact();
+            QCOMPARE(second->currentContactId(), 103);
+        }
+        second->close();
+        m_seams->messages.clear();
+
+        if (bySave)
+            child<QToolButton>(m_window, "saveButton")->click();
+        else
+            chooseContact(101);
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The contact \"Cid Q Ray\" could not be saved."});
+        const Seams::MessageRequest said = m_seams->messages.first();
+        QCOMPARE(said.informativeText, DeletedElsewhere::reason());
+        QCOMPARE(said.title, QStringLiteral("Contact Manager"));
+        QCOMPARE(said.parent, static_cast<QWidget *>(m_window.data()));
+
+        // Nothing stored, nothing brought back.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE first_name = 'Cedric'")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE contact_id = 103")),
+                 idTakenAgain ? 1 : 0);
+        if (idTakenAgain)
+            QCOMPARE(
+                FreshCache::scalar(QStringLiteral("SELECT first_name FROM contacts WHERE contact_id = 103")).toString(),
+                QStringLiteral("First Name"));
+
+        // The first window shows what remains.
+        QVERIFY(!columnTexts(items()).contains(QStringLiteral("Cid")));
+        QCOMPARE(m_window->currentContactId(), bySave ? -1 : 101);
+        QCOMPARE(columnTexts(items()).contains(QStringLiteral("First Name")), idTakenAgain);
+        if (deleted == QLatin1String("folder"))
+            QVERIFY(!itemWithId(folders(), 20));
+        if (deleted == QLatin1String("library")) {
+            QCOMPARE(items()->topLevelItemCount(), 0);
+            QCOMPARE(m_window->windowTitle(), QStringLiteral("Contact Manager"));
+        }
+        m_seams->messages.clear();
+        m_window->close(); // nothing more to say or store
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+
     void journalManagerOpensAContactManagerEveryTime()
     {
         auto *journals = new WindowMgrJournals(nullptr, false);

@@ -2,7 +2,8 @@
 // database, every field counting as a change when another place is chosen,
 // showing a place without inventing changes, new and delete place (with
 // everything that belongs to it), the close and the journal manager's Places
-// command.
+// command; a save of a place that another manager deleted stores nothing and
+// says why.
 #include "addressbookfixture.h"
 #include "testmain.h"
 
@@ -11,6 +12,7 @@
 #include "allwindows.h"
 #include "libraries/windowplaces.h"
 #include "model/kvplace.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QPointer>
 #include <QToolButton>
@@ -229,6 +231,81 @@ private Q_SLOTS:
         checkDeleteLeavesUnchosenRow(
             items(), *m_seams, [this] { m_window->deletePlace(); }, QStringLiteral("No place has been selected \n\n'"),
             QStringLiteral("SELECT COUNT(*) FROM places"));
+    }
+
+    // Two place managers on one library: what the second deletes while the
+    // first shows place 103 with a change typed in is never saved by the
+    // first (not even into a newer place of the same id); it says why,
+    // stores nothing and shows what remains.
+    void aNewItemInAFolderDeletedElsewhereIsNotMade()
+    {
+        checkNewItemInAFolderDeletedElsewhere<WindowPlaces>(m_window, &WindowPlaces::newPlace, *m_seams,
+                                                            QStringLiteral("places"), QStringLiteral("place"),
+                                                            QStringLiteral("Manage Information about Places"));
+    }
+
+    void aSaveOfWhatAnotherManagerDeletedSaysSo_data() { addDeletedElsewhereRows(); }
+    void aSaveOfWhatAnotherManagerDeletedSaysSo()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, bySave);
+        choosePlace(103);
+        setField(m_window, {QStringLiteral("PlaceDetails/nameLine"), QStringLiteral("Boathouse")});
+        QPointer<WindowPlaces> second = new WindowPlaces(nullptr);
+        second->show();
+        const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        if (deleted == QLatin1String("item")) {
+            inSecond("itemList")->setCurrentItem(itemWithId(inSecond("itemList"), 103, 3));
+            second->deletePlace();
+        } else if (deleted == QLatin1String("folder")) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 20));
+            second->deleteFolder();
+        } else {
+            QVERIFY(gpBuf->deletePlaceLibrary(1)); // as a manager with another library open does
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM places WHERE place_id = 103")), 0);
+        if (idTakenAgain) {
+            inSecond("folderTree")->setCurrentItem(itemWithId(inSecond("folderTree"), 1));
+            second->newPlace();
+            QCOMPARE(second->currentPlaceId(), 103);
+        }
+        second->close();
+        m_seams->messages.clear();
+
+        if (bySave)
+            child<QToolButton>(m_window, "saveButton")->click();
+        else
+            choosePlace(101);
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The place \"Castle\" could not be saved."});
+        const Seams::MessageRequest said = m_seams->messages.first();
+        QCOMPARE(said.informativeText, DeletedElsewhere::reason());
+        QCOMPARE(said.title, QStringLiteral("Manage Information about Places"));
+        QCOMPARE(said.parent, static_cast<QWidget *>(m_window.data()));
+
+        // Nothing stored, nothing brought back.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM places WHERE place_name = 'Boathouse'")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM places WHERE place_id = 103")),
+                 idTakenAgain ? 1 : 0);
+        if (idTakenAgain)
+            QCOMPARE(
+                FreshCache::scalar(QStringLiteral("SELECT place_name FROM places WHERE place_id = 103")).toString(),
+                QStringLiteral("New Place"));
+
+        // The first window shows what remains.
+        QVERIFY(!columnTexts(items()).contains(QStringLiteral("Castle")));
+        QCOMPARE(m_window->currentPlaceId(), bySave ? -1 : 101);
+        QCOMPARE(columnTexts(items()).contains(QStringLiteral("New Place")), idTakenAgain);
+        if (deleted == QLatin1String("folder"))
+            QVERIFY(!itemWithId(folders(), 20));
+        if (deleted == QLatin1String("library")) {
+            QCOMPARE(items()->topLevelItemCount(), 0);
+            QCOMPARE(m_window->windowTitle(), QStringLiteral("Manage Information about Places"));
+        }
+        m_seams->messages.clear();
+        m_window->close(); // nothing more to say or store
+        QVERIFY(m_seams->messages.isEmpty());
     }
 
     void journalManagerOpensAPlaceManagerEveryTime()

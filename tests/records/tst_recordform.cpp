@@ -2,7 +2,8 @@
 // date, text, number, reference), copying back only what the writer changed
 // (so showing and saving a record leaves it as stored), the refusal of a
 // number that is not of its field's kind, units, references and their
-// links, and the bookmark picker's hand-back to a form of its own.
+// links, and the bookmark picker's hand-back to a form of its own; a form of
+// its own never saves a record deleted in another window.
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -13,6 +14,7 @@
 #include "model/kvjournal.h"
 #include "records/recordeditors.h"
 #include "records/todotabrecord.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -120,6 +122,40 @@ private Q_SLOTS:
         QCOMPARE(storedRecord(id), before);
         QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id}),
                  QStringLiteral("<i>Monday</i>"));
+    }
+
+    // A form of its own (the to-do manager's kind) whose record another
+    // window deleted meanwhile, a newer record perhaps taking its id: its
+    // save stores nothing, says why and empties the form.
+    void aRecordDeletedElsewhereIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deleted, its id taken again") << true;
+    }
+    void aRecordDeletedElsewhereIsNotSaved()
+    {
+        QFETCH(bool, idTakenAgain);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        TodoTabRecord form;
+        form.displayWidgets(record);
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("typed here"));
+        QVERIFY(gpBuf->deleteRcTemplateInstance(id));
+        QString newer;
+        if (idTakenAgain) {
+            RcTemplateInstance *next = gpBuf->createTemplateInstance(m_day->getId());
+            QVERIFY(next && next->getId() == id);
+            newer = storedRecord(id);
+        }
+        SeamRecorder seams;
+        QVERIFY(!form.saveRecord());
+        QCOMPARE(seams.messageTexts(), QStringList{"The record \"Monday\" could not be saved."});
+        QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::reason());
+        QCOMPARE(storedRecord(id), newer);
+        QCOMPARE(form.table()->rowCount(), 0);
+        QVERIFY(!form.shownRecord());
     }
 
     // A stored date is shown as it is (from the editor's floor on) and kept

@@ -1,7 +1,9 @@
 // The record manager: opening, choosing a folder, a template and a record,
 // the records table (columns by kind, cells by field id), saving only what
 // changed, creating, deleting (a failed delete changes nothing on screen),
-// the Up and Down keys, moving a template and the select mode.
+// the Up and Down keys, moving a template and the select mode; two managers
+// on one template: each lists what the other added or deleted, and a save of
+// what the other deleted stores nothing and says why.
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
@@ -16,6 +18,7 @@
 #include "records/treefolderstemplates.h"
 #include "records/viewinstances.h"
 #include "records/windowmgrarchives.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -479,6 +482,168 @@ private Q_SLOTS:
         manager->saveInstance();
         QCOMPARE(storedValue(RCE_REFERENCE, about->getId()), QString::number(target->getId()));
         QCOMPARE(column(manager, 9), QStringList({"target", "## No record yet selected ##"}));
+    }
+
+    // Two managers on one template. The second makes a record, deletes one
+    // and renames one; the first lists all of it as soon as it shows or saves
+    // a record (a click on the deleted record's row included), and the
+    // record it shows stays the current row.
+    void theRecordsTableShowsWhatAnotherManagerChanged_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a click on another record")
+            << "click C" << QStringList({"0 C first now", "A", "Day"}) << "0 C first now";
+        QTest::newRow("a click on the deleted record")
+            << "click B" << QStringList({"0 C first now", "A", "Day"}) << "A";
+        QTest::newRow("Save Record") << "save" << QStringList({"0 C first now", "A2", "Day"}) << "A2";
+    }
+    void theRecordsTableShowsWhatAnotherManagerChanged()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, current);
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        RcTemplateInstance *c = newRecord(m_day, QStringLiteral("C"));
+        QVERIFY(a && b && c);
+        const int bId = b->getId();
+        WindowMgrArchives *first = openOn(m_day);
+        WindowMgrArchives *second = openOn(m_day);
+        clickRecord(first, a->getId());
+
+        SeamRecorder seams;
+        second->createNewTemplateInstance(); // its notes: "Day"
+        clickRecord(second, bId);
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        second->deleteInstance();
+        clickRecord(second, c->getId());
+        second->findChild<QTextEdit *>(QStringLiteral("recordNotes"))->setPlainText(QStringLiteral("0 C first now"));
+        second->saveInstance();
+        QCOMPARE(column(second), QStringList({"0 C first now", "A", "Day"}));
+
+        if (action == QLatin1String("save")) {
+            first->findChild<QTextEdit *>(QStringLiteral("recordNotes"))->setPlainText(QStringLiteral("A2"));
+            first->saveInstance();
+        } else {
+            clickRecord(first, action == QLatin1String("click B") ? bId : c->getId());
+        }
+        QCOMPARE(column(first), listed);
+        QCOMPARE(first->recordsView()->currentIndex().data().toString(), current);
+        QCOMPARE(first->recordForm()->shownRecord()->getNotes(), current);
+        QCOMPARE(seams.messages.size(), 1); // the second's delete question alone
+    }
+
+    // Many records made elsewhere at once (as by an import) are listed by
+    // the next click too, and the clicked record stays the current row.
+    void manyRecordsMadeElsewhereAreListedAfterAClick()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        QVERIFY(a);
+        WindowMgrArchives *first = openOn(m_day);
+        clickRecord(first, a->getId());
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(gpBuf->createTemplateInstance(m_day->getId()));
+        clickRecord(first, a->getId());
+        QCOMPARE(first->recordsProxy()->rowCount(), 101);
+        QCOMPARE(first->recordsView()->currentIndex().data().toString(), QStringLiteral("A"));
+    }
+
+    // Two managers on one template; the first shows record A with a change
+    // typed in, the second deletes A (a newer record may take its id) or
+    // the template. Saving A in the first, or showing another record there,
+    // stores nothing, brings nothing back and says why; the first then lets
+    // go of what is gone.
+    void aSaveOfWhatAnotherManagerDeletedSaysSo_data()
+    {
+        QTest::addColumn<bool>("templateDeleted");
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<bool>("byClick"); // a click on B rather than "Save Record"
+        QTest::addColumn<QString>("message");
+        const QString record = QStringLiteral("The record \"A\" could not be saved.");
+        const QString tmpl = QStringLiteral("The template \"Day\" could not be saved.");
+        QTest::newRow("the record, Save Record") << false << false << false << record;
+        QTest::newRow("the record, its id taken again, Save Record") << false << true << false << record;
+        QTest::newRow("the record, another record shown") << false << false << true << record;
+        QTest::newRow("its template, Save Record") << true << false << false << tmpl;
+        QTest::newRow("its template, another record clicked") << true << false << true << tmpl;
+    }
+    void aSaveOfWhatAnotherManagerDeletedSaysSo()
+    {
+        QFETCH(bool, templateDeleted);
+        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, byClick);
+        QFETCH(QString, message);
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A")); // the newest: a new record takes its id
+        QVERIFY(a && b);
+        const int aId = a->getId();
+        const int bId = b->getId();
+        const int dayId = m_day->getId();
+        const QString storedB = storedRecord(bId);
+        WindowMgrArchives *first = openOn(m_day);
+        WindowMgrArchives *second = openOn(m_day);
+        clickRecord(first, aId);
+        textEditor(first, RCE_STRING)->setPlainText(QStringLiteral("typed in the first"));
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        if (templateDeleted) {
+            second->deleteTemplate();
+        } else {
+            clickRecord(second, aId);
+            second->deleteInstance();
+        }
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tiid = ?"), {aId}), 0);
+        QString newer;
+        if (idTakenAgain) {
+            second->createNewTemplateInstance();
+            QCOMPARE(second->shownInstanceId(), aId);
+            newer = storedRecord(aId);
+        }
+        seams.messages.clear();
+
+        if (byClick)
+            clickRecord(first, bId);
+        else
+            first->recordForm()->saveButton()->click();
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        const Seams::MessageRequest said = seams.messages.first();
+        QCOMPARE(said.informativeText, DeletedElsewhere::reason());
+        QCOMPARE(said.title, QString()); // as every box of the record manager
+        QCOMPARE(said.icon, QMessageBox::Warning);
+
+        // Nothing stored, nothing brought back.
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcvalue_string WHERE vs_rcvalue = ?"),
+                        {QStringLiteral("typed in the first")}),
+                 0);
+        if (idTakenAgain)
+            QCOMPARE(storedRecord(aId), newer);
+        else
+            QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tiid = ?"), {aId}), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate WHERE tid = ?"), {dayId}),
+                 templateDeleted ? 0 : 1);
+        if (!templateDeleted)
+            QCOMPARE(storedRecord(bId), storedB);
+
+        // The first window lets go of what is gone.
+        if (templateDeleted) {
+            QVERIFY(!templateItem(first->templateList(), dayId));
+            QCOMPARE(first->recordsProxy()->rowCount(), 0);
+            QVERIFY(!first->recordForm()->shownRecord());
+            QCOMPARE(first->shownInstanceId(), -1);
+        } else if (byClick) {
+            QCOMPARE(column(first), QStringList{"B"});
+            QCOMPARE(first->shownInstanceId(), bId);
+        } else {
+            QCOMPARE(column(first), idTakenAgain ? QStringList({"B", "Day"}) : QStringList{"B"});
+            QVERIFY(!first->recordForm()->shownRecord());
+            QCOMPARE(first->shownInstanceId(), -1);
+        }
+        seams.messages.clear();
+        first->saveInstance(); // nothing shown: nothing more to say or store
+        QVERIFY(seams.messages.isEmpty());
     }
 
 private:

@@ -2,7 +2,8 @@
 // (temporary ids, one date field at most, deleting), the field pages, and
 // saving: the fields get their stored ids and every tree item leads to its
 // own field again, the folder link is made once, and the close question's
-// Save saves as "Save Template" does.
+// Save saves as "Save Template" does; a template (or a new template's
+// folder) deleted in another window is not saved, and the editor says why.
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -13,6 +14,7 @@
 #include "records/rcpage.h"
 #include "records/treerctemplate.h"
 #include "records/windowrctemplate.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +239,57 @@ private Q_SLOTS:
         const int asked = int(seams.messages.size());
         third->close();
         QCOMPARE(seams.messages.size(), asked);
+    }
+
+    // Another window deletes the template an editor has open, with a change
+    // made in the editor (or the folder a new template was to be filed in).
+    // "Save Template", or closing the changed editor, stores nothing, says
+    // why (no "try again": it could never work) and closes the editor.
+    void aTemplateDeletedElsewhereIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("newTemplate");
+        QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("why");
+        const QString trip = QStringLiteral("The template \"Trip\" could not be saved.");
+        const QString fresh = QStringLiteral("The template \"New Template\" could not be saved.");
+        const QString folderGone =
+            QStringLiteral("Its template folder was deleted in another window, so the template was not stored.");
+        QTest::newRow("the template, Save Template") << false << false << trip << DeletedElsewhere::reason();
+        QTest::newRow("the template, the editor closed") << false << true << trip << DeletedElsewhere::reason();
+        QTest::newRow("a new template's folder, Save Template") << true << false << fresh << folderGone;
+        QTest::newRow("a new template's folder, the editor closed") << true << true << fresh << folderGone;
+    }
+    void aTemplateDeletedElsewhereIsNotSaved()
+    {
+        QFETCH(bool, newTemplate);
+        QFETCH(bool, byClosing);
+        QFETCH(QString, message);
+        QFETCH(QString, why);
+        const int folder = gpBuf->createTemplateFolder(0, QStringLiteral("Trips"), QString(), QString());
+        RcTemplate *trip = newTemplate ? nullptr
+                                       : makeTemplate(QStringLiteral("Trip"),
+                                                      {{RCE_STRING, QStringLiteral("Where"), QString()}}, folder);
+        QVERIFY(folder > 0 && (newTemplate || trip));
+        auto *editor = new WindowRcTemplate(m_list, gpBuf->getRecordTemplateFolder(folder), trip ? trip->getId() : -1);
+        m_windows << editor;
+        editor->show();
+        editor->fieldTree()->newNumberField();
+        rename(editor->numberPage(), QStringLiteral("Distance"));
+
+        QVERIFY(newTemplate ? gpBuf->deleteTemplateFolder(folder) : gpBuf->deleteRcTemplate(trip->getId()));
+        SeamRecorder seams;
+        if (byClosing)
+            editor->close();
+        else
+            QVERIFY(!editor->saveTemplate());
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(seams.messages.first().informativeText, why);
+        QCOMPARE(seams.messages.first().title, QStringLiteral("Record Template Editor"));
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_number WHERE mn_label = 'Distance'")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group")), 0);
     }
 
     void aLockedTemplateKeepsItsFieldsAndKinds()

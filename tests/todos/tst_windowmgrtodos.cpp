@@ -21,6 +21,8 @@
 #include "todos/dialogschedule.h"
 #include "todos/dialogtreeprojects.h"
 #include "todos/todowindows.h"
+#include "records/todotabrecord.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/dialoggeneric.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listcategories.h"
@@ -515,6 +517,86 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos")), before);
     }
 
+    // A to-do deleted in a second to-do manager while the first shows it is
+    // never stored again: whatever would have stored it says so (when the
+    // writer asked for it, or changed the details), and the first manager
+    // stops showing it.
+    void aTodoDeletedInAnotherManager_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("save") << "save" << true << true;
+        QTest::newRow("save, unchanged") << "save" << false << true;
+        QTest::newRow("the record tab's save") << "recordSave" << true << true;
+        QTest::newRow("complete") << "complete" << false << true;
+        QTest::newRow("schedule") << "showScheduleDialog" << false << true;
+        QTest::newRow("categories") << "selectCategories" << false << true;
+        QTest::newRow("project") << "showTodoProjectDialog" << false << true;
+        QTest::newRow("another to-do chosen") << "click" << true << false;
+        QTest::newRow("another to-do chosen, unchanged") << "click" << false << false;
+        QTest::newRow("another box") << "box" << true << false;
+        QTest::newRow("closing") << "close" << true << false;
+    }
+    void aTodoDeletedInAnotherManager()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, edited);
+        QFETCH(bool, asked);
+        Manager m;
+        m.press("allTodosButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        if (edited) {
+            m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Call Ann today"));
+            m.find<QLineEdit>("titleEdit")->setModified(true);
+        }
+        SeamRecorder seams;
+        WindowMgrTodos second;
+        child<QToolButton>(&second, "allTodosButton")->click();
+        QVERIFY(clickTodo(&second, 1));
+        seams.messageAnswers << QMessageBox::Yes;
+        second.todoList()->deleteTodo();
+        QVERIFY(!gpBuf->getTodoItem(1));
+        seams.messages.clear();
+
+        // A dialog the command opened would be cancelled.
+        ModalAnswer cancel([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+        if (command == QLatin1String("save"))
+            m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        else if (command == QLatin1String("recordSave"))
+            m.press("recordSaveButton");
+        else if (command == QLatin1String("complete"))
+            m.press("completeButton");
+        else if (command == QLatin1String("click"))
+            QVERIFY(clickTodo(m.get(), 3));
+        else if (command == QLatin1String("box"))
+            m.press("inboxButton");
+        else if (command == QLatin1String("close"))
+            QVERIFY(m->close());
+        else
+            QVERIFY(QMetaObject::invokeMethod(m.get(), command.toLatin1().constData()));
+
+        if (edited || asked) {
+            QCOMPARE(seams.messages.size(), 1);
+            const Seams::MessageRequest &told = seams.messages.first();
+            QCOMPARE(told.icon, QMessageBox::Warning);
+            QCOMPARE(told.title, QStringLiteral("To-Do Lists"));
+            QCOMPARE(told.text, edited ? QStringLiteral("The to-do \"Call Ann today\" could not be saved.")
+                                       : QStringLiteral("The to-do \"Call Ann\" could not be saved."));
+            QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+        } else {
+            QVERIFY(seams.messages.isEmpty());
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 1")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE title LIKE 'Call Ann%'")), 0);
+        QVERIFY(!gpBuf->getTodoItem(1));
+        QCOMPARE(m->currentTodoId(), command == QLatin1String("click") ? 3 : -1);
+        if (command != QLatin1String("click"))
+            QVERIFY(!m.find<QLineEdit>("titleEdit")->isEnabled());
+        if (command != QLatin1String("close"))
+            QVERIFY(!shownTitles(m.get()).contains(QStringLiteral("Call Ann")));
+    }
+
     // ---- Commands ----
     void aNewTodoStoresItsProjectAndBoxes_data()
     {
@@ -952,6 +1034,97 @@ private Q_SLOTS:
         m->todoList()->setCurrentIndex(m->proxy()->findIndexByTodoId(1));
         m->todoList()->deleteTodo();
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+    }
+
+    // The record of the shown to-do deleted in another window (the record
+    // manager; or its template's delete, which takes its records along),
+    // perhaps with a newer record taking its id: the changes typed into the
+    // record form are stored nowhere, the writer is told why, and the form
+    // empties; the to-do itself is stored as always.
+    void aRecordDeletedInAnotherWindow_data()
+    {
+        QTest::addColumn<QString>("deleted"); // "record" or "template"
+        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("save") << "record" << false << "save" << true;
+        QTest::newRow("save, its id taken again") << "record" << true << "save" << true;
+        QTest::newRow("save, its template deleted") << "template" << false << "save" << true;
+        QTest::newRow("save, unchanged") << "record" << false << "save" << false;
+        QTest::newRow("another to-do chosen") << "record" << false << "click" << true;
+        QTest::newRow("another to-do chosen, its id taken again") << "record" << true << "click" << true;
+        QTest::newRow("closing") << "record" << false << "close" << true;
+    }
+    void aRecordDeletedInAnotherWindow()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(bool, idTakenAgain);
+        QFETCH(QString, command);
+        QFETCH(bool, edited);
+        Manager m;
+        RcTemplate *tmpl = storedTemplate();
+        QVERIFY(tmpl);
+        const int templateId = tmpl->getId();
+        m.press("allTodosButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        QVERIFY(m->attachNewRecord(templateId));
+        const int recordId = gpBuf->getTodoItem(1)->getRecord()->getId();
+        auto *form = m.find<TodoTabRecord>("todoRecordForm");
+        QTextEdit *note = nullptr;
+        for (int row = 0; row < form->table()->rowCount(); ++row) {
+            const auto *label = qobject_cast<QLabel *>(form->table()->cellWidget(row, 1));
+            if (label && label->text() == QLatin1String("Note"))
+                note = qobject_cast<QTextEdit *>(form->table()->cellWidget(row, 2));
+        }
+        QVERIFY(note);
+        if (edited)
+            note->setPlainText(QStringLiteral("typed in the to-do manager"));
+        m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Call Ann soon"));
+        m.find<QLineEdit>("titleEdit")->setModified(true);
+        QVERIFY(deleted == QLatin1String("record") ? gpBuf->deleteRcTemplateInstance(recordId)
+                                                   : gpBuf->deleteRcTemplate(templateId));
+        QString newer;
+        if (idTakenAgain) {
+            RcTemplateInstance *next = gpBuf->createTemplateInstance(templateId);
+            QVERIFY(next && next->getId() == recordId);
+            newer = FreshCache::scalar(
+                        QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(recordId))
+                        .toString();
+        }
+        SeamRecorder seams;
+
+        if (command == QLatin1String("save"))
+            m.press("recordSaveButton");
+        else if (command == QLatin1String("click"))
+            QVERIFY(clickTodo(m.get(), 3));
+        else
+            QVERIFY(m->close());
+
+        if (edited) {
+            QCOMPARE(seams.messageTexts(), QStringList{"The record \"Chores\" could not be saved."});
+            const Seams::MessageRequest &told = seams.messages.first();
+            QCOMPARE(told.icon, QMessageBox::Warning);
+            QCOMPARE(told.title, QStringLiteral("To-Do Lists"));
+            QCOMPARE(told.parent, static_cast<QWidget *>(m.get()));
+            QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+        } else {
+            QVERIFY(seams.messages.isEmpty());
+        }
+        // Nothing of the form stored, nothing brought back or linked again.
+        QCOMPARE(
+            FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_string WHERE vs_rcvalue LIKE 'typed%'")), 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), idTakenAgain ? 1 : 0);
+        if (idTakenAgain)
+            QCOMPARE(FreshCache::scalar(
+                         QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(recordId))
+                         .toString(),
+                     newer);
+        QCOMPARE(stored(QStringLiteral("tiid"), 1).toInt(), -1);
+        QVERIFY(!gpBuf->getTodoItem(1)->getRecord());
+        // The to-do is stored, and the form no longer shows the record.
+        QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann soon"));
+        QVERIFY(!form->shownRecord());
+        QVERIFY(!form->hasChanges());
     }
 
     // At the window's first size the record form takes the room of its tab,
