@@ -1,22 +1,34 @@
 #include "analysis/folderrequestinterceptor.h"
+#include "base/systempath.h"
 #include "base/tracelog.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace {
-// The path with "." and ".." resolved and, where it exists, symbolic links too.
-QString resolvedPath(const QString &path)
+// The folder with symbolic links and "." and ".." resolved as the system
+// resolves them, byte for byte; empty for no folder.
+QByteArray resolvedFolder(const QString &folder)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    return folder.isEmpty() ? QByteArray() : SystemPath::resolved(SystemPath::absolute(SystemPath::encoded(folder)));
+}
+
+// The file a URL names is resolved from the bytes it names, not from its
+// text: escaped bytes that are not UTF-8, and links whose targets are such
+// bytes, must lead where the engine's open leads.
+bool allowsBelow(const QByteArray &base, const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("qrc"))
+        return true;
+    if (!url.isLocalFile() || !url.host().isEmpty() || base.isEmpty())
+        return false;
+    const QByteArray path = SystemPath::resolved(SystemPath::absolute(SystemPath::ofUrl(url)));
+    return path != base && SystemPath::isWithin(path, base);
 }
 } // namespace
 
 FolderRequestInterceptor::FolderRequestInterceptor(const QString &folder, QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
-    , m_folder(resolvedPath(QDir(folder).absolutePath()))
+    , m_folder(resolvedFolder(folder))
 {
 }
 
@@ -30,16 +42,10 @@ void FolderRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 
 bool FolderRequestInterceptor::allows(const QUrl &url) const
 {
-    return allows(m_folder, url);
+    return allowsBelow(m_folder, url);
 }
 
 bool FolderRequestInterceptor::allows(const QString &folder, const QUrl &url)
 {
-    if (url.scheme() == QLatin1String("qrc"))
-        return true;
-    if (!url.isLocalFile() || !url.host().isEmpty() || folder.isEmpty())
-        return false;
-    const QString base = resolvedPath(QDir(folder).absolutePath());
-    const QString path = resolvedPath(url.toLocalFile());
-    return path.startsWith(base + QLatin1Char('/'));
+    return allowsBelow(resolvedFolder(folder), url);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Keeps a web page within one folder: every request the page's profile makes
 // is blocked unless it is a file: URL of a file under the folder (after
-// symbolic links are resolved) or a qrc: URL of the program's resources.
+// symbolic links are resolved, byte for byte: see SystemPath) or a qrc: URL
+// of the program's resources.
 // Web addresses, data and blob URLs, and files anywhere else are refused.
+#include <QByteArray>
 #include <QString>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -20,5 +22,5 @@ public:
     static bool allows(const QString &folder, const QUrl &url);
 
 private:
-    const QString m_folder;
+    const QByteArray m_folder; // resolved (SystemPath); empty: nothing loads
 };

@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace JournalFile {
 namespace {
@@ -133,8 +134,14 @@ bool moveIntoPlace(const QString &temp, const QString &target, Overwrite overwri
 
 bool sameFile(const QString &a, const QString &b)
 {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    // The file itself, not its name read as text: two names whose bytes
+    // differ only where they are not UTF-8 read alike, and a hard link is
+    // the same file under another name.
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+           && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+           && first.st_ino == second.st_ino;
 }
 
 QString whyUnusable(const QString &file, Kind kind)

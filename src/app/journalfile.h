@@ -41,7 +41,8 @@ QString whyUnusable(const QString &file, Kind kind = Kind::Journal);
 // Whether `file` can be used as a journal database.
 bool isReadableDatabase(const QString &file);
 
-// Whether two paths name the same existing file.
+// Whether two paths name the same existing file (after links; two hard
+// links of one file are the same file).
 bool sameFile(const QString &a, const QString &b);
 
 } // namespace JournalFile

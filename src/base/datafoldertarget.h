@@ -11,9 +11,10 @@ namespace DataFolderTarget {
 
 // Whether `path` lies inside the data folder (or is that folder). Symbolic
 // links and ".." are resolved as the system resolves them when the file is
-// opened, also in a link that points nowhere yet; a path that does not
-// exist yet is judged through its nearest existing folder. A relative path
-// counts from the working folder. An empty path lies nowhere.
+// opened, also in a link that points nowhere yet, and a link's target is
+// read byte for byte (SystemPath), whatever bytes it holds; a path that does
+// not exist yet is judged through its nearest existing folder. A relative
+// path counts from the working folder. An empty path lies nowhere.
 bool isInside(const QString &path);
 
 // Why `path` may not be written at the writer's request, as one sentence

@@ -1,5 +1,6 @@
 #include "exchange/exportfile.h"
 #include "base/datafoldertarget.h"
+#include "base/systempath.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,20 @@ bool ExportFile::open(const QString &path, ExchangeStatus *status)
                                           QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
         return false;
     }
-    m_file.setFileName(path);
+    // QSaveFile follows a link to the file it replaces by the link's target
+    // read as text, which names another file when those bytes are not
+    // UTF-8: it is given the path with every link already followed.
+    const QString target = SystemPath::resolvedText(path);
+    if (target.isNull()) {
+        *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
+                                          QStringLiteral("\"%1\" leads through a symbolic link to a name that is "
+                                                         "not UTF-8 text, so it cannot be written. Choose another "
+                                                         "name.")
+                                              .arg(path));
+        return false;
+    }
+    m_path = path;
+    m_file.setFileName(target);
     // Never written in place: a failure must not leave half a file.
     m_file.setDirectWriteFallback(false);
     // Unbuffered: the callers buffer themselves, and a write that fails must
@@ -51,9 +65,9 @@ bool ExportFile::commit(bool writeFailed, ExchangeStatus *status)
     if (synced != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)), status);
     if (!m_file.commit()) {
-        *status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                          QStringLiteral("The file \"%1\" could not be saved: %2")
-                                              .arg(m_file.fileName(), m_file.errorString()));
+        *status = ExchangeStatus::failure(
+            ExchangeStatus::WriteFailed,
+            QStringLiteral("The file \"%1\" could not be saved: %2").arg(m_path, m_file.errorString()));
         return false;
     }
     return true;
@@ -64,7 +78,6 @@ bool ExportFile::fail(const QString &cause, ExchangeStatus *status)
     m_file.cancelWriting();
     m_file.commit(); // removes the temporary file, leaves the target alone
     *status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                      QStringLiteral("Writing the file \"%1\" failed: %2")
-                                          .arg(m_file.fileName(), cause));
+                                      QStringLiteral("Writing the file \"%1\" failed: %2").arg(m_path, cause));
     return false;
 }

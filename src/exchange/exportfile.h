@@ -6,6 +6,9 @@
 // The target file of an export. It is written under a temporary name beside
 // the target and takes the target's name only in commit(), so an export that
 // fails or is cancelled leaves an existing file as it was and makes no file.
+// A target that is a symbolic link replaces the file the link leads to, as
+// the system follows it (SystemPath); one that leads to a name that is not
+// UTF-8 text is refused.
 //
 // Nothing passes as written unless it is on the disk: the device is
 // unbuffered (a failed write shows in the write's result, e.g. on a full
@@ -34,5 +37,6 @@ public:
 private:
     bool fail(const QString &cause, ExchangeStatus *status);
 
+    QString m_path; // as given, for the messages
     QSaveFile m_file;
 };

@@ -8,6 +8,7 @@
 #include "base/tracelog.h"
 #include "widgets/linkopener.h"
 #include "base/datafoldertarget.h"
+#include "base/systempath.h"
 #include "base/seams.h"
 
 #include <QClipboard>
@@ -687,7 +688,16 @@ bool HtmlEditor::writeFile(const QString &fileName)
     // UTF-8 with a byte order mark: the mark outranks any other charset the
     // serialised page may still declare.
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + html.toUtf8();
-    QSaveFile file(fileName);
+    // QSaveFile follows links by their targets read as text: it is given
+    // the path with every link followed as the system follows it.
+    const QString target = SystemPath::resolvedText(fileName);
+    if (target.isNull()) {
+        Seams::warning(this, tr("HTML Editor"), tr("The page cannot be saved there."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("\"%1\" leads through a symbolic link to a name that is not UTF-8 text.").arg(fileName));
+        return false;
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Seams::warning(this, tr("HTML Editor"),
                        tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), file.errorString()));

@@ -1,13 +1,14 @@
 #include "storage/kvdbbuffer.h"
 #include "journals/pagedprintout.h"
+#include "journals/pdfprintfile.h"
 #include "base/datafoldertarget.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
 
-bool KvDbBuffer::utilPrintDocument(const QString &header, const QString &footer, const QString &body,
-                                   bool pageNumbers)
+bool KvDbBuffer::utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers,
+                                   QString *failure)
 {
     QPrinter printer(QPrinter::ScreenResolution);
     if (!Seams::execPrintDialog(&printer, nullptr))
@@ -20,5 +21,10 @@ bool KvDbBuffer::utilPrintDocument(const QString &header, const QString &footer,
         return true;
     }
     PagedPrintout printout(header, footer, body, pageNumbers);
-    return printout.print(&printer);
+    QString cause;
+    const bool printed =
+        PdfPrintFile::isFile(printer) ? PdfPrintFile::print(printout, printer, &cause) : printout.print(&printer);
+    if (!printed && failure)
+        *failure = cause;
+    return printed;
 }

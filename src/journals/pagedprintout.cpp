@@ -3,6 +3,7 @@
 #include "journals/safetextdocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextDocument>
@@ -12,6 +13,16 @@ namespace {
 int rounded(qreal value)
 {
     return qFloor(value + 0.5);
+}
+
+// Where a page may be painted, in device units. A printer says so itself
+// (its driver may know margins of its own); other devices paint inside
+// their page layout at their resolution.
+QRectF pageRect(QPagedPaintDevice *device)
+{
+    if (auto *printer = dynamic_cast<QPrinter *>(device))
+        return printer->pageRect(QPrinter::DevicePixel);
+    return device->pageLayout().paintRectPixels(device->logicalDpiX());
 }
 } // namespace
 
@@ -34,28 +45,28 @@ QString PagedPrintout::footerHtml(int page) const
 }
 
 // A header or footer takes the height its text needs across the page.
-std::unique_ptr<QTextDocument> PagedPrintout::bandDocument(const QString &html, QPrinter *printer) const
+std::unique_ptr<QTextDocument> PagedPrintout::bandDocument(const QString &html, QPagedPaintDevice *device) const
 {
     // Entries name pictures by any file name: loaded only from files that are safe to read.
     auto document = std::make_unique<SafeTextDocument>();
-    document->documentLayout()->setPaintDevice(printer);
+    document->documentLayout()->setPaintDevice(device);
     document->setHtml(html);
     document->setTextWidth(m_pageWidth);
     return document;
 }
 
-int PagedPrintout::layOut(QPrinter *printer)
+int PagedPrintout::layOut(QPagedPaintDevice *device)
 {
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    const QRectF page = pageRect(device);
     m_pageWidth = rounded(page.width());
     const int pageHeight = rounded(page.height());
 
-    m_header = bandDocument(m_headerHtml, printer);
+    m_header = bandDocument(m_headerHtml, device);
     m_headerWidth = rounded(m_header->size().width());
     m_headerHeight = rounded(m_header->size().height());
     // The footer is measured without a page number: a number that makes it
     // wrap to a further line is cut off.
-    const auto footer = bandDocument(m_footerHtml, printer);
+    const auto footer = bandDocument(m_footerHtml, device);
     m_footerWidth = rounded(footer->size().width());
     m_footerHeight = rounded(footer->size().height());
 
@@ -67,7 +78,7 @@ int PagedPrintout::layOut(QPrinter *printer)
         m_bodyHeight = pageHeight;
     }
     m_body = std::make_unique<SafeTextDocument>();
-    m_body->documentLayout()->setPaintDevice(printer);
+    m_body->documentLayout()->setPaintDevice(device);
     m_body->setHtml(m_bodyHtml);
     m_body->setPageSize(QSizeF(m_pageWidth, m_bodyHeight));
     m_contentHeight = rounded(m_body->size().height());
@@ -78,15 +89,16 @@ int PagedPrintout::layOut(QPrinter *printer)
     return m_pageCount;
 }
 
-bool PagedPrintout::print(QPrinter *printer)
+bool PagedPrintout::print(QPagedPaintDevice *device)
 {
-    layOut(printer);
+    layOut(device);
     QPainter painter;
-    if (!painter.begin(printer))
+    if (!painter.begin(device))
         return false;
+    bool pagesMade = true;
     for (int page = 1; page <= m_pageCount; ++page) {
-        if (page > 1)
-            printer->newPage();
+        if (page > 1 && !device->newPage())
+            pagesMade = false;
         // The body's slice for this page fills the band below the header.
         const QRectF window(0, (page - 1) * m_bodyHeight, m_pageWidth, m_bodyHeight);
         painter.save();
@@ -97,12 +109,12 @@ bool PagedPrintout::print(QPrinter *printer)
         if (m_headerHeight > 0)
             m_header->drawContents(&painter, QRectF(0, 0, m_headerWidth, m_headerHeight));
         if (m_footerHeight > 0) {
-            const auto footer = bandDocument(footerHtml(page), printer);
+            const auto footer = bandDocument(footerHtml(page), device);
             painter.save();
             painter.translate(0, m_headerHeight + m_bodyHeight);
             footer->drawContents(&painter, QRectF(0, 0, m_footerWidth, m_footerHeight));
             painter.restore();
         }
     }
-    return painter.end();
+    return painter.end() && pagesMade;
 }

@@ -3,13 +3,15 @@
 
 #include <memory>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
-// An HTML document laid out for a printer: the body runs over as many pages
-// as it needs, between a header at the top and a footer at the bottom of
-// every page; the footer may carry the page number. All sizes are in the
-// printer's device units, measured inside its page rectangle.
+// An HTML document laid out for a printer (or a PDF file: QPdfWriter): the
+// body runs over as many pages as it needs, between a header at the top and
+// a footer at the bottom of every page; the footer may carry the page
+// number. All sizes are in the device's units, measured inside its page
+// rectangle (a printer's pageRect(), the paint rectangle of any other
+// device's page layout at its resolution).
 class PagedPrintout
 {
 public:
@@ -19,9 +21,9 @@ public:
     PagedPrintout(const PagedPrintout &) = delete;
     PagedPrintout &operator=(const PagedPrintout &) = delete;
 
-    // Lays the three documents out for the printer's page rectangle and
+    // Lays the three documents out for the device's page rectangle and
     // returns the number of pages the body needs.
-    int layOut(QPrinter *printer);
+    int layOut(QPagedPaintDevice *device);
     int pageCount() const { return m_pageCount; }
     // The footer of a page (1 for the first).
     QString footerHtml(int page) const;
@@ -30,12 +32,12 @@ public:
     int bodyHeight() const { return m_bodyHeight; }
     int footerHeight() const { return m_footerHeight; }
 
-    // Lays out and prints every page; false when the printer cannot be
-    // painted on.
-    bool print(QPrinter *printer);
+    // Lays out and prints every page; false when the device cannot be
+    // painted on or refuses a page.
+    bool print(QPagedPaintDevice *device);
 
 private:
-    std::unique_ptr<QTextDocument> bandDocument(const QString &html, QPrinter *printer) const;
+    std::unique_ptr<QTextDocument> bandDocument(const QString &html, QPagedPaintDevice *device) const;
 
     QString m_headerHtml;
     QString m_footerHtml;

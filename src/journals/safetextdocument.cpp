@@ -1,6 +1,7 @@
 #include "journals/safetextdocument.h"
 
 #include "journals/localfile.h"
+#include "base/systempath.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ bool readResource(const QUrl &name, QByteArray *bytes)
     }
     QString path;
     if (name.isLocalFile())
-        path = name.toLocalFile();
+        path = SystemPath::localFileOf(name); // none when its bytes do not read as text
     else if (scheme.isEmpty())
         path = QDir::current().absoluteFilePath(name.path());
     return !path.isEmpty() && LocalFile::read(path, bytes);

@@ -1,9 +1,11 @@
 #include "journals/safewebpage.h"
 
 #include "journals/localfile.h"
+#include "base/systempath.h"
 #include "base/tracelog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -14,8 +16,8 @@ class SafeWebRequestFilter : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    QString scriptFolder; // canonical; empty: no script loads
-    QString redirectFrom; // absolute, without a trailing separator
+    QByteArray scriptFolder; // resolved (SystemPath); empty: no script loads
+    QString redirectFrom;    // absolute, without a trailing separator
     QString redirectTo;
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
@@ -45,11 +47,14 @@ public:
     }
 
 private:
+    // The checks read the file the URL's bytes name: a URL whose bytes do
+    // not read as text is refused (its text would name another file).
     bool allowLocalFile(QWebEngineUrlRequestInfo &info, const QUrl &url) const
     {
-        if (!url.isLocalFile())
+        const QString local = SystemPath::localFileOf(url);
+        if (local.isEmpty())
             return false;
-        const QString path = QDir::cleanPath(url.toLocalFile());
+        const QString path = QDir::cleanPath(local);
         if (!redirectFrom.isEmpty() && path.startsWith(redirectFrom + QLatin1Char('/'))) {
             const QString target = redirectTo + path.mid(redirectFrom.size());
             if (!LocalFile::isLoadable(target))
@@ -64,8 +69,9 @@ private:
     {
         if (scriptFolder.isEmpty() || !url.isLocalFile())
             return false;
-        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
-        return path.startsWith(scriptFolder + QLatin1Char('/')) && LocalFile::isLoadable(path);
+        const QByteArray path = SystemPath::resolved(SystemPath::absolute(SystemPath::ofUrl(url)));
+        return path != scriptFolder && SystemPath::isWithin(path, scriptFolder) && SystemPath::isText(path)
+               && LocalFile::isLoadable(QFile::decodeName(path));
     }
 };
 
@@ -117,7 +123,9 @@ SafeWebPage::~SafeWebPage() = default;
 
 void SafeWebPage::allowScriptsFrom(const QString &folder)
 {
-    m_filter->scriptFolder = QFileInfo(folder).canonicalFilePath();
+    m_filter->scriptFolder = !folder.isEmpty() && QFileInfo(folder).isDir()
+                                 ? SystemPath::resolved(SystemPath::absolute(SystemPath::encoded(folder)))
+                                 : QByteArray();
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, !m_filter->scriptFolder.isEmpty());
 }
 

@@ -152,6 +152,8 @@ QString WindowJEdit::printFooter() const
 
 void WindowJEdit::printEntry()
 {
-    if (!gpBuf || !gpBuf->utilPrintDocument(QString(), printFooter(), printBody(), true))
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be printed."));
+    QString cause;
+    if (!gpBuf || !gpBuf->utilPrintDocument(QString(), printFooter(), printBody(), true, &cause))
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be printed."),
+                       QMessageBox::Ok, QMessageBox::NoButton, cause);
 }

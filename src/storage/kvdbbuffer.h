@@ -132,10 +132,15 @@ public:
     bool utilReorderJournalPages(int journalId, const QList<int> &order);
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
-    // "  Page " and the page number on request. True also when the writer
-    // cancels, and when a print to a file inside the data folder is refused
-    // (with a message of its own); false when the printer could not be used.
-    bool utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers);
+    // "  Page " and the page number on request. A print to a file makes a
+    // new file that takes the name only when it is whole (PdfPrintFile), so
+    // a file of that name is replaced, never written into. True also when
+    // the writer cancels, and when a print to a file inside the data folder
+    // is refused (with a message of its own); false, with the cause in
+    // *failure when one is known, when the printer could not be used or the
+    // file could not be written (a file of that name is then as it was).
+    bool utilPrintDocument(const QString &header, const QString &footer, const QString &body, bool pageNumbers,
+                           QString *failure = nullptr);
     QString setJournalPrompt(KvJournal *entry);
     QString setJournalSummary(KvJournal *entry);
     bool utilSetJournalTypeSubtype(KvJournal *entry, const QString &typeName, const QString &subtypeName);

@@ -110,8 +110,10 @@ void WindowMgrTodos::printTodos()
                            + QStringLiteral("</em> &nbsp; &nbsp; &nbsp; &nbsp; ");
     const QString body =
         gpBuf->BuildHtmlForTodos(m_currentProjectId, m_currentBox, m_view->header()->sortIndicatorSection());
-    if (!gpBuf->utilPrintDocument(QString(), footer, body, true))
-        Seams::warning(this, tr("To-Do Lists"), tr("The To-Do list could not be printed."));
+    QString cause;
+    if (!gpBuf->utilPrintDocument(QString(), footer, body, true, &cause))
+        Seams::warning(this, tr("To-Do Lists"), tr("The To-Do list could not be printed."), QMessageBox::Ok,
+                       QMessageBox::NoButton, cause);
 }
 
 void WindowMgrTodos::exportTodos()

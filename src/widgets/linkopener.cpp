@@ -1,12 +1,17 @@
 #include "widgets/linkopener.h"
 #include "base/seams.h"
+#include "base/systempath.h"
 #include "model/kvbookmark.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QMimeDatabase>
 #include <QTextDocument>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace LinkOpener {
 namespace {
@@ -43,21 +48,35 @@ bool isProgramType(const QMimeType &type)
 
 bool namesProgram(const QUrl &url)
 {
-    QString path;
+    // The bytes the desktop will be handed, not the URL's text: bytes that
+    // are not UTF-8 would read as U+FFFD and name another file.
+    QByteArray path;
     if (url.isLocalFile())
-        path = url.toLocalFile();
+        path = SystemPath::ofUrl(url);
     else if (url.scheme().isEmpty())
-        path = url.path();
+        path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     else
         return false;
     if (path.isEmpty())
         return false;
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir())
+    struct stat status = {};
+    if (::stat(path.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
-    if (file.isExecutable())
+    if (::access(path.constData(), X_OK) == 0)
         return true;
-    return isProgramType(QMimeDatabase().mimeTypeForFile(file));
+    // The type by the name's extension and, for a regular file, by its
+    // first bytes, read from the file those bytes name. No other kind of
+    // file is opened: a FIFO would block.
+    const QString name = QFile::decodeName(path);
+    QFile file;
+    if (S_ISREG(status.st_mode)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+    }
+    const QMimeDatabase types;
+    return isProgramType(file.isOpen() ? types.mimeTypeForFileNameAndData(name, &file)
+                                       : types.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
 }
 
 bool openBookmark(QWidget *parent, const QUrl &url)

@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace AnalysisFixture;
 
@@ -312,6 +314,15 @@ private Q_SLOTS:
             !FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/link/p.png"))));
         QVERIFY(
             FolderRequestInterceptor::allows(m_folder, QUrl::fromLocalFile(m_folder + QStringLiteral("/style.css"))));
+
+        // A link whose name is not UTF-8 ("%FF" in the URL, the byte 0xFF on
+        // the disk) is followed as the engine follows it, not taken for a
+        // name in the folder because its text reads as U+FFFD.
+        const QByteArray byteLink = QFile::encodeName(m_folder) + "/\xff";
+        QVERIFY(::symlink(QFile::encodeName(outside).constData(), byteLink.constData()) == 0);
+        const auto unlinked = qScopeGuard([&] { ::unlink(byteLink.constData()); });
+        const QUrl throughBytes(QUrl::fromLocalFile(m_folder).toString() + QStringLiteral("/%FF/p.png"));
+        QVERIFY(!FolderRequestInterceptor::allows(m_folder, throughBytes));
     }
 };
 

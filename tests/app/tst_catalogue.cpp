@@ -8,6 +8,10 @@
 #include "app/journalfile.h"
 
 #include <QListWidget>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QString dbinfoName(const QString &file)
@@ -195,6 +199,46 @@ private Q_SLOTS:
         // No half-made copies are left behind.
         QCOMPARE(QDir(DataLocation::writerFolder(ann->getDirPath())).entryList(QDir::Files | QDir::Hidden).size(),
                  failure == QLatin1String("stale") ? 2 : 1);
+    }
+
+    // Whether two paths name one file is asked of the file, not of its name
+    // read as text. In the folder: "f" and "g", files; "lf", a link to "f";
+    // "hf", a hard link of "f"; "l1" and "l2", links to files named by the
+    // bytes 0xFF and 0xFE, which both read as U+FFFD.
+    void sameFileIsTheFileNotItsName_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("one name") << QStringLiteral("f") << QStringLiteral("f") << true;
+        QTest::newRow("through a link") << QStringLiteral("f") << QStringLiteral("lf") << true;
+        QTest::newRow("a hard link") << QStringLiteral("f") << QStringLiteral("hf") << true;
+        QTest::newRow("two files") << QStringLiteral("f") << QStringLiteral("g") << false;
+        QTest::newRow("links to names that read alike") << QStringLiteral("l1") << QStringLiteral("l2") << false;
+        QTest::newRow("a file that is not there") << QStringLiteral("f") << QStringLiteral("none") << false;
+    }
+
+    void sameFileIsTheFileNotItsName()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, same);
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("same"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bytes = QFile::encodeName(folder) + '/';
+        const auto removed = qScopeGuard([&] {
+            ::unlink((bytes + "\xff").constData());
+            ::unlink((bytes + "\xfe").constData());
+        });
+        for (const char *name : {"f", "g", "\xff", "\xfe"}) {
+            const int fd = ::open((bytes + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            QVERIFY(fd >= 0 && ::close(fd) == 0);
+        }
+        QVERIFY(::symlink("f", (bytes + "lf").constData()) == 0);
+        QVERIFY(::link((bytes + "f").constData(), (bytes + "hf").constData()) == 0);
+        QVERIFY(::symlink("\xff", (bytes + "l1").constData()) == 0);
+        QVERIFY(::symlink("\xfe", (bytes + "l2").constData()) == 0);
+        QCOMPARE(JournalFile::sameFile(folder + QLatin1Char('/') + first, folder + QLatin1Char('/') + second), same);
     }
 
     void addsExternalFileAsConsistentCopy()

@@ -20,6 +20,8 @@
 
 #include <QDirIterator>
 
+#include <unistd.h>
+
 namespace {
 enum class Writer { JournalXml, Categories, Todos, Prompts, Bookmarks, Records, JournalText, JournalHtml };
 
@@ -56,6 +58,49 @@ QString placed(QString pattern, const QString &outside)
         .replace(QLatin1String("{writer}"), DataLocation::writerFolder(kWriterFolder))
         .replace(QLatin1String("{outside}"), outside);
 }
+
+// Links whose targets are bytes that are not UTF-8, which the system
+// follows byte for byte: "badlink" -> "\xff", a link to the data folder;
+// "lookalike" -> "\xfe\xfe", which is not there, while the name its text
+// would encode to (two U+FFFD) is a link to the data folder; likewise
+// "lookalike.xml" -> "\xfd\xfd\xfd", with three U+FFFD a link to the
+// master database. They go with the object: the test's temporary folder is
+// cleared by names read as text, which cannot reach them.
+class ByteLinks
+{
+public:
+    explicit ByteLinks(const QString &outside)
+    {
+        const QByteArray folder = QFile::encodeName(outside) + '/';
+        const QByteArray data = QFile::encodeName(DataLocation::root());
+        const QByteArray master = QFile::encodeName(DataLocation::masterDbFile());
+        const auto replaced = [](int count) { return QString(count, QChar::ReplacementCharacter).toUtf8(); };
+        m_made = link(data, folder + "\xff") && link("\xff", folder + "badlink") && link(data, folder + replaced(2))
+                 && link("\xfe\xfe", folder + "lookalike") && link(master, folder + replaced(3))
+                 && link("\xfd\xfd\xfd", folder + "lookalike.xml");
+    }
+    ~ByteLinks()
+    {
+        for (const QByteArray &name : std::as_const(m_names))
+            ::unlink(name.constData());
+    }
+    ByteLinks(const ByteLinks &) = delete;
+    ByteLinks &operator=(const ByteLinks &) = delete;
+
+    bool made() const { return m_made; }
+
+private:
+    bool link(const QByteArray &target, const QByteArray &name)
+    {
+        if (::symlink(target.constData(), name.constData()) != 0)
+            return false;
+        m_names << name;
+        return true;
+    }
+
+    QList<QByteArray> m_names;
+    bool m_made = false;
+};
 
 bool isFolderWriter(Writer writer)
 {
@@ -122,8 +167,9 @@ private Q_SLOTS:
     }
 
     // Paths as the writer may name them; {outside} holds "in", a link to the
-    // writer's folder, "loop", a link to itself, and "nowhere", a link to a
-    // file of the data folder that is not there yet.
+    // writer's folder, "loop", a link to itself, "nowhere", a link to a file
+    // of the data folder that is not there yet, and links whose targets are
+    // bytes that are not UTF-8 (see ByteLinks).
     void ruleTellsInsideFromOutside_data()
     {
         QTest::addColumn<QString>("path");
@@ -143,6 +189,10 @@ private Q_SLOTS:
         QTest::newRow("dot-dot leading out") << "{data}/../export.xml" << false;
         QTest::newRow("a sibling sharing the prefix") << "{data}2/export.xml" << false;
         QTest::newRow("a link in a loop") << "{outside}/loop" << false;
+        QTest::newRow("link to a name that is not UTF-8") << "{outside}/badlink" << true;
+        QTest::newRow("through a link to a name that is not UTF-8") << "{outside}/badlink/db/master.jdb" << true;
+        QTest::newRow("link to bytes that read like a link inside") << "{outside}/lookalike/export.xml" << false;
+        QTest::newRow("link to bytes that read like a link to a file inside") << "{outside}/lookalike.xml" << false;
         QTest::newRow("empty") << "" << false;
     }
 
@@ -155,6 +205,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(outside + QStringLiteral("/loop"), outside + QStringLiteral("/loop")));
         QVERIFY(
             QFile::link(DataLocation::dbFolder() + QStringLiteral("/fresh.jdb"), outside + QStringLiteral("/nowhere")));
+        const ByteLinks byteLinks(outside);
+        QVERIFY(byteLinks.made());
         const QString target = placed(path, outside);
         QCOMPARE(DataFolderTarget::isInside(target), inside);
         const QString refusal = DataFolderTarget::refusal(target);
@@ -166,12 +218,14 @@ private Q_SLOTS:
     }
 
     // Each writer of an export: a target inside the data folder is refused
-    // with the reason and nothing there changes; outside it writes.
+    // with the reason and nothing there changes; outside it writes. So is a
+    // link that the system follows to a name that is not UTF-8, even where
+    // its text would lead inside (the file is not replaced by that text).
     void writersRefuseTheDataFolder_data()
     {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("refusal"); // what the refusal says; empty: written
         const struct
         {
             const char *name;
@@ -182,19 +236,25 @@ private Q_SLOTS:
             {"journal text", Writer::JournalText}, {"journal HTML", Writer::JournalHtml}};
         for (const auto &w : writers) {
             const bool folder = isFolderWriter(w.writer);
-            const auto row = [&](const char *what, const char *target, bool refused) {
-                QTest::addRow("%s, %s", w.name, what) << w.writer << QString::fromLatin1(target) << refused;
+            const auto row = [&](const char *what, const char *target, bool refused,
+                                 const char *refusal = "is inside Meridane's data folder") {
+                QTest::addRow("%s, %s", w.name, what)
+                    << w.writer << QString::fromLatin1(target) << QString::fromLatin1(refused ? refusal : "");
             };
             if (folder) {
                 row("writer's folder", "{writer}", true);
                 row("data folder", "{data}", true);
                 row("link to a writer's folder", "{outside}/in", true);
+                row("link to a name that is not UTF-8", "{outside}/badlink", true);
                 row("outside", "{outside}", false);
             } else {
                 row("master database", "{data}/db/master.jdb", true);
                 row("lock file", "{data}/meridane.lock", true);
                 row("new file in a writer's folder", "{writer}/export.xml", true);
                 row("link to the master database", "{outside}/master.xml", true);
+                row("through a link to a name that is not UTF-8", "{outside}/badlink/export.xml", true);
+                row("link to bytes that read like a link to the master database", "{outside}/lookalike.xml", true,
+                    "leads through a symbolic link to a name that is not UTF-8 text");
                 row("dot-dot leading in", "{outside}/../../data/Meridane/db/master.jdb", true);
                 row("outside", "{outside}/export.xml", false);
             }
@@ -205,7 +265,8 @@ private Q_SLOTS:
     {
         QFETCH(Writer, writer);
         QFETCH(QString, target);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
+        const bool refused = !refusal.isEmpty();
         FreshCache cache;
         const JournalFixture::Ids ids = JournalFixture::fill(cache);
         RecordXmlReader reader(*cache.buffer());
@@ -215,14 +276,15 @@ private Q_SLOTS:
         const QString outside = ExchangeFixture::freshFolder();
         QVERIFY(QFile::link(DataLocation::writerFolder(kWriterFolder), outside + QStringLiteral("/in")));
         QVERIFY(QFile::link(DataLocation::masterDbFile(), outside + QStringLiteral("/master.xml")));
+        const ByteLinks byteLinks(outside);
+        QVERIFY(byteLinks.made());
         const QMap<QString, QByteArray> before = dataFolderFiles();
 
         const Outcome outcome =
             runWriter(writer, *cache.buffer(), placed(target, outside), {ids.dreams, ids.plain}, templateId);
         if (refused) {
             QCOMPARE(outcome.count, -1);
-            QVERIFY2(outcome.status.contains(QLatin1String("is inside Meridane's data folder")),
-                     qPrintable(outcome.status));
+            QVERIFY2(outcome.status.contains(refusal), qPrintable(outcome.status));
         } else {
             QVERIFY2(outcome.count >= 0, qPrintable(outcome.status));
         }

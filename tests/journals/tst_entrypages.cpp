@@ -516,6 +516,20 @@ private Q_SLOTS:
         PagedPrintout expected(QString(), window->printFooter(), window->printBody(), true);
         QVERIFY(expected.layOut(&printer) >= 3);
         QCOMPARE(pdfPageCount(path), expected.pageCount());
+
+        // A file that cannot be written: the writer is told why.
+        const QString nowhere = TestEnvironment::newTempPath(QStringLiteral("missing")) + QStringLiteral("/entry.pdf");
+        Seams::setPrintDialog([&](QPrinter *dialogPrinter, QWidget *) {
+            dialogPrinter->setOutputFormat(QPrinter::PdfFormat);
+            dialogPrinter->setOutputFileName(nowhere);
+            return true;
+        });
+        window->printEntry();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be printed."));
+        QVERIFY2(m_seams->messages.first().informativeText.contains(nowhere),
+                 qPrintable(m_seams->messages.first().informativeText));
+        QVERIFY(!QFile::exists(nowhere));
     }
 };
 

@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace {
 
 // A window whose pages are HTML editors, as the entry editor is.
@@ -420,18 +422,26 @@ private Q_SLOTS:
     }
 
     // {data} is the data folder; {outside} holds "master.htm", a link to the
-    // master database.
+    // master database, and "lookalike.htm", a link to the bytes 0xFD 0xFD,
+    // which are not there, while the name their text reads as (two U+FFFD)
+    // is a link to the master database.
     void saveAsNeverInsideTheDataFolder_data()
     {
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("new page in the data folder") << "{data}/page.htm";
-        QTest::newRow("page in a writer's folder") << "{data}/db/ann/page.html";
-        QTest::newRow("link to the master database") << "{outside}/master.htm";
+        QTest::addColumn<QString>("because");
+        const QString inside = QStringLiteral("is inside Meridane's data folder");
+        QTest::newRow("new page in the data folder") << "{data}/page.htm" << inside;
+        QTest::newRow("page in a writer's folder") << "{data}/db/ann/page.html" << inside;
+        QTest::newRow("link to the master database") << "{outside}/master.htm" << inside;
+        QTest::newRow("link to bytes that read like a link to the master database")
+            << "{outside}/lookalike.htm"
+            << "leads through a symbolic link to a name that is not UTF-8 text";
     }
 
     void saveAsNeverInsideTheDataFolder()
     {
         QFETCH(QString, chosen);
+        QFETCH(QString, because);
         const QString outside = QFileInfo(TestEnvironment::newTempPath(QStringLiteral("x"))).absolutePath();
         const QString master = DataLocation::masterDbFile();
         QVERIFY(QDir().mkpath(DataLocation::writerFolder(QStringLiteral("ann"))));
@@ -441,6 +451,8 @@ private Q_SLOTS:
             file.write("master");
         }
         QVERIFY(QFile::link(master, outside + QStringLiteral("/master.htm")));
+        QVERIFY(QFile::link(master, outside + QLatin1Char('/') + QString(2, QChar::ReplacementCharacter)));
+        QVERIFY(::symlink("\xfd\xfd", QFile::encodeName(outside + QStringLiteral("/lookalike.htm")).constData()) == 0);
         chosen.replace(QLatin1String("{data}"), DataLocation::root()).replace(QLatin1String("{outside}"), outside);
         SeamRecorder seams;
         seams.fileAnswers.enqueue({chosen});
@@ -450,7 +462,8 @@ private Q_SLOTS:
 
         QVERIFY(!m_first->fileSaveAs());
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The page cannot be saved there.")});
-        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("is inside Meridane's data folder")));
+        QVERIFY2(seams.messages.first().informativeText.contains(because),
+                 qPrintable(seams.messages.first().informativeText));
         QVERIFY(m_first->isModified());
         QCOMPARE(m_first->currentFileName(), current);
         QCOMPARE(readAll(master), QByteArray("master"));

@@ -106,6 +106,7 @@ private Q_SLOTS:
         QTest::newRow("huge sparse picture") << "sparse" << false;
         QTest::newRow("folder") << "folder" << false;
         QTest::newRow("missing file") << "missing" << false;
+        QTest::newRow("file URL naming bytes that are not UTF-8") << "bytes" << false;
         QTest::newRow("web address") << "http://127.0.0.1:9/dot.png" << false;
     }
 
@@ -138,6 +139,12 @@ private Q_SLOTS:
             name = QFileInfo(picture).absolutePath();
         } else if (kind == QLatin1String("missing")) {
             name = TestEnvironment::newTempPath(QStringLiteral("missing.png"));
+        } else if (kind == QLatin1String("bytes")) {
+            // The byte 0xFF names no file; the name it reads as (U+FFFD) is
+            // the picture, which is not the file the URL names.
+            const QString folder = QFileInfo(picture).absolutePath();
+            QVERIFY(QFile::copy(picture, folder + QLatin1Char('/') + QChar(QChar::ReplacementCharacter)));
+            name = QUrl::fromLocalFile(folder).toString() + QStringLiteral("/%FF");
         }
         QVERIFY(!name.isEmpty());
 

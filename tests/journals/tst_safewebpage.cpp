@@ -13,6 +13,7 @@
 #include "journals/safewebpage.h"
 #include "journals/webeditview.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineScript>
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +218,7 @@ private Q_SLOTS:
         QTest::newRow("in a data URL") << "data" << true;
         QTest::newRow("device") << "device" << false;
         QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("FIFO by a name that is not UTF-8") << "fifo by bytes" << false;
         QTest::newRow("huge sparse picture") << "sparse" << false;
     }
 
@@ -243,6 +246,17 @@ private Q_SLOTS:
             source = QUrl::fromLocalFile(fifo.path()).toString();
         } else if (kind == QLatin1String("sparse")) {
             source = QUrl::fromLocalFile(HostileFiles::sparsePicture()).toString();
+        }
+        // The FIFO under the byte 0xFF ("%FF" in the URL), beside a picture
+        // under the name that byte reads as (U+FFFD): the check must look at
+        // the file the engine opens.
+        const QString folder = QFileInfo(picture).absolutePath();
+        const QByteArray byteName = QFile::encodeName(folder) + "/\xff";
+        const auto unlinked = qScopeGuard([&] { ::unlink(byteName.constData()); });
+        if (kind == QLatin1String("fifo by bytes")) {
+            QVERIFY(QFile::copy(picture, folder + QLatin1Char('/') + QChar(QChar::ReplacementCharacter)));
+            QVERIFY(::symlink(QFile::encodeName(fifo.path()).constData(), byteName.constData()) == 0);
+            source = QUrl::fromLocalFile(folder).toString() + QStringLiteral("/%FF");
         }
 
         if (kind == QLatin1String("inserted")) {

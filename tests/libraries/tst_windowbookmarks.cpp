@@ -308,6 +308,7 @@ private Q_SLOTS:
         QTest::newRow("executable path without scheme") << "@/tool" << false << false;
         QTest::newRow("launcher file") << "file://@/start.desktop" << false << false;
         QTest::newRow("shell script") << "file://@/run.sh" << false << false;
+        QTest::newRow("shell script by a name that is not UTF-8") << "file://@/%FF" << false << false;
         QTest::newRow("empty") << "" << false << false;
     }
     void openingAsksFirstAndNeverRunsAProgram()
@@ -331,6 +332,14 @@ private Q_SLOTS:
               true);
         write("start.desktop", "[Desktop Entry]\nType=Application\nExec=rm -rf /tmp/nothing\n", false);
         write("run.sh", "#!/bin/sh\necho hi\n", false);
+        // The script again under the byte 0xFF ("%FF" in the URL), a name
+        // that read as text (U+FFFD) would name no file.
+        const QByteArray byteName = QFile::encodeName(dir.path()) + "/\xff";
+        const auto unlinked = qScopeGuard([&] { std::remove(byteName.constData()); });
+        FILE *script = std::fopen(byteName.constData(), "w");
+        QVERIFY(script);
+        const bool written = std::fputs("#!/bin/sh\necho hi\n", script) >= 0;
+        QVERIFY(std::fclose(script) == 0 && written);
         chooseBookmark(103);
         m_seams->messageAnswers.enqueue(QMessageBox::Open);
         locationLine()->setText(location.replace(QLatin1String("@"), dir.path()));

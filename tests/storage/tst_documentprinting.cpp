@@ -2,6 +2,7 @@
 // page, through the cache's print operation and the print dialog seam.
 #include "freshcache.h"
 #include "pdffile.h"
+#include "smalldisk.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -12,6 +13,9 @@
 
 #include <QPrinter>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,27 @@ void toPdf(QPrinter *printer, const QString &path)
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setPageSize(QPageSize(QPageSize::A4));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The print dialog answers with a printer writing a PDF into `path`.
+void printTo(const QString &path)
+{
+    Seams::setPrintDialog([path](QPrinter *printer, QWidget *) {
+        toPdf(printer, path);
+        return true;
+    });
 }
 
 } // namespace
@@ -148,6 +173,88 @@ private Q_SLOTS:
         QFile file(master);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("master"));
+    }
+
+    // A print to a file makes a new file that takes the name: what the name
+    // held is replaced, never written into. A hard link of the master
+    // database made outside the program leaves the database as it was.
+    void printToAFileReplacesWhatTheNameHeld_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("a new name") << "nothing";
+        QTest::newRow("an older file") << "file";
+        QTest::newRow("a hard link of the master database") << "hard link";
+    }
+
+    void printToAFileReplacesWhatTheNameHeld()
+    {
+        QFETCH(QString, held);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        const QString master = DataLocation::masterDbFile();
+        QVERIFY(QDir().mkpath(DataLocation::dbFolder()));
+        const QByteArray masterBytes = QByteArray("SQLite format 3") + '\0' + QByteArray(4000, 'm');
+        QVERIFY(writeAll(master, masterBytes));
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("printed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/printed.pdf");
+        if (held == QLatin1String("file"))
+            QVERIFY(writeAll(path, "an older printout"));
+        else if (held == QLatin1String("hard link"))
+            QVERIFY(::link(QFile::encodeName(master).constData(), QFile::encodeName(path).constData()) == 0);
+        printTo(path);
+
+        QString failure;
+        QVERIFY2(cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true, &failure),
+                 qPrintable(failure));
+        QCOMPARE(readAll(master), masterBytes);
+        QVERIFY(readAll(path).startsWith("%PDF"));
+        QCOMPARE(pdfPageCount(path), 1);
+        // Nothing else is left in the folder (no temporary file).
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"printed.pdf"});
+    }
+
+    // A print to a file that cannot be written says why and leaves the file
+    // of that name as it was: in a folder where no file can be made (the
+    // file itself could be written), and on a full disk.
+    void aFailedPrintToAFileLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folder cannot be written") << true << EROFS;
+        QTest::newRow("disk is full") << false << ENOSPC;
+    }
+
+    void aFailedPrintToAFileLeavesTheOldFile()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, error);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        SmallDisk disk(256 * 1024);
+        if (!disk.mounted())
+            QSKIP("No small tmpfs can be mounted here (that needs root).");
+        const QByteArray old = "an older printout";
+        const QString path = disk.path() + QStringLiteral("/printed.pdf");
+        const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("old.pdf"));
+        if (readOnly) {
+            QVERIFY(writeAll(path, QByteArray()));
+            QVERIFY(writeAll(elsewhere, old));
+            QVERIFY(disk.makeReadOnly());
+            QVERIFY(disk.layOver(elsewhere, path));
+        } else {
+            QVERIFY(writeAll(path, old));
+            QVERIFY(disk.fill(0));
+        }
+        printTo(path);
+
+        QString failure;
+        QVERIFY(!cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(200), true, &failure));
+        QVERIFY2(failure.contains(path) && failure.contains(qt_error_string(error)), qPrintable(failure));
+        QCOMPARE(readAll(path), old);
+        QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList{"printed.pdf"});
     }
 
     // Header and footer that fill the page leave the body the whole page

@@ -1,12 +1,13 @@
 set(_support ${CMAKE_CURRENT_LIST_DIR})
 
 # What every test needs: temporary folders, fresh journal databases, a fresh
-# cache, a fixed clock, a failing device. Data tests link only this and the
-# data library.
+# cache, a fixed clock, a failing device, a small disk. Data tests link only
+# this and the data library.
 add_library(meridane_testsupport_data STATIC
   ${_support}/failingiodevice.cpp ${_support}/failingiodevice.h
   ${_support}/fixedclock.cpp ${_support}/fixedclock.h
   ${_support}/freshcache.cpp ${_support}/freshcache.h
+  ${_support}/smalldisk.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h
   ${_support}/testmain.h)

@@ -1268,6 +1268,19 @@ private Q_SLOTS:
         });
         m->printTodos();
         QVERIFY(!QFile::exists(cancelled));
+
+        // A file that cannot be written: the writer is told why.
+        SeamRecorder seams;
+        const QString nowhere = TestEnvironment::newTempPath(QStringLiteral("missing")) + QStringLiteral("/todos.pdf");
+        Seams::setPrintDialog([&](QPrinter *dialogPrinter, QWidget *) {
+            toPdf(dialogPrinter, nowhere);
+            return true;
+        });
+        m->printTodos();
+        QCOMPARE(seams.messageTexts(), QStringList{"The To-Do list could not be printed."});
+        QVERIFY2(seams.messages.first().informativeText.contains(nowhere),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(!QFile::exists(nowhere));
     }
 
     // ---- Closing ----

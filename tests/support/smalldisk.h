@@ -1,12 +1,15 @@
 #pragma once
-// A small tmpfs on a fresh folder, for the tests of a full disk. Mounting
-// needs root: where it fails, mounted() is false and the test skips. The
-// folder is unmounted when the object goes, also after a failed check; where
-// the system allows it the mount is made in a mount namespace of the test
-// process's own, so that not even a crash leaves it behind.
-#include "exchangefixture.h"
+// A small tmpfs on a fresh folder, for the tests of a full disk or of a
+// folder where nothing can be made. Mounting needs root: where it fails,
+// mounted() is false and the test skips. The folder is unmounted when the
+// object goes, also after a failed check; where the system allows it the
+// mount is made in a mount namespace of the test process's own, so that not
+// even a crash leaves it behind.
+#include "testenvironment.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <cerrno>
@@ -19,8 +22,9 @@ class SmallDisk
 {
 public:
     explicit SmallDisk(qint64 bytes)
-        : m_path(ExchangeFixture::freshFolder())
+        : m_path(TestEnvironment::newTempPath(QStringLiteral("disk")))
     {
+        QDir().mkpath(m_path);
         static const bool ownNamespace = enterOwnNamespace();
         Q_UNUSED(ownNamespace);
         const QByteArray options = "mode=0755,size=" + QByteArray::number(bytes);
@@ -59,6 +63,26 @@ public:
         const bool ok = full && ::ftruncate(fd, qMax<qint64>(0, size - room)) == 0;
         ::close(fd);
         return ok;
+    }
+
+    // Makes the disk read-only: nothing can be made, renamed or removed on
+    // it any more.
+    bool makeReadOnly()
+    {
+        return m_mounted
+               && ::mount(nullptr, QFile::encodeName(m_path).constData(), nullptr,
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+                      == 0;
+    }
+
+    // Lays the file `file` (elsewhere, writable) over the file `onDisk`, so
+    // that a read-only disk holds a file that can still be written.
+    bool layOver(const QString &file, const QString &onDisk)
+    {
+        return m_mounted
+               && ::mount(QFile::encodeName(file).constData(), QFile::encodeName(onDisk).constData(), nullptr, MS_BIND,
+                          nullptr)
+                      == 0;
     }
 
 private:
