@@ -209,7 +209,7 @@ void RendererWatch::checkRenderers()
 }
 
 // A renderer that lays out a page of megabytes answers nothing for a while,
-// but works: it is given more time (while it uses at least half a processor,
+// but works: it is given more time (while it uses a tenth of a processor or more,
 // up to kBusyLimit), or ending it would only start the same work again. A
 // stopped or deadlocked renderer uses none.
 bool RendererWatch::stillWorking(Check &check, qint64 pid) const
@@ -222,7 +222,7 @@ bool RendererWatch::stillWorking(Check &check, qint64 pid) const
     const qint64 sinceJudged = check.ranMs - check.judgedAtMs;
     if (check.judgedAtMs > 0 && sinceJudged < kBusyJudgedOverMs)
         return true;
-    const bool working = (used - check.processorAtJudgedMs) * 2 >= sinceJudged;
+    const bool working = (used - check.processorAtJudgedMs) * 10 >= sinceJudged;
     check.judgedAtMs = check.ranMs;
     check.processorAtJudgedMs = used;
     return working;

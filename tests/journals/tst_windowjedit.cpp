@@ -678,11 +678,7 @@ private Q_SLOTS:
         QCOMPARE(gpBuf->getJournal(id)->getTypeName() + QLatin1Char('/') + gpBuf->getJournal(id)->getSubtypeName(),
                  typeGone ? QStringLiteral("Personal/General") : QStringLiteral("Work/Meetings"));
         const auto linked = [id](const char *table, const char *column, int itemId) {
-            return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2 AND %3 = %4")
-                                         .arg(QLatin1String(table))
-                                         .arg(id)
-                                         .arg(QLatin1String(column))
-                                         .arg(itemId));
+            return FreshCache::entryLinks(id, table, column, itemId);
         };
         QCOMPARE(linked("jnl2cat", "cat_id", categoryId), gone == QLatin1String("category") ? 0 : 1);
         QCOMPARE(linked("jnl2tag", "tag_id", 80), gone == QLatin1String("tag") ? 0 : 1);

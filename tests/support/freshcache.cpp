@@ -58,3 +58,12 @@ int FreshCache::count(const QString &sql)
 {
     return scalar(sql).toInt();
 }
+
+int FreshCache::entryLinks(int entryId, const char *table, const char *column, int itemId)
+{
+    return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE jnl_id = %2 AND %3 = %4")
+                     .arg(QLatin1String(table))
+                     .arg(entryId)
+                     .arg(QLatin1String(column))
+                     .arg(itemId));
+}

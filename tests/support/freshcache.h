@@ -26,6 +26,9 @@ public:
     static bool exec(const QString &sql);
     static QVariant scalar(const QString &sql);
     static int count(const QString &sql);
+    // How many rows of the link table `table` join the entry `entryId` to the
+    // item `itemId` in `column` ("jnl2cat", "cat_id", 3).
+    static int entryLinks(int entryId, const char *table, const char *column, int itemId);
 
 private:
     QString m_path;
