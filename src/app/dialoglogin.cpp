@@ -122,6 +122,9 @@ void DialogLogin::initializeContent()
         m_writerBox->setCurrentIndex(last);
         if (KvUser *writer = gpMaster->getUser(m_writerBox->itemData(last).toInt()))
             showDescription(writer->getDescription());
+        // The writer is chosen: what is typed at once is the password, and
+        // must not show in plain sight in the writer box.
+        m_passwordField->setFocus();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/journalfile.h"
 #include "app/kvdbinfo.h"
 #include "base/datalocation.h"
+#include "base/filetarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "storage/schemacheck.h"
@@ -200,6 +201,12 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
             why = QStringLiteral("The file \"%1\" exists already.").arg(target);
             return false;
         }
+        // The copy takes the name's place: a pipe or a device there would
+        // be replaced by it.
+        if (const QString refused = FileTarget::refusal(target); !refused.isEmpty()) {
+            why = refused;
+            return false;
+        }
         const QString temp = newTemporaryFile(targetInfo.absolutePath());
         if (temp.isEmpty()) {
             why = QStringLiteral("No file can be written in the folder \"%1\".").arg(targetInfo.absolutePath());
@@ -211,6 +218,12 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
             ok = false;
         }
         ok = ok && DataLocation::makePrivateFile(temp);
+        // Looked at again: the copy took its time, and the name may hold
+        // something else now.
+        if (ok) {
+            why = FileTarget::refusal(target);
+            ok = why.isEmpty();
+        }
         if (ok && !moveIntoPlace(temp, target, overwrite)) {
             why = QStringLiteral("The copy could not be given the name \"%1\".").arg(target);
             ok = false;

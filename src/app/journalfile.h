@@ -13,7 +13,9 @@ enum class Overwrite { Never, Replace };
 // Copies the database file `source` to `target` (VACUUM INTO a temporary
 // file beside the target, then a rename). With `info`, the copy's `dbinfo`
 // row is rewritten from it before the copy takes its name. An existing target
-// is replaced only with Overwrite::Replace, and never when it is the source.
+// is replaced only with Overwrite::Replace, and never when it is the source;
+// a target that is not a regular file (a named pipe, a device: FileTarget)
+// never is.
 // The copy is readable by its owner only. On failure *error (when given)
 // says why.
 bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info = nullptr,

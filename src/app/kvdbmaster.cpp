@@ -5,6 +5,7 @@
 #include "app/mastersql.h"
 #include "app/writernames.h"
 #include "base/datalocation.h"
+#include "base/filetarget.h"
 #include "storage/sqlconnection.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
@@ -230,6 +231,10 @@ constexpr char kScrambleByte = 0x5A;
 
 int scrambleFile(const QString &source, const QString &target)
 {
+    // Regular files only: a named pipe would hold the window's close until
+    // someone opened its other end, and a device is no copy.
+    if (!FileTarget::refusal(source).isEmpty() || !FileTarget::refusal(target).isEmpty())
+        return -1;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return -1;

@@ -1,9 +1,11 @@
 #include "base/sqlexec.h"
+#include "base/longstore.h"
 #include "base/tracelog.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QSqlError>
+#include <QStringList>
 
 #include <atomic>
 
@@ -16,6 +18,25 @@ QString errorText(const QSqlQuery &q, const QSqlDatabase &db)
     const QSqlError error = q.lastError().isValid() ? q.lastError() : db.lastError();
     const QString text = error.databaseText();
     return text.isEmpty() ? error.text() : text;
+}
+
+// A write outside a transaction, begun while a long store handles its
+// events, is refused as SqlTransaction refuses one inside (longstore.h).
+bool refusedWhileLongStoreRuns(const QSqlDatabase &db, const QString &sql)
+{
+    if (!LongStore::isYielding() || db.connectionName() != QLatin1String(QSqlDatabase::defaultConnection))
+        return false;
+    static const QStringList writes{QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                    QStringLiteral("REPLACE")};
+    const QStringView statement = QStringView(sql).trimmed();
+    for (const QString &verb : writes) {
+        if (statement.startsWith(verb, Qt::CaseInsensitive)) {
+            qCWarning(lcStorage) << "Write refused while a long store runs:" << LongStore::running();
+            setLastError(db, LongStore::busyText());
+            return true;
+        }
+    }
+    return false;
 }
 
 std::atomic<quint64> g_failures{0};
@@ -60,6 +81,11 @@ QSqlQuery run(const QString &sql, const QVariantList &values, bool *ok)
 
 QSqlQuery runOn(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool *ok)
 {
+    if (refusedWhileLongStoreRuns(db, sql)) {
+        if (ok)
+            *ok = false;
+        return QSqlQuery(db);
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     bool done = q.prepare(sql);
@@ -118,6 +144,8 @@ bool noteStepFailure(const QSqlQuery &q)
 bool execEach(const QString &sql, const QList<QVariantList> &rows)
 {
     const QSqlDatabase db = QSqlDatabase::database();
+    if (refusedWhileLongStoreRuns(db, sql))
+        return false;
     QSqlQuery q(db);
     auto failed = [&] {
         qCWarning(lcStorage) << "Statement failed:" << sql << q.lastError().text();

@@ -7,7 +7,9 @@
 #include <functional>
 
 // Statements on the open journal database (the default connection). Every
-// value is bound, never pasted into the statement text.
+// value is bound, never pasted into the statement text. A write (INSERT,
+// UPDATE, DELETE, REPLACE) on it is refused while a long store handles its
+// events (base/longstore.h), with lastError naming the store.
 namespace SqlExec {
 
 // Prepares and runs a statement with its values bound in order. The query is

@@ -1,4 +1,5 @@
 #include "base/sqltransaction.h"
+#include "base/longstore.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 
@@ -37,6 +38,14 @@ SqlTransaction::SqlTransaction(QSqlDatabase db)
 {
     if (!m_db.isOpen())
         return;
+    // A write begun while a long store handles its events comes from another
+    // window or a timer: inside the store's transaction it would be rolled
+    // back with the store, and it would change what the store reads.
+    if (LongStore::isYielding() && m_db.connectionName() == QLatin1String(QSqlDatabase::defaultConnection)) {
+        qCWarning(lcStorage) << "Write refused while a long store runs:" << LongStore::running();
+        SqlExec::setLastError(m_db, LongStore::busyText());
+        return;
+    }
     int &d = depths()[m_db.connectionName()];
     if (d == 0) {
         // The write lock is taken at once, waiting (the connection's busy

@@ -7,7 +7,9 @@
 // outermost operation decides whether everything commits. The outermost
 // transaction takes the database's write lock when it begins (BEGIN
 // IMMEDIATE), waiting for another writer for as long as the connection's
-// busy timeout allows.
+// busy timeout allows. None begins on the journal database while a long
+// store handles its events (base/longstore.h): the write is refused, and
+// SqlExec::lastError names the store.
 //
 //   SqlTransaction tx(db);
 //   if (!tx.isActive()) return false;

@@ -1,5 +1,6 @@
 #include "exchange/entryfiles.h"
 #include "base/datafoldertarget.h"
+#include "base/filetarget.h"
 #include "base/tracelog.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
@@ -128,6 +129,10 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
     m_number.clear();
     if (folder.isEmpty()) {
         m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("No folder was given for the files."));
+        return -1;
+    }
+    if (const QString refused = FileTarget::folderRefusal(folder); !refused.isEmpty()) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
         return -1;
     }
     if (!QFileInfo(folder).isDir()) {

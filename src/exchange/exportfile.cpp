@@ -1,8 +1,7 @@
 #include "exchange/exportfile.h"
 #include "base/datafoldertarget.h"
+#include "base/filetarget.h"
 #include "base/systempath.h"
-
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -18,9 +17,8 @@ bool ExportFile::open(const QString &path, ExchangeStatus *status)
         *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
         return false;
     }
-    if (QFileInfo(path).isDir()) {
-        *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
-                                          QStringLiteral("\"%1\" is a folder, not a file.").arg(path));
+    if (const QString refused = FileTarget::refusal(path); !refused.isEmpty()) {
+        *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
         return false;
     }
     // QSaveFile follows a link to the file it replaces by the link's target
@@ -64,6 +62,14 @@ bool ExportFile::commit(bool writeFailed, ExchangeStatus *status)
     } while (synced != 0 && errno == EINTR);
     if (synced != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)), status);
+    // A pipe or a device put under the name while the export ran would be
+    // replaced by the file: it is looked at again just before.
+    if (const QString refused = FileTarget::refusal(m_path); !refused.isEmpty()) {
+        cancel();
+        m_file.commit(); // removes the temporary file, leaves the target alone
+        *status = ExchangeStatus::failure(ExchangeStatus::WriteFailed, refused);
+        return false;
+    }
     if (!m_file.commit()) {
         *status = ExchangeStatus::failure(
             ExchangeStatus::WriteFailed,

@@ -49,6 +49,16 @@ KvCategory *readCategory(XmlReading &xml, KvDbBuffer &cache)
     return matched ? category : nullptr;
 }
 
+QHash<KvCategory *, KvCategory *> goneCategories(KvDbBuffer &cache, const QList<KvCategory *> &categories)
+{
+    QHash<KvCategory *, KvCategory *> gone;
+    for (KvCategory *category : categories) {
+        if (category && cache.isRetired(category))
+            gone.insert(category, cache.wasDeleted(category) ? nullptr : cache.getCategory(category->getId()));
+    }
+    return gone;
+}
+
 void writeCategories(XmlFileWriter &xml, const QList<KvCategory *> &categories)
 {
     for (const KvCategory *category : categories) {

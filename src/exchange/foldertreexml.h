@@ -4,6 +4,7 @@
 #include "exchange/xmlfilewriter.h"
 #include "exchange/xmlreading.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -54,6 +55,11 @@ const FolderShape<KvCollectionBookmark> &bookmarkFolders();
 // whole: the open journal's category with that id when its full path is the
 // value letter for letter, else null.
 KvCategory *readCategory(XmlReading &xml, KvDbBuffer &cache);
+// For the categories an item read from a file links, those that went since
+// the file was read: null for one deleted (the item must not link it), the
+// cached one under its id for one read again. For substituteCategories
+// just before the item is stored.
+QHash<KvCategory *, KvCategory *> goneCategories(KvDbBuffer &cache, const QList<KvCategory *> &categories);
 // The item's categories as "category" elements with id and full path.
 void writeCategories(XmlFileWriter &xml, const QList<KvCategory *> &categories);
 QString cancelledMessage();
@@ -120,17 +126,23 @@ private:
 
 // Writes collections as folders; a collection met again below itself is
 // written once. The progress callback counts the items written (total
-// unknown: 0) before each item; false cancels.
+// unknown: 0) before each item; false cancels. Each list is copied before it
+// is walked, and a collection or item that `gone` names (deleted before it
+// was reached) is left out: the file and the count hold what existed as it
+// was written.
 template<class Collection, class Item>
 class FolderTreeWriter
 {
 public:
     using WriteItem = std::function<void(XmlFileWriter &, Item *)>;
+    using Gone = std::function<bool(const void *)>;
 
-    FolderTreeWriter(const FolderShape<Collection> &shape, ExchangeProgress progress, WriteItem writeItem)
+    FolderTreeWriter(const FolderShape<Collection> &shape, ExchangeProgress progress, WriteItem writeItem,
+                     Gone gone = {})
         : m_shape(shape)
         , m_progress(std::move(progress))
         , m_writeItem(std::move(writeItem))
+        , m_gone(std::move(gone))
     {
     }
 
@@ -149,8 +161,9 @@ public:
         XmlFileWriter xml(file.device());
         xml.startDocument(doctype);
         header(xml);
-        for (Collection *collection : collections) {
-            if (collection && !writeFolder(xml, collection)) {
+        const QList<Collection *> tops = collections;
+        for (Collection *collection : tops) {
+            if (collection && !isGone(collection) && !writeFolder(xml, collection)) {
                 *status = ExchangeStatus::failure(ExchangeStatus::Cancelled, FolderTreeXml::cancelledMessage());
                 return -1;
             }
@@ -178,25 +191,32 @@ private:
             if (text.wrapper)
                 xml.endElement();
         }
-        for (Item *item : *collection->items()) {
+        const QList<Item *> items = *collection->items();
+        for (Item *item : items) {
             if (!item)
                 continue;
             if (m_progress && !m_progress(m_count, 0))
                 return false;
+            if (isGone(item))
+                continue; // deleted while the progress ran
             m_writeItem(xml, item);
             ++m_count;
         }
-        for (Collection *child : *collection->getSubcollections()) {
-            if (child && !writeFolder(xml, child))
+        const QList<Collection *> children = *collection->getSubcollections();
+        for (Collection *child : children) {
+            if (child && !isGone(child) && !writeFolder(xml, child))
                 return false;
         }
         xml.endElement();
         return true;
     }
 
+    bool isGone(const void *entity) const { return m_gone && m_gone(entity); }
+
     const FolderShape<Collection> &m_shape;
     ExchangeProgress m_progress;
     WriteItem m_writeItem;
+    Gone m_gone;
     QSet<Collection *> m_visited;
     int m_count = 0;
 };

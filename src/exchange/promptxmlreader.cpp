@@ -123,6 +123,9 @@ int PromptXmlReader::store()
 {
     if (!m_library)
         return -1;
+    // A category deleted since the file was read is not linked.
+    for (auto &item : m_prompts)
+        item->substituteCategories(FolderTreeXml::goneCategories(m_cache, *item->getCategories()));
     const int id = m_cache.importPromptLibrary(m_library.get());
     if (id < 1)
         return -1;

@@ -49,8 +49,9 @@ public:
     int promptCount() const { return int(m_prompts.size()); }
 
     // Stores the library as a new prompt library (one transaction); the
-    // cache then owns the whole tree and the reader holds none. Returns the
-    // new library's id, -1 on failure (the reader keeps the tree).
+    // cache then owns the whole tree and the reader holds none. A category
+    // deleted since the file was read is not linked. Returns the new
+    // library's id, -1 on failure (the reader keeps the tree).
     int store();
 
     ExchangeStatus status() const { return m_status; }

@@ -36,7 +36,8 @@ int PromptXmlWriter::write(const QString &path, int libraryId, int collectionId,
 
     FolderTreeWriter<KvCollectionPrompt, KvPrompt> folders(
         FolderTreeXml::promptFolders(), m_progress,
-        [](XmlFileWriter &xml, KvPrompt *prompt) { writePrompt(xml, prompt); });
+        [](XmlFileWriter &xml, KvPrompt *prompt) { writePrompt(xml, prompt); },
+        [this](const void *entity) { return m_cache.wasDeleted(entity); });
     const auto header = [&](XmlFileWriter &xml) {
         xml.startElement(QLatin1String("promptlib"));
         xml.textElement(QLatin1String("libname"), library->getName());

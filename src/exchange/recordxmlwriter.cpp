@@ -93,6 +93,8 @@ bool RecordXmlWriter::writeTemplate(XmlFileWriter &xml, RcTemplate *tmpl, bool w
                 continue;
             if (m_progress && !m_progress(m_count, records->size()))
                 return false;
+            if (m_cache.wasDeleted(record))
+                continue; // deleted while the progress ran
             xml.startElement(QLatin1String("record"));
             xml.textElement(QLatin1String("notes"), record->getNotes());
             writeValues(xml, "valueDate", record->getDateValues(),

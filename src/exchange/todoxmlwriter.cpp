@@ -43,8 +43,10 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
     qCDebug(lcExchange) << "In TodoXmlWriter::write...idProject=" << projectId;
     m_status = ExchangeStatus();
     m_count = 0;
-    const QMap<int, KvTodo *> &todos = m_cache.getAllTodos();
-    const QMap<int, KvTodoProject *> &projects = m_cache.getAllTodoProjects();
+    // Copies of the cache's lists: the export walks them while the events
+    // of its progress run.
+    const QList<KvTodo *> todos = m_cache.getAllTodos().values();
+    const QList<KvTodoProject *> projects = m_cache.getAllTodoProjects().values();
     KvTodoProject *only = nullptr;
     if (projectId >= 0) {
         only = m_cache.getTodoProject(projectId);
@@ -73,7 +75,7 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
         for (KvTodoProject *project : projects) {
             if (withoutProject)
                 break;
-            if (project && !(going = writeProject(xml, project, above)))
+            if (project && !m_cache.wasDeleted(project) && !(going = writeProject(xml, project, above)))
                 break;
         }
         if (going) {
@@ -107,14 +109,16 @@ bool TodoXmlWriter::writeProject(XmlFileWriter &xml, KvTodoProject *project, QSe
     if (!project->getDescription().isEmpty())
         xml.textElement(QLatin1String("desc"), project->getDescription());
     bool going = true;
-    for (KvTodo *todo : *project->getTodoItems()) {
+    const QList<KvTodo *> todos = *project->getTodoItems();
+    for (KvTodo *todo : todos) {
         if (todo && !(going = writeTodo(xml, todo)))
             break;
     }
-    for (KvTodoProject *child : *project->getChildren()) {
+    const QList<KvTodoProject *> children = *project->getChildren();
+    for (KvTodoProject *child : children) {
         if (!going)
             break;
-        if (child)
+        if (child && !m_cache.wasDeleted(child))
             going = writeProject(xml, child, above);
     }
     xml.endElement();
@@ -126,6 +130,8 @@ bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
 {
     if (m_progress && !m_progress(m_count, 0))
         return false;
+    if (m_cache.wasDeleted(todo))
+        return true; // deleted before it was reached, or while the progress ran
     xml.startElement(QLatin1String("todo"));
     xml.textElement(QLatin1String("title"), todo->getTitle());
     if (!todo->getNotes().isEmpty())

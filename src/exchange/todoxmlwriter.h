@@ -22,7 +22,9 @@ class XmlFileWriter;
 //
 // The file is written only once the project is found, and takes its name
 // only when complete. A project met again below itself (a parent cycle) is
-// not written a second time there.
+// not written a second time there. The lists are copied before they are
+// walked, and a project or to-do deleted before it is reached is left out:
+// the file and the count hold what existed as it was written.
 class TodoXmlWriter
 {
     Q_DECLARE_TR_FUNCTIONS(TodoXmlWriter)

@@ -124,6 +124,9 @@ int XbelReader::store()
 {
     if (!m_library)
         return -1;
+    // A category deleted since the file was read is not linked.
+    for (auto &item : m_bookmarks)
+        item->substituteCategories(FolderTreeXml::goneCategories(m_cache, *item->getCategories()));
     const int id = m_cache.importBookmarkLibrary(m_library.get());
     if (id < 1)
         return -1;

@@ -33,8 +33,9 @@ int XbelWriter::write(const QString &path, int libraryId, int collectionId)
         }
     }
 
-    FolderTreeWriter<KvCollectionBookmark, KvBookmark> folders(FolderTreeXml::bookmarkFolders(), m_progress,
-                                                               &XbelWriter::writeBookmark);
+    FolderTreeWriter<KvCollectionBookmark, KvBookmark> folders(
+        FolderTreeXml::bookmarkFolders(), m_progress, &XbelWriter::writeBookmark,
+        [this](const void *entity) { return m_cache.wasDeleted(entity); });
     const auto header = [&](XmlFileWriter &xml) {
         xml.startElement(QLatin1String("xbel"));
         xml.attribute(QLatin1String("version"), u"1.0");

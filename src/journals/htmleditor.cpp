@@ -8,6 +8,7 @@
 #include "base/tracelog.h"
 #include "widgets/linkopener.h"
 #include "base/datafoldertarget.h"
+#include "base/filetarget.h"
 #include "base/systempath.h"
 #include "base/seams.h"
 
@@ -675,6 +676,13 @@ bool HtmlEditor::saveTo(const QString &fileName)
 bool HtmlEditor::writeFile(const QString &fileName)
 {
     if (const QString refused = DataFolderTarget::refusal(fileName); !refused.isEmpty()) {
+        Seams::warning(this, tr("HTML Editor"), tr("The page cannot be saved there."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refused);
+        return false;
+    }
+    // The page takes the name's place: a pipe or a device there would be
+    // replaced by it.
+    if (const QString refused = FileTarget::refusal(fileName); !refused.isEmpty()) {
         Seams::warning(this, tr("HTML Editor"), tr("The page cannot be saved there."), QMessageBox::Ok,
                        QMessageBox::NoButton, refused);
         return false;

@@ -13,7 +13,8 @@ class QPrinter;
 // that other file as it was, and a print that fails leaves the old file
 // whole. A name that is a symbolic link has the file it leads to replaced,
 // as an export does. A target inside the data folder (DataFolderTarget) is
-// refused.
+// refused, and so is one that is not a regular file (a named pipe, a
+// device: FileTarget), which is neither replaced nor written through.
 //
 // The PDF has the printer set-up's page layout, resolution, title, creator
 // and PDF version (Qt's PDF writer has no grey-scale mode: it is in colour).

@@ -1,4 +1,5 @@
 #include "journals/viewjournals.h"
+#include "journals/controllerjournals.h"
 #include "journals/windowlinks.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
@@ -8,7 +9,10 @@
 #include "widgets/filtermodels.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
+#include "widgets/deletedelsewhere.h"
+#include "widgets/helditem.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 
@@ -48,6 +52,13 @@ ViewJournals::ViewJournals(QWidget *owner)
     }
 }
 
+KvJournal *ViewJournals::entryMadeFrom(const QModelIndex &index)
+{
+    const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(index.model());
+    const auto *rows = proxy ? qobject_cast<const JournalListModel *>(proxy->sourceModel()) : nullptr;
+    return rows ? rows->entryAt(proxy->mapToSource(index).row()) : nullptr;
+}
+
 int ViewJournals::journalIdAt(const QModelIndex &index)
 {
     if (!index.model())
@@ -55,18 +66,35 @@ int ViewJournals::journalIdAt(const QModelIndex &index)
     return index.model()->index(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
 }
 
+bool ViewJournals::entryWent(const QModelIndex &index, const QString &done)
+{
+    const int id = journalIdAt(index);
+    if (id < 1 || !gpBuf || !HeldItem::went(entryMadeFrom(index), gpBuf->findJournal(id)))
+        return false;
+    const QString title = index.model()->index(index.row(), 2).data().toString();
+    DeletedElsewhere::tellGone(m_owner, QCoreApplication::applicationName(), tr("journal entry"), title, done);
+    updateDisplay(false);
+    return true;
+}
+
 void ViewJournals::journalItemSingleClicked(const QModelIndex &index)
 {
     qCDebug(lcJournals) << "In ViewJournals::journalItemSingleClicked...";
     if (!index.model())
         return;
-    OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{VJ_OWNER, "loadPreview"}}, journalIdAt(index));
+    // The row of an entry deleted in another window previews nothing (not a
+    // newer entry under its id) and leaves the list.
+    const int id = journalIdAt(index);
+    const bool gone = id > 0 && gpBuf && HeldItem::went(entryMadeFrom(index), gpBuf->findJournal(id));
+    OwnerCallback::call(m_owner, OwnerCallback::className(m_owner), {{VJ_OWNER, "loadPreview"}}, gone ? 0 : id);
+    if (gone)
+        updateDisplay(false);
 }
 
 void ViewJournals::journalItemDoubleClicked(const QModelIndex &index)
 {
     qCDebug(lcJournals) << "In ViewJournals::journalItemDoubleClicked...";
-    if (!index.model())
+    if (!index.model() || entryWent(index, tr("opened")))
         return;
     WindowLinks::openEntryEditor(journalIdAt(index), this);
 }
@@ -104,6 +132,8 @@ void ViewJournals::deleteJournalEntry()
                             tr("Please first select a journal entry from the list"));
         return;
     }
+    if (entryWent(current, tr("deleted")))
+        return;
     const QAbstractItemModel *model = current.model();
     const int id = journalIdAt(current);
     const QString title = model->index(current.row(), 2).data().toString();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QTreeView>
 
+class KvJournal;
 class QAction;
 
 // The entry list of a journal manager. A click (or Up and Down) previews the
@@ -16,6 +17,8 @@ public:
 
     // The id of the entry in the index's row, 0 for none.
     static int journalIdAt(const QModelIndex &index);
+    // The cached entry the row was made from; null when the list holds none.
+    static KvJournal *entryMadeFrom(const QModelIndex &index);
 
 public Q_SLOTS:
     void journalItemSingleClicked(const QModelIndex &index);
@@ -30,6 +33,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether the entry of the row was deleted in another window (a newer
+    // entry may have its id): the writer is told that the command (`done`:
+    // "opened", "deleted") did nothing, and the owner lists what remains.
+    bool entryWent(const QModelIndex &index, const QString &done);
+
     QWidget *m_owner;
     QAction *m_newAct = nullptr;
     QAction *m_openAct = nullptr;

@@ -337,6 +337,7 @@ void WindowJEdit::initializeContent()
     if (gpBuf) {
         gpBuf->loadJournalTypes(m_comboType);
         gpBuf->loadJournalSubtypes(m_comboType->count() > 0 ? m_comboType->itemData(0).toInt() : 0, m_comboSubtype);
+        holdShownTypes();
     }
     m_splitterTop->setSizes({0, 1});
     setTopButton(false);

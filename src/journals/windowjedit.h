@@ -17,6 +17,7 @@
 #include "app/windowmain.h"
 #include "journals/htmleditorowner.h"
 #include "model/kvjournal.h"
+#include "widgets/helditem.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -28,6 +29,7 @@
 
 class HtmlEditor;
 class KvBookmark;
+class KvTypeJournal;
 class LineEditTag;
 class ListBookmarks;
 class ListCategories;
@@ -242,8 +244,12 @@ private:
     void refreshOpener();
 
     // What other windows deleted (windowjedit_follow.cpp)
-    void followDeletions();
-    void followJournalTypes();
+    // False, after telling the writer, when a subtype chosen in this window
+    // was deleted meanwhile: the type boxes show the entry's subtype again.
+    bool followDeletions();
+    bool followJournalTypes();
+    // The cache's types behind the items of the type boxes, as filled.
+    void holdShownTypes();
     void followAssociations();
 
     // Summary
@@ -293,6 +299,9 @@ private:
     QCheckBox *m_favoriteCheck = nullptr;
     QComboBox *m_comboType = nullptr;
     QComboBox *m_comboSubtype = nullptr;
+    // What the type boxes list: once another window deleted one, a newer
+    // type may be found under its id.
+    HeldObjects<KvTypeJournal> m_shownTypes;
     QGroupBox *m_groupPrompt = nullptr;
     QGroupBox *m_groupSummary = nullptr;
     QPushButton *m_buttonGetPrompt = nullptr;

@@ -278,8 +278,10 @@ bool WindowJEdit::saveJournal()
     if (!m_unreadAtLoad.isEmpty())
         return catchUpUnreadValues();
     // A type, category, tag or bookmark deleted in another window is not
-    // saved: the window shows what the entry can have now.
-    followDeletions();
+    // saved: the window shows what the entry can have now; a subtype the
+    // writer chose that went stops the save, with a word.
+    if (!followDeletions())
+        return false;
     const int pages = pageCount();
     QStringList contents;
     for (int i = 0; i < pages; ++i) {

@@ -184,8 +184,10 @@ void WindowJEdit::setJournalType(int subtypeId)
 void WindowJEdit::comboTypeChanged(int index)
 {
     qCDebug(lcJournals).nospace() << "In WindowJEdit::comboTypeChanged, indexCombo=" << index;
-    if (gpBuf)
+    if (gpBuf) {
         gpBuf->loadJournalSubtypes(m_comboType->itemData(index).toInt(), m_comboSubtype);
+        holdShownTypes();
+    }
     m_typeMark = true;
 }
 

@@ -12,30 +12,14 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
+#include "widgets/liveitems.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 
 namespace {
-
-// The list as the cache has it now: an item deleted meanwhile leaves it, one
-// read again is the cached object of its id. Items the cache never held
-// (new, unsaved ones) stay as they are.
-template<class T, class Find>
-QList<T *> liveItems(const QList<T *> &items, Find find, bool *changed)
-{
-    QList<T *> live;
-    for (T *item : items) {
-        T *now = item;
-        if (item && gpBuf->isRetired(item))
-            now = gpBuf->wasDeleted(item) ? nullptr : find(item->getId());
-        if (now)
-            live.append(now);
-        if (now != item)
-            *changed = true;
-    }
-    return live;
-}
 
 bool isLiveSubtype(int id)
 {
@@ -43,10 +27,14 @@ bool isLiveSubtype(int id)
     return subtype && subtype->getParentId() != 0 && gpBuf->getJournalType(subtype->getParentId());
 }
 
-bool listsOnlyLiveTypes(const QComboBox *combo)
+// Whether each item of the box is the type it was filled with (not one
+// deleted since, nor a newer type under its id), named as it shows.
+bool listsOnlyLiveTypes(const QComboBox *combo, const HeldObjects<KvTypeJournal> &shown)
 {
     for (int i = 0; i < combo->count(); ++i) {
-        if (!gpBuf->getJournalType(combo->itemData(i).toInt()))
+        const int id = combo->itemData(i).toInt();
+        const KvTypeJournal *type = gpBuf->getJournalType(id);
+        if (shown.went(id, type) || type->getName() != combo->itemText(i))
             return false;
     }
     return true;
@@ -61,29 +49,41 @@ void WindowJEdit::changeEvent(QEvent *event)
         followDeletions();
 }
 
-void WindowJEdit::followDeletions()
+bool WindowJEdit::followDeletions()
 {
     if (!gpBuf || !m_journal)
-        return;
+        return true;
     // A deleted entry's editor is no longer the one to show for its id,
     // which a newer entry may take.
     if (gpBuf->wasDeleted(m_journal))
         unregisterEditor();
-    followJournalTypes();
+    const bool subtypeKept = followJournalTypes();
     followAssociations();
+    return subtypeKept;
+}
+
+void WindowJEdit::holdShownTypes()
+{
+    m_shownTypes.clear();
+    for (const QComboBox *combo : {m_comboType, m_comboSubtype}) {
+        for (int i = 0; i < combo->count() && gpBuf; ++i)
+            m_shownTypes.hold(gpBuf->getJournalType(combo->itemData(i).toInt()));
+    }
 }
 
 // The type boxes list the journal types as they are now. When the subtype
 // shown is gone, they show the subtype the entry has now: the stored entry
 // went to the default subtype with the other entries of the deleted one.
-// What the writer chose, and the change marks, stay as they were.
-void WindowJEdit::followJournalTypes()
+// A subtype the writer chose here that went is not replaced without a word.
+bool WindowJEdit::followJournalTypes()
 {
-    if (listsOnlyLiveTypes(m_comboType) && listsOnlyLiveTypes(m_comboSubtype))
-        return;
-    int subtypeId = m_comboSubtype->currentData().toInt();
-    if (!isLiveSubtype(subtypeId))
-        subtypeId = m_journal->getIdSubtype();
+    if (listsOnlyLiveTypes(m_comboType, m_shownTypes) && listsOnlyLiveTypes(m_comboSubtype, m_shownTypes))
+        return true;
+    const int shownId = m_comboSubtype->currentData().toInt();
+    const QString shownName = m_comboSubtype->currentText();
+    const bool kept = isLiveSubtype(shownId) && !m_shownTypes.went(shownId, gpBuf->getJournalType(shownId));
+    const bool choiceWent = !kept && shownId > 0 && m_typeMark;
+    int subtypeId = kept ? shownId : m_journal->getIdSubtype();
     if (!isLiveSubtype(subtypeId))
         subtypeId = gpBuf->getDefaultJournalSubtypeId();
     const KvTypeJournal *subtype = gpBuf->getJournalType(subtypeId);
@@ -95,6 +95,11 @@ void WindowJEdit::followJournalTypes()
     gpBuf->loadJournalSubtypes(m_comboType->currentData().toInt(), m_comboSubtype);
     const int subtypeIndex = m_comboSubtype->findData(subtypeId);
     m_comboSubtype->setCurrentIndex(subtypeIndex >= 0 ? subtypeIndex : 0);
+    holdShownTypes();
+    if (!choiceWent)
+        return true;
+    DeletedElsewhere::tellGone(this, QCoreApplication::applicationName(), tr("journal subtype"), shownName, tr("used"));
+    return false;
 }
 
 // The category, tag and bookmark lists drop what was deleted meanwhile (the
@@ -102,16 +107,9 @@ void WindowJEdit::followJournalTypes()
 // object of what was read again; whether the writer changed them stays.
 void WindowJEdit::followAssociations()
 {
+    m_listCategories->followDeletions();
     bool changed = false;
-    const QList<KvCategory *> categories = liveItems(
-        m_listCategories->categoryList, [](int id) { return gpBuf->getCategory(id); }, &changed);
-    if (changed) {
-        const bool modified = m_listCategories->modified;
-        m_listCategories->loadCategoryList(&categories);
-        m_listCategories->modified = modified;
-    }
-    changed = false;
-    const QList<KvTag *> tags = liveItems(
+    const QList<KvTag *> tags = LiveItems::of(
         m_listTags->tagList, [](int id) { return gpBuf->getTag(id); }, &changed);
     if (changed) {
         const bool modified = m_listTags->modified;
@@ -119,7 +117,7 @@ void WindowJEdit::followAssociations()
         m_listTags->modified = modified;
     }
     changed = false;
-    const QList<KvBookmark *> bookmarks = liveItems(
+    const QList<KvBookmark *> bookmarks = LiveItems::of(
         m_listBookmarks->bookmarkList, [](int id) { return gpBuf->getBookmark(id); }, &changed);
     if (changed) {
         const bool modified = m_listBookmarks->modified;

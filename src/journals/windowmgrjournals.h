@@ -10,6 +10,7 @@ class BrowserTags;
 class ControllerJournals;
 class DialogLogin;
 class JournalListModel;
+class KvJournal;
 class ListCategories;
 class ListTags;
 class ModelJournals;
@@ -98,15 +99,21 @@ public Q_SLOTS:
     void insertJournalInfo();
 
     // ---- Database switch ----
+    // Refused, with a message, while a long store runs (base/longstore.h).
     void openDatabase();
     // Closes every shown window that is not a journal manager; false when
     // one refuses (the switch then stops).
     bool closeAllOtherWindows();
 
 protected:
+    // Active again, the window follows what other windows deleted meanwhile:
+    // the category filter drops a deleted category (a newer one may take its
+    // id) and the tag cloud shows the tags as they are now.
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool refusedWhileLongStoreRuns();
     void finishConstructor();
     void reportProgress(int value, const QString &text);
     void createActions();
@@ -139,6 +146,7 @@ private:
     QPointer<QWidget> m_recordManager;
     int m_referenceId = -1;
     int m_chosenJournalId = -1;
+    KvJournal *m_chosenJournal = nullptr; // the cache's entry behind m_chosenJournalId
     quint64 m_cloudVersion = 0; // the cache's journalTagsVersion() the cloud shows
     DialogLogin *m_login = nullptr;
 

@@ -15,14 +15,19 @@
 #include "journals/windowmgrjournals.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
+#include "base/longstore.h"
+#include "base/seams.h"
 #include "base/tracelog.h"
 #include "widgets/dialogabout.h"
 #include "base/ownercallback.h"
+#include "widgets/deletedelsewhere.h"
+#include "widgets/helditem.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -214,8 +219,20 @@ void WindowMgrJournals::showJournalMgr()
 void WindowMgrJournals::insertJournalInfo()
 {
     KvJournal *entry = gpBuf ? gpBuf->getJournal(m_chosenJournalId) : nullptr;
-    if (!entry)
+    if (!entry || HeldItem::went(m_chosenJournal, entry)) {
+        // The entry chosen was deleted in another window since: no other,
+        // not even a newer entry under its id, is handed over.
+        if (m_chosenJournalId > 0) {
+            DeletedElsewhere::tellGone(this, QCoreApplication::applicationName(), tr("journal entry"),
+                                       m_selectedLine ? m_selectedLine->text() : QString(), tr("added"));
+            m_chosenJournalId = -1;
+            m_chosenJournal = nullptr;
+            if (m_selectedLine)
+                m_selectedLine->clear();
+            refreshView(false);
+        }
         return;
+    }
     OwnerCallback::call(m_recordManager.data(), OwnerCallback::className(m_recordManager),
                         {{"WindowMgrArchives", "addJournalAssociation"}}, entry, m_referenceId);
     close();
@@ -247,14 +264,26 @@ bool WindowMgrJournals::closeAllOtherWindows()
     return true;
 }
 
+bool WindowMgrJournals::refusedWhileLongStoreRuns()
+{
+    // An import or export holds the database in a transaction of its own
+    // and runs inside a window that the switch would close.
+    if (!LongStore::isRunning())
+        return false;
+    Seams::information(this, tr("Open Database"),
+                       tr("The database cannot be switched while \"%1\" runs.").arg(LongStore::running()),
+                       tr("Open the other database once it has ended."));
+    return true;
+}
+
 void WindowMgrJournals::openDatabase()
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::openDatabase...";
     KvDbInfo *current = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr;
-    if (!current)
+    if (!current || refusedWhileLongStoreRuns())
         return;
     DialogDbSelect select(this, current->getId());
-    if (select.exec() != QDialog::Accepted)
+    if (select.exec() != QDialog::Accepted || refusedWhileLongStoreRuns())
         return;
     KvDbInfo *chosen = select.getChosenDatabase();
     if (!chosen || !closeAllOtherWindows())

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -34,6 +35,9 @@ const char WMJ_EM[] = "<em style='color:#327086'>";
 void WindowMgrJournals::refreshView(bool reload)
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::refreshView..." << reload;
+    // A category of the filter deleted meanwhile filters no longer.
+    if (m_categoryFilter->followDeletions())
+        m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
     if (reload && gpBuf) {
         // Re-reads every entry; the date fill below replaces the rows, so
         // none are added here first.
@@ -47,6 +51,16 @@ void WindowMgrJournals::refreshView(bool reload)
     m_preview->clear();
     m_statusLabel->setText(createDbStatusString());
     setDisplayFilterLabel();
+}
+
+void WindowMgrJournals::changeEvent(QEvent *event)
+{
+    WindowMain::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (m_categoryFilter->followDeletions())
+        setCatsInModel();
+    refreshTagCloud();
 }
 
 void WindowMgrJournals::refreshTagCloud()
@@ -148,8 +162,10 @@ void WindowMgrJournals::loadPreview(int id)
         m_preview->insertHtml(html + PreviewHtml::pagePreview(entry->getPageContent(0)));
     }
     m_chosenJournalId = id;
-    if (m_select && entry && m_selectedLine)
-        m_selectedLine->setText(entry->getTitle());
+    m_chosenJournal = entry;
+    // A row whose entry went names nothing chosen (see insertJournalInfo).
+    if (m_select && m_selectedLine)
+        m_selectedLine->setText(entry ? entry->getTitle() : QString());
 }
 
 // ---- Tags and categories ----
@@ -170,8 +186,12 @@ void WindowMgrJournals::addChosenTag(int id)
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::addChosenTag..." << id;
     KvTag *tag = gpBuf ? gpBuf->getTag(id) : nullptr;
-    if (!tag)
+    if (!tag) {
+        // The cloud showed a tag that the tag clean-up deleted since: it
+        // shows the tags as they are now, and nothing is filtered by the click.
+        refreshTagCloud();
         return;
+    }
     if (m_tagModeCombo->currentText() == QLatin1String(WMJ_TAGS_ONE_TAG)) {
         m_chosenTags->clearAll(false);
         m_proxy->clearTags();

@@ -6,6 +6,7 @@
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
+#include "model/kvcategory.h"
 #include "model/kvcollection.h"
 #include "model/kvlibrary.h"
 #include "storage/kvdbbuffer.h"
@@ -142,7 +143,7 @@ void LibraryManagerFrame::runCommand(LibraryCommand command)
         close();
         break;
     case LibraryCommand::DeleteItem:
-        if (checkOpenLibrary())
+        if (libraryForCommand())
             deleteItem();
         break;
     case LibraryCommand::DeleteFolder:
@@ -158,7 +159,7 @@ void LibraryManagerFrame::runCommand(LibraryCommand command)
         importItems();
         break;
     case LibraryCommand::NewItem:
-        if (checkOpenLibrary())
+        if (libraryForCommand())
             newItem();
         break;
     case LibraryCommand::NewChildFolder:
@@ -288,7 +289,7 @@ KvLibrary *LibraryManagerFrame::checkOpenLibrary()
     if (!m_library)
         return nullptr;
     KvLibrary *now = (gpBuf && m_kind.library) ? m_kind.library(m_libraryId) : nullptr;
-    if (now) {
+    if (!HeldItem::went(m_library, now)) {
         m_library = now; // the cache's object for the id, also after a reload
         return m_library;
     }
@@ -298,6 +299,52 @@ KvLibrary *LibraryManagerFrame::checkOpenLibrary()
     setWindowTitle(text(m_kind.baseTitle));
     initializeContent();
     return nullptr;
+}
+
+KvLibrary *LibraryManagerFrame::libraryForCommand()
+{
+    // Said first: letting go of the library may tell of an item's changes
+    // too. The cache keeps the deleted library: it still has its name.
+    if (m_library && gpBuf && m_kind.library && HeldItem::went(m_library, m_kind.library(m_libraryId)))
+        DeletedElsewhere::tellGone(this, text(m_kind.baseTitle), tr("library"), m_library->getName(), tr("used"));
+    return checkOpenLibrary();
+}
+
+QTreeWidgetItem *LibraryManagerFrame::loadFolderTree()
+{
+    QTreeWidgetItem *top = m_kind.loadFolderTree(ui->folderTree, m_libraryId);
+    m_shownFolders.clear();
+    for (QTreeWidgetItemIterator it(ui->folderTree); *it; ++it)
+        m_shownFolders.hold(m_kind.folder((*it)->text(1).toInt()));
+    return top;
+}
+
+QTreeWidgetItem *LibraryManagerFrame::loadCategoryTree()
+{
+    const QSignalBlocker blocker(ui->categoryTree);
+    QTreeWidgetItem *all = gpBuf->loadCategoryTree(ui->categoryTree);
+    if (all)
+        ui->categoryTree->setCurrentItem(all);
+    m_shownCategories.clear();
+    for (QTreeWidgetItemIterator it(ui->categoryTree); *it; ++it) {
+        if (const int id = (*it)->text(1).toInt(); id > 0)
+            m_shownCategories.hold(gpBuf->getCategory(id));
+    }
+    return all;
+}
+
+void LibraryManagerFrame::dropCategoryFilterThatWent()
+{
+    if (m_currentCategoryId <= 0
+        || !m_shownCategories.went(m_currentCategoryId, gpBuf->getCategory(m_currentCategoryId)))
+        return;
+    // Filtered by what another window deleted, the list would show nothing,
+    // or the items of a newer category that took the id.
+    loadCategoryTree();
+    ui->allCategoriesBox->setChecked(true);
+    ui->categoryTree->setEnabled(false);
+    m_currentCategoryId = 0;
+    m_currentCategoryName.clear();
 }
 
 void LibraryManagerFrame::initializeContent()
@@ -318,11 +365,9 @@ void LibraryManagerFrame::initializeContent()
     // The handlers run as the trees get their current items; the list is
     // shown once, at the end.
     m_loadingContent = true;
-    showFolderTreeFrom(m_kind.loadFolderTree(ui->folderTree, m_libraryId));
+    showFolderTreeFrom(loadFolderTree());
     ui->folderTree->sortItems(0, Qt::AscendingOrder);
-    QTreeWidgetItem *all = gpBuf->loadCategoryTree(ui->categoryTree);
-    if (all)
-        ui->categoryTree->setCurrentItem(all);
+    loadCategoryTree();
     ui->allCategoriesBox->setChecked(true);
     ui->categoryTree->setEnabled(false);
     m_currentFolderId = 0;
@@ -344,12 +389,13 @@ void LibraryManagerFrame::redisplayFolders()
     if (!library)
         return;
     m_currentFolderId = 0;
-    showFolderTreeFrom(m_kind.loadFolderTree(ui->folderTree, m_libraryId));
+    showFolderTreeFrom(loadFolderTree());
 }
 
 void LibraryManagerFrame::redisplayItemList(int itemId)
 {
     trace("redisplayItemList");
+    dropCategoryFilterThatWent();
     const bool favoritesOnly = ui->favoritesOnlyBox->isChecked();
     QTreeWidget *list = ui->itemList;
     list->setUpdatesEnabled(false);
@@ -365,7 +411,7 @@ void LibraryManagerFrame::redisplayItemList(int itemId)
     QString title;
     if (m_currentFolderId == 0)
         title = text(m_kind.allItemsTitle).arg(m_library ? m_library->getName() : QString());
-    else if (const KvCollection *folder = m_kind.folder ? m_kind.folder(m_currentFolderId) : nullptr)
+    else if (const KvCollection *folder = currentFolder())
         title = text(m_kind.folderTitle).arg(folder->getName());
     if (!title.isEmpty() && m_currentCategoryId > 0)
         title += text(m_kind.filteredSuffix).arg(m_currentCategoryName);
@@ -581,7 +627,8 @@ QLineEdit *LibraryManagerFrame::selectedNameLine() const
 
 KvCollection *LibraryManagerFrame::currentFolder() const
 {
-    return (m_currentFolderId > 0 && m_kind.folder) ? m_kind.folder(m_currentFolderId) : nullptr;
+    KvCollection *now = (m_currentFolderId > 0 && m_kind.folder) ? m_kind.folder(m_currentFolderId) : nullptr;
+    return m_shownFolders.went(m_currentFolderId, now) ? nullptr : now;
 }
 
 void LibraryManagerFrame::reportFailure(const QString &what)
@@ -596,12 +643,26 @@ void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)
 
 bool LibraryManagerFrame::chosenFolderWentElsewhere()
 {
-    if (m_currentFolderId <= 0 || !m_kind.folder || m_kind.folder(m_currentFolderId))
+    if (m_currentFolderId <= 0 || !m_kind.folder || currentFolder())
         return false;
     Seams::warning(this, text(m_kind.baseTitle), tr("The new %1 could not be stored.").arg(text(m_kind.itemSingular)),
                    QMessageBox::Ok, QMessageBox::NoButton,
                    tr("Its folder was deleted in another window, so nothing was stored."));
     showWhatRemains();
+    return true;
+}
+
+void LibraryManagerFrame::tellGoneElsewhere(const QString &kind, const QString &name, const QString &done)
+{
+    DeletedElsewhere::tellGone(this, text(m_kind.baseTitle), kind, name, done);
+    showWhatRemains();
+}
+
+bool LibraryManagerFrame::folderWentElsewhere(int id, const QString &shownName, const QString &done)
+{
+    if (!m_shownFolders.went(id, m_kind.folder ? m_kind.folder(id) : nullptr))
+        return false;
+    tellGoneElsewhere(tr("folder"), shownName, done);
     return true;
 }
 
@@ -611,8 +672,9 @@ void LibraryManagerFrame::showWhatRemains()
         return; // the library went: the window shows none
     // The folders as they are now; the folder shown stays current when it is still there.
     const int folderId = m_currentFolderId;
+    const bool folderStays = currentFolder() != nullptr;
     redisplayFolders();
-    if (folderId <= 0 || !m_kind.folder || !m_kind.folder(folderId))
+    if (folderId <= 0 || !folderStays)
         return;
     QTreeWidgetItemIterator it(ui->folderTree);
     for (; *it; ++it) {

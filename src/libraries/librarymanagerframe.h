@@ -23,8 +23,16 @@
 // window then shows no library. An item deleted in another window while its
 // details are shown is never saved again (the window's details say so, see
 // tellDeletedElsewhere, and show what remains).
+//
+// The library, the folders and the categories are held by their cache
+// objects as well as their ids (HeldItem): one that another window deleted
+// stays deleted for this window even when a newer one takes its id. A
+// command on a folder (or the library) that went says so, changes nothing
+// and shows what remains; a category filter whose category went is dropped,
+// and the list shows every item again.
 #include "app/windowmain.h"
 #include "libraries/libraryframekind.h"
+#include "widgets/helditem.h"
 
 #include <QMap>
 #include <QIcon>
@@ -32,6 +40,7 @@
 
 #include <memory>
 
+class KvCategory;
 class KvCollection;
 class KvLibrary;
 class QAction;
@@ -127,6 +136,10 @@ protected:
     // so and showing what remains) when another window deleted that folder
     // or its library meanwhile, so the item must not be made.
     bool chosenFolderWentElsewhere();
+    // A command that could not be `done` ("deleted") to the `kind` `name`
+    // that another window deleted meanwhile says so; the window then shows
+    // what remains.
+    void tellGoneElsewhere(const QString &kind, const QString &name, const QString &done);
     bool askYesNo(const QString &text, const QString &informativeText);
 
     QTreeWidget *folderTree() const;
@@ -139,7 +152,8 @@ protected:
     QLineEdit *selectedNameLine() const;
     QSize smallIconSize() const { return QSize(10, 10); }
     QIcon gearIcon() const { return m_gearIcon; }
-    // The library's current folder of the folder tree, or null.
+    // The library's current folder of the folder tree; null when none is
+    // chosen or when it went meanwhile (a newer folder may have its id).
     KvCollection *currentFolder() const;
 
     void changeEvent(QEvent *event) override;
@@ -166,6 +180,18 @@ private:
     void trace(const char *operation) const;
     // Drops a library that was deleted meanwhile; returns the open library.
     KvLibrary *checkOpenLibrary();
+    // The same for a command that needs the library: one that went is
+    // named in a message (the command is not done).
+    KvLibrary *libraryForCommand();
+    // Whether the folder `id`, shown as `shownName` in the folder tree, went
+    // meanwhile; if so, says that it could not be `done` and shows what remains.
+    bool folderWentElsewhere(int id, const QString &shownName, const QString &done);
+    // The folder tree and the category tree as they are now, with their
+    // objects held; the category tree's handler does not run.
+    QTreeWidgetItem *loadFolderTree();
+    QTreeWidgetItem *loadCategoryTree();
+    // A filter by a category that went is dropped: every item shows.
+    void dropCategoryFilterThatWent();
     void showFolderTreeFrom(QTreeWidgetItem *top);
     QString contentsNote(const LibraryContents &contents) const;
     QString countPhrase(int count, const char *singular, const char *plural) const;
@@ -177,6 +203,8 @@ private:
     int m_libraryId = -1;
     int m_currentFolderId = 0;
     int m_currentCategoryId = 0;
+    HeldObjects<KvCollection> m_shownFolders;  // the folder tree's, as it was filled
+    HeldObjects<KvCategory> m_shownCategories; // the category tree's
     QString m_currentCategoryName;
     bool m_loadingContent = false; // the content step redisplays the list once, at its end
     bool m_closed = false;

@@ -125,11 +125,11 @@ void LibraryManagerFrame::deleteLibrary()
 void LibraryManagerFrame::newRootFolder()
 {
     trace("newRootFolder");
-    if (!checkOpenLibrary())
+    if (!libraryForCommand())
         return;
     const NameAndDescription answer = askNameAndDescription(
         this, text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel));
-    if (!answer.accepted || answer.name.isEmpty() || !checkOpenLibrary())
+    if (!answer.accepted || answer.name.isEmpty() || !libraryForCommand())
         return;
     if (m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) < 1) {
         reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
@@ -141,16 +141,18 @@ void LibraryManagerFrame::newRootFolder()
 void LibraryManagerFrame::newChildFolder()
 {
     trace("newChildFolder");
-    if (!checkOpenLibrary())
-        return;
-    // With the top item current the new folder is a root folder.
+    // With the top item current the new folder is a root folder. A parent
+    // that went takes no folder, nor does a newer one that took its id.
     const int parentId = currentFolderId();
-    const KvCollection *parent = m_kind.folder(parentId);
-    const QString title =
-        parent ? tr("Create a New Child Folder of '") + parent->getName() + QStringLiteral("' ") : QString();
+    const KvCollection *parent = parentId > 0 ? m_shownFolders.at(parentId) : nullptr;
+    const QString parentName = parent ? parent->getName() : QString();
+    const auto parentWent = [&] { return parentId > 0 && folderWentElsewhere(parentId, parentName, tr("used")); };
+    if (parentWent() || !libraryForCommand())
+        return;
+    const QString title = parent ? tr("Create a New Child Folder of '") + parentName + QStringLiteral("' ") : QString();
     const NameAndDescription answer =
         askNameAndDescription(this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel));
-    if (!answer.accepted || answer.name.isEmpty() || !checkOpenLibrary())
+    if (!answer.accepted || answer.name.isEmpty() || parentWent() || !libraryForCommand())
         return;
     if (m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) < 1) {
         reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
@@ -163,17 +165,22 @@ void LibraryManagerFrame::folderProperties()
 {
     trace("folderProperties");
     const QTreeWidgetItem *current = ChosenRow::item(folderTree());
-    if (!checkOpenLibrary() || !current)
+    if (!current)
         return;
     const QString shownName = current->text(0);
     const int id = current->text(1).toInt();
-    const KvCollection *folder = m_kind.folder(id);
-    if (!folder || id < 1)
+    // The top item stands for the whole library: no folder is chosen.
+    if (id < 1) {
+        checkOpenLibrary();
         return;
+    }
+    if (folderWentElsewhere(id, shownName, tr("changed")) || !checkOpenLibrary())
+        return;
+    const KvCollection *folder = m_kind.folder(id);
     const NameAndDescription answer =
         askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"), tr("Folder Name:"),
                               tr("Folder Description: "), shownName, folder->getDescription(), true);
-    if (!answer.accepted)
+    if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
         return;
     if (!m_kind.renameFolder(id, answer.name, answer.description))
         reportFailure(tr("The folder '%1' could not be changed.").arg(shownName));
@@ -184,12 +191,17 @@ void LibraryManagerFrame::deleteFolder()
 {
     trace("deleteFolder");
     const QTreeWidgetItem *current = ChosenRow::item(folderTree());
-    if (!checkOpenLibrary() || !current)
+    if (!current)
         return;
     const QString shownName = current->text(0);
     const int id = current->text(1).toInt();
     // The top item stands for the whole library: no folder is chosen.
-    if (id < 1 || !m_kind.folder(id))
+    if (id < 1) {
+        checkOpenLibrary();
+        return;
+    }
+    // Asked about the folder shown, the writer never loses a newer one that took its id.
+    if (folderWentElsewhere(id, shownName, tr("deleted")) || !checkOpenLibrary())
         return;
     QString note = tr("Note that this will PERMANENTLY DELETE THIS FOLDER from the database ")
                    + text(m_kind.folderContentsSentence);
@@ -197,7 +209,8 @@ void LibraryManagerFrame::deleteFolder()
         note += contentsNote(m_kind.folderContents(id));
     if (!askYesNo(tr("Are you sure that you want to delete the folder named : \n\n'") + shownName
                       + QStringLiteral("' \n"),
-                  note))
+                  note)
+        || folderWentElsewhere(id, shownName, tr("deleted")))
         return;
     if (!m_kind.deleteFolder(id, m_libraryId)) {
         reportFailure(tr("The folder '%1' could not be deleted.").arg(shownName));

@@ -165,9 +165,12 @@ bool WindowBookmarks::createFromDetails()
 {
     const QString name = details->nameLine->text();
     const QString location = details->locationLine->text();
+    // An empty form is not a bookmark; without its folder or a library there
+    // is nowhere to keep one.
+    if ((name.isEmpty() && location.isEmpty()) || chosenFolderWentElsewhere())
+        return false;
     KvLibrary *library = openLibrary();
-    // An empty form is not a bookmark; without a library there is nowhere to keep one.
-    if ((name.isEmpty() && location.isEmpty()) || !library || chosenFolderWentElsewhere())
+    if (!library)
         return false;
     const int id = gpBuf->createBookmark(name, details->descriptionEdit->toPlainText(), location,
                                          details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
@@ -255,6 +258,8 @@ void WindowBookmarks::newBookmark()
     }
     // What the writer changed in the bookmark shown before is kept.
     saveExistingChanges();
+    if (chosenFolderWentElsewhere())
+        return;
     disableDetails(false);
     details->nameLine->setText(tr("New Bookmark"));
     details->locationLine->setText(QStringLiteral("http://"));
@@ -282,8 +287,17 @@ void WindowBookmarks::deleteBookmark()
     }
     const int id = current->text(3).toInt();
     KvBookmark *bookmark = gpBuf->getBookmark(id);
-    if (!bookmark)
+    if (!bookmark || (id == m_currentBookmarkId && shownBookmarkWasDeleted())) {
+        // Deleted in another window: nothing goes, not even a newer bookmark that took its id.
+        const QString shownName = current->text(0);
+        if (id == m_currentBookmarkId) {
+            clearDetails();
+            disableDetails(true);
+            setWidgetsUnmodified();
+        }
+        tellGoneElsewhere(text(kind().itemSingular), shownName, tr("deleted"));
         return;
+    }
     QString note = tr("Note that this will PERMANENTLY DELETE THIS BOOKMARK from the database. ");
     const int entries = int(bookmark->getJournals()->size());
     const int prompts = int(bookmark->getPrompts()->size());

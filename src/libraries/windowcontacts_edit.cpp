@@ -120,8 +120,15 @@ void WindowContacts::deleteContact()
     }
     const int id = current->text(3).toInt();
     KvContact *contact = gpBuf->getContact(id);
-    if (!contact)
+    if (!contact || (id == m_currentContactId && shownContactWasDeleted())) {
+        // Deleted in another window: nothing goes, not even a newer contact that took its id.
+        QStringList names{current->text(0), current->text(1)};
+        names.removeAll(QString());
+        if (id == m_currentContactId)
+            clearDetails();
+        tellGoneElsewhere(text(kind().itemSingular), names.join(QLatin1Char(' ')), tr("deleted"));
         return;
+    }
     // Changes of another contact in the form are kept.
     if (m_currentContactId != id)
         saveExistingChanges();

@@ -119,8 +119,14 @@ void WindowPlaces::deletePlace()
     }
     const int id = current->text(3).toInt();
     KvPlace *place = gpBuf->getPlace(id);
-    if (!place)
+    if (!place || (id == m_currentPlaceId && shownPlaceWasDeleted())) {
+        // Deleted in another window: nothing goes, not even a newer place that took its id.
+        const QString shownName = current->text(0);
+        if (id == m_currentPlaceId)
+            clearDetails();
+        tellGoneElsewhere(text(kind().itemSingular), shownName, tr("deleted"));
         return;
+    }
     // Changes of another place in the form are kept.
     if (m_currentPlaceId != id)
         saveExistingChanges();

@@ -11,6 +11,7 @@
 #include "model/kvlibraryprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_windowprompts.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listprompts.h"
@@ -293,8 +294,9 @@ KvLibraryPrompt *WindowPrompts::checkOpenLibrary()
 {
     if (!m_library)
         return nullptr;
-    if (KvLibraryPrompt *now = gpBuf ? gpBuf->getPromptLibrary(m_libraryId) : nullptr) {
-        m_library = now;
+    KvLibraryPrompt *now = gpBuf ? gpBuf->getPromptLibrary(m_libraryId) : nullptr;
+    if (!HeldItem::went(m_library, now)) {
+        m_library = now; // the cache's object for the id, also after a reload
         return now;
     }
     // Deleted in another window: nothing of it may be used any more, and a
@@ -304,6 +306,14 @@ KvLibraryPrompt *WindowPrompts::checkOpenLibrary()
     savePendingPrompt(false);
     initializeContent();
     return nullptr;
+}
+
+KvLibraryPrompt *WindowPrompts::libraryForCommand()
+{
+    // Said first: letting go of the library may tell of a prompt's changes too.
+    if (m_library && HeldItem::went(m_library, gpBuf->getPromptLibrary(m_libraryId)))
+        DeletedElsewhere::tellGone(this, windowTitle(), tr("library"), m_library->getName(), tr("used"));
+    return checkOpenLibrary();
 }
 
 void WindowPrompts::initializeContent()
@@ -323,10 +333,8 @@ void WindowPrompts::initializeContent()
     }
     clearPrompt();
 
-    m_loadingContent = true;
-    if (QTreeWidgetItem *all = gpBuf ? gpBuf->loadCategoryTree(ui->categoryTree) : nullptr)
-        ui->categoryTree->setCurrentItem(all);
-    m_loadingContent = false;
+    if (gpBuf)
+        loadCategoryTree();
     ui->allCategoriesBox->setChecked(true);
     ui->categoryTree->setEnabled(false);
     m_categoryFilterId = 0;

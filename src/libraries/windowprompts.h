@@ -17,7 +17,16 @@
 // the cache reports success. Closing the window drops unsaved changes. A
 // prompt, or the subcollection of a new one, deleted in another window is
 // never stored again: the save says so and the window stops showing it.
+//
+// The library, the collections and subcollections, the filter category and
+// the prompts are held by their cache objects as well as their ids
+// (HeldItem): one that another window deleted stays deleted for this window
+// even when a newer one takes its id. A command on a collection or
+// subcollection (or the library) that went says so, changes nothing and
+// shows what remains; a category filter whose category went is dropped, and
+// the list shows every prompt of the subcollection again.
 #include "app/windowmain.h"
+#include "widgets/helditem.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +34,7 @@
 #include <memory>
 
 class KvBookmark;
+class KvCategory;
 class KvCollectionPrompt;
 class KvLibraryPrompt;
 class KvPrompt;
@@ -124,14 +134,28 @@ private:
     // once the stored prompt is gone.
     QStringList detailsShown() const;
     // The prompt of the id; `gone` tells a prompt deleted meanwhile (in
-    // another prompt manager) from one that could not be read.
-    static KvPrompt *findPrompt(int id, bool *gone);
+    // another prompt manager, also when a newer prompt has taken its id
+    // since the details or the list showed it) from one that could not be read.
+    KvPrompt *findPrompt(int id, bool *gone) const;
+    // Holds the prompts the list shows now.
+    void holdListedPrompts();
     // Lets go of a prompt deleted meanwhile: its row leaves the list and the
     // details empty; with `tell`, a message says the changes were not stored.
     void forgetDeletedPrompt(int id, bool tell);
     // When the current subcollection was deleted meanwhile: says so under
     // `what`, empties the details and shows what is left. Returns whether it was.
     bool dropDeletedSubcollection(const QString &what);
+    // Whether the collection or subcollection `id`, shown as `name`, went
+    // meanwhile; if so, says that the `kind` could not be `done` and shows
+    // what remains.
+    bool collectionWentElsewhere(int id, const QString &kind, const QString &name, const QString &done);
+    // The collections and subcollections as they are now; the current
+    // collection stays chosen while it is there.
+    void showWhatRemains();
+    // A filter by a category that went is dropped: every prompt shows.
+    void dropCategoryFilterThatWent();
+    // Fills the category tree, its handler not running, and holds its categories.
+    void loadCategoryTree();
     QListWidgetItem *promptRow(int id) const;
     // Refills a combo box without running its handler, then makes the item
     // with the id current (the first item when it is gone) and runs the handler once.
@@ -139,6 +163,9 @@ private:
     void refillSubcollections(int selectId);
     // Drops a library that was deleted meanwhile; returns the open library.
     KvLibraryPrompt *checkOpenLibrary();
+    // The same for a command that needs the library: one that went is named
+    // in a message first (the command is not done).
+    KvLibraryPrompt *libraryForCommand();
     void reportFailure(const QString &what);
 
     std::unique_ptr<Ui::WindowPrompts> ui;
@@ -153,8 +180,11 @@ private:
     int m_currentPromptId = -1;
     int m_categoryFilterId = 0;
     QString m_categoryFilterName;
-    bool m_loadingContent = false;
     QStringList m_detailsAtLoad; // detailsShown() when last shown or stored
+    KvPrompt *m_shownPrompt = nullptr;                  // the cache's prompt the details show
+    HeldObjects<KvCollectionPrompt> m_shownCollections; // both boxes', as they were filled
+    HeldObjects<KvCategory> m_shownCategories;          // the category tree's
+    HeldObjects<KvPrompt> m_listedPrompts;              // the prompt list's
     ListPrompts *m_promptList = nullptr;
     ListCategories *m_categoryList = nullptr;
     ListBookmarks *m_bookmarkList = nullptr;

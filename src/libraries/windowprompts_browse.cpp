@@ -16,6 +16,8 @@
 #include "widgets/listcategories.h"
 #include "widgets/listprompts.h"
 
+#include <QTreeWidgetItemIterator>
+
 // ---- Collections and subcollections ----
 
 void WindowPrompts::refillCollections(int selectId)
@@ -24,6 +26,9 @@ void WindowPrompts::refillCollections(int selectId)
         const QSignalBlocker blocker(ui->collectionCombo);
         ui->collectionCombo->clear();
         gpBuf->loadPromptCollectionsCombo(ui->collectionCombo, m_library);
+        m_shownCollections.clear();
+        for (int i = 0; i < ui->collectionCombo->count(); ++i)
+            m_shownCollections.hold(gpBuf->getPromptCollection(ui->collectionCombo->itemData(i).toInt()));
         int index = selectId >= 0 ? ui->collectionCombo->findData(selectId) : -1;
         if (index < 0 && ui->collectionCombo->count() > 0)
             index = 0;
@@ -37,6 +42,8 @@ void WindowPrompts::refillSubcollections(int selectId)
     {
         const QSignalBlocker blocker(ui->subcollectionCombo);
         gpBuf->loadPromptSubcollections(m_currentCollectionId, ui->subcollectionCombo);
+        for (int i = 0; i < ui->subcollectionCombo->count(); ++i)
+            m_shownCollections.hold(gpBuf->getPromptCollection(ui->subcollectionCombo->itemData(i).toInt()));
         int index = selectId >= 0 ? ui->subcollectionCombo->findData(selectId) : -1;
         if (index < 0 && ui->subcollectionCombo->count() > 0)
             index = 0;
@@ -145,6 +152,7 @@ void WindowPrompts::redisplayPromptList()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::redisplayPromptList";
     savePendingPrompt(false);
+    dropCategoryFilterThatWent();
     {
         const QSignalBlocker blocker(m_promptList);
         m_promptList->clearAll();
@@ -152,6 +160,7 @@ void WindowPrompts::redisplayPromptList()
                               ui->favoritesOnlyBox->isChecked());
         m_promptList->sortItems(Qt::AscendingOrder);
     }
+    holdListedPrompts();
     QString title = tr("Prompts for '") + m_currentSubcollectionName + QStringLiteral("' ");
     if (m_categoryFilterId != 0)
         title += tr(" (Filtered by Topic of '") + m_categoryFilterName + tr("' and its child topics) ");
@@ -166,16 +175,25 @@ void WindowPrompts::clickedFavoritesOnlyCheckbox()
     // Only the rows change: they come in the cache's order, unsorted, and the
     // list's title stays as it is.
     savePendingPrompt(false);
+    dropCategoryFilterThatWent();
     {
         const QSignalBlocker blocker(m_promptList);
         m_promptList->clearAll();
         gpBuf->loadPromptList(m_currentSubcollectionId, m_categoryFilterId, m_promptList,
                               ui->favoritesOnlyBox->isChecked());
     }
+    holdListedPrompts();
     if (m_promptList->count() > 0)
         m_promptList->setCurrentRow(0);
     else
         clearPrompt();
+}
+
+void WindowPrompts::holdListedPrompts()
+{
+    m_listedPrompts.clear();
+    for (int row = 0; row < m_promptList->count(); ++row)
+        m_listedPrompts.hold(gpBuf->getPrompt(m_promptList->item(row)->data(Qt::UserRole).toInt()));
 }
 
 QListWidgetItem *WindowPrompts::promptRow(int id) const
@@ -207,6 +225,7 @@ void WindowPrompts::showPrompt(KvPrompt *prompt)
 {
     ui->promptText->setPlainText(prompt->getPrompt());
     m_currentPromptId = prompt->getId();
+    m_shownPrompt = prompt;
     ui->favoriteBox->setChecked(prompt->getFavorite());
     ui->preLine->setText(prompt->getQualifierPre());
     ui->post1Line->setText(prompt->getQualifierPost1());
@@ -234,8 +253,32 @@ void WindowPrompts::changedTopicTreeItem(QTreeWidgetItem *current, QTreeWidgetIt
     m_categoryFilterName = current->text(0);
     m_categoryFilterId = current->text(1).toInt();
     qCDebug(lcLibraries) << "ID of" << current->text(1);
-    if (!m_loadingContent)
-        redisplayPromptList();
+    redisplayPromptList();
+}
+
+void WindowPrompts::loadCategoryTree()
+{
+    const QSignalBlocker blocker(ui->categoryTree);
+    if (QTreeWidgetItem *all = gpBuf->loadCategoryTree(ui->categoryTree))
+        ui->categoryTree->setCurrentItem(all);
+    m_shownCategories.clear();
+    for (QTreeWidgetItemIterator it(ui->categoryTree); *it; ++it) {
+        if (const int id = (*it)->text(1).toInt(); id > 0)
+            m_shownCategories.hold(gpBuf->getCategory(id));
+    }
+}
+
+void WindowPrompts::dropCategoryFilterThatWent()
+{
+    if (m_categoryFilterId <= 0 || !m_shownCategories.went(m_categoryFilterId, gpBuf->getCategory(m_categoryFilterId)))
+        return;
+    // Filtered by what another window deleted, the list would show nothing,
+    // or the prompts of a newer category that took the id.
+    loadCategoryTree();
+    ui->allCategoriesBox->setChecked(true);
+    ui->categoryTree->setEnabled(false);
+    m_categoryFilterId = 0;
+    m_categoryFilterName.clear();
 }
 
 void WindowPrompts::clickedAllTopics(bool)

@@ -186,7 +186,7 @@ void WindowPrompts::deletePromptLibrary()
 void WindowPrompts::newPromptCollection()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::newPromptCollection";
-    if (!checkOpenLibrary())
+    if (!libraryForCommand())
         return;
     CollectionTexts texts;
     if (!askCollection(this,
@@ -194,7 +194,7 @@ void WindowPrompts::newPromptCollection()
                         QT_TR_NOOP("Description of New Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
                         QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
                        &texts, false)
-        || !checkOpenLibrary())
+        || !libraryForCommand())
         return;
     const int id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
                                                  texts.postLabel2, m_library);
@@ -202,6 +202,7 @@ void WindowPrompts::newPromptCollection()
         reportFailure(tr("The collection '%1' could not be created.").arg(texts.name));
         return;
     }
+    m_shownCollections.hold(gpBuf->getPromptCollection(id));
     ui->collectionCombo->addItem(texts.name, id);
     // The new collection itself, whatever the names of the others.
     ui->collectionCombo->setCurrentIndex(ui->collectionCombo->findData(id));
@@ -212,15 +213,19 @@ void WindowPrompts::propertiesPromptCollection()
     qCDebug(lcLibraries) << "In WindowPrompts::propertiesPromptCollection";
     if (ui->collectionCombo->currentIndex() < 0)
         return;
-    KvCollectionPrompt *collection = gpBuf->getPromptCollection(m_currentCollectionId);
-    if (!collection)
+    const int id = m_currentCollectionId;
+    const QString name = m_currentCollectionName;
+    const auto went = [&] { return collectionWentElsewhere(id, tr("collection"), name, tr("changed")); };
+    if (went())
         return;
+    KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
     CollectionTexts texts = textsOf(collection);
     if (!askCollection(this,
                        {QT_TR_NOOP("Prompt Collection Properties"), tr("Name of Prompt Collection:"),
                         QT_TR_NOOP("Description of Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
                         QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
-                       &texts, true))
+                       &texts, true)
+        || went())
         return;
     if (!saveCollection(collection, texts)) {
         reportFailure(tr("The collection '%1' could not be changed.").arg(collection->getName()));
@@ -237,9 +242,11 @@ void WindowPrompts::deletePromptCollection()
         return;
     const QString name = ui->collectionCombo->itemText(index);
     const int id = ui->collectionCombo->itemData(index).toInt();
-    KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
-    if (!collection)
+    // Asked about the collection shown, the writer never loses a newer one that took its id.
+    const auto went = [&] { return collectionWentElsewhere(id, tr("collection"), name, tr("deleted")); };
+    if (went())
         return;
+    KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
     // Counted in the cache, whatever the filters show.
     int subcollections = 0;
     int prompts = 0;
@@ -256,7 +263,8 @@ void WindowPrompts::deletePromptCollection()
         note += tr("They hold %1. ").arg(plural(prompts, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts")))
                 + tr("ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
     }
-    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note))
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note)
+        || went())
         return;
     savePendingPrompt(false);
     if (!gpBuf->deletePromptCollection(id, m_library)) {
@@ -276,6 +284,14 @@ void WindowPrompts::newPromptSubcollection()
     qCDebug(lcLibraries) << "In WindowPrompts::newPromptSubcollection";
     if (ui->collectionCombo->currentIndex() < 0 || m_currentCollectionId <= 0)
         return;
+    // A collection that went takes no subcollection, nor does a newer one that took its id.
+    const int collectionId = m_currentCollectionId;
+    const QString collectionName = m_currentCollectionName;
+    const auto went = [&] {
+        return collectionWentElsewhere(collectionId, tr("collection"), collectionName, tr("used"));
+    };
+    if (went())
+        return;
     CollectionTexts texts;
     const QString nameLabel = tr("Enter the New Subcollection Name \n(for the Prompt Collection of '")
                               + m_currentCollectionName + QStringLiteral("') : ");
@@ -283,14 +299,16 @@ void WindowPrompts::newPromptSubcollection()
                        {QT_TR_NOOP("Create a New Prompt Subcollection"), nameLabel,
                         QT_TR_NOOP("Description of New Subcollection:"), QT_TR_NOOP("Prefix Label:"),
                         QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
-                       &texts, false))
+                       &texts, false)
+        || went())
         return;
     const int id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
-                                                    texts.postLabel2, m_currentCollectionId);
+                                                    texts.postLabel2, collectionId);
     if (id < 1) {
         reportFailure(tr("The subcollection '%1' could not be created.").arg(texts.name));
         return;
     }
+    m_shownCollections.hold(gpBuf->getPromptCollection(id));
     // Appended at the end; the first item of an empty box becomes current.
     ui->subcollectionCombo->addItem(texts.name, id);
 }
@@ -300,9 +318,12 @@ void WindowPrompts::propertiesPromptSubcollection()
     qCDebug(lcLibraries) << "In WindowPrompts::propertiesPromptSubcollection";
     if (ui->subcollectionCombo->currentIndex() < 0)
         return;
-    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(m_currentSubcollectionId);
-    if (!subcollection)
+    const int id = m_currentSubcollectionId;
+    const QString name = m_currentSubcollectionName;
+    const auto went = [&] { return collectionWentElsewhere(id, tr("subcollection"), name, tr("changed")); };
+    if (went())
         return;
+    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
     CollectionTexts texts = textsOf(subcollection);
     if (!askCollection(this,
                        {QT_TR_NOOP("Prompt Subcollection Properties"), tr("Name of Prompt Subcollection:"),
@@ -310,7 +331,8 @@ void WindowPrompts::propertiesPromptSubcollection()
                         QT_TR_NOOP("Prefix Label (Leave blank to use same label as Collection) :"),
                         QT_TR_NOOP("Suffix1 Label (Leave blank to use same label as Collection) :"),
                         QT_TR_NOOP("Suffix2 Label (Leave blank to use same label as Collection) :")},
-                       &texts, true))
+                       &texts, true)
+        || went())
         return;
     if (!saveCollection(subcollection, texts)) {
         reportFailure(tr("The subcollection '%1' could not be changed.").arg(subcollection->getName()));
@@ -327,15 +349,18 @@ void WindowPrompts::deletePromptSubcollection()
         return;
     const QString name = ui->subcollectionCombo->itemText(index);
     const int id = ui->subcollectionCombo->itemData(index).toInt();
-    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
-    if (!subcollection)
+    // Asked about the subcollection shown, the writer never loses a newer one that took its id.
+    const auto went = [&] { return collectionWentElsewhere(id, tr("subcollection"), name, tr("deleted")); };
+    if (went())
         return;
+    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
     // Every prompt of the subcollection goes, also those the filters hide.
     const int prompts = countPrompts(subcollection);
     QString note = prompts == 1 ? tr("There is currently <em>1 prompt</em> in this subcollection. ")
                                 : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(prompts);
     note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
-    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note))
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note)
+        || went())
         return;
     savePendingPrompt(false);
     if (!gpBuf->deletePromptSubcollection(id)) {
@@ -352,9 +377,14 @@ void WindowPrompts::createNewPrompt()
     qCDebug(lcLibraries) << "In WindowPrompts::createNewPrompt";
     if (ui->subcollectionCombo->currentIndex() < 0 || m_currentSubcollectionId <= 0)
         return;
-    // What the writer changed in the prompt shown before is kept.
+    // What the writer changed in the prompt shown before is kept. Should
+    // that save find the subcollection gone, the window shows another one now.
+    const int subcollectionId = m_currentSubcollectionId;
     savePendingPrompt(false);
-    KvPrompt *prompt = gpBuf->createPrompt(m_currentSubcollectionId);
+    if (m_currentSubcollectionId != subcollectionId
+        || dropDeletedSubcollection(tr("The new prompt could not be stored.")))
+        return;
+    KvPrompt *prompt = gpBuf->createPrompt(subcollectionId);
     if (!prompt) {
         if (!dropDeletedSubcollection(tr("The new prompt could not be stored.")))
             reportFailure(tr("The new prompt could not be stored."));
@@ -366,6 +396,7 @@ void WindowPrompts::createNewPrompt()
     showPrompt(prompt);
     ui->insertButton->setEnabled(false);
     m_promptList->addPrompt(prompt);
+    m_listedPrompts.hold(prompt);
     ui->promptText->selectAll();
     ui->promptText->setFocus(Qt::OtherFocusReason);
 }
@@ -424,7 +455,8 @@ void WindowPrompts::savePrompt(int id, bool select)
 
     // No stored prompt shown: what was typed becomes a new prompt of the
     // current subcollection.
-    if (text.trimmed().isEmpty() || m_currentSubcollectionId <= 0)
+    if (text.trimmed().isEmpty() || m_currentSubcollectionId <= 0
+        || dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(text))))
         return;
     const int newId = gpBuf->createPrompt(text, pre, post1, post2, favorite, m_currentSubcollectionId);
     if (newId <= 0) {
@@ -438,18 +470,25 @@ void WindowPrompts::savePrompt(int id, bool select)
     auto *row = new QListWidgetItem(text);
     row->setData(Qt::UserRole, newId);
     m_promptList->addItem(row);
+    m_listedPrompts.hold(gpBuf->getPrompt(newId));
     if (select)
         m_promptList->setCurrentItem(row);
 }
 
-KvPrompt *WindowPrompts::findPrompt(int id, bool *gone)
+KvPrompt *WindowPrompts::findPrompt(int id, bool *gone) const
 {
     // A prompt that is not found although every read succeeded has no row
-    // any more: another window deleted it.
+    // any more: another window deleted it. The one the details or the list
+    // showed is gone too once deleted, whatever newer prompt has its id now.
     const SqlExec::FailureWatch reads;
     KvPrompt *prompt = gpBuf->getPrompt(id);
-    *gone = !prompt && reads.clean();
-    return prompt;
+    const KvPrompt *held = (id == m_currentPromptId && m_shownPrompt) ? m_shownPrompt : m_listedPrompts.at(id);
+    if (prompt && !HeldItem::went(held, prompt)) {
+        *gone = false;
+        return prompt;
+    }
+    *gone = prompt || reads.clean();
+    return nullptr;
 }
 
 void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
@@ -466,8 +505,11 @@ void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
 
 bool WindowPrompts::dropDeletedSubcollection(const QString &what)
 {
+    if (m_currentSubcollectionId <= 0)
+        return false;
     const SqlExec::FailureWatch reads;
-    if (m_currentSubcollectionId <= 0 || gpBuf->getPromptCollection(m_currentSubcollectionId) || !reads.clean())
+    const KvCollectionPrompt *now = gpBuf->getPromptCollection(m_currentSubcollectionId);
+    if (!m_shownCollections.went(m_currentSubcollectionId, now) || (!now && !reads.clean()))
         return false;
     Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
                    tr("Its subcollection \"%1\" was deleted in another window, so nothing was stored.")
@@ -475,9 +517,25 @@ bool WindowPrompts::dropDeletedSubcollection(const QString &what)
     // Emptied first: showing what is left saves no pending prompt again.
     clearPrompt();
     disablePromptAttributeWidgets(true);
-    if (checkOpenLibrary())
-        refillCollections(m_currentCollectionId);
+    showWhatRemains();
     return true;
+}
+
+bool WindowPrompts::collectionWentElsewhere(int id, const QString &kind, const QString &name, const QString &done)
+{
+    if (!m_shownCollections.went(id, gpBuf->getPromptCollection(id)))
+        return false;
+    DeletedElsewhere::tellGone(this, windowTitle(), kind, name, done);
+    showWhatRemains();
+    return true;
+}
+
+void WindowPrompts::showWhatRemains()
+{
+    const int collectionId = m_currentCollectionId;
+    const bool collectionStays = !m_shownCollections.went(collectionId, gpBuf->getPromptCollection(collectionId));
+    if (checkOpenLibrary())
+        refillCollections(collectionStays ? collectionId : -1);
 }
 
 bool WindowPrompts::savePendingPrompt(bool selectNew)
@@ -496,8 +554,24 @@ void WindowPrompts::deletePrompt()
         return;
     const int id = row->data(Qt::UserRole).toInt();
     const QString text = row->text();
-    if (!askToDelete(tr("Are you sure that you want to delete the prompt of : \n\n'") + text + QStringLiteral("' \n"),
-                     tr("Note that this will permanently delete this prompt from the database. ")))
+    // Asked about the prompt shown, the writer never loses a newer one that took its id.
+    const auto went = [&] {
+        bool gone = false;
+        if (findPrompt(id, &gone))
+            return false;
+        if (gone) {
+            DeletedElsewhere::tellGone(this, windowTitle(), tr("prompt"), text, tr("deleted"));
+            forgetDeletedPrompt(id, false);
+        } else {
+            reportFailure(tr("The prompt could not be deleted."));
+        }
+        return true;
+    };
+    if (went()
+        || !askToDelete(tr("Are you sure that you want to delete the prompt of : \n\n'") + text
+                            + QStringLiteral("' \n"),
+                        tr("Note that this will permanently delete this prompt from the database. "))
+        || went())
         return;
     if (!gpBuf->deletePrompt(id)) {
         reportFailure(tr("The prompt could not be deleted."));
@@ -524,6 +598,7 @@ void WindowPrompts::clearPrompt()
     ui->promptText->setPlainText(QString());
     ui->favoriteBox->setChecked(false);
     m_currentPromptId = -1;
+    m_shownPrompt = nullptr;
     ui->insertButton->setEnabled(false);
     m_bookmarkList->clearAll();
     m_categoryList->clearAll();
@@ -568,7 +643,8 @@ bool WindowPrompts::detailsWereModified()
         return ui->promptText->isEnabled() && ui->promptText->document()->isModified()
                && !ui->promptText->toPlainText().trimmed().isEmpty();
     }
-    const KvPrompt *prompt = gpBuf->getPrompt(m_currentPromptId);
+    bool gone = false;
+    const KvPrompt *prompt = findPrompt(m_currentPromptId, &gone);
     if (!prompt) {
         // Gone (deleted in another window): what the writer changed since it
         // was shown counts, so that its loss is told.

@@ -60,11 +60,11 @@ template<class M>
 int addFields(TreeRcTemplate *tree, const QList<M *> *fields, RceComponentType kind)
 {
     int added = 0;
-    for (const M *field : *fields) {
+    for (M *field : *fields) {
         if (!field)
             continue;
         tree->addTemplateField(field->getId(), field->getLabel(), field->getDescription(), field->getTemplateId(),
-                               QString(), kind);
+                               QString(), kind, field);
         ++added;
     }
     return added;

@@ -10,6 +10,7 @@
 #include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 
@@ -90,6 +91,7 @@ RcTemplateFolder *ListRcTemplates::currentFolder() const
 void ListRcTemplates::setCurrentFolder(RcTemplateFolder *folder)
 {
     m_currentFolderId = folder ? folder->getId() : -1;
+    m_currentFolderName = folder ? folder->getName() : QString();
 }
 
 void ListRcTemplates::refreshView()
@@ -107,9 +109,50 @@ void ListRcTemplates::addTemplate(RcTemplate *tmpl)
     item->setData(Qt::UserRole, tmpl->getId());
 }
 
-RcTemplateFolder *ListRcTemplates::findFolder(const char *refusal)
+void ListRcTemplates::dropDeleted()
+{
+    if (!gpBuf)
+        return;
+    if (currentItem() && !gpBuf->getRecordTemplate(currentItem()->data(Qt::UserRole).toInt()))
+        setCurrentItem(nullptr);
+    for (int row = count() - 1; row >= 0; --row) {
+        if (!gpBuf->getRecordTemplate(item(row)->data(Qt::UserRole).toInt()))
+            delete takeItem(row);
+    }
+}
+
+void ListRcTemplates::showWhatRemains()
+{
+    if (m_recordManager) {
+        m_recordManager->showWhatRemains();
+    } else if (currentFolder()) {
+        refreshView();
+    } else {
+        clear();
+        setCurrentFolder(nullptr);
+    }
+}
+
+RcTemplate *ListRcTemplates::heldTemplate(const QListWidgetItem *item, const char *done)
+{
+    // Its id names no template any more: another window deleted it.
+    RcTemplate *tmpl = item && gpBuf ? gpBuf->getRecordTemplate(item->data(Qt::UserRole).toInt()) : nullptr;
+    if (item && !tmpl) {
+        DeletedElsewhere::tellGone(nullptr, QString(), tr("template"), item->text(), tr(done));
+        showWhatRemains();
+    }
+    return tmpl;
+}
+
+RcTemplateFolder *ListRcTemplates::findFolder(const char *refusal, const char *done)
 {
     RcTemplateFolder *folder = currentFolder();
+    // The folder the list stands for went in another window: none other takes its place.
+    if (!folder && m_currentFolderId > 0) {
+        DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), m_currentFolderName, tr(done));
+        showWhatRemains();
+        return nullptr;
+    }
     if (!folder && m_recordManager && gpBuf) {
         folder = gpBuf->getAllTemplateFolders().value(m_recordManager->currentFolderId());
         setCurrentFolder(folder);
@@ -121,7 +164,7 @@ RcTemplateFolder *ListRcTemplates::findFolder(const char *refusal)
 
 void ListRcTemplates::newTemplate()
 {
-    RcTemplateFolder *folder = findFolder(LRT_NEW_REFUSAL);
+    RcTemplateFolder *folder = findFolder(LRT_NEW_REFUSAL, QT_TR_NOOP("used"));
     if (!folder)
         return;
     auto *editor = new WindowRcTemplate(this, folder, -1);
@@ -133,11 +176,13 @@ void ListRcTemplates::editTemplate()
     QListWidgetItem *item = currentItem();
     if (!item)
         return;
-    const int id = item->data(Qt::UserRole).toInt();
-    RcTemplateFolder *folder = findFolder(LRT_EDIT_REFUSAL);
+    RcTemplate *tmpl = heldTemplate(item, QT_TR_NOOP("opened"));
+    if (!tmpl)
+        return;
+    RcTemplateFolder *folder = findFolder(LRT_EDIT_REFUSAL, QT_TR_NOOP("used"));
     if (!folder)
         return;
-    auto *editor = new WindowRcTemplate(this, folder, id);
+    auto *editor = new WindowRcTemplate(this, folder, tmpl->getId());
     editor->show();
 }
 
@@ -147,7 +192,10 @@ void ListRcTemplates::deleteTemplate()
     if (!item)
         return;
     const QString name = item->text();
-    const int id = item->data(Qt::UserRole).toInt();
+    RcTemplate *tmpl = heldTemplate(item, QT_TR_NOOP("deleted"));
+    if (!tmpl)
+        return;
+    const int id = tmpl->getId();
     const auto answer =
         Seams::question(nullptr, QString(),
                         tr("Are you sure that you want to remove the template of : \n\n'") + Seams::elided(name)

@@ -33,6 +33,9 @@ public:
     void refreshView();
     // Appends the template's item (no test for one listed already).
     void addTemplate(RcTemplate *tmpl);
+    // The items of templates another window deleted leave; when the current
+    // item is among them, no item is current afterwards.
+    void dropDeleted();
 
 public Q_SLOTS:
     void editTemplate();
@@ -45,13 +48,20 @@ public Q_SLOTS:
 private:
     void finishConstructor();
     void createContextMenu();
-    RcTemplateFolder *findFolder(const char *refusal);
+    // The folder a new or edited template is filed in; null after a message
+    // when none was chosen (`refusal`) or it was deleted elsewhere (`done`:
+    // what the command would have done with it).
+    RcTemplateFolder *findFolder(const char *refusal, const char *done);
+    // The item's template; null after saying that another window deleted it.
+    RcTemplate *heldTemplate(const QListWidgetItem *item, const char *done);
+    void showWhatRemains();
 
     QAction *m_editAction = nullptr;
     QAction *m_moveAction = nullptr;
     QAction *m_newAction = nullptr;
     QAction *m_deleteAction = nullptr;
     int m_currentFolderId = -1; // looked up anew: a deleted folder is no folder
+    QString m_currentFolderName; // for the message when it was deleted elsewhere
     QPointer<DialogSelectTemplate> m_templateChooser;
     QPointer<WindowMgrArchives> m_recordManager;
     QPointer<QWidget> m_otherOwner;

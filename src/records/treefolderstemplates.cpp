@@ -11,6 +11,7 @@
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QSet>
@@ -133,12 +134,51 @@ void TreeFoldersTemplates::refill()
     sortItems(0, Qt::AscendingOrder);
 }
 
-RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const QTreeWidgetItem *item, const char *refusal,
-                                                         const char *reason)
+void TreeFoldersTemplates::dropDeleted()
 {
-    RcTemplateFolder *folder = item && gpBuf ? gpBuf->getRecordTemplateFolder(folderIdOf(item)) : nullptr;
-    if (!folder)
+    if (!gpBuf)
+        return;
+    QSet<const QTreeWidgetItem *> gone;
+    QList<QTreeWidgetItem *> tops; // the items that go, without those whose parent item goes
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        if (gpBuf->getRecordTemplateFolder(folderIdOf(*it)))
+            continue;
+        gone.insert(*it);
+        bool underGone = false; // parents come first
+        for (const QTreeWidgetItem *up = (*it)->parent(); up && !underGone; up = up->parent())
+            underGone = gone.contains(up);
+        if (!underGone)
+            tops.append(*it);
+    }
+    if (gone.isEmpty())
+        return;
+    if (gone.contains(currentItem())) {
+        refill();
+        return;
+    }
+    qDeleteAll(tops);
+}
+
+void TreeFoldersTemplates::showWhatRemains()
+{
+    if (m_recordManager)
+        m_recordManager->showWhatRemains();
+    else
+        refill();
+}
+
+RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const QTreeWidgetItem *item, const char *refusal,
+                                                         const char *reason, const char *done)
+{
+    if (!item || !gpBuf)
         return nullptr;
+    // Its id names no folder any more: another window deleted it.
+    RcTemplateFolder *folder = gpBuf->getRecordTemplateFolder(folderIdOf(item));
+    if (!folder) {
+        DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), item->text(0), tr(done));
+        showWhatRemains();
+        return nullptr;
+    }
     if (folder->getSystemUse()) {
         Seams::information(nullptr, QString(), tr(refusal), tr(reason));
         return nullptr;
@@ -168,7 +208,7 @@ void TreeFoldersTemplates::addChildFolder()
     const QString parentName = chosen->text(0);
     RcTemplateFolder *folder =
         changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Modified \n\n"),
-                         QT_TR_NOOP("This folder is used by the system and cannot be modified."));
+                         QT_TR_NOOP("This folder is used by the system and cannot be modified."), QT_TR_NOOP("used"));
     if (!folder)
         return;
     QString name;
@@ -190,8 +230,9 @@ void TreeFoldersTemplates::renameFolder()
     if (!chosen)
         return;
     const QString oldName = chosen->text(0);
-    RcTemplateFolder *folder = changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
-                                                QT_TR_NOOP("This folder is used by the system and cannot be renamed."));
+    RcTemplateFolder *folder =
+        changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
+                         QT_TR_NOOP("This folder is used by the system and cannot be renamed."), QT_TR_NOOP("renamed"));
     if (!folder)
         return;
     QString name;
@@ -212,8 +253,9 @@ void TreeFoldersTemplates::deleteFolder()
     if (!chosen)
         return;
     const QString name = chosen->text(0);
-    RcTemplateFolder *folder = changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Deleted \n\n"),
-                                                QT_TR_NOOP("This folder is used by the system and cannot be deleted."));
+    RcTemplateFolder *folder =
+        changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Deleted \n\n"),
+                         QT_TR_NOOP("This folder is used by the system and cannot be deleted."), QT_TR_NOOP("deleted"));
     if (!folder)
         return;
     const FolderContents goes = contentsOf(folder->getId());

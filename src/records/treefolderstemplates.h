@@ -16,6 +16,10 @@ class WindowMgrArchives;
 // each change the tree refills and the root folder with the lowest id becomes
 // current. Choosing a folder tells the record manager or the template chooser
 // which folder's templates to list.
+//
+// An item may outlive its folder when another window deleted it: a command
+// on it says so (DeletedElsewhere) and changes nothing, and the tree (in the
+// record manager, the whole window) then shows what remains.
 class TreeFoldersTemplates : public QTreeWidget
 {
     Q_OBJECT
@@ -28,6 +32,9 @@ public:
     static int folderIdOf(const QTreeWidgetItem *item);
     // The tree anew from the cache; the lowest-id root folder becomes current.
     void refill();
+    // The items of folders another window deleted leave; when the current
+    // item is among them, the tree is refilled.
+    void dropDeleted();
 
 public Q_SLOTS:
     void addRootFolder();
@@ -43,9 +50,13 @@ public Q_SLOTS:
 private:
     void finishConstructor();
     void createActions();
-    // The item's folder when it may be changed; null (after the refusal for
-    // a system folder) otherwise.
-    RcTemplateFolder *changeableFolder(const QTreeWidgetItem *item, const char *refusal, const char *reason);
+    // The item's folder when it may be changed; null otherwise, after the
+    // refusal for a system folder, or after saying that another window
+    // deleted it (`done`: what the command would have done, "deleted").
+    RcTemplateFolder *changeableFolder(const QTreeWidgetItem *item, const char *refusal, const char *reason,
+                                       const char *done);
+    // After a command met a folder deleted elsewhere: the window shows what remains.
+    void showWhatRemains();
 
     QAction *m_addChildAction = nullptr;
     QAction *m_addRootAction = nullptr;

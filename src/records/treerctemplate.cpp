@@ -6,6 +6,7 @@
 #include "records/windowrctemplate.h"
 #include "records/recordparts.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QMenu>
 
@@ -31,18 +32,24 @@ void TreeRcTemplate::initializeRootFieldItem()
     m_root->setExpanded(true);
 }
 
-QTreeWidgetItem *TreeRcTemplate::addTemplateField(int id, const QString &label, const QString &description,
-                                                  int number, const QString &text, RceComponentType kind)
+QTreeWidgetItem *TreeRcTemplate::addTemplateField(int id, const QString &label, const QString &description, int number,
+                                                  const QString &text, RceComponentType kind, RcMetaComponent *field)
 {
     setColumnCount(1);
     auto *item = new QTreeWidgetItem({label, description, QString::number(number), QString::number(id), text,
                                       QString::number(int(kind))});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(field)));
     if (m_root) {
         m_root->addChild(item);
         m_root->setExpanded(true);
     }
     m_changed = true;
     return item;
+}
+
+RcMetaComponent *TreeRcTemplate::fieldOf(const QTreeWidgetItem *item)
+{
+    return item ? reinterpret_cast<RcMetaComponent *>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
 void TreeRcTemplate::updateLabel(int id, RceComponentType kind, const QString &label)
@@ -77,7 +84,8 @@ void TreeRcTemplate::recordItemChanged()
     const QList<QTreeWidgetItem *> selected = selectedItems();
     if (selected.isEmpty())
         return;
-    m_window->switchPage(selected.first()->text(3).toInt(), selected.first()->text(5).toInt());
+    m_window->switchPage(selected.first()->text(3).toInt(), selected.first()->text(5).toInt(),
+                         fieldOf(selected.first()));
 }
 
 void TreeRcTemplate::contextMenu(const QPoint &pos)
@@ -101,7 +109,7 @@ void TreeRcTemplate::addField(M *field, const QString &label, RceComponentType k
 {
     RcTemplate *tmpl = m_window->rcTemplate();
     const int id = tmpl ? tmpl->getNextNewComponentId() : -1;
-    QTreeWidgetItem *item = addTemplateField(id, label, QString(), 6, QString(), kind);
+    QTreeWidgetItem *item = addTemplateField(id, label, QString(), 6, QString(), kind, field);
     field->setId(id);
     field->setLabel(label);
     field->setWeight(1);
@@ -162,6 +170,18 @@ void TreeRcTemplate::deleteField()
     QTreeWidgetItem *item = currentItem();
     if (!item || item->treeWidget() != this || !item->isSelected())
         return;
+    const int kind = item->text(5).toInt();
+    // "Template Values" is no field: nothing to delete.
+    const bool isField = kind == RCE_DATETIME || kind == RCE_NUMBER || kind == RCE_REFERENCE || kind == RCE_STRING;
+    RcMetaComponent *field = isField ? fieldOf(item) : nullptr;
+    if (isField && m_window->letGoIfTemplateGone(tr("changed")))
+        return;
+    if (isField && !m_window->holdsField(field)) {
+        DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("field"), item->text(0), tr("deleted"));
+        rebuild();
+        setCurrentItem(m_root);
+        return;
+    }
     const auto answer = Seams::question(nullptr, QString(),
                                         tr("Are you sure that you want to delete the field of : \n\n'")
                                             + Seams::elided(item->text(0)) + QStringLiteral("' \n"),
@@ -169,15 +189,16 @@ void TreeRcTemplate::deleteField()
                                         tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
     if (answer != QMessageBox::Yes)
         return;
-    const int id = item->text(3).toInt();
-    const int kind = item->text(5).toInt();
     RcTemplate *tmpl = m_window->rcTemplate();
-    // "Template Values" is no field: nothing to delete.
-    const bool isField = kind == RCE_DATETIME || kind == RCE_NUMBER || kind == RCE_REFERENCE || kind == RCE_STRING;
-    if (tmpl && isField && gpBuf && !gpBuf->deleteRcMetaComponent(RceComponentType(kind), id, tmpl))
-        Seams::warning(nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("The field and the values records hold for it are still stored. ")));
+    if (tmpl && field && gpBuf) {
+        // Under the id it has now: another editor's save may have stored a new field since.
+        if (gpBuf->deleteRcMetaComponent(RceComponentType(kind), field->getId(), tmpl))
+            m_window->forgetEdits(field);
+        else
+            Seams::warning(
+                nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok, QMessageBox::NoButton,
+                RecordParts::withCause(tr("The field and the values records hold for it are still stored. ")));
+    }
     rebuild();
     setCurrentItem(m_root);
 }

@@ -3,6 +3,7 @@
 
 #include <QTreeWidget>
 
+class RcMetaComponent;
 class WindowRcTemplate;
 
 // The field tree of the template editor: "Template Values" (the template
@@ -10,10 +11,13 @@ class WindowRcTemplate;
 // number of the caller's, 3 the field id, 4 a text of the caller's, 5 the
 // field kind (which is also the index of the field's page; 6 is the
 // template's page). A field is named by its id and kind together, since each
-// kind counts its own ids. Choosing an item shows its page. New fields get
-// temporary negative ids from the template until it is saved; a deleted
-// field leaves the database at once. A template can have one date and time
-// field at most; a locked template's tree has no context menu.
+// kind counts its own ids; each field item also holds the field object it
+// shows (fieldOf), so that an item whose field another editor of the same
+// template deleted is told from the field that may have its id now.
+// Choosing an item shows its page. New fields get temporary negative ids
+// from the template until it is saved; a deleted field leaves the database
+// at once. A template can have one date and time field at most; a locked
+// template's tree has no context menu.
 class TreeRcTemplate : public QTreeWidget
 {
     Q_OBJECT
@@ -22,7 +26,9 @@ public:
 
     void initializeRootFieldItem();
     QTreeWidgetItem *addTemplateField(int id, const QString &label, const QString &description, int number,
-                                      const QString &text, RceComponentType kind);
+                                      const QString &text, RceComponentType kind, RcMetaComponent *field = nullptr);
+    // The field object the item shows; null for "Template Values".
+    static RcMetaComponent *fieldOf(const QTreeWidgetItem *item);
     void updateLabel(int id, RceComponentType kind, const QString &label);
     // The root and the template's fields anew; no item is current afterwards.
     void rebuild();
@@ -41,6 +47,9 @@ public Q_SLOTS:
     void newStringField();
     void newDatetimeField();
     void newReferenceField();
+    // Deletes the chosen field after a question. A field another editor of
+    // the template deleted is not asked about: a message says so, nothing is
+    // deleted and the tree shows what remains.
     void deleteField();
 
 private:

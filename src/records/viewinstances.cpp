@@ -7,6 +7,7 @@
 #include "records/windowmgrarchives.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -108,6 +109,13 @@ void ViewInstances::deleteInstance()
     }
     const int id = recordIdAt(current);
     const QString notes = current.sibling(current.row(), 0).data().toString();
+    // Its id names no record any more: another window deleted it.
+    if (!gpBuf || !gpBuf->getRecordTemplateInstance(id)) {
+        DeletedElsewhere::tellGone(nullptr, QString(), tr("record"), notes, tr("deleted"));
+        if (m_owner)
+            m_owner->refreshView();
+        return;
+    }
     const auto answer = Seams::question(nullptr, QString(),
                                         tr("Are you sure that you want to delete the record of : \n\n'")
                                             + Seams::elided(notes) + QStringLiteral("' \n\n"),

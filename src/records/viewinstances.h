@@ -28,7 +28,9 @@ public:
 
 public Q_SLOTS:
     // Deletes the chosen record (current row, selected) after a question; a
-    // delete that fails is reported and changes nothing on screen.
+    // delete that fails is reported and changes nothing on screen. A record
+    // another window deleted is not asked about: a message says so and the
+    // rows show what remains.
     void deleteInstance();
     void instanceItemDoubleClicked(const QModelIndex &index);
     void instanceItemSingleClicked(const QModelIndex &index);

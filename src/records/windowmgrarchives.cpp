@@ -308,10 +308,23 @@ void WindowMgrArchives::setSourceModel(QAbstractItemModel *model)
 void WindowMgrArchives::displayTemplates(int id)
 {
     qCDebug(lcRecords) << "In WindowMgrArchives::displayTemplates..." << id;
+    RcTemplateFolder *folder = gpBuf ? gpBuf->getRecordTemplateFolder(id) : nullptr;
+    if (!folder) {
+        // A folder another window deleted: no templates are shown for it, and
+        // the tree lets go of it once its selection change is over.
+        m_currentFolderId = -1;
+        m_currentFolderName.clear();
+        m_templateList->clear();
+        m_templateList->setCurrentFolder(nullptr);
+        ui->templatesHint->setText(QLatin1String(WMA_NO_FOLDER_HINT));
+        m_currentTemplateId = -1;
+        QMetaObject::invokeMethod(this, &WindowMgrArchives::showWhatRemains, Qt::QueuedConnection);
+        return;
+    }
     m_currentFolderId = id;
-    if (gpBuf)
-        gpBuf->loadRecordTemplates(m_templateList, id, false, false);
-    const QString label = gpBuf ? gpBuf->getLabelForTemplateFolder(id) : QString();
+    m_currentFolderName = folder->getName();
+    gpBuf->loadRecordTemplates(m_templateList, id, false, false);
+    const QString label = gpBuf->getLabelForTemplateFolder(id);
     ui->templatesHint->setText(QStringLiteral("<font size='small'><b>") + label.toHtmlEscaped()
                                + QStringLiteral("</b> Templates</font>"));
     m_currentTemplateId = -1;
@@ -321,7 +334,7 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
 {
     qCDebug(lcRecords) << "In WindowMgrArchives::changeTemplateSelection...";
     clearInstanceDisplay();
-    if (!current) {
+    const auto noTemplate = [this] {
         // No template is chosen any more, as the hints say: the record commands refuse.
         m_currentTemplateId = -1;
         m_currentTemplate = nullptr;
@@ -329,13 +342,22 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
             m_controller->clearModel();
         ui->recordsHint->setText(QLatin1String(WMA_RECORDS_HINT));
         ui->templatesHint->setText(QLatin1String(WMA_NO_FOLDER_HINT));
+    };
+    if (!current) {
+        noTemplate();
         return;
     }
     const int id = current->data(Qt::UserRole).toInt();
     auto controller = std::make_unique<ControllerInstances>();
     RecordListModel *model = controller->createModelFromDB(this, id, -1);
-    if (!model)
+    if (!model) {
+        // A template another window deleted: none is current (the records
+        // of the template shown before stay out of reach), and the list
+        // lets go of it once its change of item is over.
+        noTemplate();
+        QMetaObject::invokeMethod(this, &WindowMgrArchives::showWhatRemains, Qt::QueuedConnection);
         return;
+    }
     setSourceModel(model);
     m_view->setProxyModel(m_proxy);
     const int columns = model->columnCount();
@@ -353,9 +375,16 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
 
 void WindowMgrArchives::moveTemplate()
 {
-    RcTemplateFolder *current = gpBuf ? gpBuf->getRecordTemplateFolder(m_currentFolderId) : nullptr;
-    if (!current)
+    if (currentTemplateGone(tr("moved")))
         return;
+    RcTemplateFolder *current = gpBuf ? gpBuf->getRecordTemplateFolder(m_currentFolderId) : nullptr;
+    if (!current) {
+        if (gpBuf && m_currentFolderId >= 1) { // chosen, and deleted in another window since
+            DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), m_currentFolderName, tr("used"));
+            showWhatRemains();
+        }
+        return;
+    }
     if (current->getSystemUse()) {
         Seams::information(nullptr, QString(), tr("Current Folder is a System Folder\n\n"),
                            tr("You are not allowed to move the templates from a System Folder "));
@@ -372,8 +401,8 @@ void WindowMgrArchives::moveTemplate()
                            tr("You are not allowed to move the templates to a System Folder "));
         return;
     }
-    RcTemplate *tmpl = gpBuf->getRecordTemplate(m_currentTemplateId);
-    if (!tmpl)
+    RcTemplate *tmpl = m_currentTemplate;
+    if (!tmpl || gpBuf->getRecordTemplate(m_currentTemplateId) != tmpl)
         return;
     // Into the folder it is in already: it stays there.
     if (destination != current) {
@@ -464,12 +493,43 @@ void WindowMgrArchives::tellShownRecordDeleted() const
         return;
     }
     // The template went, and its records with it: the list still names it.
-    QString name;
+    DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("template"), listedTemplateName(templateId));
+}
+
+QString WindowMgrArchives::listedTemplateName(int templateId) const
+{
     for (int row = 0; row < m_templateList->count(); ++row) {
         if (m_templateList->item(row)->data(Qt::UserRole).toInt() == templateId)
-            name = m_templateList->item(row)->text();
+            return m_templateList->item(row)->text();
     }
-    DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("template"), name);
+    return QString();
+}
+
+bool WindowMgrArchives::currentTemplateGone(const QString &done)
+{
+    if (m_currentTemplateId < 1 || !gpBuf || gpBuf->getRecordTemplate(m_currentTemplateId) == m_currentTemplate)
+        return false;
+    DeletedElsewhere::tellGone(nullptr, QString(), tr("template"), listedTemplateName(m_currentTemplateId), done);
+    showWhatRemains();
+    return true;
+}
+
+void WindowMgrArchives::showWhatRemains()
+{
+    if (!gpBuf || dropDeletedTemplate())
+        return;
+    if (m_currentFolderId >= 1 && !gpBuf->getRecordTemplateFolder(m_currentFolderId)) {
+        // The folder shown went (and its templates with it): the tree anew.
+        m_currentFolderId = -1;
+        m_currentFolderName.clear();
+        m_templateList->clear();
+        m_templateList->setCurrentFolder(nullptr);
+        m_folderTree->refill();
+        return;
+    }
+    m_folderTree->dropDeleted();
+    m_templateList->dropDeleted();
+    refreshView();
 }
 
 void WindowMgrArchives::dropShownRecord()
@@ -491,9 +551,13 @@ bool WindowMgrArchives::dropDeletedTemplate()
     changeTemplateSelection(nullptr, nullptr); // the records table empties
     if (gpBuf->getAllTemplateFolders().value(m_currentFolderId)) {
         displayTemplates(m_currentFolderId);
+        m_folderTree->dropDeleted();
     } else {
         // Its folder went with it: the tree shows the folders that remain.
+        m_currentFolderId = -1;
+        m_currentFolderName.clear();
         m_templateList->clear();
+        m_templateList->setCurrentFolder(nullptr);
         m_folderTree->refill();
     }
     return true;
@@ -583,6 +647,8 @@ void WindowMgrArchives::createNewTemplateInstance()
                                + tr("The new record will then be a record of the chosen type of template. "));
         return;
     }
+    if (currentTemplateGone(tr("used")))
+        return;
     const bool inStep = m_controller && m_controller->inStep();
     RcTemplateInstance *record = m_view->createTemplateInstance(m_currentTemplateId);
     if (!record || record->getId() < 1) {

@@ -39,7 +39,10 @@ class WindowMgrArchives;
 // shown or saved the records table is brought in line with the cache, so it
 // lists what another window added and drops what it deleted. A record (or
 // its template) deleted in another window is never written again: saving it
-// says so (DeletedElsewhere), and the window lets go of it.
+// says so (DeletedElsewhere), and the window lets go of it. So does every
+// command on a folder, template or record this window still shows but
+// another window deleted: it says so and changes nothing, and the window then
+// shows what remains; a click on such an item shows what remains.
 //
 // Closing hides the window (its record form lets go of its editors; changes
 // not saved are dropped) and stores its size and position (group
@@ -87,6 +90,10 @@ public:
     bool instanceWasModified() const;
     // After the records view deleted the record: its row leaves, the form empties.
     void instanceDeleted(int id);
+    // After a command met a folder, template or record deleted in another
+    // window: the folders, templates and records that went leave the
+    // window (the tree is refilled when the current folder went).
+    void showWhatRemains();
     // Whether the form shows a record that another window deleted since
     // (with its template, perhaps); its id may belong to a newer record by now.
     bool shownRecordWasDeleted() const;
@@ -148,6 +155,12 @@ private:
     // The current template, when another window deleted it, leaves the
     // template list (the folder tree is refilled when its folder went too).
     bool dropDeletedTemplate();
+    // Whether another window deleted the current template; if so, says that
+    // the command (`done`: "used", "moved") could not act on it and shows
+    // what remains.
+    bool currentTemplateGone(const QString &done);
+    // The name the template list shows for the template; empty when none.
+    QString listedTemplateName(int templateId) const;
 
     std::unique_ptr<Ui::WindowMgrArchives> ui;
     bool m_selectMode = false;
@@ -155,6 +168,7 @@ private:
     int m_currentTemplateId = -1;
     RcTemplate *m_currentTemplate = nullptr; // the cache's object: one of the id made later is another template
     int m_currentFolderId = -1;
+    QString m_currentFolderName; // for the message when it was deleted elsewhere
     int m_currentInstanceId = -1;
     RecordListProxy *m_proxy = nullptr;
     std::unique_ptr<ControllerInstances> m_controller;

@@ -33,6 +33,7 @@ WindowRcTemplate::WindowRcTemplate(ListRcTemplates *owner, RcTemplateFolder *fol
     , ui(std::make_unique<Ui::WindowRcTemplate>())
     , m_templateId(templateId)
     , m_folderId(folder ? folder->getId() : -1)
+    , m_folder(folder)
     , m_owner(owner)
 {
     m_currentPage = 0;
@@ -177,7 +178,62 @@ void WindowRcTemplate::createStatusBar()
 
 // ---- Pages ----
 
-void WindowRcTemplate::switchPage(int idField, int idPage)
+namespace {
+// Whether the template's list of the field's kind holds that very object.
+template<class M>
+bool listed(RcTemplate *tmpl, RcMetaComponent *field)
+{
+    return tmpl->componentsAsLoaded<M>().contains(static_cast<M *>(field));
+}
+} // namespace
+
+bool WindowRcTemplate::holdsField(RcMetaComponent *field) const
+{
+    if (!field || !m_template || (gpBuf && gpBuf->wasDeleted(field)))
+        return false;
+    switch (field->getComponentType()) {
+    case RCE_DATETIME:
+        return listed<RcMetaDate>(m_template, field);
+    case RCE_NUMBER:
+        return listed<RcMetaNumber>(m_template, field);
+    case RCE_REFERENCE:
+        return listed<RcMetaReference>(m_template, field);
+    case RCE_STRING:
+        return listed<RcMetaString>(m_template, field);
+    }
+    return false;
+}
+
+void WindowRcTemplate::noteEdited(RcMetaComponent *field, const QString &nameBefore)
+{
+    for (const EditedField &edited : std::as_const(m_editedFields)) {
+        if (edited.field == field)
+            return;
+    }
+    m_editedFields.append({field, nameBefore});
+}
+
+void WindowRcTemplate::forgetEdits(const RcMetaComponent *field)
+{
+    m_editedFields.removeIf([field](const EditedField &edited) { return edited.field == field; });
+}
+
+bool WindowRcTemplate::letGoIfTemplateGone(const QString &done)
+{
+    if (m_gone) // said so already
+        return true;
+    if (m_newTemplate || !wasDeletedElsewhere())
+        return false;
+    DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("template"), m_storedName, done);
+    m_editedFields.clear();
+    m_modified = false;
+    m_tree->setChanged(false);
+    m_gone = true;
+    close();
+    return true;
+}
+
+void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *field)
 {
     saveCurrentPageValues();
     m_currentFieldId = idField;
@@ -192,23 +248,43 @@ void WindowRcTemplate::switchPage(int idField, int idPage)
     }
     if (idPage > 5)
         return;
+    const bool isField =
+        idPage == RCE_DATETIME || idPage == RCE_NUMBER || idPage == RCE_REFERENCE || idPage == RCE_STRING;
+    if (isField && !holdsField(field)) {
+        // Another window deleted it: no page edits it (nor any field of its id now).
+        m_currentKind = 0;
+        m_datePage->loadPageValues(nullptr);
+        m_numberPage->loadPageValues(nullptr);
+        m_referencePage->loadPageValues(nullptr);
+        m_stringPage->loadPageValues(nullptr);
+        ui->pageStack->setCurrentWidget(m_emptyPage);
+        if (letGoIfTemplateGone(tr("shown")))
+            return; // with its template
+        DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("field"),
+                                   field ? field->getLabel() : QString(), tr("shown"));
+        // The tree changes once its selection change is over.
+        QMetaObject::invokeMethod(
+            m_tree,
+            [tree = m_tree] {
+                tree->rebuild();
+                tree->setCurrentItem(tree->rootItem());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_currentKind = idPage;
     switch (idPage) {
     case RCE_DATETIME:
-        if (RcMetaDate *field = m_template->getDateComponent(idField))
-            m_datePage->loadPageValues(field);
+        m_datePage->loadPageValues(static_cast<RcMetaDate *>(field));
         break;
     case RCE_NUMBER:
-        if (RcMetaNumber *field = m_template->getNumberComponent(idField))
-            m_numberPage->loadPageValues(field);
+        m_numberPage->loadPageValues(static_cast<RcMetaNumber *>(field));
         break;
     case RCE_REFERENCE:
-        if (RcMetaReference *field = m_template->getReferenceComponent(idField))
-            m_referencePage->loadPageValues(field);
+        m_referencePage->loadPageValues(static_cast<RcMetaReference *>(field));
         break;
     case RCE_STRING:
-        if (RcMetaString *field = m_template->getStringComponent(idField))
-            m_stringPage->loadPageValues(field);
+        m_stringPage->loadPageValues(static_cast<RcMetaString *>(field));
         break;
     }
 }
@@ -244,7 +320,13 @@ void WindowRcTemplate::saveCurrentPageValues()
     default:
         return;
     }
-    m_modified = page->takeChanged() || m_modified;
+    if (page->takeChanged()) {
+        m_modified = true;
+        // The item still shows the name the field had before this change.
+        const QTreeWidgetItem *item = m_tree->itemOf(m_currentFieldId, m_currentKind);
+        if (field)
+            noteEdited(field, item ? item->text(0) : field->getLabel());
+    }
     if (field)
         m_tree->updateLabel(m_currentFieldId, RceComponentType(m_currentKind), field->getLabel());
 }
@@ -279,9 +361,16 @@ bool WindowRcTemplate::wasDeletedElsewhere() const
     if (!m_template || !gpBuf)
         return false;
     if (m_newTemplate)
-        return m_folderId >= 1 && !gpBuf->getAllTemplateFolders().value(m_folderId); // it would be filed nowhere
+        return m_folderId >= 1 && !heldFolder(); // it would be filed nowhere
     // Its id may belong to a newer template by now.
     return gpBuf->getRecordTemplate(m_templateId) != m_template;
+}
+
+RcTemplateFolder *WindowRcTemplate::heldFolder() const
+{
+    RcTemplateFolder *folder = gpBuf && m_folderId >= 1 ? gpBuf->getAllTemplateFolders().value(m_folderId) : nullptr;
+    // A folder of its id made later is another folder.
+    return folder && !gpBuf->wasDeleted(m_folder) ? folder : nullptr;
 }
 
 void WindowRcTemplate::tellDeletedElsewhere()
@@ -296,6 +385,7 @@ void WindowRcTemplate::tellDeletedElsewhere()
         DeletedElsewhere::tellNotSaved(nullptr, title, tr("template"), m_storedName);
     }
     // Nothing here can be saved any more: the window lets go of it.
+    m_editedFields.clear();
     m_modified = false;
     m_tree->setChanged(false);
     m_gone = true;
@@ -331,6 +421,13 @@ bool WindowRcTemplate::saveTemplate()
         shown = m_template->getStringComponent(m_currentFieldId);
         break;
     }
+    // Changes to fields another editor deleted meanwhile are not stored: the
+    // fields stay deleted, and the rest of the template is stored.
+    QStringList lost;
+    for (const EditedField &edited : std::as_const(m_editedFields)) {
+        if (!holdsField(edited.field))
+            lost << edited.name;
+    }
     if (!gpBuf->saveRcTemplate(m_template)) {
         Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
                        QMessageBox::Ok, QMessageBox::NoButton,
@@ -338,10 +435,13 @@ bool WindowRcTemplate::saveTemplate()
         return false;
     }
     (void)m_newTemplate.release(); // the cache holds a new template from its first save on
+    m_editedFields.clear();
     m_templateId = m_template->getId();
     m_storedName = m_template->getName();
-    if (RcTemplateFolder *folder = gpBuf->getAllTemplateFolders().value(m_folderId))
+    if (RcTemplateFolder *folder = heldFolder())
         gpBuf->saveRcTemplateToFolder(m_template, folder); // a link stored already is kept, not doubled
+    for (const QString &name : std::as_const(lost))
+        DeletedElsewhere::tellNotSaved(nullptr, tr("Record Template Editor"), tr("field"), name);
     setTitle(false);
     if (m_owner)
         m_owner->refreshView();

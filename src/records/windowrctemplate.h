@@ -2,7 +2,9 @@
 #include "app/windowmain.h"
 
 #include <QIcon>
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 
@@ -10,6 +12,7 @@ class ListRcTemplates;
 class QLabel;
 class QMenu;
 class QToolBar;
+class RcMetaComponent;
 class RcPageDate;
 class RcPageGeneral;
 class RcPageNumber;
@@ -35,6 +38,14 @@ class WindowRcTemplate;
 // is never saved again: "Save Template" says why and closes the editor, and
 // closing the changed editor says the same instead of asking.
 //
+// Two editors of one template share its cached field objects. A field one of
+// them deletes is gone for the other too: choosing or deleting its item
+// there says so and the tree shows what remains, and changes made to it
+// there are not stored (that would bring it back): "Save Template" stores
+// the rest of the template and names each such field in a message. Choosing
+// or deleting a field of a template deleted elsewhere says that the template
+// went and closes the editor, as "Save Template" does.
+//
 // Closing a modified template asks whether to save it; Save does what "Save
 // Template" does. Closing hides the window and stores its size and position
 // (group "WindowRcTemplate").
@@ -47,13 +58,23 @@ public:
     ~WindowRcTemplate() override;
 
     // Leaves the page shown (copying it into its object) and shows page
-    // `idPage` (the field kind; 6 the template's page) for field `idField`.
-    void switchPage(int idField, int idPage);
+    // `idPage` (the field kind; 6 the template's page) for the field object
+    // `field` (its item's), whose id is `idField`. A field another editor
+    // deleted shows no page: a message says so and the tree is rebuilt.
+    void switchPage(int idField, int idPage, RcMetaComponent *field);
     // Copies the page shown into its object and renames the field's tree item.
     void saveCurrentPageValues();
     void highlightComponentTitleText();
     // Whether something was changed since the opening or the last save.
     bool templateWasModified();
+    // Whether the field is still one of the template's: false when another
+    // editor of the template deleted it (or for null).
+    bool holdsField(RcMetaComponent *field) const;
+    // The field was deleted here: its changes went with it, nothing to report.
+    void forgetEdits(const RcMetaComponent *field);
+    // When another window deleted the template: says that it could not be
+    // `done` ("changed"), lets go of it and closes the editor; true then.
+    bool letGoIfTemplateGone(const QString &done);
 
     bool isLocked() const { return m_locked; }
     RcTemplate *rcTemplate() const { return m_template; }
@@ -85,6 +106,10 @@ private:
     bool wasDeletedElsewhere() const;
     // Says so; from then on the editor holds nothing it could save.
     void tellDeletedElsewhere();
+    // The folder the editor files the template in, while no other window has deleted it.
+    RcTemplateFolder *heldFolder() const;
+    // Remembers that the field was changed here, under the name it had before.
+    void noteEdited(RcMetaComponent *field, const QString &nameBefore);
 
     std::unique_ptr<Ui::WindowRcTemplate> ui;
     bool m_locked = false;
@@ -103,6 +128,13 @@ private:
     RcTemplate *m_template = nullptr;
     std::unique_ptr<RcTemplate> m_newTemplate; // until the cache takes it at its first save
     int m_folderId = -1;                       // looked up at each save: a deleted folder files nothing
+    RcTemplateFolder *m_folder = nullptr;      // the cache's object: compared, never read
+    struct EditedField
+    {
+        RcMetaComponent *field;
+        QString name; // as it was before the changes, for messages
+    };
+    QList<EditedField> m_editedFields;         // changed since the last save
     QString m_storedName;                      // the template's name as stored, for messages
     bool m_gone = false;                       // deleted elsewhere, and said so
     QIcon m_deleteIcon;

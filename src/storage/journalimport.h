@@ -16,6 +16,10 @@ class CacheTransaction;
 //
 // Each entry is stored with its pages, categories, bookmarks, tags and prompt
 // under the next free id, which is written into it, whatever id it had.
+// Nothing that went since the entry was read is linked: a category or
+// bookmark deleted meanwhile leaves its lists, a subtype deleted meanwhile
+// (or none that exists) gives way to the default subtype, and a tag deleted
+// meanwhile (the tag clean-up) is found or made again by its text.
 // Tags and bookmarks without an id are made while storing, once per tag text
 // and once per URL: a tag in the cache, a bookmark in the default collection
 // of the journal's start-up bookmark library. The entry's lists then point to
@@ -64,8 +68,11 @@ private:
     {
         KvJournal *entry;
         int id;
+        int typeId;
+        int subtypeId;
         QList<KvTag *> tags;
         QList<KvBookmark *> bookmarks;
+        QList<KvCategory *> categories;
     };
     QList<Touched> m_touched;
     QList<int> m_newIds;

@@ -122,6 +122,8 @@ public:
     // deleted meanwhile, or whose row is gone, is not written again and
     // counts as deleted (wasDeleted).
     bool saveJournalToDB(KvJournal *entry);
+    // The entry with every row that names it; record references to it,
+    // stored and cached, name none.
     bool deleteJournalEntry(int id);
     bool deleteAllJournalEntries();
     bool utilSwitchJournalPage(int fromOrder, int toOrder, int journalId);
@@ -226,6 +228,8 @@ public:
     const QMap<int, KvTag *> &getAllTags();
     const QMap<QString, KvTag *> &getTagTextMap(); // the same tags by text
     int saveTag(KvTag *tag, TagType type);
+    // Recounts every tag's uses (lists in memory as they are, the others as
+    // stored) and deletes the tags nothing uses, with their stored links.
     bool utilCleanupTags();
     // Sets every cached tag's journal-entry count to the number of entries
     // that carry it now (lists in memory count as they are, the others as
@@ -368,8 +372,10 @@ public:
     bool saveContact(KvContact *contact);
     bool savePlace(KvPlace *place);
 
-    // Deletes with their complete cascades. What is deleted leaves the maps
-    // and every cached list, and stays alive for whoever still holds it.
+    // Deletes with their complete cascades (KvDbSql): no stored row names
+    // what went, and record references to a deleted bookmark, stored and
+    // cached, name none. What is deleted leaves the maps and every cached
+    // list, and stays alive for whoever still holds it.
     bool deletePrompt(int id);
     bool deleteBookmark(int id);
     bool deleteContact(int id);
@@ -590,7 +596,9 @@ public:
     RcTemplateInstance *createTemplateInstance(int templateId);
     // Stores the notes and every value (new ones created and linked); a new
     // record is stored as by createTemplateInstance. A number that is not a
-    // number of its field's kind fails the save.
+    // number of its field's kind fails the save. A reference to an item that
+    // is no longer stored (deleted after a window chose it) is stored, and
+    // kept, as none.
     int saveRcTemplateInstance(RcTemplateInstance *record);
     // The record with its values and links; to-dos and record references
     // that named it then name none.
@@ -774,7 +782,9 @@ private:
     // Runs a cascading delete of the writer and lets go of what it removed.
     int deleteCascade(const std::function<bool(RcDeletion *, CacheTransaction &)> &write);
     void dropDeleted(const RcDeletion &deleted);
-    void forgetRecordReferences(const QList<int> &records, CacheTransaction &tx);
+    // Cached reference values of the kind that named one of the deleted
+    // items name none, as their rows do (KvDbSql::clearReferences).
+    void forgetReferences(RceReferenceType kind, const QList<int> &ids, CacheTransaction &tx);
     void forgetUnits(const QList<int> &groups, const QList<int> &units, CacheTransaction &tx);
     // Stores a new name and gives it to the cached entity.
     template<class E>

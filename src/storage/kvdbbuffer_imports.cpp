@@ -14,6 +14,7 @@
 #include "model/rctemplatefolder.h"
 #include "model/rctemplateinstance.h"
 #include "storage/cachetransaction.h"
+#include "storage/freshids.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rcstores.h"
@@ -38,8 +39,11 @@ KvDbBuffer::JournalImport::~JournalImport()
         m_tx.reset(); // rolls back the database and the cache's maps
         for (auto it = m_touched.crbegin(); it != m_touched.crend(); ++it) {
             it->entry->setId(it->id);
+            it->entry->setJournalTypeId(it->typeId);
+            it->entry->setJournalSubtypeId(it->subtypeId);
             it->entry->setTags(&it->tags);
             it->entry->setBookmarks(&it->bookmarks);
+            it->entry->setCategories(&it->categories);
         }
     }
     restorePageCache();
@@ -105,7 +109,7 @@ bool KvDbBuffer::JournalImport::prepare()
     };
     m_prepared = true;
     raisePageCache();
-    m_nextId = SqlExec::maxId(QStringLiteral("jnls"), QStringLiteral("jnl_id")) + 1;
+    m_nextId = FreshIds::next(QStringLiteral("jnls"), QStringLiteral("jnl_id"));
     if (m_nextId < 1)
         return fail(QStringLiteral("The journal entries cannot be read."));
     // Tags by text, the lowest id first.
@@ -129,11 +133,17 @@ bool KvDbBuffer::JournalImport::storeTags(KvJournal *entry, QList<int> *ids)
     for (KvTag *tag : *entry->getTags()) {
         if (!tag)
             continue;
-        if (tag->getId() >= 1) {
+        if (tag->getId() >= 1 && !m_cache.isRetired(tag)) {
             ids->append(tag->getId());
             continue;
         }
-        KvTag *found = m_tagsByText.value(tag->getText());
+        // A tag that went since the entry was read (the tag clean-up of a
+        // new journal manager) is found, or made again, by its text; one
+        // read again is the cached one under its id.
+        KvTag *found =
+            tag->getId() >= 1 && !m_cache.wasDeleted(tag) ? m_cache.m_tags.map().value(tag->getId()) : nullptr;
+        if (!found)
+            found = m_tagsByText.value(tag->getText());
         if (!found) {
             auto *made = new KvTag(-1, tag->getText(), 0, 0);
             if (m_cache.m_sql.createTag(made, TT_JOURNAL) < 1) {
@@ -158,7 +168,15 @@ bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids
         if (!bookmark)
             continue;
         if (bookmark->getId() >= 1) {
-            ids->append(bookmark->getId());
+            // One deleted since the entry was read is not linked (nor made
+            // again); one read again is the cached one under its id.
+            KvBookmark *live = bookmark;
+            if (m_cache.isRetired(bookmark))
+                live = m_cache.wasDeleted(bookmark) ? nullptr : m_cache.m_bookmarks.map().value(bookmark->getId());
+            if (live != bookmark)
+                cached.insert(bookmark, live);
+            if (live)
+                ids->append(live->getId());
             continue;
         }
         int id = m_bookmarksByUrl.value(bookmark->getUrl(), -1);
@@ -183,7 +201,8 @@ bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids
 bool KvDbBuffer::JournalImport::add(KvJournal *entry)
 {
     if (entry && isActive())
-        m_touched.append({entry, entry->getId(), *entry->getTags(), *entry->getBookmarks()});
+        m_touched.append({entry, entry->getId(), entry->getIdType(), entry->getIdSubtype(), *entry->getTags(),
+                          *entry->getBookmarks(), *entry->getCategories()});
     return store(entry);
 }
 
@@ -199,6 +218,11 @@ bool KvDbBuffer::JournalImport::store(KvJournal *entry)
     if (!m_prepared && !prepare())
         return false;
     const int id = m_nextId;
+    // What the entry names may have gone since it was read: a category
+    // deleted is not linked, a subtype deleted gives way to the default one,
+    // as an entry's save does.
+    entry->substituteCategories(m_cache.m_categories.liveReplacements(*entry->getCategories()));
+    m_cache.fileUnderLiveSubtype(entry);
     QList<int> tagIds, bookmarkIds;
     if (!storeTags(entry, &tagIds) || !storeBookmarks(entry, &bookmarkIds))
         return false;
@@ -244,7 +268,7 @@ bool KvDbBuffer::JournalImport::store(KvJournal *entry)
         return false;
     entry->setId(id);
     m_newIds.append(id);
-    ++m_nextId;
+    m_nextId = FreshIds::following(QStringLiteral("jnls"));
     ++m_count;
     return true;
 }

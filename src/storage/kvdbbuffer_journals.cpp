@@ -182,6 +182,7 @@ bool KvDbBuffer::deleteJournalEntry(int id)
     if (!tx.isActive() || !m_sql.deleteJournalEntry(id))
         return false;
     m_journals.take(id);
+    forgetReferences(RCR_JOURNAL, {id}, tx);
     if (!tx.commit())
         return false;
     ++m_journalTagsVersion;

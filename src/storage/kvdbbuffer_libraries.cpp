@@ -34,6 +34,8 @@ struct Family
     KindStore<L> &libraries;
     KindStore<C> &collections;
     KindStore<I> &items;
+    // What else the cache lets go of when items are deleted; may be empty.
+    std::function<void(const QList<int> &items, CacheTransaction &tx)> itemsGone = {};
 };
 
 // Stores a new library through `write` (which gives it its id) and files it.
@@ -118,12 +120,14 @@ bool renameFolder(F f, int id, bool written, const QString &name, const QString 
 // What a delete removed leaves the maps; the keeper takes it out of every
 // cached list.
 template<class F>
-void dropDeleted(F f, const LibraryDeletion &deleted)
+void dropDeleted(F f, const LibraryDeletion &deleted, CacheTransaction &tx)
 {
     for (int id : deleted.items)
         f.items.take(id);
     for (int id : deleted.collections)
         f.collections.take(id);
+    if (f.itemsGone)
+        f.itemsGone(deleted.items, tx);
 }
 
 template<class F, class Write>
@@ -132,7 +136,7 @@ bool deleteItem(F f, int id, Write write)
     CacheTransaction tx(f.keeper);
     if (!tx.isActive() || !write())
         return false;
-    f.items.take(id);
+    dropDeleted(f, LibraryDeletion{{}, {id}}, tx);
     return tx.commit();
 }
 
@@ -147,7 +151,7 @@ bool deleteFolder(F f, int id, Write write)
     LibraryDeletion deleted;
     if (!tx.isActive() || !write(collection, &deleted))
         return false;
-    dropDeleted(f, deleted);
+    dropDeleted(f, deleted, tx);
     return tx.commit();
 }
 
@@ -159,7 +163,7 @@ bool deleteLibrary(F f, int id, Write write)
     LibraryDeletion deleted;
     if (!tx.isActive() || !write(&deleted))
         return false;
-    dropDeleted(f, deleted);
+    dropDeleted(f, deleted, tx);
     f.libraries.take(id);
     return tx.commit();
 }
@@ -232,25 +236,28 @@ int importLibrary(F f, typename F::Library *library, Write write)
 
 auto KvDbBuffer::promptFamily()
 {
-    return Family<KvLibraryPrompt, KvCollectionPrompt, KvPrompt>{m_keeper, m_promptLibraries, m_promptCollections,
-                                                                 m_prompts};
+    return Family<KvLibraryPrompt, KvCollectionPrompt, KvPrompt>{
+        m_keeper, m_promptLibraries, m_promptCollections, m_prompts, {}};
 }
 
 auto KvDbBuffer::bookmarkFamily()
 {
-    return Family<KvLibraryBookmark, KvCollectionBookmark, KvBookmark>{m_keeper, m_bookmarkLibraries,
-                                                                       m_bookmarkCollections, m_bookmarks};
+    // Records that referred to a deleted bookmark refer to none.
+    return Family<KvLibraryBookmark, KvCollectionBookmark, KvBookmark>{
+        m_keeper, m_bookmarkLibraries, m_bookmarkCollections, m_bookmarks,
+        [this](const QList<int> &items, CacheTransaction &tx) { forgetReferences(RCR_BOOKMARK, items, tx); }};
 }
 
 auto KvDbBuffer::contactFamily()
 {
-    return Family<KvLibraryContact, KvCollectionContact, KvContact>{m_keeper, m_contactLibraries, m_contactCollections,
-                                                                    m_contacts};
+    return Family<KvLibraryContact, KvCollectionContact, KvContact>{
+        m_keeper, m_contactLibraries, m_contactCollections, m_contacts, {}};
 }
 
 auto KvDbBuffer::placeFamily()
 {
-    return Family<KvLibraryPlace, KvCollectionPlace, KvPlace>{m_keeper, m_placeLibraries, m_placeCollections, m_places};
+    return Family<KvLibraryPlace, KvCollectionPlace, KvPlace>{
+        m_keeper, m_placeLibraries, m_placeCollections, m_places, {}};
 }
 
 void KvDbBuffer::setUpLibraryFamily()
@@ -982,7 +989,9 @@ bool KvDbBuffer::deletePromptLibrary(int id)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::deletePromptLibrary...";
     KvLibraryPrompt *library = getPromptLibrary(id);
+    // The start-up library may go with it: the start-up values are read again.
     return library && deleteLibrary(promptFamily(), id, [&](LibraryDeletion *deleted) {
+               m_startupValuesRetrieved = false;
                return m_sql.deletePromptLibrary(library, deleted);
            });
 }
@@ -990,22 +999,28 @@ bool KvDbBuffer::deletePromptLibrary(int id)
 bool KvDbBuffer::deleteBookmarkLibrary(int id)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::deleteBookmarkLibrary...";
-    return deleteLibrary(bookmarkFamily(), id,
-                         [&](LibraryDeletion *deleted) { return m_sql.deleteBookmarkLibrary(id, deleted); });
+    return deleteLibrary(bookmarkFamily(), id, [&](LibraryDeletion *deleted) {
+        m_startupValuesRetrieved = false;
+        return m_sql.deleteBookmarkLibrary(id, deleted);
+    });
 }
 
 bool KvDbBuffer::deleteContactLibrary(int id)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::deleteContactLibrary...";
-    return deleteLibrary(contactFamily(), id,
-                         [&](LibraryDeletion *deleted) { return m_sql.deleteContactLibrary(id, deleted); });
+    return deleteLibrary(contactFamily(), id, [&](LibraryDeletion *deleted) {
+        m_startupValuesRetrieved = false;
+        return m_sql.deleteContactLibrary(id, deleted);
+    });
 }
 
 bool KvDbBuffer::deletePlaceLibrary(int id)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::deletePlaceLibrary...";
-    return deleteLibrary(placeFamily(), id,
-                         [&](LibraryDeletion *deleted) { return m_sql.deletePlaceLibrary(id, deleted); });
+    return deleteLibrary(placeFamily(), id, [&](LibraryDeletion *deleted) {
+        m_startupValuesRetrieved = false;
+        return m_sql.deletePlaceLibrary(id, deleted);
+    });
 }
 
 // ---- Imports ----

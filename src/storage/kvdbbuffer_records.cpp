@@ -13,6 +13,7 @@
 #include "storage/kvdbbuffer.h"
 #include "storage/rcids.h"
 #include "storage/rcstores.h"
+#include "base/sqlexec.h"
 #include "base/tracelog.h"
 
 #include <QSet>
@@ -116,13 +117,13 @@ void KvDbBuffer::dropDeleted(const RcDeletion &deleted)
         m_rc->unitGroups.take(id);
 }
 
-void KvDbBuffer::forgetRecordReferences(const QList<int> &records, CacheTransaction &tx)
+void KvDbBuffer::forgetReferences(RceReferenceType kind, const QList<int> &ids, CacheTransaction &tx)
 {
-    if (records.isEmpty())
+    if (ids.isEmpty())
         return;
-    const QSet<int> gone(records.cbegin(), records.cend());
+    const QSet<int> gone(ids.cbegin(), ids.cend());
     for (RcValueReference *value : m_rc->valueReferences.map()) {
-        if (!value || !gone.contains(value->getReferenceId()) || value->getReferenceType() != RCR_RECORD)
+        if (!value || !gone.contains(value->getReferenceId()) || value->getReferenceType() != kind)
             continue;
         tx.onRollback([value, id = value->getReferenceId()] { value->setReferenceId(id); });
         value->setReferenceId(-1);
@@ -135,7 +136,7 @@ int KvDbBuffer::deleteCascade(const std::function<bool(RcDeletion *, CacheTransa
     RcDeletion gone;
     if (!tx.isActive() || !write(&gone, tx))
         return 0;
-    forgetRecordReferences(gone.records, tx);
+    forgetReferences(RCR_RECORD, gone.records, tx);
     forgetUnits(gone.unitGroups, gone.units, tx);
     dropDeleted(gone);
     ++m_rc->recordsVersion; // records, or what they show, may have gone
@@ -459,15 +460,50 @@ RcTemplateInstance *KvDbBuffer::createTemplateInstance(int templateId)
     return tx.commit() ? record : nullptr;
 }
 
+namespace {
+// Whether the value's reference names an item that is stored (or none).
+bool namesAStoredItem(KvDbBuffer &cache, RcValueReference *value)
+{
+    const int id = value->getReferenceId();
+    if (id < 1)
+        return true;
+    switch (value->getReferenceType()) {
+    case RCR_BOOKMARK:
+        return cache.getBookmark(id);
+    case RCR_JOURNAL:
+        return cache.findJournal(id);
+    case RCR_RECORD:
+        return cache.getRecordTemplateInstance(id);
+    default:
+        return true;
+    }
+}
+} // namespace
+
 int KvDbBuffer::saveRcTemplateInstance(RcTemplateInstance *record)
 {
     if (!record || m_keeper.wasDropped(record))
         return 0;
     const int oldId = record->getId();
+    // An item chosen in a window and deleted before the save is stored as
+    // none, as its delete left the stored references: a later run may give
+    // its id to a newer item.
+    const SqlExec::FailureWatch reads;
+    QList<RcValueReference *> namingNothing;
+    for (RcValueReference *value : record->valuesAsLoaded<RcValueReference>()) {
+        if (value && !namesAStoredItem(*this, value))
+            namingNothing.append(value);
+    }
+    if (!reads.clean())
+        return 0;
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return 0;
     tx.onRollback(RcIds::of(record));
+    for (RcValueReference *value : std::as_const(namingNothing)) {
+        tx.onRollback([value, id = value->getReferenceId()] { value->setReferenceId(id); });
+        value->setReferenceId(-1);
+    }
     const int id = m_sql.saveRcTemplateInstance(record, false);
     if (id < 1)
         return 0;

@@ -2,6 +2,7 @@
 #include "model/kvcategorytype.h"
 #include "model/kvjournal.h"
 #include "storage/journalrows.h"
+#include "storage/kvdbbuffer.h"
 #include "storage/kvdbgetsql.h"
 #include "storage/rowreader.h"
 #include "base/sqlexec.h"

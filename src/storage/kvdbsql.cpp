@@ -2,6 +2,7 @@
 #include "base/sqlexec.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
+#include "storage/freshids.h"
 #include "storage/writevalues.h"
 
 #include <QSet>
@@ -12,8 +13,7 @@
 
 int KvDbSql::nextId(const QString &table, const QString &keyColumn)
 {
-    const int max = SqlExec::maxId(table, keyColumn);
-    return max < 0 ? -1 : max + 1;
+    return FreshIds::next(table, keyColumn);
 }
 
 int KvDbSql::insertWithNextId(const QString &table, const QString &keyColumn,
@@ -40,6 +40,25 @@ bool KvDbSql::execForId(const char *const *statements, int id)
             return false;
     }
     return tx.commit();
+}
+
+bool KvDbSql::clearReferences(RceReferenceType kind, int id)
+{
+    return clearReferencesIn(kind, QStringLiteral("?"), {QString::number(id)});
+}
+
+bool KvDbSql::clearReferencesIn(RceReferenceType kind, const QString &ids, const QVariantList &values)
+{
+    const QString sql = QStringLiteral("UPDATE rcvalue_reference SET vr_rcvalue = '-1' WHERE vr_rcvalue IN (%1) AND "
+                                       "mrid IN (SELECT mrid FROM rcmeta_reference WHERE %2)")
+                            .arg(ids);
+    if (kind == RCR_JOURNAL)
+        return SqlExec::exec(sql.arg(QStringLiteral("mr_reftype IS NULL OR mr_reftype NOT IN (?, ?)")),
+                             values
+                                 + QVariantList{RcCodes::toText(RcCodes::ReferenceTypes, RCR_BOOKMARK),
+                                                RcCodes::toText(RcCodes::ReferenceTypes, RCR_RECORD)});
+    return SqlExec::exec(sql.arg(QStringLiteral("mr_reftype = ?")),
+                         values + QVariantList{RcCodes::toText(RcCodes::ReferenceTypes, kind)});
 }
 
 bool KvDbSql::replaceStartupRow(const QString &key, const QVariant &value)

@@ -45,7 +45,7 @@ public:
     // counts into it. -1 on failure (the tag is then unchanged).
     int createTag(KvTag *tag, TagType type);
     // The entry's rows in jnls, jnl2cat, jnl2tag, jnl2summary, jnl2prompt,
-    // jnl2page and jnl2bookmark.
+    // jnl2page and jnl2bookmark; record references to it name none.
     bool deleteJournalEntry(int id);
     // Journal entries from exchange files are stored one by one through
     // saveJournalToDB; this returns 0 and changes nothing.
@@ -61,6 +61,7 @@ public:
     // and their link rows; `deleted` receives the ids removed.
     bool deleteCategory(int id, QList<int> *deleted = nullptr);
     bool saveTag(KvTag *tag);
+    // A tag goes with its entry and to-do links.
     bool deleteTag(int id, bool unused);
     // The same for many tags, through one prepared statement each.
     bool saveTags(const QList<KvTag *> &tags);
@@ -141,9 +142,11 @@ public:
     bool importBookmarkCollection(KvCollectionBookmark *collection, int parentId, int libraryId);
 
     // Deletes with their complete cascades: an item with every row that
-    // names it (links, addresses, phones, e-mails); a collection with every
-    // collection below it (found by query, cycles guarded) and their items;
-    // a library with all its collections. `deleted` receives what went.
+    // names it (links, addresses, phones, e-mails; record references to a
+    // bookmark name none); a collection with every collection below it
+    // (found by query, cycles guarded) and their items; a library with all
+    // its collections and the start-up value that names it. `deleted`
+    // receives what went.
     bool deletePrompt(int id);
     bool deleteBookmark(int id);
     bool deleteContact(int id);
@@ -168,7 +171,8 @@ private:
                                     const QString *description);
     static int createItemRow(const LibraryTables &tables, int collectionId, const QStringList &columns,
                              const QVariantList &values);
-    static bool deleteItemRows(const LibraryTables &tables, int id);
+    // `withReferences` false leaves the record references to the item to the caller.
+    static bool deleteItemRows(const LibraryTables &tables, int id, bool withReferences = true);
     static bool deleteCollectionTree(const LibraryTables &tables, int id, LibraryDeletion *deleted);
     static bool deleteLibraryRows(const LibraryTables &tables, int id, LibraryDeletion *deleted);
     static bool rewriteLinks(const QString &table, const QString &ownerColumn, int ownerId, const QString &itemColumn,
@@ -322,7 +326,8 @@ private:
     int insertUnit(RcMetaUnit *unit);
 
 protected:
-    // Largest key of the table plus 1; -1 when the look-up fails.
+    // A key never handed out before in this run (FreshIds); -1 when the
+    // look-up fails.
     static int nextId(const QString &table, const QString &keyColumn);
     // Runs the statements in one transaction, each with the table's next key
     // bound before its own values; returns that key, or -1 when any fails.
@@ -331,6 +336,14 @@ protected:
     // Runs each statement of the null-terminated list with the id bound, in
     // one transaction; false when any fails.
     static bool execForId(const char *const *statements, int id);
+    // The reference values of records that name the item `id` of this kind
+    // name none ("-1") afterwards, as the item's id may be given again; a
+    // field whose stored kind is none of the three counts as an entry
+    // reference, as it is read.
+    static bool clearReferences(RceReferenceType kind, int id);
+    // The same for the ids the statement part `ids` selects as texts, its
+    // values bound from `values`.
+    static bool clearReferencesIn(RceReferenceType kind, const QString &ids, const QVariantList &values);
 
 private:
     bool replaceStartupRow(const QString &key, const QVariant &value);

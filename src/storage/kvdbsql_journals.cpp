@@ -230,7 +230,8 @@ const char *const kCategoryDeletes[] = {"DELETE FROM cats WHERE cat_id = ?",
 bool KvDbSql::deleteJournalEntry(int id)
 {
     qCDebug(lcStorage) << "In KvDbSql::deleteJournalEntry...";
-    return execForId(kEntryDeletes, id);
+    SqlTransaction tx;
+    return tx.isActive() && execForId(kEntryDeletes, id) && clearReferences(RCR_JOURNAL, id) && tx.commit();
 }
 
 int KvDbSql::importXMLJournalFile(const QString &fileName)
@@ -337,13 +338,18 @@ bool KvDbSql::deleteTags(const QList<int> &ids)
     rows.reserve(ids.size());
     for (int id : ids)
         rows.append(QVariantList{id});
-    return SqlExec::execEach(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), rows);
+    // A tag goes with its links: an entry or to-do whose list in memory
+    // dropped it may still name it in its stored rows.
+    SqlTransaction tx;
+    return tx.isActive() && SqlExec::execEach(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), rows)
+           && SqlExec::execEach(QStringLiteral("DELETE FROM jnl2tag WHERE tag_id = ?"), rows)
+           && SqlExec::execEach(QStringLiteral("DELETE FROM todo2tag WHERE tag_id = ?"), rows) && tx.commit();
 }
 
 bool KvDbSql::deleteTag(int id, bool unused)
 {
     Q_UNUSED(unused)
-    return SqlExec::exec(QStringLiteral("DELETE FROM tag WHERE tag_id = ?"), {id});
+    return deleteTags({id});
 }
 
 bool KvDbSql::utilSwitchJournalPage(int fromOrder, int toOrder, int journalId)

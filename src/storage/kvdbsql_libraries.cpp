@@ -104,7 +104,7 @@ int KvDbSql::createItemRow(const LibraryTables &tables, int collectionId, const 
           {collectionId}}});
 }
 
-bool KvDbSql::deleteItemRows(const LibraryTables &tables, int id)
+bool KvDbSql::deleteItemRows(const LibraryTables &tables, int id, bool withReferences)
 {
     const QString key = name(tables.itemKey);
     QStringList statements{QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(name(tables.items), key),
@@ -132,6 +132,8 @@ bool KvDbSql::deleteItemRows(const LibraryTables &tables, int id)
                 return false;
         }
     }
+    if (withReferences && tables.referenceType && !clearReferences(RceReferenceType(tables.referenceType), id))
+        return false;
     return tx.commit();
 }
 
@@ -159,8 +161,15 @@ bool KvDbSql::deleteCollectionTree(const LibraryTables &tables, int id, LibraryD
             items.append(q.value(0).toInt());
         if (!ok)
             return false;
+        // The references to the folder's items in one pass, while they are filed here.
+        if (tables.referenceType
+            && !clearReferencesIn(
+                RceReferenceType(tables.referenceType),
+                QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 WHERE collection_id = ?").arg(key, name(tables.filing)),
+                {collId}))
+            return false;
         for (int item : std::as_const(items)) {
-            if (!deleteItemRows(tables, item))
+            if (!deleteItemRows(tables, item, false))
                 return false;
         }
         gone.items += items;
@@ -201,8 +210,12 @@ bool KvDbSql::deleteLibraryRows(const LibraryTables &tables, int id, LibraryDele
         if (!gone.collections.contains(collId) && !deleteCollectionTree(tables, collId, &gone))
             return false;
     }
+    // The start-up value that names it goes too: the next run may give its id to a newer library.
     if (!SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE lib_id = ?").arg(name(tables.library)), {id})
-        || !SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE lib_id = ?").arg(link), {id}) || !tx.commit())
+        || !SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE lib_id = ?").arg(link), {id})
+        || !SqlExec::exec(QStringLiteral("DELETE FROM startup WHERE field = ? AND value = ?"),
+                          {name(tables.startupKey), QString::number(id)})
+        || !tx.commit())
         return false;
     if (deleted) {
         deleted->collections += gone.collections;

@@ -835,11 +835,7 @@ bool KvDbSql::deleteRcTemplateInstance(int id, RcDeletion *deleted)
     }
     // Whatever named the record names none now: its id may be given again.
     if (!exec("DELETE FROM rc_templateinstance2component WHERE tiid = ?", {id})
-        || !exec("UPDATE todos SET tiid = -1 WHERE tiid = ?", {id})
-        || !exec("UPDATE rcvalue_reference SET vr_rcvalue = ? WHERE vr_rcvalue = ? "
-                 "AND mrid IN (SELECT mrid FROM rcmeta_reference WHERE mr_reftype = ?)",
-                 {QStringLiteral("-1"), QString::number(id), QStringLiteral("RCR_RECORD")})
-        || !tx.commit())
+        || !exec("UPDATE todos SET tiid = -1 WHERE tiid = ?", {id}) || !clearReferences(RCR_RECORD, id) || !tx.commit())
         return false;
     gone.records.append(id);
     if (deleted)

@@ -1,4 +1,5 @@
 #include "storage/librarytables.h"
+#include "model/rccodes.h"
 
 namespace {
 const char *const kPromptLinks[] = {"prompt2cat", "prompt2bookmark", nullptr};
@@ -16,19 +17,23 @@ const char *const kContactEmailSlots[] = {"home", "other", "work"};
 
 namespace LibraryKinds {
 
-const LibraryTables prompts{"library_prompt", "collection_prompt", "collection2promptlibrary", "prompts",
-                            "prompt_id",      "prompt2collection", kPromptLinks,              nullptr,
-                            nullptr,          nullptr,             nullptr};
+const LibraryTables prompts{"library_prompt",    "collection_prompt", "collection2promptlibrary", "prompts",
+                            "prompt_id",         "prompt2collection", kPromptLinks,              nullptr,
+                            nullptr,             nullptr,             nullptr,                   "prompt_library_id",
+                            0};
 const LibraryTables bookmarks{"library_bookmark", "collection_bookmark", "collection2bookmarklibrary",
                               "bookmarks",        "bookmark_id",         "bookmark2collection",
                               kBookmarkLinks,     nullptr,               nullptr,
-                              nullptr,            nullptr};
+                              nullptr,            nullptr,               "bookmark_library_id",
+                              RCR_BOOKMARK};
 const LibraryTables contacts{"library_contact", "collection_contact", "collection2contactlibrary",
                              "contacts",        "contact_id",         "contact2collection",
                              kContactLinks,     "contact2address",    "contact",
-                             kContactPhoneSlots, kContactEmailSlots};
+                             kContactPhoneSlots, kContactEmailSlots,  "contact_library_id",
+                             0};
 const LibraryTables places{"library_place", "collection_place", "collection2placelibrary", "places",
                            "place_id",      "place2collection", kPlaceLinks,               "place2address",
-                           "place",         kPlaceSlots,        kPlaceSlots};
+                           "place",         kPlaceSlots,        kPlaceSlots,               "place_library_id",
+                           0};
 
 } // namespace LibraryKinds

@@ -19,6 +19,8 @@ struct LibraryTables
     const char *ownerSource;    // source of the item's phone and email rows; null if none
     const char *const *phoneTypes; // phone_type of the item's three phone slots, in slot order
     const char *const *emailTypes; // email_type of its three e-mail slots
+    const char *startupKey;     // the start-up value naming the library used last
+    int referenceType;          // the RceReferenceType of record references to an item; 0 if none
 };
 
 namespace LibraryKinds {

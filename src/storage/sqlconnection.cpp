@@ -1,4 +1,5 @@
 #include "storage/sqlconnection.h"
+#include "storage/freshids.h"
 
 #include "base/tracelog.h"
 
@@ -53,6 +54,8 @@ QSqlDatabase open(const QString &name, const QString &file, Mode mode)
         const bool untrusted = QSqlQuery(db).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
         if (!untrusted || !harden(sqliteHandle(db)))
             qCWarning(lcStorage) << "SQLite's defensive settings could not all be set on" << file;
+        if (name.isEmpty())
+            FreshIds::noteStoredKeys();
     }
     return db;
 }

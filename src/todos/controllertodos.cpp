@@ -66,6 +66,7 @@ TodoListModel::Row ControllerTodos::makeRow(KvTodo *todo, int box, const QDate &
 {
     TodoListModel::Row row;
     row.id = todo->getId();
+    row.todo = todo;
     row.texts.reserve(TodoBoxes::columns(box).size());
     for (TodoColumn column : TodoBoxes::columns(box))
         row.texts.append(TodoBoxes::cellText(todo, column, today));

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+class KvTodo;
+
 // The model behind one box's to-do list: the box's columns, one row of texts
 // per to-do and the to-do id under ModelSortedList::ListIdRole in column 0.
 // The rows are kept side by side, replaced in one reset and kept in the
@@ -17,7 +19,8 @@ public:
     struct Row
     {
         int id = 0;
-        QStringList texts; // one per column
+        KvTodo *todo = nullptr; // the cached to-do the row was made from
+        QStringList texts;      // one per column
     };
 
     TodoListModel(int columns, QObject *parent);
@@ -34,6 +37,8 @@ public:
     void putRowsOnTop(QList<Row> rows, bool replace);
     // Keeps the rows sorted by the column (-1: in fill order) from now on.
     void sortRows(int column, Qt::SortOrder order);
+    // The to-do the row was made from (null for a row out of range).
+    KvTodo *todoAt(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row).todo : nullptr; }
 
 private:
     bool rowLess(const Row &a, const Row &b) const; // by the sort column and order

@@ -2,10 +2,13 @@
 #include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "todos/todolistmodel.h"
 #include "todos/windowmgrtodos.h"
 #include "widgets/chosenrow.h"
 #include "widgets/filtermodels.h"
 #include "base/seams.h"
+#include "widgets/deletedelsewhere.h"
+#include "widgets/helditem.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -34,16 +37,31 @@ void ViewTodos::setProxy(ModelTodos *proxy)
     setModel(proxy);
 }
 
+bool ViewTodos::todoWent(const QModelIndex &index) const
+{
+    if (!gpBuf || !index.model())
+        return true;
+    const int id = index.model()->index(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
+    const auto *rows = m_proxy ? qobject_cast<const TodoListModel *>(m_proxy->sourceModel()) : nullptr;
+    const KvTodo *made = rows && index.model() == m_proxy ? rows->todoAt(m_proxy->mapToSource(index).row()) : nullptr;
+    return HeldItem::went(made, gpBuf->getTodoItem(id));
+}
+
 void ViewTodos::todoItemSingleClicked(const QModelIndex &index)
 {
     qCDebug(lcTodos) << "In ViewTodos::todoItemSingleClicked...";
     if (!index.model() || !m_owner)
         return;
     const int id = index.model()->index(index.row(), 0).data(ModelSortedList::ListIdRole).toInt();
-    if (!m_owner->loadTodoDetails(id))
+    // A row of a to-do deleted in another window shows nothing (not a newer
+    // to-do under its id) and leaves the list.
+    const bool gone = todoWent(index);
+    if (!m_owner->loadTodoDetails(gone ? -1 : id) && !gone)
         return;
     // The store rebuilt nothing yet: rebuild the list and find the row again.
     m_owner->refreshView();
+    if (gone)
+        return;
     const QModelIndex again = m_proxy ? m_proxy->findIndexByTodoId(id) : QModelIndex();
     if (again.isValid())
         setCurrentIndex(again);
@@ -76,6 +94,14 @@ void ViewTodos::deleteTodo()
     const int id = model->index(current.row(), 0).data(ModelSortedList::ListIdRole).toInt();
     const int titleColumn = int(TodoBoxes::columns(m_owner->currentBox()).indexOf(TC_TITLE));
     const QString title = titleColumn < 0 ? QString() : model->index(current.row(), titleColumn).data().toString();
+    // The row's to-do, deleted in another window, is not asked about: a
+    // newer to-do may be found under its id.
+    if (todoWent(current)) {
+        DeletedElsewhere::tellGone(m_owner, tr("To-Do Lists"), tr("to-do"), title, tr("deleted"));
+        m_owner->loadTodoDetails(-1);
+        m_owner->refreshView();
+        return;
+    }
     const QString text =
         tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + title + QStringLiteral("' \n\n");
     if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,

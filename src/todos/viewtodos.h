@@ -33,6 +33,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Whether the to-do of the row was deleted in another window since the
+    // row was made: nothing, or a newer to-do, is found under its id now.
+    bool todoWent(const QModelIndex &index) const;
+
     WindowMgrTodos *m_owner = nullptr; // null when the owner is no to-do manager
     ModelTodos *m_proxy = nullptr;
     ControllerTodos *m_controller = nullptr;

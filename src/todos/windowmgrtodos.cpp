@@ -246,6 +246,7 @@ void WindowMgrTodos::initializeContent()
     qCDebug(lcTodos) << "In WindowMgrTodos::initializeContent...";
     if (gpBuf)
         ui->projectTree->setCurrentItem(gpBuf->loadTodoProjects(ui->projectTree, true));
+    holdShownProjects();
     m_currentProjectId = 0;
 
     // The models start empty: the Today box shown below is the first list
@@ -257,6 +258,7 @@ void WindowMgrTodos::initializeContent()
     m_view->setController(m_controller.get());
     if (gpBuf)
         gpBuf->loadTagWebView(m_tagCloud, TT_TODO);
+    m_cloudVersion = gpBuf ? gpBuf->journalTagsVersion() : 0;
     ui->completionEdit->setDateTime(Clock::now());
     m_recordTab = std::make_unique<TodoRecordTab>(this, ui->recordGrid, ui->recordTable);
     setToTodayBox();
@@ -380,9 +382,36 @@ void WindowMgrTodos::setToTrashBox()
 
 void WindowMgrTodos::refreshView()
 {
+    // A category of the filter deleted meanwhile filters no longer.
+    if (m_categoryFilter->followDeletions())
+        m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
     if (gpBuf)
         gpBuf->loadTodosForProject(m_currentProjectId, m_controller.get(), m_currentBox, true);
     setDisplayFilterLabel();
+}
+
+// ---- What other windows deleted ----
+
+void WindowMgrTodos::changeEvent(QEvent *event)
+{
+    WindowMain::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followDeletions();
+}
+
+void WindowMgrTodos::followDeletions()
+{
+    if (!gpBuf)
+        return;
+    if (projectTreeIsStale())
+        showProjectsAsTheyAre();
+    if (m_categoryFilter->followDeletions())
+        setCatsInModel();
+    // The tag clean-up of a journal manager deletes the tags nothing carries.
+    if (gpBuf->journalTagsVersion() != m_cloudVersion) {
+        gpBuf->loadTagWebView(m_tagCloud, TT_TODO);
+        m_cloudVersion = gpBuf->journalTagsVersion();
+    }
 }
 
 void WindowMgrTodos::refilter()

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/windowmain.h"
+#include "widgets/helditem.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -10,6 +11,7 @@
 class BrowserTags;
 class ControllerTodos;
 class KvTodo;
+class KvTodoProject;
 class LineEditTag;
 class ListCategories;
 class ListTags;
@@ -35,6 +37,15 @@ class WindowMgrTodos;
 //
 // Leaving a to-do whose details differ from the cached to-do (another to-do,
 // box or project, a new to-do, closing) stores it without asking.
+//
+// What another window deleted meanwhile is never acted on, linked to or
+// written over, not even a newer item found under its id: the shown to-do
+// (see loadTodoDetails), the project its details file it in (the details
+// show the to-do's project as it is now; a project the writer chose here
+// stops the store, with a word), the projects of the tree (a command on one
+// says so and does nothing), its tags (chosen by their text, see
+// ListTags::renewDeleted), a tag of the cloud and a category of the filter.
+// The tree and the filter follow when the window becomes active.
 class WindowMgrTodos : public WindowMain
 {
     Q_OBJECT
@@ -87,6 +98,11 @@ public:
     // ---- Filters ----
     void setDisplayFilterLabel();
 
+    // ---- What other windows deleted ----
+    // The project tree, the category filter and the tag cloud show what the
+    // cache holds now (called when the window becomes active).
+    void followDeletions();
+
 public Q_SLOTS:
     void refreshView();
     void saveDetails();
@@ -126,6 +142,7 @@ private Q_SLOTS:
     void exportTodos();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -155,6 +172,27 @@ private:
     // loaded once the cached to-do is gone.
     QStringList detailsShown() const;
     bool detailsChangedSinceLoad() const;
+    // The project the details file the shown to-do in (none: null, id -1).
+    void setDetailsProject(KvTodoProject *project);
+    // The details' project, deleted in another window, gives way to the
+    // project the to-do has now (it lost the deleted one with the delete).
+    // False, after telling the writer, when the writer chose that project in
+    // this window: the store it came before then stores nothing.
+    bool followDetailsProject();
+    // The project the tree shows under the id as the cache has it now (null
+    // for 0, "*All Projects*"). When the project shown there was deleted in
+    // another window, perhaps with a newer project under its id, *gone is
+    // set, the tree shows the projects as they are now and the writer is
+    // told that the command (`done`: "deleted", "renamed", "used") did nothing.
+    KvTodoProject *liveProject(int id, const QString &done, bool *gone);
+    // The cache's objects behind the tree's items, as the tree was filled.
+    void holdShownProjects();
+    // Fills the tree again without leaving the shown to-do: the current
+    // project stays current while it is there ("*All Projects*" otherwise),
+    // and the list shows the current project's to-dos.
+    void showProjectsAsTheyAre();
+    // Whether a project of the tree went, or the cache names it otherwise.
+    bool projectTreeIsStale() const;
     // The record form's record, deleted in another window, is let go of (see
     // saveRecordDetails); returns whether it was deleted.
     bool dropDeletedRecord();
@@ -186,6 +224,9 @@ private:
     int m_currentProjectId = 0;
     int m_currentTodoId = -1;
     int m_detailsProjectId = -1;
+    KvTodoProject *m_detailsProject = nullptr;  // the cache's object behind m_detailsProjectId
+    HeldObjects<KvTodoProject> m_shownProjects; // the project tree's, as it was filled
+    quint64 m_cloudVersion = 0;                 // the cache's journalTagsVersion() the cloud shows
     bool m_projectMark = false;
     bool m_categoryMark = false;
     bool m_scheduleMark = false;
@@ -195,6 +236,9 @@ private:
     bool m_completionEdited = false;
     bool m_loadingDetails = false;
     QStringList m_detailsAtLoad; // detailsShown() when the to-do was loaded
+    // The cache's to-do the details show: once another window deleted it, a
+    // newer to-do may be found under m_currentTodoId.
+    KvTodo *m_shownTodo = nullptr;
 
     QIcon m_minusIcon;
     QIcon m_plusIcon;

@@ -109,7 +109,10 @@ bool WindowMgrTodos::loadTodoDetails(int id)
 bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 {
     bool rebuild = forgetDeletedTodo(false);
-    if (!rebuild) {
+    if (!rebuild && !followDetailsProject()) {
+        // A project chosen here went meanwhile: nothing is stored (told).
+        m_categoryMark = m_scheduleMark = m_tagMark = false;
+    } else if (!rebuild) {
         rebuild = detailsWereModified();
         if (rebuild)
             saveTodoDetails(m_currentTodoId, true);
@@ -126,13 +129,14 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
         ui->orderEdit->setText(QString());
         ui->todayCheck->setChecked(false);
         m_currentTodoId = -1;
+        m_shownTodo = nullptr;
         loadRecordDetails(nullptr);
         disableTodoAttributeWidgets(true);
     } else {
         ui->titleEdit->setText(todo->getTitle());
         ui->notesEdit->setPlainText(todo->getNotes());
         m_tagList->loadTagList(todo->getTags());
-        m_detailsProjectId = todo->getProject() ? todo->getProject()->getId() : -1;
+        setDetailsProject(todo->getProject());
         // The stored completion time is shown (and kept unless edited).
         const QDateTime done = todo->getCompletionDate();
         ui->completionEdit->setDateTime(done.isValid() ? done : Clock::now());
@@ -153,6 +157,7 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
             focus = ui->focusCombo->findText(QLatin1String(CSWMT_NEXT));
         ui->focusCombo->setCurrentIndex(focus);
         m_currentTodoId = todo->getId();
+        m_shownTodo = todo;
         displayProjSchedCat();
         disableTodoAttributeWidgets(false);
         loadRecordDetails(todo);
@@ -183,15 +188,46 @@ bool WindowMgrTodos::detailsChangedSinceLoad() const
            || m_tagList->isModified() || m_completionEdited || m_recordTab->recordsWereModified();
 }
 
+void WindowMgrTodos::setDetailsProject(KvTodoProject *project)
+{
+    m_detailsProject = project;
+    m_detailsProjectId = project ? project->getId() : -1;
+}
+
+bool WindowMgrTodos::followDetailsProject()
+{
+    if (m_detailsProjectId < 1 || !gpBuf
+        || !HeldItem::went(m_detailsProject, gpBuf->getTodoProject(m_detailsProjectId)))
+        return true;
+    const QString name = m_detailsProject ? m_detailsProject->getName() : QString();
+    const KvTodo *todo = gpBuf->getTodoItem(m_currentTodoId);
+    KvTodoProject *now = todo ? todo->getProject() : nullptr;
+    setDetailsProject(now && !gpBuf->wasDeleted(now) ? now : nullptr);
+    displayProjSchedCat();
+    if (!m_projectMark)
+        return true;
+    m_projectMark = false;
+    DeletedElsewhere::tellGone(this, tr("To-Do Lists"), tr("project"), name, tr("used"));
+    return false;
+}
+
 bool WindowMgrTodos::forgetDeletedTodo(bool asked)
 {
-    if (m_currentTodoId < 1 || !gpBuf || gpBuf->getTodoItem(m_currentTodoId))
+    if (m_currentTodoId < 1 || !gpBuf)
         return false;
+    // Gone from the cache, or deleted while a newer to-do took its id; one
+    // read again is the one shown from now on.
+    KvTodo *now = gpBuf->getTodoItem(m_currentTodoId);
+    if (!HeldItem::went(m_shownTodo, now)) {
+        m_shownTodo = now;
+        return false;
+    }
     // Stored again it would come back: nothing is stored, and the writer is
     // told what became of the changes.
     if (asked || detailsChangedSinceLoad())
         DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("to-do"), ui->titleEdit->text());
     m_currentTodoId = -1;
+    m_shownTodo = nullptr;
     m_projectMark = m_categoryMark = m_scheduleMark = m_tagMark = false;
     return true;
 }
@@ -230,11 +266,15 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, bool store)
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(id) : nullptr;
     if (!todo)
         return nullptr; // nothing shown: nothing to write, and no phantom to-do
+    if (!followDetailsProject())
+        return nullptr;
     if (ui->titleEdit->text() != todo->getTitle())
         todo->setTitle(ui->titleEdit->text());
     if (ui->notesEdit->toPlainText() != todo->getNotes())
         todo->setNotes(ui->notesEdit->toPlainText());
-    // Tags typed for the to-do and not stored yet are stored with it.
+    // Tags typed for the to-do and not stored yet are stored with it, as
+    // are those the tag clean-up deleted meanwhile.
+    m_tagList->renewDeleted();
     todo->getTags(); // loaded before it is replaced
     todo->clearTags();
     for (KvTag *tag : std::as_const(m_tagList->tagList)) {
@@ -297,8 +337,8 @@ void WindowMgrTodos::saveDetails()
     // With no to-do shown there is nothing to save.
     if (!gpBuf || !gpBuf->getTodoItem(m_currentTodoId))
         return;
-    saveTodoDetails(m_currentTodoId, true);
-    refreshView();
+    if (saveTodoDetails(m_currentTodoId, true))
+        refreshView();
 }
 
 QString WindowMgrTodos::getScheduleString(KvTodo *todo) const
@@ -327,14 +367,15 @@ void WindowMgrTodos::displayProjSchedCat()
 
 void WindowMgrTodos::showTodoProjectDialog()
 {
-    if (dropDeletedTodo())
+    // The dialog starts on the project the to-do has now.
+    if (dropDeletedTodo() || !followDetailsProject())
         return;
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     DialogTreeProjects dialog(this);
     dialog.selectProject(m_detailsProjectId);
     if (dialog.exec() == QDialog::Accepted) {
         KvTodoProject *project = gpBuf ? gpBuf->getTodoProject(dialog.getSelectedProjectId()) : nullptr;
-        m_detailsProjectId = project ? project->getId() : -1;
+        setDetailsProject(project);
         if (todo)
             todo->setProject(project);
         m_projectMark = true;
@@ -418,13 +459,18 @@ void WindowMgrTodos::saveCompletedTodo()
 
 KvTodo *WindowMgrTodos::createNewTodo()
 {
+    // The project the tree shows as current, deleted meanwhile, takes none.
+    bool gone = false;
+    KvTodoProject *current = liveProject(m_currentProjectId, tr("used"), &gone);
+    if (gone)
+        return nullptr;
     KvTodo *todo = gpBuf ? gpBuf->createTodo() : nullptr;
     if (!todo) {
         Seams::warning(this, tr("To-Do Lists"), tr("A new To-Do could not be created."), QMessageBox::Ok,
                        QMessageBox::NoButton, refusalText());
         return nullptr;
     }
-    if (KvTodoProject *project = m_currentProjectId != 0 ? gpBuf->getTodoProject(m_currentProjectId) : nullptr) {
+    if (KvTodoProject *project = current) {
         todo->setProject(project);
         todo->putInNextbox(true);
     } else if (m_currentProjectId == 0) {

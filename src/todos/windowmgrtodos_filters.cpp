@@ -40,8 +40,15 @@ void WindowMgrTodos::addChosenTag(int id)
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::addChosenTag..." << id;
     KvTag *tag = gpBuf ? gpBuf->getTag(id) : nullptr;
-    if (!tag)
+    if (!tag) {
+        // The cloud showed a tag deleted since (the tag clean-up): it shows
+        // the tags as they are now, and nothing is filtered by the click.
+        if (gpBuf) {
+            gpBuf->loadTagWebView(m_tagCloud, TT_TODO);
+            m_cloudVersion = gpBuf->journalTagsVersion();
+        }
         return;
+    }
     if (ui->tagCountCombo->currentText() == QLatin1String(WMT_TAGS_ONE_TAG)) {
         m_chosenTags->clearAll(false);
         m_proxy->clearTags();

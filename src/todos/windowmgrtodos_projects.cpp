@@ -9,6 +9,7 @@
 #include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 #include "base/seams.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QContextMenuEvent>
 
@@ -22,13 +23,79 @@ int WindowMgrTodos::currentProjectItemId() const
     return item ? item->text(1).toInt() : 0;
 }
 
+void WindowMgrTodos::holdShownProjects()
+{
+    m_shownProjects.clear();
+    for (QTreeWidgetItemIterator it(ui->projectTree); *it && gpBuf; ++it) {
+        const int id = (*it)->text(1).toInt();
+        if (id > 0)
+            m_shownProjects.hold(gpBuf->getTodoProject(id));
+    }
+}
+
 void WindowMgrTodos::rebuildProjectTree()
 {
     ui->projectTree->clear();
     QTreeWidgetItem *all = gpBuf ? gpBuf->loadTodoProjects(ui->projectTree, true) : nullptr;
+    holdShownProjects();
     ui->projectTree->setCurrentItem(all); // lists every to-do of the box
     m_currentProjectId = 0;
     ui->projectTree->expandToDepth(1); // the top level and its children open
+}
+
+void WindowMgrTodos::showProjectsAsTheyAre()
+{
+    // The current project stays current unless it went (a newer project
+    // may have its id).
+    if (m_currentProjectId > 0
+        && (!gpBuf || m_shownProjects.went(m_currentProjectId, gpBuf->getTodoProject(m_currentProjectId))))
+        m_currentProjectId = 0;
+    {
+        // No change of the current project: the shown to-do stays.
+        const QSignalBlocker blocker(ui->projectTree);
+        ui->projectTree->clear();
+        QTreeWidgetItem *current = gpBuf ? gpBuf->loadTodoProjects(ui->projectTree, true) : nullptr;
+        holdShownProjects();
+        for (QTreeWidgetItemIterator it(ui->projectTree); *it; ++it) {
+            if (m_currentProjectId > 0 && (*it)->text(1).toInt() == m_currentProjectId)
+                current = *it;
+        }
+        ui->projectTree->setCurrentItem(current);
+        m_currentProjectId = current ? current->text(1).toInt() : 0;
+        ui->projectTree->expandToDepth(1);
+    }
+    refreshView();
+}
+
+bool WindowMgrTodos::projectTreeIsStale() const
+{
+    if (!gpBuf)
+        return false;
+    for (QTreeWidgetItemIterator it(ui->projectTree); *it; ++it) {
+        const int id = (*it)->text(1).toInt();
+        if (id < 1)
+            continue;
+        const KvTodoProject *now = gpBuf->getTodoProject(id);
+        if (m_shownProjects.went(id, now) || now->getName() != (*it)->text(0))
+            return true;
+    }
+    return false;
+}
+
+KvTodoProject *WindowMgrTodos::liveProject(int id, const QString &done, bool *gone)
+{
+    *gone = false;
+    if (id < 1 || !gpBuf)
+        return nullptr;
+    KvTodoProject *now = gpBuf->getTodoProject(id);
+    if (!m_shownProjects.went(id, now))
+        return now;
+    *gone = true;
+    const KvTodoProject *shown = m_shownProjects.at(id);
+    const QString name = shown ? shown->getName() : QString();
+    showProjectsAsTheyAre();
+    DeletedElsewhere::tellGone(this, tr("To-Do Lists"), tr("project"), name, done);
+    return nullptr;
 }
 
 void WindowMgrTodos::changedProjectSelection()
@@ -69,6 +136,10 @@ void WindowMgrTodos::addChildProject()
         return;
     const QString name = item->text(0);
     const int id = item->text(1).toInt();
+    bool gone = false;
+    liveProject(id, tr("used"), &gone);
+    if (gone)
+        return;
     DialogGeneric dialog(this);
     dialog.setTitle(tr("Create a Child Project of the Project of '") + name + QLatin1Char('\''));
     dialog.setLabel1(tr("What would you like to use for the child project name ?"));
@@ -83,7 +154,8 @@ void WindowMgrTodos::addChildProject()
 void WindowMgrTodos::projectProperties()
 {
     const QTreeWidgetItem *item = ChosenRow::item(ui->projectTree);
-    KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
+    bool gone = false;
+    KvTodoProject *project = item ? liveProject(item->text(1).toInt(), tr("renamed"), &gone) : nullptr;
     if (!project)
         return;
     const QString name = item->text(0);
@@ -107,6 +179,10 @@ void WindowMgrTodos::deleteProject()
         return;
     const QString name = item->text(0);
     const int id = item->text(1).toInt();
+    bool gone = false;
+    liveProject(id, tr("deleted"), &gone);
+    if (gone)
+        return;
     const QString text =
         tr("Are you sure that you want to delete the project of : \n\n'") + name + QStringLiteral("' \n");
     const QString informative =

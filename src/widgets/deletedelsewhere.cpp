@@ -12,14 +12,31 @@ QString reason()
                                        "It was deleted in another window, so your changes to it were not stored.");
 }
 
+QString commandReason()
+{
+    return QCoreApplication::translate("DeletedElsewhere", "It was deleted in another window, so nothing was changed.");
+}
+
+namespace {
+QString couldNot(const QString &kind, const QString &name, const QString &done)
+{
+    return name.trimmed().isEmpty()
+               ? QCoreApplication::translate("DeletedElsewhere", "The %1 could not be %2.").arg(kind, done)
+               : QCoreApplication::translate("DeletedElsewhere", "The %1 \"%2\" could not be %3.")
+                     .arg(kind, Seams::elided(name), done);
+}
+} // namespace
+
 void tellNotSaved(QWidget *parent, const QString &title, const QString &kind, const QString &name)
 {
-    const QString text =
-        name.trimmed().isEmpty()
-            ? QCoreApplication::translate("DeletedElsewhere", "The %1 could not be saved.").arg(kind)
-            : QCoreApplication::translate("DeletedElsewhere", "The %1 \"%2\" could not be saved.")
-                  .arg(kind, Seams::elided(name));
-    Seams::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton, reason());
+    Seams::warning(parent, title, couldNot(kind, name, QCoreApplication::translate("DeletedElsewhere", "saved")),
+                   QMessageBox::Ok, QMessageBox::NoButton, reason());
+}
+
+void tellGone(QWidget *parent, const QString &title, const QString &kind, const QString &name, const QString &done)
+{
+    Seams::warning(parent, title, couldNot(kind, name, done), QMessageBox::Ok, QMessageBox::NoButton,
+                   commandReason());
 }
 
 } // namespace DeletedElsewhere

@@ -17,7 +17,17 @@ namespace DeletedElsewhere {
 // left out.
 void tellNotSaved(QWidget *parent, const QString &title, const QString &kind, const QString &name);
 
+// The same for a command on an item another window deleted meanwhile (a
+// folder to rename or delete, a project to file into): "The <kind> "<name>"
+// could not be <done>." with the reason that it was deleted in another window,
+// so nothing was changed. `done` is the command's past participle ("renamed",
+// "deleted", "used").
+void tellGone(QWidget *parent, const QString &title, const QString &kind, const QString &name,
+              const QString &done);
+
 // The reason alone, for a message that names the item otherwise.
 QString reason();
+// The reason for a command (tellGone).
+QString commandReason();
 
 } // namespace DeletedElsewhere

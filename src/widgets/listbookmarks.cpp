@@ -6,6 +6,8 @@
 #include "base/tracelog.h"
 #include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
+#include "widgets/deletedelsewhere.h"
+#include "widgets/helditem.h"
 #include "widgets/linkopener.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
@@ -116,7 +118,15 @@ void ListBookmarks::openBookmark()
     const QListWidgetItem *item = currentItem();
     if (!item || !gpBuf)
         return;
-    LinkOpener::openBookmark(this, gpBuf->getBookmark(item->data(Qt::UserRole).toInt()));
+    // Rows and bookmarkList go in step: the row's own bookmark tells whether it went.
+    const int row = this->row(item);
+    const KvBookmark *held = row < bookmarkList.size() ? bookmarkList.at(row) : nullptr;
+    const KvBookmark *now = gpBuf->getBookmark(item->data(Qt::UserRole).toInt());
+    if (HeldItem::went(held, now)) {
+        DeletedElsewhere::tellGone(this, tr("Open link"), tr("bookmark"), item->text(), tr("opened"));
+        return;
+    }
+    LinkOpener::openBookmark(this, now);
 }
 
 void ListBookmarks::itemDoubleClicked(const QModelIndex &)

@@ -38,6 +38,9 @@ public:
     bool modified = false;
 
 public Q_SLOTS:
+    // Opens the current row's bookmark after a question; one that another
+    // window deleted meanwhile is not opened (nor a newer bookmark that took
+    // its id), and the writer is told so.
     void openBookmark();
     void selectBookmark();
     // Unlinks the chosen bookmark (its row current and selected) after a

@@ -4,6 +4,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "widgets/contextaction.h"
+#include "widgets/liveitems.h"
 #include "base/ownercallback.h"
 
 ListCategories::ListCategories(QWidget *owner, TopicDomain domain)
@@ -68,6 +69,19 @@ int ListCategories::loadCategoryList(const QList<KvCategory *> *categories)
         categoryList.append(category);
     }
     return count();
+}
+
+bool ListCategories::followDeletions()
+{
+    bool changed = false;
+    const QList<KvCategory *> live = LiveItems::of(
+        categoryList, [](int id) { return gpBuf->getCategory(id); }, &changed);
+    if (!changed)
+        return false;
+    const bool wasModified = modified;
+    loadCategoryList(&live);
+    modified = wasModified;
+    return true;
 }
 
 void ListCategories::clearAll()

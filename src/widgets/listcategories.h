@@ -24,6 +24,10 @@ public:
     // Shows exactly these categories (null entries skipped) and returns how
     // many; a null list returns -1 and changes nothing.
     int loadCategoryList(const QList<KvCategory *> *categories);
+    // Drops the categories deleted since they were listed (in this window or
+    // another) and lists the cached object of those read again (LiveItems);
+    // `modified` stays. Returns whether the list changed.
+    bool followDeletions();
     bool isModified() const { return modified; }
     TopicDomain topicDomain() const { return m_domain; }
 

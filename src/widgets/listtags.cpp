@@ -79,6 +79,31 @@ int ListTags::loadTagList(const QList<KvTag *> *tags)
     return int(tags->size());
 }
 
+bool ListTags::renewDeleted()
+{
+    if (!gpBuf)
+        return false;
+    bool changed = false;
+    QList<KvTag *> live;
+    for (KvTag *tag : std::as_const(tagList)) {
+        KvTag *now = tag;
+        if (tag && gpBuf->isRetired(tag)) {
+            now = gpBuf->wasDeleted(tag) ? gpBuf->getTag(tag->getText()) : gpBuf->getTag(tag->getId());
+            if (!now) // the cache takes it when the owner saves the item that carries it
+                now = new KvTag(-1, tag->getText(), 0, 0);
+        }
+        if (now != tag)
+            changed = true;
+        live.append(now);
+    }
+    if (!changed)
+        return false;
+    const bool wasModified = modified;
+    loadTagList(&live);
+    modified = wasModified;
+    return true;
+}
+
 bool ListTags::isTagInList(int id) const
 {
     qCDebug(lcWidgets) << "In ListTags::isTagInList...";

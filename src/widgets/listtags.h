@@ -24,6 +24,12 @@ public:
     // the given list, 0 for none. Leaves the list unmodified.
     int loadTagList(const QList<KvTag *> *tags);
     bool isTagInList(int id) const;
+    // The writer chose each tag by its text, and the tag clean-up deletes
+    // the tags that no stored item carries: a tag deleted since it was listed
+    // is listed again by its text (the cached tag of that text, or a new one
+    // stored with the owner's item); one read again is listed as the cached
+    // object of its id. `modified` stays. Returns whether the list changed.
+    bool renewDeleted();
     bool isModified() const { return modified; }
 
     // Read directly by the owner.

@@ -3,6 +3,7 @@
 #include "appfixture.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
+#include "specialfiles.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -334,6 +335,52 @@ private Q_SLOTS:
         trigger(&dialog, kBackup);
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
         QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("does not exist")));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // A backup to a name that holds no regular file is refused with the
+    // reason: the named pipe, the socket or the device (a null device of
+    // the test's own, made only as root) stays, and no backup is recorded.
+    void managerBackupRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "is a named pipe, not a file";
+        QTest::newRow("link to a named pipe") << "link to named pipe"
+                                              << "is a symbolic link to a named pipe, not to a file";
+        QTest::newRow("socket") << "socket"
+                                << "is a socket, not a file";
+        QTest::newRow("device") << "device"
+                                << "is a device, not a file";
+        QTest::newRow("link to a device") << "link to device"
+                                          << "is a symbolic link to a device, not to a file";
+    }
+
+    void managerBackupRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
+        const QString folder = QFileInfo(target).absolutePath();
+        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+            QSKIP("Device nodes can be made only as root.");
+        SpecialFiles special;
+        QVERIFY(special.make(kind, target));
+        const mode_t name = SpecialFiles::typeAt(target, false);
+        const mode_t held = SpecialFiles::typeAt(target, true);
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{target};
+        trigger(&dialog, kBackup);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
+        QVERIFY2(seams.messages.first().informativeText.contains(refusal),
+                 qPrintable(seams.messages.first().informativeText));
+        QCOMPARE(SpecialFiles::typeAt(target, false), name);
+        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
     }
 

@@ -5,6 +5,7 @@
 #include "testmaster.h"
 #include "testenvironment.h"
 #include "testmain.h"
+#include "specialfiles.h"
 
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
@@ -13,6 +14,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestMaster : public QObject
 {
@@ -364,6 +368,42 @@ private Q_SLOTS:
         QFile back(restored);
         QVERIFY(back.open(QIODevice::ReadOnly));
         QCOMPARE(back.readAll(), content);
+    }
+
+    // The scrambled copy goes only into a regular file: a named pipe (even
+    // one with a reader, which would take the bytes) or a socket under the
+    // target's name is left alone and nothing is written.
+    void scrambledCopyLeavesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "named pipe";
+        QTest::newRow("link to a named pipe") << "link to named pipe";
+        QTest::newRow("socket") << "socket";
+    }
+
+    void scrambledCopyLeavesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        const QString source = TestEnvironment::newTempPath(QStringLiteral("source"));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write("abc") == 3);
+        in.close();
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("scrambled"));
+        SpecialFiles special;
+        QVERIFY(special.make(kind, target));
+        const mode_t held = SpecialFiles::typeAt(target, true);
+        // A reader on the pipe, so that a write would not wait for one.
+        const int reader =
+            held == S_IFIFO ? ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        QVERIFY(held != S_IFIFO || reader >= 0);
+        KvDbMaster master;
+        QCOMPARE(master.utilEncryptFile(source, target, true), -1);
+        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        if (reader >= 0) {
+            char byte = 0;
+            QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing came through
+            ::close(reader);
+        }
     }
 
     void scrambledCopyUsesWorkingDirectory()

@@ -101,6 +101,48 @@ private Q_SLOTS:
         QCOMPARE(login.windowTitle(), QStringLiteral("Login to Meridane"));
     }
 
+    // Keys typed as soon as the login window is up: with the last writer
+    // chosen they are the password, kept out of sight; without one they
+    // name the writer.
+    void loginTakesTypingAtOnce_data()
+    {
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("writerShown");
+        QTest::newRow("last writer chosen") << "Ben"
+                                            << "passwordField"
+                                            << "Ben";
+        QTest::newRow("no last writer") << ""
+                                        << "writerBox"
+                                        << "Annsecret";
+    }
+
+    void loginTakesTypingAtOnce()
+    {
+        QFETCH(QString, lastName);
+        QFETCH(QString, focused);
+        QFETCH(QString, writerShown);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Ann"), QStringLiteral("secret"), QString()));
+        QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("secret"), QString()));
+        gpMaster->initializeUsers();
+        QVERIFY(gpMaster->saveStartupValue(QStringLiteral("last_username"), lastName));
+        DialogLogin login;
+        login.show();
+        login.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        // Typed into the window, as the keyboard does: the keys go wherever
+        // the focus is.
+        for (const char key : QByteArrayLiteral("secret"))
+            QTest::keyClick(login.windowHandle(), key);
+        auto *box = login.findChild<QComboBox *>(QStringLiteral("writerBox"));
+        const bool typedPassword = focused == QLatin1String("passwordField");
+        QCOMPARE(box->currentText(), writerShown);
+        QCOMPARE(field(&login, "passwordField")->text(), typedPassword ? QStringLiteral("secret") : QString());
+        const QWidget *focus = login.focusWidget();
+        QVERIFY(focus);
+        QCOMPARE((box->isAncestorOf(focus) ? box : focus)->objectName(), focused);
+    }
+
     void loginTitleFollowsFlavour()
     {
         KV_APP_VL = true;

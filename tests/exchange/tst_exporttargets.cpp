@@ -1,13 +1,18 @@
-// No export ever writes among the program's own files: the rule that tells a
-// place inside the data folder from one outside, and every writer of an
-// export refusing such a target before it writes anything.
+// No export ever writes among the program's own files, nor over something
+// that is not a file: the rules that tell a place inside the data folder
+// from one outside and a regular file from a named pipe, a device, a socket
+// or a folder, and every writer of an export refusing such a target before
+// it writes anything.
 #include "exchangefixture.h"
 #include "journalfixture.h"
+#include "specialfiles.h"
 #include "testmain.h"
 
 #include "base/datafoldertarget.h"
 #include "base/datalocation.h"
+#include "base/filetarget.h"
 #include "exchange/categoryxmlwriter.h"
+#include "exchange/exportfile.h"
 #include "exchange/journalhtmlwriter.h"
 #include "exchange/journaltextwriter.h"
 #include "exchange/journalxmlwriter.h"
@@ -105,6 +110,41 @@ private:
 bool isFolderWriter(Writer writer)
 {
     return writer == Writer::JournalText || writer == Writer::JournalHtml;
+}
+
+// Fills the open journal with what every writer writes: two entries and a
+// template with its records. The template's id goes to *templateId.
+bool fillForExport(FreshCache &cache, JournalFixture::Ids *ids, int *templateId)
+{
+    *ids = JournalFixture::fill(cache);
+    RecordXmlReader reader(*cache.buffer());
+    if (!reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml")))
+        || reader.storeAsNewTemplate(cache->getAllTemplateFolders().first(), true) <= 0)
+        return false;
+    *templateId = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
+    return *templateId > 0;
+}
+
+// The writers of an export, each with a name for the rows of a table.
+struct NamedWriter
+{
+    const char *name;
+    Writer writer;
+};
+const NamedWriter kWriters[] = {
+    {"journal XML", Writer::JournalXml},   {"categories", Writer::Categories},   {"to-dos", Writer::Todos},
+    {"prompts", Writer::Prompts},          {"bookmarks", Writer::Bookmarks},     {"records", Writer::Records},
+    {"journal text", Writer::JournalText}, {"journal HTML", Writer::JournalHtml}};
+
+// What the refusal of a target of that kind says (SpecialFiles names the
+// kinds); `wanted` is "file" or "folder".
+QString kindRefusal(const QString &kind, const QString &wanted)
+{
+    static const QString linkTo = QStringLiteral("link to ");
+    if (kind.startsWith(linkTo))
+        return QStringLiteral("is a symbolic link to a %1, not to a %2, so nothing can be written there")
+            .arg(kind.mid(linkTo.size()), wanted);
+    return QStringLiteral("is a %1, not a %2, so nothing can be written there").arg(kind, wanted);
 }
 
 struct Outcome
@@ -226,15 +266,7 @@ private Q_SLOTS:
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("refusal"); // what the refusal says; empty: written
-        const struct
-        {
-            const char *name;
-            Writer writer;
-        } writers[] = {
-            {"journal XML", Writer::JournalXml},   {"categories", Writer::Categories},   {"to-dos", Writer::Todos},
-            {"prompts", Writer::Prompts},          {"bookmarks", Writer::Bookmarks},     {"records", Writer::Records},
-            {"journal text", Writer::JournalText}, {"journal HTML", Writer::JournalHtml}};
-        for (const auto &w : writers) {
+        for (const NamedWriter &w : kWriters) {
             const bool folder = isFolderWriter(w.writer);
             const auto row = [&](const char *what, const char *target, bool refused,
                                  const char *refusal = "is inside Meridane's data folder") {
@@ -268,11 +300,9 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         const bool refused = !refusal.isEmpty();
         FreshCache cache;
-        const JournalFixture::Ids ids = JournalFixture::fill(cache);
-        RecordXmlReader reader(*cache.buffer());
-        QVERIFY(reader.read(ExchangeFixture::dataPath(QStringLiteral("records.xml"))));
-        QVERIFY(reader.storeAsNewTemplate(cache->getAllTemplateFolders().first(), true) > 0);
-        const int templateId = FreshCache::scalar(QStringLiteral("SELECT max(tid) FROM rctemplate")).toInt();
+        JournalFixture::Ids ids;
+        int templateId = 0;
+        QVERIFY(fillForExport(cache, &ids, &templateId));
         const QString outside = ExchangeFixture::freshFolder();
         QVERIFY(QFile::link(DataLocation::writerFolder(kWriterFolder), outside + QStringLiteral("/in")));
         QVERIFY(QFile::link(DataLocation::masterDbFile(), outside + QStringLiteral("/master.xml")));
@@ -292,6 +322,146 @@ private Q_SLOTS:
         const int written = refused ? 0 : (isFolderWriter(writer) ? 2 : 1);
         QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks).size(), written);
         QCOMPARE(dataFolderFiles(), before);
+    }
+
+    // What a name holds, as the rule for a file and the rule for a folder of
+    // files judge it. The system's own null and full devices are only looked
+    // at here, never written.
+    void ruleTellsWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("asFolder");
+        QTest::addColumn<QString>("refusal"); // empty: may be written
+        const auto file = [](const char *kind) { return kindRefusal(QString::fromLatin1(kind), "file"); };
+        const auto folder = [](const char *kind) { return kindRefusal(QString::fromLatin1(kind), "folder"); };
+        QTest::newRow("nothing") << "nothing" << false << "";
+        QTest::newRow("a regular file") << "file" << false << "";
+        QTest::newRow("a link to a regular file") << "link to file" << false << "";
+        QTest::newRow("a link leading nowhere") << "link leading nowhere" << false << "";
+        QTest::newRow("a folder") << "folder" << false << file("folder");
+        QTest::newRow("a named pipe") << "named pipe" << false << file("named pipe");
+        QTest::newRow("a link to a named pipe") << "link to named pipe" << false << file("link to named pipe");
+        QTest::newRow("a socket") << "socket" << false << file("socket");
+        QTest::newRow("/dev/null") << "/dev/null" << false << file("device");
+        QTest::newRow("/dev/full") << "/dev/full" << false << file("device");
+        QTest::newRow("a link to /dev/null") << "link to /dev/null" << false << file("link to device");
+        QTest::newRow("folder: nothing") << "nothing" << true << "";
+        QTest::newRow("folder: a folder") << "folder" << true << "";
+        QTest::newRow("folder: a link to a folder") << "link to folder" << true << "";
+        QTest::newRow("folder: a regular file") << "file" << true << folder("file");
+        QTest::newRow("folder: a named pipe") << "named pipe" << true << folder("named pipe");
+        QTest::newRow("folder: a link to a named pipe") << "link to named pipe" << true << folder("link to named pipe");
+        QTest::newRow("folder: /dev/null") << "/dev/null" << true << folder("device");
+    }
+
+    void ruleTellsWhatIsNotAFile()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, asFolder);
+        QFETCH(QString, refusal);
+        const QString folder = ExchangeFixture::freshFolder();
+        QString path = folder + QStringLiteral("/target");
+        SpecialFiles special;
+        if (held.startsWith(QLatin1Char('/')))
+            path = held; // only looked at
+        else if (held == QLatin1String("link to /dev/null"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        else if (held == QLatin1String("file"))
+            QVERIFY(ExchangeFixture::writeAll(path, "bytes"));
+        else if (held == QLatin1String("link to file"))
+            QVERIFY(ExchangeFixture::writeAll(path + QStringLiteral(".held"), "bytes")
+                    && QFile::link(path + QStringLiteral(".held"), path));
+        else if (held == QLatin1String("link leading nowhere"))
+            QVERIFY(QFile::link(folder + QStringLiteral("/none"), path));
+        else if (held != QLatin1String("nothing"))
+            QVERIFY(special.make(held, path));
+        const QString said = asFolder ? FileTarget::folderRefusal(path) : FileTarget::refusal(path);
+        if (refusal.isEmpty()) {
+            QVERIFY2(said.isEmpty(), qPrintable(said));
+        } else {
+            QVERIFY2(said.contains(refusal), qPrintable(said));
+            QVERIFY(said.startsWith(QLatin1Char('"') + path + QLatin1Char('"')));
+        }
+    }
+
+    // Each writer of an export, named a target that is not a regular file:
+    // it is refused with the reason, and the name still holds what it held
+    // (nothing replaced, nothing written beside it). A device is a null
+    // device of the test's own (made only as root).
+    void writersRefuseWhatIsNotAFile_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QString>("kind");
+        for (const NamedWriter &w : kWriters) {
+            QStringList kinds{"named pipe", "link to named pipe", "socket", "device", "link to device"};
+            if (!isFolderWriter(w.writer))
+                kinds << QStringLiteral("folder");
+            for (const QString &kind : std::as_const(kinds))
+                QTest::addRow("%s, %s", w.name, qPrintable(kind)) << w.writer << kind;
+        }
+    }
+
+    void writersRefuseWhatIsNotAFile()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QString, kind);
+        FreshCache cache;
+        JournalFixture::Ids ids;
+        int templateId = 0;
+        QVERIFY(fillForExport(cache, &ids, &templateId));
+        const QString outside = ExchangeFixture::freshFolder();
+        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(outside))
+            QSKIP("Device nodes can be made only as root.");
+        const QString target = outside + QStringLiteral("/target");
+        SpecialFiles special;
+        QVERIFY(special.make(kind, target));
+        const mode_t name = SpecialFiles::typeAt(target, false);
+        const mode_t held = SpecialFiles::typeAt(target, true);
+        const QStringList before =
+            QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+
+        const Outcome outcome = runWriter(writer, *cache.buffer(), target, {ids.dreams, ids.plain}, templateId);
+        QCOMPARE(outcome.count, -1);
+        const QString wanted = isFolderWriter(writer) ? QStringLiteral("folder") : QStringLiteral("file");
+        QVERIFY2(outcome.status.contains(kindRefusal(kind, wanted)), qPrintable(outcome.status));
+        QCOMPARE(SpecialFiles::typeAt(target, false), name);
+        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 before);
+    }
+
+    // What takes the name while an export writes is looked at again before
+    // the file takes its place: a named pipe, a socket, a device or a folder
+    // made meanwhile stays, and the written file goes.
+    void exportFileLooksAgainBeforeTakingTheName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"named pipe", "link to named pipe", "socket", "device", "folder"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void exportFileLooksAgainBeforeTakingTheName()
+    {
+        QFETCH(QString, kind);
+        const QString outside = ExchangeFixture::freshFolder();
+        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(outside))
+            QSKIP("Device nodes can be made only as root.");
+        const QString target = outside + QStringLiteral("/target");
+        ExportFile file;
+        ExchangeStatus status;
+        QVERIFY(file.open(target, &status));
+        QCOMPARE(file.device()->write("exported"), qint64(8));
+        SpecialFiles special;
+        QVERIFY(special.make(kind, target));
+        const mode_t held = SpecialFiles::typeAt(target, true);
+        const QStringList made =
+            QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+
+        QVERIFY(!file.commit(false, &status));
+        QVERIFY2(status.text().contains(kindRefusal(kind, QStringLiteral("file"))), qPrintable(status.text()));
+        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        // The temporary file is gone too.
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), made);
     }
 };
 

@@ -2,6 +2,7 @@
 // owner window, the source tab, saving to files, commands and their tool bar
 // states, find, zoom, keyboard shortcuts and opening bookmarks.
 #include "seamrecorder.h"
+#include "specialfiles.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "widgetfinder.h"
@@ -472,6 +473,51 @@ private Q_SLOTS:
         QCOMPARE(files.next(), master);
         QVERIFY(!files.hasNext());
         QVERIFY(QDir(DataLocation::root()).removeRecursively());
+    }
+
+    // A page saved as a name that holds no regular file is refused with the
+    // reason: the named pipe, the socket or the device (a null device of
+    // the test's own, made only as root) stays, and the page stays modified.
+    void saveAsRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "is a named pipe, not a file";
+        QTest::newRow("link to a named pipe") << "link to named pipe"
+                                              << "is a symbolic link to a named pipe, not to a file";
+        QTest::newRow("socket") << "socket"
+                                << "is a socket, not a file";
+        QTest::newRow("device") << "device"
+                                << "is a device, not a file";
+    }
+
+    void saveAsRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("page.htm"));
+        const QString folder = QFileInfo(target).absolutePath();
+        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+            QSKIP("Device nodes can be made only as root.");
+        SpecialFiles special;
+        QVERIFY(special.make(kind, target));
+        const mode_t held = SpecialFiles::typeAt(target, true);
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        SeamRecorder seams;
+        seams.fileAnswers.enqueue({target});
+        QVERIFY(show(m_first, QStringLiteral("<p>not saved</p>")));
+        m_first->setModified(true);
+        const QString current = m_first->currentFileName();
+
+        QVERIFY(!m_first->fileSaveAs());
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The page cannot be saved there.")});
+        QVERIFY2(seams.messages.first().informativeText.contains(refusal),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(m_first->isModified());
+        QCOMPARE(m_first->currentFileName(), current);
+        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 
     // The page of an entry is stored with the entry: writing a copy of it to

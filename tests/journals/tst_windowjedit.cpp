@@ -688,9 +688,92 @@ private Q_SLOTS:
         QVERIFY(close(window));
     }
 
+    // The subtype an open entry shows ("Sleep" of "Health"), deleted in the
+    // journal types dialog, which then makes a new subtype or type (that
+    // took the deleted one's id while ids were given again): the save never
+    // files the entry under it. The entry's own subtype went to the default
+    // subtype with the delete, and the save stores that; a subtype the
+    // writer chose here stops the save with a word, the type boxes show the
+    // entry's subtype, and the next save stores the writer's text.
+    void aSubtypeDeletedAndANewOneMade_data()
+    {
+        QTest::addColumn<QString>("madeUnder"); // the type of the new subtype; empty: a new type
+        QTest::addColumn<bool>("chosenHere");
+        for (const bool chosenHere : {false, true}) {
+            const char *whose = chosenHere ? "chosen here" : "its own";
+            QTest::addRow("%s, a subtype of another type", whose) << "Work" << chosenHere;
+            QTest::addRow("%s, a subtype of its type", whose) << "Health" << chosenHere;
+            QTest::addRow("%s, a type", whose) << "" << chosenHere;
+        }
+    }
+    void aSubtypeDeletedAndANewOneMade()
+    {
+        QFETCH(QString, madeUnder);
+        QFETCH(bool, chosenHere);
+        const int id = storeEntry(QStringLiteral("Rested"), {QStringLiteral("slept well")});
+        if (!chosenHere) {
+            KvJournal *entry = gpBuf->getJournal(id);
+            entry->setJournalSubtypeId(16); // "Sleep" of "Health", the type with the largest id
+            QVERIFY(gpBuf->saveJournalToDB(entry));
+        }
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        auto *type = child<QComboBox>(window, "comboType");
+        auto *subtype = child<QComboBox>(window, "comboSubtype");
+        if (chosenHere) {
+            type->setCurrentIndex(type->findText(QStringLiteral("Health")));
+            subtype->setCurrentIndex(subtype->findText(QStringLiteral("Sleep")));
+        }
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(), QStringLiteral("Health/Sleep"));
+
+        deleteInTypesDialog(*m_seams, QStringLiteral("Sleep"));
+        {
+            DialogJournalTypes dialog(nullptr);
+            auto *tree = dialog.findChild<QTreeWidget *>();
+            if (madeUnder.isEmpty()) {
+                m_seams->textAnswers.enqueue(QStringLiteral("Naps"));
+                dialog.addRootType();
+            } else {
+                tree->setCurrentItem(tree->findItems(madeUnder, Qt::MatchExactly).value(0));
+                m_seams->textAnswers.enqueue(QStringLiteral("Naps"));
+                dialog.addChildType();
+            }
+        }
+        const int naps = FreshCache::count(QStringLiteral("SELECT type_id FROM jnl_type WHERE type_name = 'Naps'"));
+        QVERIFY(naps > 0);
+        const int questions = int(m_seams->messages.size());
+
+        const bool saved = window->saveJournal();
+        QCOMPARE(storedText("type_id", id), QStringLiteral("5")); // the default subtype, as the delete left it
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(), QStringLiteral("Personal/General"));
+        QVERIFY(!comboTexts(subtype).contains(QStringLiteral("Naps")));
+        const auto storedPage = [id] {
+            return FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                .toString();
+        };
+        if (chosenHere) {
+            QVERIFY(!saved);
+            QCOMPARE(m_seams->messages.size(), questions + 1);
+            const Seams::MessageRequest &told = m_seams->messages.last();
+            QCOMPARE(told.icon, QMessageBox::Warning);
+            QCOMPARE(told.text, QStringLiteral("The journal subtype \"Sleep\" could not be used."));
+            QCOMPARE(told.informativeText, DeletedElsewhere::commandReason());
+            QVERIFY(!storedPage().contains(QStringLiteral("typed")));
+            QVERIFY(window->isEntryModified());
+            QVERIFY(window->saveJournal());
+            QCOMPARE(storedText("type_id", id), QStringLiteral("5"));
+        } else {
+            QVERIFY(saved);
+            QCOMPARE(m_seams->messages.size(), questions);
+        }
+        QVERIFY(storedPage().contains(QStringLiteral("typed")));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = %1").arg(naps)), 0);
+        QVERIFY(close(window));
+    }
+
     // An entry deleted while its editor was open (in the journal manager, or
     // its rows gone without the cache) is not stored again; the save says
-    // why, and a newer entry that takes the id opens in an editor of its own.
+    // why, and a newer entry (whatever its id) opens in an editor of its own.
     void savingAnEntryDeletedElsewhereSaysSo_data()
     {
         QTest::addColumn<bool>("throughTheCache");
@@ -728,7 +811,7 @@ private Q_SLOTS:
         }
 
         const int newer = storeEntry(QStringLiteral("Newer"), {QStringLiteral("other")});
-        QCOMPARE(newer, id);
+        QVERIFY(newer > 0);
         QPointer<WindowJEdit> other = open(newer);
         QVERIFY(other != window);
         QCOMPARE(other->journalEntry()->getTitle(), QStringLiteral("Newer"));

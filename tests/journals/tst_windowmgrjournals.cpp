@@ -21,6 +21,9 @@
 #include "widgets/browsertags.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
+#include "widgets/deletedelsewhere.h"
+#include "journals/dialogtreecategories.h"
+#include "model/kvcategory.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -33,7 +36,10 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -160,6 +166,37 @@ QMap<QString, int> cloudSizes(const WindowMgrJournals *manager)
         }
     }
     return sizes;
+}
+
+// The anchors of the manager's tag cloud, by text, with the place of each
+// in the cloud's viewport.
+QMap<QString, QPoint> cloudAnchors(const WindowMgrJournals *manager)
+{
+    auto *cloud = manager->findChild<BrowserTags *>();
+    QMap<QString, QPoint> anchors;
+    for (QTextBlock block = cloud->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            QTextCursor cursor(cloud->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            anchors.insert(fragment.text(), cloud->cursorRect(cursor).center());
+        }
+    }
+    return anchors;
+}
+
+// Another window takes the focus, then the manager again; whether it is active.
+bool activateAgain(QWidget *window)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 // Ann's second database, a copy of the Basic Database with one entry.
@@ -409,6 +446,115 @@ private Q_SLOTS:
                  QStringLiteral("  ") + kEm + QStringLiteral("Filter Categories:</em> <b> Work  Family </b> "));
         child<QComboBox>(manager, "catMatchCombo")->setCurrentIndex(1); // "need ALL categories"
         QCOMPARE(shown(manager), QStringList{"January"});
+    }
+
+    // A category of the filter deleted in the category manager, which then
+    // makes "Shopping" (that took the deleted one's id while ids were given
+    // again) for another entry: once the manager is active again its filter
+    // drops the deleted category, never filtering by Shopping, and the list
+    // shows every entry.
+    void aFilterCategoryDeletedInAnotherWindow()
+    {
+        QVERIFY(run(QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                                   "VALUES (9, 'Errand', '', '', 0)")));
+        QVERIFY(run(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (9, 3)")));
+        WindowMgrJournals *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowActive(manager));
+        SeamRecorder seams;
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                for (QTreeWidgetItemIterator it(modal->findChild<QTreeWidget *>()); *it; ++it) {
+                    if ((*it)->text(0) == QLatin1String("Errand"))
+                        (*it)->setCheckState(0, Qt::Checked);
+                }
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QVERIFY(manager->findChild<ListCategories *>()->selectCategories());
+        }
+        QCOMPARE(shown(manager), QStringList{"January"});
+
+        // The category manager deletes Errand and makes Shopping, which an
+        // entry saved in another window takes.
+        {
+            DialogTreeCategories categories(nullptr, false);
+            categories.redisplayTree();
+            auto *tree = categories.findChild<QTreeWidget *>();
+            tree->setCurrentItem(tree->findItems(QStringLiteral("Errand"), Qt::MatchExactly).value(0));
+            seams.messageAnswers.enqueue(QMessageBox::Yes);
+            categories.deleteCategory();
+            seams.textAnswers.enqueue(QStringLiteral("Shopping"));
+            categories.addRootCategory();
+        }
+        KvCategory *shopping = nullptr;
+        for (KvCategory *category : gpBuf->getAllCategories()) {
+            if (category && category->getName() == QLatin1String("Shopping"))
+                shopping = category;
+        }
+        QVERIFY(shopping);
+        KvJournal *newYear = gpBuf->getJournal(2);
+        QList<KvCategory *> categories{shopping};
+        newYear->getCategories();
+        newYear->setCategories(&categories);
+        QVERIFY(gpBuf->saveJournalToDB(newYear));
+
+        QVERIFY(activateAgain(manager));
+        QCOMPARE(shown(manager), allTitles());
+        QCOMPARE(manager->findChild<ListCategories *>()->count(), 0);
+        QCOMPARE(label(manager), kEm + QStringLiteral("No Filtering of Journal Entry Listings</em>"));
+    }
+
+    // A tag of the cloud that the tag clean-up of a journal manager opened
+    // meanwhile deleted (its entry went), while another window gave an entry
+    // the new tag "weeds" (that took the deleted one's id while ids were
+    // given again): a click on it filters by nothing, and the cloud shows the
+    // tags as they are; once active again the cloud shows them too.
+    void aCloudTagTheCleanUpDeleted_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("active again") << false;
+    }
+    void aCloudTagTheCleanUpDeleted()
+    {
+        QFETCH(bool, clicked);
+        QVERIFY(run(QStringLiteral(
+            "INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (3, 'garden', 1, 0)")));
+        QVERIFY(run(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (3, 4)")));
+        WindowMgrJournals *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowActive(manager));
+        SeamRecorder seams;
+        manager->findChild<QTabWidget *>()->setCurrentIndex(1); // "Tag Filter"
+        QVERIFY(cloudAnchors(manager).contains(QStringLiteral("garden")));
+
+        // A second manager deletes "Undated", the only entry with the tag; a
+        // third one, opened, cleans the tags up.
+        auto *second = new WindowMgrJournals(nullptr, false);
+        m_windows << second;
+        second->entryList()->setCurrentIndex(rowOf(second, QStringLiteral("Undated")));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        second->deleteJournalEntry();
+        m_windows << new WindowMgrJournals(nullptr, false);
+        QVERIFY(!gpBuf->getTag(QStringLiteral("garden")));
+        KvJournal *newYear = gpBuf->getJournal(2);
+        QList<KvTag *> tags = *newYear->getTags();
+        tags << new KvTag(-1, QStringLiteral("weeds"), 0, 0);
+        newYear->setTags(&tags);
+        QVERIFY(gpBuf->saveJournalToDB(newYear));
+        QVERIFY(gpBuf->getTag(QStringLiteral("weeds")));
+
+        if (clicked) {
+            const QMap<QString, QPoint> anchors = cloudAnchors(manager);
+            QVERIFY(anchors.contains(QStringLiteral("garden")));
+            QTest::mouseClick(manager->findChild<BrowserTags *>()->viewport(), Qt::LeftButton, {},
+                              anchors.value(QStringLiteral("garden")));
+            QCOMPARE(manager->findChild<ListTags *>()->count(), 0);
+            QCOMPARE(label(manager), kEm + QStringLiteral("No Filtering of Journal Entry Listings</em>"));
+            QCOMPARE(shown(manager).size(), 5); // the list is as it was
+        } else {
+            QVERIFY(activateAgain(manager));
+        }
+        QVERIFY(!cloudAnchors(manager).contains(QStringLiteral("garden")));
+        QVERIFY(cloudAnchors(manager).contains(QStringLiteral("weeds")));
     }
 
     // ---- Pattern, dates and content ----
@@ -869,6 +1015,74 @@ private Q_SLOTS:
         QVERIFY(ownerless.actions().isEmpty());
     }
 
+    // The entry of a row deleted in a second journal manager, which then
+    // makes the entry "Newer" (that took the deleted one's id while ids were
+    // given again): a command on the row says the entry went and does
+    // nothing, to Newer least of all; a click previews nothing of Newer; the
+    // list shows the entries as they are.
+    void aRowWhoseEntryWentElsewhere_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Delete key") << "delete";
+        QTest::newRow("double-click") << "open";
+        QTest::newRow("Open Journal Entry") << "open menu";
+        QTest::newRow("click") << "click";
+    }
+    void aRowWhoseEntryWentElsewhere()
+    {
+        QFETCH(QString, command);
+        WindowMgrJournals *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        ViewJournals *list = manager->entryList();
+        clickRow(list, rowOf(manager, QStringLiteral("Autumn"))); // the entry with the largest id
+        QVERIFY(preview(manager).contains(QStringLiteral("Leaves")));
+        const QModelIndex autumn = list->currentIndex();
+        SeamRecorder seams;
+        WindowMgrJournals *second = openManager();
+        second->entryList()->setCurrentIndex(rowOf(second, QStringLiteral("Autumn")));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        second->deleteJournalEntry();
+        second->createNewJournal();
+        QPointer<WindowJEdit> editor = unsavedEditor();
+        QVERIFY(editor);
+        child<QLineEdit>(editor, "titleEdit")->setText(QStringLiteral("Newer"));
+        QVERIFY(EntryEditor::typeInto(editor, 0, QStringLiteral("newer text")));
+        QVERIFY(editor->saveJournal());
+        const int newer = editor->journalEntry()->getId();
+        QVERIFY(EntryEditor::close(editor));
+        seams.messages.clear();
+
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        const QRect place = list->visualRect(autumn);
+        if (command == QLatin1String("delete")) {
+            runDelete(manager, QStringLiteral("Delete key"));
+        } else if (command == QLatin1String("open")) {
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        } else if (command == QLatin1String("open menu")) {
+            manager->openJournalEntry();
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        }
+
+        if (command == QLatin1String("click")) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            QCOMPARE(seams.messageTexts(),
+                     QStringList{QStringLiteral("The journal entry \"Autumn\" could not be %1.")
+                                     .arg(command == QLatin1String("delete") ? QStringLiteral("deleted")
+                                                                             : QStringLiteral("opened"))});
+            QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+            QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        }
+        QVERIFY(!WindowJEdit::editorOf(newer));
+        QVERIFY(!preview(manager).contains(QStringLiteral("newer text")));
+        QCOMPARE(storedEntries(), 5);
+        QVERIFY(gpBuf->findJournal(newer));
+        QCOMPARE(gpBuf->findJournal(newer)->getTitle(), QStringLiteral("Newer"));
+        QVERIFY(!shown(manager).contains(QStringLiteral("Autumn")));
+        QVERIFY(shown(manager).contains(QStringLiteral("Newer")));
+    }
+
     // ---- Opening entries ----
 
     void openedEntryRefreshesTheListWhenItCloses()
@@ -942,6 +1156,42 @@ private Q_SLOTS:
         QCOMPARE(records.entry->getId(), 3);
         QCOMPARE(records.reference, 7);
         QVERIFY(!selector->isVisible());
+    }
+
+    // The entry chosen in the select form deleted in a journal manager,
+    // which then makes the entry "Newer" (that took the deleted one's id
+    // while ids were given again): "Add to Record" says the entry went and
+    // hands the record manager nothing, Newer least of all.
+    void selectFormHandsNoEntryThatWentElsewhere()
+    {
+        WindowMgrArchives records;
+        auto *selector = new WindowMgrJournals(&records, true);
+        m_windows << selector;
+        selector->setReferenceId(7);
+        selector->show();
+        QVERIFY(QTest::qWaitForWindowExposed(selector));
+        clickRow(selector->entryList(), rowOf(selector, QStringLiteral("Autumn")));
+        QCOMPARE(child<QLineEdit>(selector, "selectedLine")->text(), QStringLiteral("Autumn"));
+        SeamRecorder seams;
+        WindowMgrJournals *manager = openManager();
+        manager->entryList()->setCurrentIndex(rowOf(manager, QStringLiteral("Autumn")));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteJournalEntry();
+        manager->createNewJournal();
+        QPointer<WindowJEdit> editor = unsavedEditor();
+        QVERIFY(editor);
+        child<QLineEdit>(editor, "titleEdit")->setText(QStringLiteral("Newer"));
+        QVERIFY(editor->saveJournal());
+        QVERIFY(EntryEditor::close(editor));
+        seams.messages.clear();
+
+        AppFixture::click(selector, QStringLiteral("Add to Record"));
+        QCOMPARE(seams.messageTexts(), QStringList{"The journal entry \"Autumn\" could not be added."});
+        QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        QVERIFY(!records.entry);
+        QVERIFY(selector->isVisible());
+        QVERIFY(!shown(selector).contains(QStringLiteral("Autumn")));
+        QCOMPARE(child<QLineEdit>(selector, "selectedLine")->text(), QString());
     }
 
     // ---- Closing ----

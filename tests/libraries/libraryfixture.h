@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <functional>
@@ -138,6 +140,35 @@ inline QTreeWidgetItem *itemWithId(const QTreeWidget *tree, int id, int column =
             return *it;
     }
     return nullptr;
+}
+
+// Clicks the tree item as a writer does to choose it, its parents opened
+// first. The tree must be shown, so that the item has its place on screen.
+inline void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QVERIFY(item);
+    for (QTreeWidgetItem *parent = item->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+// The rows the query returns, each as its columns joined by '|', in order
+// ("SELECT coll_id, coll_name FROM ... ORDER BY coll_id"): to tell that a
+// command changed nothing in the tables it would write.
+inline QStringList tableRows(const QString &sql)
+{
+    QSqlQuery q;
+    QStringList rows;
+    if (!q.exec(sql))
+        return {QStringLiteral("<failed: %1>").arg(sql)};
+    while (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < q.record().count(); ++i)
+            columns << q.value(i).toString();
+        rows << columns.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 inline QStringList listTexts(const QListWidget *list)

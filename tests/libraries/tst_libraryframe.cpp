@@ -8,7 +8,11 @@
 #include "app/kvwindowcounts.h"
 #include "libraries/librarymanagerframe.h"
 #include "libraries/windowbookmarks.h"
+#include "libraries/windowcontacts.h"
+#include "libraries/windowplaces.h"
+#include "model/kvcategory.h"
 #include "model/kvlibrary.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -110,6 +114,21 @@ class TestLibraryFrame : public QObject
         m_window->show();
         return m_window;
     }
+    // The window itself, as the writer opens it (not shown yet).
+    static LibraryManagerFrame *makeManager(const QString &kind)
+    {
+        if (kind == QLatin1String("bookmark"))
+            return new WindowBookmarks(nullptr, BD_NONE);
+        if (kind == QLatin1String("contact"))
+            return new WindowContacts(nullptr);
+        return new WindowPlaces(nullptr);
+    }
+    LibraryManagerFrame *openManager(const QString &kind)
+    {
+        m_window = makeManager(kind);
+        m_window->show();
+        return m_window;
+    }
     QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
     QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
     QString listTitle() const { return child<QGroupBox>(m_window, "itemListGroup")->title(); }
@@ -138,6 +157,8 @@ private Q_SLOTS:
         m_seams.reset();
         m_cache.reset();
         KvWindowCounts::countWindowBookmarks = 0;
+        KvWindowCounts::countWindowContacts = 0;
+        KvWindowCounts::countWindowPlaces = 0;
     }
 
     void opensTheStartupLibrary_data()
@@ -467,6 +488,221 @@ private Q_SLOTS:
         QVERIFY(!second->openLibrary());
         QCOMPARE(folders()->topLevelItemCount(), 0);
         other->close();
+    }
+
+    // Two managers of a kind on one library. The second deletes the folder
+    // "Asia" that the first has chosen (or the whole library) and makes a
+    // new folder, which may take the deleted one's id. A command of the
+    // first on what it chose then says that it went and changes nothing: the
+    // newer folder is neither deleted, renamed nor given a folder or an
+    // item, nor is the newer library. The first then shows what remains.
+    void aCommandOnWhatAnotherManagerDeleted_data()
+    {
+        addKindColumn();
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("libraryDeleted");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("reason");
+        const QString folderGone = QStringLiteral("The folder \"Asia\" could not be %1.");
+        const QString libraryGone = QStringLiteral("The library \"Travel\" could not be used.");
+        for (const char *kind : {"bookmark", "contact", "place"}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s, Delete Folder", kind)
+                << k << "delete folder" << false << folderGone.arg("deleted") << DeletedElsewhere::commandReason();
+            QTest::addRow("%s, Folder Properties", kind)
+                << k << "folder properties" << false << folderGone.arg("changed") << DeletedElsewhere::commandReason();
+            QTest::addRow("%s, New Child Folder", kind)
+                << k << "new child folder" << false << folderGone.arg("used") << DeletedElsewhere::commandReason();
+            QTest::addRow("%s, New item", kind)
+                << k << "new item" << false << QStringLiteral("The new %1 could not be stored.").arg(k)
+                << "Its folder was deleted in another window, so nothing was stored.";
+            QTest::addRow("%s, New Root Folder, its library deleted", kind)
+                << k << "new root folder" << true << libraryGone << DeletedElsewhere::commandReason();
+            QTest::addRow("%s, New item, its library deleted", kind)
+                << k << "new item" << true << libraryGone << DeletedElsewhere::commandReason();
+        }
+    }
+    void aCommandOnWhatAnotherManagerDeleted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, command);
+        QFETCH(bool, libraryDeleted);
+        QFETCH(QString, said);
+        QFETCH(QString, reason);
+        QVERIFY(addItemLibrary(kind));
+        LibraryManagerFrame *first = openManager(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickItem(folders(), itemWithId(folders(), 13)); // "Asia", the folder of the highest id
+        QCOMPARE(first->currentFolderId(), 13);
+
+        std::unique_ptr<LibraryManagerFrame> second(makeManager(kind));
+        second->show();
+        if (libraryDeleted) {
+            // From the delivered library, the second deletes "Travel", then
+            // makes the library "Work" and opens it.
+            {
+                ChooserAnswer answer(1);
+                second->openLibraryCommand();
+            }
+            {
+                ChooserAnswer answer(2);
+                m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+                second->deleteLibrary();
+            }
+            {
+                GenericAnswer answer({QStringLiteral("Work")});
+                second->newLibrary();
+            }
+            ChooserAnswer answer(
+                FreshCache::scalar(QStringLiteral("SELECT lib_id FROM library_%1 WHERE lib_name = 'Work'").arg(kind))
+                    .toInt());
+            second->openLibraryCommand();
+        } else {
+            auto *secondFolders = child<QTreeWidget>(second.get(), "folderTree");
+            clickItem(secondFolders, itemWithId(secondFolders, 13));
+            m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+            second->deleteFolder();
+        }
+        {
+            GenericAnswer answer({QStringLiteral("Africa")});
+            second->newRootFolder();
+        }
+        second->close();
+        second.reset();
+        QCOMPARE(
+            FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1 WHERE coll_name = 'Asia'").arg(kind)),
+            0);
+        const auto stored = [&kind] {
+            return tableRows(QStringLiteral("SELECT coll_id, coll_name, coll_description, parent_id FROM "
+                                            "collection_%1 ORDER BY coll_id")
+                                 .arg(kind))
+                   + tableRows(
+                       QStringLiteral("SELECT coll_id, lib_id FROM collection2%1library ORDER BY coll_id").arg(kind))
+                   + tableRows(QStringLiteral("SELECT lib_id, lib_name FROM library_%1 ORDER BY lib_id").arg(kind))
+                   + tableRows(
+                       QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(kind + QStringLiteral("2collection")));
+        };
+        const QStringList before = stored();
+        m_seams->messages.clear();
+
+        GenericAnswer never({QStringLiteral("Never")});
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes); // were the writer asked to delete
+        if (command == QLatin1String("delete folder"))
+            first->commandAction(LibraryCommand::DeleteFolder)->trigger();
+        else if (command == QLatin1String("folder properties"))
+            first->folderProperties();
+        else if (command == QLatin1String("new child folder"))
+            first->commandAction(LibraryCommand::NewChildFolder)->trigger();
+        else if (command == QLatin1String("new root folder"))
+            first->commandAction(LibraryCommand::NewRootFolder)->trigger();
+        else
+            first->commandAction(LibraryCommand::NewItem)->trigger();
+        settle();
+
+        QVERIFY(!never.seen());
+        QCOMPARE(m_seams->messageTexts(), QStringList{said});
+        QCOMPARE(m_seams->messages.first().informativeText, reason);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_seams->messages.first().title, QString::fromLatin1(kindOf(kind).baseTitle));
+        QCOMPARE(stored(), before);
+        if (libraryDeleted) {
+            QVERIFY(!first->openLibrary());
+            QCOMPARE(first->windowTitle(), QString::fromLatin1(kindOf(kind).baseTitle));
+            QCOMPARE(folders()->topLevelItemCount(), 0);
+        } else {
+            QStringList shown = columnTexts(folders()).mid(1);
+            shown.sort();
+            QCOMPARE(shown, QStringList({"Africa", "Europe"}));
+            QCOMPARE(first->currentFolderId(), 0);
+        }
+    }
+
+    // Two managers of a kind on one library: the second deletes the item
+    // "Lyon" that the first shows and makes a new item, which may take its
+    // id. The first's Delete then says that "Lyon" went and deletes nothing:
+    // not the newer item, whatever its name.
+    void aDeleteOfWhatAnotherManagerDeleted_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    void aDeleteOfWhatAnotherManagerDeleted()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind));
+        LibraryManagerFrame *first = openManager(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickItem(items(), itemWithId(items(), 105, 3)); // "Lyon", the item of the highest id
+
+        std::unique_ptr<LibraryManagerFrame> second(makeManager(kind));
+        second->show();
+        auto *secondItems = child<QTreeWidget>(second.get(), "itemList");
+        secondItems->setCurrentItem(itemWithId(secondItems, 105, 3));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        second->commandAction(LibraryCommand::DeleteItem)->trigger();
+        auto *secondFolders = child<QTreeWidget>(second.get(), "folderTree");
+        secondFolders->setCurrentItem(itemWithId(secondFolders, 13));
+        second->commandAction(LibraryCommand::NewItem)->trigger();
+        second->close();
+        second.reset();
+        const QString table = kind == QLatin1String("bookmark")  ? QStringLiteral("bookmarks")
+                              : kind == QLatin1String("contact") ? QStringLiteral("contacts")
+                                                                 : QStringLiteral("places");
+        const auto stored = [&] {
+            return tableRows(QStringLiteral("SELECT %1_id FROM %2 ORDER BY 1").arg(kind, table))
+                   + tableRows(
+                       QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(kind + QStringLiteral("2collection")));
+        };
+        const QStringList before = stored();
+        QCOMPARE(before.size(), 11); // 5 items, 6 links: "Lyon" went, one came
+        m_seams->messages.clear();
+
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes); // were the writer asked
+        first->commandAction(LibraryCommand::DeleteItem)->trigger();
+        QCOMPARE(m_seams->messageTexts(),
+                 QStringList{QStringLiteral("The %1 \"Lyon\" could not be deleted.").arg(kind)});
+        QCOMPARE(m_seams->messages.first().informativeText, DeletedElsewhere::commandReason());
+        QCOMPARE(stored(), before);
+        QVERIFY(!shownItems().contains(QStringLiteral("Lyon")));
+    }
+
+    // A bookmark manager filtered by a category that the category manager
+    // then deletes (a newer category may take its id) filters by nothing: at
+    // its next redisplay it shows every bookmark of the folder again, with
+    // the categories as they are now, and says nothing.
+    void aFilterByACategoryDeletedElsewhereIsDropped()
+    {
+        QVERIFY(addItemLibrary(QStringLiteral("bookmark")));
+        QVERIFY(exec("INSERT INTO cats (cat_id, cat_name, cat_desc, cat_image, cat_parent) "
+                     "VALUES (9, 'Trips', '', '', 0)"));
+        QVERIFY(exec("INSERT INTO bookmark2cat (cat_id, bookmark_id) VALUES (9, 104)"));
+        LibraryManagerFrame *window = openManager(QStringLiteral("bookmark"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *categories = child<QTreeWidget>(window, "categoryTree");
+        auto *all = child<QCheckBox>(window, "allCategoriesBox");
+        QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(6, all->height() / 2));
+        QVERIFY(!all->isChecked());
+        clickItem(categories, itemWithId(categories, 9));
+        QCOMPARE(shownItems(), QStringList{"Kyoto"});
+
+        // As the category manager does: "Trips" goes, and "Hiking" comes for "Eiffel".
+        QVERIFY(gpBuf->deleteCategory(9));
+        KvCategory *hiking = gpBuf->getCategory(gpBuf->createCategory(0, QStringLiteral("Hiking"), {}, {}));
+        QVERIFY(hiking);
+        const QList<KvCategory *> chosen{hiking};
+        QVERIFY(gpBuf->saveBookmarkCategories(102, &chosen));
+
+        clickItem(folders(), itemWithId(folders(), 13)); // "Asia": Eiffel and Kyoto
+        QCOMPARE(shownItems(), QStringList({"Eiffel", "Kyoto"}));
+        QCOMPARE(listTitle(), QStringLiteral("Bookmarks in the 'Asia' folder "));
+        QVERIFY(all->isChecked());
+        QVERIFY(!categories->isEnabled());
+        const auto named = [categories](const char *name) {
+            return categories->findItems(QLatin1String(name), Qt::MatchExactly | Qt::MatchRecursive).size();
+        };
+        QCOMPARE(named("Trips"), 0);
+        QCOMPARE(named("Hiking"), 1);
+        QVERIFY(m_seams->messages.isEmpty());
     }
 
     void contextMenus()

@@ -9,6 +9,7 @@
 #include "journals/windowmgrjournals.h"
 #include "allwindows.h"
 #include "libraries/windowprompts.h"
+#include "model/kvcategory.h"
 #include "model/kvprompt.h"
 #include "widgets/deletedelsewhere.h"
 
@@ -298,6 +299,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("save button") << "save";
+        QTest::newRow("save button, a newer prompt made") << "newer";
         QTest::newRow("another prompt chosen") << "choose";
         QTest::newRow("another subcollection chosen") << "subcollection";
         QTest::newRow("closing, Save") << "close";
@@ -322,9 +324,17 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(second, "deletePrompt");
         }
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = 202")), 0);
+        if (how == QLatin1String("newer")) {
+            // With the later prompts gone too, the prompt the second makes
+            // may take the id of the one the first shows.
+            QVERIFY(gpBuf->deletePrompt(203) && gpBuf->deletePrompt(204));
+            QMetaObject::invokeMethod(second, "createNewPrompt");
+        }
+        const QStringList storedBefore =
+            tableRows(QStringLiteral("SELECT prompt_id, prompt, qualifier_pre, favorite FROM prompts ORDER BY 1"));
         m_seams->messages.clear();
 
-        if (how == QLatin1String("save")) {
+        if (how == QLatin1String("save") || how == QLatin1String("newer")) {
             child<QToolButton>(m_window, "saveButton")->click();
         } else if (how == QLatin1String("choose")) {
             choosePrompt(203);
@@ -345,14 +355,50 @@ private Q_SLOTS:
         QCOMPARE(told.icon, QMessageBox::Warning);
         QCOMPARE(told.title, QStringLiteral("Prompt Manager - 'Stories' "));
         QCOMPARE(told.informativeText, DeletedElsewhere::reason());
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = 202 OR prompt = "
-                                                  "'Apple pie'")),
-                 0);
+        QCOMPARE(tableRows(QStringLiteral("SELECT prompt_id, prompt, qualifier_pre, favorite FROM prompts ORDER BY 1")),
+                 storedBefore);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt = 'Apple pie'")), 0);
         QVERIFY(!listTexts(prompts()).contains(QStringLiteral("Apple story")));
         QVERIFY(!listTexts(prompts()).contains(QStringLiteral("Apple pie")));
         QCOMPARE(m_window->currentPromptId(), how == QLatin1String("choose") ? 203 : -1);
-        if (how == QLatin1String("save"))
+        if (how == QLatin1String("save") || how == QLatin1String("newer"))
             QVERIFY(!promptText()->isEnabled());
+    }
+
+    // The prompt that a second prompt manager deleted (and whose id its
+    // newer prompt may take) is not deleted again by the first: it says so
+    // and deletes nothing, not the newer prompt.
+    void aDeleteOfAPromptAnotherManagerDeleted()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        subcollections()->setCurrentIndex(1); // "Long"
+        clickRow(prompts(), prompts()->model()->index(0, 0));
+        QCOMPARE(m_window->currentPromptId(), 204); // "Saga", of the highest id
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        child<QComboBox>(second, "subcollectionCombo")->setCurrentIndex(1);
+        child<QListWidget>(second, "promptList")->setCurrentRow(0);
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(second, "deletePrompt");
+        QMetaObject::invokeMethod(second, "createNewPrompt");
+        second->close();
+        delete second;
+        const auto stored = [] {
+            return tableRows(QStringLiteral("SELECT prompt_id, prompt FROM prompts ORDER BY 1"))
+                   + tableRows(QStringLiteral("SELECT * FROM prompt2collection ORDER BY 1, 2"));
+        };
+        const QStringList before = stored();
+        QVERIFY(before.contains(QStringLiteral("22|%1").arg(
+            FreshCache::scalar(QStringLiteral("SELECT prompt_id FROM prompts WHERE prompt = 'New Prompt'")).toInt())));
+        m_seams->messages.clear();
+
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes); // were the writer asked
+        QMetaObject::invokeMethod(m_window, "deletePrompt");
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The prompt \"Saga\" could not be deleted."});
+        QCOMPARE(m_seams->messages.first().informativeText, DeletedElsewhere::commandReason());
+        QCOMPARE(stored(), before);
+        QVERIFY(!listTexts(prompts()).contains(QStringLiteral("Saga")));
+        QCOMPARE(m_window->currentPromptId(), -1);
     }
 
     // A subcollection deleted in a second prompt manager takes no prompt
@@ -395,6 +441,207 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList{"Long"});
         QCOMPARE(m_window->currentSubcollectionId(), 22);
         QCOMPARE(listTexts(prompts()), QStringList{"Saga"});
+    }
+
+    // Two prompt managers on one library. The second deletes the collection
+    // "Empty", the subcollection "Long" (with "Empty") or the library that
+    // the first has chosen, then makes a new one of the kind, which may take
+    // the deleted one's id. A command of the first on what it chose then says
+    // that it went and changes nothing: the newer one is neither deleted nor
+    // changed nor given a subcollection, prompt or collection. The first
+    // then shows what remains.
+    void aCommandOnWhatAnotherManagerDeleted_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("deleted"); // "collection", "subcollection" or "library"
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("reason");
+        const QString gone = DeletedElsewhere::commandReason();
+        QTest::newRow("Delete Collection") << "deletePromptCollection"
+                                           << "collection"
+                                           << "The collection \"Empty\" could not be deleted." << gone;
+        QTest::newRow("Collection Properties") << "propertiesPromptCollection"
+                                               << "collection"
+                                               << "The collection \"Empty\" could not be changed." << gone;
+        QTest::newRow("New Subcollection") << "newPromptSubcollection"
+                                           << "collection"
+                                           << "The collection \"Empty\" could not be used." << gone;
+        QTest::newRow("Delete Subcollection") << "deletePromptSubcollection"
+                                              << "subcollection"
+                                              << "The subcollection \"Long\" could not be deleted." << gone;
+        QTest::newRow("Subcollection Properties") << "propertiesPromptSubcollection"
+                                                  << "subcollection"
+                                                  << "The subcollection \"Long\" could not be changed." << gone;
+        QTest::newRow("New Prompt") << "createNewPrompt"
+                                    << "subcollection"
+                                    << "The new prompt could not be stored."
+                                    << "Its subcollection \"Long\" was deleted in another window, so nothing was "
+                                       "stored.";
+        QTest::newRow("New Collection, its library deleted") << "newPromptCollection"
+                                                             << "library"
+                                                             << "The library \"Stories\" could not be used." << gone;
+    }
+    void aCommandOnWhatAnotherManagerDeleted()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, deleted);
+        QFETCH(QString, said);
+        QFETCH(QString, reason);
+        if (deleted == QLatin1String("collection")) {
+            collections()->setCurrentIndex(1); // "Empty", of the highest id
+        } else if (deleted == QLatin1String("subcollection")) {
+            subcollections()->setCurrentIndex(1); // "Long"
+        }
+        const QString title = m_window->windowTitle();
+
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        auto *secondCollections = child<QComboBox>(second, "collectionCombo");
+        auto *secondSubcollections = child<QComboBox>(second, "subcollectionCombo");
+        const auto answered = [&second](const char *slot, const QStringList &fields) {
+            GenericAnswer answer(fields);
+            QMetaObject::invokeMethod(second, slot);
+        };
+        if (deleted == QLatin1String("library")) {
+            // From the delivered library, the second deletes "Stories", then makes "Poems".
+            {
+                ChooserAnswer answer(1);
+                QMetaObject::invokeMethod(second, "openPromptLibrary");
+            }
+            {
+                ChooserAnswer answer(2);
+                m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+                QMetaObject::invokeMethod(second, "deletePromptLibrary");
+            }
+            answered("newPromptLibrary", {QStringLiteral("Poems")});
+        } else {
+            // "Empty" goes, and with "Long" gone too, "Poetry" or "Novella" may take an id held by the first.
+            secondCollections->setCurrentIndex(1);
+            m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+            QMetaObject::invokeMethod(second, "deletePromptCollection");
+            if (deleted == QLatin1String("collection")) {
+                answered("newPromptCollection", {QStringLiteral("Poetry")});
+            } else {
+                secondSubcollections->setCurrentIndex(1);
+                m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+                QMetaObject::invokeMethod(second, "deletePromptSubcollection");
+                answered("newPromptSubcollection", {QStringLiteral("Novella")});
+            }
+        }
+        second->close();
+        delete second;
+        const auto stored = [] {
+            return tableRows(QStringLiteral("SELECT coll_id, parent_id, coll_name, coll_description, pre_label FROM "
+                                            "collection_prompt ORDER BY 1"))
+                   + tableRows(QStringLiteral("SELECT * FROM collection2promptlibrary ORDER BY 1, 2"))
+                   + tableRows(QStringLiteral("SELECT lib_id, lib_name FROM library_prompt ORDER BY 1"))
+                   + tableRows(QStringLiteral("SELECT * FROM prompt2collection ORDER BY 1, 2"));
+        };
+        const QStringList before = stored();
+        m_seams->messages.clear();
+
+        GenericAnswer never({QStringLiteral("Never")});
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes); // were the writer asked to delete
+        QMetaObject::invokeMethod(m_window, command.toLatin1().constData());
+        settle();
+
+        QVERIFY(!never.seen());
+        QCOMPARE(m_seams->messageTexts(), QStringList{said});
+        QCOMPARE(m_seams->messages.first().informativeText, reason);
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_seams->messages.first().title, title);
+        QCOMPARE(stored(), before);
+        QStringList shown;
+        for (int i = 0; i < collections()->count(); ++i)
+            shown << collections()->itemText(i);
+        if (deleted == QLatin1String("library")) {
+            QVERIFY(!m_window->openLibrary());
+            QCOMPARE(m_window->windowTitle(), QStringLiteral("Prompt Manager"));
+            QCOMPARE(shown, QStringList());
+        } else if (deleted == QLatin1String("collection")) {
+            QCOMPARE(shown, QStringList({"Fiction", "Poetry"}));
+            QCOMPARE(collections()->currentText(), QStringLiteral("Fiction"));
+        } else {
+            QCOMPARE(shown, QStringList{"Fiction"});
+            QStringList subs;
+            for (int i = 0; i < subcollections()->count(); ++i)
+                subs << subcollections()->itemText(i);
+            QCOMPARE(subs, QStringList({"Short", "Novella"}));
+            QCOMPARE(subcollections()->currentText(), QStringLiteral("Short"));
+        }
+    }
+
+    // A prompt manager filtered by a category that the category manager then
+    // deletes (a newer category may take its id) filters by nothing: at its
+    // next redisplay it shows every prompt of the subcollection again, with
+    // the categories as they are now, and says nothing.
+    void aFilterByACategoryDeletedElsewhereIsDropped()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto *all = child<QCheckBox>(m_window, "allCategoriesBox");
+        auto *tree = child<QTreeWidget>(m_window, "categoryTree");
+        QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(6, all->height() / 2));
+        QVERIFY(!all->isChecked());
+        clickItem(tree, itemWithId(tree, 93)); // "April", of the highest id
+        QCOMPARE(listTexts(prompts()), QStringList{"Moon story"});
+
+        // As the category manager does: "April" goes, and "Autumn" comes for "Zebra story".
+        QVERIFY(gpBuf->deleteCategory(93));
+        KvCategory *autumn = gpBuf->getCategory(gpBuf->createCategory(92, QStringLiteral("Autumn"), {}, {}));
+        QVERIFY(autumn);
+        const QList<KvCategory *> chosen{autumn};
+        QVERIFY(gpBuf->savePromptCategories(201, &chosen));
+
+        subcollections()->setCurrentIndex(1);
+        subcollections()->setCurrentIndex(0);
+        QCOMPARE(listTexts(prompts()), QStringList({"Apple story", "Moon story", "Zebra story"}));
+        QCOMPARE(listTitle(), QStringLiteral("Prompts for 'Short' "));
+        QCOMPARE(m_window->categoryFilterId(), 0);
+        QVERIFY(all->isChecked());
+        QVERIFY(!tree->isEnabled());
+        const auto named = [tree](const char *name) {
+            return tree->findItems(QLatin1String(name), Qt::MatchExactly | Qt::MatchRecursive).size();
+        };
+        QCOMPARE(named("April"), 0);
+        QCOMPARE(named("Autumn"), 1);
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    // The prompt's bookmark that a bookmark manager deletes (and whose id a
+    // newer bookmark may take) is not opened from the prompt manager: it
+    // says so and asks nothing about the newer bookmark.
+    void aBookmarkDeletedElsewhereIsNotOpened()
+    {
+        QVERIFY(addBookmarkLibrary() && openBookmarkLibraryAtStart(2));
+        QVERIFY(exec("INSERT INTO prompt2bookmark (bookmark_id, prompt_id) VALUES (105, 202)"));
+        m_cache->reopen();
+        reopenWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        clickRow(prompts(), prompts()->model()->index(0, 0)); // "Apple story"
+        auto *bookmarks = child<QListWidget>(m_window, "bookmarkList");
+        QCOMPARE(listTexts(bookmarks), QStringList{"Lyon"});
+
+        // A bookmark manager deletes "Lyon", of the highest id, and makes a new bookmark.
+        QPointer<QWidget> manager = WindowLinks::open(WindowLinks::Link::BookmarkManager, nullptr);
+        QVERIFY(manager);
+        auto *managerItems = child<QTreeWidget>(manager, "itemList");
+        managerItems->setCurrentItem(itemWithId(managerItems, 105, 3));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(manager, "deleteBookmark");
+        auto *managerFolders = child<QTreeWidget>(manager, "folderTree");
+        managerFolders->setCurrentItem(itemWithId(managerFolders, 13));
+        QMetaObject::invokeMethod(manager, "newBookmark");
+        manager->close();
+        delete manager;
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE url_name = 'Lyon'")), 0);
+        m_seams->messages.clear();
+
+        clickRow(bookmarks, bookmarks->model()->index(0, 0));
+        m_seams->messageAnswers.enqueue(QMessageBox::Open); // were the writer asked
+        action(m_window, QStringLiteral("Open Selected Bookmark"))->trigger();
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The bookmark \"Lyon\" could not be opened."});
+        QCOMPARE(m_seams->messages.first().informativeText, DeletedElsewhere::commandReason());
+        QVERIFY(m_seams->openedUrls.isEmpty());
     }
 
     void deleteSubcollectionCountsEveryPrompt()

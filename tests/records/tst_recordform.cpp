@@ -125,17 +125,17 @@ private Q_SLOTS:
     }
 
     // A form of its own (the to-do manager's kind) whose record another
-    // window deleted meanwhile, a newer record perhaps taking its id: its
-    // save stores nothing, says why and empties the form.
+    // window deleted meanwhile, perhaps making a newer record: its save
+    // stores nothing, says why and empties the form.
     void aRecordDeletedElsewhereIsNotSaved_data()
     {
-        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<bool>("newerMade");
         QTest::newRow("deleted") << false;
-        QTest::newRow("deleted, its id taken again") << true;
+        QTest::newRow("deleted, a newer record made") << true;
     }
     void aRecordDeletedElsewhereIsNotSaved()
     {
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
         QVERIFY(record);
         const int id = record->getId();
@@ -143,17 +143,21 @@ private Q_SLOTS:
         form.displayWidgets(record);
         editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("typed here"));
         QVERIFY(gpBuf->deleteRcTemplateInstance(id));
+        int newerId = -1;
         QString newer;
-        if (idTakenAgain) {
+        if (newerMade) {
             RcTemplateInstance *next = gpBuf->createTemplateInstance(m_day->getId());
-            QVERIFY(next && next->getId() == id);
-            newer = storedRecord(id);
+            QVERIFY(next && next->getId() > 0);
+            newerId = next->getId();
+            newer = storedRecord(newerId);
         }
         SeamRecorder seams;
         QVERIFY(!form.saveRecord());
         QCOMPARE(seams.messageTexts(), QStringList{"The record \"Monday\" could not be saved."});
         QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::reason());
-        QCOMPARE(storedRecord(id), newer);
+        QCOMPARE(storedRecord(id), QString()); // nothing brought back
+        if (newerMade)
+            QCOMPARE(storedRecord(newerId), newer);
         QCOMPARE(form.table()->rowCount(), 0);
         QVERIFY(!form.shownRecord());
     }

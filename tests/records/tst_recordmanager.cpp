@@ -551,20 +551,20 @@ private Q_SLOTS:
     }
 
     // Two managers on one template; the first shows record A with a change
-    // typed in, the second deletes A (a newer record may take its id) or
+    // typed in, the second deletes A (and perhaps makes a newer record) or
     // the template. Saving A in the first, or showing another record there,
     // stores nothing, brings nothing back and says why; the first then lets
     // go of what is gone.
     void aSaveOfWhatAnotherManagerDeletedSaysSo_data()
     {
         QTest::addColumn<bool>("templateDeleted");
-        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<bool>("newerMade");
         QTest::addColumn<bool>("byClick"); // a click on B rather than "Save Record"
         QTest::addColumn<QString>("message");
         const QString record = QStringLiteral("The record \"A\" could not be saved.");
         const QString tmpl = QStringLiteral("The template \"Day\" could not be saved.");
         QTest::newRow("the record, Save Record") << false << false << false << record;
-        QTest::newRow("the record, its id taken again, Save Record") << false << true << false << record;
+        QTest::newRow("the record, a newer record made, Save Record") << false << true << false << record;
         QTest::newRow("the record, another record shown") << false << false << true << record;
         QTest::newRow("its template, Save Record") << true << false << false << tmpl;
         QTest::newRow("its template, another record clicked") << true << false << true << tmpl;
@@ -572,11 +572,11 @@ private Q_SLOTS:
     void aSaveOfWhatAnotherManagerDeletedSaysSo()
     {
         QFETCH(bool, templateDeleted);
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         QFETCH(bool, byClick);
         QFETCH(QString, message);
         RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
-        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A")); // the newest: a new record takes its id
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
         QVERIFY(a && b);
         const int aId = a->getId();
         const int bId = b->getId();
@@ -596,11 +596,13 @@ private Q_SLOTS:
             second->deleteInstance();
         }
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tiid = ?"), {aId}), 0);
+        int newerId = -1;
         QString newer;
-        if (idTakenAgain) {
+        if (newerMade) {
             second->createNewTemplateInstance();
-            QCOMPARE(second->shownInstanceId(), aId);
-            newer = storedRecord(aId);
+            newerId = second->shownInstanceId();
+            QVERIFY(newerId > 0 && newerId != bId);
+            newer = storedRecord(newerId);
         }
         seams.messages.clear();
 
@@ -618,10 +620,9 @@ private Q_SLOTS:
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcvalue_string WHERE vs_rcvalue = ?"),
                         {QStringLiteral("typed in the first")}),
                  0);
-        if (idTakenAgain)
-            QCOMPARE(storedRecord(aId), newer);
-        else
-            QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tiid = ?"), {aId}), 0);
+        if (newerMade)
+            QCOMPARE(storedRecord(newerId), newer);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance WHERE tiid = ?"), {aId}), 0);
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate WHERE tid = ?"), {dayId}),
                  templateDeleted ? 0 : 1);
         if (!templateDeleted)
@@ -637,13 +638,51 @@ private Q_SLOTS:
             QCOMPARE(column(first), QStringList{"B"});
             QCOMPARE(first->shownInstanceId(), bId);
         } else {
-            QCOMPARE(column(first), idTakenAgain ? QStringList({"B", "Day"}) : QStringList{"B"});
+            QCOMPARE(column(first), newerMade ? QStringList({"B", "Day"}) : QStringList{"B"});
             QVERIFY(!first->recordForm()->shownRecord());
             QCOMPARE(first->shownInstanceId(), -1);
         }
         seams.messages.clear();
         first->saveInstance(); // nothing shown: nothing more to say or store
         QVERIFY(seams.messages.isEmpty());
+    }
+
+    // Two managers on one template, each showing record A; the second
+    // deletes A and makes a newer record. Delete Record in the first asks
+    // nothing, deletes nothing, says that A went and lists what remains.
+    void deletingARecordAnotherManagerDeletedSaysSo()
+    {
+        RcTemplateInstance *b = newRecord(m_day, QStringLiteral("B"));
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        QVERIFY(a && b);
+        const int aId = a->getId();
+        WindowMgrArchives *first = openOn(m_day);
+        WindowMgrArchives *second = openOn(m_day);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickRow(first->recordsView(), first->recordsProxy()->findIndexByInstanceId(aId));
+        QCOMPARE(first->shownInstanceId(), aId);
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        clickRecord(second, aId);
+        second->deleteInstance();
+        second->createNewTemplateInstance();
+        const int newerId = second->shownInstanceId();
+        QVERIFY(newerId > 0);
+        const QString newer = storedRecord(newerId);
+        const QString storedB = storedRecord(b->getId());
+        seams.messages.clear();
+
+        seams.messageAnswers.enqueue(QMessageBox::Yes); // were anything asked
+        first->deleteInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"The record \"A\" could not be deleted."});
+        QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        QCOMPARE(storedRecord(newerId), newer);
+        QCOMPARE(storedRecord(b->getId()), storedB);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+        QCOMPARE(column(first), QStringList({"B", "Day"}));
+        QVERIFY(!first->recordForm()->shownRecord());
+        QCOMPARE(first->shownInstanceId(), -1);
     }
 
 private:

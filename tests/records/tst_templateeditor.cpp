@@ -3,7 +3,9 @@
 // saving: the fields get their stored ids and every tree item leads to its
 // own field again, the folder link is made once, and the close question's
 // Save saves as "Save Template" does; a template (or a new template's
-// folder) deleted in another window is not saved, and the editor says why.
+// folder) deleted in another window is not saved, and the editor says why;
+// two editors of one template: a field one of them deleted is not acted on
+// in the other, and a change made to it there is not stored, with a word.
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -68,6 +70,29 @@ void select(TreeRcTemplate *tree, const QString &label)
     QFAIL(qPrintable(QStringLiteral("no field item ") + label));
 }
 
+// A click on the field's item, as the writer chooses it.
+void clickField(TreeRcTemplate *tree, const QString &label)
+{
+    QTreeWidgetItem *root = tree->rootItem();
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->text(0) == label) {
+            tree->scrollToItem(root->child(i));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              tree->visualItemRect(root->child(i)).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no field item ") + label));
+}
+
+QStringList labels(TreeRcTemplate *tree)
+{
+    QStringList items;
+    for (const QString &item : fieldItems(tree))
+        items << item.section(QLatin1Char(' '), 0, 0);
+    return items;
+}
+
 // Types a name into the shown page's Name box and finishes it with Return.
 void rename(QWidget *page, const QString &name)
 {
@@ -103,6 +128,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // Hidden first: a name box that had the focus finishes its editing into a window that still stands.
+        for (QWidget *w : std::as_const(m_windows))
+            w->hide();
         qDeleteAll(m_windows);
         m_windows.clear();
         m_owner.reset();
@@ -249,21 +277,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("newTemplate");
         QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<bool>("newerFolder"); // another window makes one after the delete
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("why");
         const QString trip = QStringLiteral("The template \"Trip\" could not be saved.");
         const QString fresh = QStringLiteral("The template \"New Template\" could not be saved.");
         const QString folderGone =
             QStringLiteral("Its template folder was deleted in another window, so the template was not stored.");
-        QTest::newRow("the template, Save Template") << false << false << trip << DeletedElsewhere::reason();
-        QTest::newRow("the template, the editor closed") << false << true << trip << DeletedElsewhere::reason();
-        QTest::newRow("a new template's folder, Save Template") << true << false << fresh << folderGone;
-        QTest::newRow("a new template's folder, the editor closed") << true << true << fresh << folderGone;
+        QTest::newRow("the template, Save Template") << false << false << false << trip << DeletedElsewhere::reason();
+        QTest::newRow("the template, the editor closed")
+            << false << true << false << trip << DeletedElsewhere::reason();
+        QTest::newRow("a new template's folder, Save Template") << true << false << false << fresh << folderGone;
+        QTest::newRow("a new template's folder, the editor closed") << true << true << false << fresh << folderGone;
+        QTest::newRow("a new template's folder, a newer folder made, Save Template")
+            << true << false << true << fresh << folderGone;
+        QTest::newRow("a new template's folder, a newer folder made, the editor closed")
+            << true << true << true << fresh << folderGone;
     }
     void aTemplateDeletedElsewhereIsNotSaved()
     {
         QFETCH(bool, newTemplate);
         QFETCH(bool, byClosing);
+        QFETCH(bool, newerFolder);
         QFETCH(QString, message);
         QFETCH(QString, why);
         const int folder = gpBuf->createTemplateFolder(0, QStringLiteral("Trips"), QString(), QString());
@@ -278,6 +313,8 @@ private Q_SLOTS:
         rename(editor->numberPage(), QStringLiteral("Distance"));
 
         QVERIFY(newTemplate ? gpBuf->deleteTemplateFolder(folder) : gpBuf->deleteRcTemplate(trip->getId()));
+        if (newerFolder)
+            QVERIFY(gpBuf->createTemplateFolder(0, QStringLiteral("Garden"), QString(), QString()) > 0);
         SeamRecorder seams;
         if (byClosing)
             editor->close();
@@ -290,6 +327,126 @@ private Q_SLOTS:
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 0);
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_number WHERE mn_label = 'Distance'")), 0);
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group")), 0);
+    }
+
+    // Two editors of "Day"; the first has "Mood" chosen (or "Note", or has
+    // renamed "Mood" to "Feeling"). The second deletes "Mood", adds a text
+    // field "Energy" and saves; or the template list deletes the template
+    // and a newer one with a field "Mood" is made. The first's Delete Field,
+    // a click on "Mood", or its Save Template says that the field (or the
+    // template) went, asks nothing, deletes, changes or brings back nothing,
+    // stores the rest, and the tree shows what remains (the editor of a
+    // template that went closes).
+    void aFieldDeletedInAnotherWindowIsNotActedOn_data()
+    {
+        QTest::addColumn<QString>("deletedBy");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QStringList>("remaining");
+        const QStringList remaining{"Weight", "Steps", "Pace", "When", "Note", "Energy", "Entry", "Site", "About"};
+        QStringList renamed = remaining;
+        renamed[4] = QStringLiteral("Notes");
+        QTest::newRow("Delete Field") << "editor"
+                                      << "delete"
+                                      << "The field \"Mood\" could not be deleted." << DeletedElsewhere::commandReason()
+                                      << remaining;
+        QTest::newRow("Delete Field, its template deleted")
+            << "manager"
+            << "delete"
+            << "The template \"Day\" could not be changed." << DeletedElsewhere::commandReason() << QStringList();
+        QTest::newRow("a click on its item, its template deleted")
+            << "manager"
+            << "click"
+            << "The template \"Day\" could not be shown." << DeletedElsewhere::commandReason() << QStringList();
+        QTest::newRow("a click on its item")
+            << "editor"
+            << "click"
+            << "The field \"Mood\" could not be shown." << DeletedElsewhere::commandReason() << remaining;
+        QTest::newRow("Save Template after renaming it")
+            << "editor"
+            << "save"
+            << "The field \"Mood\" could not be saved." << DeletedElsewhere::reason() << renamed;
+    }
+    void aFieldDeletedInAnotherWindowIsNotActedOn()
+    {
+        QFETCH(QString, deletedBy);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        QFETCH(QString, why);
+        QFETCH(QStringList, remaining);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        const int dayId = day->getId();
+        WindowRcTemplate *first = openEditor(dayId);
+        WindowRcTemplate *second = openEditor(dayId);
+        QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        clickField(first->fieldTree(),
+                   command == QLatin1String("click") ? QStringLiteral("Note") : QStringLiteral("Mood"));
+        if (command == QLatin1String("save"))
+            rename(first->stringPage(), QStringLiteral("Feeling"));
+
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        int energy = -1;
+        if (deletedBy == QLatin1String("editor")) {
+            clickField(second->fieldTree(), QStringLiteral("Mood"));
+            second->fieldTree()->deleteField();
+            second->fieldTree()->newStringField();
+            rename(second->stringPage(), QStringLiteral("Energy"));
+            QVERIFY(second->saveTemplate());
+            energy = fieldOf<RcMetaString>(day, QStringLiteral("Energy"))->getId();
+        } else {
+            m_list->refreshView();
+            m_list->setCurrentItem(m_list->item(0));
+            m_list->deleteTemplate();
+            QVERIFY(makeTemplate(QStringLiteral("Trip"), {{RCE_STRING, QStringLiteral("Mood"), QString()}}));
+        }
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2component WHERE tid = ?"), {dayId}),
+                 deletedBy == QLatin1String("editor") ? 9 : 0);
+        if (command == QLatin1String("save")) {
+            clickField(first->fieldTree(), QStringLiteral("Note"));
+            rename(first->stringPage(), QStringLiteral("Notes"));
+        }
+        const int stringFields = number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string"));
+        seams.messages.clear();
+
+        seams.messageAnswers << QMessageBox::Yes; // were anything asked
+        if (command == QLatin1String("delete")) {
+            first->fieldTree()->deleteField();
+        } else if (command == QLatin1String("click")) {
+            clickField(first->fieldTree(), QStringLiteral("Mood"));
+            rename(first->stringPage(), QStringLiteral("Feeling")); // typed where the page was
+        } else {
+            QVERIFY(first->saveTemplate());
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(seams.messages.first().informativeText, why);
+        QCOMPARE(seams.messages.first().title, QStringLiteral("Record Template Editor"));
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        if (deletedBy == QLatin1String("editor"))
+            QTRY_COMPARE(labels(first->fieldTree()), remaining);
+        else
+            QVERIFY(!first->isVisible());
+        if (command == QLatin1String("click")) { // what was typed then went nowhere
+            QCOMPARE(first->saveTemplate(), deletedBy == QLatin1String("editor"));
+            QCOMPARE(seams.messages.size(), 1);
+        }
+
+        // Nothing deleted, changed or brought back.
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string")), stringFields);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string WHERE ms_label IN ('Mood', 'Feeling')")),
+                 deletedBy == QLatin1String("editor") ? 0 : 1);
+        if (deletedBy == QLatin1String("editor")) {
+            QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {energy}),
+                     QStringLiteral("Energy"));
+            QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2component "
+                                           "WHERE tid = ? AND mcid = ? AND component_type = 'RCE_STRING'"),
+                            {dayId, energy}),
+                     1);
+            QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string WHERE ms_label = ?"), {remaining.at(4)}),
+                     1);
+        }
     }
 
     void aLockedTemplateKeepsItsFieldsAndKinds()

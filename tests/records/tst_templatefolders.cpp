@@ -1,7 +1,9 @@
 // Template folders and template lists: the folder tree as the cache fills it
 // (nesting, system folders, orphans), adding, renaming and deleting folders
 // (the question says what goes with a folder; a failed delete changes
-// nothing on screen), the template list's commands and the two choosers.
+// nothing on screen), the template list's commands and the two choosers;
+// two record managers: a command or a click on a folder or template the
+// other deleted acts on nothing else and the window shows what remains.
 #include "../exchange/exchangefixture.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
@@ -13,6 +15,7 @@
 #include "exchange/wizards/exportwizard.h"
 #include "exchange/wizards/recordimportwizard.h"
 #include "exchange/wizards/wizardstep.h"
+#include "records/controllerinstances.h"
 #include "records/dialogselecttemplate.h"
 #include "records/dialogselecttemplatefolder.h"
 #include "records/listrctemplates.h"
@@ -20,6 +23,7 @@
 #include "records/treefolderstemplates.h"
 #include "records/windowmgrarchives.h"
 #include "records/windowrctemplate.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -62,6 +66,52 @@ QStringList texts(const QListWidget *list)
 int folder(int parent, const QString &name)
 {
     return gpBuf->createTemplateFolder(parent, name, QString(), QString());
+}
+
+QListWidgetItem *listItem(QListWidget *list, const QString &name)
+{
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// A click on the item, as the writer chooses it.
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    QVERIFY(item);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+void clickItem(QListWidget *list, QListWidgetItem *item)
+{
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+// The folders, the templates, where they are filed and their records, as
+// stored: one text to compare.
+QString storedTemplates()
+{
+    return QStringList{text(QStringLiteral("SELECT group_concat(coll_id || ' ' || coll_name || ' ' || parent_id, ';') "
+                                           "FROM (SELECT * FROM collection_rctemplate ORDER BY coll_id)")),
+                       text(QStringLiteral("SELECT group_concat(tid || ' ' || mt_name, ';') "
+                                           "FROM (SELECT * FROM rctemplate ORDER BY tid)")),
+                       text(QStringLiteral("SELECT group_concat(tid || ' in ' || group_id, ';') "
+                                           "FROM (SELECT * FROM rc_template2group ORDER BY tid, group_id)")),
+                       text(QStringLiteral("SELECT COUNT(*) FROM rc_template2component")),
+                       text(QStringLiteral("SELECT group_concat(tiid || ' ' || tid || ' ' || notes, ';') "
+                                           "FROM (SELECT * FROM rctemplate_instance ORDER BY tiid)"))}
+        .join(QLatin1Char('|'));
+}
+
+bool anEditorIsOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<WindowRcTemplate *>(w) && w->isVisible())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -461,6 +511,192 @@ private Q_SLOTS:
         QCOMPARE(importing.currentPage()->findChild<QLineEdit *>(QStringLiteral("pickedEdit"))->text(),
                  QStringLiteral("Health"));
         QVERIFY(importing.button(QWizard::NextButton)->isEnabled());
+    }
+
+    // Two record managers. The first has the folder "Health" and its
+    // template "Day" (with a record) chosen; the second deletes the folder
+    // or the template and makes a newer one of the kind, with a template and
+    // a record of its own. A command of the first on what it holds says that
+    // it went, asks nothing, changes nothing stored and opens nothing, and
+    // the first then shows what remains.
+    void aCommandOnWhatAnotherManagerDeletedSaysSo_data()
+    {
+        QTest::addColumn<QString>("deleted"); // by the second manager
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        const QString health = QStringLiteral("The template folder \"Health\" could not be %1.");
+        const QString day = QStringLiteral("The template \"Day\" could not be %1.");
+        QTest::newRow("Delete Folder") << "folder"
+                                       << "delete folder" << health.arg("deleted");
+        QTest::newRow("Edit Template Folder") << "folder"
+                                              << "rename folder" << health.arg("renamed");
+        QTest::newRow("a child folder") << "folder"
+                                        << "child folder" << health.arg("used");
+        QTest::newRow("New Template") << "folder"
+                                      << "new template" << health.arg("used");
+        QTest::newRow("Edit Template, its folder deleted") << "folder"
+                                                           << "edit template" << day.arg("opened");
+        QTest::newRow("Edit Template") << "template"
+                                       << "edit template" << day.arg("opened");
+        QTest::newRow("Delete Template") << "template"
+                                         << "delete template" << day.arg("deleted");
+        QTest::newRow("Move Template") << "template"
+                                       << "move template" << day.arg("moved");
+        QTest::newRow("New Record") << "template"
+                                    << "new record" << day.arg("used");
+    }
+    void aCommandOnWhatAnotherManagerDeletedSaysSo()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        const int health = folder(0, QStringLiteral("Health"));
+        RcTemplate *day = dayTemplate(health);
+        QVERIFY(health > 0 && day && newRecord(day, QStringLiteral("Monday")));
+        const int dayId = day->getId();
+        WindowMgrArchives *first = openManager();
+        WindowMgrArchives *second = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("Health")));
+        clickItem(first->templateList(), listItem(first->templateList(), QStringLiteral("Day")));
+        QCOMPARE(first->currentTemplateId(), dayId);
+
+        SeamRecorder seams;
+        int newerFolder = health;
+        clickItem(second->folderTree(), itemNamed(second->folderTree(), QStringLiteral("Health")));
+        if (deleted == QLatin1String("folder")) {
+            seams.messageAnswers << QMessageBox::Yes;
+            second->deleteFolder();
+            seams.textAnswers << QStringLiteral("Garden");
+            second->createNewTemplateFolder();
+            newerFolder = TreeFoldersTemplates::folderIdOf(itemNamed(second->folderTree(), QStringLiteral("Garden")));
+            QVERIFY(newerFolder > 0);
+        } else {
+            clickItem(second->templateList(), listItem(second->templateList(), QStringLiteral("Day")));
+            seams.messageAnswers << QMessageBox::Yes;
+            second->deleteTemplate();
+        }
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate WHERE tid = ?"), {dayId}), 0);
+        RcTemplate *plants =
+            makeTemplate(QStringLiteral("Plants"), {{RCE_STRING, QStringLiteral("Kind"), QString()}}, newerFolder);
+        QVERIFY(plants && newRecord(plants, QStringLiteral("Fern")));
+        const QString before = storedTemplates();
+
+        seams.messages.clear();
+        seams.textRequests.clear();
+        seams.messageAnswers << QMessageBox::Yes; // were anything asked
+        seams.textAnswers << QStringLiteral("Typed");
+        ModalAnswer chooser([](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogSelectTemplateFolder *>(modal);
+            QVERIFY(dialog);
+            dialog->folderTree()->setCurrentItem(itemNamed(dialog->folderTree(), QStringLiteral("My Templates")));
+            dialog->accept();
+        });
+        if (command == QLatin1String("delete folder"))
+            first->deleteFolder();
+        else if (command == QLatin1String("rename folder"))
+            first->editTemplateFolder();
+        else if (command == QLatin1String("child folder"))
+            first->folderTree()->addChildFolder();
+        else if (command == QLatin1String("new template"))
+            first->newTemplate();
+        else if (command == QLatin1String("edit template"))
+            first->editRcTemplate();
+        else if (command == QLatin1String("delete template"))
+            first->deleteTemplate();
+        else if (command == QLatin1String("move template"))
+            first->moveTemplate();
+        else
+            first->createNewTemplateInstance();
+
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().title, QString()); // as every box of the record manager
+        QCOMPARE(seams.textRequests.size(), 0);
+        QVERIFY(!chooser.seen());
+        QCOMPARE(storedTemplates(), before);
+        QVERIFY(!anEditorIsOpen());
+
+        // What remains, nothing of it chosen for the writer but a folder.
+        if (deleted == QLatin1String("folder")) {
+            QCOMPARE(outline(first->folderTree()), QStringList({"Garden", "My Templates"}));
+            QCOMPARE(first->currentFolderId(), kMyTemplates);
+            QCOMPARE(texts(first->templateList()), QStringList());
+        } else {
+            QCOMPARE(outline(first->folderTree()), QStringList({"Health", "My Templates"}));
+            QCOMPARE(first->currentFolderId(), health);
+            QCOMPARE(texts(first->templateList()), QStringList{"Plants"});
+        }
+        QCOMPARE(first->currentTemplateId(), -1);
+        QCOMPARE(first->recordsProxy()->rowCount(), 0);
+    }
+
+    // Two record managers; the second deletes a folder or a template the
+    // first still lists (with another template chosen there). A click in
+    // the first on what went shows nothing of another folder or template,
+    // the first lets go of what went, and New Record then makes no record
+    // of the template chosen before.
+    void aClickOnWhatAnotherManagerDeletedShowsWhatRemains_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("the folder") << "folder";
+        QTest::newRow("the template") << "template";
+    }
+    void aClickOnWhatAnotherManagerDeletedShowsWhatRemains()
+    {
+        QFETCH(QString, clicked);
+        const bool folderGoes = clicked == QLatin1String("folder");
+        const int health = folder(0, QStringLiteral("Health"));
+        const int trips = folder(0, QStringLiteral("Trips"));
+        QVERIFY(health > 0 && trips > 0 && dayTemplate(health));
+        RcTemplate *walk = makeTemplate(QStringLiteral("Walk"), {{RCE_STRING, QStringLiteral("Where"), QString()}},
+                                        folderGoes ? trips : health);
+        QVERIFY(walk && newRecord(walk, QStringLiteral("Park")));
+        WindowMgrArchives *first = openManager();
+        WindowMgrArchives *second = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        clickItem(first->folderTree(),
+                  itemNamed(first->folderTree(), folderGoes ? QStringLiteral("Trips") : QStringLiteral("Health")));
+        clickItem(first->templateList(), listItem(first->templateList(), QStringLiteral("Walk")));
+        QCOMPARE(first->recordsProxy()->rowCount(), 1);
+
+        SeamRecorder seams;
+        clickItem(second->folderTree(), itemNamed(second->folderTree(), QStringLiteral("Health")));
+        seams.messageAnswers << QMessageBox::Yes;
+        if (folderGoes) {
+            second->deleteFolder();
+        } else {
+            clickItem(second->templateList(), listItem(second->templateList(), QStringLiteral("Day")));
+            second->deleteTemplate();
+        }
+        const QString before = storedTemplates();
+        seams.messages.clear();
+
+        if (folderGoes)
+            clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("Health")));
+        else
+            clickItem(first->templateList(), listItem(first->templateList(), QStringLiteral("Day")));
+        QCOMPARE(first->currentTemplateId(), -1);
+        QCOMPARE(first->recordsProxy()->rowCount(), 0);
+        QCoreApplication::processEvents();
+        if (folderGoes) {
+            QCOMPARE(outline(first->folderTree()), QStringList({"My Templates", "Trips"}));
+            // The templates listed are those of the folder chosen now, and go there.
+            const int shown = TreeFoldersTemplates::folderIdOf(first->folderTree()->currentItem());
+            QCOMPARE(shown, kMyTemplates);
+            QCOMPARE(first->currentFolderId(), shown);
+            QVERIFY(first->templateList()->currentFolder());
+            QCOMPARE(first->templateList()->currentFolder()->getId(), shown);
+            QCOMPARE(texts(first->templateList()), QStringList());
+        } else {
+            QCOMPARE(outline(first->folderTree()), QStringList({"Health", "My Templates", "Trips"}));
+            QCOMPARE(texts(first->templateList()), QStringList{"Walk"});
+            QVERIFY(!first->templateList()->currentItem());
+        }
+        first->createNewTemplateInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No Template has been selected\n\n"});
+        QCOMPARE(storedTemplates(), before);
     }
 
 private:

@@ -19,3 +19,4 @@ meridane_add_test(tst_documentprinting SOURCES storage/tst_documentprinting.cpp 
 meridane_add_test(tst_journallists SOURCES storage/tst_journallists.cpp LABELS storage)
 meridane_add_test(tst_recordbulkload SOURCES storage/tst_recordbulkload.cpp LABELS storage DATA)
 meridane_add_test(tst_failedreads SOURCES storage/tst_failedreads.cpp LABELS storage DATA)
+meridane_add_test(tst_deletedlinks SOURCES storage/tst_deletedlinks.cpp LABELS storage DATA)

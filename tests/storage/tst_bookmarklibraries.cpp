@@ -151,17 +151,18 @@ private Q_SLOTS:
     void savesLinkNothingDeletedMeanwhile_data()
     {
         QTest::addColumn<QString>("save");
-        QTest::addColumn<bool>("idTakenAgain");
+        // A newer item is made after the delete; it never gets the deleted one's id.
+        QTest::addColumn<bool>("newerMade");
         for (const char *save : {"bookmark categories", "bookmark", "bookmarks of an entry"}) {
             QTest::newRow(save) << save << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, its id taken again").arg(QLatin1String(save))))
+            QTest::newRow(qPrintable(QStringLiteral("%1, a newer one made").arg(QLatin1String(save))))
                 << save << true;
         }
     }
     void savesLinkNothingDeletedMeanwhile()
     {
         QFETCH(QString, save);
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         FreshCache cache;
         KvLibraryBookmark *library = cache->getBookmarkLibrary(1);
         const int id = cache->createBookmark(QStringLiteral("kept"), {}, QStringLiteral("u"), false, library, 1);
@@ -170,9 +171,9 @@ private Q_SLOTS:
                 cache->createBookmark(QStringLiteral("doomed"), {}, QStringLiteral("d"), false, library, 1);
             const QList<KvBookmark *> listed{cache->getBookmark(id), cache->getBookmark(doomed)};
             QVERIFY(cache->deleteBookmark(doomed));
-            if (idTakenAgain)
-                QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1),
-                         doomed);
+            if (newerMade)
+                QVERIFY(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1)
+                        > doomed);
             QVERIFY(cache->saveBookmarksForOwner(5, MIT_JOURNAL, &listed));
             QCOMPARE(text(QStringLiteral("SELECT group_concat(bookmark_id) FROM jnl2bookmark WHERE jnl_id = 5")),
                      QString::number(id));
@@ -181,8 +182,8 @@ private Q_SLOTS:
         const int doomed = cache->createCategory(0, QStringLiteral("Doomed"), {}, {});
         const QList<KvCategory *> listed{cache->getCategory(2), cache->getCategory(doomed)};
         QVERIFY(cache->deleteCategory(doomed));
-        if (idTakenAgain)
-            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), {}, {}), doomed);
+        if (newerMade)
+            QVERIFY(cache->createCategory(0, QStringLiteral("Newer"), {}, {}) > doomed);
         KvBookmark *bookmark = cache->getBookmark(id);
         if (save == QLatin1String("bookmark categories")) {
             QVERIFY(cache->saveBookmarkCategories(id, &listed));
@@ -199,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(*bookmark->getCategories(), QList<KvCategory *>{cache->getCategory(2)});
     }
 
-    // A bookmark object that outlived its delete is not written again, not
-    // even into the newer bookmark that took its id.
+    // A bookmark object that outlived its delete is not written again, and
+    // a newer bookmark never takes its id.
     void aDeletedBookmarkIsNotSavedAgain()
     {
         FreshCache cache;
@@ -212,11 +213,13 @@ private Q_SLOTS:
         deleted->setName(QStringLiteral("typed later"));
         QVERIFY(!cache->saveBookmark(deleted));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")), 0);
-        QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1), id);
+        const int newer =
+            cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, library, 1);
+        QVERIFY(newer > id);
         QVERIFY(!cache->saveBookmark(deleted));
-        QCOMPARE(text(QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = %1").arg(id)),
-                 QStringLiteral("newer"));
-        QCOMPARE(cache->getBookmark(id)->getName(), QStringLiteral("newer"));
+        QCOMPARE(text(QStringLiteral("SELECT group_concat(url_name) FROM bookmarks")), QStringLiteral("newer"));
+        QCOMPARE(cache->getBookmark(id), nullptr);
+        QCOMPARE(cache->getBookmark(newer)->getName(), QStringLiteral("newer"));
     }
 
     void foldersAreRenamed()

@@ -269,8 +269,11 @@ private Q_SLOTS:
         QVERIFY(cache->saveJournalToDB(unsaved));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE jnl_id = %1").arg(unsaved->getId())),
                  0);
-        // A new category cannot inherit the old links.
+        // A new category cannot inherit the old links, also in the next run,
+        // which may give the id again.
+        cache.reopen();
         QCOMPARE(cache->createCategory(0, QStringLiteral("New"), QString(), QString()), a);
+        QVERIFY(cache->getCategory(a)->getChildren()->isEmpty());
     }
 
     void deletingACategoryEndsOnACycle()

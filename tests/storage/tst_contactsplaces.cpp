@@ -234,21 +234,21 @@ private Q_SLOTS:
 
     // A manager copies its own lists into the item before the save; they may
     // still name a category or bookmark that another window deleted. None
-    // is linked, not even when a newer one has taken its id since; what
-    // remains is. An item deleted meanwhile is not written again.
+    // is linked, nor a newer one made since; what remains is. An item
+    // deleted meanwhile is not written again.
     void savesNameNothingDeletedMeanwhile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<bool>("newerMade");
         for (const char *kind : {"contact", "place"}) {
             QTest::newRow(kind) << kind << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, ids taken again").arg(QLatin1String(kind)))) << kind << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, newer ones made").arg(QLatin1String(kind)))) << kind << true;
         }
     }
     void savesNameNothingDeletedMeanwhile()
     {
         QFETCH(QString, kind);
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         FreshCache cache;
         const bool contact = kind == QLatin1String("contact");
         KvLibraryBookmark *bookmarks = cache->getBookmarkLibrary(1);
@@ -261,10 +261,10 @@ private Q_SLOTS:
         const QList<KvBookmark *> listedBookmarks{cache->getBookmark(keptBookmark), cache->getBookmark(doomedBookmark)};
         QVERIFY(cache->deleteCategory(doomedCategory));
         QVERIFY(cache->deleteBookmark(doomedBookmark));
-        if (idTakenAgain) {
-            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), {}, {}), doomedCategory);
-            QCOMPARE(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, bookmarks, 1),
-                     doomedBookmark);
+        if (newerMade) {
+            QVERIFY(cache->createCategory(0, QStringLiteral("Newer"), {}, {}) > doomedCategory);
+            QVERIFY(cache->createBookmark(QStringLiteral("newer"), {}, QStringLiteral("n"), false, bookmarks, 1)
+                    > doomedBookmark);
         }
         const auto copyLists = [&](auto *item) {
             item->getCategories();
@@ -300,26 +300,26 @@ private Q_SLOTS:
                       + owner),
                  QString::number(keptBookmark));
 
-        // The item itself deleted meanwhile (its id a newer item's, perhaps).
+        // The item itself deleted meanwhile (a newer item made since, perhaps).
         const QString names = contact ? QStringLiteral("SELECT group_concat(first_name) FROM contacts")
                                       : QStringLiteral("SELECT group_concat(place_name) FROM places");
         const QString before = text(names);
         if (contact) {
             KvContact *deleted = cache->getContact(id);
             QVERIFY(cache->deleteContact(id));
-            if (idTakenAgain)
-                QCOMPARE(cache->createContactMinimal(1)->getId(), id);
+            if (newerMade)
+                QVERIFY(cache->createContactMinimal(1)->getId() > id);
             deleted->setFirstName(QStringLiteral("typed later"));
             QVERIFY(!cache->saveContact(deleted));
         } else {
             KvPlace *deleted = cache->getPlace(id);
             QVERIFY(cache->deletePlace(id));
-            if (idTakenAgain)
-                QCOMPARE(cache->createPlaceMinimal(1)->getId(), id);
+            if (newerMade)
+                QVERIFY(cache->createPlaceMinimal(1)->getId() > id);
             deleted->setName(QStringLiteral("typed later"));
             QVERIFY(!cache->savePlace(deleted));
         }
-        QCOMPARE(text(names), idTakenAgain ? before : QString());
+        QCOMPARE(text(names), newerMade ? before : QString());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral("2cat")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral("2bookmark")), 0);
     }
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(contact->getAddress1()->getId(), -1); // stored again next time
         QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY(cache->saveContact(contact));
-        QCOMPARE(contact->getAddress1()->getId(), 1);
+        QVERIFY(contact->getAddress1()->getId() >= 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM address")), 1);
     }
 

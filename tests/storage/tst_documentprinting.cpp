@@ -3,6 +3,7 @@
 #include "freshcache.h"
 #include "pdffile.h"
 #include "smalldisk.h"
+#include "specialfiles.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -212,6 +213,54 @@ private Q_SLOTS:
         QCOMPARE(pdfPageCount(path), 1);
         // Nothing else is left in the folder (no temporary file).
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"printed.pdf"});
+    }
+
+    // A print to a name that holds no regular file is refused with the
+    // reason: the named pipe, the socket, the device (a null device of the
+    // test's own, made only as root) or the folder stays, and nothing is
+    // written beside it.
+    void printToAFileRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("named pipe") << "named pipe"
+                                    << "is a named pipe, not a file";
+        QTest::newRow("link to a named pipe") << "link to named pipe"
+                                              << "is a symbolic link to a named pipe, not to a file";
+        QTest::newRow("socket") << "socket"
+                                << "is a socket, not a file";
+        QTest::newRow("device") << "device"
+                                << "is a device, not a file";
+        QTest::newRow("link to a device") << "link to device"
+                                          << "is a symbolic link to a device, not to a file";
+        QTest::newRow("folder") << "folder"
+                                << "is a folder, not a file";
+    }
+
+    void printToAFileRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("printed"));
+        QVERIFY(QDir().mkpath(folder));
+        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+            QSKIP("Device nodes can be made only as root.");
+        const QString path = folder + QStringLiteral("/printed.pdf");
+        SpecialFiles special;
+        QVERIFY(special.make(kind, path));
+        const mode_t name = SpecialFiles::typeAt(path, false);
+        const mode_t held = SpecialFiles::typeAt(path, true);
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        printTo(path);
+
+        QString failure;
+        QVERIFY(!cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true, &failure));
+        QVERIFY2(failure.contains(refusal) && failure.contains(path), qPrintable(failure));
+        QCOMPARE(SpecialFiles::typeAt(path, false), name);
+        QCOMPARE(SpecialFiles::typeAt(path, true), held);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 
     // A print to a file that cannot be written says why and leaves the file

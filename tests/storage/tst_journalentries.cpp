@@ -213,6 +213,13 @@ private Q_SLOTS:
     void idRule()
     {
         FreshCache cache;
+        // A row that was stored when the database was opened gives its key
+        // away no more than one made since.
+        const int largest = FreshCache::count(QStringLiteral("SELECT MAX(cat_id) FROM cats"));
+        QVERIFY(largest > 0);
+        QVERIFY(cache->deleteCategory(largest));
+        QVERIFY(cache->createCategory(0, QStringLiteral("Newer"), QString(), QString()) > largest);
+
         KvJournal *first = cache->createJournalEntry();
         QVERIFY(cache->saveJournalToDB(first));
         QCOMPARE(first->getId(), 1);
@@ -220,11 +227,18 @@ private Q_SLOTS:
         KvJournal *next = cache->createJournalEntry();
         QVERIFY(cache->saveJournalToDB(next));
         QCOMPARE(next->getId(), 42);
+        // A deleted entry's id is not handed out again in the same run: a
+        // window that still holds it must not find a newer entry under it.
         QVERIFY(cache->deleteJournalEntry(42));
         KvJournal *again = cache->createJournalEntry();
         QVERIFY(cache->saveJournalToDB(again));
-        QCOMPARE(again->getId(), 42);
-        QVERIFY(again != next);
+        QCOMPARE(again->getId(), 43);
+        QVERIFY(cache->deleteJournalEntry(43));
+        // The next run starts from the largest stored id again.
+        cache.reopen();
+        KvJournal *nextRun = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(nextRun));
+        QCOMPARE(nextRun->getId(), 42);
     }
 
     void resaveReplacesPagesAndLinks()
@@ -391,7 +405,7 @@ private Q_SLOTS:
         // Once the fault is gone the same objects save normally.
         QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY(cache->saveJournalToDB(entry));
-        QCOMPARE(entry->getId(), 2);
+        QVERIFY(entry->getId() > stored->getId());
         QVERIFY(tag->getId() >= 1);
         QCOMPARE(cache->getTag(QStringLiteral("phantom")), tag);
     }
@@ -435,7 +449,7 @@ private Q_SLOTS:
         QVERIFY(cache->deleteJournalEntry(deleted->getId()));
         KvJournal *newer = cache->createJournalEntry();
         QVERIFY(cache->saveJournalToDB(newer));
-        QCOMPARE(newer->getId(), deleted->getId()); // the id is free again
+        QVERIFY(newer->getId() != deleted->getId()); // never handed out again in a run
 
         deleted->setTitle(QStringLiteral("edited in a window still open"));
         QVERIFY(!cache->saveJournalToDB(deleted));
@@ -472,21 +486,21 @@ private Q_SLOTS:
     void aSaveLinksNothingDeletedMeanwhile_data()
     {
         QTest::addColumn<QString>("gone");
-        // A newer item made after the delete takes the deleted one's id: it
-        // is not what the writer chose.
-        QTest::addColumn<bool>("idTakenAgain");
+        // A newer item is made after the delete: it is not what the writer
+        // chose, and it never gets the deleted one's id.
+        QTest::addColumn<bool>("newerMade");
         QTest::newRow("subtype") << "subtype" << false;
         QTest::newRow("type with its subtypes") << "type" << false;
         QTest::newRow("category") << "category" << false;
-        QTest::newRow("category, its id taken again") << "category" << true;
+        QTest::newRow("category, a newer one made") << "category" << true;
         QTest::newRow("tag cleaned up") << "tag" << false;
         QTest::newRow("bookmark") << "bookmark" << false;
-        QTest::newRow("bookmark, its id taken again") << "bookmark" << true;
+        QTest::newRow("bookmark, a newer one made") << "bookmark" << true;
     }
     void aSaveLinksNothingDeletedMeanwhile()
     {
         QFETCH(QString, gone);
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         FreshCache cache;
         const int categoryId = cache->createCategory(0, QStringLiteral("Doomed"), QString(), QString());
         const int bookmarkId = cache->createBookmark(QStringLiteral("Doomed"), QString(), QStringLiteral("u"), false,
@@ -514,12 +528,16 @@ private Q_SLOTS:
             QVERIFY(cache->utilCleanupTags()); // no stored entry uses it
         else
             QVERIFY(cache->deleteBookmark(bookmarkId));
-        if (idTakenAgain && gone == QLatin1String("category"))
-            QCOMPARE(cache->createCategory(0, QStringLiteral("Newer"), QString(), QString()), categoryId);
-        if (idTakenAgain && gone == QLatin1String("bookmark"))
-            QCOMPARE(cache->createBookmark(QStringLiteral("Newer"), QString(), QStringLiteral("n"), false,
-                                           cache->getStartupBookmarkLibrary(), -1),
-                     bookmarkId);
+        int newerId = -1;
+        if (newerMade && gone == QLatin1String("category"))
+            newerId = cache->createCategory(0, QStringLiteral("Newer"), QString(), QString());
+        if (newerMade && gone == QLatin1String("bookmark"))
+            newerId = cache->createBookmark(QStringLiteral("Newer"), QString(), QStringLiteral("n"), false,
+                                            cache->getStartupBookmarkLibrary(), -1);
+        if (newerMade) {
+            QVERIFY(newerId > 0);
+            QVERIFY(newerId != (gone == QLatin1String("category") ? categoryId : bookmarkId));
+        }
 
         entry->setJournalTypeId(2);
         entry->setJournalSubtypeId(shownSubtype);
@@ -552,6 +570,11 @@ private Q_SLOTS:
                  gone == QLatin1String("tag") ? 0 : 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE url_name = 'Doomed'")),
                  gone == QLatin1String("bookmark") ? 0 : 1);
+        // The newer item is not linked in the deleted one's place.
+        if (newerMade)
+            QCOMPARE(linked(gone == QLatin1String("category") ? "jnl2cat" : "jnl2bookmark",
+                            gone == QLatin1String("category") ? "cat_id" : "bookmark_id", newerId),
+                     0);
     }
 
     void deleteAllEntriesDeletesTheCachedOnes()

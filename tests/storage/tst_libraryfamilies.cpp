@@ -430,7 +430,9 @@ private Q_SLOTS:
         QCOMPARE(addressRows(), addressesPerItem(k));
         QVERIFY(k.linksShown(t.topItem) >= 2);
 
-        // The largest id is handed out again and finds no old rows.
+        // Not in this run; the next run hands the largest id out again, and it
+        // finds no old rows.
+        cache.reopen();
         const int bare = [&] {
             if (kind == QLatin1String("prompt"))
                 return cache->createPrompt(t.middle)->getId();
@@ -533,7 +535,8 @@ private Q_SLOTS:
                  0);
         // The Basic Database's library is untouched.
         QCOMPARE(k.collectionsOf(1).size(), 1);
-        // A library created next takes the free id and starts empty.
+        // A library created in the next run takes the free id and starts empty.
+        cache.reopen();
         QCOMPARE(k.createLibrary(QStringLiteral("next")), t.library);
         QVERIFY(k.collectionsOf(t.library).isEmpty());
     }

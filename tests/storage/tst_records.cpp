@@ -322,10 +322,13 @@ private Q_SLOTS:
         QVERIFY(dayTemplate());
         RcTemplateInstance *target = cache->createTemplateInstance(1);
         RcTemplateInstance *pointing = cache->createTemplateInstance(1);
+        KvJournal *entry = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(entry->getId(), target->getId()); // the same number, another kind
         RcValueReference *about = valueOf<RcValueReference>(pointing, QStringLiteral("About"));
         RcValueReference *read = valueOf<RcValueReference>(pointing, QStringLiteral("Read"));
         pointing->setReferenceComponentValue(RCR_RECORD, about->getId(), target->getId());
-        pointing->setReferenceComponentValue(RCR_JOURNAL, read->getId(), target->getId());
+        pointing->setReferenceComponentValue(RCR_JOURNAL, read->getId(), entry->getId());
         QCOMPARE(cache->saveRcTemplateInstance(pointing), 1);
         QCOMPARE(about->getDisplayValue(), QStringLiteral("Day"));
         QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO rc_templateinstance2cat (cat_id, tiid) VALUES (1, 1)")));

@@ -417,14 +417,14 @@ private Q_SLOTS:
         QCOMPARE(cache->getRecordTemplateInstance(1), nullptr);
         QCOMPARE(cache->getNumberValue(1), nullptr);
 
-        // A new template reuses the ids and starts empty.
+        // A new template gets ids never handed out in this run and starts empty.
         RcTemplate *next = savedTemplate(QStringLiteral("Next"));
-        QCOMPARE(next->getId(), 1);
-        QCOMPARE(cache->getCountTemplateInstancesForTemplate(1), 0);
-        QVERIFY(cache->getMetaNumber(1) != oldWeight);
-        QCOMPARE(cache->getMetaNumber(1), next->getNumberComponent(1));
-        RcTemplateInstance *fresh = cache->createTemplateInstance(1);
-        QCOMPARE(fresh->getId(), 1);
+        QVERIFY(next->getId() > 1);
+        QCOMPARE(cache->getCountTemplateInstancesForTemplate(next->getId()), 0);
+        QCOMPARE(cache->getMetaNumber(1), nullptr);
+        QVERIFY(!next->getNumberComponentList()->contains(oldWeight));
+        RcTemplateInstance *fresh = cache->createTemplateInstance(next->getId());
+        QVERIFY(fresh->getId() > 1);
         QCOMPARE(fresh->getNotes(), QStringLiteral("Next"));
         QCOMPARE(fresh->getNumberValues()->size(), 2);
         QVERIFY(fresh->getNumberValues()->at(0) != record->getNumberValues()->at(0));
@@ -439,7 +439,7 @@ private Q_SLOTS:
         RcTemplate *other = savedTemplate(QStringLiteral("Other"));
         tmpl->setName(QStringLiteral("stale"));
         QCOMPARE(cache->saveRcTemplate(tmpl), 0);
-        QCOMPARE(other->getId(), 1);
+        QVERIFY(other->getId() > 1);
         QCOMPARE(text(QStringLiteral("SELECT mt_name FROM rctemplate")), QStringLiteral("Other"));
     }
 

@@ -487,7 +487,8 @@ private Q_SLOTS:
         QVERIFY(!cache->saveTodo(gone));                      // and never written again
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 2")), 0);
 
-        // The next to-do takes the id and finds no old links.
+        // The next run hands the id out again, and it finds no old links.
+        cache.reopen();
         KvTodo *next = cache->createTodo();
         QCOMPARE(next->getId(), 2);
         QVERIFY(next->getTags()->isEmpty());

@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(cache->getMetaUnit(euro->getId()), nullptr);
         QVERIFY(!cache->getUnitGroupsByName().contains(QStringLiteral("Money")));
 
-        // A new set under the same id starts with no units.
+        // A new set under the same id (in the next run) starts with no units.
+        cache.reopen();
         auto *again = new RcMetaUnitGroup(-1, QStringLiteral("Again"), QString(), false);
         QCOMPARE(cache->saveRcMetaUnitGroup(again), 1);
         QCOMPARE(again->getId(), 8);

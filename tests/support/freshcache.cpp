@@ -1,6 +1,7 @@
 #include "freshcache.h"
 #include "testdatabases.h"
 
+#include "storage/freshids.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QSqlError>
@@ -31,6 +32,7 @@ void FreshCache::reopen()
         gpBuf = nullptr;
     delete m_buffer;
     m_buffer = nullptr;
+    FreshIds::forgetDatabase(m_path);
     if (!TestDatabases::openJournal(m_path))
         return;
     m_buffer = new KvDbBuffer;

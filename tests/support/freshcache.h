@@ -20,7 +20,8 @@ public:
     KvDbBuffer *buffer() const { return m_buffer; }
 
     // Closes the database and opens the same file again under a new, empty
-    // cache: what the next run of the program would read.
+    // cache: what the next run of the program would read (it may hand out
+    // the keys of rows deleted before again).
     void reopen();
     // Runs statements directly on the database (test set-up, checks).
     static bool exec(const QString &sql);

@@ -9,6 +9,7 @@
 #include "testmain.h"
 #include "todofixture.h"
 #include "viewfocus.h"
+#include "widgetfinder.h"
 
 #include "journals/dialogtreecategories.h"
 #include "journals/windowlinks.h"
@@ -41,11 +42,13 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -53,14 +56,18 @@ using namespace TodoFixture;
 
 namespace {
 const QString kEm = QStringLiteral("<em style='color:#327086'>");
+// A tag that no item carries, with the largest tag id.
+const QString kUnusedGarden =
+    QStringLiteral("INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (3, 'garden', 0, 0)");
 
 // A journal with the fixture's to-dos, a fixed clock and a to-do manager.
 struct Manager
 {
-    Manager()
+    // `moreRows`: statements run on the journal before the window opens.
+    explicit Manager(const QString &moreRows = QString())
         : clock(kNow)
     {
-        ready = cache.isReady() && makeTodos();
+        ready = cache.isReady() && makeTodos() && (moreRows.isEmpty() || FreshCache::exec(moreRows));
         window = std::make_unique<WindowMgrTodos>();
     }
     ~Manager() { window.reset(); } // before the cache it points into
@@ -105,6 +112,126 @@ void toPdf(QPrinter *printer, const QString &path)
 {
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
+}
+
+// Shows the window at its first size, as the writer sees it; whether it showed.
+bool showAtFirstSize(QWidget *window)
+{
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
+// Clicks the to-do's row as the writer does; whether the manager shows that to-do then.
+bool clickTodoRow(WindowMgrTodos *manager, int id)
+{
+    const QModelIndex row = manager->proxy()->findIndexByTodoId(id);
+    if (!row.isValid())
+        return false;
+    clickRow(manager->todoList(), row);
+    return manager->currentTodoId() == id;
+}
+
+// Clicks the project's item in the project tree as the writer does.
+bool clickProject(WindowMgrTodos *manager, int id)
+{
+    auto *tree = child<QTreeWidget>(manager, "projectTree");
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(1).toInt() == id) {
+            tree->scrollToItem(*it);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(*it).center());
+            return tree->currentItem() == *it && (*it)->isSelected();
+        }
+    }
+    return false;
+}
+
+// The names of the project tree's items, in tree order.
+QStringList projectNames(const WindowMgrTodos *manager)
+{
+    QStringList names;
+    for (QTreeWidgetItemIterator it(child<QTreeWidget>(manager, "projectTree")); *it; ++it)
+        names << (*it)->text(0);
+    return names;
+}
+
+// The anchors of the tag cloud, by text, with the place of each in the
+// cloud's viewport.
+QMap<QString, QPoint> cloudAnchors(const WindowMgrTodos *manager)
+{
+    auto *cloud = child<QTextBrowser>(manager, "tagCloud");
+    QMap<QString, QPoint> anchors;
+    for (QTextBlock block = cloud->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor())
+                continue;
+            QTextCursor cursor(cloud->document());
+            cursor.setPosition(fragment.position() + fragment.length() / 2);
+            anchors.insert(fragment.text(), cloud->cursorRect(cursor).center());
+        }
+    }
+    return anchors;
+}
+
+QStringList cloudTags(const WindowMgrTodos *manager)
+{
+    return cloudAnchors(manager).keys();
+}
+
+// Clicks the tag in the cloud as the writer does; false when the cloud does not show it.
+bool clickCloudTag(WindowMgrTodos *manager, const QString &tag)
+{
+    const QMap<QString, QPoint> anchors = cloudAnchors(manager);
+    if (!anchors.contains(tag))
+        return false;
+    QTest::mouseClick(child<QTextBrowser>(manager, "tagCloud")->viewport(), Qt::LeftButton, {}, anchors.value(tag));
+    return true;
+}
+
+// Triggers the widget's own action with this text; false when it has none.
+bool triggerAction(QWidget *widget, const QString &text)
+{
+    for (QAction *action : widget->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window and another window take turns at being active, and the window is
+// active again; whether it is.
+bool activateAgain(QWidget *window)
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// A second to-do manager, shown and active as the writer uses it, deletes
+// the project (answering Yes) and makes the root project "Garden", which
+// took the deleted project's id while ids were given again. Returns
+// Garden's id.
+int deleteProjectInAnotherManager(WindowMgrTodos *second, SeamRecorder &seams, int project)
+{
+    if (!showAtFirstSize(second) || !activateAgain(second) || !chooseProject(second, project))
+        return -1;
+    seams.messageAnswers << QMessageBox::Yes;
+    second->deleteProject();
+    if (gpBuf->getTodoProject(project))
+        return -1;
+    ModalAnswer answer([](QWidget *modal) {
+        auto *dialog = qobject_cast<DialogGeneric *>(modal);
+        dialog->setText1(QStringLiteral("Garden"));
+        dialog->accept();
+    });
+    second->addRootProject();
+    return FreshCache::count(QStringLiteral("SELECT coll_id FROM collection_todoproject WHERE coll_name = 'Garden'"));
 }
 } // namespace
 
@@ -518,45 +645,73 @@ private Q_SLOTS:
     }
 
     // A to-do deleted in a second to-do manager while the first shows it is
-    // never stored again: whatever would have stored it says so (when the
-    // writer asked for it, or changed the details), and the first manager
+    // never stored again, nor is the newer to-do that the second one makes
+    // then ("Water plants", which took the deleted one's id while ids were
+    // given again) written over or deleted: whatever would have stored the
+    // shown to-do says so (when the writer asked for it, or changed the
+    // details), Delete To-Do says the to-do went, and the first manager
     // stops showing it.
     void aTodoDeletedInAnotherManager_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("save") << "save" << true << true;
-        QTest::newRow("save, unchanged") << "save" << false << true;
-        QTest::newRow("the record tab's save") << "recordSave" << true << true;
-        QTest::newRow("complete") << "complete" << false << true;
-        QTest::newRow("schedule") << "showScheduleDialog" << false << true;
-        QTest::newRow("categories") << "selectCategories" << false << true;
-        QTest::newRow("project") << "showTodoProjectDialog" << false << true;
-        QTest::newRow("another to-do chosen") << "click" << true << false;
-        QTest::newRow("another to-do chosen, unchanged") << "click" << false << false;
-        QTest::newRow("another box") << "box" << true << false;
-        QTest::newRow("closing") << "close" << true << false;
+        QTest::addColumn<bool>("newerMade");
+        QTest::newRow("save") << "save" << true << true << false;
+        QTest::newRow("save, unchanged") << "save" << false << true << false;
+        QTest::newRow("the record tab's save") << "recordSave" << true << true << false;
+        QTest::newRow("complete") << "complete" << false << true << false;
+        QTest::newRow("schedule") << "showScheduleDialog" << false << true << false;
+        QTest::newRow("categories") << "selectCategories" << false << true << false;
+        QTest::newRow("project") << "showTodoProjectDialog" << false << true << false;
+        QTest::newRow("another to-do chosen") << "click" << true << false << false;
+        QTest::newRow("another to-do chosen, unchanged") << "click" << false << false << false;
+        QTest::newRow("another box") << "box" << true << false << false;
+        QTest::newRow("closing") << "close" << true << false << false;
+        QTest::newRow("save, a newer to-do made") << "save" << true << true << true;
+        QTest::newRow("the record tab's save, a newer to-do made") << "recordSave" << true << true << true;
+        QTest::newRow("complete, a newer to-do made") << "complete" << false << true << true;
+        QTest::newRow("schedule, a newer to-do made") << "showScheduleDialog" << false << true << true;
+        QTest::newRow("categories, a newer to-do made") << "selectCategories" << false << true << true;
+        QTest::newRow("project, a newer to-do made") << "showTodoProjectDialog" << false << true << true;
+        QTest::newRow("another to-do chosen, a newer to-do made") << "click" << true << false << true;
+        QTest::newRow("closing, a newer to-do made") << "close" << true << false << true;
+        QTest::newRow("Delete To-Do, a newer to-do made") << "delete" << false << true << true;
     }
     void aTodoDeletedInAnotherManager()
     {
         QFETCH(QString, command);
         QFETCH(bool, edited);
         QFETCH(bool, asked);
+        QFETCH(bool, newerMade);
+        // The newer to-do could take the id of the to-do with the largest one.
+        const int held = newerMade ? 6 : 1;
+        const QString title = newerMade ? QStringLiteral("Deep dig") : QStringLiteral("Call Ann");
         Manager m;
+        showAtFirstSize(m.get());
         m.press("allTodosButton");
-        QVERIFY(clickTodo(m.get(), 1));
+        QVERIFY(clickTodoRow(m.get(), held));
         if (edited) {
-            m.find<QLineEdit>("titleEdit")->setText(QStringLiteral("Call Ann today"));
+            m.find<QLineEdit>("titleEdit")->setText(title + QStringLiteral(" today"));
             m.find<QLineEdit>("titleEdit")->setModified(true);
         }
         SeamRecorder seams;
         WindowMgrTodos second;
         child<QToolButton>(&second, "allTodosButton")->click();
-        QVERIFY(clickTodo(&second, 1));
+        QVERIFY(clickTodo(&second, held));
         seams.messageAnswers << QMessageBox::Yes;
         second.todoList()->deleteTodo();
-        QVERIFY(!gpBuf->getTodoItem(1));
+        QVERIFY(!gpBuf->getTodoItem(held));
+        int newer = -1;
+        if (newerMade) {
+            KvTodo *made = second.createNewTodo();
+            QVERIFY(made);
+            newer = made->getId();
+            child<QLineEdit>(&second, "titleEdit")->setText(QStringLiteral("Water plants"));
+            child<QLineEdit>(&second, "titleEdit")->setModified(true);
+            second.saveDetails();
+            QCOMPARE(stored(QStringLiteral("title"), newer), QStringLiteral("Water plants"));
+        }
         seams.messages.clear();
 
         // A dialog the command opened would be cancelled.
@@ -568,11 +723,13 @@ private Q_SLOTS:
         else if (command == QLatin1String("complete"))
             m.press("completeButton");
         else if (command == QLatin1String("click"))
-            QVERIFY(clickTodo(m.get(), 3));
+            QVERIFY(clickTodoRow(m.get(), 3));
         else if (command == QLatin1String("box"))
             m.press("inboxButton");
         else if (command == QLatin1String("close"))
             QVERIFY(m->close());
+        else if (command == QLatin1String("delete"))
+            QVERIFY(triggerAction(m->todoList(), QStringLiteral("&Delete To-Do")));
         else
             QVERIFY(QMetaObject::invokeMethod(m.get(), command.toLatin1().constData()));
 
@@ -581,20 +738,35 @@ private Q_SLOTS:
             const Seams::MessageRequest &told = seams.messages.first();
             QCOMPARE(told.icon, QMessageBox::Warning);
             QCOMPARE(told.title, QStringLiteral("To-Do Lists"));
-            QCOMPARE(told.text, edited ? QStringLiteral("The to-do \"Call Ann today\" could not be saved.")
-                                       : QStringLiteral("The to-do \"Call Ann\" could not be saved."));
-            QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+            const QString named =
+                QStringLiteral("The to-do \"") + title + (edited ? QStringLiteral(" today") : QString());
+            if (command == QLatin1String("delete")) {
+                QCOMPARE(told.text, named + QStringLiteral("\" could not be deleted."));
+                QCOMPARE(told.informativeText, DeletedElsewhere::commandReason());
+            } else {
+                QCOMPARE(told.text, named + QStringLiteral("\" could not be saved."));
+                QCOMPARE(told.informativeText, DeletedElsewhere::reason());
+            }
         } else {
             QVERIFY(seams.messages.isEmpty());
         }
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 1")), 0);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE title LIKE 'Call Ann%'")), 0);
-        QVERIFY(!gpBuf->getTodoItem(1));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE title LIKE '%1%'").arg(title)), 0);
+        if (newerMade) {
+            // The newer to-do is as its manager stored it.
+            QCOMPARE(stored(QStringLiteral("title || '|' || notes || '|' || in_trashbox"), newer),
+                     QStringLiteral("Water plants||N"));
+            QVERIFY(gpBuf->getTodoItem(newer));
+        } else {
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 1")), 0);
+            QVERIFY(!gpBuf->getTodoItem(held));
+        }
         QCOMPARE(m->currentTodoId(), command == QLatin1String("click") ? 3 : -1);
         if (command != QLatin1String("click"))
             QVERIFY(!m.find<QLineEdit>("titleEdit")->isEnabled());
-        if (command != QLatin1String("close"))
-            QVERIFY(!shownTitles(m.get()).contains(QStringLiteral("Call Ann")));
+        if (command != QLatin1String("close")) {
+            QVERIFY(!shownTitles(m.get()).contains(title));
+            QCOMPARE(shownTitles(m.get()).contains(QStringLiteral("Water plants")), newerMade);
+        }
     }
 
     // ---- Commands ----
@@ -862,6 +1034,156 @@ private Q_SLOTS:
         QVERIFY(gpBuf->getTodoProject(1));
     }
 
+    // The project chosen in the tree deleted in a second to-do manager,
+    // which then makes the project "Garden" (that took the deleted one's id
+    // while ids were given again): a command on the chosen project says the
+    // project went and does nothing, to Garden least of all, and the tree
+    // shows the projects as they are.
+    void aChosenProjectDeletedInAnotherManager_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("done");
+        // clang-format off
+        QTest::newRow("Delete Project") << "deleteProject" << "deleted";
+        QTest::newRow("Project Properties") << "projectProperties" << "renamed";
+        QTest::newRow("a child project") << "addChildProject" << "used";
+        QTest::newRow("a new to-do") << "createNewTodo" << "used";
+        // clang-format on
+    }
+    void aChosenProjectDeletedInAnotherManager()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, done);
+        Manager m;
+        SeamRecorder seams;
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        QVERIFY(clickProject(m.get(), 5)); // Home, the project with the largest id
+        WindowMgrTodos second;
+        const int garden = deleteProjectInAnotherManager(&second, seams, 5);
+        QVERIFY(garden > 0);
+        const int projects = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_todoproject"));
+        const int todos = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos"));
+        seams.messages.clear();
+
+        // Whatever the command would ask is answered as a hasty writer does.
+        seams.messageAnswers << QMessageBox::Yes;
+        ModalAnswer answer([](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogGeneric *>(modal);
+            dialog->setText1(QStringLiteral("Renamed"));
+            dialog->accept();
+        });
+        QVERIFY(QMetaObject::invokeMethod(m.get(), command.toLatin1().constData()));
+
+        QVERIFY(!answer.seen());
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The project \"Home\" could not be %1.").arg(done)});
+        const Seams::MessageRequest &told = seams.messages.first();
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(told.title, QStringLiteral("To-Do Lists"));
+        QCOMPARE(told.informativeText, DeletedElsewhere::commandReason());
+        // Garden is as the second manager made it, with nothing below or in it.
+        QVERIFY(gpBuf->getTodoProject(garden));
+        QCOMPARE(gpBuf->getTodoProject(garden)->getName(), QStringLiteral("Garden"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_todoproject")), projects);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos")), todos);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE project_id = %1").arg(garden)), 0);
+        // The tree shows the projects as they are now.
+        QVERIFY(!projectNames(m.get()).contains(QStringLiteral("Home")));
+        QVERIFY(projectNames(m.get()).contains(QStringLiteral("Garden")));
+        QCOMPARE(m.find<QTreeWidget>("projectTree")->currentItem()->text(0), QStringLiteral("*All Projects*"));
+        QCOMPARE(m->currentProjectId(), 0);
+        QCOMPARE(shownTitles(m.get()).size(), 6);
+    }
+
+    // The project the details show for the shown to-do deleted in a second
+    // to-do manager, which then makes "Garden": the to-do is never filed in
+    // Garden. Its own project went with the delete, and the details show
+    // none; a project the writer chose here stops the store with a word, and
+    // the details keep the writer's other changes for the next save.
+    void theDetailsProjectDeletedInAnotherManager_data()
+    {
+        QTest::addColumn<bool>("chosenHere");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("its own project, Save") << false << "save";
+        QTest::newRow("its own project, another to-do chosen") << false << "click";
+        QTest::newRow("its own project, the project dialog") << false << "dialog";
+        QTest::newRow("chosen here, Save") << true << "save";
+        QTest::newRow("chosen here, complete") << true << "complete";
+        QTest::newRow("chosen here, another to-do chosen") << true << "click";
+        QTest::newRow("chosen here, the project dialog") << true << "dialog";
+    }
+    void theDetailsProjectDeletedInAnotherManager()
+    {
+        QFETCH(bool, chosenHere);
+        QFETCH(QString, command);
+        Manager m;
+        SeamRecorder seams;
+        if (!chosenHere) {
+            KvTodo *todo = gpBuf->getTodoItem(3);
+            todo->setProject(gpBuf->getTodoProject(5));
+            QVERIFY(gpBuf->saveTodo(todo));
+        }
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        QVERIFY(clickTodoRow(m.get(), 3)); // "Read book"
+        m.find<QPlainTextEdit>("notesEdit")->setPlainText(QStringLiteral("bring it back"));
+        if (chosenHere) {
+            ModalAnswer answer([](QWidget *modal) {
+                auto *tree = child<QTreeWidget>(modal, "projectTree");
+                tree->setCurrentItem(tree->findItems(QStringLiteral("Home"), Qt::MatchExactly).value(0));
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QVERIFY(QMetaObject::invokeMethod(m.get(), "showTodoProjectDialog"));
+            QVERIFY(answer.seen());
+            QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Project: Home")));
+        }
+        WindowMgrTodos second;
+        const int garden = deleteProjectInAnotherManager(&second, seams, 5);
+        QVERIFY(garden > 0);
+        seams.messages.clear();
+
+        int preselected = -2;
+        ModalAnswer answer([&preselected](QWidget *modal) {
+            preselected = qobject_cast<DialogTreeProjects *>(modal)->getSelectedProjectId();
+            qobject_cast<QDialog *>(modal)->accept(); // as it opened
+        });
+        if (command == QLatin1String("save"))
+            m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        else if (command == QLatin1String("complete"))
+            m.press("completeButton");
+        else if (command == QLatin1String("click"))
+            QVERIFY(clickTodoRow(m.get(), 1));
+        else
+            QVERIFY(QMetaObject::invokeMethod(m.get(), "showTodoProjectDialog"));
+
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todos WHERE project_id = %1").arg(garden)), 0);
+        QCOMPARE(stored(QStringLiteral("project_id"), 3), QStringLiteral("-1"));
+        QVERIFY(!gpBuf->getTodoItem(3)->getProject());
+        if (chosenHere) {
+            QCOMPARE(seams.messageTexts(), QStringList{"The project \"Home\" could not be used."});
+            QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+            QVERIFY(!answer.seen());
+            QCOMPARE(stored(QStringLiteral("notes || '|' || in_trashbox"), 3), QStringLiteral("|N"));
+        } else {
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(answer.seen(), command == QLatin1String("dialog"));
+            if (command == QLatin1String("dialog"))
+                QCOMPARE(preselected, 0); // nothing chosen: OK keeps the to-do without a project
+            else
+                QCOMPARE(stored(QStringLiteral("notes"), 3), QStringLiteral("bring it back"));
+        }
+        if (command != QLatin1String("click") && command != QLatin1String("complete")) {
+            // The details show the to-do's project as it is, and keep the changes.
+            QCOMPARE(m->currentTodoId(), 3);
+            QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Project: None")));
+            QCOMPARE(m.find<QPlainTextEdit>("notesEdit")->toPlainText(), QStringLiteral("bring it back"));
+            seams.messages.clear();
+            m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(stored(QStringLiteral("notes || '|' || project_id"), 3), QStringLiteral("bring it back|-1"));
+        }
+    }
+
     // ---- Filters ----
     void tagFilters()
     {
@@ -907,6 +1229,151 @@ private Q_SLOTS:
         QCOMPARE(sortedTitles(m.get()), (QStringList{"Call Ann", "Pour concrete"}));
         m.find<QComboBox>("catModeCombo")->setCurrentText(QStringLiteral("need ALL categories"));
         QVERIFY(shownTitles(m.get()).isEmpty());
+    }
+
+    // A category of the filter deleted in the category manager, which then
+    // makes "Shopping" (that took the deleted one's id while ids were given
+    // again) for another to-do: the list never shows Shopping's to-dos for
+    // the deleted category. The filter drops it once the list is refreshed
+    // or the window is active again, and the list shows every to-do.
+    void aFilterCategoryDeletedInAnotherWindow_data()
+    {
+        QTest::addColumn<bool>("byRefresh");
+        QTest::newRow("Refresh To-Dos") << true;
+        QTest::newRow("active again") << false;
+    }
+    void aFilterCategoryDeletedInAnotherWindow()
+    {
+        QFETCH(bool, byRefresh);
+        Manager m;
+        SeamRecorder seams;
+        const int errand = gpBuf->createCategory(0, QStringLiteral("Errand"), QString(), QString());
+        KvTodo *read = gpBuf->getTodoItem(3);
+        read->getCats();
+        read->addCategoryAssociation(errand);
+        QVERIFY(gpBuf->saveTodo(read));
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                for (QTreeWidgetItemIterator it(modal->findChild<QTreeWidget *>()); *it; ++it) {
+                    if ((*it)->text(0) == QLatin1String("Errand"))
+                        (*it)->setCheckState(0, Qt::Checked);
+                }
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            m.press("selectCategoriesButton");
+        }
+        QCOMPARE(shownTitles(m.get()), QStringList{"Read book"});
+
+        // The category manager deletes Errand and makes Shopping; a second
+        // to-do manager files "Pay bill" under Shopping.
+        {
+            DialogTreeCategories categories(nullptr, false);
+            categories.redisplayTree();
+            auto *tree = categories.findChild<QTreeWidget *>();
+            tree->setCurrentItem(tree->findItems(QStringLiteral("Errand"), Qt::MatchExactly).value(0));
+            seams.messageAnswers << QMessageBox::Yes;
+            categories.deleteCategory();
+            seams.textAnswers << QStringLiteral("Shopping");
+            categories.addRootCategory();
+        }
+        QVERIFY(!gpBuf->getCategory(errand));
+        WindowMgrTodos second;
+        child<QToolButton>(&second, "allTodosButton")->click();
+        QVERIFY(clickTodo(&second, 4));
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                for (QTreeWidgetItemIterator it(modal->findChild<QTreeWidget *>()); *it; ++it) {
+                    if ((*it)->text(0) == QLatin1String("Shopping"))
+                        (*it)->setCheckState(0, Qt::Checked);
+                }
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QVERIFY(QMetaObject::invokeMethod(&second, "selectCategories"));
+        }
+        second.saveDetails();
+        QCOMPARE(gpBuf->getTodoItem(4)->getCatString(), QStringLiteral("Shopping"));
+
+        if (byRefresh)
+            findButton<QToolButton>(m.get(), QStringLiteral("Refresh \nTo-Dos"))->click();
+        else
+            QVERIFY(activateAgain(m.get()));
+        QCOMPARE(sortedTitles(m.get()),
+                 (QStringList{"Call Ann", "Deep dig", "Old task", "Pay bill", "Pour concrete", "Read book"}));
+        QCOMPARE(m.find<ListCategories>("categoryFilter")->count(), 0);
+        QCOMPARE(label(m), kEm + QStringLiteral("No Filtering of To-Do items</em>"));
+    }
+
+    // A tag typed for the shown to-do that the tag clean-up (a journal
+    // manager opened meanwhile) deleted, no stored item carrying it, while a
+    // second to-do manager gave another to-do the new tag "weeds" (that took
+    // the deleted one's id while ids were given again): the save stores the
+    // typed tag by its text, and never links the newer tag.
+    void aTagTheCleanUpDeletedIsStoredByItsText()
+    {
+        Manager m(kUnusedGarden);
+        QVERIFY(m.ready);
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        QVERIFY(clickTodoRow(m.get(), 1));
+        QTest::keyClicks(m.find<LineEditTag>("tagEntry"), QStringLiteral("garden"));
+        QTest::keyClick(m.find<LineEditTag>("tagEntry"), Qt::Key_Return);
+        QCOMPARE(m.find<ListTags>("todoTags")->count(), 2);
+        QVERIFY(gpBuf->utilCleanupTags()); // as a journal manager opened now
+        QVERIFY(!gpBuf->getTag(QStringLiteral("garden")));
+        WindowMgrTodos second;
+        child<QToolButton>(&second, "allTodosButton")->click();
+        QVERIFY(clickTodo(&second, 2));
+        child<LineEditTag>(&second, "tagEntry")->setText(QStringLiteral("weeds"));
+        second.addTagToTodo();
+        second.saveDetails();
+        const int weeds = FreshCache::count(QStringLiteral("SELECT tag_id FROM tag WHERE tag_content = 'weeds'"));
+        QVERIFY(weeds > 0);
+
+        SeamRecorder seams;
+        m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2tag WHERE tag_id = %1").arg(weeds)), 1);
+        QStringList tags;
+        QSqlQuery q(QStringLiteral("SELECT tag_content FROM tag JOIN todo2tag USING (tag_id) WHERE todo_id = 1 "
+                                   "ORDER BY tag_content"));
+        while (q.next())
+            tags << q.value(0).toString();
+        QCOMPARE(tags, (QStringList{"garden", "sea"}));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'garden'")), 1);
+        QCOMPARE(gpBuf->getTodoItem(1)->getTagString(), QStringLiteral("sea,garden"));
+        // The list shows the stored tags, so a second save changes nothing.
+        m->findChild<QAction *>(QStringLiteral("saveAct"))->trigger();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2tag WHERE todo_id = 1")), 2);
+    }
+
+    // A tag of the cloud that the tag clean-up deleted, while a second to-do
+    // manager gave a to-do the new tag "weeds" (that took the deleted one's
+    // id while ids were given again): a click on it filters by nothing, and
+    // the cloud shows the tags as they are now.
+    void aCloudTagTheCleanUpDeletedFiltersNothing()
+    {
+        Manager m(kUnusedGarden);
+        QVERIFY(m.ready);
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        m.find<QTabWidget>("tabs")->setCurrentWidget(m.find<QWidget>("filterGroup"));
+        QVERIFY(cloudTags(m.get()).contains(QStringLiteral("garden")));
+        QVERIFY(gpBuf->utilCleanupTags()); // as a journal manager opened now
+        WindowMgrTodos second;
+        child<QToolButton>(&second, "allTodosButton")->click();
+        QVERIFY(clickTodo(&second, 2));
+        child<LineEditTag>(&second, "tagEntry")->setText(QStringLiteral("weeds"));
+        second.addTagToTodo();
+        second.saveDetails();
+
+        QVERIFY(clickCloudTag(m.get(), QStringLiteral("garden")));
+        QCOMPARE(shownTitles(m.get()).size(), 6);
+        QCOMPARE(label(m), kEm + QStringLiteral("No Filtering of To-Do items</em>"));
+        QCOMPARE(m.find<ListTags>("chosenTags")->count(), 0);
+        QVERIFY(!cloudTags(m.get()).contains(QStringLiteral("garden")));
+        QVERIFY(cloudTags(m.get()).contains(QStringLiteral("weeds")));
     }
 
     void patternFilter_data()
@@ -1038,27 +1505,28 @@ private Q_SLOTS:
 
     // The record of the shown to-do deleted in another window (the record
     // manager; or its template's delete, which takes its records along),
-    // perhaps with a newer record taking its id: the changes typed into the
-    // record form are stored nowhere, the writer is told why, and the form
-    // empties; the to-do itself is stored as always.
+    // perhaps with a newer record made then (which took its id while ids
+    // were given again): the changes typed into the record form are stored
+    // nowhere, the writer is told why, and the form empties; the to-do
+    // itself is stored as always.
     void aRecordDeletedInAnotherWindow_data()
     {
         QTest::addColumn<QString>("deleted"); // "record" or "template"
-        QTest::addColumn<bool>("idTakenAgain");
+        QTest::addColumn<bool>("newerMade");
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("edited");
         QTest::newRow("save") << "record" << false << "save" << true;
-        QTest::newRow("save, its id taken again") << "record" << true << "save" << true;
+        QTest::newRow("save, a newer record made") << "record" << true << "save" << true;
         QTest::newRow("save, its template deleted") << "template" << false << "save" << true;
         QTest::newRow("save, unchanged") << "record" << false << "save" << false;
         QTest::newRow("another to-do chosen") << "record" << false << "click" << true;
-        QTest::newRow("another to-do chosen, its id taken again") << "record" << true << "click" << true;
+        QTest::newRow("another to-do chosen, a newer record made") << "record" << true << "click" << true;
         QTest::newRow("closing") << "record" << false << "close" << true;
     }
     void aRecordDeletedInAnotherWindow()
     {
         QFETCH(QString, deleted);
-        QFETCH(bool, idTakenAgain);
+        QFETCH(bool, newerMade);
         QFETCH(QString, command);
         QFETCH(bool, edited);
         Manager m;
@@ -1084,12 +1552,14 @@ private Q_SLOTS:
         QVERIFY(deleted == QLatin1String("record") ? gpBuf->deleteRcTemplateInstance(recordId)
                                                    : gpBuf->deleteRcTemplate(templateId));
         QString newer;
-        if (idTakenAgain) {
+        int newerId = -1;
+        if (newerMade) {
             RcTemplateInstance *next = gpBuf->createTemplateInstance(templateId);
-            QVERIFY(next && next->getId() == recordId);
-            newer = FreshCache::scalar(
-                        QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(recordId))
-                        .toString();
+            QVERIFY(next && next->getId() > 0);
+            newerId = next->getId();
+            newer =
+                FreshCache::scalar(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(newerId))
+                    .toString();
         }
         SeamRecorder seams;
 
@@ -1113,12 +1583,12 @@ private Q_SLOTS:
         // Nothing of the form stored, nothing brought back or linked again.
         QCOMPARE(
             FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_string WHERE vs_rcvalue LIKE 'typed%'")), 0);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), idTakenAgain ? 1 : 0);
-        if (idTakenAgain)
-            QCOMPARE(FreshCache::scalar(
-                         QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(recordId))
-                         .toString(),
-                     newer);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), newerMade ? 1 : 0);
+        if (newerMade)
+            QCOMPARE(
+                FreshCache::scalar(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(newerId))
+                    .toString(),
+                newer);
         QCOMPARE(stored(QStringLiteral("tiid"), 1).toInt(), -1);
         QVERIFY(!gpBuf->getTodoItem(1)->getRecord());
         // The to-do is stored, and the form no longer shows the record.

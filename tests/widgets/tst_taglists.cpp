@@ -263,6 +263,22 @@ private Q_SLOTS:
         QCOMPARE(owner->calls, calls);
         QCOMPARE(browser.toHtml(), shown);
     }
+
+    // A tag the cloud showed that the tag clean-up deleted since, a newer
+    // tag perhaps under its id: a click on it names no tag.
+    void cloudClickOnATagThatWent()
+    {
+        FreshCache cache;
+        QVERIFY(addTags());
+        auto owner = fake::ownerOf(QStringLiteral("WindowMgrTodos"));
+        BrowserTags browser(owner.get(), QStringLiteral("WindowMgrTodos"));
+        cache->loadTagWebView(&browser, TT_TODO);
+        QVERIFY(cache->utilCleanupTags()); // nothing carries them
+        QVERIFY(!cache->getTag(QStringLiteral("Walk")));
+        QVERIFY(cache->saveTag(new KvTag(-1, QStringLiteral("dunes"), 0, 0), TT_TODO) > 0);
+        emit browser.anchorClicked(QUrl(QStringLiteral("1"))); // "Walk"
+        QCOMPARE(owner->calls, QStringList{"addChosenTag 0"});
+    }
 };
 
 MERIDANE_TEST_MAIN(TestTagLists)

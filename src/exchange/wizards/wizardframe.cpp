@@ -4,6 +4,7 @@
 #include "base/tracelog.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QPixmap>
 
 namespace {
@@ -55,4 +56,20 @@ void WizardFrame::showHelp()
         message = apology();
     Seams::information(this, m_helpTitle, message);
     last = message;
+}
+
+void WizardFrame::done(int result)
+{
+    if (m_storing)
+        return; // the work runs inside this window: it ends first
+    QWizard::done(result);
+}
+
+void WizardFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_storing) {
+        event->ignore();
+        return;
+    }
+    QWizard::closeEvent(event);
 }

@@ -10,7 +10,8 @@
 // showed last (one last text per kind for the program run).
 //
 // A wizard is made with `new` by the window that opens it, shown without
-// being modal, and deleted when it closes.
+// being modal, and deleted when it closes; while it stores or writes
+// (setStoring) it neither closes nor ends: the work runs inside it.
 class WizardFrame : public QWizard
 {
     Q_OBJECT
@@ -23,10 +24,19 @@ public:
 
     static QString apology();
 
+    // Set while the wizard's own long store runs (WizardProgress).
+    void setStoring(bool storing) { m_storing = storing; }
+
+    void done(int result) override;
+
 public Q_SLOTS:
     void showHelp();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QString m_helpTitle;
     QHash<int, QString> m_helpTexts;
+    bool m_storing = false;
 };

@@ -1,5 +1,7 @@
 #include "exchange/wizards/wizardprogress.h"
 
+#include "exchange/wizards/wizardframe.h"
+
 #include <QCoreApplication>
 #include <QProgressDialog>
 
@@ -14,6 +16,18 @@ WizardProgress::Observer &observer()
 constexpr qint64 EventInterval = 50;
 // Counts above this are scaled to fit the dialog's int range.
 constexpr qint64 MaxSteps = 1 << 30;
+
+// "Journal Import Wizard: Importing the journal entries".
+QString storeName(QWidget *parent, const QString &label)
+{
+    QString what = label.trimmed();
+    while (what.endsWith(QLatin1Char('.')))
+        what.chop(1);
+    const QString window = parent ? parent->window()->windowTitle() : QString();
+    if (window.isEmpty())
+        return what;
+    return what.isEmpty() ? window : window + QStringLiteral(": ") + what;
+}
 } // namespace
 
 void WizardProgress::setObserver(Observer fn)
@@ -22,18 +36,28 @@ void WizardProgress::setObserver(Observer fn)
 }
 
 WizardProgress::WizardProgress(QWidget *parent, const QString &label)
+    : m_run(storeName(parent, label))
 {
+    m_sinceEvents.start();
+    if (!m_run.holds())
+        return; // another work runs: this one does nothing
     m_dialog = new QProgressDialog(label, QProgressDialog::tr("Cancel"), 0, 0, parent);
     m_dialog->setObjectName(QStringLiteral("wizardProgress"));
-    m_dialog->setWindowModality(Qt::WindowModal);
+    // Every window waits for the work: none may change what it stores or
+    // reads, nor close the window it runs in.
+    m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setMinimumDuration(500);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
-    m_sinceEvents.start();
+    m_wizard = qobject_cast<WizardFrame *>(parent ? parent->window() : nullptr);
+    if (m_wizard)
+        m_wizard->setStoring(true);
 }
 
 WizardProgress::~WizardProgress()
 {
+    if (m_wizard)
+        m_wizard->setStoring(false);
     delete m_dialog.data();
 }
 
@@ -49,19 +73,31 @@ std::function<bool(int, int)> WizardProgress::intCallback()
 
 bool WizardProgress::step(qint64 done, qint64 total)
 {
-    if (m_cancelled || !m_dialog)
+    if (m_cancelled || !m_dialog) {
+        m_cancelled = true;
         return false;
-    if (observer())
-        observer()(m_dialog);
+    }
+    // Shown at the first step, before any event is handled: no window takes
+    // input while the work runs.
+    if (!m_dialog->isVisible())
+        m_dialog->show();
     if (m_sinceEvents.elapsed() >= EventInterval || observer()) {
         qint64 scale = 1;
         while (total / scale > MaxSteps)
             scale *= 2;
-        m_dialog->setMaximum(int(total / scale));
-        m_dialog->setValue(int(qMin(done, total > 0 ? total : done) / scale));
-        QCoreApplication::processEvents();
+        {
+            // A modal progress dialog handles events in setValue too.
+            const LongStore::Yield yielding;
+            if (observer())
+                observer()(m_dialog);
+            if (m_dialog && !m_dialog->wasCanceled()) {
+                m_dialog->setMaximum(int(total / scale));
+                m_dialog->setValue(int(qMin(done, total > 0 ? total : done) / scale));
+            }
+            QCoreApplication::processEvents();
+        }
         m_sinceEvents.restart();
     }
-    m_cancelled = m_dialog->wasCanceled();
+    m_cancelled = !m_dialog || m_dialog->wasCanceled();
     return !m_cancelled;
 }

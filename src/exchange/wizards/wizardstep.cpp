@@ -1,5 +1,7 @@
 #include "exchange/wizards/wizardstep.h"
 
+#include "base/longstore.h"
+#include "base/seams.h"
 #include "base/tracelog.h"
 #include "widgets/storingpage.h"
 
@@ -56,5 +58,14 @@ bool WizardStep::isComplete() const
 bool WizardStep::validatePage()
 {
     qCDebug(lcExchange) << "In WizardStep::validatePage..." << title();
+    // The next page may read, store or write: none of it while another
+    // wizard's work runs (base/longstore.h). The last page leads nowhere.
+    if (LongStore::isRunning() && nextId() != -1) {
+        QWidget *window = wizard() ? static_cast<QWidget *>(wizard()) : this;
+        Seams::information(window, window->windowTitle(),
+                           tr("This wizard cannot go on while \"%1\" runs.").arg(LongStore::running()),
+                           tr("Press Continue again once it has ended."));
+        return false;
+    }
     return leave ? leave() : true;
 }

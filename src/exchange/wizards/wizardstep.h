@@ -14,7 +14,9 @@ class QLabel;
 //   stores an import, writes an export);
 // - leave: run once when the user presses Continue, after `complete`;
 //   copies the page's choices into the wizard's state; false keeps the
-//   user on the page (a refused file, a "No" to replacing a file);
+//   user on the page (a refused file, a "No" to replacing a file). While
+//   a long store runs (base/longstore.h) Continue is refused with a
+//   message that names it, before `leave`;
 // - next: the id of the following page, from the page's widgets and the
 //   state alone (the toolkit asks it many times); -1 on the last page;
 // - complete: whether Continue is enabled; call refresh() when it may have

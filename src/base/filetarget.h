@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// The other rule for every file the writer names (a backup, an export, a
+// page saved as, a print to a file), beside DataFolderTarget: a new file
+// takes the name's place, so the name must hold a regular file or nothing.
+// A folder, a named pipe, a device or a socket would be replaced by a file
+// (a device node by a regular file, as root) or, when opened, be written
+// through or block until someone reads; such a target is refused.
+namespace FileTarget {
+
+// Why `path` cannot take a new file: what is there, as the system finds it
+// (through symbolic links, byte for byte), is not a regular file. Words for
+// the writer that name the path and what it is; empty when the name holds a
+// regular file or nothing (also a link that leads nowhere yet).
+QString refusal(const QString &path);
+
+// Why `path` cannot take new files as a folder: something is there that is
+// not a folder. Empty when it is a folder or nothing is there.
+QString folderRefusal(const QString &path);
+
+} // namespace FileTarget
