@@ -118,6 +118,28 @@ void waitOnPage(QEventLoop &loop, QWebEnginePage *page, int timeoutMs)
 
 } // namespace
 
+RendererProgress::RendererProgress(qint64 pid)
+    : m_pid(pid)
+    , m_usedAtJudged(pid > 0 ? processorMs(pid) : -1)
+{
+}
+
+bool RendererProgress::stillWorking(qint64 ranMs)
+{
+    if (m_usedAtJudged < 0 || ranMs >= kBusyLimit)
+        return false;
+    const qint64 sinceJudged = ranMs - m_judgedAtMs;
+    if (m_judgedAtMs > 0 && sinceJudged < kJudgedOverMs)
+        return true;
+    const qint64 used = processorMs(m_pid);
+    if (used < 0)
+        return false;
+    const bool working = (used - m_usedAtJudged) * 10 >= sinceJudged;
+    m_judgedAtMs = ranMs;
+    m_usedAtJudged = used;
+    return working;
+}
+
 RendererWatch::RendererWatch(QObject *parent)
     : QObject(parent)
     , m_checkTimer(new QTimer(this))
@@ -188,7 +210,7 @@ void RendererWatch::checkRenderers()
             continue;
         }
         check.ranMs += ran;
-        if (check.ranMs < checkLimit() || stillWorking(check, it.key())) {
+        if (check.ranMs < checkLimit() || check.progress.stillWorking(check.ranMs)) {
             ++it;
             continue;
         }
@@ -208,31 +230,10 @@ void RendererWatch::checkRenderers()
     }
 }
 
-// A renderer that lays out a page of megabytes answers nothing for a while,
-// but works: it is given more time (while it uses a tenth of a processor or more,
-// up to kBusyLimit), or ending it would only start the same work again. A
-// stopped or deadlocked renderer uses none.
-bool RendererWatch::stillWorking(Check &check, qint64 pid) const
-{
-    const qint64 used = processorMs(pid);
-    if (used < 0 || check.processorAtStartMs < 0 || check.ranMs >= kBusyLimit)
-        return false;
-    // Judged over a second or more: the system counts processor time in
-    // ticks of several ms.
-    const qint64 sinceJudged = check.ranMs - check.judgedAtMs;
-    if (check.judgedAtMs > 0 && sinceJudged < kBusyJudgedOverMs)
-        return true;
-    const bool working = (used - check.processorAtJudgedMs) * 10 >= sinceJudged;
-    check.judgedAtMs = check.ranMs;
-    check.processorAtJudgedMs = used;
-    return working;
-}
-
 void RendererWatch::sendCheck(QWebEnginePage *page, qint64 pid)
 {
     const quint64 serial = ++m_checkSerial;
-    const qint64 used = processorMs(pid);
-    m_checks.insert(pid, Check{page, serial, 0, used, 0, used});
+    m_checks.insert(pid, Check{page, serial, 0, RendererProgress(pid)});
     const QPointer<RendererWatch> self(this);
     page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, pid, serial](const QVariant &) {
         if (self)
@@ -258,6 +259,12 @@ void RendererWatch::noteRenderer(QWebEnginePage *page)
     m_knownPage = page;
 }
 
+qint64 RendererWatch::rendererOf(QWebEnginePage *page) const
+{
+    const qint64 own = page ? page->renderProcessPid() : 0;
+    return own > 0 ? own : m_knownRenderer;
+}
+
 bool RendererWatch::knownRendererAnswers(int timeoutMs)
 {
     QWebEnginePage *page = m_knownPage;
@@ -281,7 +288,7 @@ bool RendererWatch::knownRendererAnswers(int timeoutMs)
 bool RendererWatch::endRenderer(QWebEnginePage *page)
 {
     const qint64 ownPid = page ? page->renderProcessPid() : 0;
-    const qint64 pid = ownPid > 0 ? ownPid : m_knownRenderer;
+    const qint64 pid = rendererOf(page);
     if (pid <= 0 || !isEngineProcess(pid))
         return false;
     qCWarning(lcJournals) << "The page process" << pid << "stopped answering; it is ended and started again";

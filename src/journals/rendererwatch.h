@@ -25,6 +25,35 @@ class QTimer;
 class QWebEnginePage;
 class QWidget;
 
+// Whether a renderer that leaves a request unanswered still works on it.
+// One that lays out a page of megabytes, or shares a busy machine, answers
+// nothing for a while but uses the processor: a tenth of one or more, judged
+// over kJudgedOverMs or more (the system counts processor time in ticks of
+// several ms). A stopped or deadlocked renderer uses none. One that works is
+// given up to kBusyLimit in all: ending it sooner would only start the same
+// work again. The watch's checks and every wait for a page (WebEditView)
+// judge by this rule; a wait that finds its renderer not working ends there.
+class RendererProgress
+{
+public:
+    static constexpr int kBusyLimit = 120000; // ms
+    static constexpr int kJudgedOverMs = 1000;
+
+    // Counts the processor time that the process pid uses from now on; with
+    // no process (0) or none to read, it never counts as working.
+    explicit RendererProgress(qint64 pid = 0);
+    qint64 pid() const { return m_pid; }
+    // Whether the renderer still works, ranMs after the start: judged over
+    // the time since the last judgement, or, less than kJudgedOverMs after a
+    // judgement that found it working, still working.
+    bool stillWorking(qint64 ranMs);
+
+private:
+    qint64 m_pid = 0;
+    qint64 m_judgedAtMs = 0;    // ranMs at the last judgement (the start: 0)
+    qint64 m_usedAtJudged = -1; // the process's processor time then, in ms
+};
+
 class RendererWatch : public QObject
 {
     Q_OBJECT
@@ -43,13 +72,12 @@ public:
     // the renderer) finds the renderer stuck: it is ended (endRenderer()),
     // and its pages come back. No check is sent or judged while a
     // synchronous wait for a page is under way (PageWait), which has its own
-    // time limits: a check that spans one starts over after it.
+    // time limits and judges the renderer by the same rule: a check that
+    // spans one starts over after it.
     // A renderer that keeps using the processor meanwhile (it lays out a
-    // page of megabytes) is given up to kBusyLimit.
+    // page of megabytes) is given its time (RendererProgress).
     static constexpr int kCheckInterval = 2000; // ms
     static constexpr int kCheckLimit = 10000;   // ms
-    static constexpr int kBusyLimit = 120000;   // ms
-    static constexpr int kBusyJudgedOverMs = 1000;
     // For tests: other times; 0 for either restores its default.
     static void setCheckTimes(int intervalMs, int limitMs);
 
@@ -64,6 +92,9 @@ public:
     // answers, and its process the one to end, when a page that waits for
     // its first document has none of its own yet.
     void noteRenderer(QWebEnginePage *page);
+    // The renderer process of the page, or, while it has none of its own,
+    // that of the page last noted; 0 when neither is known.
+    qint64 rendererOf(QWebEnginePage *page) const;
     // Whether the renderer of the page last noted answers a script within
     // timeoutMs; false when no such page is there to ask.
     bool knownRendererAnswers(int timeoutMs);
@@ -93,16 +124,13 @@ private:
         QPointer<QWebEnginePage> page; // asked
         quint64 serial = 0;
         qint64 ranMs = 0; // of the event loop since it was sent
-        qint64 processorAtStartMs = -1; // the renderer's processor time when sent
-        qint64 judgedAtMs = 0;          // ranMs when last found still working
-        qint64 processorAtJudgedMs = -1;
+        RendererProgress progress;
     };
 
     explicit RendererWatch(QObject *parent = nullptr);
     void checkRenderers();
     void sendCheck(QWebEnginePage *page, qint64 pid);
     void checkAnswered(qint64 pid, quint64 serial);
-    bool stillWorking(Check &check, qint64 pid) const;
     void stopChecks();
     void reportWhenIdle();
     void report();

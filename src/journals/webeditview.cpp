@@ -95,6 +95,15 @@ const char kToHtmlScript[] = R"JS(
 })()
 )JS";
 
+// The page's copy: its HTML, and the ms the renderer took to make it (the
+// time it spent on the copy, without the time the request waited behind
+// the writer's typing).
+QString copyScript()
+{
+    return QLatin1String("(function () { const start = performance.now(); const html = ") + QLatin1String(kToHtmlScript)
+           + QLatin1String("; return [html, performance.now() - start]; })()");
+}
+
 // Collapses the selection at the document's start or end through the
 // engine's own caret movement, so the caret lands where typing can go.
 const char kMoveCaretFunction[] = R"JS(
@@ -604,6 +613,8 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     // Whatever happens below, the page no longer stands for what it showed.
     ++m_documentSerial;
     m_copyTimer->stop();
+    m_uncopiedSince.invalidate();
+    m_copyAwaited = 0;
     if (std::exchange(m_rendererLost, false) && !m_restoring) // another page in place of the one lost
         RendererWatch::instance()->pageRestored(this, window(), true, m_lostChanges);
     m_hasDocument = false;
@@ -638,9 +649,10 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     return loadAndWait([this, &bytes, &mimeType, url] { m_page->setContent(bytes, QString::fromLatin1(mimeType), url); });
 }
 
-// A load that the renderer ends, or that gets no answer in time (the
-// renderer is then ended, see RendererWatch), is tried once more with a
-// fresh renderer.
+// A load that the renderer ends, or that gets no answer in time from a
+// renderer that makes no progress (it is then ended, see RendererWatch), is
+// tried once more with a fresh renderer. A renderer that works on the load
+// is given its time.
 bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
 {
     if (m_loading)
@@ -662,17 +674,18 @@ bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
             ended = true;
             loop.quit();
         });
-        QTimer::singleShot(kLoadTimeout, &loop, &QEventLoop::quit);
         startLoad();
-        if (!finished && !ended && !wait(loop))
+        bool stuck = false;
+        if (!finished && !ended && !waitOnRenderer(loop, kLoadTimeout, &stuck))
             return false;
         if (ended) {
             succeeded = false;
             continue;
         }
-        if (finished)
+        if (finished || !stuck)
             break;
-        qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout << "ms";
+        qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout
+                              << "ms, and its renderer makes no progress";
         // A renderer that answers is only slow with this page: it stays.
         RendererWatch *watch = RendererWatch::instance();
         if (watch->knownRendererAnswers(kStuckGrace) || !self || !watch->endRenderer(m_page) || !self)
@@ -728,6 +741,9 @@ bool WebEditView::wait(QEventLoop &loop)
 {
     const QPointer<WebEditView> self(this);
     ++m_waitDepth;
+    // A view deleted meanwhile (its page deleted from inside another wait)
+    // has nothing left to wait for.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     {
         const PageWait underWay;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -739,9 +755,42 @@ bool WebEditView::wait(QEventLoop &loop)
     return true;
 }
 
+bool WebEditView::waitOnRenderer(QEventLoop &loop, int limitMs, bool *stuck)
+{
+    *stuck = false;
+    const QPointer<WebEditView> self(this);
+    QElapsedTimer waited;
+    waited.start();
+    // The page may be given a renderer of its own meanwhile: judged from then.
+    qint64 judgedFromMs = 0;
+    RendererProgress progress(RendererWatch::instance()->rendererOf(m_page));
+    QTimer judge;
+    judge.setSingleShot(true);
+    connect(&judge, &QTimer::timeout, &loop, [&] {
+        if (!self) { // nothing left to wait for
+            loop.quit();
+            return;
+        }
+        const qint64 pid = RendererWatch::instance()->rendererOf(m_page);
+        if (pid != progress.pid() && pid > 0) {
+            progress = RendererProgress(pid);
+            judgedFromMs = waited.elapsed();
+            judge.start(RendererProgress::kJudgedOverMs);
+        } else if (progress.stillWorking(waited.elapsed() - judgedFromMs)) {
+            judge.start(RendererProgress::kJudgedOverMs);
+        } else {
+            *stuck = true;
+            loop.quit();
+        }
+    });
+    judge.start(limitMs);
+    return wait(loop);
+}
+
 // A script that gets no answer within the full time limit (kScriptTimeout
-// or more), nor a script after it within kStuckGrace, finds the renderer
-// stuck: it is ended, and the pages come back.
+// or more), nor it or a script after it within kStuckGrace, from a renderer
+// that makes no progress, finds the renderer stuck: it is ended, and the
+// pages come back. A renderer that works on the script is waited for.
 QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer)
 {
     // Shared with the callback, which may come after the time limit, when
@@ -767,31 +816,37 @@ QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs, b
         answer->arrived = true;
         answer->loop->quit();
     });
+    const bool judged = mayEndRenderer && timeoutMs >= kScriptTimeout;
     bool alive = true;
     bool timedOut = false;
+    bool stuck = false;
     if (!answer->arrived) {
         // No answer comes from a renderer that ended.
         connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+        const QPointer<WebEditView> self(this);
         QTimer::singleShot(timeoutMs, &loop, [&] {
             timedOut = true;
-            loop.quit();
+            if (!judged || !self || answer->arrived) {
+                loop.quit();
+                return;
+            }
+            qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms; waiting on";
+            // A renderer that answers this one lost the first answer, but lives.
+            m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [answer](const QVariant &) {
+                if (answer->loop)
+                    answer->loop->quit();
+            });
         });
-        alive = wait(loop);
+        alive = judged ? waitOnRenderer(loop, timeoutMs + kStuckGrace, &stuck) : wait(loop);
     }
     answer->loop = nullptr;
     if (ok)
         *ok = alive && answer->arrived;
-    if (alive && timedOut && !answer->arrived) {
+    if (alive && timedOut && !answer->arrived && !judged)
         qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms";
-        if (mayEndRenderer && timeoutMs >= kScriptTimeout && !m_rendererLost) {
-            const QPointer<WebEditView> self(this);
-            bool answered = false;
-            evaluate(QStringLiteral("0"), &answered, kStuckGrace, false);
-            if (self && !answered && !m_rendererLost)
-                RendererWatch::instance()->endRenderer(m_page);
-            if (!self)
-                return QVariant();
-        }
+    if (alive && stuck && !answer->arrived && !m_rendererLost) {
+        qCWarning(lcJournals) << "A page script got no answer, and its renderer makes no progress";
+        RendererWatch::instance()->endRenderer(m_page);
     }
     return alive ? answer->value : QVariant();
 }
@@ -1057,9 +1112,21 @@ void WebEditView::noteChange()
     ++m_changeSerial;
     if (!m_hasDocument || m_rendererLost)
         return;
+    scheduleCopy();
+}
+
+// A moment after the last change, but no later than a copy's interval after
+// the first change not copied: typing that never pauses is copied as well.
+void WebEditView::scheduleCopy()
+{
+    if (!m_uncopiedSince.isValid())
+        m_uncopiedSince.start();
     // A large page is copied less often: each copy costs the renderer a
     // moment for every megabyte.
-    m_copyTimer->start(kCopyDelay + int(qMin<qsizetype>(m_copyHtml.size(), 64 * 1024 * 1024) / 2048));
+    const qint64 quiet = kCopyDelay + qMin<qsizetype>(m_copyHtml.size(), 64 * 1024 * 1024) / 2048;
+    const qint64 interval = qMax<qint64>(kCopyMaxDelay, kCopyCostShare * m_lastCopyMs);
+    const qint64 left = qMax<qint64>(0, interval - m_uncopiedSince.elapsed());
+    m_copyTimer->start(int(qMin(quiet, left)));
 }
 
 void WebEditView::keepCopy(const QString &html)
@@ -1069,22 +1136,40 @@ void WebEditView::keepCopy(const QString &html)
     m_copySerial = m_changeSerial;
 }
 
-// Asynchronous: the writer goes on typing while the engine answers.
+// Asynchronous: the writer goes on typing while the engine answers. One
+// copy at a time: changes made meanwhile are copied after its answer (an
+// answer overdue beyond the time a working renderer is given is not waited
+// for).
 void WebEditView::copyPage()
 {
-    if (!m_hasDocument || m_rendererLost || !m_page)
+    if (!m_hasDocument || m_rendererLost || !m_page
+        || (m_copyAwaited != 0 && m_copyAskedAt.elapsed() < RendererProgress::kBusyLimit))
         return;
+    m_copyTimer->stop();
+    m_uncopiedSince.invalidate();
     const QPointer<WebEditView> self(this);
     const quint64 serial = m_changeSerial;
     const int document = m_documentSerial;
-    m_page->runJavaScript(QLatin1String(kToHtmlScript), QWebEngineScript::ApplicationWorld,
-                          [self, serial, document](const QVariant &html) {
-                              if (!self || self->m_documentSerial != document || self->m_rendererLost
-                                  || html.typeId() != QMetaType::QString)
+    const quint64 request = m_copyAwaited = ++m_copiesAsked;
+    m_copyAskedAt.start();
+    static const QString script = copyScript();
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [self, serial, document, request](const QVariant &answer) {
+                              if (!self || self->m_copyAwaited != request)
+                                  return; // asked of a document replaced or lost since
+                              self->m_copyAwaited = 0;
+                              const QVariantList copy = answer.toList();
+                              const QVariant html = copy.value(0);
+                              self->m_lastCopyMs = qRound64(copy.value(1).toDouble());
+                              if (self->m_documentSerial != document || self->m_rendererLost)
                                   return;
-                              self->m_copyHtml = html.toString();
-                              self->m_copyValid = true;
-                              self->m_copySerial = serial;
+                              if (html.typeId() == QMetaType::QString) {
+                                  self->m_copyHtml = html.toString();
+                                  self->m_copyValid = true;
+                                  self->m_copySerial = serial;
+                              }
+                              if (self->m_uncopiedSince.isValid() && !self->m_copyTimer->isActive())
+                                  self->scheduleCopy();
                           });
 }
 
@@ -1100,6 +1185,8 @@ void WebEditView::rendererEnded()
     m_htmlAtLoadValid = false;
     m_inputPending = false;
     m_copyTimer->stop();
+    m_uncopiedSince.invalidate();
+    m_copyAwaited = 0;
     RendererWatch::instance()->pageLost(this);
     QTimer::singleShot(0, this, &WebEditView::restorePage);
 }

@@ -21,11 +21,14 @@
 // All page views share one renderer process. When it ends, or stops
 // answering (a load gets no answer within its time limit, a script neither
 // within its full time limit nor kStuckGrace after it, or, while nobody
-// waits on the pages, RendererWatch's check of the renderer goes unanswered:
-// the renderer is then ended, see RendererWatch), every view shows its page
-// again from a copy of the page's HTML that it keeps on the program's side,
-// taken a moment (kCopyDelay) after each change: what is lost is at most the
-// last moment's changes, and pageRestored() tells whether any were. A change
+// waits on the pages, RendererWatch's check of the renderer goes unanswered,
+// and the renderer makes no progress: one that works is waited for, see
+// RendererProgress; one that does not is ended, see RendererWatch), every
+// view shows its page again from a copy of the page's HTML that it keeps on
+// the program's side, taken a moment (kCopyDelay) after each change and,
+// while changes keep coming, every kCopyMaxDelay or so: what is lost is at
+// most the last moments' changes, and pageRestored() tells whether any
+// were. A change
 // is what the page reports, and any input that may edit the page
 // (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste, undo,
 // drops...; not navigation, modifier keys or the window's shortcuts), until
@@ -33,6 +36,7 @@
 #include "journals/findflags.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFlags>
 #include <QHash>
 #include <QPointer>
@@ -100,8 +104,16 @@ public:
     static constexpr int kScriptTimeout = 5000; // ms, for one script answer
     static constexpr int kLoadTimeout = 15000;  // ms, for one page load
     static constexpr int kCopyDelay = 500;      // ms after a change until the page is copied
+    // While changes keep coming, the page is still copied kCopyMaxDelay
+    // after the first change that no copy holds; a page whose copy takes
+    // the renderer longer (a large one), kCopyCostShare times as long as
+    // its last copy took after it, so that copies take little from the
+    // typing.
+    static constexpr int kCopyMaxDelay = 2000; // ms
+    static constexpr int kCopyCostShare = 10;
     // ms that a page whose script ran past its time limit has to answer
-    // another, before its renderer counts as stuck
+    // it or another, before its renderer counts as stuck if it makes no
+    // progress (RendererProgress)
     static constexpr int kStuckGrace = 10000;
     // A paste of up to this many bytes can be undone; a larger one is put
     // into the page directly, which is many times faster for megabytes.
@@ -172,8 +184,10 @@ public:
 
     // Runs a script of the program's own in the page (in a script world of
     // its own, apart from the page's scripts) and returns its result; *ok is
-    // false when there is no page or no answer came within timeoutMs. A
-    // result arriving later is dropped. Build values into the script with
+    // false when there is no page or no answer came within timeoutMs. With a
+    // time limit of kScriptTimeout or more, a renderer that works on the
+    // script past it (RendererProgress) is waited for. A result arriving
+    // later is dropped. Build values into the script with
     // PageScript::literal() or PageScript::call().
     QVariant runScript(const QString &script, bool *ok = nullptr, int timeoutMs = kScriptTimeout);
 
@@ -256,6 +270,10 @@ private:
     // Runs the loop with user input held back; false when this view was
     // destroyed meanwhile (the caller must then return at once).
     bool wait(QEventLoop &loop);
+    // As wait(), but once limitMs pass, the loop goes on only while the
+    // page's renderer works (RendererProgress): *stuck is set when it was
+    // quit for a renderer that made no progress.
+    bool waitOnRenderer(QEventLoop &loop, int limitMs, bool *stuck);
     // mayEndRenderer: a late answer may mean a stuck renderer (see evaluate()).
     QVariant evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer = true);
     // Waits until the page has handled the input sent to it; false when this
@@ -281,6 +299,7 @@ private:
     // Whether input that reached the page's input widget may change the page.
     bool mayEdit(const QEvent *input) const;
     void noteChange(); // the page may have changed: copied a moment later
+    void scheduleCopy();
     void copyPage();
     void keepCopy(const QString &html);
     void rendererEnded();
@@ -314,6 +333,11 @@ private:
     bool m_copyValid = false;
     quint64 m_changeSerial = 0;
     quint64 m_copySerial = 0;
+    QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for
+    quint64 m_copiesAsked = 0;
+    quint64 m_copyAwaited = 0; // the copy asked whose answer is awaited (0: none)
+    QElapsedTimer m_copyAskedAt;
+    qint64 m_lastCopyMs = 0;  // the renderer's time for the last copy
     int m_documentSerial = 0; // counts loads: a copy of a replaced document is dropped
     bool m_rendererLost = false;
     bool m_lostChanges = false; // at the renderer's end, changes were not copied yet

@@ -1,8 +1,10 @@
 // The page views' shared renderer: one that stops answering while nobody
 // uses its pages is noticed by the watch's check and replaced, and the check
 // leaves a live page as it was; a long wait for a page shows the wait
-// cursor; and after a renderer's end only pages whose changes the copy
-// lacked are named.
+// cursor, and a renderer that works, only slowly, is waited for; after a
+// renderer's end only pages whose changes the copy lacked are named, and
+// typing that never pauses is copied as it goes.
+#include "renderersupport.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
@@ -12,12 +14,14 @@
 
 #include <QClipboard>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <memory>
@@ -25,44 +29,10 @@
 #include <csignal>
 #include <sys/types.h>
 
+using RendererSupport::busyFor;
+using RendererSupport::StoppedRenderer;
+
 namespace {
-
-// Stops a page's renderer as a hung one stops (SIGSTOP). No test leaves it
-// so: when this goes, a renderer still the page's is ended (the engine
-// starts another).
-class StoppedRenderer
-{
-public:
-    explicit StoppedRenderer(QWebEnginePage *page)
-        : m_page(page)
-        , m_pid(page ? page->renderProcessPid() : 0)
-    {
-        m_stopped = m_pid > 0 && ::kill(pid_t(m_pid), SIGSTOP) == 0;
-    }
-    ~StoppedRenderer() { end(); }
-    StoppedRenderer(const StoppedRenderer &) = delete;
-    StoppedRenderer &operator=(const StoppedRenderer &) = delete;
-
-    bool isStopped() const { return m_stopped; }
-    qint64 pid() const { return m_pid; }
-    // Ends it now, as a crash would.
-    void end()
-    {
-        if (std::exchange(m_stopped, false) && m_page && m_page->renderProcessPid() == m_pid)
-            ::kill(pid_t(m_pid), SIGKILL);
-    }
-
-private:
-    QPointer<QWebEnginePage> m_page;
-    qint64 m_pid = 0;
-    bool m_stopped = false;
-};
-
-// A script that keeps the renderer busy for ms, then answers 1.
-QString busyFor(int ms)
-{
-    return QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} return 1; })()").arg(ms);
-}
 
 void sendKey(QWidget *input, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
@@ -401,6 +371,111 @@ private Q_SLOTS:
                  typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. "
                                         "Everything else you had not saved is still in the editors.")
                        : QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+    }
+
+    // A writer types a word every 150 ms, without a pause, then the renderer
+    // ends as a crash ends it: the page comes back with all but the last
+    // moments' words, and the message names the page only if words are
+    // missing. After a pause, nothing is missing.
+    void keepsSteadyTypingWhenTheRendererEnds_data()
+    {
+        QTest::addColumn<int>("typingMs");
+        QTest::addColumn<bool>("pauseBeforeTheEnd");
+        // Long enough for several copies, and not a whole number of them.
+        QTest::newRow("typing on") << 7000 << false;
+        QTest::newRow("a pause before the end") << 3000 << true;
+    }
+
+    void keepsSteadyTypingWhenTheRendererEnds()
+    {
+        QFETCH(int, typingMs);
+        QFETCH(bool, pauseBeforeTheEnd);
+        // Words typed this long before the end are in the page that comes back.
+        constexpr qint64 kKeptAfterMs = 4000;
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        QString typed = QStringLiteral("start");
+        QList<qsizetype> lengthAfterWord;
+        QList<qint64> typedAtMs;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < typingMs) {
+            const QString word = QStringLiteral(" w%1").arg(lengthAfterWord.size());
+            QTest::keyClicks(input(), word);
+            typed += word;
+            lengthAfterWord << typed.size();
+            typedAtMs << clock.elapsed();
+            QTest::qWait(150);
+        }
+        if (pauseBeforeTheEnd)
+            QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        const qint64 endedAtMs = clock.elapsed();
+        QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+
+        const QString back = bodyText();
+        QVERIFY2(typed.startsWith(back), qPrintable(back));
+        for (int i = 0; i < typedAtMs.size() && endedAtMs - typedAtMs.at(i) > kKeptAfterMs; ++i)
+            QVERIFY2(back.size() >= lengthAfterWord.at(i), qPrintable(QStringLiteral("w%1 lost").arg(i)));
+        const bool allKept = back == typed;
+        if (pauseBeforeTheEnd)
+            QVERIFY(allKept);
+        QCOMPARE(restored.first().first().toBool(), !allKept);
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 allKept ? QStringLiteral("No changes were lost: everything you had not saved is still in the editors.")
+                         : QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. "
+                                          "Everything else you had not saved is still in the editors."));
+    }
+
+    // A wait on a renderer that works, only slowly, gives it its time under
+    // the wait cursor: here a script of the program's own keeps it busy past
+    // the time after which a wait would end a renderer that makes no
+    // progress, on a machine that the test keeps busy as well. The script
+    // gets its answer, the page that loads meanwhile (the editor that was
+    // asked last is gone) is not cut off, and the renderer is not ended.
+    void waitsOnARendererThatWorks_data()
+    {
+        QTest::addColumn<bool>("whileLoading");
+        QTest::newRow("a script") << false;
+        QTest::newRow("a page loading") << true;
+    }
+
+    void waitsOnARendererThatWorks()
+    {
+        QFETCH(bool, whileLoading);
+        const int busyMs =
+            1000 + (whileLoading ? WebEditView::kLoadTimeout : WebEditView::kScriptTimeout + WebEditView::kStuckGrace);
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        Qt::CursorShape cursorMeanwhile = Qt::ArrowCursor;
+        QTimer::singleShot(WebEditView::kScriptTimeout, this, [&cursorMeanwhile] {
+            if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                cursorMeanwhile = cursor->shape();
+        });
+        bool done = false;
+        if (whileLoading) {
+            // Run as each document is made: its load finishes after it.
+            QWebEngineScript busy;
+            busy.setName(QStringLiteral("busy"));
+            busy.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            busy.setWorldId(QWebEngineScript::ApplicationWorld);
+            busy.setSourceCode(busyFor(busyMs));
+            m_view->page()->scripts().insert(busy);
+            const RendererSupport::MachineLoad load;
+            done = m_view->loadHtml(QStringLiteral("<p>loaded</p>"));
+            m_view->page()->scripts().remove(busy);
+        } else {
+            QVERIFY(loadPage(QStringLiteral("<p>loaded</p>")));
+            const RendererSupport::MachineLoad load;
+            QCOMPARE(m_view->runScript(busyFor(busyMs), &done), QVariant(1));
+        }
+        QVERIFY(done);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(cursorMeanwhile, Qt::WaitCursor);
+        QVERIFY(!m_view->isPageLost());
+        QCOMPARE(bodyText(), QStringLiteral("loaded"));
+        QCOMPARE(m_seams->messages.size(), 0);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 

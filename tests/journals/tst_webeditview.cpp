@@ -1,6 +1,7 @@
 // The editable web page of the HTML editor: synchronous reads over the web
 // engine, loading through a private scratch file, commands, find, zoom and
 // links.
+#include "renderersupport.h"
 #include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
@@ -12,9 +13,11 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -888,9 +891,9 @@ private Q_SLOTS:
         patientScript(QStringLiteral("0"));
     }
 
-    // A renderer that stops answering is ended and a fresh one started: a
-    // page opened afterwards loads, and the page that was open comes back
-    // with its text.
+    // A renderer that stops answering (stopped, it makes no progress) is
+    // ended and a fresh one started: a page opened afterwards loads, and the
+    // page that was open comes back with its text.
     void replacesARendererThatStopsAnswering()
     {
         SeamRecorder seams;
@@ -900,9 +903,9 @@ private Q_SLOTS:
         QTRY_VERIFY(m_view->isCopyCurrent() && m_view->pageCopy().contains(QLatin1String("kept typed")));
         QSignalSpy restored(m_view, &WebEditView::pageRestored);
 
-        // A script of the program's own that never ends: the next load waits
-        // for a renderer that cannot answer.
-        m_view->page()->runJavaScript(QStringLiteral("for (;;) {}"), QWebEngineScript::ApplicationWorld);
+        // The next load waits for a renderer that cannot answer.
+        RendererSupport::StoppedRenderer stopped(m_view->page());
+        QVERIFY(stopped.isStopped());
         WebEditView later;
         later.show();
         QVERIFY(later.loadHtml(QStringLiteral("<p>opened later</p>")));
@@ -911,33 +914,49 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(restored.count(), 1, 30000);
         QCOMPARE(restored.first().first().toBool(), false);
         QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+        QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
 
         // A script that runs past its full time limit finds the renderer
         // stuck: it is replaced as well, and the page comes back.
+        RendererSupport::StoppedRenderer stoppedAgain(m_view->page());
+        QVERIFY(stoppedAgain.isStopped());
         bool ok = true;
-        m_view->runScript(QStringLiteral("for (;;) {}"), &ok);
+        m_view->runScript(QStringLiteral("0"), &ok);
         QVERIFY(!ok);
         QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+        QVERIFY(m_view->page()->renderProcessPid() != stoppedAgain.pid());
         QCOMPARE(later.runScript(QStringLiteral("document.body.textContent")).toString(),
                  QStringLiteral("opened later"));
         QTRY_VERIFY(!seams.messages.isEmpty());
         QCOMPARE(seams.messages.last().text, QStringLiteral("The page display stopped and has been started again."));
     }
 
-    // A script that runs past its full time limit, in a renderer that still
-    // answers the next script, leaves the renderer be.
+    // A script that runs past its time limit, in a renderer that works on
+    // it, gets its answer, and the renderer is left be.
     void keepsARendererThatIsOnlySlow()
     {
         QVERIFY(load(QStringLiteral("<p>slow</p>")));
         QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
-        bool ok = true;
-        m_view->runScript(QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} })()")
-                              .arg(WebEditView::kScriptTimeout + 1000),
-                          &ok);
-        QVERIFY(!ok);
+        bool ok = false;
+        QCOMPARE(m_view->runScript(RendererSupport::busyFor(WebEditView::kScriptTimeout + 1000), &ok), QVariant(1));
+        QVERIFY(ok);
         QCOMPARE(bodyText(), QStringLiteral("slow"));
         QCOMPARE(ended.count(), 0);
         QVERIFY(!m_view->isPageLost());
+    }
+
+    // A view deleted while it waits on its page (a page of an editor deleted
+    // from inside another wait) ends its wait at once: nothing holds the
+    // windows up until the wait's time limit.
+    void endsTheWaitOfAViewDeletedMeanwhile()
+    {
+        auto *view = new WebEditView;
+        view->show();
+        QTimer::singleShot(0, this, [view] { delete view; }); // inside the load's wait
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!view->loadHtml(QStringLiteral("<p>gone</p>")));
+        QVERIFY2(clock.elapsed() < WebEditView::kLoadTimeout / 2, qPrintable(QString::number(clock.elapsed())));
     }
 
     // A script answer that comes after the time limit is dropped, and the
