@@ -3,7 +3,7 @@
 #include "appfixture.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
-#include "specialfiles.h"
+#include "nonregulartargets.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -345,16 +345,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("named pipe") << "named pipe"
-                                    << "is a named pipe, not a file";
-        QTest::newRow("link to a named pipe") << "link to named pipe"
-                                              << "is a symbolic link to a named pipe, not to a file";
-        QTest::newRow("socket") << "socket"
-                                << "is a socket, not a file";
-        QTest::newRow("device") << "device"
-                                << "is a device, not a file";
-        QTest::newRow("link to a device") << "link to device"
-                                          << "is a symbolic link to a device, not to a file";
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"), QStringLiteral("socket"), QStringLiteral("device"), QStringLiteral("link to device")});
     }
 
     void managerBackupRefusesWhatIsNotAFile()
@@ -363,12 +354,12 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         const QString target = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
         const QString folder = QFileInfo(target).absolutePath();
-        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(folder))
             QSKIP("Device nodes can be made only as root.");
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, target));
-        const mode_t name = SpecialFiles::typeAt(target, false);
-        const mode_t held = SpecialFiles::typeAt(target, true);
+        const mode_t name = NonRegularTargets::typeAt(target, false);
+        const mode_t held = NonRegularTargets::typeAt(target, true);
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         DialogDbManager dialog(nullptr, 0);
         list(&dialog)->setCurrentRow(2);
@@ -378,8 +369,8 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
         QVERIFY2(seams.messages.first().informativeText.contains(refusal),
                  qPrintable(seams.messages.first().informativeText));
-        QCOMPARE(SpecialFiles::typeAt(target, false), name);
-        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(target, false), name);
+        QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
     }

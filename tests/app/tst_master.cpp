@@ -5,7 +5,7 @@
 #include "testmaster.h"
 #include "testenvironment.h"
 #include "testmain.h"
-#include "specialfiles.h"
+#include "nonregulartargets.h"
 
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
@@ -389,16 +389,16 @@ private Q_SLOTS:
         QVERIFY(in.open(QIODevice::WriteOnly) && in.write("abc") == 3);
         in.close();
         const QString target = TestEnvironment::newTempPath(QStringLiteral("scrambled"));
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, target));
-        const mode_t held = SpecialFiles::typeAt(target, true);
+        const mode_t held = NonRegularTargets::typeAt(target, true);
         // A reader on the pipe, so that a write would not wait for one.
         const int reader =
             held == S_IFIFO ? ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
         QVERIFY(held != S_IFIFO || reader >= 0);
         KvDbMaster master;
         QCOMPARE(master.utilEncryptFile(source, target, true), -1);
-        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         if (reader >= 0) {
             char byte = 0;
             QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing came through

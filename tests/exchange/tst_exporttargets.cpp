@@ -5,7 +5,7 @@
 // it writes anything.
 #include "exchangefixture.h"
 #include "journalfixture.h"
-#include "specialfiles.h"
+#include "nonregulartargets.h"
 #include "testmain.h"
 
 #include "base/datafoldertarget.h"
@@ -136,7 +136,7 @@ const NamedWriter kWriters[] = {
     {"prompts", Writer::Prompts},          {"bookmarks", Writer::Bookmarks},     {"records", Writer::Records},
     {"journal text", Writer::JournalText}, {"journal HTML", Writer::JournalHtml}};
 
-// What the refusal of a target of that kind says (SpecialFiles names the
+// What the refusal of a target of that kind says (NonRegularTargets names the
 // kinds); `wanted` is "file" or "folder".
 QString kindRefusal(const QString &kind, const QString &wanted)
 {
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         const QString folder = ExchangeFixture::freshFolder();
         QString path = folder + QStringLiteral("/target");
-        SpecialFiles special;
+        NonRegularTargets special;
         if (held.startsWith(QLatin1Char('/')))
             path = held; // only looked at
         else if (held == QLatin1String("link to /dev/null"))
@@ -410,13 +410,13 @@ private Q_SLOTS:
         int templateId = 0;
         QVERIFY(fillForExport(cache, &ids, &templateId));
         const QString outside = ExchangeFixture::freshFolder();
-        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(outside))
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(outside))
             QSKIP("Device nodes can be made only as root.");
         const QString target = outside + QStringLiteral("/target");
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, target));
-        const mode_t name = SpecialFiles::typeAt(target, false);
-        const mode_t held = SpecialFiles::typeAt(target, true);
+        const mode_t name = NonRegularTargets::typeAt(target, false);
+        const mode_t held = NonRegularTargets::typeAt(target, true);
         const QStringList before =
             QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 
@@ -424,8 +424,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.count, -1);
         const QString wanted = isFolderWriter(writer) ? QStringLiteral("folder") : QStringLiteral("file");
         QVERIFY2(outcome.status.contains(kindRefusal(kind, wanted)), qPrintable(outcome.status));
-        QCOMPARE(SpecialFiles::typeAt(target, false), name);
-        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(target, false), name);
+        QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  before);
     }
@@ -444,22 +444,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         const QString outside = ExchangeFixture::freshFolder();
-        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(outside))
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(outside))
             QSKIP("Device nodes can be made only as root.");
         const QString target = outside + QStringLiteral("/target");
         ExportFile file;
         ExchangeStatus status;
         QVERIFY(file.open(target, &status));
         QCOMPARE(file.device()->write("exported"), qint64(8));
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, target));
-        const mode_t held = SpecialFiles::typeAt(target, true);
+        const mode_t held = NonRegularTargets::typeAt(target, true);
         const QStringList made =
             QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 
         QVERIFY(!file.commit(false, &status));
         QVERIFY2(status.text().contains(kindRefusal(kind, QStringLiteral("file"))), qPrintable(status.text()));
-        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         // The temporary file is gone too.
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), made);
     }

@@ -2,7 +2,7 @@
 // owner window, the source tab, saving to files, commands and their tool bar
 // states, find, zoom, keyboard shortcuts and opening bookmarks.
 #include "seamrecorder.h"
-#include "specialfiles.h"
+#include "nonregulartargets.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "widgetfinder.h"
@@ -482,14 +482,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("named pipe") << "named pipe"
-                                    << "is a named pipe, not a file";
-        QTest::newRow("link to a named pipe") << "link to named pipe"
-                                              << "is a symbolic link to a named pipe, not to a file";
-        QTest::newRow("socket") << "socket"
-                                << "is a socket, not a file";
-        QTest::newRow("device") << "device"
-                                << "is a device, not a file";
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"), QStringLiteral("socket"), QStringLiteral("device")});
     }
 
     void saveAsRefusesWhatIsNotAFile()
@@ -498,11 +491,11 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         const QString target = TestEnvironment::newTempPath(QStringLiteral("page.htm"));
         const QString folder = QFileInfo(target).absolutePath();
-        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(folder))
             QSKIP("Device nodes can be made only as root.");
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, target));
-        const mode_t held = SpecialFiles::typeAt(target, true);
+        const mode_t held = NonRegularTargets::typeAt(target, true);
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         SeamRecorder seams;
         seams.fileAnswers.enqueue({target});
@@ -516,7 +509,7 @@ private Q_SLOTS:
                  qPrintable(seams.messages.first().informativeText));
         QVERIFY(m_first->isModified());
         QCOMPARE(m_first->currentFileName(), current);
-        QCOMPARE(SpecialFiles::typeAt(target, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 

@@ -3,7 +3,7 @@
 #include "freshcache.h"
 #include "pdffile.h"
 #include "smalldisk.h"
-#include "specialfiles.h"
+#include "nonregulartargets.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -223,18 +223,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("named pipe") << "named pipe"
-                                    << "is a named pipe, not a file";
-        QTest::newRow("link to a named pipe") << "link to named pipe"
-                                              << "is a symbolic link to a named pipe, not to a file";
-        QTest::newRow("socket") << "socket"
-                                << "is a socket, not a file";
-        QTest::newRow("device") << "device"
-                                << "is a device, not a file";
-        QTest::newRow("link to a device") << "link to device"
-                                          << "is a symbolic link to a device, not to a file";
-        QTest::newRow("folder") << "folder"
-                                << "is a folder, not a file";
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"), QStringLiteral("socket"), QStringLiteral("device"), QStringLiteral("link to device"), QStringLiteral("folder")});
     }
 
     void printToAFileRefusesWhatIsNotAFile()
@@ -245,21 +234,21 @@ private Q_SLOTS:
         QVERIFY(cache.isReady());
         const QString folder = TestEnvironment::newTempPath(QStringLiteral("printed"));
         QVERIFY(QDir().mkpath(folder));
-        if (kind.endsWith(QLatin1String("device")) && !SpecialFiles::canMakeDevices(folder))
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(folder))
             QSKIP("Device nodes can be made only as root.");
         const QString path = folder + QStringLiteral("/printed.pdf");
-        SpecialFiles special;
+        NonRegularTargets special;
         QVERIFY(special.make(kind, path));
-        const mode_t name = SpecialFiles::typeAt(path, false);
-        const mode_t held = SpecialFiles::typeAt(path, true);
+        const mode_t name = NonRegularTargets::typeAt(path, false);
+        const mode_t held = NonRegularTargets::typeAt(path, true);
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         printTo(path);
 
         QString failure;
         QVERIFY(!cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true, &failure));
         QVERIFY2(failure.contains(refusal) && failure.contains(path), qPrintable(failure));
-        QCOMPARE(SpecialFiles::typeAt(path, false), name);
-        QCOMPARE(SpecialFiles::typeAt(path, true), held);
+        QCOMPARE(NonRegularTargets::typeAt(path, false), name);
+        QCOMPARE(NonRegularTargets::typeAt(path, true), held);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     }
 

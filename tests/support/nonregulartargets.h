@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QStringList>
+#include <QTest>
 #include <QString>
 
 #include <sys/socket.h>
@@ -18,17 +20,17 @@
 
 #include <cstring>
 
-class SpecialFiles
+class NonRegularTargets
 {
 public:
-    SpecialFiles() = default;
-    ~SpecialFiles()
+    NonRegularTargets() = default;
+    ~NonRegularTargets()
     {
         for (const int socket : std::as_const(m_sockets))
             ::close(socket);
     }
-    SpecialFiles(const SpecialFiles &) = delete;
-    SpecialFiles &operator=(const SpecialFiles &) = delete;
+    NonRegularTargets(const NonRegularTargets &) = delete;
+    NonRegularTargets &operator=(const NonRegularTargets &) = delete;
 
     // Makes what `kind` names at `path`: "named pipe", "socket", "device",
     // "folder", or "link to " one of them (the thing itself beside it, under
@@ -54,6 +56,31 @@ public:
     }
 
     // Whether this process may make device nodes (as root in CI).
+    // Rows of a test table with the columns "kind" (what make() takes) and
+    // "refusal" (what the writer is told), for each kind named: "named pipe",
+    // "link to named pipe", "socket", "device", "link to device", "folder".
+    static void addRefusalRows(const QStringList &kinds)
+    {
+        struct Row
+        {
+            const char *name;
+            const char *kind;
+            const char *refusal;
+        };
+        static const Row rows[] = {
+            {"named pipe", "named pipe", "is a named pipe, not a file"},
+            {"link to a named pipe", "link to named pipe", "is a symbolic link to a named pipe, not to a file"},
+            {"socket", "socket", "is a socket, not a file"},
+            {"device", "device", "is a device, not a file"},
+            {"link to a device", "link to device", "is a symbolic link to a device, not to a file"},
+            {"folder", "folder", "is a folder, not a file"},
+        };
+        for (const Row &row : rows) {
+            if (kinds.contains(QLatin1String(row.kind)))
+                QTest::newRow(row.name) << QString::fromLatin1(row.kind) << QString::fromLatin1(row.refusal);
+        }
+    }
+
     static bool canMakeDevices(const QString &folder)
     {
         const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.probe-device"));
