@@ -14,11 +14,12 @@ using Bench::run;
 
 QString makePage(QRandomGenerator &random, bool withSearchWord)
 {
-    static const QStringList words = QStringLiteral(
-        "morning river walk garden coffee letter friend train window rain quiet city evening book music market "
-        "bread kitchen mountain harbour lamp garden bicycle school office meeting summer winter autumn spring "
-        "note story dream family table chair road bridge field forest light shadow voice picture message")
-                                         .split(QLatin1Char(' '));
+    static const QStringList words =
+        QStringLiteral(
+            "morning river walk garden coffee letter friend train window rain quiet city evening book music market "
+            "bread kitchen mountain harbour lamp garden bicycle school office meeting summer winter autumn spring "
+            "note story dream family table chair road bridge field forest light shadow voice picture message")
+            .split(QLatin1Char(' '));
     QString page;
     page.reserve(2200);
     while (page.size() < 2000) {
@@ -32,6 +33,20 @@ QString makePage(QRandomGenerator &random, bool withSearchWord)
     if (withSearchWord) // into the text of a paragraph in the middle, where the writer reads it
         page.insert(page.indexOf(QLatin1Char('>'), page.size() / 2) + 1, QLatin1String(kSearchWord) + QLatin1Char(' '));
     return page;
+}
+
+QString makeLargePage(QRandomGenerator &random, int pageBytes)
+{
+    QString content;
+    content.reserve(pageBytes + 2200);
+    while (content.size() < pageBytes)
+        content += makePage(random, false);
+    return content;
+}
+
+quint32 largeEntrySeed(int pages, int pageBytes)
+{
+    return quint32(pages * 31 + pageBytes);
 }
 
 bool makeJournal(const QString &path, int entries)
@@ -72,9 +87,8 @@ bool makeJournal(const QString &path, int entries)
             for (int p = 0; ok && p < 3; ++p) {
                 page.addBindValue(id);
                 page.addBindValue(QStringLiteral("Page %1").arg(p + 1));
-                page.addBindValue(p == 1 && id % kSearchEvery == 0
-                                      ? KvDbBuffer::dbencode(makePage(random, true))
-                                      : pagePool.at(random.bounded(int(pagePool.size()))));
+                page.addBindValue(p == 1 && id % kSearchEvery == 0 ? KvDbBuffer::dbencode(makePage(random, true))
+                                                                   : pagePool.at(random.bounded(int(pagePool.size()))));
                 page.addBindValue(p);
                 ok = page.exec();
             }
@@ -105,18 +119,14 @@ int addLargeEntry(const QString &path, int pages, int pageBytes)
                                         "type_id, favorite) VALUES ('A long entry', '', 'JST_FIRST', "
                                         "'2026-01-01 10:00:00', 5, 0)"));
         id = ok ? q.lastInsertId().toInt() : -1;
-        QRandomGenerator random(pages * 31 + pageBytes);
+        QRandomGenerator random(largeEntrySeed(pages, pageBytes));
         QSqlQuery page(db);
         page.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
                                     "page_order) VALUES (?, ?, '', ?, ?)"));
         for (int p = 0; ok && p < pages; ++p) {
-            QString content;
-            content.reserve(pageBytes + 2200);
-            while (content.size() < pageBytes)
-                content += makePage(random, false);
             page.addBindValue(id);
             page.addBindValue(QStringLiteral("Page %1").arg(p + 1));
-            page.addBindValue(KvDbBuffer::dbencode(content));
+            page.addBindValue(KvDbBuffer::dbencode(makeLargePage(random, pageBytes)));
             page.addBindValue(p);
             ok = Bench::exec(page);
         }

@@ -15,6 +15,13 @@ inline constexpr const char *kSearchWord = "kingfisher";
 // About 2 KB of page HTML from a fixed vocabulary.
 QString makePage(QRandomGenerator &random, bool withSearchWord);
 
+// A page of many paragraphs of about `pageBytes` bytes: makePage() repeated.
+QString makeLargePage(QRandomGenerator &random, int pageBytes);
+
+// The random generator whose pages addLargeEntry() stores for an entry of
+// `pages` pages of `pageBytes` bytes each (its first page: makeLargePage()).
+quint32 largeEntrySeed(int pages, int pageBytes);
+
 // A copy of the Basic Database at path with `entries` entries (ids 1 to
 // entries), written on a connection of its own without syncing.
 bool makeJournal(const QString &path, int entries);

@@ -17,6 +17,23 @@
 //   window_peak_pss_tree_100000_mb the same as the sum of their proportional
 //                                  sizes, which count a page the processes
 //                                  share (their libraries) once
+// Then typing into a large page: an entry of one page of 1 MB (5 MB) of
+// paragraphs is opened, the caret put at the end of the paragraph in the
+// middle of the page, and a key typed every kKeyIntervalMs for
+// kTypingSeconds as the X server delivers keys (XTest, from a thread of its
+// own, so that the keys keep their times whatever the program does); each
+// key's delay is the time from its sending until the page's document holds
+// it (its input event, as a listener of the benchmark's own, in a script
+// world apart from the program's, sees it):
+//   typing_key_p95_1mb_ms          the 95th percentile of the delays, 1 MB
+//   typing_key_p95_5mb_ms          the same, 5 MB
+//   typing_key_p95_5mb_bare_ms     the control: the same page in a bare web
+//   typing_key_p95_1mb_bare_ms     view in design mode, without any script
+//                                  or handler of the program's, loaded the same
+//                                  way and typed into the same way
+// BENCH_TYPING_SECONDS=n types for n seconds instead, BENCH_TYPING_MB=n
+// types into the page of n MB only, BENCH_TYPING_ONLY=1 skips the opening
+// figures.
 // Between steps the program idles a moment, as it does while the writer reads.
 #include "benchjournal.h"
 #include "benchsupport.h"
@@ -51,14 +68,19 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <dlfcn.h>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,8 +91,15 @@ namespace {
 // BENCH_ENTRIES=n measures a journal of n entries instead.
 const int kEntries =
     qEnvironmentVariableIsSet("BENCH_ENTRIES") ? qEnvironmentVariableIntValue("BENCH_ENTRIES") : 100000;
-const int kOpens = 8; // the first and seven more
-const int kShowLimitMs = 20000; // an editor that takes longer counts as failed
+const int kOpens = 8;                 // the first and seven more
+const int kShowLimitMs = 20000;       // an editor that takes longer counts as failed
+const int kLargeShowLimitMs = 120000; // the same for a page of megabytes
+const int kKeyIntervalMs = 150;
+const int kTypingSeconds =
+    qEnvironmentVariableIsSet("BENCH_TYPING_SECONDS") ? qEnvironmentVariableIntValue("BENCH_TYPING_SECONDS") : 30;
+const int kCatchUpLimitMs = 90000;                         // after the last key, for the page to hold every key
+const int kMeasureWorld = QWebEngineScript::UserWorld + 5; // the benchmark's own script world
+const int kLargeEntryBytes[] = {1024 * 1024, 5 * 1024 * 1024};
 
 // ---- The X server ----
 
@@ -285,6 +314,354 @@ double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, TreeMemo
     return ms;
 }
 
+// ---- Typing ----
+
+// Wall-clock milliseconds, as the page's Date.now() gives them.
+double wallMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Keys typed on the X server as a keyboard types them (the XTest
+// extension, through the X libraries the web engine brings), from a thread
+// of its own: key i is sent at kKeyIntervalMs * i from the start, whatever
+// the program's own thread does meanwhile.
+class KeyTyper : public QThread
+{
+public:
+    explicit KeyTyper(const QByteArray &display, int keys)
+        : m_display(display)
+        , m_keys(keys)
+    {
+    }
+
+    bool load()
+    {
+        m_x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        m_xtst = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!m_x11 || !m_xtst)
+            return false;
+        openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(m_x11, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(m_x11, "XCloseDisplay"));
+        keysymToKeycode = reinterpret_cast<KeysymToKeycode>(::dlsym(m_x11, "XKeysymToKeycode"));
+        sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+        fakeKey = reinterpret_cast<FakeKey>(::dlsym(m_xtst, "XTestFakeKeyEvent"));
+        return openDisplay && closeDisplay && keysymToKeycode && sync && fakeKey;
+    }
+    ~KeyTyper() override
+    {
+        wait();
+        if (m_xtst)
+            ::dlclose(m_xtst);
+        if (m_x11)
+            ::dlclose(m_x11);
+    }
+    // The wall-clock time each key was sent at.
+    QList<double> sentAt() const { return m_sent; }
+    // The letters typed, in order.
+    static char letter(int i)
+    {
+        static const char kText[] = "the quick brown fox jumps over the lazy dog and ";
+        return kText[i % (sizeof(kText) - 1)];
+    }
+
+protected:
+    void run() override
+    {
+        void *display = openDisplay(m_display.constData());
+        if (!display)
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < m_keys; ++i) {
+            const qint64 due = qint64(i) * kKeyIntervalMs;
+            if (const qint64 early = due - clock.elapsed(); early > 0)
+                QThread::msleep(quint64(early));
+            const unsigned char code = keysymToKeycode(display, static_cast<unsigned long>(letter(i)));
+            m_sent.append(wallMs());
+            fakeKey(display, code, 1, 0);
+            fakeKey(display, code, 0, 0);
+            sync(display, 0);
+        }
+        closeDisplay(display);
+    }
+
+private:
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using KeysymToKeycode = unsigned char (*)(void *, unsigned long);
+    using Sync = int (*)(void *, int);
+    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
+    OpenDisplay openDisplay = nullptr;
+    CloseDisplay closeDisplay = nullptr;
+    KeysymToKeycode keysymToKeycode = nullptr;
+    Sync sync = nullptr;
+    FakeKey fakeKey = nullptr;
+    QByteArray m_display;
+    int m_keys = 0;
+    void *m_x11 = nullptr;
+    void *m_xtst = nullptr;
+    QList<double> m_sent;
+};
+
+double percentile(QList<double> values, double share)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype rank = qsizetype(std::ceil(share * double(values.size()))) - 1;
+    return values.at(qBound<qsizetype>(0, rank, values.size() - 1));
+}
+
+void describeDelays(const char *what, const QList<double> &delays)
+{
+    std::fprintf(stderr, "  %s: %lld keys, median %.0f ms, p95 %.0f ms, worst %.0f ms\n", what,
+                 static_cast<long long>(delays.size()), percentile(delays, 0.5), percentile(delays, 0.95),
+                 percentile(delays, 1.0));
+}
+
+// Runs a script in the benchmark's own script world and waits for its answer.
+QVariant measureScript(QWebEnginePage *page, const QString &source, bool *ok = nullptr, int limitMs = 60000)
+{
+    struct Answer
+    {
+        bool arrived = false;
+        QVariant value;
+        QEventLoop *loop = nullptr;
+    };
+    const auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    answer->loop = &loop;
+    page->runJavaScript(source, kMeasureWorld, [answer](const QVariant &value) {
+        answer->arrived = true;
+        answer->value = value;
+        if (answer->loop)
+            answer->loop->quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!answer->arrived)
+        loop.exec();
+    answer->loop = nullptr;
+    if (ok)
+        *ok = answer->arrived;
+    return answer->value;
+}
+
+// Puts the caret at the end of the paragraph in the middle of the page,
+// shown, and starts noting the times (Date.now()) at which the document
+// gets a key event and at which it takes a typed key (its input event,
+// which the engine sends right after it changed the document). True when
+// the page has paragraphs.
+const char kPrepareTyping[] = R"JS(
+(function () {
+  const body = document.body;
+  if (!body || body.children.length === 0)
+    return false;
+  const target = body.children[Math.floor(body.children.length / 2)];
+  body.focus({ preventScroll: true });
+  const range = document.createRange();
+  range.selectNodeContents(target);
+  range.collapse(false);
+  getSelection().removeAllRanges();
+  getSelection().addRange(range);
+  target.scrollIntoView({ block: 'center' });
+  const held = window.__benchHeld = [];
+  const pressed = window.__benchPressed = [];
+  document.addEventListener('input', function () { held.push(Date.now()); }, true);
+  document.addEventListener('keydown', function () { pressed.push(Date.now()); }, true);
+  return true;
+})()
+)JS";
+
+// A page typed into: its window, its view, and what its keys took.
+struct TypingTarget
+{
+    const char *name = "";
+    QWidget *window = nullptr;
+    QWebEngineView *view = nullptr;
+    QList<double> delays; // from the key's sending until the document held it
+    QList<double> toPage; // until the page's key event
+    QList<double> inPage; // from there until the document held it
+};
+
+bool prepareTyping(TypingTarget &target)
+{
+    bool ok = false;
+    if (!measureScript(target.view->page(), QLatin1String(kPrepareTyping), &ok, kLargeShowLimitMs).toBool() || !ok) {
+        std::fprintf(stderr, "the page of the %s has no paragraphs\n", target.name);
+        return false;
+    }
+    return true;
+}
+
+QList<double> pageTimes(TypingTarget &target, const char *list, qsizetype from)
+{
+    const QVariantList times =
+        measureScript(target.view->page(), QStringLiteral("window.%1.slice(%2)").arg(QLatin1String(list)).arg(from))
+            .toList();
+    QList<double> values;
+    for (const QVariant &time : times)
+        values.append(time.toDouble());
+    return values;
+}
+
+// Types `keys` keys into the target and waits until its page holds them
+// all (or the benchmark gives up on them, counting them until then).
+bool typeBurst(TypingTarget &target, int keys, const QByteArray &display)
+{
+    target.window->raise();
+    target.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(target.window, 5000)) {
+        std::fprintf(stderr, "the window of the %s did not become active\n", target.name);
+        return false;
+    }
+    target.view->focusProxy()->setFocus(Qt::OtherFocusReason);
+    BenchWriter::idle(1000); // the writer looks before typing
+    const qsizetype heldBefore = pageTimes(target, "__benchHeld", 0).size();
+    const qsizetype pressedBefore = pageTimes(target, "__benchPressed", 0).size();
+    KeyTyper typer(display, keys);
+    if (!typer.load()) {
+        std::fprintf(stderr, "the X libraries (libX11, libXtst) could not be loaded\n");
+        return false;
+    }
+    typer.start();
+    while (!typer.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QList<double> sent = typer.sentAt();
+    if (sent.size() != keys) {
+        std::fprintf(stderr, "the keys could not be sent to the X server\n");
+        return false;
+    }
+    QElapsedTimer catchUp;
+    catchUp.start();
+    while (catchUp.elapsed() < kCatchUpLimitMs
+           && measureScript(target.view->page(), QStringLiteral("window.__benchHeld.length")).toInt()
+                  < heldBefore + keys)
+        BenchWriter::idle(500);
+    const double stopped = wallMs();
+    const QList<double> held = pageTimes(target, "__benchHeld", heldBefore);
+    const QList<double> pressed = pageTimes(target, "__benchPressed", pressedBefore);
+    for (int i = 0; i < keys; ++i) {
+        const double heldAt = i < held.size() ? held.at(i) : stopped;
+        target.delays.append(std::max(0.0, heldAt - sent.at(i)));
+        if (held.size() == keys && pressed.size() == keys) {
+            target.toPage.append(pressed.at(i) - sent.at(i));
+            target.inPage.append(heldAt - pressed.at(i));
+        }
+    }
+    return true;
+}
+
+// The bare view: the same page in a QWebEngineView of the given size with
+// designMode on, without any script, handler or copy of the program's,
+// loaded from a file as the program loads its pages. Null on failure.
+std::unique_ptr<QWebEngineView> openBareView(const QString &html, const QString &path, QSize size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QByteArray("\xEF\xBB\xBF<meta charset=\"utf-8\">") + html.toUtf8()) < 0 || !file.flush())
+        return nullptr;
+    file.close();
+    auto view = std::make_unique<QWebEngineView>();
+    view->resize(size);
+    view->move(400, 200); // beside the editor's place, as another window would be
+    view->show();
+    QEventLoop loop;
+    bool loaded = false;
+    QObject::connect(view->page(), &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+        loaded = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(kLargeShowLimitMs, &loop, &QEventLoop::quit);
+    view->load(QUrl::fromLocalFile(path));
+    loop.exec();
+    if (!loaded) {
+        std::fprintf(stderr, "the bare view did not load the page\n");
+        return nullptr;
+    }
+    measureScript(view->page(), QStringLiteral("document.designMode = 'on'"));
+    QElapsedTimer timer;
+    timer.start();
+    while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
+        if (timer.elapsed() > kLargeShowLimitMs)
+            return nullptr;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return view;
+}
+
+struct TypingFigures
+{
+    double program = -1; // the 95th percentile of the keys' delays, ms
+    double bare = -1;
+};
+
+// The entry's first page opened in the entry editor, and the same page in
+// the bare view, both open side by side; typed into by turns, in bursts of
+// kTypingSeconds / kBursts each, so that a busy moment of a shared machine
+// falls on both alike.
+TypingFigures compareTyping(WindowMgrJournals *manager, int id, const QString &html, const QString &folder,
+                            const QByteArray &display)
+{
+    constexpr int kBursts = 6;
+    QElapsedTimer timer;
+    timer.start();
+    auto *editor = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, manager->entryList()));
+    HtmlEditor *first = editor ? editor->pageEditor(0) : nullptr;
+    auto *view = first ? first->findChild<QWebEngineView *>() : nullptr;
+    if (!view) {
+        std::fprintf(stderr, "the editor of entry %d has no page view\n", id);
+        return {};
+    }
+    editor->activateWindow();
+    while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
+        if (timer.elapsed() > kLargeShowLimitMs) {
+            std::fprintf(stderr, "the first page of entry %d never showed on the screen\n", id);
+            return {};
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::fprintf(stderr, "  entry %d (%lld characters) on the screen after %lld ms\n", id,
+                 static_cast<long long>(html.size()), static_cast<long long>(timer.elapsed()));
+    const QString path = folder + QStringLiteral("/bare.html");
+    std::unique_ptr<QWebEngineView> bare = openBareView(html, path, view->size());
+    TypingTarget program;
+    program.name = "program's page";
+    program.window = editor;
+    program.view = view;
+    TypingTarget control;
+    control.name = "bare view";
+    control.window = bare.get();
+    control.view = bare.get();
+    bool typed = bare && prepareTyping(program) && prepareTyping(control);
+    const int keys = kTypingSeconds * 1000 / kKeyIntervalMs / kBursts;
+    for (int burst = 0; typed && burst < kBursts; ++burst) {
+        // Each goes first in turn.
+        TypingTarget &one = burst % 2 == 0 ? program : control;
+        TypingTarget &other = burst % 2 == 0 ? control : program;
+        typed = typeBurst(one, keys, display) && typeBurst(other, keys, display);
+    }
+    TypingFigures figures;
+    if (typed) {
+        for (const TypingTarget *target : {&program, &control}) {
+            describeDelays(target->name, target->delays);
+            describeDelays("  until the page's key event", target->toPage);
+            describeDelays("  from there until the document holds the key", target->inPage);
+        }
+        figures.program = percentile(program.delays, 0.95);
+        figures.bare = percentile(control.delays, 0.95);
+    }
+    bare.reset();
+    QFile::remove(path);
+    Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
+    editor->close();
+    Seams::setMessageBox({});
+    BenchWriter::idle(1000);
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -314,8 +691,14 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     if (installing) {
-        if (BenchWriter::install(kEntries).isEmpty())
+        const QString journal = BenchWriter::install(kEntries);
+        if (journal.isEmpty())
             return 1;
+        // The large entries follow the others: ids kEntries + 1, + 2, ...
+        for (const int bytes : kLargeEntryBytes) {
+            if (BenchJournal::addLargeEntry(journal, 1, bytes) < 0)
+                return 1;
+        }
         ::sync(); // the journal is on the disk, as a journal written long ago is
         return 0;
     }
@@ -331,22 +714,38 @@ int main(int argc, char **argv)
         return 1;
     }
     BenchWriter::idle(2000); // the writer looks at the list
-    QRandomGenerator random(11);
-    QList<double> times;
-    TreeMemory peak;
-    for (int i = 0; i < kOpens; ++i) {
-        const double ms = openOnDisplay(manager, 1 + random.bounded(kEntries), xServer.pid(), &peak);
-        if (ms < 0)
-            return 1;
-        times.append(ms);
-        BenchWriter::idle(500);
+    if (!qEnvironmentVariableIsSet("BENCH_TYPING_ONLY")) {
+        QRandomGenerator random(11);
+        QList<double> times;
+        TreeMemory peak;
+        for (int i = 0; i < kOpens; ++i) {
+            const double ms = openOnDisplay(manager, 1 + random.bounded(kEntries), xServer.pid(), &peak);
+            if (ms < 0)
+                return 1;
+            times.append(ms);
+            BenchWriter::idle(500);
+        }
+        const double first = times.takeFirst();
+        report("editor_open_display_first_ms", first);
+        report("editor_open_display_ms", median(times));
+        report("editor_open_display_slowest_ms", *std::max_element(times.cbegin(), times.cend()));
+        report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peak.rssMb);
+        report(QStringLiteral("window_peak_pss_tree_%1_mb").arg(kEntries), peak.pssMb);
     }
-    const double first = times.takeFirst();
-    report("editor_open_display_first_ms", first);
-    report("editor_open_display_ms", median(times));
-    report("editor_open_display_slowest_ms", *std::max_element(times.cbegin(), times.cend()));
-    report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peak.rssMb);
-    report(QStringLiteral("window_peak_pss_tree_%1_mb").arg(kEntries), peak.pssMb);
+    for (int large = 0; large < int(std::size(kLargeEntryBytes)); ++large) {
+        const int bytes = kLargeEntryBytes[large];
+        const int mb = bytes / (1024 * 1024);
+        if (qEnvironmentVariableIsSet("BENCH_TYPING_MB") && qEnvironmentVariableIntValue("BENCH_TYPING_MB") != mb)
+            continue;
+        QRandomGenerator pageRandom(BenchJournal::largeEntrySeed(1, bytes));
+        const TypingFigures figures =
+            compareTyping(manager, kEntries + 1 + large, BenchJournal::makeLargePage(pageRandom, bytes), dir.path(),
+                          xServer.display());
+        if (figures.program < 0 || figures.bare < 0)
+            return 1;
+        report(QStringLiteral("typing_key_p95_%1mb_ms").arg(mb), figures.program);
+        report(QStringLiteral("typing_key_p95_%1mb_bare_ms").arg(mb), figures.bare);
+    }
     WebEditView::dropSpareViews(); // the engine must not outlive a page
     WindowJEdit::dropKeptWindow();
     delete manager;

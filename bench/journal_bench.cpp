@@ -1,11 +1,14 @@
 // Journal data layer and journal manager figures on synthetic journals of
 // 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
 // each, dates over twenty years), and the content search of one entry of
-// large pages. Prints one "name: value" line per figure.
+// large pages, and the memory that whole re-reads of the entries leave
+// behind. Prints one "name: value" line per figure.
 // The journal manager runs offscreen.
 #include "benchjournal.h"
 #include "benchsupport.h"
+#include "base/seams.h"
 #include "journals/controllerjournals.h"
+#include "journals/dialogtreecategories.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -23,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +170,46 @@ bool measure(const QString &path, int entries)
     return cleaned;
 }
 
+// Closes the journal manager's category manager after a change, as the
+// writer does: the dialog opened from the manager's command, a root category
+// added, the dialog closed (the manager then reads every entry again).
+void closeCategoryManagerAfterAChange(WindowMgrJournals *manager, const QString &name)
+{
+    Seams::setInputText([name](const Seams::InputRequest &, QString *answer) {
+        *answer = name;
+        return true;
+    });
+    auto *changeAndClose = new QTimer;
+    QObject::connect(changeAndClose, &QTimer::timeout, [changeAndClose] {
+        auto *dialog = qobject_cast<DialogTreeCategories *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return; // not shown yet
+        changeAndClose->stop();
+        changeAndClose->deleteLater();
+        dialog->addRootCategory();
+        dialog->close();
+    });
+    changeAndClose->start(0);
+    manager->showCategoryManager();
+    Seams::setInputText({});
+}
+
+// Resident memory after the eleventh run of `reread` minus that after the
+// first: what ten more whole re-reads leave behind.
+double rereadGrowthMb(const std::function<void(int)> &reread)
+{
+    const auto runOnce = [&reread](int i) {
+        reread(i);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    runOnce(0);
+    const double first = rssMb("VmRSS:");
+    for (int i = 1; i < 11; ++i)
+        runOnce(i);
+    return rssMb("VmRSS:") - first;
+}
+
 // The journal manager on a fresh cache: opening (list, date tree, tag cloud
 // on screen) and answering the date, tag and category filters.
 bool measureManager(const QString &path, int entries)
@@ -193,9 +237,8 @@ bool measureManager(const QString &path, int entries)
         report(name, timer.nsecsElapsed() / 1e6);
         return shown;
     };
-    const int inYear = answer(QStringLiteral("filter_year_%1_ms").arg(n), [manager] {
-        manager->displayJournalsByDate(2015, -1, -1, true, false, false);
-    });
+    const int inYear = answer(QStringLiteral("filter_year_%1_ms").arg(n),
+                              [manager] { manager->displayJournalsByDate(2015, -1, -1, true, false, false); });
     answer(QStringLiteral("filter_all_dates_%1_ms").arg(n),
            [manager] { manager->displayJournalsByDate(-1, -1, -1, false, false, false); });
     const int tagged = answer(QStringLiteral("filter_tag_%1_ms").arg(n), [manager] { manager->addChosenTag(17); });
@@ -207,6 +250,20 @@ bool measureManager(const QString &path, int entries)
     });
     if (inYear == 0 || tagged == 0 || inCategory == 0)
         std::fprintf(stderr, "a manager filter showed no entries\n");
+
+    // Whole re-reads of every entry: the one that ends a journal import or a
+    // database switch, and the one a change in the category manager makes.
+    auto *categories = manager->findChild<ListCategories *>();
+    categories->clearAll();
+    manager->setCatsInModel();
+    report(QStringLiteral("reread_growth_10x_%1_mb").arg(n),
+           rereadGrowthMb([manager](int) { manager->refreshView(true); }));
+    report(QStringLiteral("category_close_growth_10x_%1_mb").arg(n), rereadGrowthMb([manager](int i) {
+               closeCategoryManagerAfterAChange(manager, QStringLiteral("Bench category %1").arg(i));
+           }));
+    if (manager->proxy()->rowCount() < entries)
+        std::fprintf(stderr, "after the re-reads the manager lists %d of %d entries\n", manager->proxy()->rowCount(),
+                     entries);
     // The program holds one journal at a time: the next run starts without this one.
     delete manager;
     gpBuf = nullptr;

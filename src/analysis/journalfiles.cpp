@@ -1,67 +1,54 @@
 #include "analysis/journalfiles.h"
-#include "model/kvjournal.h"
-#include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "exchange/journalfilereader.h"
+#include "storage/kvdbbuffer.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace JournalFiles {
 
+namespace {
+Result noCache()
+{
+    Result result;
+    result.stored = -1;
+    result.status = ExchangeStatus::failure(
+        ExchangeStatus::StoreFailed, QCoreApplication::translate("JournalFiles", "No journal database is open."));
+    return result;
+}
+} // namespace
+
 QStringList list(const QString &folder, const QStringList &patterns)
 {
-    QDir dir(folder.isEmpty() ? QDir::currentPath() : folder);
-    if (!dir.exists())
-        return {};
-    // Without QDir::CaseSensitive the name filters ignore case; hidden files
-    // are left out unless asked for.
-    return dir.entryList(patterns, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString &path : JournalFileReader::filesIn(folder, patterns))
+        names << QFileInfo(path).fileName();
+    return names;
 }
 
-bool importFile(const QString &path)
+Result importFile(const QString &path)
 {
     qCDebug(lcAnalysis) << "Importing" << path << "as a journal entry";
-    QFile file(path);
-    if (!gpBuf || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QString content = QTextStream(&file).readAll();
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    QDateTime created = info.birthTime();
-    if (!created.isValid())
-        created = info.lastModified();
-
-    KvJournal *entry = gpBuf->createJournalEntry();
-    entry->setTitle(dot > 0 ? name.left(dot) : name);
-    entry->setDate(created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    entry->setPage(0, QStringLiteral("Page 1"), QStringLiteral("Page 1"), content);
-    entry->setPageCount(1);
-    entry->setContentsRetrieved(true);
-    entry->setPromptRetrieved(true);
-    entry->setTagsRetrieved(true);
-    entry->setCategoriesRetrieved(true);
-    entry->setBookmarksRetrieved(true);
-    if (!gpBuf->saveJournalToDB(entry)) {
-        delete entry; // never filed: still ours
-        return false;
-    }
-    return true;
+    if (!gpBuf)
+        return noCache();
+    JournalFileReader reader(*gpBuf);
+    Result result;
+    result.stored = reader.importFile(path) > 0 ? 1 : -1;
+    result.status = reader.status();
+    return result;
 }
 
-int importFolder(const QString &folder, const QStringList &patterns)
+Result importFolder(const QString &folder, const QStringList &patterns)
 {
-    const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
-    int stored = 0;
-    for (const QString &name : list(folder, patterns)) {
-        if (!importFile(base + QLatin1Char('/') + name))
-            break;
-        ++stored;
-    }
-    return stored;
+    qCDebug(lcAnalysis) << "Importing the files of" << folder << "as journal entries";
+    if (!gpBuf)
+        return noCache();
+    JournalFileReader reader(*gpBuf);
+    Result result;
+    result.stored = reader.importFolder(folder, patterns);
+    result.status = reader.status();
+    return result;
 }
 
 } // namespace JournalFiles

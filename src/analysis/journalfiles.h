@@ -1,9 +1,14 @@
 #pragma once
 // Text and HTML files taken in as journal entries, for the theme analyst:
 // each file becomes one new entry whose single page ("Page 1") holds the
-// whole file as it is, titled by the file's name up to its first "." (the
-// whole name when it has none or starts with one) and dated by the file's
-// creation time (its last change where the file system keeps none).
+// whole file, titled by the file's name up to its first "." (the whole name
+// when it has none or starts with one) and dated by the file's creation
+// time (its last change where the file system keeps none). The files are
+// read as the journal import reads them (JournalFileReader): regular files
+// only, bounded in size, decoded by what they declare or the encoding
+// found; a file that cannot be read is refused with its name.
+#include "exchange/exchangestatus.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +20,20 @@ namespace JournalFiles {
 // with case ignored. Symbolic links and sub-folders are left out.
 QStringList list(const QString &folder, const QStringList &patterns);
 
-// Stores the file as a new entry through the cache; false when the file
-// cannot be read or the entry cannot be stored (nothing is stored then).
-bool importFile(const QString &path);
+// How an import went: the entries stored, or -1 with nothing stored and
+// the cause in the status.
+struct Result
+{
+    int stored = 0;
+    ExchangeStatus status;
+};
 
-// Stores every listed file of the folder in list order; stops at the first
-// file that cannot be read or stored (the entries stored before it stay).
-// Returns the number of entries stored.
-int importFolder(const QString &folder, const QStringList &patterns);
+// Stores the file as a new entry through the cache.
+Result importFile(const QString &path);
+
+// Stores every listed file of the folder, in list order, all or nothing:
+// a file that cannot be read or stored stops the import with nothing
+// stored, and the status names that file.
+Result importFolder(const QString &folder, const QStringList &patterns);
 
 } // namespace JournalFiles

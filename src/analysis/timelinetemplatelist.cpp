@@ -1,5 +1,6 @@
 #include "analysis/timelinetemplatelist.h"
 #include "model/rctemplate.h"
+#include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
 
 TimelineTemplateList::TimelineTemplateList(QWidget *parent)
@@ -16,6 +17,7 @@ void TimelineTemplateList::addTemplate(RcTemplate *tmpl)
         return;
     auto *row = new QListWidgetItem(tmpl->getName(), this);
     row->setData(Qt::UserRole, tmpl->getId());
+    m_listed.hold(tmpl);
 }
 
 QList<int> TimelineTemplateList::templateIds() const
@@ -24,6 +26,22 @@ QList<int> TimelineTemplateList::templateIds() const
     for (int i = 0; i < count(); ++i)
         ids << item(i)->data(Qt::UserRole).toInt();
     return ids;
+}
+
+QStringList TimelineTemplateList::dropDeleted()
+{
+    QStringList names;
+    if (!gpBuf)
+        return names;
+    for (int i = count() - 1; i >= 0; --i) {
+        const int id = item(i)->data(Qt::UserRole).toInt();
+        if (!m_listed.went(id, gpBuf->getRecordTemplate(id)))
+            continue;
+        if (!names.contains(item(i)->text()))
+            names.prepend(item(i)->text());
+        delete takeItem(i);
+    }
+    return names;
 }
 
 void TimelineTemplateList::removeTemplate()

@@ -7,6 +7,7 @@
 #include "analysis/wizardpatternanalyst.h"
 #include "journals/toolparts.h"
 #include "journals/windowlinks.h"
+#include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
@@ -269,6 +270,7 @@ void WindowTimeline::createTimelineFile()
 void WindowTimeline::refreshTimeline()
 {
     qCDebug(lcAnalysis) << "In WindowTimeline::refreshTimeline...";
+    followDeletions();
     m_filter.clearCats();
     m_filter.clearTags();
     m_filter.setFilterTags(&m_chosenTags->tagList);
@@ -281,6 +283,7 @@ void WindowTimeline::refreshTimeline()
         m_filter.clearDateRange();
     createTimelineFile();
     m_view->load(m_pageUrl);
+    tellDeletions();
 }
 
 void WindowTimeline::zoomoutTimeline()
@@ -297,6 +300,52 @@ void WindowTimeline::zoominTimeline()
         ++m_zoomIndex;
     updateZoomLabel();
     refreshTimeline();
+}
+
+// ---- What other windows deleted ----
+
+void WindowTimeline::changeEvent(QEvent *event)
+{
+    WindowMain::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followDeletions();
+}
+
+void WindowTimeline::followDeletions()
+{
+    if (!gpBuf || !m_categoryList)
+        return;
+    const auto leave = [this](const QString &text) {
+        if (!m_leftLists.contains(text))
+            m_leftLists << text;
+    };
+    for (const KvCategory *category : std::as_const(m_categoryList->categoryList)) {
+        if (category && gpBuf->isRetired(category) && gpBuf->wasDeleted(category))
+            leave(tr("the category \"%1\"").arg(Seams::elided(category->getName())));
+    }
+    m_categoryList->followDeletions();
+    if (m_templateList) {
+        for (const QString &name : m_templateList->dropDeleted())
+            leave(tr("the template \"%1\"").arg(Seams::elided(name)));
+    }
+}
+
+// Said once the timeline is built without them, where it would otherwise
+// have shown nothing for them.
+void WindowTimeline::tellDeletions()
+{
+    if (m_leftLists.isEmpty())
+        return;
+    QString names = m_leftLists.last();
+    if (m_leftLists.size() > 1)
+        names = tr("%1 and %2").arg(m_leftLists.mid(0, m_leftLists.size() - 1).join(QStringLiteral(", ")), names);
+    names[0] = names[0].toUpper();
+    const bool one = m_leftLists.size() == 1;
+    m_leftLists.clear();
+    Seams::information(this, tr("Journal Timeline"),
+                       one ? tr("%1 was deleted in another window.").arg(names)
+                           : tr("%1 were deleted in another window.").arg(names),
+                       one ? tr("The timeline is shown without it.") : tr("The timeline is shown without them."));
 }
 
 // ---- Choices ----

@@ -7,6 +7,11 @@
 // (each step rebuilds the page) and opens the pattern analysis wizard.
 // Choosing tags, categories, templates or days only prepares the next build.
 //
+// A category or template deleted in another window leaves its list when the
+// window is next activated, or at the next build at the latest, and that
+// build says what left: the page is never built for what went without a
+// word (it would show nothing for it).
+//
 // Opened by every window's "Journal Ti&meline..." (through the window-link
 // registry); each request makes a new window. Closing stores the geometry
 // (group "TimelineWindow") and deletes the window, with its web view.
@@ -17,6 +22,7 @@
 #include "analysis/utilfilters.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -67,6 +73,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createActions();
@@ -76,6 +83,10 @@ private:
     void initializeTagTab();
     void initializeAdvancedTab();
     void updateZoomLabel();
+    // Takes what was deleted elsewhere out of the category and template
+    // lists; tellDeletions() names it at the next build.
+    void followDeletions();
+    void tellDeletions();
 
     std::unique_ptr<Ui::WindowTimeline> ui;
     int m_zoomIndex;
@@ -84,6 +95,8 @@ private:
     QUrl m_pageUrl;
     UtilFilters m_filter;
     bool m_datesChanged = false;
+    // What left the lists since the last build, as the writer is told it.
+    QStringList m_leftLists;
     TimelineView *m_view = nullptr;
     BrowserTags *m_tagCloud = nullptr;
     ListTags *m_chosenTags = nullptr;

@@ -220,7 +220,7 @@ int TA_ReviewPage::nextId() const
 TA_ImportResults::TA_ImportResults(QWidget *parent)
     : QWizardPage(parent)
     , ui(std::make_unique<Ui::TA_ImportResults>())
-    , m_importOnce(StoringPage::once(&m_imported, [] { importChosenFiles(); }))
+    , m_importOnce(StoringPage::once(&m_imported, [this] { m_result = importChosenFiles(); }))
 {
     ui->setupUi(this);
 }
@@ -229,20 +229,28 @@ TA_ImportResults::~TA_ImportResults() = default;
 
 void TA_ImportResults::initializePage()
 {
+    m_importOnce();
+    if (!m_result.status.isOk()) {
+        // Nothing was stored: the page says why, naming the file.
+        setSubTitle(tr("<p><b>Import failed</b>: %1</p>").arg(m_result.status.text().toHtmlEscaped())
+                    + tr("<p>Nothing was stored.</p>"));
+        ui->completionLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
+        return;
+    }
     const State &s = state();
     setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
                 + tr(" Journal Entries</li>") + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped()
                 + QStringLiteral("' </li>") + QStringLiteral("</ul>") + QStringLiteral("</p>"));
-    m_importOnce();
 }
 
-void TA_ImportResults::importChosenFiles()
+JournalFiles::Result TA_ImportResults::importChosenFiles()
 {
     const State &s = state();
     if (isFileSource())
-        JournalFiles::importFile(s.importFilePath);
-    else if (isFolderSource())
-        JournalFiles::importFolder(s.importFolderPath, s.fileExtensions);
+        return JournalFiles::importFile(s.importFilePath);
+    if (isFolderSource())
+        return JournalFiles::importFolder(s.importFolderPath, s.fileExtensions);
+    return {};
 }
 
 int TA_ImportResults::nextId() const

@@ -13,6 +13,12 @@
 // finds the last one's choices until its pages overwrite them. Opened by the
 // "Pattern Analyst..." entry of every window but the journal manager and the
 // timeline window; closing deletes it.
+//
+// A file that cannot be read or stored (a folder import stores all of its
+// files or none) is named on the results page, which then reads "Import
+// Not Complete".
+#include "analysis/journalfiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWizard>
@@ -119,10 +125,11 @@ public:
     int nextId() const override;
 
 private:
-    static void importChosenFiles();
+    static JournalFiles::Result importChosenFiles();
 
     std::unique_ptr<Ui::TA_ImportResults> ui;
     bool m_imported = false;
+    JournalFiles::Result m_result;      // of the import, shown on every entry
     std::function<void()> m_importOnce; // imports the chosen files on its first call only
 };
 

@@ -1,6 +1,8 @@
 #include "app/dialogdbmanager.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/dialoggeneric.h"
 #include "app/appmessages.h"
+#include "app/databaseswitch.h"
 #include "app/dialogdbexternal.h"
 #include "app/dialogrows.h"
 #include "app/journalfile.h"
@@ -10,8 +12,10 @@
 #include "base/clock.h"
 #include "base/datafoldertarget.h"
 #include "base/seams.h"
+#include "base/unsavedchanges.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,7 +66,7 @@ bool isCataloguedFile(const QString &file)
     }
     return false;
 }
-}
+} // namespace
 
 DialogDbManager::DialogDbManager(QWidget *parent, int excludedDbid)
     : QDialog(parent)
@@ -151,19 +155,92 @@ void DialogDbManager::initializeLayout()
     connect(addAct, &QAction::triggered, this, &DialogDbManager::addDbFromFile);
 }
 
-void DialogDbManager::reloadList()
+void DialogDbManager::reloadList(const KvDbInfo *keep)
 {
     gpMaster->loadDbInfo(m_list, m_excludedDbid);
-    m_list->setCurrentRow(0);
+    m_listed.clear();
+    int chosen = 0;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const int id = m_list->item(i)->data(Qt::UserRole).toInt();
+        m_listed.insert(id, gpMaster->getDbInfo(id));
+        if (keep && m_listed.value(id) == keep)
+            chosen = i;
+    }
+    m_list->setCurrentRow(chosen);
+}
+
+void DialogDbManager::refillSoon()
+{
+    // Once the change of selection or close that found it is over.
+    QMetaObject::invokeMethod(
+        this, [this] { reloadList(m_shown); }, Qt::QueuedConnection);
 }
 
 bool DialogDbManager::closeDialog()
 {
-    saveDbInfoChanges();
+    // Refused edits stay in the fields, and so does the manager.
+    if (!saveDbInfoChanges())
+        return false;
     return close();
 }
 
-KvDbInfo *DialogDbManager::getChosenDatabase() const { return DialogRows::chosenDatabase(m_list); }
+void DialogDbManager::closeEvent(QCloseEvent *event)
+{
+    if (DatabaseSwitch::isClosingWindows() && isVisible() && !mayCloseForSwitch()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// A switch closes the manager without the writer asking: typed edits are
+// not dropped unasked. Cancel, or a save that was refused, stops the switch.
+bool DialogDbManager::mayCloseForSwitch()
+{
+    if (!hasPendingEdits())
+        return true;
+    if (!gpMaster->liveDbInfo(m_shown)) {
+        tellShownWent();
+        return true;
+    }
+    return UnsavedChanges::maySave(this, windowTitle(),
+                                   tr("The name or description of the database \"%1\" has been modified.\nDo you "
+                                      "want to save your changes?")
+                                       .arg(Seams::elided(m_shownName)),
+                                   true, [this] { return saveDbInfoChanges(); });
+}
+
+KvDbInfo *DialogDbManager::chosenRow() const
+{
+    const int id = DialogRows::chosenId(m_list);
+    return id < 0 ? nullptr : m_listed.value(id);
+}
+
+KvDbInfo *DialogDbManager::getChosenDatabase() const
+{
+    return gpMaster->liveDbInfo(chosenRow());
+}
+
+KvDbInfo *DialogDbManager::chosenForCommand(const QString &done)
+{
+    KvDbInfo *row = chosenRow();
+    if (!row)
+        return nullptr;
+    if (KvDbInfo *live = gpMaster->liveDbInfo(row))
+        return live;
+    DeletedElsewhere::tellGone(this, windowTitle(), tr("database"), row->getName(), done);
+    if (!gpMaster->liveDbInfo(m_shown))
+        m_shown = nullptr; // its edits went with it
+    reloadList();
+    return nullptr;
+}
+
+void DialogDbManager::tellShownWent()
+{
+    DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("database"), m_shownName);
+    m_shown = nullptr;
+    refillSoon();
+}
 
 void DialogDbManager::showBackup(const KvDbInfo *info)
 {
@@ -174,50 +251,86 @@ void DialogDbManager::showBackup(const KvDbInfo *info)
 void DialogDbManager::databaseSelectionChanged()
 {
     saveDbInfoChanges();
-    m_shown = getChosenDatabase();
-    if (!m_shown)
+    KvDbInfo *row = chosenRow();
+    m_shown = gpMaster->liveDbInfo(row);
+    if (!row)
         return;
+    if (!m_shown) {
+        // Another manager deleted it: no newer database is shown in its place.
+        for (QLineEdit *field : {m_nameField, m_fileField, m_backupField, m_backupLocationField})
+            field->clear();
+        m_descriptionField->clear();
+        DeletedElsewhere::tellGone(this, windowTitle(), tr("database"), row->getName(), tr("shown"));
+        refillSoon();
+        return;
+    }
     m_nameField->setText(m_shown->getName());
     m_descriptionField->setPlainText(m_shown->getDescription());
     m_fileField->setText(m_shown->getPath());
     m_nameField->setReadOnly(m_shown->isSystemUse());
     m_descriptionField->setReadOnly(m_shown->isSystemUse());
     showBackup(m_shown);
+    m_shownName = m_nameField->text();
+    m_shownDescription = m_descriptionField->toPlainText();
 }
 
-void DialogDbManager::saveDbInfoChanges()
+bool DialogDbManager::hasPendingEdits() const
 {
-    if (!m_shown)
-        return;
+    return m_shown && (m_nameField->text() != m_shownName || m_descriptionField->toPlainText() != m_shownDescription);
+}
+
+bool DialogDbManager::saveDbInfoChanges()
+{
+    if (!hasPendingEdits())
+        return true;
+    KvDbInfo *record = gpMaster->liveDbInfo(m_shown);
+    if (!record) {
+        // Its number and file may be a newer database's now: nothing is written.
+        tellShownWent();
+        return true;
+    }
+    m_shown = record;
     const QString name = m_nameField->text();
     const QString description = m_descriptionField->toPlainText();
-    if (name == m_shown->getName() && description == m_shown->getDescription())
-        return;
-    if (!KvDbMaster::isUsableName(name)) {
+    const bool renamed = name != m_shownName;
+    if (renamed && !KvDbMaster::isUsableName(name)) {
         AppMessages::inform(tr("A database needs a name \n"),
                             tr("The name of a database cannot be empty or only blanks. The database keeps its name. "));
-        m_nameField->setText(m_shown->getName());
-        return;
+        m_nameField->setText(m_shownName);
+        return false;
     }
-    if (!gpMaster->checkDatabaseNameFree(name, m_shown))
-        return;
-    const QString oldName = m_shown->getName();
-    m_shown->setName(name);
-    m_shown->setDescription(description);
-    if (!gpMaster->saveDbInfo(m_shown)) {
+    if (renamed && !gpMaster->checkDatabaseNameFree(name, record))
+        return false;
+    // Only what the writer changed: a rename or description written by
+    // another manager meanwhile stays.
+    if (renamed)
+        record->setName(name);
+    if (description != m_shownDescription)
+        record->setDescription(description);
+    if (!gpMaster->saveDbInfo(record)) {
         AppMessages::inform(tr("The database could not be renamed \n"), gpMaster->lastError());
-        m_nameField->setText(m_shown->getName());
-        m_descriptionField->setPlainText(m_shown->getDescription());
-        return;
+        m_nameField->setText(record->getName());
+        m_descriptionField->setPlainText(record->getDescription());
+        m_shownName = m_nameField->text();
+        m_shownDescription = m_descriptionField->toPlainText();
+        return false;
     }
-    const QList<QListWidgetItem *> entries = m_list->findItems(oldName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!entries.isEmpty())
-        entries.first()->setText(name);
+    m_shownName = name;
+    m_shownDescription = description;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem *entry = m_list->item(i);
+        const int id = entry->data(Qt::UserRole).toInt();
+        if (id == record->getId() && gpMaster->liveDbInfo(m_listed.value(id)) == record) {
+            entry->setText(record->getName());
+            break;
+        }
+    }
+    return true;
 }
 
 bool DialogDbManager::copyDatabase()
 {
-    KvDbInfo *chosen = getChosenDatabase();
+    KvDbInfo *chosen = chosenForCommand(tr("copied"));
     if (!chosen)
         return false;
     QString name;
@@ -237,14 +350,14 @@ bool DialogDbManager::copyDatabase()
 
 bool DialogDbManager::backupDatabase()
 {
-    KvDbInfo *info = getChosenDatabase();
+    KvDbInfo *info = chosenForCommand(tr("backed up"));
     if (!info)
         return false;
     const QDateTime now = Clock::now();
     const QString proposed = info->getPath().chopped(qMin(4, info->getPath().size()))
                              + now.toString(QStringLiteral("_yyyy_MM_dd")) + QStringLiteral(".jdb");
-    const QString target = Seams::getSaveFileName(this, tr("Designate the location for your backup file"),
-                                                  proposed, tr("Journal Database Files (*.jdb)"));
+    const QString target = Seams::getSaveFileName(this, tr("Designate the location for your backup file"), proposed,
+                                                  tr("Journal Database Files (*.jdb)"));
     if (target.isEmpty())
         return false;
     const QString source = gpMaster->filePathFor(info);
@@ -287,7 +400,7 @@ bool DialogDbManager::backupDatabase()
 
 bool DialogDbManager::deleteDatabase()
 {
-    KvDbInfo *chosen = getChosenDatabase();
+    KvDbInfo *chosen = chosenForCommand(tr("deleted"));
     if (!chosen)
         return false;
     if (chosen->isSystemUse()) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 #include <QSize>
+#include <QString>
 
 class KvDbInfo;
 class QLabel;
@@ -15,6 +17,15 @@ class QTextEdit;
 // deletes databases through the catalogue. Copy, backup and delete act on
 // the selected entry only, not on a row the list's focus made current.
 // Shown without blocking; closing hides it.
+//
+// Several managers may be open at once. Each row stands for the catalogue's
+// record it was filled with, and the manager keeps the record it shows:
+// once another manager deleted that database, showing it, saving the edits
+// of it and every command on it say so and change nothing, even when a newer
+// database took its number and file name. Only the fields the writer changed
+// are saved, so a rename made elsewhere is not undone. The Close button
+// saves the edits (the manager stays open when they are refused); the close
+// control and Escape drop them; a database switch asks.
 class DialogDbManager : public QDialog
 {
     Q_OBJECT
@@ -32,13 +43,38 @@ private Q_SLOTS:
     bool deleteDatabase();
     bool addDbFromFile();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void initializeLayout();
-    void saveDbInfoChanges();
-    void reloadList();
+    // False when the edits were refused (a name in use, a failed write).
+    bool saveDbInfoChanges();
+    bool hasPendingEdits() const;
+    bool mayCloseForSwitch();
+    // Fills the list from the catalogue and chooses the row of `keep` when
+    // it is listed, else the first row.
+    void reloadList(const KvDbInfo *keep = nullptr);
+    // The list shows the catalogue as it is, after the current event.
+    void refillSoon();
     void showBackup(const KvDbInfo *info);
+    // The record the chosen row was filled with; null when none is chosen.
+    KvDbInfo *chosenRow() const;
+    // The chosen row's database as the catalogue has it now. When it was
+    // deleted elsewhere, says the command could not be `done` and refills
+    // the list; null then and when nothing is chosen.
+    KvDbInfo *chosenForCommand(const QString &done);
+    // Tells that the shown database's edits could not be stored, as it was
+    // deleted elsewhere, stops showing it and refills the list.
+    void tellShownWent();
 
     KvDbInfo *m_shown = nullptr;
+    // The name and description as the fields showed them: what the writer
+    // changed differs from these.
+    QString m_shownName;
+    QString m_shownDescription;
+    // The catalogue's record behind each row's id, as the list was filled.
+    QHash<int, KvDbInfo *> m_listed;
     int m_excludedDbid;
     QIcon m_minusIcon;
     QIcon m_plusIcon;

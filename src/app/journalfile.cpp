@@ -2,7 +2,9 @@
 #include "app/kvdbinfo.h"
 #include "base/datalocation.h"
 #include "base/filetarget.h"
+#include "base/leftoverfiles.h"
 #include "base/seams.h"
+#include "base/systempath.h"
 #include "base/tracelog.h"
 #include "storage/schemacheck.h"
 #include "storage/sqlconnection.h"
@@ -59,9 +61,9 @@ QStringList requiredTables(Kind kind)
 {
     if (kind == Kind::Master)
         return {QStringLiteral("user"), QStringLiteral("metadb"), QStringLiteral("startup")};
-    return {QStringLiteral("startup"), QStringLiteral("jnls"),     QStringLiteral("jnl2page"),
+    return {QStringLiteral("startup"),    QStringLiteral("jnls"),    QStringLiteral("jnl2page"),
             QStringLiteral("jnl2prompt"), QStringLiteral("jnl2cat"), QStringLiteral("jnl2tag"),
-            QStringLiteral("jnl_type"), QStringLiteral("cats"),    QStringLiteral("tag")};
+            QStringLiteral("jnl_type"),   QStringLiteral("cats"),    QStringLiteral("tag")};
 }
 
 // Why the schema of the open database holds something the program does not
@@ -70,8 +72,8 @@ QStringList requiredTables(Kind kind)
 QString whyForeignSchema(const QSqlDatabase &db, Kind kind)
 {
     using SchemaCheck::Finding;
-    const Finding found = SchemaCheck::check(db, kind == Kind::Journal ? SchemaCheck::Scope::JournalLayout
-                                                                        : SchemaCheck::Scope::Code);
+    const Finding found =
+        SchemaCheck::check(db, kind == Kind::Journal ? SchemaCheck::Scope::JournalLayout : SchemaCheck::Scope::Code);
     const QString name = Seams::elided(found.name);
     switch (found.what) {
     case Finding::What::None:
@@ -88,8 +90,7 @@ QString whyForeignSchema(const QSqlDatabase &db, Kind kind)
         return QStringLiteral("It holds the trigger \"%1\", which Meridane does not make: a database may not run "
                               "code of its own.")
             .arg(name);
-    return QStringLiteral("It holds the %1 \"%2\", which Meridane does not make.")
-        .arg(Seams::elided(found.type), name);
+    return QStringLiteral("It holds the %1 \"%2\", which Meridane does not make.").arg(Seams::elided(found.type), name);
 }
 
 bool vacuumInto(const QString &source, const QString &target, QString *error)
@@ -178,7 +179,10 @@ QString whyUnusable(const QString &file, Kind kind)
     return whyForeignSchema(conn.db(), kind);
 }
 
-bool isReadableDatabase(const QString &file) { return whyUnusable(file).isEmpty(); }
+bool isReadableDatabase(const QString &file)
+{
+    return whyUnusable(file).isEmpty();
+}
 
 bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info, QString *error)
 {
@@ -212,6 +216,8 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
             why = QStringLiteral("No file can be written in the folder \"%1\".").arg(targetInfo.absolutePath());
             return false;
         }
+        // A SIGTERM or SIGINT during the copy removes it too.
+        const LeftoverFiles::Entry listed(SystemPath::encoded(temp), LeftoverFiles::Kind::File);
         bool ok = vacuumInto(source, temp, &why);
         if (ok && info && !writeDbInfo(temp, *info)) {
             why = QStringLiteral("The copy's database information could not be written.");
@@ -253,9 +259,9 @@ bool writeDbInfo(const QString &file, const KvDbInfo &info)
     q.finish();
     q.prepare(QStringLiteral("UPDATE dbinfo SET name = ?, description = ?, path = ?, last_backup_date = ?, "
                              "last_backup_location = ?, creation_date = ?, system_use = ?"));
-    for (const QVariant &v : QVariantList{info.getName(), info.getDescription(), info.getPath(),
-                                          info.getLastBackupDate(), info.getLastBackupLocation(),
-                                          info.getCreationDateTimeString(), info.isSystemUse() ? 1 : 0})
+    for (const QVariant &v :
+         QVariantList{info.getName(), info.getDescription(), info.getPath(), info.getLastBackupDate(),
+                      info.getLastBackupLocation(), info.getCreationDateTimeString(), info.isSystemUse() ? 1 : 0})
         q.addBindValue(v);
     if (!q.exec()) {
         qCWarning(lcApp) << "Cannot rewrite dbinfo in" << file << q.lastError().text();

@@ -114,6 +114,11 @@ KvDbInfo *KvDbMaster::getDbInfo(int dbid) const
     return m_dbInfoMap.value(dbid, nullptr);
 }
 
+KvDbInfo *KvDbMaster::liveDbInfo(const KvDbInfo *held) const
+{
+    return !held || wasDeleted(held) ? nullptr : getDbInfo(held->getId());
+}
+
 KvUser *KvDbMaster::getUser(const QString &loginName)
 {
     if (!m_usersInitialized)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class KvDbInfo;
@@ -27,6 +28,14 @@ public:
 
     KvDbInfo *getDbInfo(const QString &name) const;
     KvDbInfo *getDbInfo(int dbid) const;
+    // The catalogue's record of the database that `held` stood for when a
+    // window took it: null when that database was deleted since (in this
+    // window or another), even when a newer database took its number and
+    // file name. A window that shows a database keeps its record and asks
+    // here before each use.
+    KvDbInfo *liveDbInfo(const KvDbInfo *held) const;
+    // Whether the record's database was deleted (deleteDatabase).
+    bool wasDeleted(const KvDbInfo *info) const { return info && m_deleted.contains(info); }
     // The writer of that name by the rule of WriterNames (letter case never
     // counts); when several match, the one with the highest id.
     KvUser *getUser(const QString &loginName);
@@ -86,8 +95,10 @@ public:
     // A new database of the current writer as a copy of the file `filePath`.
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              const QString &filePath);
-    // Refuses a name that is empty or only blanks.
+    // Refuses a name that is empty or only blanks, and the record of a
+    // deleted database: its number and file may belong to a newer one.
     bool saveDbInfo(KvDbInfo *info);
+    // The record leaves the map but stays alive, marked deleted.
     bool deleteDatabase(int dbid);
     // The current writer's databases (and the template, marked "*", which can
     // be copied), leaving out `excludedDbid`.
@@ -134,6 +145,8 @@ private:
     bool m_metaDbInitialized = false;
     bool m_usersInitialized = false;
     QMap<int, KvDbInfo *> m_dbInfoMap;
+    // Records of deleted databases, never freed: windows may still hold them.
+    QSet<const KvDbInfo *> m_deleted;
     QMap<int, KvUser *> m_userMap;
 };
 

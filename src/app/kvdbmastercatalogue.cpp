@@ -176,6 +176,8 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
     beginOperation();
     if (!info)
         return false;
+    if (wasDeleted(info))
+        return fail(QStringLiteral("The database \"%1\" was deleted.").arg(info->getName()));
     if (!isUsableName(info->getName())) {
         reloadDbInfo(info); // the record stays what the master database holds
         return fail(QStringLiteral("A database needs a name."));
@@ -233,6 +235,7 @@ bool KvDbMaster::deleteDatabase(int dbid)
     if (hasFile && !QFile::remove(aside))
         qCWarning(lcApp) << "Could not remove" << aside;
     m_dbInfoMap.remove(dbid);
+    m_deleted.insert(info);
     return true;
 }
 

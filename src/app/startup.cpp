@@ -9,6 +9,7 @@
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
 #include "base/datalocation.h"
+#include "base/leftoverfiles.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
@@ -198,6 +199,8 @@ int runMeridane(int argc, char **argv)
     }
     EngineSetup::prepare();
     QApplication app(argc, argv);
+    // A SIGTERM or SIGINT leaves no page copy and no half-written export.
+    LeftoverFiles::installSignalHandlers();
     StartupOptions options;
     options.prepareEditors = true;
     const int status = startMeridane(options);

@@ -65,6 +65,15 @@ QString refused(const QString &path, Found found, bool linked, Found wanted)
     return sentence.arg(path, kindName(found), kindName(wanted)) + QLatin1Char(' ') + choose;
 }
 
+QString unreadable(const QString &path, Found found, bool linked)
+{
+    const QString sentence =
+        linked ? QCoreApplication::translate("FileTarget", "\"%1\" is a symbolic link to %2, not to a file, so it "
+                                                           "cannot be read.")
+               : QCoreApplication::translate("FileTarget", "\"%1\" is %2, not a file, so it cannot be read.");
+    return sentence.arg(path, kindName(found));
+}
+
 } // namespace
 
 QString refusal(const QString &path)
@@ -74,6 +83,33 @@ QString refusal(const QString &path)
     if (found == Found::Nothing || found == Found::File)
         return QString();
     return refused(path, found, linked, Found::File);
+}
+
+QString sourceRefusal(const QString &path)
+{
+    bool linked = false;
+    const Found found = lookAt(path, &linked);
+    if (found == Found::Nothing || found == Found::File)
+        return QString();
+    return unreadable(path, found, linked);
+}
+
+QString sourceRefusal(const QString &path, mode_t opened)
+{
+    if (S_ISREG(opened))
+        return QString();
+    bool linked = false;
+    lookAt(path, &linked);
+    Found found = Found::Other;
+    if (S_ISDIR(opened))
+        found = Found::Folder;
+    else if (S_ISFIFO(opened))
+        found = Found::Pipe;
+    else if (S_ISCHR(opened) || S_ISBLK(opened))
+        found = Found::Device;
+    else if (S_ISSOCK(opened))
+        found = Found::Socket;
+    return unreadable(path, found, linked);
 }
 
 QString folderRefusal(const QString &path)

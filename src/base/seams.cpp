@@ -1,4 +1,6 @@
 #include "base/seams.h"
+#include "base/printfileguard.h"
+#include "base/tracelog.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -210,6 +212,8 @@ bool execPrintDialog(QPrinter *printer, QWidget *parent)
     if (fn)
         return fn(printer, parent);
     QPrintDialog dialog(printer, parent);
+    if (!PrintFileGuard::install(&dialog))
+        qCWarning(lcWidgets) << "The print dialog's file name cannot be checked before it is opened.";
     return dialog.exec() == QDialog::Accepted;
 }
 

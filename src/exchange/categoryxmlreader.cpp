@@ -76,7 +76,7 @@ int CategoryXmlReader::store()
 {
     const int stored = m_cache.importCategories(*m_categories);
     if (stored < 0)
-        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("The categories could not be stored."));
+        m_status = ExchangeStatus::storeRefused(tr("The categories could not be stored"), m_cache.lastError());
     return stored;
 }
 

@@ -34,7 +34,8 @@ public:
     // In document order, each after the category it is nested in.
     const QList<ImportedCategory> &categories() const;
 
-    // Stores the categories read (one transaction); the number stored, -1 on failure.
+    // Stores the categories read (one transaction); the number stored, -1 on
+    // failure (status() gives the database's cause).
     int store();
     // Reads and stores.
     int importFile(const QString &path);

@@ -1,6 +1,7 @@
 #include "exchange/exchangelimits.h"
 
 #include <QFileDevice>
+#include <QVariant>
 
 namespace {
 constexpr qint64 kMiB = 1024 * 1024;
@@ -9,14 +10,17 @@ struct Bound
 {
     ExchangeLimits::Format format;
     qint64 maxBytes;
-    const char *kind; // as the refusal names it
+    const char *kind;          // as the refusal names it
+    const char *why = nullptr; // the reason for the bound, when it is not the memory
 };
 
 // A journal file is streamed into the database entry by entry; the other
 // files are held whole until they are stored, a text file as one page.
 constexpr Bound kBounds[] = {
     {ExchangeLimits::JournalXml, 2048 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "journal entries file")},
-    {ExchangeLimits::EntryFile, 32 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "text or HTML file")},
+    {ExchangeLimits::EntryFile, ExchangeLimits::kMaxPageBytes, QT_TRANSLATE_NOOP("ExchangeLimits", "text or HTML file"),
+     QT_TRANSLATE_NOOP("ExchangeLimits", "A text or HTML file becomes a page, and the entry editor cannot keep up with "
+                                         "typing into a larger page.")},
     {ExchangeLimits::PromptXml, 64 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "prompt library file")},
     {ExchangeLimits::PromptCsv, 16 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "comma-delimited prompt file")},
     {ExchangeLimits::RecordXml, 256 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "records file")},
@@ -39,10 +43,24 @@ qint64 ExchangeLimits::maxBytes(Format format)
     return boundOf(format).maxBytes;
 }
 
+namespace {
+// The name a device opened from a handle is known by (QFile keeps none then).
+constexpr char kNameProperty[] = "exchangeFileName";
+} // namespace
+
 QString ExchangeLimits::fileNameOf(const QIODevice *device)
 {
+    if (!device)
+        return QString();
+    if (const QVariant named = device->property(kNameProperty); named.isValid())
+        return named.toString();
     const auto *file = qobject_cast<const QFileDevice *>(device);
     return file ? file->fileName() : QString();
+}
+
+void ExchangeLimits::nameDevice(QIODevice *device, const QString &fileName)
+{
+    device->setProperty(kNameProperty, fileName);
 }
 
 bool ExchangeLimits::sizeAllowed(QIODevice *device, Format format, ExchangeStatus *status)
@@ -57,14 +75,14 @@ ExchangeStatus ExchangeLimits::tooLarge(const QString &fileName, qint64 size, Fo
 {
     const Bound &bound = boundOf(format);
     const QString file = fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(fileName);
-    return ExchangeStatus::failure(
-        ExchangeStatus::TooLarge,
-        tr("%1 is too large to import: %2 MB, where a %3 may hold at most %4 MB. Larger files are refused before "
-           "they are read, so that reading them cannot exhaust the memory.")
-            .arg(file)
-            .arg((size + kMiB - 1) / kMiB)
-            .arg(tr(bound.kind))
-            .arg(bound.maxBytes / kMiB));
+    const QString why = bound.why ? tr(bound.why)
+                                  : tr("Larger files are refused before they are read, so that reading them cannot "
+                                       "exhaust the memory.");
+    return ExchangeStatus::failure(ExchangeStatus::TooLarge,
+                                   // One arg(): a file name that holds "%3" stays as it is.
+                                   tr("%1 is too large to import: %2 MB, where a %3 may hold at most %4 MB. %5")
+                                       .arg(file, QString::number((size + kMiB - 1) / kMiB), tr(bound.kind),
+                                            QString::number(bound.maxBytes / kMiB), why));
 }
 
 QString ExchangeLimits::tooDeepMessage()

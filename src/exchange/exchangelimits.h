@@ -22,6 +22,14 @@ public:
     // Elements nested deeper than this (the root is level 1) refuse the file.
     static constexpr int kMaxDepth = 256;
 
+    // The largest page the entry editor takes in, in bytes of UTF-8 (a
+    // paste, a file loaded into a page or imported as an entry, inserted
+    // HTML): the web engine's work for each key typed into a page grows
+    // with the page (some 45 ms per MB on a busy machine, 290 ms at 5 MB),
+    // and up to this size it stays well within a fast typist's 150 ms
+    // between keys. The maximum of an EntryFile.
+    static constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+
     static qint64 maxBytes(Format format);
 
     // False, with a TooLarge status naming the file, when the device holds
@@ -34,4 +42,6 @@ public:
 
     // The name of the file behind a device; empty for a buffer.
     static QString fileNameOf(const QIODevice *device);
+    // Gives the name to a file opened from its handle, which knows none.
+    static void nameDevice(QIODevice *device, const QString &fileName);
 };

@@ -10,6 +10,11 @@ ExchangeStatus ExchangeStatus::failure(Code code, const QString &message, qint64
     return status;
 }
 
+ExchangeStatus ExchangeStatus::storeRefused(const QString &what, const QString &cause)
+{
+    return failure(StoreFailed, cause.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + cause);
+}
+
 QString ExchangeStatus::text() const
 {
     if (m_line <= 0)

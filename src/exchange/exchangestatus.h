@@ -24,6 +24,10 @@ public:
 
     ExchangeStatus() = default;
     static ExchangeStatus failure(Code code, const QString &message, qint64 line = 0, qint64 column = 0);
+    // A store the journal database refused (StoreFailed): what could not be
+    // stored ("The categories could not be stored"), then the database's
+    // own words when known (its lastError: "database or disk is full").
+    static ExchangeStatus storeRefused(const QString &what, const QString &cause);
 
     bool isOk() const { return m_code == Ok; }
     Code code() const { return m_code; }

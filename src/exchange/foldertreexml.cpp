@@ -59,6 +59,14 @@ QHash<KvCategory *, KvCategory *> goneCategories(KvDbBuffer &cache, const QList<
     return gone;
 }
 
+void addDeletedCategoryNames(KvDbBuffer &cache, const QList<KvCategory *> &categories, QStringList *names)
+{
+    for (const KvCategory *category : categories) {
+        if (category && cache.wasDeleted(category) && !names->contains(category->getFullString()))
+            names->append(category->getFullString());
+    }
+}
+
 void writeCategories(XmlFileWriter &xml, const QList<KvCategory *> &categories)
 {
     for (const KvCategory *category : categories) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ KvCategory *readCategory(XmlReading &xml, KvDbBuffer &cache);
 // cached one under its id for one read again. For substituteCategories
 // just before the item is stored.
 QHash<KvCategory *, KvCategory *> goneCategories(KvDbBuffer &cache, const QList<KvCategory *> &categories);
+// Of those categories, the full paths of the ones deleted since the file was
+// read (goneCategories gives them null), added to *names unless there
+// already: what the store leaves out, for the writer to be told.
+void addDeletedCategoryNames(KvDbBuffer &cache, const QList<KvCategory *> &categories, QStringList *names);
 // The item's categories as "category" elements with id and full path.
 void writeCategories(XmlFileWriter &xml, const QList<KvCategory *> &categories);
 QString cancelledMessage();

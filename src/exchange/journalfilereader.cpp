@@ -1,6 +1,7 @@
 #include "exchange/journalfilereader.h"
 #include "base/tracelog.h"
 #include "exchange/textdecoder.h"
+#include "exchange/xmlreading.h"
 #include "model/kvjournal.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
@@ -21,10 +22,8 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
     QFile file(path);
     // Only a regular file: a device or a pipe would never end. The file is
     // read as bytes (no line end is changed) and decoded as a whole.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("Cannot read the file \"%1\".").arg(path));
+    if (!ExchangeOpen::forReading(file, &m_status))
         return nullptr;
-    }
     TextDecoder decoder(TextDecoder::MarkOrHtmlCharset);
     if (!decoder.read(&file, ExchangeLimits::EntryFile)) {
         m_status = decoder.status();

@@ -135,6 +135,5 @@ void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
             return false;
         return true;
     });
-    if (record->pages.size() < KvJournal::kMaxPages)
-        record->pages.append(std::move(page));
+    record->pages.append(std::move(page));
 }

@@ -44,7 +44,7 @@ struct JournalXmlRecord
     QList<Bookmark> bookmarks;
     QStringList categoryPaths;
     QStringList tags;
-    QList<Page> pages; // the first ten: an entry takes no more
+    QList<Page> pages; // all of them: an entry shows ten and holds the rest
 };
 
 // Reads a journals XML document (root "journals"; format and version are not

@@ -82,14 +82,12 @@ int JournalXmlReader::importFrom(QIODevice *device)
     });
     m_title = parse.title();
     m_description = parse.description();
-    if (!m_status.isOk())
-        return -1;
-    if (!import.commit()) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
-                                           tr("The entries could not be stored: %1").arg(import.error()));
-        return -1;
-    }
-    return import.count();
+    if (m_status.isOk() && import.commit())
+        return import.count();
+    // A store the database refused (an entry or the commit) says why.
+    if (m_status.isOk() || m_status.code() == ExchangeStatus::StoreFailed)
+        m_status = ExchangeStatus::storeRefused(tr("The entries could not be stored"), import.error());
+    return -1;
 }
 
 void JournalXmlReader::prepareLookUps()
@@ -162,11 +160,17 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record)
             entry->addTagAssociation(tag);
         }
     }
+    // Pages after the first ten are held, as an entry read from a journal holds them.
+    QList<KvJournal::Page> held;
     for (const JournalXmlRecord::Page &page : record.pages) {
         const int index = entry->addPage(QString(), QString());
         if (index >= 0)
             entry->setPage(index, page.title, page.description, page.content);
+        else
+            held.append({page.title, page.description, page.content});
     }
+    if (!held.isEmpty())
+        entry->setHeldPages(held);
     return entry;
 }
 

@@ -61,12 +61,15 @@ bool NewFile::write(const QString &folder, const QByteArray &bytes)
         const QString name = QStringLiteral("/.meridane-%1.part")
                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         m_temporary = QFile::encodeName(folder + name);
+        // Listed before it exists: a signal that comes at any time finds it.
+        m_listed = LeftoverFiles::Entry(m_temporary, LeftoverFiles::Kind::File);
         fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0) {
         m_error = causeOf(errno);
+        m_listed.release();
         m_temporary.clear();
         return false;
     }
@@ -92,7 +95,7 @@ NewFile::Placing NewFile::place(const QString &path)
         return fail("nothing was written", 0);
     const QByteArray target = QFile::encodeName(path);
     if (::renameat2(AT_FDCWD, m_temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-        m_temporary.clear();
+        placed();
         return Placed;
     }
     if (errno == EEXIST)
@@ -102,7 +105,7 @@ NewFile::Placing NewFile::place(const QString &path)
     // A hard link never replaces either; the temporary name then goes.
     if (::link(m_temporary.constData(), target.constData()) == 0) {
         ::unlink(m_temporary.constData());
-        m_temporary.clear();
+        placed();
         return Placed;
     }
     if (errno == EEXIST)
@@ -117,14 +120,22 @@ NewFile::Placing NewFile::place(const QString &path)
         return fail(nullptr, errno);
     if (::rename(m_temporary.constData(), target.constData()) != 0)
         return fail(nullptr, errno);
-    m_temporary.clear();
+    placed();
     return Placed;
+}
+
+void NewFile::placed()
+{
+    // The file has its name now: it is the writer's, no leftover.
+    m_listed.release();
+    m_temporary.clear();
 }
 
 void NewFile::discard()
 {
     if (!m_temporary.isEmpty())
         ::unlink(m_temporary.constData());
+    m_listed.release();
     m_temporary.clear();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/leftoverfiles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,7 +9,9 @@
 // the disk, and the file then takes a name only if that name is free. A name
 // held by anything (a file, a folder, a symbolic link, even one that points
 // nowhere) counts as taken, so no link is ever written through and nothing
-// is ever replaced. Unix only (the exports run on Linux).
+// is ever replaced. Unix only (the exports run on Linux). The temporary
+// file is listed with LeftoverFiles while it exists, so that a SIGTERM or
+// SIGINT removes it too.
 class NewFile
 {
 public:
@@ -42,8 +46,10 @@ public:
 
 private:
     Placing fail(const char *what, int error);
+    void placed();
 
-    QByteArray m_temporary; // the temporary file's path, empty when none
+    QByteArray m_temporary;        // the temporary file's path, empty when none
+    LeftoverFiles::Entry m_listed; // the temporary file, for a signal's end
     Identity m_identity;
     QString m_error;
 };

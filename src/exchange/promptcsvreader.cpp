@@ -78,10 +78,17 @@ void PromptCsvReader::add(const QString &name, const QString &text)
 
 int PromptCsvReader::storeIntoSubcollection(KvCollectionPrompt *subcollection)
 {
-    return m_cache.importPromptsIntoSubcollection(subcollection, &m_map);
+    return stored(m_cache.importPromptsIntoSubcollection(subcollection, &m_map));
 }
 
 int PromptCsvReader::storeAsSubcollectionsOf(KvCollectionPrompt *collection)
 {
-    return m_cache.importPromptSubcollectionsIntoCollection(collection, &m_map);
+    return stored(m_cache.importPromptSubcollectionsIntoCollection(collection, &m_map));
+}
+
+int PromptCsvReader::stored(int count)
+{
+    if (count < 0)
+        m_status = ExchangeStatus::storeRefused(tr("The prompts could not be stored"), m_cache.lastError());
+    return count;
 }

@@ -45,7 +45,8 @@ public:
 
     // Store the prompts read (one transaction), by text alone: all into the
     // stored subcollection, or each group as a new subcollection of the
-    // stored collection. The number of prompts stored, -1 on failure.
+    // stored collection. The number of prompts stored, -1 on failure (the
+    // cause in status()).
     int storeIntoSubcollection(KvCollectionPrompt *subcollection);
     int storeAsSubcollectionsOf(KvCollectionPrompt *collection);
 
@@ -54,6 +55,8 @@ public:
 private:
     void add(const QString &name, const QString &text);
     void clear();
+    // The count of a store, noting the cause when it failed.
+    int stored(int count);
 
     KvDbBuffer &m_cache;
     ExchangeStatus m_status;

@@ -119,6 +119,14 @@ void PromptXmlReader::readMetadata(XmlReading &xml, KvPrompt *prompt, QSet<KvCat
     });
 }
 
+QStringList PromptXmlReader::deletedCategories() const
+{
+    QStringList names;
+    for (const auto &item : m_prompts)
+        FolderTreeXml::addDeletedCategoryNames(m_cache, *item->getCategories(), &names);
+    return names;
+}
+
 int PromptXmlReader::store()
 {
     if (!m_library)
@@ -127,8 +135,10 @@ int PromptXmlReader::store()
     for (auto &item : m_prompts)
         item->substituteCategories(FolderTreeXml::goneCategories(m_cache, *item->getCategories()));
     const int id = m_cache.importPromptLibrary(m_library.get());
-    if (id < 1)
+    if (id < 1) {
+        m_status = ExchangeStatus::storeRefused(tr("The prompt library could not be stored"), m_cache.lastError());
         return -1;
+    }
     // The cache owns the tree now.
     (void)m_library.release();
     for (auto &collection : m_collections)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -51,8 +52,12 @@ public:
     // Stores the library as a new prompt library (one transaction); the
     // cache then owns the whole tree and the reader holds none. A category
     // deleted since the file was read is not linked. Returns the new
-    // library's id, -1 on failure (the reader keeps the tree).
+    // library's id, -1 on failure (the reader keeps the tree; status()
+    // gives the database's cause).
     int store();
+    // The full paths of the categories the prompts read link that were
+    // deleted since the read, each once: store() leaves them out.
+    QStringList deletedCategories() const;
 
     ExchangeStatus status() const { return m_status; }
 

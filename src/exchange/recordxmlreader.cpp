@@ -239,7 +239,7 @@ bool RecordXmlReader::storable()
 int RecordXmlReader::stored(int count)
 {
     if (count < 0) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, tr("The record template could not be stored."));
+        m_status = ExchangeStatus::storeRefused(tr("The record template could not be stored"), m_cache.lastError());
         return -1;
     }
     m_stored = true;

@@ -1,4 +1,6 @@
 #include "exchange/roundtrip.h"
+#include "base/leftoverfiles.h"
+#include "base/systempath.h"
 #include "base/tracelog.h"
 #include "exchange/categoryxmlreader.h"
 #include "exchange/categoryxmlwriter.h"
@@ -71,6 +73,8 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    // The copy of the writer's journal goes with a SIGTERM or SIGINT too.
+    LeftoverFiles::Entry m_listed{SystemPath::encoded(m_folder.path()), LeftoverFiles::Kind::Folder};
     QString m_original;
     QString m_error;
     KvDbBuffer *m_saved = nullptr;
@@ -79,7 +83,7 @@ private:
 
 const QString kMatch = QStringLiteral("<font color=black>Import and Export content match</font> <br>");
 const QString kNoMatch = QStringLiteral("<font color=red>Import and Export content DOES NOT MATCH</font><br>");
-}
+} // namespace
 
 QString RoundTrip::appendPhraseToFilename(const QString &fileName, const QString &phrase)
 {
@@ -177,8 +181,8 @@ bool RoundTrip::journals(const QString &baseFile, QString *report)
     if (same) {
         *report += QStringLiteral("PASSED test for journal entries <br>") + counts + QStringLiteral("<br>") + kMatch;
     } else {
-        *report += QStringLiteral("FAILED test for journal entries <br>") + kNoMatch
-                   + QStringLiteral("Base Filename: ") + baseFile.toHtmlEscaped() + QStringLiteral("<br>") + counts;
+        *report += QStringLiteral("FAILED test for journal entries <br>") + kNoMatch + QStringLiteral("Base Filename: ")
+                   + baseFile.toHtmlEscaped() + QStringLiteral("<br>") + counts;
         if (!failure.isEmpty())
             *report += QStringLiteral("<br>") + failure.toHtmlEscaped();
     }

@@ -120,6 +120,14 @@ void XbelReader::readMetadata(XmlReading &xml, KvBookmark *bookmark, QSet<KvCate
     });
 }
 
+QStringList XbelReader::deletedCategories() const
+{
+    QStringList names;
+    for (const auto &item : m_bookmarks)
+        FolderTreeXml::addDeletedCategoryNames(m_cache, *item->getCategories(), &names);
+    return names;
+}
+
 int XbelReader::store()
 {
     if (!m_library)
@@ -128,8 +136,10 @@ int XbelReader::store()
     for (auto &item : m_bookmarks)
         item->substituteCategories(FolderTreeXml::goneCategories(m_cache, *item->getCategories()));
     const int id = m_cache.importBookmarkLibrary(m_library.get());
-    if (id < 1)
+    if (id < 1) {
+        m_status = ExchangeStatus::storeRefused(tr("The bookmark library could not be stored"), m_cache.lastError());
         return -1;
+    }
     // The cache owns the tree now.
     (void)m_library.release();
     for (auto &collection : m_collections)

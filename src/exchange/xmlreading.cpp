@@ -1,84 +1,17 @@
 #include "exchange/xmlreading.h"
+#include "base/filetarget.h"
+#include "base/systempath.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
-// Where the first byte that breaks UTF-8 stands, counted as the XML reader
-// counts: lines end at a line feed, a carriage return and line feed, or a
-// carriage return alone; columns count UTF-16 code units from 1.
-class Utf8Place
-{
-public:
-    // False at the first byte that cannot continue valid UTF-8.
-    bool take(uchar byte)
-    {
-        if (m_needed > 0) {
-            if (byte < m_low || byte > m_high)
-                return false;
-            m_low = 0x80;
-            m_high = 0xBF;
-            if (--m_needed == 0)
-                m_column += m_units;
-            return true;
-        }
-        if (byte < 0x80) {
-            if (byte == '\n' && m_afterCr) {
-                m_afterCr = false;
-                return true;
-            }
-            m_afterCr = byte == '\r';
-            if (byte == '\n' || byte == '\r') {
-                ++m_line;
-                m_column = 0;
-            } else {
-                ++m_column;
-            }
-            return true;
-        }
-        m_afterCr = false;
-        // The lead bytes and the range of the byte after them (RFC 3629).
-        if (byte >= 0xC2 && byte <= 0xDF)
-            start(1, 1, 0x80, 0xBF);
-        else if (byte == 0xE0)
-            start(2, 1, 0xA0, 0xBF);
-        else if (byte == 0xED)
-            start(2, 1, 0x80, 0x9F);
-        else if (byte >= 0xE1 && byte <= 0xEF)
-            start(2, 1, 0x80, 0xBF);
-        else if (byte == 0xF0)
-            start(3, 2, 0x90, 0xBF);
-        else if (byte >= 0xF1 && byte <= 0xF3)
-            start(3, 2, 0x80, 0xBF);
-        else if (byte == 0xF4)
-            start(3, 2, 0x80, 0x8F);
-        else
-            return false;
-        return true;
-    }
-    qint64 line() const { return m_line; }
-    qint64 column() const { return m_column + 1; }
-
-private:
-    void start(int needed, int units, uchar low, uchar high)
-    {
-        m_needed = needed;
-        m_units = units;
-        m_low = low;
-        m_high = high;
-    }
-
-    qint64 m_line = 1;
-    qint64 m_column = 0;
-    int m_needed = 0;
-    int m_units = 0;
-    uchar m_low = 0x80;
-    uchar m_high = 0xBF;
-    bool m_afterCr = false;
-};
-
 // Where the declaration of the entity `name` starts in the text of the
 // document type `dtd`, which starts at (*line, *column): the place where the
 // token before it ends. Left there when the text does not show it.
@@ -98,15 +31,11 @@ void findDeclaration(QStringView dtd, QStringView name, qint64 *line, qint64 *co
     }
 }
 
-bool isUtf8(QStringView encoding)
-{
-    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
-           || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 XmlReading::XmlReading(QIODevice *device, ExchangeLimits::Format format)
-    : m_reader(device)
+    : m_gate(device)
+    , m_reader(&m_gate)
     , m_device(device)
 {
     // Entities declared in a document type are expanded only within a
@@ -246,32 +175,6 @@ void XmlReading::refuseAt(ExchangeStatus::Code code, const QString &message, qin
     m_reader.raiseError(message);
 }
 
-bool XmlReading::findEncodingFault(qint64 *line, qint64 *column)
-{
-    const QString undecodable = QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
-    if (m_reader.errorString() != undecodable || !isUtf8(m_reader.documentEncoding()) || !m_device
-        || m_device->isSequential() || !m_device->seek(0))
-        return false;
-    Utf8Place place;
-    bool first = true;
-    while (true) {
-        const QByteArray chunk = m_device->read(1 << 20);
-        if (chunk.isEmpty())
-            return false;
-        qsizetype i = 0;
-        if (first && chunk.startsWith("\xEF\xBB\xBF"))
-            i = 3; // the byte-order mark is not counted
-        first = false;
-        for (; i < chunk.size(); ++i) {
-            if (!place.take(uchar(chunk.at(i)))) {
-                *line = place.line();
-                *column = place.column();
-                return true;
-            }
-        }
-    }
-}
-
 bool XmlReading::enterRoot(QLatin1String root, const QString &wrongFormat)
 {
     if (!m_status.isOk())
@@ -316,20 +219,25 @@ ExchangeStatus XmlReading::finish()
     // Whatever follows the root element must be well-formed too.
     while (!m_reader.atEnd() && !m_reader.hasError())
         next();
-    if (m_reader.hasError()) {
-        if (!m_refusal.isOk())
-            return m_refusal;
-        qint64 line = m_reader.lineNumber();
-        qint64 column = m_reader.columnNumber();
-        if (findEncodingFault(&line, &column)) {
-            return ExchangeStatus::failure(
-                ExchangeStatus::Undecodable,
-                QCoreApplication::translate("XmlReading", "The file holds bytes that are not UTF-8, the encoding it "
-                                                          "declares or is read in."),
-                line, column);
-        }
-        return ExchangeStatus::failure(ExchangeStatus::Malformed, m_reader.errorString(), line, column);
+    if (!m_refusal.isOk())
+        return m_refusal;
+    // The reader saw the bytes end where the gate stopped them: what it
+    // says there (a premature end, most often) stems from the bytes. A
+    // fault it found before them stands; so do bytes after the document.
+    const bool beforeBytes =
+        m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError
+        && (m_reader.lineNumber() < m_gate.line()
+            || (m_reader.lineNumber() == m_gate.line() && m_reader.columnNumber() < m_gate.column()));
+    if (m_gate.stopped() && !beforeBytes) {
+        return ExchangeStatus::failure(
+            ExchangeStatus::Undecodable,
+            QCoreApplication::translate("XmlReading", "The file holds bytes that are not UTF-8, the encoding it "
+                                                      "declares or is read in."),
+            m_gate.line(), m_gate.column());
     }
+    if (m_reader.hasError())
+        return ExchangeStatus::failure(ExchangeStatus::Malformed, m_reader.errorString(), m_reader.lineNumber(),
+                                       m_reader.columnNumber());
     return ExchangeStatus();
 }
 
@@ -341,12 +249,37 @@ ExchangeStatus XmlReading::cancelled()
 namespace ExchangeOpen {
 bool forReading(QFile &file, ExchangeStatus *status)
 {
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) {
-        *status = ExchangeStatus::failure(
-            ExchangeStatus::CannotOpen,
-            QStringLiteral("Cannot read the file \"%1\": %2").arg(file.fileName(), file.errorString()));
+    const QString path = file.fileName();
+    const auto refuse = [status](const QString &message) {
+        *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, message);
         return false;
+    };
+    if (const QString why = FileTarget::sourceRefusal(path); !why.isEmpty())
+        return refuse(why);
+    // Opened without waiting, as a named pipe put there meanwhile would make
+    // an ordinary open wait for a writer, and taken only when what was
+    // opened is a regular file.
+    const QByteArray name = SystemPath::encoded(path);
+    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = name.isEmpty() ? ENOENT : errno;
+        return refuse(QCoreApplication::translate("ExchangeOpen", "Cannot read the file \"%1\": %2")
+                          .arg(path, qt_error_string(error)));
     }
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        const QString why = FileTarget::sourceRefusal(path, opened.st_mode);
+        ::close(fd);
+        return refuse(why);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString cause = file.errorString();
+        ::close(fd);
+        return refuse(QCoreApplication::translate("ExchangeOpen", "Cannot read the file \"%1\": %2").arg(path, cause));
+    }
+    ExchangeLimits::nameDevice(&file, path);
     return true;
 }
 } // namespace ExchangeOpen

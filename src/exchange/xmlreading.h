@@ -1,6 +1,7 @@
 #pragma once
 #include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
+#include "exchange/utf8gate.h"
 
 #include <QXmlStreamReader>
 
@@ -106,10 +107,7 @@ private:
     // One level down; false, with the reading stopped, beyond the limit.
     bool enterChild();
     void skipCurrentElement();
-    // The place of the first byte that is not UTF-8, where the reader
-    // stopped at content it could not decode; false when not found.
-    bool findEncodingFault(qint64 *line, qint64 *column);
-
+    Utf8Gate m_gate; // between the device and the reader
     QXmlStreamReader m_reader;
     UndeclaredEntities m_undeclared{m_reader};
     QIODevice *m_device;
@@ -121,6 +119,9 @@ private:
 };
 
 namespace ExchangeOpen {
-// Opens a file for reading; false with a CannotOpen status naming it.
+// Opens a file from elsewhere for reading; false with a CannotOpen status
+// naming it. Only a regular file is opened (through symbolic links): a
+// folder, a named pipe, a device or a socket is refused with what it is,
+// and the open never waits (a pipe swapped in at the last moment included).
 bool forReading(QFile &file, ExchangeStatus *status);
 } // namespace ExchangeOpen

@@ -4,6 +4,7 @@
 #include "journals/highlighter.h"
 #include "journals/htmleditorform.h"
 #include "journals/htmleditorowner.h"
+#include "journals/pagesizenote.h"
 #include "journals/webeditview.h"
 #include "base/tracelog.h"
 #include "widgets/linkopener.h"
@@ -20,9 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSlider>
@@ -30,6 +34,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -137,20 +142,30 @@ HtmlEditor::HtmlEditor(QWidget *parent)
     setUpShortcuts();
 
     WebEditView *page = m_form->webView;
-    connect(page, &WebEditView::selectionChanged, this, &HtmlEditor::adjustActions);
+    // Above the page while it is larger than a page may be; made the first
+    // time it is.
+    connect(page, &WebEditView::pageBytesChanged, this, [this](qint64 bytes) {
+        if (!m_sizeNote && bytes > WebEditView::maxPageBytes()) {
+            m_sizeNote = new PageSizeNote(m_form->webView, m_form->tab);
+            m_form->verticalLayout_2->insertWidget(0, m_sizeNote);
+        }
+    });
+    // The actions follow the page without waiting for it: typing never
+    // holds the writer up while a large page is laid out.
+    connect(page, &WebEditView::selectionChanged, this, &HtmlEditor::followPageStates);
     connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustSource);
     // Undo and redo change with the contents, Paste with the clipboard.
-    connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::adjustActions);
+    connect(page, &WebEditView::contentsChanged, this, &HtmlEditor::followPageStates);
     connect(page, &WebEditView::pasteRefused, this, &HtmlEditor::reportPasteRefused);
     // A page shown again after the engine's renderer ended has no undo steps.
     connect(page, &WebEditView::pageRestored, this, [this] {
         m_sourceStale = true;
-        adjustActions();
+        followPageStates();
     });
+    connect(page, &WebEditView::troubleChanged, this, &HtmlEditor::showPageTrouble);
     // Queued: the engine announces its own Copy and Cut from inside its
-    // clipboard write, and a page script run there would wait for the
-    // engine until the script time limit.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &HtmlEditor::adjustActions,
+    // clipboard write.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &HtmlEditor::followPageStates,
             Qt::QueuedConnection);
     page->setFocus(Qt::OtherFocusReason);
     // Focus given to the editor is focus in its page: the writer types into
@@ -178,6 +193,7 @@ void HtmlEditor::setUpZoomControl()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     bar->insertWidget(m_form->actionZoomOut, spacer);
     m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     bar->insertWidget(m_form->actionZoomOut, m_zoomLabel);
     m_zoomSlider = new QSlider(Qt::Horizontal, this);
     m_zoomSlider->setMaximumWidth(150);
@@ -231,16 +247,24 @@ void HtmlEditor::setUpShortcuts()
 
 bool HtmlEditor::load(const QString &fileName)
 {
+    m_loadRefusal.clear();
     if (!QFile::exists(fileName))
         return false;
+    // Refused before anything changes: a file no page may hold, or no file.
+    m_loadRefusal = WebEditView::fileRefusal(fileName);
+    if (!m_loadRefusal.isEmpty())
+        return false;
     forgetGivenText();
-    return showLoaded(m_form->webView->loadFile(fileName), fileName);
+    return showLoaded(m_form->webView->loadFile(fileName, &m_loadRefusal), fileName);
 }
 
 bool HtmlEditor::loadHtml(const QString &html)
 {
     forgetGivenText();
-    return showLoadedFromScratchFile(m_form->webView->loadHtml(html));
+    if (showLoadedFromScratchFile(m_form->webView->loadHtml(html)))
+        return true;
+    m_givenHtml = html; // read back as given once the page is shown after all
+    return false;
 }
 
 void HtmlEditor::loadHtmlWhenShown(const QString &html)
@@ -259,8 +283,10 @@ bool HtmlEditor::loadPendingPage()
         return true;
     const QString given = *std::exchange(m_pendingHtml, std::nullopt);
     const bool modified = isWindowModified();
-    if (!showLoadedFromScratchFile(m_form->webView->loadHtml(given)))
+    if (!showLoadedFromScratchFile(m_form->webView->loadHtml(given))) {
+        m_givenHtml = given; // read back as given once the page is shown after all
         return false;
+    }
     bool ok = false;
     const QString serialized = m_form->webView->toHtml(&ok);
     if (ok) {
@@ -547,9 +573,19 @@ void HtmlEditor::insertHtml()
     const bool accepted = m_insertDialog->exec() == QDialog::Accepted;
     if (!self)
         return; // the editor went while the dialog was open
-    if (accepted)
-        execCommand(QStringLiteral("insertHTML"), field->toPlainText());
+    const QString markup = field->toPlainText();
     delete highlighter;
+    if (!accepted)
+        return;
+    WebEditView *page = pageView();
+    if (page->pageBytes() + markup.toUtf8().size() > WebEditView::maxPageBytes()) {
+        Seams::warning(this, tr("HTML Editor"), tr("The HTML was not inserted."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("Inserted, it would make the page larger than %1 MB, the most a page may hold.")
+                           .arg(WebEditView::maxPageBytes() / (1024 * 1024)));
+        return;
+    }
+    execCommand(QStringLiteral("insertHTML"), markup);
 }
 
 void HtmlEditor::zoomIn()
@@ -600,7 +636,22 @@ void HtmlEditor::adjustActions()
 {
     if (m_pendingHtml)
         return; // the page's commands follow once it is loaded
-    const auto states = m_form->webView->actionStates();
+    applyActionStates(m_form->webView->actionStates());
+}
+
+void HtmlEditor::followPageStates()
+{
+    if (m_pendingHtml)
+        return;
+    const QPointer<HtmlEditor> self(this);
+    m_form->webView->actionStatesLater([self](const QHash<WebEditView::EditAction, WebEditView::ActionState> &states) {
+        if (self && !self->m_pendingHtml)
+            self->applyActionStates(states);
+    });
+}
+
+void HtmlEditor::applyActionStates(const QHash<WebEditView::EditAction, WebEditView::ActionState> &states)
+{
     for (const auto &link : PageStates) {
         const WebEditView::ActionState state = states.value(link.pageAction);
         if (link.followsChecked)
@@ -608,6 +659,75 @@ void HtmlEditor::adjustActions()
         else
             (m_form->*link.action)->setEnabled(state.enabled);
     }
+}
+
+void HtmlEditor::showPageTrouble()
+{
+    QString why;
+    switch (m_form->webView->trouble()) {
+    case WebEditView::Trouble::None:
+        if (m_troubleBar)
+            m_troubleBar->hide();
+        if (!isWindowModified() && !m_givenHtml.isNull() && m_givenAsSerialized.isNull()) {
+            // A page given as text shows after all: unchanged, it reads back as given.
+            bool ok = false;
+            const QString serialized = m_form->webView->toHtml(&ok);
+            if (ok)
+                m_givenAsSerialized = serialized;
+        }
+        return;
+    case WebEditView::Trouble::NotLoaded:
+        why = tr("The page could not be shown: the page display did not finish loading it. Its text is kept as it "
+                 "was, and is stored when you save.");
+        break;
+    case WebEditView::Trouble::NotRestored:
+        why = tr("The page could not be shown again after the page display stopped. Its text as last copied is "
+                 "kept, and is stored when you save.");
+        break;
+    case WebEditView::Trouble::RecoveryStopped:
+        why = tr("The page could not be shown again: the page display stopped twice while this page was being "
+                 "changed, so the page may be more than it can hold. Its text as last copied is kept, and is stored "
+                 "when you save.");
+        break;
+    }
+    if (!m_troubleBar)
+        makeTroubleBar();
+    m_troubleLabel->setText(why);
+    m_reloadButton->setEnabled(m_form->webView->hasPageCopy());
+    m_troubleBar->show();
+}
+
+// Above the page, made the first time a page is not shown.
+void HtmlEditor::makeTroubleBar()
+{
+    m_troubleBar = new QFrame(m_form->tab);
+    m_troubleBar->setObjectName(QStringLiteral("pageTroubleBar"));
+    m_troubleBar->setFrameShape(QFrame::StyledPanel);
+    m_troubleBar->setAutoFillBackground(true);
+    m_troubleBar->setBackgroundRole(QPalette::ToolTipBase);
+    auto *row = new QHBoxLayout(m_troubleBar);
+    m_troubleLabel = new QLabel(m_troubleBar);
+    m_troubleLabel->setObjectName(QStringLiteral("pageTroubleLabel"));
+    m_troubleLabel->setWordWrap(true);
+    m_troubleLabel->setForegroundRole(QPalette::ToolTipText);
+    row->addWidget(m_troubleLabel, 1);
+    m_reloadButton = new QPushButton(tr("&Reload"), m_troubleBar);
+    m_reloadButton->setObjectName(QStringLiteral("reloadPageButton"));
+    row->addWidget(m_reloadButton);
+    connect(m_reloadButton, &QPushButton::clicked, this, &HtmlEditor::reloadPage);
+    m_form->verticalLayout_2->insertWidget(0, m_troubleBar);
+}
+
+// Shows the page again from its copy; the modified mark stays as it was.
+bool HtmlEditor::reloadPage()
+{
+    const bool modified = isWindowModified();
+    if (!m_form->webView->reloadFromCopy())
+        return false; // the bar stays, with its reason
+    setWindowModified(modified);
+    m_sourceStale = true;
+    adjustActions();
+    return true;
 }
 
 void HtmlEditor::adjustSource()
@@ -636,10 +756,10 @@ void HtmlEditor::fileOpen()
     if (fileName.isEmpty())
         return;
     // In a page of an entry, an opened file is a change the entry must save.
-    if (m_ownerWindow)
-        replaceWithFile(fileName);
-    else
-        load(fileName);
+    const bool loaded = m_ownerWindow ? replaceWithFile(fileName) : load(fileName);
+    if (!loaded && !m_loadRefusal.isEmpty())
+        Seams::warning(this, tr("HTML Editor"), tr("The file was not opened."), QMessageBox::Ok, QMessageBox::NoButton,
+                       m_loadRefusal);
 }
 
 bool HtmlEditor::fileSave()

@@ -10,6 +10,9 @@
 // htmleditorowner.h).
 #include "journals/findflags.h"
 
+#include "journals/webeditview.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -20,10 +23,11 @@ class HtmlEditorOwner;
 class Highlighter;
 class QColor;
 class QDialog;
+class QFrame;
 class QLabel;
+class QPushButton;
 class QSlider;
 class QUrl;
-class WebEditView;
 
 namespace HtmlEditorUi {
 class Ui_MainWindow;
@@ -44,7 +48,8 @@ public:
     // Shows the text as the page through the page view's scratch file
     // "jtmp.html" in the program's private scratch folder (UTF-8), which
     // becomes the current file; the page is not modified.
-    // False when the page could not be shown: getContent() then fails.
+    // False when the page could not be shown: a bar above it says so (with
+    // Reload), and getContent() gives the text as given.
     bool loadHtml(const QString &html);
     // Keeps the text as the page and loads it only when the editor is first
     // shown or its page is acted on, so a page tab never looked at costs no
@@ -54,16 +59,21 @@ public:
     void loadHtmlWhenShown(const QString &html);
     bool hasPendingPage() const { return m_pendingHtml.has_value(); }
     // Loads the kept text now (nothing to do without one); false when the
-    // page could not be shown, and getContent() then fails.
+    // page could not be shown (as for loadHtml()).
     bool loadPendingPage();
     // Like load(), but the file's content is a change of the page: the page
     // is marked modified (and the owner told), so it is not lost unsaved.
     bool replaceWithFile(const QString &fileName);
+    // Why the last load() or replaceWithFile() did not take its file (a file
+    // larger than a page may hold, no regular file, unreadable); empty when
+    // it took it, or when the file was missing.
+    QString loadRefusal() const { return m_loadRefusal; }
 
     // The page's HTML as the web engine serialises it, typed input included
     // (for a page kept until shown, see loadHtmlWhenShown()).
-    // Null (with *ok false) when the page cannot be read, e.g. after a failed
-    // load: never store that in place of the page.
+    // A page that is not shown gives its copy (see WebEditView::toHtml()).
+    // Null (with *ok false) when the page cannot be read (the writer stopped
+    // waiting for it): never store that in place of the page.
     QString getContent(bool *ok = nullptr);
 
     // Back to the view of a new editor: the page tab shown, at 100% zoom.
@@ -134,6 +144,9 @@ public Q_SLOTS:
     void changeTab(int index);
     void adjustActions();
     void adjustSource();
+    // Shows the page again from its copy when it is not shown (the bar above
+    // the page says why); false when it still cannot be.
+    bool reloadPage();
 
     void fileNew();
     void fileOpen();
@@ -147,6 +160,11 @@ protected:
 private:
     // The page view, with a page kept until shown loaded first.
     WebEditView *pageView();
+    // The actions follow the page's states, asked without waiting.
+    void followPageStates();
+    void applyActionStates(const QHash<WebEditView::EditAction, WebEditView::ActionState> &states);
+    void showPageTrouble();
+    void makeTroubleBar();
     void forgetGivenText();
     void setUpZoomControl();
     void connectActions();
@@ -168,11 +186,17 @@ private:
     HtmlEditorUi::Ui_Dialog *m_insertForm = nullptr;
     QDialog *m_insertDialog = nullptr;
     QString m_fileName;
+    QString m_loadRefusal;
     std::optional<QString> m_pendingHtml; // the page kept until shown
     QString m_givenHtml;                   // the text a kept page was given...
     QString m_givenAsSerialized;           // ...and the engine's HTML of it just after its load
     bool m_sourceStale = true;
     QLabel *m_zoomLabel = nullptr;
+    QLabel *m_sizeNote = nullptr; // see PageSizeNote
+    // Above the page while it is not shown: why, and a button that shows it again.
+    QFrame *m_troubleBar = nullptr;
+    QLabel *m_troubleLabel = nullptr;
+    QPushButton *m_reloadButton = nullptr;
     QSlider *m_zoomSlider = nullptr;
     Highlighter *m_sourceHighlighter = nullptr;
     QPointer<QWidget> m_owner;                // the parent given at construction

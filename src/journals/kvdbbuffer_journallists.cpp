@@ -51,7 +51,7 @@ int KvDbBuffer::loadJournalEntriesIntoModel(JournalListModel *model, ControllerJ
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalEntriesIntoModel...";
     if (reload) {
-        m_journals.loadWhole(KindStore<KvJournal>::Replace);
+        m_journals.loadWhole(KindStore<KvJournal>::Reread);
         ++m_journalTagsVersion;
     }
     QList<KvJournal *> entries;

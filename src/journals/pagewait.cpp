@@ -1,6 +1,10 @@
 #include "journals/pagewait.h"
 
+#include "journals/pagewaitbox.h"
+
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -20,6 +24,12 @@ WaitState &waitState()
 {
     static WaitState instance;
     return instance;
+}
+
+int &offerDelay()
+{
+    static int ms = PageWaitLoop::kOfferDelay;
+    return ms;
 }
 
 } // namespace
@@ -61,4 +71,60 @@ int PageWait::underWay()
 quint64 PageWait::endedCount()
 {
     return waitState().ended;
+}
+
+PageWaitLoop::PageWaitLoop(QObject *parent)
+    : QObject(parent)
+{
+}
+
+PageWaitLoop::~PageWaitLoop() = default;
+
+void PageWaitLoop::setOfferDelay(int delayMs)
+{
+    offerDelay() = delayMs > 0 ? delayMs : kOfferDelay;
+}
+
+void PageWaitLoop::finish()
+{
+    m_finished = true;
+    m_loop.quit();
+}
+
+PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
+{
+    if (m_finished)
+        return Outcome::Finished;
+    const PageWait underWay;
+    // Only the outermost wait asks: one inside it is part of what it waits for.
+    QTimer offer;
+    if (offerWayOut && PageWait::underWay() == 1) {
+        offer.setSingleShot(true);
+        connect(&offer, &QTimer::timeout, this, [this] {
+            m_offerDue = true;
+            m_loop.quit();
+        });
+        offer.start(offerDelay());
+    }
+    m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (m_finished || !m_offerDue)
+        return Outcome::Finished;
+
+    QPointer<PageWaitBox> box = new PageWaitBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted)
+            return; // closed without a choice: the wait goes on
+        m_decision = result == PageWaitBox::kRestart ? Outcome::RestartAsked : Outcome::StoppedWaiting;
+        m_loop.quit();
+    });
+    box->show();
+    box->raise();
+    box->activateWindow();
+    m_loop.exec();
+    if (box) {
+        disconnect(box, nullptr, this, nullptr);
+        box->close();
+    }
+    return m_finished ? Outcome::Finished : m_decision;
 }

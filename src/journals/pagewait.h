@@ -8,6 +8,8 @@
 // - one that lasts longer than kBusyCursorDelay shows the wait cursor, as
 //   the windows take no input meanwhile, until the outermost wait ends,
 //   however it ends. The usual wait, far shorter, shows nothing.
+#include <QEventLoop>
+#include <QObject>
 #include <QtGlobal>
 
 class PageWait
@@ -22,4 +24,49 @@ public:
 
     static int underWay();       // waits under way now
     static quint64 endedCount(); // waits ended so far: what spans one learns so
+};
+
+// The loop of one synchronous wait for a page (a PageWait for its length).
+// Whatever ends the wait calls finish(), never quit() on a loop of its own:
+// the loop then knows that it ended, however late it learns it.
+//
+// A wait that may last without a time limit (one on a renderer that keeps
+// working, see RendererProgress) gives the writer a way out: once the
+// outermost such wait has lasted kOfferDelay, a box (PageWaitBox) says that
+// the page display has not answered yet and lets the writer stop waiting
+// (the command that waits is not carried out; nothing is lost) or restart
+// the page display (its pages come back from their copies). While the box
+// shows, the loop takes all events; the box, application modal, keeps them
+// from the other windows (input sent to those before it showed is dropped,
+// as a modal box drops it). The box goes as the wait ends.
+class PageWaitLoop : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Finished,       // finish() was called
+        StoppedWaiting, // the writer stopped waiting
+        RestartAsked,   // the writer asked to restart the page display
+    };
+    static constexpr int kOfferDelay = 3000; // ms
+
+    explicit PageWaitLoop(QObject *parent = nullptr);
+    ~PageWaitLoop() override;
+
+    // Runs until finish() (returns at once when it was called before), or,
+    // with offerWayOut, until the writer decides in the box. Once.
+    Outcome run(bool offerWayOut = false);
+    bool isFinished() const { return m_finished; }
+
+    // For tests: the box shows after delayMs instead (0: the default).
+    static void setOfferDelay(int delayMs);
+
+public Q_SLOTS:
+    void finish();
+
+private:
+    QEventLoop m_loop;
+    bool m_finished = false;
+    bool m_offerDue = false;
+    Outcome m_decision = Outcome::Finished;
 };

@@ -5,7 +5,6 @@
 #include "base/tracelog.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -31,30 +30,6 @@ int &checkLimit()
 {
     static int ms = RendererWatch::kCheckLimit;
     return ms;
-}
-
-// The processor time the process has used so far, in ms; -1 when it cannot
-// be read.
-qint64 processorMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The command's name, in parentheses, may hold blanks: fields are counted
-    // after its closing one. Then come the state (3) ... user time (14) and
-    // system time (15), in clock ticks.
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0)
-        return -1;
-    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    bool userOk = false;
-    bool systemOk = false;
-    const qint64 ticks = fields.at(11).toLongLong(&userOk) + fields.at(12).toLongLong(&systemOk);
-    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-    return userOk && systemOk && ticksPerSecond > 0 ? ticks * 1000 / ticksPerSecond : -1;
 }
 
 // A window as the writer knows it: by its title, without the modified mark.
@@ -102,36 +77,58 @@ bool isEngineProcess(qint64 pid)
     return false;
 }
 
-// Runs the loop until it is quit, the page (if given) learns that its
+// Runs the loop until it is finished, the page (if given) learns that its
 // renderer ended or goes, or timeoutMs pass. No input reaches the windows
 // meanwhile, and no message is shown.
-void waitOnPage(QEventLoop &loop, QWebEnginePage *page, int timeoutMs)
+void waitOnPage(PageWaitLoop &loop, QWebEnginePage *page, int timeoutMs)
 {
     if (page) {
-        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-        QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &loop, &PageWaitLoop::finish);
+        QObject::connect(page, &QObject::destroyed, &loop, &PageWaitLoop::finish);
     }
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    const PageWait wait;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer::singleShot(timeoutMs, &loop, &PageWaitLoop::finish);
+    loop.run();
 }
 
 } // namespace
 
-RendererProgress::RendererProgress(qint64 pid)
+qint64 RendererProgress::processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The command's name, in parentheses, may hold blanks: fields are counted
+    // after its closing one. Then come the state (3) ... user time (14) and
+    // system time (15), in clock ticks.
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    bool userOk = false;
+    bool systemOk = false;
+    const qint64 ticks = fields.at(11).toLongLong(&userOk) + fields.at(12).toLongLong(&systemOk);
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return userOk && systemOk && ticksPerSecond > 0 ? ticks * 1000 / ticksPerSecond : -1;
+}
+
+RendererProgress::RendererProgress(qint64 pid, ProcessorClock clock)
     : m_pid(pid)
-    , m_usedAtJudged(pid > 0 ? processorMs(pid) : -1)
+    , m_clock(clock ? std::move(clock) : ProcessorClock(&RendererProgress::processorMs))
+    , m_usedAtJudged(pid > 0 ? m_clock(pid) : -1)
 {
 }
 
 bool RendererProgress::stillWorking(qint64 ranMs)
 {
-    if (m_usedAtJudged < 0 || ranMs >= kBusyLimit)
+    if (m_usedAtJudged < 0)
         return false;
     const qint64 sinceJudged = ranMs - m_judgedAtMs;
     if (m_judgedAtMs > 0 && sinceJudged < kJudgedOverMs)
         return true;
-    const qint64 used = processorMs(m_pid);
+    const qint64 used = m_clock(m_pid);
     if (used < 0)
         return false;
     const bool working = (used - m_usedAtJudged) * 10 >= sinceJudged;
@@ -271,14 +268,14 @@ bool RendererWatch::knownRendererAnswers(int timeoutMs)
     if (!page || page->renderProcessPid() != m_knownRenderer)
         return false;
     // Shared with the callback, which may come after the loop is gone.
-    const auto loop = std::make_shared<QPointer<QEventLoop>>();
+    const auto loop = std::make_shared<QPointer<PageWaitLoop>>();
     const auto answered = std::make_shared<bool>(false);
-    QEventLoop wait;
+    PageWaitLoop wait;
     *loop = &wait;
     page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [loop, answered](const QVariant &) {
         *answered = true;
         if (*loop)
-            (*loop)->quit();
+            (*loop)->finish();
     });
     if (!*answered)
         waitOnPage(wait, page, timeoutMs);
@@ -294,6 +291,7 @@ bool RendererWatch::endRenderer(QWebEnginePage *page)
     qCWarning(lcJournals) << "The page process" << pid << "stopped answering; it is ended and started again";
     if (::kill(pid_t(pid), SIGKILL) != 0)
         return false;
+    m_endedRenderers.insert(pid);
     if (m_knownRenderer == pid) {
         m_knownRenderer = 0;
         m_knownPage = nullptr;
@@ -301,7 +299,7 @@ bool RendererWatch::endRenderer(QWebEnginePage *page)
     // The engine tells the pages a moment later, one after another. A page
     // whose own renderer it was waits for its own notice, which would
     // otherwise reach the next load it starts and end that load.
-    QEventLoop loop;
+    PageWaitLoop loop;
     m_endWait = ownPid > 0 ? nullptr : &loop;
     waitOnPage(loop, page, kEndTimeout);
     return true;
@@ -312,7 +310,7 @@ void RendererWatch::pageLost(QObject *page)
     m_knownRenderer = 0; // ended: the next page shown names the new one
     m_knownPage = nullptr;
     if (m_endWait)
-        m_endWait->quit();
+        m_endWait->finish();
     if (!page || m_lostPages.contains(page))
         return;
     m_lostPages.insert(page);
@@ -332,9 +330,12 @@ void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, boo
         m_anyShownWindow = true;
         if (!m_parent)
             m_parent = window;
-        QStringList &list = !shown ? m_notShown : m_withLosses;
-        if ((!shown || lostChanges) && !list.contains(windowName(window)))
-            list << windowName(window);
+        // A page not shown again may have lost typing too: both are said.
+        const QString name = windowName(window);
+        if (!shown && !m_notShown.contains(name))
+            m_notShown << name;
+        if (lostChanges && !m_withLosses.contains(name))
+            m_withLosses << name;
     }
     reportWhenIdle();
 }
@@ -344,7 +345,9 @@ void RendererWatch::reportWhenIdle()
     if (!m_lostPages.isEmpty() || m_reportPending)
         return;
     m_reportPending = true;
-    QTimer::singleShot(0, this, &RendererWatch::report);
+    // The engine tells the pages of a renderer that ended one after another:
+    // one that learns late joins the same message.
+    QTimer::singleShot(kReportSettle, this, &RendererWatch::report);
 }
 
 // Not inside a page's synchronous wait: a message box there would hold the

@@ -20,7 +20,9 @@
 #include <QSet>
 #include <QStringList>
 
-class QEventLoop;
+#include <functional>
+
+class PageWaitLoop;
 class QTimer;
 class QWebEnginePage;
 class QWidget;
@@ -30,18 +32,25 @@ class QWidget;
 // nothing for a while but uses the processor: a tenth of one or more, judged
 // over kJudgedOverMs or more (the system counts processor time in ticks of
 // several ms). A stopped or deadlocked renderer uses none. One that works is
-// given up to kBusyLimit in all: ending it sooner would only start the same
-// work again. The watch's checks and every wait for a page (WebEditView)
-// judge by this rule; a wait that finds its renderer not working ends there.
+// given its time however long it takes: ending it would only start the same
+// work again, on a page the program itself took in. The watch's checks and
+// every wait for a page (WebEditView) judge by this rule; a wait that finds
+// its renderer not working ends there, and one on a renderer that works
+// lets the writer decide (PageWaitLoop).
 class RendererProgress
 {
 public:
-    static constexpr int kBusyLimit = 120000; // ms
     static constexpr int kJudgedOverMs = 1000;
 
+    // The processor time that the process pid has used so far, in ms; -1
+    // when it cannot be read.
+    using ProcessorClock = std::function<qint64(qint64 pid)>;
+    static qint64 processorMs(qint64 pid);
+
     // Counts the processor time that the process pid uses from now on; with
-    // no process (0) or none to read, it never counts as working.
-    explicit RendererProgress(qint64 pid = 0);
+    // no process (0) or none to read, it never counts as working. The clock
+    // is the system's unless one is given.
+    explicit RendererProgress(qint64 pid = 0, ProcessorClock clock = {});
     qint64 pid() const { return m_pid; }
     // Whether the renderer still works, ranMs after the start: judged over
     // the time since the last judgement, or, less than kJudgedOverMs after a
@@ -50,6 +59,7 @@ public:
 
 private:
     qint64 m_pid = 0;
+    ProcessorClock m_clock;
     qint64 m_judgedAtMs = 0;    // ranMs at the last judgement (the start: 0)
     qint64 m_usedAtJudged = -1; // the process's processor time then, in ms
 };
@@ -62,6 +72,9 @@ public:
     // seconds on a loaded machine
     static constexpr int kEndTimeout = 10000;
     static constexpr int kReportDelay = 200; // ms between tries to report while a page waits
+    // ms the message waits after the last page lost is back, for pages
+    // that learn of the same end later
+    static constexpr int kReportSettle = 1000;
 
     // Each renderer of the pages watched is sent a check every
     // kCheckInterval: a script round trip in the program's own script world
@@ -103,14 +116,17 @@ public:
     // learnt of the end (a page without a renderer of its own: once any page
     // has), or after kEndTimeout; false when no process was ended.
     bool endRenderer(QWebEnginePage *page);
+    // Whether the program ended the renderer process pid (endRenderer()),
+    // rather than the process ending by itself (a crash, out of memory).
+    bool endedRenderer(qint64 pid) const { return pid > 0 && m_endedRenderers.contains(pid); }
 
     // A page (identified by any object that lives as long as it) lost its
     // renderer and is to be shown again. The message waits until each page
     // lost has reported pageRestored() or gone.
     void pageLost(QObject *page);
-    // The page is shown again in `window` (shown false: it could not be, and
-    // its copy stands in for it); lostChanges: changes made after the copy
-    // was taken are gone.
+    // The page is shown again in `window` (shown false: it could not be, or
+    // is not, and its copy stands in for it); lostChanges: changes made
+    // after the copy was taken are gone.
     void pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges);
 
 Q_SIGNALS:
@@ -136,9 +152,10 @@ private:
     void report();
 
     QSet<QObject *> m_lostPages;
+    QSet<qint64> m_endedRenderers; // by endRenderer()
     qint64 m_knownRenderer = 0;
     QPointer<QWebEnginePage> m_knownPage;
-    QPointer<QEventLoop> m_endWait; // quit as the first page reports its loss, if set
+    QPointer<PageWaitLoop> m_endWait; // finished as the first page reports its loss, if set
     QStringList m_withLosses;
     QStringList m_notShown;
     QPointer<QWidget> m_parent; // a window to show the message over

@@ -1,5 +1,7 @@
 #include "journals/scratchfolder.h"
 
+#include "base/leftoverfiles.h"
+#include "base/systempath.h"
 #include "base/tracelog.h"
 
 #include <QCoreApplication>
@@ -14,7 +16,8 @@ namespace ScratchFolder {
 namespace {
 // Destroyed at exit at the latest; QTemporaryDir removes what it holds.
 std::unique_ptr<QTemporaryDir> folder;
-int made = 0; // folders handed out in this run
+LeftoverFiles::Entry listed; // the folder, for a SIGTERM or SIGINT's end
+int made = 0;                // folders handed out in this run
 bool removalRegistered = false;
 
 void removeAtEnd()
@@ -30,11 +33,11 @@ QString path()
         // mkdtemp: a new name, mode 0700.
         auto candidate = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/meridane-XXXXXX"));
         if (!candidate->isValid()) {
-            qCWarning(lcJournals).noquote() << "Could not make a private scratch folder:"
-                                            << candidate->errorString();
+            qCWarning(lcJournals).noquote() << "Could not make a private scratch folder:" << candidate->errorString();
             return QString();
         }
         folder = std::move(candidate);
+        listed = LeftoverFiles::Entry(SystemPath::encoded(folder->path()), LeftoverFiles::Kind::Folder);
         if (!removalRegistered && QCoreApplication::instance()) {
             qAddPostRoutine(removeAtEnd);
             removalRegistered = true;
@@ -58,6 +61,7 @@ QString newFolder()
 void remove()
 {
     folder.reset();
+    listed.release();
 }
 
 } // namespace ScratchFolder

@@ -3,7 +3,8 @@
 // the page editors hand their pages to the web engine. Made on first use in
 // the temporary folder, readable by this account only (0700), and removed
 // with all it holds when the application object is destroyed (or, without
-// one, when the program exits). Two programs, or two writers, never share it.
+// one, when the program exits), and by a SIGTERM or SIGINT (LeftoverFiles).
+// Two programs, or two writers, never share it.
 #include <QString>
 
 namespace ScratchFolder {

@@ -23,17 +23,28 @@
 // within its full time limit nor kStuckGrace after it, or, while nobody
 // waits on the pages, RendererWatch's check of the renderer goes unanswered,
 // and the renderer makes no progress: one that works is waited for, see
-// RendererProgress; one that does not is ended, see RendererWatch), every
-// view shows its page again from a copy of the page's HTML that it keeps on
-// the program's side, taken a moment (kCopyDelay) after each change and,
-// while changes keep coming, every kCopyMaxDelay or so: what is lost is at
-// most the last moments' changes, and pageRestored() tells whether any
-// were. A change
-// is what the page reports, and any input that may edit the page
-// (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste, undo,
-// drops...; not navigation, modifier keys or the window's shortcuts), until
-// the copy that follows it. Until the page is back, toHtml() gives that copy.
+// RendererProgress, and past kOfferDelay the writer may stop waiting or
+// restart it, see PageWaitLoop; one that does not is ended, see
+// RendererWatch), every view shows its page again from a copy of the page's
+// HTML that it keeps on the program's side, taken a moment (kCopyDelay)
+// after each change and, while changes keep coming, every kCopyMaxDelay or
+// so: what is lost is at most the last moments' changes, and pageRestored()
+// tells whether any were. A change is what the page reports, any input that
+// may edit the page (EditInput: typed text, Backspace, Delete, Enter, Tab,
+// cut, paste, undo, drops...; not navigation, modifier keys or the window's
+// shortcuts), and any script or engine command that may edit it; a copy
+// holds it when the page made the copy after it (the page counts its
+// changes and the input markers sent after input, and each copy says how
+// far it got). Until the page is back, toHtml() gives that copy.
+//
+// A page that is not shown (its load did not finish, or it could not be
+// shown again) says so (trouble()), is read from its copy, and can be shown
+// again from it (reloadFromCopy()). A large page whose renderer ends by
+// itself (not ended by the program) again soon after the page was shown
+// again, while the writer worked on it, may be what ends it (a page the
+// renderer cannot hold): it is not shown again by itself.
 #include "journals/findflags.h"
+#include "journals/pagecopy.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -46,8 +57,8 @@
 
 #include <functional>
 
+class PageWaitLoop;
 class QDropEvent;
-class QEventLoop;
 class QMimeData;
 class QTimer;
 class QWebEnginePage;
@@ -111,6 +122,16 @@ public:
     // typing.
     static constexpr int kCopyMaxDelay = 2000; // ms
     static constexpr int kCopyCostShare = 10;
+    // The copy's time is what it costs the renderer's processor, so that a
+    // busy machine does not space copies out; and a page is copied at least
+    // every kCopyMaxDelay plus kCopyCeilingPerMiB for each megabyte it holds.
+    static constexpr int kCopyCeilingPerMiB = 1000; // ms
+    // A large page (of kLargePageChars or more) that its renderer ends
+    // again by itself within kRepeatedEndMs after the page was shown again
+    // from its copy, and that the writer changed meanwhile, is not shown
+    // again by itself: it may be more than the renderer can hold.
+    static constexpr int kRepeatedEndMs = 5 * 60 * 1000;
+    static constexpr qsizetype kLargePageChars = 1024 * 1024;
     // ms that a page whose script ran past its time limit has to answer
     // it or another, before its renderer counts as stuck if it makes no
     // progress (RendererProgress)
@@ -165,20 +186,29 @@ public:
     // there. Returns when the page is there; false when it could not be loaded.
     // When the scratch file cannot be written the page is loaded from memory
     // instead, so an old scratch file is never shown in its place. After a
-    // failed load the view holds no page: toHtml() fails (rather than give an
-    // empty page to be saved) until a load succeeds.
+    // failed load the view shows no page (trouble()); toHtml() gives the text
+    // as given (never an empty page), and a load that finishes after all is
+    // taken then.
     bool loadHtml(const QString &html);
     // Loads a file's bytes as the page, as HTML whatever the file's suffix;
-    // a missing or unreadable file returns false and changes nothing.
-    // Without a declared charset the bytes are read as UTF-8.
-    bool loadFile(const QString &fileName);
+    // a file that fileRefusal() refuses, or that cannot be read, returns
+    // false (with the reason in *refusal) and changes nothing. Without a
+    // declared charset the bytes are read as UTF-8.
+    bool loadFile(const QString &fileName, QString *refusal = nullptr);
+    // Why the file cannot be loaded as a page (empty when it can): it is no
+    // regular file (a pipe, a device...: never opened in a way that waits),
+    // cannot be read, or is larger than maxPageBytes().
+    static QString fileRefusal(const QString &fileName);
     bool hasDocument() const { return m_hasDocument; } // a load succeeded
     QUrl url() const; // of the page shown
 
     // The page's HTML as the engine serialises it (with its doctype), input
-    // already sent included. A page never loaded gives an empty text. When the
-    // last load failed, or the engine does not answer in time, *ok is false
-    // and the text is null: callers must not take that for an empty page.
+    // already sent included. A page never loaded gives an empty text; one
+    // that is not shown (trouble()) gives its copy: the text it was given,
+    // or as last copied. A read during which the renderer ended reads the
+    // page shown again. When the engine does not answer (the writer stopped
+    // waiting), or a file's load failed, *ok is false and the text is null:
+    // callers must not take that for an empty page.
     QString toHtml(bool *ok = nullptr);
     QString selectedText(bool *ok = nullptr);
 
@@ -188,7 +218,8 @@ public:
     // time limit of kScriptTimeout or more, a renderer that works on the
     // script past it (RendererProgress) is waited for. A result arriving
     // later is dropped. Build values into the script with
-    // PageScript::literal() or PageScript::call().
+    // PageScript::literal() or PageScript::call(). The script counts as a
+    // change of the page: a copy of the page follows it.
     QVariant runScript(const QString &script, bool *ok = nullptr, int timeoutMs = kScriptTimeout);
 
     // document.execCommand; the value is passed as given (null when
@@ -208,11 +239,18 @@ public:
     // platform has one, at the point clicked.
     PasteResult paste(bool plainTextOnly = false, QClipboard::Mode mode = QClipboard::Clipboard);
     // The largest page a paste may make, in bytes of UTF-8: that of the
-    // largest text or HTML file the program takes in as a page.
+    // largest text or HTML file the program takes in as a page
+    // (ExchangeLimits::kMaxPageBytes). A page stored larger still opens.
     static qint64 maxPageBytes();
+    // The page's size in bytes of UTF-8, as loaded or last copied.
+    qint64 pageBytes() const { return m_pageBytes; }
     ActionState actionState(EditAction action);
     // Every action's state in one round trip (for updating a tool bar).
     QHash<EditAction, ActionState> actionStates();
+    // The same, without waiting: `done` gets them when the page answers
+    // (never after this view went). Asked again before that, the page is
+    // asked once more after its answer, and the last `done` gets that.
+    void actionStatesLater(const std::function<void(const QHash<EditAction, ActionState> &)> &done);
 
     // Selects the next (or previous) occurrence after the selection; returns
     // whether one was found. When none is, the selection stays.
@@ -223,12 +261,25 @@ public:
     void setEditable(bool editable);
 
     // The page's HTML as last copied to the program's side, and whether that
-    // copy holds every change seen since (input that cannot edit the page,
+    // copy holds every change counted (input that cannot edit the page,
     // such as a shortcut of the window, leaves it current).
     QString pageCopy() const { return m_copyHtml; }
-    bool isCopyCurrent() const { return m_copyValid && m_copySerial == m_changeSerial; }
+    bool hasPageCopy() const { return m_copyValid; }
+    bool isCopyCurrent() const;
     // The renderer ended and the page is not shown again yet.
     bool isPageLost() const { return m_rendererLost; }
+
+    // Why the page is not shown, while it is not.
+    enum class Trouble {
+        None,
+        NotLoaded,       // its last load did not finish
+        NotRestored,     // its renderer ended, and it could not be shown again
+        RecoveryStopped, // its renderer ended again soon after it was shown again
+    };
+    Trouble trouble() const { return m_trouble; }
+    // Shows the page again from its copy (a page not shown, see trouble());
+    // true when it is shown.
+    bool reloadFromCopy();
 
     // Percent, kept within kMinimumZoom..kMaximumZoom; 100 at start.
     int zoomPercent() const { return m_zoomPercent; }
@@ -249,11 +300,15 @@ Q_SIGNALS:
     void linkClicked(const QUrl &url);
     // A paste was refused: the page would grow beyond limitBytes.
     void pasteRefused(qint64 limitBytes);
+    // pageBytes() changed.
+    void pageBytesChanged(qint64 bytes);
     // The page is shown again after its renderer ended (from its copy);
     // lostChanges: changes seen after the copy was taken (input that may
     // have edited the page included, even if the stopped renderer never
     // showed it) may be gone; false when the copy held every change.
     void pageRestored(bool lostChanges);
+    // trouble() changed.
+    void troubleChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -267,20 +322,36 @@ private:
     bool loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType);
     bool loadAndWait(const std::function<void()> &startLoad);
     void afterLoad();
-    // Runs the loop with user input held back; false when this view was
-    // destroyed meanwhile (the caller must then return at once).
-    bool wait(QEventLoop &loop);
+    // A load given up on may still finish: its page is taken then.
+    void watchLateLoad();
+    void takeLateLoad(int document);
+    void setTrouble(Trouble trouble);
+    // How a wait ended: finished (by the loop's own ends), its renderer
+    // stuck (see waitOnRenderer()), the writer's choice (see PageWaitLoop),
+    // or this view destroyed meanwhile (the caller must then return at once).
+    enum class WaitEnd { Finished, Stuck, WriterStopped, WriterRestarts, Gone };
+    // Runs the loop with user input held back.
+    WaitEnd wait(PageWaitLoop &loop, bool offerWayOut = false);
     // As wait(), but once limitMs pass, the loop goes on only while the
-    // page's renderer works (RendererProgress): *stuck is set when it was
-    // quit for a renderer that made no progress.
-    bool waitOnRenderer(QEventLoop &loop, int limitMs, bool *stuck);
+    // page's renderer works (RendererProgress), and the writer may end it
+    // (PageWaitLoop): Stuck when it ended for a renderer that made no
+    // progress.
+    WaitEnd waitOnRenderer(PageWaitLoop &loop, int limitMs);
+    static QString actionStatesScript();
+    void askActionStates();
+    QHash<EditAction, ActionState> statesFrom(const QVariantMap &answer, bool answered) const;
+    // runScript() for a script that changes nothing in the document (it
+    // reads, or moves the selection): not counted as a change.
+    QVariant readPage(const QString &script, bool *ok = nullptr, int timeoutMs = kScriptTimeout);
     // mayEndRenderer: a late answer may mean a stuck renderer (see evaluate()).
     QVariant evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer = true);
     // Waits until the page has handled the input sent to it; false when this
     // view was destroyed meanwhile.
     bool settleInput();
     void reportLink(const QUrl &url); // a link the page followed: linkClicked(), queued
-    void notePageChange(bool contents);
+    // A report of the page's; changes: the page's count of its changes, in
+    // the document stamped `document` (see afterLoad()).
+    void notePageChange(bool contents, int changes = 0, int document = 0);
     void emitPageChanges();
     // True when a page is there to act on, shown again first if its
     // renderer ended.
@@ -298,10 +369,21 @@ private:
     bool takeDrop(QWidget *target, QDropEvent *drop);
     // Whether input that reached the page's input widget may change the page.
     bool mayEdit(const QEvent *input) const;
-    void noteChange(); // the page may have changed: copied a moment later
+    // The page may change: by input sent to it (acknowledged by an input
+    // marker that follows), or by a script or engine command.
+    void noteInput();
+    void noteCommand();
+    // Sends an input marker after the input sent so far; its number, or -1
+    // without an input widget.
+    int sendMarker();
     void scheduleCopy();
     void copyPage();
+    // The page as it is now, whatever was sent to it so far (a load).
     void keepCopy(const QString &html);
+    void notePageBytes(qint64 bytes);
+    // The input that a copy holds, made when the page had seen `markers`.
+    quint64 inputHeldAt(int markers);
+    void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
     void rendererEnded();
     bool restorePage(); // false while the page cannot be shown again
 
@@ -316,31 +398,65 @@ private:
     bool m_hasDocument = false;
     bool m_loadFailed = false;
     bool m_loading = false;
-    bool m_inputPending = false;  // input was sent that the page may not have handled yet
+    bool m_inputPending = false; // input was sent that the page may not have handled yet
     bool m_sendingMarker = false;
-    int m_markersSent = 0;        // input markers sent to the current document
-    int m_waitDepth = 0;          // synchronous waits under way
+    int m_markersSent = 0;    // input markers sent to the current document
+    int m_markersMissing = 0; // of those, not seen by the page when last waited for
+    int m_waitDepth = 0;      // synchronous waits under way
     bool m_contentsChangePending = false;
     // The HTML read right after the last load, good until anything may have
     // changed the page (input, a script, a reported change).
     QString m_htmlAtLoad;
     bool m_htmlAtLoadValid = false;
     bool m_selectionChangePending = false;
-    // The copy of the page kept on the program's side. The serials count
-    // the changes seen: the copy holds all changes up to m_copySerial.
+    // What may have changed the page, counted (see noteInput() and
+    // noteCommand(); pageChanges: the highest count the current document
+    // reported), and how much of it the copy holds.
+    struct Changes
+    {
+        quint64 input = 0;
+        quint64 commands = 0;
+        int pageChanges = 0;
+    };
+    Changes m_sent;
+    Changes m_copyHolds;
+    // The input markers sent to the current document that no copy has shown
+    // to be seen yet: (number, input counted before it); and the input held
+    // by the copies so far.
+    QList<QPair<int, quint64>> m_markerInput;
+    quint64 m_inputHeldFloor = 0;
+    bool m_markerQueued = false;
+    // The copy of the page kept on the program's side.
     QTimer *m_copyTimer = nullptr;
+    PageCopy m_pageCopy; // the copy's pieces, as the page hands them over
     QString m_copyHtml;
+    qint64 m_pageBytes = 0;
     bool m_copyValid = false;
-    quint64 m_changeSerial = 0;
-    quint64 m_copySerial = 0;
     QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for
     quint64 m_copiesAsked = 0;
+    // Copies asked again, with no change counted since, for changes that
+    // the last copy did not hold (input the page had not seen yet): a few.
+    static constexpr int kCopyRetries = 3;
+    int m_copyRetries = 0;
     quint64 m_copyAwaited = 0; // the copy asked whose answer is awaited (0: none)
     QElapsedTimer m_copyAskedAt;
-    qint64 m_lastCopyMs = 0;  // the renderer's time for the last copy
+    qint64 m_lastCopyMs = 0;  // the renderer's processor time for the last copy
     int m_documentSerial = 0; // counts loads: a copy of a replaced document is dropped
     bool m_rendererLost = false;
     bool m_lostChanges = false; // at the renderer's end, changes were not copied yet
     bool m_restoring = false;
+    quint64 m_rendererEnds = 0; // ends this view learnt of
+    quint64 m_inputAtEnd = 0;   // m_sent.input at the last end
+    // When and with what counts the page was last shown, and whether from
+    // its copy after its renderer ended.
+    QElapsedTimer m_shownAt;
+    Changes m_shownWith;
+    bool m_shownByRestore = false;
+    qint64 m_shownRenderer = 0;
+    bool m_recoveryStopped = false; // shown again only when asked (reloadFromCopy())
+    Trouble m_trouble = Trouble::None;
+    // The states asked without waiting (actionStatesLater()).
+    std::function<void(const QHash<EditAction, ActionState> &)> m_statesDone;
+    bool m_statesAwaited = false;
+    bool m_statesAgain = false;
 };
-

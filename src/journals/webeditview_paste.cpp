@@ -85,7 +85,7 @@ const char kPasteFunction[] = R"JS(
 
 qint64 WebEditView::maxPageBytes()
 {
-    return ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
+    return ExchangeLimits::kMaxPageBytes;
 }
 
 WebEditView::PasteResult WebEditView::paste(bool plainTextOnly, QClipboard::Mode mode)
@@ -99,7 +99,7 @@ WebEditView::PasteResult WebEditView::pasteData(const QMimeData *mime, bool plai
         return PasteResult::Nothing;
     // The clipboard may hold anything: making its markup stops as soon as it
     // would not fit, rather than making all of it first.
-    const qint64 pageBytes = m_copyValid ? m_copyHtml.toUtf8().size() : 0;
+    const qint64 pageBytes = m_pageBytes;
     const PastedHtml::PageInsert insert = PastedHtml::forPage(mime, plainTextOnly, maxPageBytes() - pageBytes);
     if (insert.tooLarge) {
         qCWarning(lcJournals) << "A paste was refused: with it, the page of" << pageBytes << "bytes would exceed"
@@ -124,11 +124,11 @@ bool WebEditView::placeCaretAt(const QPointF &position)
         return false;
     const double zoom = m_zoomPercent / 100.0;
     bool ok = false;
-    runScript(PageScript::call(QStringLiteral("(function (x, y) { const range = document.caretRangeFromPoint(x, y);"
-                                              " if (range) { getSelection().removeAllRanges();"
-                                              " getSelection().addRange(range); } })"),
-                               {position.x() / zoom, position.y() / zoom}),
-              &ok);
+    readPage(PageScript::call(QStringLiteral("(function (x, y) { const range = document.caretRangeFromPoint(x, y);"
+                                             " if (range) { getSelection().removeAllRanges();"
+                                             " getSelection().addRange(range); } })"),
+                              {position.x() / zoom, position.y() / zoom}),
+             &ok);
     return ok;
 }
 

@@ -294,10 +294,10 @@ QWidget *WindowJEdit::createSideArea()
     connect(m_lineEditTag, &QLineEdit::editingFinished, this, &WindowJEdit::addTagToList);
 
     QToolBar *bookmarkBar = smallBar(tr("Bookmark ToolBar"));
-    QAction *addBookmark = bookmarkBar->addAction(m_iconPlus, tr("Add a new bookmark association"));
-    // The bookmark picker hands its choice back to this window.
-    connect(addBookmark, &QAction::triggered, this, [this] { m_handedOut = true; });
-    connect(addBookmark, &QAction::triggered, m_listBookmarks, &ListBookmarks::selectBookmark);
+    // The same path as the list's own menu: the picker it opens tells this
+    // window that it may hand a bookmark back (choiceRequested).
+    connect(bookmarkBar->addAction(m_iconPlus, tr("Add a new bookmark association")), &QAction::triggered,
+            m_listBookmarks, &ListBookmarks::selectBookmark);
     bookmarkBar->addSeparator();
     connect(bookmarkBar->addAction(m_iconMinus, tr("Remove the association to the selected bookmark")),
             &QAction::triggered, m_listBookmarks, &ListBookmarks::removeBookmark);

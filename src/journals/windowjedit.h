@@ -17,6 +17,7 @@
 #include "app/windowmain.h"
 #include "journals/htmleditorowner.h"
 #include "model/kvjournal.h"
+#include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
 
 #include <QIcon>
@@ -49,9 +50,10 @@ class QTextEdit;
 class QToolButton;
 class TitleEditEdi;
 
-class WindowJEdit : public WindowMain, public HtmlEditorOwner
+class WindowJEdit : public WindowMain, public HtmlEditorOwner, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     static constexpr int kMaxPages = KvJournal::kMaxPages;
 
@@ -70,8 +72,8 @@ public:
     // to close. Closing hides the window; one closed window is kept, emptied,
     // and shows the next entry opened (its page view is then ready at once),
     // unless it was handed to another window (the prompt manager, the
-    // bookmark picker) that may still call it. Other closed windows are
-    // deleted.
+    // bookmark picker, however it was opened) that may still call it. Other
+    // closed windows are deleted.
     explicit WindowJEdit(QWidget *opener);
     ~WindowJEdit() override;
 
@@ -90,6 +92,11 @@ public:
     // Whether anything shown differs from the stored entry.
     bool isEntryModified();
     void setEditorModified(bool modified) override;
+
+    // The entry shown, for a choice handed back to this window (a bookmark,
+    // a prompt); a window that was asked for one is not reused once closed.
+    Target choiceTarget() const override;
+    void choiceRequested() override;
 
     KvJournal *journalEntry() const { return m_journal; }
     int journalIdLoaded() const { return m_journalId; }
@@ -229,6 +236,7 @@ private:
     // returns the name shown.
     QString showTitleInWindow(const QString &title);
     void showPages(KvJournal *entry);
+    void tellOfHeldPages();
     bool catchUpUnreadValues();
     void mergeStoredLists();
     void resetPages();

@@ -109,8 +109,10 @@ void WindowJEdit::loadHtmlFile()
     if (fileName.isEmpty())
         return;
     // The file's text is a change of the page, stored with the entry.
-    if (!currentEditor()->replaceWithFile(fileName))
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The file %1 could not be loaded.").arg(fileName));
+    HtmlEditor *editor = currentEditor();
+    if (!editor->replaceWithFile(fileName))
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The file %1 could not be loaded.").arg(fileName),
+                       QMessageBox::Ok, QMessageBox::NoButton, editor->loadRefusal());
 }
 
 bool WindowJEdit::saveJournalAs()

@@ -57,6 +57,9 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     qCDebug(lcJournals) << "In WindowJEdit::loadJournal for KvJournal...";
     if (!entry)
         return false;
+    // Shown again in the same window (the page re-ordering), the entry was
+    // already talked about.
+    const bool again = entry->getId() >= 1 && entry->getId() == m_journalId;
     adoptEntry(entry);
     resetPages();
     showPages(entry);
@@ -91,7 +94,24 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
                           "saving is refused until they can be read, so that nothing stored is replaced.")
                            .arg(m_unreadAtLoad.join(QStringLiteral(", ")), gpBuf ? gpBuf->lastError() : QString()));
     }
+    if (!again)
+        tellOfHeldPages();
     return true;
+}
+
+// A journal from elsewhere may hold more pages than the window has tabs for:
+// the writer learns that they exist and that saving keeps them.
+void WindowJEdit::tellOfHeldPages()
+{
+    const qsizetype held = m_journal->getHeldPages().size();
+    if (held < 1)
+        return;
+    Seams::information(this, QCoreApplication::applicationName(),
+                       tr("This journal entry has more pages than the editor can show."),
+                       tr("It holds %1 pages; the editor shows the first %2. The other pages are kept as they are "
+                          "stored, and saving the entry keeps them after the pages shown.")
+                           .arg(pageCount() + held)
+                           .arg(pageCount()));
 }
 
 // The entry's pages into the page editors (the window has its first page only).
@@ -156,6 +176,7 @@ bool WindowJEdit::catchUpUnreadValues()
         showPages(m_journal);
         for (int i = 0; i < pageCount(); ++i)
             keepPageBaseline(i);
+        tellOfHeldPages();
     }
     if (m_unreadAtLoad.contains(QLatin1String("prompt")) && m_promptEdit->toPlainText().trimmed().isEmpty())
         setPrompt(m_journal->getPrompt());

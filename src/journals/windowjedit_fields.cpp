@@ -213,6 +213,20 @@ void WindowJEdit::addBookmarkAssociation(KvBookmark *bookmark)
     m_listBookmarks->addBookmarkItem(bookmark);
 }
 
+ChoiceAsker::Target WindowJEdit::choiceTarget() const
+{
+    if (!m_journal)
+        return {};
+    return {m_journal, m_journal->getId(), tr("journal entry"), m_journal->getTitle()};
+}
+
+// The chooser may call this window later: once closed, it must not show
+// another entry, which would take the choice meant for this one.
+void WindowJEdit::choiceRequested()
+{
+    m_handedOut = true;
+}
+
 // ---- Top and side areas ----
 
 void WindowJEdit::toggleTopArea()

@@ -112,6 +112,14 @@ void WindowJEdit::deletePage()
     m_journal->deletePage(slot);
     m_tabPages->removeTab(m_tabPages->indexOf(deleted));
     deleted->deleteLater();
+    // A page the entry held after the first ten takes the place at the end.
+    if (m_journal->getPageCount() == pages) {
+        const int last = pages - 1;
+        m_pageTitles[last] = m_journal->getPageTitle(last);
+        m_pageDescriptions[last] = m_journal->getPageDescription(last);
+        addPageEditor(last, m_pageTitles[last])->loadHtmlWhenShown(m_journal->getPageContent(last));
+        keepPageBaseline(last);
+    }
     m_tabPages->setCurrentIndex(qMin(slot, pages - 2));
     m_pagesMark = true;
 }

@@ -6,6 +6,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "base/ownercallback.h"
+#include "base/seams.h"
 #include "base/windowgeometry.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,7 @@ const char WJS_EXPORT_PAGE[] = "EJ_SelectJournalEntries";
 
 WindowJSelector::WindowJSelector(QWidget *opener)
     : WindowMain(nullptr)
-    , m_opener(opener)
+    , m_request(opener, tr("journal entries"), tr("No journal entries were handed over."))
     , m_openerClassName(OwnerCallback::className(opener))
 {
     QToolBar *toolBar = ToolParts::addTopToolBar(this, tr("Journal Selector Actions"), 32);
@@ -147,12 +148,39 @@ QList<int> WindowJSelector::tickedIds() const
 void WindowJSelector::transferSelected()
 {
     qCDebug(lcJournals) << "In WindowJSelector::transferSelected...";
-    if (m_openerClassName != QLatin1String(WJS_EXPORT_PAGE)
-        || OwnerCallback::className(m_opener) != QLatin1String(WJS_EXPORT_PAGE))
+    if (m_openerClassName != QLatin1String(WJS_EXPORT_PAGE))
+        return; // any other opener only browses
+    if (!m_request.mayHandBack(this, windowTitle()) || dropDeletedEntries())
+        return;
+    QWidget *opener = m_request.asker();
+    if (OwnerCallback::className(opener) != QLatin1String(WJS_EXPORT_PAGE))
         return;
     QList<int> ids = tickedIds();
-    OwnerCallback::call(m_opener, m_openerClassName, {{WJS_EXPORT_PAGE, "setSelectedJournalIds"}}, &ids);
+    OwnerCallback::call(opener, m_openerClassName, {{WJS_EXPORT_PAGE, "setSelectedJournalIds"}}, &ids);
     close();
+}
+
+bool WindowJSelector::dropDeletedEntries()
+{
+    if (!gpBuf)
+        return false;
+    QStringList tickedGone;
+    for (int i = m_tree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(i);
+        // Ids are never given twice while the program runs: none found, none there.
+        if (gpBuf->findJournal(item->data(6, Qt::UserRole).toInt()))
+            continue;
+        if (item->checkState(0) == Qt::Checked)
+            tickedGone.prepend(QLatin1Char('"') + Seams::elided(item->text(1)) + QLatin1Char('"'));
+        delete item;
+    }
+    if (tickedGone.isEmpty())
+        return false;
+    Seams::information(this, windowTitle(), tr("No journal entries were handed over."),
+                       tr("These ticked entries were deleted in another window and left the list: %1. "
+                          "Press \"Use Selected\" again for the others.")
+                           .arg(tickedGone.join(QLatin1String(", "))));
+    return true;
 }
 
 void WindowJSelector::closeEvent(QCloseEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 #include "app/windowmain.h"
+#include "widgets/choicerequest.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,7 +12,11 @@ class QTreeWidget;
 // Lists every journal entry with a check box and previews the selected one.
 // "Use Selected" hands the ids of the ticked entries, in the list's order, to
 // the journal export wizard's entry page that opened it; any other opener
-// only browses. Closing hides the window and stores its geometry.
+// only browses. The ids go only to a page whose wizard is still open, in the
+// journal database it asked in (ChoiceRequest), and only while every ticked
+// entry is still there: entries deleted in another window meanwhile leave
+// the list, and the writer is told which. Closing hides the window and
+// stores its geometry.
 class WindowJSelector : public WindowMain
 {
     Q_OBJECT
@@ -35,8 +39,11 @@ protected:
 
 private:
     void setAllTicks(const std::function<Qt::CheckState(Qt::CheckState)> &tick);
+    // Takes the rows of entries deleted since the list was filled out of it;
+    // true, after telling the writer, when a ticked one was among them.
+    bool dropDeletedEntries();
 
-    QPointer<QWidget> m_opener;
+    ChoiceRequest m_request; // of the opener
     QString m_openerClassName;
     QTreeWidget *m_tree = nullptr;
     QTextEdit *m_preview = nullptr;

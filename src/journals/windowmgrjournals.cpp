@@ -64,6 +64,7 @@ static void initJournalImages()
 
 WindowMgrJournals::WindowMgrJournals(DialogLogin *login)
     : WindowMain(nullptr)
+    , m_recordManager(nullptr, QString(), QString())
     , m_login(login)
 {
     finishConstructor();
@@ -72,7 +73,7 @@ WindowMgrJournals::WindowMgrJournals(DialogLogin *login)
 WindowMgrJournals::WindowMgrJournals(QWidget *recordManager, bool select)
     : WindowMain(nullptr)
     , m_select(select)
-    , m_recordManager(select ? recordManager : nullptr)
+    , m_recordManager(select ? recordManager : nullptr, tr("a journal entry"), tr("The journal entry was not added."))
 {
     finishConstructor();
 }

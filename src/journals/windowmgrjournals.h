@@ -1,8 +1,8 @@
 #pragma once
 #include "app/windowmain.h"
+#include "widgets/choicerequest.h"
 
 #include <QIcon>
-#include <QPointer>
 
 #include <memory>
 
@@ -34,6 +34,9 @@ class ViewJournals;
 // dialog; the select form (a record manager asking for an entry) adds "Add to
 // Record" and "Cancel"; the further form is opened from the File menu.
 // Closing hides the window and stores its settings; it is never destroyed.
+// The select form hands its entry only to the record manager that asked, on
+// the record it showed then, in the same journal database (ChoiceRequest);
+// a database switch closes the select forms with the windows that asked.
 class WindowMgrJournals : public WindowMain
 {
     Q_OBJECT
@@ -50,6 +53,7 @@ public:
     void setSourceModel(QAbstractItemModel *model);
     // The reference field of the asking record manager (select form).
     void setReferenceId(int id) { m_referenceId = id; }
+    bool isSelectForm() const { return m_select; }
     int chosenJournalId() const { return m_chosenJournalId; }
 
     ModelJournals *proxy() const { return m_proxy; }
@@ -101,8 +105,9 @@ public Q_SLOTS:
     // ---- Database switch ----
     // Refused, with a message, while a long store runs (base/longstore.h).
     void openDatabase();
-    // Closes every shown window that is not a journal manager; false when
-    // one refuses (the switch then stops).
+    // Closes every shown window that is not a journal manager, and every
+    // select form but this window (it chose for a window being closed);
+    // false when one refuses (the switch then stops).
     bool closeAllOtherWindows();
 
 protected:
@@ -143,7 +148,7 @@ private:
     bool m_daySelected = false;
 
     bool m_select = false;
-    QPointer<QWidget> m_recordManager;
+    ChoiceRequest m_recordManager; // select form: of the record manager that asked
     int m_referenceId = -1;
     int m_chosenJournalId = -1;
     KvJournal *m_chosenJournal = nullptr; // the cache's entry behind m_chosenJournalId

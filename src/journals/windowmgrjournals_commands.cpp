@@ -1,4 +1,5 @@
 // The journal manager's menus and commands, the database switch and closing.
+#include "app/databaseswitch.h"
 #include "app/dialogdbmanager.h"
 #include "app/dialogdbselect.h"
 #include "app/dialogwriters.h"
@@ -218,6 +219,10 @@ void WindowMgrJournals::showJournalMgr()
 
 void WindowMgrJournals::insertJournalInfo()
 {
+    // Only to the record manager that asked, still on its record and in the
+    // database it asked in (a switch drops every entry object of the other).
+    if (!m_recordManager.mayHandBack(this, windowTitle()))
+        return;
     KvJournal *entry = gpBuf ? gpBuf->getJournal(m_chosenJournalId) : nullptr;
     if (!entry || HeldItem::went(m_chosenJournal, entry)) {
         // The entry chosen was deleted in another window since: no other,
@@ -233,8 +238,12 @@ void WindowMgrJournals::insertJournalInfo()
         }
         return;
     }
-    OwnerCallback::call(m_recordManager.data(), OwnerCallback::className(m_recordManager),
-                        {{"WindowMgrArchives", "addJournalAssociation"}}, entry, m_referenceId);
+    QWidget *asker = m_recordManager.asker();
+    if (!OwnerCallback::call(asker, OwnerCallback::className(asker), {{"WindowMgrArchives", "addJournalAssociation"}},
+                             entry, m_referenceId)) {
+        m_recordManager.tellNotTaken(this, windowTitle());
+        return;
+    }
     close();
 }
 
@@ -243,11 +252,15 @@ void WindowMgrJournals::insertJournalInfo()
 bool WindowMgrJournals::closeAllOtherWindows()
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::closeAllOtherWindows...";
+    const DatabaseSwitch::ClosingWindows closing;
     // Hidden windows were closed before and are left alone. Each close
     // handler runs now, while the database being left is still open.
     QList<QPointer<QWidget>> shown;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && OwnerCallback::className(w) != QLatin1String(kClassName))
+        const auto *manager = qobject_cast<WindowMgrJournals *>(w);
+        const bool staysOpen = OwnerCallback::className(w) == QLatin1String(kClassName)
+                               && !(manager && manager != this && manager->isSelectForm());
+        if (w->isVisible() && !staysOpen)
             shown.append(w);
     }
     for (const QPointer<QWidget> &w : std::as_const(shown)) {

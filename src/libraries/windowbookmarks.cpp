@@ -55,7 +55,7 @@ DomainTexts domainTexts(BookmarkDomain domain)
 WindowBookmarks::WindowBookmarks(QWidget *asker, BookmarkDomain domain)
     : LibraryManagerFrame(bookmarkFrameKind(), domain != BD_NONE)
     , details(std::make_unique<Ui::BookmarkDetails>())
-    , m_asker(asker)
+    , m_request(domain != BD_NONE ? asker : nullptr, tr("a bookmark"), tr("The bookmark was not added."))
     , m_domain(domain)
 {
     finishConstructor();
@@ -118,15 +118,15 @@ void WindowBookmarks::insertBookmark()
     KvBookmark *bookmark = m_currentBookmarkId >= 0 ? gpBuf->getBookmark(m_currentBookmarkId) : nullptr;
     if (!bookmark)
         return;
-    if (!m_asker) {
-        Seams::information(this, windowTitle(), tr("The window that asked for a bookmark has been closed."));
+    // Only to the window that asked, still showing what it asked for.
+    if (!m_request.mayHandBack(this, windowTitle()))
         return;
-    }
-    const QString askerClass = OwnerCallback::className(m_asker);
+    QWidget *asker = m_request.asker();
+    const QString askerClass = OwnerCallback::className(asker);
     bool known = false; // the asker is of a class that takes bookmarks of this domain
     const auto hand = [&](std::initializer_list<OwnerCallback::Route> routes, auto... args) {
         known = OwnerCallback::knows(askerClass, routes);
-        return OwnerCallback::call(m_asker, askerClass, routes, args...);
+        return OwnerCallback::call(asker, askerClass, routes, args...);
     };
     bool handed = false;
     switch (m_domain) {

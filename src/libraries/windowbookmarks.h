@@ -17,10 +17,12 @@
 //   BD_CONTACT  WindowContacts     addBookmark(KvBookmark*)
 //   BD_PLACE    WindowPlaces       addBookmark(KvBookmark*)
 // For records the asker sets the picker's "recordRow" property after opening
-// it; the row comes back with the bookmark. An asker without the slot (or one
-// that has closed) receives nothing, and the picker stays open. A slot that
-// returns bool may refuse the bookmark (the asker shows no item to take it):
-// the picker says so and stays open.
+// it; the row comes back with the bookmark. The bookmark goes only to the
+// asker as it was when it asked (ChoiceRequest): still open, in the same
+// journal database, showing the same item (entry, prompt, contact, place or
+// record); otherwise the picker says why and stays open. An asker without the
+// slot receives nothing. A slot that returns bool may refuse the bookmark
+// (the asker shows no item to take it): the picker says so and stays open.
 //
 // A bookmark that another window deleted while the details showed it (with
 // its folder or library, perhaps) is never saved again, neither into a newer
@@ -29,8 +31,7 @@
 // window then shows what remains. A picker hands no such bookmark back.
 #include "libraries/librarymanagerframe.h"
 #include "model/itemdomains.h"
-
-#include <QPointer>
+#include "widgets/choicerequest.h"
 
 class KvBookmark;
 class ListCategories;
@@ -103,7 +104,7 @@ private:
 
     std::unique_ptr<Ui::BookmarkDetails> details;
     ListCategories *m_categoryList = nullptr;
-    QPointer<QWidget> m_asker;
+    ChoiceRequest m_request; // of the asker, in select mode
     BookmarkDomain m_domain;
     int m_recordRow = -1;
     int m_currentBookmarkId = -1;

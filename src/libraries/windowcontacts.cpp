@@ -173,6 +173,13 @@ ContactValues WindowContacts::formValues() const
 
 // ---- Small parts ----
 
+ChoiceAsker::Target WindowContacts::choiceTarget() const
+{
+    if (!m_contact)
+        return {};
+    return {m_contact, m_currentContactId, tr("contact"), m_contact->getFullName().simplified()};
+}
+
 bool WindowContacts::addBookmark(KvBookmark *bookmark)
 {
     qCDebug(lcLibraries) << "In WindowContacts::addBookmark...";

@@ -17,9 +17,11 @@
 //
 // A bookmark chosen in the picker that the bookmark list opens comes back
 // through addBookmark(), and is stored with the contact at its next save; with no
-// contact shown the picker is told so and stays open.
+// contact shown the picker is told so and stays open. The picker hands it only to
+// the contact shown when it was opened (choiceTarget()).
 #include "libraries/addressbookvalues.h"
 #include "libraries/librarymanagerframe.h"
+#include "widgets/choicerequest.h"
 #include "widgets/keptdate.h"
 
 #include <memory>
@@ -34,9 +36,10 @@ namespace Ui {
 class ContactDetails;
 }
 
-class WindowContacts : public LibraryManagerFrame
+class WindowContacts : public LibraryManagerFrame, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     // The owner (the journal manager) is not kept.
     explicit WindowContacts(QWidget *owner = nullptr);
@@ -55,6 +58,9 @@ public:
     // Saves pending changes, then shows the contact; returns whether it saved
     // (or found the contact shown so far deleted elsewhere: the list is rebuilt then).
     bool loadContactDetails(KvContact *contact);
+
+    // The contact shown, for the bookmark picker.
+    Target choiceTarget() const override;
 
 public Q_SLOTS:
     void saveContact();

@@ -131,6 +131,13 @@ PlaceValues WindowPlaces::formValues() const
 
 // ---- Small parts ----
 
+ChoiceAsker::Target WindowPlaces::choiceTarget() const
+{
+    if (!m_place)
+        return {};
+    return {m_place, m_currentPlaceId, tr("place"), m_place->getName()};
+}
+
 bool WindowPlaces::addBookmark(KvBookmark *bookmark)
 {
     qCDebug(lcLibraries) << "In WindowPlaces::addBookmark...";

@@ -16,9 +16,11 @@
 //
 // A bookmark chosen in the picker that the bookmark list opens comes back
 // through addBookmark(), and is stored with the place at its next save; with no
-// place shown the picker is told so and stays open.
+// place shown the picker is told so and stays open. The picker hands it only to
+// the place shown when it was opened (choiceTarget()).
 #include "libraries/addressbookvalues.h"
 #include "libraries/librarymanagerframe.h"
+#include "widgets/choicerequest.h"
 
 #include <memory>
 
@@ -32,9 +34,10 @@ namespace Ui {
 class PlaceDetails;
 }
 
-class WindowPlaces : public LibraryManagerFrame
+class WindowPlaces : public LibraryManagerFrame, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     // The owner (the journal manager) is not kept.
     explicit WindowPlaces(QWidget *owner = nullptr);
@@ -53,6 +56,9 @@ public:
     // Saves pending changes, then shows the place; returns whether it saved
     // (or found the place shown so far deleted elsewhere: the list is rebuilt then).
     bool loadPlaceDetails(KvPlace *place);
+
+    // The place shown, for the bookmark picker.
+    Target choiceTarget() const override;
 
 public Q_SLOTS:
     void savePlace();

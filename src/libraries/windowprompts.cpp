@@ -41,7 +41,7 @@ QWidget *gap(QWidget *parent, int width)
 WindowPrompts::WindowPrompts(WindowJEdit *editor)
     : WindowMain(nullptr)
     , ui(std::make_unique<Ui::WindowPrompts>())
-    , m_editor(editor)
+    , m_editorRequest(editor, tr("a prompt"), tr("The prompt was not inserted."))
     , m_insertMode(editor != nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);

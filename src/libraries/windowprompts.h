@@ -8,7 +8,9 @@
 // Manager mode: opened from the journal manager. Insert mode: opened by an
 // entry editor; the Insert Prompt button composes the shown prompt with its
 // qualifiers, hands the text to that editor (WindowJEdit::setPrompt) and
-// closes the window.
+// closes the window. The text goes only to the editor as it was when it
+// asked (ChoiceRequest): still open, in the same journal database, on the
+// same entry; otherwise the window says why and stays open.
 //
 // Pending changes of the shown prompt, and a prompt typed into the empty
 // details, are saved before another prompt, subcollection, filter or library
@@ -26,9 +28,9 @@
 // shows what remains; a category filter whose category went is dropped, and
 // the list shows every prompt of the subcollection again.
 #include "app/windowmain.h"
+#include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
 
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -49,9 +51,10 @@ namespace Ui {
 class WindowPrompts;
 }
 
-class WindowPrompts : public WindowMain
+class WindowPrompts : public WindowMain, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     // Insert mode for the editor (null: manager mode).
     explicit WindowPrompts(WindowJEdit *editor);
@@ -80,6 +83,10 @@ public:
     void savePrompt(int id, bool select);
     void clearPrompt();
     void disablePromptAttributeWidgets(bool disabled);
+
+    // The prompt the details show, for the bookmark picker that its bookmark
+    // list opens.
+    Target choiceTarget() const override;
 
 public Q_SLOTS:
     void createNewPrompt();
@@ -169,7 +176,7 @@ private:
     void reportFailure(const QString &what);
 
     std::unique_ptr<Ui::WindowPrompts> ui;
-    QPointer<WindowJEdit> m_editor;
+    ChoiceRequest m_editorRequest; // insert mode: of the entry editor
     bool m_insertMode;
     KvLibraryPrompt *m_library = nullptr;
     int m_libraryId = -1;

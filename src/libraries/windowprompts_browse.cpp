@@ -320,11 +320,13 @@ void WindowPrompts::insertPrompt()
     qCDebug(lcLibraries) << "In WindowPrompts::insertPrompt";
     if (!m_insertMode)
         return;
-    if (!m_editor) {
-        Seams::information(this, windowTitle(), tr("The journal entry that asked for a prompt has been closed."));
+    // Only into the entry the editor showed when it asked.
+    if (!m_editorRequest.mayHandBack(this, windowTitle()))
         return;
-    }
-    m_editor->setPrompt(composePrompt(ui->preLine->text(), ui->promptText->toPlainText(), ui->post1Line->text(),
-                                      ui->post2Line->text()));
+    auto *editor = qobject_cast<WindowJEdit *>(m_editorRequest.asker());
+    if (!editor)
+        return;
+    editor->setPrompt(composePrompt(ui->preLine->text(), ui->promptText->toPlainText(), ui->post1Line->text(),
+                                    ui->post2Line->text()));
     close();
 }

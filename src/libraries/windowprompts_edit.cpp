@@ -662,6 +662,13 @@ void WindowPrompts::addBookmark(KvBookmark *bookmark)
     m_bookmarkList->addBookmarkItem(bookmark);
 }
 
+ChoiceAsker::Target WindowPrompts::choiceTarget() const
+{
+    if (!m_shownPrompt)
+        return {};
+    return {m_shownPrompt, m_currentPromptId, tr("prompt"), m_shownPrompt->getPrompt()};
+}
+
 // ---- Exchange ----
 
 void WindowPrompts::importPrompts()

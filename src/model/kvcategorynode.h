@@ -19,6 +19,13 @@ public:
     }
     bool childrenRetrieved() const { return m_children.retrieved(); }
     void substituteChildren(const QHash<T *, T *> &by) { m_children.substitute(by); }
+    // The children are read again when next asked for (the cached nodes
+    // under this one may have changed).
+    void forgetChildren()
+    {
+        m_children.clear();
+        m_children.setRetrieved(false);
+    }
 
     // Names from the root down to this node, joined by "::"; ends at a
     // missing parent or a cycle.

@@ -140,6 +140,12 @@ QString KvJournal::getPageDescription(int index) const
     return page ? page->description : QString();
 }
 
+const QList<KvJournal::Page> &KvJournal::getHeldPages() const
+{
+    static const QList<Page> none;
+    return m_details.get() ? m_details.get()->heldPages : none;
+}
+
 void KvJournal::setPageCount(int count)
 {
     m_pageCount = qBound(0, count, kMaxPages);
@@ -167,6 +173,11 @@ void KvJournal::deletePage(int index)
     if (last < pages.size())
         pages[last] = Page();
     m_pageCount = last;
+    // The first page held after the ten takes the place that became free.
+    if (QList<Page> &held = details().heldPages; !held.isEmpty()) {
+        const Page next = held.takeFirst();
+        setPage(m_pageCount++, next.title, next.description, next.content);
+    }
 
     qCDebug(lcModel) << "Journal Content:";
     for (int k = 0; k < m_pageCount; ++k)

@@ -20,11 +20,21 @@ enum JournalSummaryType { JST_PROMPT = 0, JST_FIRST = 1, JST_CUSTOM = 2 };
 // fetched only when its read succeeded. A part whose read failed is read
 // again when next asked for; until then it is listed by unreadValues, and a
 // save does not write it over the stored one.
+// Stored pages after the first ten (a journal from elsewhere may hold more)
+// are held: read with the others, not shown, and stored again after the
+// pages shown, so that no save loses them.
 // A new entry carries id 0 until its first save gives it one.
 class KvJournal
 {
 public:
     static constexpr int kMaxPages = 10;
+
+    struct Page
+    {
+        QString title;
+        QString description;
+        QString content;
+    };
 
     // An empty entry (importer, editor); its summary mode is the journal's
     // "timeline_summary_type" start-up value.
@@ -51,7 +61,13 @@ public:
     // Appends an empty page and returns its index; -1 when the entry already
     // has ten pages.
     int addPage(const QString &title, const QString &description);
+    // Later pages move up one place; the first held page, if any, becomes
+    // the last page.
     void deletePage(int index);
+    // The stored pages after the first ten, in page order; they come with
+    // the others (getPageContent loads them).
+    const QList<Page> &getHeldPages() const;
+    void setHeldPages(const QList<Page> &pages) { details().heldPages = pages; }
 
     // ---- Tags, categories and bookmarks ----
     QList<KvTag *> *getTags();
@@ -111,6 +127,8 @@ public:
     void setBookmarksRetrieved(bool retrieved) { details().bookmarks.setRetrieved(retrieved); }
     // The tag list as it is in memory, without loading it.
     const QList<KvTag *> &loadedTags() const;
+    // The category list as it is in memory, without loading it.
+    const QList<KvCategory *> &loadedCategories() const { return m_categories.items(); }
 
     // ---- Type and subtype ----
     void setJournalTypeId(int typeId);
@@ -151,18 +169,12 @@ public:
     void setFavorite(bool favorite) { m_favorite = favorite; }
 
 private:
-    struct Page
-    {
-        QString title;
-        QString description;
-        QString content;
-    };
-
     // The parts most entries of a large journal never have in memory: made
     // when first written (an entry opened, a journal's tags read for a filter).
     struct Details
     {
         QList<Page> pages; // grows to the highest slot used, at most ten
+        QList<Page> heldPages;
         QString prompt;
         KvLazyList<KvBookmark> bookmarks;
         KvLazyList<KvTag> tags;

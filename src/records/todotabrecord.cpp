@@ -146,6 +146,14 @@ RcTemplateInstance *TodoTabRecord::shownRecord() const
     return m_notesEditor ? m_record : nullptr;
 }
 
+ChoiceAsker::Target TodoTabRecord::choiceTarget() const
+{
+    RcTemplateInstance *record = shownRecord();
+    if (!record)
+        return {};
+    return {record, record->getId(), tr("record"), record->getNotes()};
+}
+
 // ---- Showing a record ----
 
 int TodoTabRecord::appendRow()
@@ -578,16 +586,14 @@ bool TodoTabRecord::putTarget(int valueId, int kind, int targetId, const QString
     return true;
 }
 
-void TodoTabRecord::setRecord(RcTemplateInstance *record, int valueId)
+bool TodoTabRecord::setRecord(RcTemplateInstance *record, int valueId)
 {
-    if (record)
-        putTarget(valueId, RCR_RECORD, record->getId(), record->getNotes());
+    return record && putTarget(valueId, RCR_RECORD, record->getId(), record->getNotes());
 }
 
-void TodoTabRecord::setJournal(KvJournal *journal, int valueId)
+bool TodoTabRecord::setJournal(KvJournal *journal, int valueId)
 {
-    if (journal)
-        putTarget(valueId, RCR_JOURNAL, journal->getId(), journal->getTitle());
+    return journal && putTarget(valueId, RCR_JOURNAL, journal->getId(), journal->getTitle());
 }
 
 bool TodoTabRecord::setBookmark(KvBookmark *bookmark, int valueId)

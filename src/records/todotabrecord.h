@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/choicerequest.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -49,9 +51,10 @@ class TodoTabRecord;
 //   success). Of the "Select" links only the bookmark one works: it opens the
 //   bookmark picker, which hands the chosen bookmark back to this form's slot
 //   addBookmarkAssociation(KvBookmark*, int).
-class TodoTabRecord : public QWidget
+class TodoTabRecord : public QWidget, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     // The kinds of the link items (QTableWidgetItem::type()); their data
     // under Qt::UserRole is the referenced id ("Open") or the value id of the
@@ -79,6 +82,9 @@ public:
     bool showRecord(int recordId);
     // The record shown, or null.
     RcTemplateInstance *shownRecord() const;
+    // The record shown, for the choosers its "Select" links open: each hands
+    // its choice back only while this record is shown.
+    Target choiceTarget() const override;
 
     // Whether an editor was changed (or a target chosen) since the record
     // was shown or last stored.
@@ -103,10 +109,10 @@ public:
     void clearTable();
 
     // Put a chosen target into the reference row that edits the value with
-    // this id; the record changes when the form is saved.
-    void setRecord(RcTemplateInstance *record, int valueId);
-    void setJournal(KvJournal *journal, int valueId);
-    // False when no row edits the value (the bookmark is not taken).
+    // this id; the record changes when the form is saved. False when no row
+    // edits the value (the target is not taken).
+    bool setRecord(RcTemplateInstance *record, int valueId);
+    bool setJournal(KvJournal *journal, int valueId);
     bool setBookmark(KvBookmark *bookmark, int valueId);
 
     QTableWidget *table() const;

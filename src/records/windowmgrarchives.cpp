@@ -44,7 +44,7 @@ WindowMgrArchives::WindowMgrArchives(WindowMgrArchives *askingManager)
     : WindowMain(nullptr)
     , ui(std::make_unique<Ui::WindowMgrArchives>())
     , m_selectMode(true)
-    , m_askingManager(askingManager)
+    , m_askingManager(askingManager, tr("a record"), tr("The record was not added."))
 {
     finishConstructor();
 }
@@ -674,6 +674,9 @@ void WindowMgrArchives::createNewTemplateInstance()
 
 void WindowMgrArchives::insertRecordInfo()
 {
+    // Only to the record manager that asked, on the record it showed then.
+    if (!m_askingManager.mayHandBack(this, windowTitle()))
+        return;
     // A record deleted elsewhere is handed back to nobody: the window lets go of it.
     if (shownRecordWasDeleted()) {
         dropShownRecord();
@@ -681,25 +684,34 @@ void WindowMgrArchives::insertRecordInfo()
         return;
     }
     RcTemplateInstance *record = gpBuf ? gpBuf->getRecordTemplateInstance(m_currentInstanceId) : nullptr;
-    if (!record || !m_askingManager)
+    if (!record)
         return;
-    m_askingManager->addRecordAssociation(record, targetValueId);
+    auto *asking = qobject_cast<WindowMgrArchives *>(m_askingManager.asker());
+    if (!asking || !asking->addRecordAssociation(record, targetValueId)) {
+        m_askingManager.tellNotTaken(this, windowTitle());
+        return;
+    }
     close();
 }
 
-void WindowMgrArchives::addRecordAssociation(RcTemplateInstance *instance, int valueId)
+bool WindowMgrArchives::addRecordAssociation(RcTemplateInstance *instance, int valueId)
 {
-    m_form->setRecord(instance, valueId);
+    return m_form->setRecord(instance, valueId);
 }
 
-void WindowMgrArchives::addJournalAssociation(KvJournal *journal, int valueId)
+bool WindowMgrArchives::addJournalAssociation(KvJournal *journal, int valueId)
 {
-    m_form->setJournal(journal, valueId);
+    return m_form->setJournal(journal, valueId);
 }
 
 bool WindowMgrArchives::addBookmarkAssociation(KvBookmark *bookmark, int valueId)
 {
     return m_form->setBookmark(bookmark, valueId);
+}
+
+ChoiceAsker::Target WindowMgrArchives::choiceTarget() const
+{
+    return m_form->choiceTarget();
 }
 
 // ---- Closing ----

@@ -3,9 +3,9 @@
 #include "model/kvbookmark.h"
 #include "model/kvjournal.h"
 #include "model/rctemplateinstance.h"
+#include "widgets/choicerequest.h"
 
 #include <QIcon>
-#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -33,7 +33,9 @@ class WindowMgrArchives;
 // slots addJournalAssociation, addBookmarkAssociation and
 // addRecordAssociation, with the value id they were given; the bookmark
 // picker calls addBookmarkAssociation(KvBookmark*, int) on this window (its
-// asker) by the owner call-back pattern.
+// asker) by the owner call-back pattern. Each chooser hands its choice only
+// to the record the form showed when it was opened (choiceTarget(),
+// ChoiceRequest); "Add this Reference" likewise.
 //
 // Several record managers can show the same records. Whenever a record is
 // shown or saved the records table is brought in line with the cache, so it
@@ -47,9 +49,10 @@ class WindowMgrArchives;
 // Closing hides the window (its record form lets go of its editors; changes
 // not saved are dropped) and stores its size and position (group
 // "WindowArchives").
-class WindowMgrArchives : public WindowMain
+class WindowMgrArchives : public WindowMain, public ChoiceAsker
 {
     Q_OBJECT
+    Q_INTERFACES(ChoiceAsker)
 public:
     // Manage mode; the flags are not used.
     WindowMgrArchives(QWidget *parent, Qt::WindowFlags flags);
@@ -97,6 +100,8 @@ public:
     // Whether the form shows a record that another window deleted since
     // (with its template, perhaps); its id may belong to a newer record by now.
     bool shownRecordWasDeleted() const;
+    // The record the form shows, for the choosers its reference rows open.
+    Target choiceTarget() const override;
 
 public Q_SLOTS:
     void createNewTemplateFolder();
@@ -121,10 +126,10 @@ public Q_SLOTS:
     // template) deleted in another window is not stored: a message says so
     // and the window lets go of it.
     void saveInstance();
-    // The choosers' hand-back: the item goes to the reference row of `valueId`.
-    void addRecordAssociation(RcTemplateInstance *instance, int valueId);
-    void addJournalAssociation(KvJournal *journal, int valueId);
-    // False when the form no longer edits that value (another record is shown).
+    // The choosers' hand-back: the item goes to the reference row of
+    // `valueId`; false when the form no longer edits that value.
+    bool addRecordAssociation(RcTemplateInstance *instance, int valueId);
+    bool addJournalAssociation(KvJournal *journal, int valueId);
     bool addBookmarkAssociation(KvBookmark *bookmark, int valueId);
 
 private Q_SLOTS:
@@ -164,7 +169,8 @@ private:
 
     std::unique_ptr<Ui::WindowMgrArchives> ui;
     bool m_selectMode = false;
-    QPointer<WindowMgrArchives> m_askingManager;
+    // Select mode: of the record manager that asked.
+    ChoiceRequest m_askingManager{nullptr, QString(), QString()};
     int m_currentTemplateId = -1;
     RcTemplate *m_currentTemplate = nullptr; // the cache's object: one of the id made later is another template
     int m_currentFolderId = -1;

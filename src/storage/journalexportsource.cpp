@@ -3,6 +3,7 @@
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
+#include "storage/journalrows.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/rowreader.h"
 
@@ -51,39 +52,31 @@ bool JournalExportSource::readBatch()
     }
     const QString in = placeholders(values.size());
 
-    // Pages go to their slots by page order; the count is the number of rows
-    // (at most ten), as the entry's own read of its pages does.
+    // Every stored page, in page order as the entry's own read takes them.
     {
-        QHash<int, int> rows;
+        QHash<int, QList<JournalRows::PageRow>> rows;
         RowReader row(QStringLiteral("SELECT jnl_id, page_order, page_title, page_description, page_content "
-                                     "FROM jnl2page WHERE jnl_id IN (%1) ORDER BY jnl_id, page_order")
+                                     "FROM jnl2page WHERE jnl_id IN (%1) ORDER BY rowid")
                           .arg(in),
                       values);
         while (row.next()) {
-            Stored &s = m_stored[row.intAt(0)];
-            const int order = row.intAt(1);
-            ++rows[row.intAt(0)];
-            if (order < 0 || order >= KvJournal::kMaxPages)
-                continue;
-            while (s.pages.size() <= order)
-                s.pages.append(JournalExportEntry::Page());
-            s.pages[order] = {row.textAt(2), KvDbBuffer::dbdecode(row.textAt(3)),
-                              KvDbBuffer::dbdecode(row.textAt(4))};
+            rows[row.intAt(0)].append(
+                {row.intAt(1),
+                 {row.textAt(2), KvDbBuffer::dbdecode(row.textAt(3)), KvDbBuffer::dbdecode(row.textAt(4))}});
         }
         if (!row.isOk())
             return false;
-        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            JournalRows::sortByPageOrder(it.value());
             QList<JournalExportEntry::Page> &pages = m_stored[it.key()].pages;
-            const int count = qMin(it.value(), KvJournal::kMaxPages);
-            while (pages.size() < count)
-                pages.append(JournalExportEntry::Page());
-            pages.resize(count);
+            for (const JournalRows::PageRow &page : std::as_const(it.value()))
+                pages.append(page.page);
         }
     }
     {
-        RowReader row(QStringLiteral("SELECT jnl_id, jnl_prompt FROM jnl2prompt WHERE jnl_id IN (%1) ORDER BY rowid")
-                          .arg(in),
-                      values);
+        RowReader row(
+            QStringLiteral("SELECT jnl_id, jnl_prompt FROM jnl2prompt WHERE jnl_id IN (%1) ORDER BY rowid").arg(in),
+            values);
         while (row.next())
             m_stored[row.intAt(0)].prompt = row.textAt(1); // the last row, as a single read gives
         if (!row.isOk())
@@ -134,6 +127,7 @@ bool JournalExportSource::next(JournalExportEntry *out)
         if (entry->contentsRetrieved()) {
             for (int i = 0; i < entry->getPageCount(); ++i)
                 out->pages.append({entry->getPageTitle(i), entry->getPageDescription(i), entry->getPageContent(i)});
+            out->pages += entry->getHeldPages();
         } else {
             out->pages = stored.pages;
         }

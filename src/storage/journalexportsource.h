@@ -10,16 +10,12 @@ class KvCategory;
 class KvDbBuffer;
 class KvTag;
 
-// One journal entry as an export writes it: the row, the prompt, the pages
-// and the entry's bookmarks, categories and tags (cached entities).
+// One journal entry as an export writes it: the row, the prompt, every page
+// (the held ones after the first ten too) and the entry's bookmarks,
+// categories and tags (cached entities).
 struct JournalExportEntry
 {
-    struct Page
-    {
-        QString title;
-        QString description;
-        QString content;
-    };
+    using Page = KvJournal::Page;
     int id = 0;
     QString title;
     QString date;

@@ -41,8 +41,9 @@ public:
     // import does not put anything back into it.
     bool addTransient(KvJournal *entry);
     int count() const { return m_count; }
-    // A short description of the first failure.
-    QString error() const { return m_error; }
+    // A short description of the first failure: the database's words for a
+    // statement or the commit it refused.
+    QString error() const;
     // Commits, and brings the new entries into the cache's journal map when
     // that map is loaded (entries cached before stay the cached ones).
     bool commit();

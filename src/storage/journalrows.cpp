@@ -3,6 +3,8 @@
 #include "storage/kvdbbuffer.h"
 #include "storage/rowreader.h"
 
+#include <algorithm>
+
 namespace JournalRows {
 
 const char *const kColumns = "jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, type_id, favorite";
@@ -28,21 +30,36 @@ KvJournal *journalFromListRow(const RowReader &row)
     return entry;
 }
 
+void sortByPageOrder(QList<PageRow> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const PageRow &a, const PageRow &b) { return a.order < b.order; });
+}
+
 int readPages(KvJournal *entry)
 {
     RowReader row(QStringLiteral("SELECT page_content, page_order, page_title, page_description "
-                                 "FROM jnl2page WHERE jnl_id = ?"),
+                                 "FROM jnl2page WHERE jnl_id = ? ORDER BY rowid"),
                   {entry->getId()});
-    int rows = 0;
+    QList<PageRow> rows;
     while (row.next()) {
-        entry->setPage(row.intAt(1), row.textAt(2), KvDbBuffer::dbdecode(row.textAt(3)),
-                       KvDbBuffer::dbdecode(row.textAt(0)));
-        ++rows;
+        rows.append(
+            {row.intAt(1), {row.textAt(2), KvDbBuffer::dbdecode(row.textAt(3)), KvDbBuffer::dbdecode(row.textAt(0))}});
     }
     // The pages of a failed read are no page count: the entry keeps its own.
     if (!row.isOk())
         return -1;
-    entry->setPageCount(rows);
+    sortByPageOrder(rows);
+    const int shown = int(qMin<qsizetype>(rows.size(), KvJournal::kMaxPages));
+    entry->setPageCount(shown);
+    for (int i = 0; i < shown; ++i) {
+        const KvJournal::Page &page = rows.at(i).page;
+        entry->setPage(i, page.title, page.description, page.content);
+    }
+    QList<KvJournal::Page> held;
+    for (qsizetype i = shown; i < rows.size(); ++i)
+        held.append(rows.at(i).page);
+    if (!held.isEmpty() || !entry->getHeldPages().isEmpty())
+        entry->setHeldPages(held);
     return entry->getPageCount();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-class KvJournal;
+#include "model/kvjournal.h"
+
+#include <QList>
+
 class RowReader;
 class QString;
 
@@ -15,8 +18,20 @@ KvJournal *journalFromRow(const RowReader &row);
 extern const char *const kListColumns;
 // A new entry from a row selected with kListColumns, its summary not read.
 KvJournal *journalFromListRow(const RowReader &row);
-// Puts every stored page of the entry into its slot by page order and sets
-// the page count to the number of page rows (at most ten); returns it, or -1
-// (the page count left as it was) when the pages could not be read.
+// One stored page row: its page order and its texts as the entry holds them.
+struct PageRow
+{
+    int order = 0;
+    KvJournal::Page page;
+};
+// The rows in page order. A journal from elsewhere may number its pages
+// from below 0, leave gaps or give two pages one number: the pages keep
+// their order, and rows of one number the order they were stored in (the
+// rows come in that order).
+void sortByPageOrder(QList<PageRow> &rows);
+// Reads every stored page of the entry: in page order, the first ten into
+// its page slots (the page count is their number) and the rest into its held
+// pages. Returns the page count, or -1 (the entry left as it was) when the
+// pages could not be read.
 int readPages(KvJournal *entry);
-}
+} // namespace JournalRows

@@ -62,61 +62,39 @@ public:
             loadWhole(KeepCached);
     }
 
-    enum LoadMode { KeepCached, Replace };
+    enum LoadMode { KeepCached, Reread };
 
-    // Reads the whole kind, whatever the flag says. Replace reads into an
-    // empty map: every entity it held leaves the cache, those read again for
-    // a new object of their id. KeepCached leaves the entities already filed
-    // under the ids read in place. Returns the number of rows read. The kind
-    // counts as loaded only when the read succeeded: after a failure what
-    // was read stays filed and the next use reads the kind again.
-    int loadWhole(LoadMode mode = Replace)
+    // For kinds whose whole re-read can tell an unchanged row: whether the
+    // entity just read shows what the cached one shows. Setting it also
+    // promises that the kind's readers hand their new entities to nothing
+    // but the maps they fill, so a copy that is not filed can be freed at once.
+    std::function<bool(const T *cached, const T *read)> readsAsCached;
+    // For kinds that read their table row by row: the whole-table reader,
+    // which hands each entity it reads to `file` and files what that returns
+    // (the entity read, or the cached one it stands for, having let go of the
+    // one read), so that a whole read never holds a second copy of what is
+    // cached. Kinds without it are read whole through readAll.
+    using File = std::function<T *(T *read)>;
+    std::function<int(Map &, TextMap &, const File &file)> readAllFiling;
+    // What a cached entity that stays takes from its row read again (a list
+    // it never read, say) before the entity read is let go.
+    std::function<void(T *kept, T *read)> keepsFromRead;
+
+    // Reads the whole kind, whatever the flag says, and returns the number of
+    // rows read.
+    // KeepCached (the first load, an import's new rows) leaves the entities
+    // already filed under the ids read in place, as they are in memory.
+    // Reread brings the map into line with the table: an entity whose row
+    // reads as it (readsAsCached) stays the cached one, so the windows that
+    // hold it keep it and nothing piles up in the EntityKeeper; one whose row
+    // changed leaves the cache for the object read anew; one whose row went
+    // leaves it with nothing in its place (deleted). A re-read that fails
+    // changes nothing and the next use reads the kind again. After a failed
+    // KeepCached load what was read stays filed and the next use reads the
+    // kind again.
+    int loadWhole(LoadMode mode = Reread)
     {
-        const Map oldMap = m_map;
-        const TextMap oldText = m_text;
-        const bool wasRetrieved = m_retrieved;
-        if (mode == Replace) {
-            m_map.clear();
-            m_text.clear();
-        }
-        const SqlExec::FailureWatch watch;
-        const int rows = readAll ? readAll(m_map, m_text) : 0;
-        m_retrieved = watch.clean();
-        QHash<T *, T *> replaced;
-        QList<T *> left; // entities of the old map that leave the cache
-        for (auto it = oldMap.cbegin(); it != oldMap.cend(); ++it) {
-            T *old = it.value();
-            T *now = m_map.value(it.key());
-            if (!old || old == now)
-                continue;
-            if (mode == KeepCached && now) {
-                // The fresh copy was never handed out: the cached one stays.
-                m_map.insert(it.key(), old);
-                for (auto t = m_text.begin(); t != m_text.end(); ++t) {
-                    if (t.value() == now)
-                        t.value() = old;
-                }
-                replaced.insert(now, old);
-            } else {
-                replaced.insert(old, now);
-                left.append(old);
-            }
-        }
-        m_keeper.retire(replaced);
-        m_keeper.addUndo([this, oldMap, oldText, wasRetrieved, left] {
-            QHash<T *, T *> phantoms; // read inside the failed write
-            for (auto it = m_map.cbegin(); it != m_map.cend(); ++it) {
-                if (it.value() && oldMap.value(it.key()) != it.value())
-                    phantoms.insert(it.value(), oldMap.value(it.key()));
-            }
-            for (T *old : left)
-                m_keeper.cancelPending(old);
-            m_map = oldMap;
-            m_text = oldText;
-            m_retrieved = wasRetrieved;
-            m_keeper.retire(phantoms);
-        });
-        return rows;
+        return mode == KeepCached && !readAllFiling ? loadKeepingCached() : loadAnew(mode);
     }
 
     // Family A.
@@ -302,6 +280,169 @@ public:
     }
 
 private:
+    int loadKeepingCached()
+    {
+        const Map oldMap = m_map;
+        const TextMap oldText = m_text;
+        const bool wasRetrieved = m_retrieved;
+        const SqlExec::FailureWatch watch;
+        const int rows = readAll ? readAll(m_map, m_text) : 0;
+        m_retrieved = watch.clean();
+        QHash<T *, T *> replaced;
+        QList<T *> left; // entities of the old map that leave the cache
+        QSet<T *> unfiled;
+        for (auto it = oldMap.cbegin(); it != oldMap.cend(); ++it) {
+            T *old = it.value();
+            T *now = m_map.value(it.key());
+            if (!old || old == now)
+                continue;
+            if (now) {
+                // The fresh copy was never handed out: the cached one stays.
+                m_map.insert(it.key(), old);
+                for (auto t = m_text.begin(); t != m_text.end(); ++t) {
+                    if (t.value() == now)
+                        t.value() = old;
+                }
+                if (readsAsCached)
+                    unfiled.insert(now);
+                else
+                    replaced.insert(now, old);
+            } else {
+                replaced.insert(old, now);
+                left.append(old);
+            }
+        }
+        m_keeper.retire(replaced);
+        logUndoOfLoad(oldMap, oldText, wasRetrieved, left);
+        qDeleteAll(unfiled);
+        return rows;
+    }
+
+    // The whole kind read into a new map that then takes the place of the
+    // cached one; entities cached before stay where the mode says so.
+    int loadAnew(LoadMode mode)
+    {
+        const Map oldMap = m_map;
+        const TextMap oldText = m_text;
+        const bool wasRetrieved = m_retrieved;
+        const auto stays = [&](T *cached, T *read) {
+            return cached && read && cached != read
+                   && (mode == KeepCached || (readsAsCached && readsAsCached(cached, read)));
+        };
+        Map read;
+        TextMap readText;
+        const SqlExec::FailureWatch watch;
+        int rows = 0;
+        if (readAllFiling) {
+            rows = readAllFiling(read, readText, [&](T *e) {
+                T *cached = e ? oldMap.value(e->getId()) : nullptr;
+                if (!stays(cached, e))
+                    return e;
+                if (keepsFromRead)
+                    keepsFromRead(cached, e);
+                delete e;
+                return cached;
+            });
+        } else if (readAll) {
+            rows = readAll(read, readText);
+        }
+        const bool clean = watch.clean();
+        QSet<T *> copies; // entities read that are not filed
+        if (!clean && mode == Reread) {
+            const QList<T *> cachedOnes = oldMap.values();
+            const QSet<T *> cached(cachedOnes.cbegin(), cachedOnes.cend());
+            const auto collect = [&](const auto &made) {
+                for (T *e : made) {
+                    if (e && !cached.contains(e))
+                        copies.insert(e);
+                }
+            };
+            collect(read);
+            collect(readText);
+            m_retrieved = false;
+            m_keeper.addUndo([this, wasRetrieved] { m_retrieved = wasRetrieved; });
+            freeOrRetire(copies);
+            return rows;
+        }
+        QHash<T *, T *> filedAs; // each entity read: the one filed for its row
+        QHash<T *, T *> replaced;
+        QList<T *> left; // entities of the old map that leave the cache
+        for (auto it = read.begin(); it != read.end(); ++it) {
+            T *copy = it.value();
+            T *cached = oldMap.value(it.key());
+            if (stays(cached, copy)) {
+                filedAs.insert(copy, cached);
+                copies.insert(copy);
+                it.value() = cached;
+                continue;
+            }
+            if (copy)
+                filedAs.insert(copy, copy);
+            if (cached && cached != copy && !replaced.contains(cached)) {
+                replaced.insert(cached, copy);
+                left.append(cached);
+            }
+        }
+        for (auto it = oldMap.cbegin(); it != oldMap.cend(); ++it) {
+            if (!it.value() || read.contains(it.key()) || replaced.contains(it.value()))
+                continue;
+            if (clean) {
+                replaced.insert(it.value(), nullptr); // its row went
+                left.append(it.value());
+            } else {
+                read.insert(it.key(), it.value()); // perhaps not read: not taken for gone
+            }
+        }
+        for (auto t = readText.begin(); t != readText.end(); ++t)
+            t.value() = filedAs.value(t.value(), t.value());
+        m_map = read;
+        m_text = readText;
+        if (!clean) {
+            for (auto t = oldText.cbegin(); t != oldText.cend(); ++t) {
+                if (t.value() && !m_text.contains(t.key()) && m_map.value(t.value()->getId()) == t.value())
+                    m_text.insert(t.key(), t.value());
+            }
+        }
+        m_retrieved = clean;
+        m_keeper.retire(replaced);
+        logUndoOfLoad(oldMap, oldText, wasRetrieved, left);
+        freeOrRetire(copies);
+        return rows;
+    }
+
+    // A failed write puts the map back as it was before the load; what the
+    // load filed leaves the cache again.
+    void logUndoOfLoad(const Map &oldMap, const TextMap &oldText, bool wasRetrieved, const QList<T *> &left)
+    {
+        m_keeper.addUndo([this, oldMap, oldText, wasRetrieved, left] {
+            QHash<T *, T *> phantoms; // read inside the failed write
+            for (auto it = m_map.cbegin(); it != m_map.cend(); ++it) {
+                if (it.value() && oldMap.value(it.key()) != it.value())
+                    phantoms.insert(it.value(), oldMap.value(it.key()));
+            }
+            for (T *old : left)
+                m_keeper.cancelPending(old);
+            m_map = oldMap;
+            m_text = oldText;
+            m_retrieved = wasRetrieved;
+            m_keeper.retire(phantoms);
+        });
+    }
+
+    // Copies that were read but never filed: freed where the kind promises
+    // nothing else points to them, kept by the EntityKeeper otherwise.
+    void freeOrRetire(const QSet<T *> &copies)
+    {
+        if (readsAsCached) {
+            qDeleteAll(copies);
+            return;
+        }
+        QHash<T *, T *> gone;
+        for (T *e : copies)
+            gone.insert(e, nullptr);
+        m_keeper.retire(gone);
+    }
+
     // Removes the text-index entries that still point to `e`; returns their keys.
     QStringList dropFromText(T *e)
     {

@@ -54,9 +54,11 @@ struct ImportedCategory
 // The one data cache (global gpBuf): every window, dialog and wizard reads
 // and writes the open journal database through it. It loads each kind on
 // first use, keeps the entities in maps keyed by id, writes through the
-// writer and then brings its maps into line. Entities are never freed while
-// the program runs: a deleted or reloaded entity leaves the maps and every
-// cached list and is kept by the EntityKeeper.
+// writer and then brings its maps into line. An entity handed out is never
+// freed while the program runs: a deleted one, or one whose row a whole
+// re-read found changed, leaves the maps and every cached list and is kept by
+// the EntityKeeper. A whole re-read keeps the cached entity of every row it
+// finds unchanged, so re-reading does not make memory grow.
 //
 // Adding a kind: declare a KindStore<T> member in the family's section and
 // construct it with m_keeper (kvdbbuffer.cpp); in the family's setUp function
@@ -168,6 +170,7 @@ public:
     // ascending id order; the model loaders hand the chosen entries to the
     // controller in one go (the model ends with the highest id in row 0).
     // Each returns the rows or items added (see the .cpp for the counts).
+    // With reload every entry is read again first (KindStore::Reread).
     int loadJournalEntriesIntoModel(JournalListModel *model, ControllerJournals *controller, bool reload);
     // Empties the model and fills it with the entries dated from the first
     // day of the chosen year, month or day up to the next one; without a
@@ -213,6 +216,8 @@ public:
     KvCategory *getCategory(int id);
     KvCategoryType *getCategoryType(int id);
     const QMap<int, KvCategory *> &getAllCategories();
+    // Reads every category again (KindStore::Reread); the children lists
+    // are read again when a category came, went or changed.
     int refreshAllCategories();
     KvCategory *getCategoryFromFullString(const QString &path);
     int createCategory(int parentId, const QString &name, const QString &description, const QString &image);
@@ -684,7 +689,8 @@ public:
     class JournalImport;
     // The entries of the list (null slots skipped) as new entries; the
     // progress callback learns how many are stored out of how many, and
-    // cancels with false. Returns the number stored.
+    // cancels with false. Returns the number stored; -1 when cancelled or
+    // refused, storing nothing (lastError() names what refused it).
     int importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress = {});
     // New categories with the names, descriptions and nesting of the list,
     // under new ids; the number stored.
@@ -693,7 +699,8 @@ public:
     // order, then list order), stored by text alone: all into the target
     // subcollection, or each group as a new subcollection of the target
     // collection (a group without prompts still makes its subcollection).
-    // The number of prompts stored; -1 also without a stored target.
+    // The number of prompts stored; -1 also without a stored target, or
+    // for a target deleted since it was chosen (lastError names it).
     int importPromptsIntoSubcollection(KvCollectionPrompt *target,
                                        QMap<QString, KvCollectionPrompt *> *subcollections);
     int importPromptSubcollectionsIntoCollection(KvCollectionPrompt *target,
@@ -706,7 +713,8 @@ public:
     // with its records when asked; or the records stored into an existing
     // template. Values are tied to the fields by label. The folder's listed
     // templates and the loaded record map take the new ones. Returns the
-    // number of records stored.
+    // number of records stored; -1, storing nothing, when the folder or the
+    // existing template was deleted since it was chosen (lastError names it).
     int importRcTemplate(RcTemplate *tmpl, RcTemplateFolder *folder, bool withRecords,
                          QList<RcTemplateInstance *> *records);
     int importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateInstance *> *records);

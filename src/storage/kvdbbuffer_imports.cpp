@@ -24,7 +24,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-
 // ---- Journal entries ----
 
 KvDbBuffer::JournalImport::JournalImport(KvDbBuffer &cache)
@@ -61,7 +60,7 @@ int pragmaValue(QSqlDatabase &db, const char *pragma)
     QSqlQuery query(db);
     return query.exec(QStringLiteral("PRAGMA ") + QLatin1String(pragma)) && query.next() ? query.value(0).toInt() : 0;
 }
-}
+} // namespace
 
 void KvDbBuffer::JournalImport::raisePageCache()
 {
@@ -148,7 +147,8 @@ bool KvDbBuffer::JournalImport::storeTags(KvJournal *entry, QList<int> *ids)
             auto *made = new KvTag(-1, tag->getText(), 0, 0);
             if (m_cache.m_sql.createTag(made, TT_JOURNAL) < 1) {
                 delete made;
-                return fail(QStringLiteral("The tag \"%1\" cannot be stored.").arg(tag->getText()));
+                return fail(
+                    QStringLiteral("The tag \"%1\" cannot be stored: %2").arg(tag->getText(), m_cache.lastError()));
             }
             m_cache.m_tags.put(made); // undone, and the tag let go, when the import is abandoned
             m_tagsByText.insert(made->getText(), made);
@@ -183,12 +183,13 @@ bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids
         if (id < 1) {
             KvLibraryBookmark *library = m_cache.getStartupBookmarkLibrary();
             if (!library)
-                return fail(QStringLiteral("There is no bookmark library for the bookmark \"%1\".")
-                                .arg(bookmark->getUrl()));
+                return fail(
+                    QStringLiteral("There is no bookmark library for the bookmark \"%1\".").arg(bookmark->getUrl()));
             id = m_cache.createBookmark(bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
                                         bookmark->getFavorite(), library, -1);
             if (id < 1)
-                return fail(QStringLiteral("The bookmark \"%1\" cannot be stored.").arg(bookmark->getUrl()));
+                return fail(QStringLiteral("The bookmark \"%1\" cannot be stored: %2")
+                                .arg(bookmark->getUrl(), m_cache.lastError()));
             m_bookmarksByUrl.insert(bookmark->getUrl(), id);
         }
         cached.insert(bookmark, m_cache.m_bookmarks.map().value(id));
@@ -239,6 +240,13 @@ bool KvDbBuffer::JournalImport::store(KvJournal *entry)
                                  Value::text(KvDbBuffer::dbencode(entry->getPageContent(i))), i}))
             return false;
     }
+    // The pages held after the first ten follow them.
+    int order = entry->getPageCount();
+    for (const KvJournal::Page &page : entry->getHeldPages()) {
+        if (!run(*m_insertPage, {id, Value::text(page.title), Value::text(KvDbBuffer::dbencode(page.description)),
+                                 Value::text(KvDbBuffer::dbencode(page.content)), order++}))
+            return false;
+    }
     // One link row per category, bookmark and tag, however often the entry lists it.
     QSet<int> linked;
     for (const KvCategory *category : *entry->getCategories()) {
@@ -286,10 +294,19 @@ bool KvDbBuffer::JournalImport::commit()
             m_cache.m_journals.loadWhole(KindStore<KvJournal>::KeepCached);
         }
     }
-    if (!m_tx->commit())
-        return fail(QStringLiteral("The journal database refused the import."));
+    if (!m_tx->commit()) {
+        // The database's own words say why: full, locked, read-only.
+        const QString why = m_cache.lastError();
+        return fail(why.isEmpty() ? QStringLiteral("The journal database refused the import.") : why);
+    }
     m_committed = true;
     return true;
+}
+
+QString KvDbBuffer::JournalImport::error() const
+{
+    // An import whose transaction could not begin noted nothing of its own.
+    return m_error.isEmpty() && !isActive() && !m_committed ? m_cache.lastError() : m_error;
 }
 
 int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress)
@@ -298,14 +315,19 @@ int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::fun
     if (!entries)
         return -1;
     JournalImport import(*this);
+    // What refused the entries, for lastError().
+    const auto refused = [&import] {
+        SqlExec::setLastError(QSqlDatabase::database(), import.error());
+        return -1;
+    };
     const int total = int(entries->size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total))
             return -1;
         if (!import.add(entries->at(i)))
-            return -1;
+            return refused();
     }
-    return import.commit() ? import.count() : -1;
+    return import.commit() ? import.count() : refused();
 }
 
 // ---- Categories ----
@@ -330,6 +352,32 @@ int KvDbBuffer::importCategories(const QList<ImportedCategory> &categories)
     return tx.commit() ? int(ids.size()) : -1;
 }
 
+// ---- Targets chosen before the store ----
+
+namespace {
+// The cache's object for a target the caller chose earlier: itself, the
+// one a reload put in its place, or null when it was deleted meanwhile (in
+// another window) or dropped by a switch of journal database. Nothing is
+// stored into a target that went: no window could reach it there, and a
+// newer item may take its id at the next start.
+template<class T>
+T *liveTarget(const KindStore<T> &store, T *target)
+{
+    if (!target)
+        return nullptr;
+    const QHash<T *, T *> replaced = store.liveReplacements({target});
+    return replaced.contains(target) ? replaced.value(target) : target;
+}
+
+// Why a store into a target that went stores nothing, for lastError().
+int refuseGoneTarget(const QString &what)
+{
+    SqlExec::setLastError(QSqlDatabase::database(),
+                          KvDbBuffer::tr("The %1 is no longer in the journal database.").arg(what));
+    return -1;
+}
+} // namespace
+
 // ---- Prompts from a comma-delimited file ----
 
 namespace {
@@ -346,7 +394,7 @@ bool forEachImportedPrompt(KvCollectionPrompt *collection, Each each)
     }
     return true;
 }
-}
+} // namespace
 
 int KvDbBuffer::importPromptsIntoSubcollection(KvCollectionPrompt *target,
                                                QMap<QString, KvCollectionPrompt *> *subcollections)
@@ -354,6 +402,9 @@ int KvDbBuffer::importPromptsIntoSubcollection(KvCollectionPrompt *target,
     qCDebug(lcStorage) << "In KvDbBuffer::importPromptsIntoSubcollection...";
     if (!target || target->getId() < 1 || !subcollections)
         return -1;
+    target = liveTarget(m_promptCollections, target);
+    if (!target)
+        return refuseGoneTarget(tr("prompt subcollection"));
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return -1;
@@ -377,6 +428,9 @@ int KvDbBuffer::importPromptSubcollectionsIntoCollection(KvCollectionPrompt *tar
     qCDebug(lcStorage) << "In KvDbBuffer::importPromptSubcollectionsIntoCollection...";
     if (!target || target->getId() < 1 || !subcollections)
         return -1;
+    target = liveTarget(m_promptCollections, target);
+    if (!target)
+        return refuseGoneTarget(tr("prompt collection"));
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return -1;
@@ -426,7 +480,7 @@ QList<int> storedRecordIds(const QList<RcTemplateInstance *> *records)
     }
     return ids;
 }
-}
+} // namespace
 
 void KvDbBuffer::fileImportedRecords(const QList<int> &ids)
 {
@@ -445,6 +499,9 @@ int KvDbBuffer::importRcTemplate(RcTemplate *tmpl, RcTemplateFolder *folder, boo
     qCDebug(lcStorage) << "In KvDbBuffer::importRcTemplate...";
     if (!tmpl || !folder)
         return -1;
+    folder = liveTarget(m_rc->folders, folder);
+    if (!folder)
+        return refuseGoneTarget(tr("template folder"));
     folder->getTemplates(); // listed before, so the new template is added to the list below
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
@@ -470,6 +527,9 @@ int KvDbBuffer::importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateI
     qCDebug(lcStorage) << "In KvDbBuffer::importIntoExistingRcTemplate...";
     if (!tmpl || !records || tmpl->getId() < 1)
         return -1;
+    tmpl = liveTarget(m_rc->templates, tmpl);
+    if (!tmpl)
+        return refuseGoneTarget(tr("template"));
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return -1;

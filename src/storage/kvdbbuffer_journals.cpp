@@ -13,20 +13,52 @@
 #include "storage/taguses.h"
 #include "base/tracelog.h"
 
+namespace {
+
+// Whether a cached entry shows what the whole-table read of its row gives:
+// the list columns, the names of its type and subtype and, where the cached
+// entry has its categories, the same categories in the same order.
+bool entryReadsAsCached(const KvJournal *cached, const KvJournal *read)
+{
+    return cached->getTitle() == read->getTitle() && cached->getDate() == read->getDate()
+           && cached->getSummaryType() == read->getSummaryType() && cached->getFavorite() == read->getFavorite()
+           && cached->getIdSubtype() == read->getIdSubtype() && cached->getIdType() == read->getIdType()
+           && cached->getSubtypeName() == read->getSubtypeName() && cached->getTypeName() == read->getTypeName()
+           && (!cached->categoriesRetrieved() || cached->loadedCategories() == read->loadedCategories());
+}
+
+bool categoryReadsAsCached(const KvCategory *cached, const KvCategory *read)
+{
+    return cached->getParentId() == read->getParentId() && cached->getName() == read->getName()
+           && cached->getDescription() == read->getDescription() && cached->getImage() == read->getImage();
+}
+
+} // namespace
+
 void KvDbBuffer::setUpJournalFamily()
 {
     // The whole journal map comes with every entry's categories, which the
-    // journal list shows, from one read instead of one per entry.
-    m_journals.readAll = [this](auto &map, auto &) {
-        const int rows = m_fill.fillAllJournals(map);
+    // journal list shows, from one read instead of one per entry. Read row by
+    // row, a whole re-read keeps the cached entries it finds unchanged, so
+    // the windows that hold them keep them, nothing piles up, and the journal
+    // is never held twice.
+    m_journals.readAllFiling = [this](auto &map, auto &, const auto &file) {
         m_categories.ensureLoaded();
-        m_fill.fillCategoriesForJournals(map, m_categories.map());
-        return rows;
+        return m_fill.fillAllJournals(map, m_categories.map(), file);
     };
+    m_journals.readsAsCached = entryReadsAsCached;
     m_journals.readOne = [this](int id) { return m_get.getJournal(id); };
+    m_journals.keepsFromRead = [](KvJournal *kept, KvJournal *read) {
+        if (!kept->categoriesRetrieved() && read->categoriesRetrieved()) {
+            // Its list as its own read would give it, without that read.
+            kept->setCategories(read->getCategories());
+            kept->setCategoriesRetrieved(true);
+        }
+    };
     m_journalTypes.readAll = [this](auto &map, auto &) { return m_fill.fillAllJournalTypes(map); };
     m_categories.readAll = [this](auto &map, auto &) { return m_fill.fillAllCategories(map); };
     m_categories.readOne = [this](int id) { return m_get.getCategory(id); };
+    m_categories.readsAsCached = categoryReadsAsCached;
     m_categoryTypes.readAll = [this](auto &map, auto &) { return m_fill.fillAllCategoryTypes(map); };
     m_categoryTypes.readOne = [this](int id) { return m_get.getCategoryType(id); };
     m_tags.readAll = [this](auto &byId, auto &byText) { return m_fill.fillAllTags(byId, byText); };
@@ -218,16 +250,24 @@ bool KvDbBuffer::utilReorderJournalPages(int journalId, const QList<int> &order)
             return false; // two pages would share a position, or one would stay parked
         named[position] = true;
     }
-    // Positions kMaxPages and up are free while the pages are moved.
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return false;
+    // The pages are parked past every stored position while they move: the
+    // pages held after the first ten stand at ten and up.
+    bool read = false;
+    const int stored = SqlExec::scalar(QStringLiteral("SELECT MAX(page_order) FROM jnl2page WHERE jnl_id = ?"),
+                                       {journalId}, QVariant(), &read)
+                           .toInt();
+    if (!read)
+        return false;
+    const int parked = qMax(stored + 1, int(KvJournal::kMaxPages));
     for (int r = 0; r < n; ++r) {
-        if (!m_sql.utilSwitchJournalPage(order.at(r), r + KvJournal::kMaxPages, journalId))
+        if (!m_sql.utilSwitchJournalPage(order.at(r), parked + r, journalId))
             return false;
     }
     for (int r = 0; r < n; ++r) {
-        if (!m_sql.utilSwitchJournalPage(r + KvJournal::kMaxPages, r, journalId))
+        if (!m_sql.utilSwitchJournalPage(parked + r, r, journalId))
             return false;
     }
     return tx.commit();
@@ -577,7 +617,17 @@ const QMap<int, KvCategory *> &KvDbBuffer::getAllCategories()
 
 int KvDbBuffer::refreshAllCategories()
 {
-    return m_categories.loadWhole(KindStore<KvCategory>::Replace);
+    const QMap<int, KvCategory *> before = m_categories.map();
+    const int rows = m_categories.loadWhole(KindStore<KvCategory>::Reread);
+    // A category read anew, new or gone may have moved between the children
+    // of those that stayed: their lists are read again when next asked for.
+    if (m_categories.map() != before) {
+        for (KvCategory *category : m_categories.map()) {
+            if (category)
+                category->forgetChildren();
+        }
+    }
+    return rows;
 }
 
 KvCategory *KvDbBuffer::getCategoryFromFullString(const QString &path)

@@ -10,6 +10,7 @@ struct RcValueLink;
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 
 // Reads many rows of the journal database: whole tables into the cache's
 // maps, the ids of one owner's association lists, and the aggregate reads
@@ -33,6 +34,15 @@ public:
     int fillCategoriesForJournal(KvJournal *entry) const;
     int fillBookmarksForJournal(KvJournal *entry) const;
     int fillAllJournals(QMap<int, KvJournal *> &map) const; // empties first
+    // The same with every entry's categories (from the given, loaded
+    // category map, in the order each entry's own read would give), one entry
+    // at a time: `file` gets each entry just read and returns what is filed
+    // under its id, that entry or a cached one it stands for (having let go
+    // of the one read), so that a whole read never holds a second copy of
+    // what is cached. When the categories cannot be read, the entries come
+    // without them (each reads its own when asked).
+    int fillAllJournals(QMap<int, KvJournal *> &map, const QMap<int, KvCategory *> &categories,
+                        const std::function<KvJournal *(KvJournal *read)> &file) const;
     // The category lists of all the entries not loaded yet, from one read of
     // jnl2cat, in the order each entry's own read would give (categories
     // taken from the given, loaded category map).

@@ -64,6 +64,45 @@ int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map) const
     return rows;
 }
 
+int KvDbFillSql::fillAllJournals(QMap<int, KvJournal *> &map, const QMap<int, KvCategory *> &categories,
+                                 const std::function<KvJournal *(KvJournal *)> &file) const
+{
+    qCDebug(lcStorage) << "In KvDbFillSql::fillAllJournals...";
+    map.clear();
+    // Every entry's categories first, grouped by entry, each group in the
+    // order the entry's own read gives (as fillCategoriesForJournals).
+    struct Link
+    {
+        int entry;
+        int target;
+    };
+    std::vector<Link> links;
+    RowReader linkRow(QStringLiteral("SELECT jnl_id, cat_id FROM jnl2cat"));
+    while (linkRow.next())
+        links.push_back({linkRow.intAt(0), linkRow.intAt(1)});
+    // Lists a failed read would leave incomplete are read again, each on its
+    // own, when they are next asked for.
+    const bool linksRead = linkRow.isOk();
+    std::stable_sort(links.begin(), links.end(), [](const Link &a, const Link &b) { return a.entry < b.entry; });
+
+    RowReader row(QStringLiteral("SELECT %1 FROM jnls").arg(QLatin1String(JournalRows::kListColumns)));
+    int rows = 0;
+    while (row.next()) {
+        KvJournal *entry = JournalRows::journalFromListRow(row);
+        const int id = entry->getId();
+        if (linksRead) {
+            auto link = std::lower_bound(links.cbegin(), links.cend(), id,
+                                         [](const Link &l, int entryId) { return l.entry < entryId; });
+            for (; link != links.cend() && link->entry == id; ++link)
+                entry->addCategoryAssociation(categories.value(link->target));
+            entry->setCategoriesRetrieved(true);
+        }
+        map.insert(map.cend(), id, file(entry)); // rows come in ascending id order
+        ++rows;
+    }
+    return rows;
+}
+
 namespace {
 // One read of a whole link table into the lists of the entries that have not
 // loaded theirs; the rows of each entry come in the order of its own read.

@@ -62,8 +62,10 @@ int fillSlots(const char *table, const LibraryTables &kind, int ownerId, QString
 {
     const QString t = QLatin1String(table);
     const char *const *types = t == QLatin1String("phone") ? kind.phoneTypes : kind.emailTypes;
-    RowReader row(QStringLiteral("SELECT %1_type, %1_value FROM %1 WHERE source = ? AND source_id = ?").arg(t),
-                  {QLatin1String(kind.ownerSource), ownerId});
+    // Of two rows for one slot the last stored counts (its writer replaces that one).
+    RowReader row(
+        QStringLiteral("SELECT %1_type, %1_value FROM %1 WHERE source = ? AND source_id = ? ORDER BY rowid").arg(t),
+        {QLatin1String(kind.ownerSource), ownerId});
     int rows = 0;
     for (; row.next(); ++rows) {
         const QString type = row.textAt(0);

@@ -92,7 +92,9 @@ QHash<int, int> KvDbFillSql::countTodoTagLinks(const QList<int> &skipped, bool *
 
 namespace {
 // One read of a whole link table (owner id, target id) into the lists of the
-// to-dos that have not loaded theirs.
+// to-dos that have not loaded theirs. A read that failed fills nothing: each
+// list is read on its own when next asked for, so that a save never takes
+// part of the stored links for all of them.
 template<class T>
 int fillLinksForTodos(const QString &sql, const QMap<int, KvTodo *> &todos, const QMap<int, T *> &targets,
                       bool (KvTodo::*retrieved)() const, void (KvTodo::*add)(T *),
@@ -111,12 +113,16 @@ int fillLinksForTodos(const QString &sql, const QMap<int, KvTodo *> &todos, cons
     for (auto it = targets.cbegin(); it != targets.cend(); ++it)
         targetById.insert(it.key(), it.value());
     RowReader row(sql);
+    QList<QPair<KvTodo *, int>> links;
     int rows = 0;
-    while (row.next()) {
+    for (; row.next(); ++rows) {
         if (KvTodo *todo = byId.value(row.intAt(0)))
-            (todo->*add)(targetById.value(row.intAt(1)));
-        ++rows;
+            links.append({todo, row.intAt(1)});
     }
+    if (!row.isOk())
+        return 0;
+    for (const auto &link : std::as_const(links))
+        (link.first->*add)(targetById.value(link.second));
     for (KvTodo *todo : std::as_const(byId))
         (todo->*setRetrieved)(true);
     return rows;

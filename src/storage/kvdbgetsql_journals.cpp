@@ -26,7 +26,9 @@ KvJournal *KvDbGetSql::getJournal(int id) const
 QString KvDbGetSql::getJournalPrompt(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getJournalPrompt...idJournal=" << id;
-    return SqlExec::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = ?"), {id}, QString())
+    // Of several rows (a journal from elsewhere) the last stored counts.
+    return SqlExec::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = ? ORDER BY rowid"), {id},
+                           QString())
         .toString();
 }
 

@@ -5,8 +5,10 @@
 #include "model/kvlibrarycontact.h"
 #include "model/kvlibraryplace.h"
 #include "model/kvplace.h"
+#include "storage/freshids.h"
 #include "storage/kvdbsql.h"
 #include "storage/librarytables.h"
+#include "storage/rowreader.h"
 #include "base/sqlexec.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
@@ -87,23 +89,33 @@ bool KvDbSql::saveSlot(const char *table, const QString &source, int ownerId, co
                        bool *ran)
 {
     const QString t = QLatin1String(table);
-    const QString where = QStringLiteral(" WHERE %1_type = ? AND source = ? AND source_id = ?").arg(t);
     const QVariantList key{text(type), text(source), ownerId};
     *ran = false;
     bool ok = false;
-    QSqlQuery q = SqlExec::run(QStringLiteral("SELECT %1_value FROM %1").arg(t) + where, key, &ok);
+    // A journal from elsewhere may hold two rows for one slot. The reader
+    // shows the last stored; only that row is replaced or deleted, the
+    // others were never shown.
+    QSqlQuery q =
+        SqlExec::run(QStringLiteral("SELECT rowid, %1_value FROM %1 WHERE %1_type = ? AND source = ? AND source_id = ? "
+                                    "ORDER BY rowid")
+                         .arg(t),
+                     key, &ok);
     if (!ok)
         return false;
     bool exists = false;
+    qint64 shownRow = 0;
     QString stored;
     while (q.next()) {
         exists = true;
-        stored = q.value(0).toString();
+        shownRow = q.value(0).toLongLong();
+        stored = q.value(1).toString();
     }
+    if (SqlExec::noteStepFailure(q))
+        return false;
     q.finish();
     if (value.isEmpty() && exists) {
         *ran = true;
-        return SqlExec::exec(QStringLiteral("DELETE FROM %1").arg(t) + where, key);
+        return SqlExec::exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(t), {shownRow});
     }
     if (value == stored)
         return true;
@@ -112,7 +124,7 @@ bool KvDbSql::saveSlot(const char *table, const QString &source, int ownerId, co
         return SqlExec::exec(
             QStringLiteral("INSERT INTO %1 (source, %1_type, source_id, %1_value) VALUES (?, ?, ?, ?)").arg(t),
             {text(source), text(type), ownerId, text(value)});
-    return SqlExec::exec(QStringLiteral("UPDATE %1 SET %1_value = ?").arg(t) + where, QVariantList{text(value)} + key);
+    return SqlExec::exec(QStringLiteral("UPDATE %1 SET %1_value = ? WHERE rowid = ?").arg(t), {text(value), shownRow});
 }
 
 bool KvDbSql::savePhone(const QString &source, int ownerId, const QString &type, const QString &value)
@@ -142,10 +154,54 @@ bool KvDbSql::saveSlotsAndLinks(const LibraryTables &tables, int id, const QStri
         && rewriteLinks(source + QStringLiteral("2cat"), owner, id, QStringLiteral("cat_id"), categories);
 }
 
+namespace {
+
+// The addresses a contact links after its first two: the reader shows the
+// first two by ascending id, and a contact from elsewhere may link more.
+// Links that name no address hold nothing and are left out, as are links
+// that name a shown address again.
+bool heldContactAddresses(int contactId, const QList<int> &shown, QList<int> *held)
+{
+    RowReader row(QStringLiteral("SELECT addr_id, addr_id IN (SELECT addr_id FROM address WHERE addr_id > 0) "
+                                 "FROM contact2address WHERE contact_id = ? ORDER BY addr_id"),
+                  {contactId});
+    for (int link = 0; row.next(); ++link) {
+        const int id = row.intAt(0);
+        if (link >= 2 && row.intAt(1) && !shown.contains(id) && !held->contains(id))
+            held->append(id);
+    }
+    return row.isOk();
+}
+
+// A copy of the address row under a new id, which the contact links in place
+// of the old one; the old row goes unless another link names it.
+int moveHeldAddress(int contactId, int from)
+{
+    const int to = FreshIds::next(QStringLiteral("address"), QStringLiteral("addr_id"));
+    const bool moved =
+        to >= 1
+        && SqlExec::exec(QStringLiteral("INSERT INTO address (addr_id, addr_name, addr_type, street1, street2, city, "
+                                        "state, country, zip, latitude, longitude) SELECT ?, addr_name, addr_type, "
+                                        "street1, street2, city, state, country, zip, latitude, longitude "
+                                        "FROM address WHERE addr_id = ?"),
+                         {to, from})
+        && SqlExec::exec(QStringLiteral("DELETE FROM address WHERE addr_id = ? AND NOT EXISTS (SELECT 1 FROM "
+                                        "contact2address WHERE addr_id = ? AND contact_id <> ?) AND NOT EXISTS "
+                                        "(SELECT 1 FROM place2address WHERE addr_id = ?)"),
+                         {from, from, contactId, from});
+    return moved ? to : -1;
+}
+
+} // namespace
+
 bool KvDbSql::saveContactAddresses(KvContact *contact)
 {
+    const int id = contact->getId();
     KvAddress *first = contact->getAddress1();
     KvAddress *second = contact->getAddress2();
+    QList<int> held;
+    if (!heldContactAddresses(id, {first->getId(), second->getId()}, &held))
+        return false;
     if (!storeAddress(first) || !storeAddress(second))
         return false;
     // The readers give the slots in ascending id order: both rows belong to
@@ -157,14 +213,28 @@ bool KvDbSql::saveContactAddresses(KvContact *contact)
         if (!storeAddress(first) || !storeAddress(second))
             return false;
     }
+    // The held addresses stay after the two shown: when an address shown
+    // was stored under a new, larger id, they take newer ones still.
+    if (!held.isEmpty() && held.first() < qMax(first->getId(), second->getId())) {
+        for (int &address : held) {
+            address = moveHeldAddress(id, address);
+            if (address < 1)
+                return false;
+        }
+    }
     // A first address never stored is linked as -1, which sorts before any
     // stored second one; a second one never stored is not linked, so that it
     // cannot sort before a stored first one.
-    const int id = contact->getId();
     const QString insert = QStringLiteral("INSERT INTO contact2address (contact_id, addr_id) VALUES (?, ?)");
-    return SqlExec::exec(QStringLiteral("DELETE FROM contact2address WHERE contact_id = ?"), {id})
-        && SqlExec::exec(insert, {id, first->getId() > 0 ? first->getId() : -1})
-        && (second->getId() <= 0 || SqlExec::exec(insert, {id, second->getId()}));
+    if (!SqlExec::exec(QStringLiteral("DELETE FROM contact2address WHERE contact_id = ?"), {id})
+        || !SqlExec::exec(insert, {id, first->getId() > 0 ? first->getId() : -1})
+        || (second->getId() > 0 && !SqlExec::exec(insert, {id, second->getId()})))
+        return false;
+    for (int address : std::as_const(held)) {
+        if (!SqlExec::exec(insert, {id, address}))
+            return false;
+    }
+    return true;
 }
 
 // ---- Saves ----
@@ -214,6 +284,7 @@ bool KvDbSql::savePlace(KvPlace *place)
     const QString phones[3] = {place->getPhone1(), place->getPhone2(), place->getPhone3()};
     const QString emails[3] = {place->getEmail1(), place->getEmail2(), place->getEmail3()};
     KvAddress *address = place->getAddress();
+    const int shownAddress = address->getId(); // that of the largest link: the others were never shown
     IdRestore ids;
     ids.remember(address);
 
@@ -222,7 +293,13 @@ bool KvDbSql::savePlace(KvPlace *place)
         && SqlExec::exec(QStringLiteral("UPDATE places SET place_name = ?, place_notes = ?, favorite = ? "
                                         "WHERE place_id = ?"),
                          {text(place->getName()), text(place->getNotes()), place->getFavorite() ? 1 : 0, id})
-        && storeAddress(address) && SqlExec::exec(QStringLiteral("DELETE FROM place2address WHERE place_id = ?"), {id})
+        && storeAddress(address)
+        // A place from elsewhere may link older addresses as well: they stay,
+        // below the one shown (a stored one keeps its id, a new one takes a
+        // larger id than any). A link that names no address holds nothing.
+        && SqlExec::exec(QStringLiteral("DELETE FROM place2address WHERE place_id = ? AND (addr_id = ? OR addr_id "
+                                        "NOT IN (SELECT addr_id FROM address WHERE addr_id > 0))"),
+                         {id, shownAddress})
         && SqlExec::exec(QStringLiteral("INSERT INTO place2address (place_id, addr_id) VALUES (?, ?)"),
                          {id, address->getId() > 0 ? address->getId() : -1})
         && saveSlotsAndLinks(LibraryKinds::places, id, phones, emails, bookmarks, categories) && tx.commit();

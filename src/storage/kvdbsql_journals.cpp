@@ -49,6 +49,9 @@ EntrySnapshot snapshotOf(KvJournal *entry)
         s.pages.append({entry->getPageTitle(i), KvDbBuffer::dbencode(entry->getPageDescription(i)),
                         KvDbBuffer::dbencode(entry->getPageContent(i))});
     }
+    // The pages no window shows go back after the shown ones, as they were.
+    for (const KvJournal::Page &held : entry->getHeldPages())
+        s.pages.append({held.title, KvDbBuffer::dbencode(held.description), KvDbBuffer::dbencode(held.content)});
     s.categories = *entry->getCategories();
     s.bookmarks = *entry->getBookmarks();
     s.tags = *entry->getTags();
@@ -167,7 +170,11 @@ bool KvDbSql::saveJournalToDB(KvJournal *entry, QHash<KvBookmark *, int> *create
                 return false;
         }
 
-        return SqlExec::exec(QStringLiteral("DELETE FROM jnl2prompt WHERE jnl_id = ?"), {id})
+        // The prompt shown is the last row stored; rows before it (a journal
+        // from elsewhere) were never shown and stay.
+        return SqlExec::exec(QStringLiteral("DELETE FROM jnl2prompt WHERE rowid = (SELECT MAX(rowid) FROM jnl2prompt "
+                                            "WHERE jnl_id = ?)"),
+                             {id})
                && SqlExec::exec(QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (?, ?)"),
                                 {id, text(s.prompt)})
                && tx.commit();

@@ -1,15 +1,19 @@
 // The theme analyst wizard: the rows each source shows, the file and folder
 // choosers, the review list (the folder listing rule), the import of files
-// as journal entries, the "Meridane 0.8" source that imports nothing, the
-// shared wizard state and the help texts.
+// as journal entries (decoded, bounded, regular files only, all or nothing,
+// a refusal named on the results page), the "Meridane 0.8" source that
+// imports nothing, the shared wizard state and the help texts.
 #include "analysisfixture.h"
 #include "freshcache.h"
+#include "nonregulartargets.h"
+#include "pipewatchdog.h"
 #include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
 #include "analysis/journalfiles.h"
 #include "analysis/wizardthemeanalyst.h"
+#include "exchange/exchangelimits.h"
 #include "model/kvjournal.h"
 
 #include <QAbstractButton>
@@ -20,6 +24,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <chrono>
 
 namespace {
 
@@ -57,10 +63,24 @@ void chooseSource(QWizard &wizard, const char *source)
     combo->setCurrentIndex(combo->findText(QLatin1String(source)));
 }
 
+// Walks a new wizard from the source to its results: the file (or folder)
+// typed, Next on each page.
+void runWizard(QWizard &wizard, const char *source, const QString &fileOrFolder)
+{
+    wizard.show();
+    chooseSource(wizard, source);
+    wizard.next();
+    const bool folder = QLatin1String(source) == QLatin1String(ThemeAnalyst::kFolderText)
+                        || QLatin1String(source) == QLatin1String(ThemeAnalyst::kFolderHtml);
+    child<QLineEdit>(wizard, folder ? "folderEdit" : "fileEdit")->setText(fileOrFolder);
+    wizard.next();
+    wizard.next();
+}
+
 QStringList titlesInCache()
 {
     QStringList titles;
-    for (KvJournal *entry : gpBuf->getJournalMap())
+    for (KvJournal *entry : gpBuf->getAllJournals())
         titles << entry->getTitle();
     return titles;
 }
@@ -240,7 +260,7 @@ private Q_SLOTS:
                                 "<li>Output format of: 'All Text Files in a Folder' </li></ul></p>"));
         QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
         QCOMPARE(titlesInCache(), QStringList({"a", "B", "c"}));
-        KvJournal *first = cache->getJournalMap().first();
+        KvJournal *first = cache->getAllJournals().first();
         QCOMPARE(first->getPageContent(0), QStringLiteral("first line\nsecond line\n"));
         QCOMPARE(first->getPageTitle(0), QStringLiteral("Page 1"));
         QCOMPARE(first->getPageCount(), 1);
@@ -322,7 +342,107 @@ private Q_SLOTS:
             wizard.next();
             QCOMPARE(titlesInCache().last(), c.title);
         }
-        QCOMPARE(cache->getJournalMap().first()->getPageContent(0), QStringLiteral("<html><body>x</body></html>"));
+        QCOMPARE(cache->getAllJournals().first()->getPageContent(0), QStringLiteral("<html><body>x</body></html>"));
+    }
+
+    // The files are read as the journal import reads its files: decoded
+    // by what they declare or the encoding found, never with a letter
+    // replaced.
+    void eachFileIsDecodedByWhatItDeclares_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("Latin-1 text") << ThemeAnalyst::kOneText << "dessert.txt"
+                                      << QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9"
+                                                    "e\n")
+                                      << QStringLiteral("café crème brûlée\n");
+        const QByteArray head = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                "charset=windows-1252\"></head><body>";
+        QTest::newRow("HTML declaring windows-1252")
+            << ThemeAnalyst::kOneHtml << "quoted.html"
+            << head
+                   + "\x93"
+                     "caf\xe9\x94 \x80 5</body></html>"
+            << QString::fromUtf8(head) + QStringLiteral("“café” € 5</body></html>");
+        QTest::newRow("a folder of Latin-1 text") << ThemeAnalyst::kFolderText << "dessert.txt"
+                                                  << QByteArray("cr\xe8me br\xfbl\xe9"
+                                                                "e")
+                                                  << QStringLiteral("crème brûlée");
+    }
+    void eachFileIsDecodedByWhatItDeclares()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        FreshCache cache;
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("encoded"));
+        QVERIFY(writeFile(folder + QLatin1Char('/') + name, bytes));
+        WizardThemeAnalyst wizard;
+        const bool fromFolder = source == QLatin1String(ThemeAnalyst::kFolderText);
+        runWizard(wizard, qPrintable(source), fromFolder ? folder : folder + QLatin1Char('/') + name);
+        QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Complete")));
+        QCOMPARE(cache->getAllJournals().size(), 1);
+        QTEST(cache->getAllJournals().first()->getPageContent(0), "content");
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), 1);
+    }
+
+    // What cannot be read is refused before anything is stored, and the
+    // results page names the file and the cause instead of "Import
+    // Complete". A named pipe is never opened (nothing ever writes to it
+    // here but a watchdog, so that a wizard that waits fails rather than
+    // hangs); a file larger than an entry file may be is not read.
+    void unreadableFilesAreRefusedByName_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("named pipe") << ThemeAnalyst::kOneText << "named pipe"
+                                    << "is a named pipe, not a file";
+        QTest::newRow("link to a named pipe") << ThemeAnalyst::kOneHtml << "link to named pipe"
+                                              << "is a symbolic link to a named pipe, not to a file";
+        QTest::newRow("larger than an entry file may be")
+            << ThemeAnalyst::kOneText << "large"
+            << QStringLiteral("at most %1 MB").arg(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) / (1024 * 1024));
+        QTest::newRow("a folder with a file of NUL bytes after good ones") << ThemeAnalyst::kFolderText << "NUL bytes"
+                                                                           << "holds NUL bytes";
+    }
+    void unreadableFilesAreRefusedByName()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        FreshCache cache;
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("unreadable"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/b.txt");
+        NonRegularTargets special;
+        if (kind == QLatin1String("large")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly)
+                    && file.resize(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) + 1));
+        } else if (kind == QLatin1String("NUL bytes")) {
+            QVERIFY(writeFile(folder + QStringLiteral("/a.txt"), "first"));
+            QVERIFY(writeFile(path, QByteArray("text\0with\0NULs\0", 16)));
+            QVERIFY(writeFile(folder + QStringLiteral("/c.txt"), "third"));
+        } else {
+            QVERIFY(special.make(kind, path));
+        }
+        WizardThemeAnalyst wizard;
+        {
+            PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(5));
+            runWizard(wizard, qPrintable(source), source == QLatin1String(ThemeAnalyst::kFolderText) ? folder : path);
+            QVERIFY2(!watchdog.fired(), "The wizard opened the named pipe and waited for a writer.");
+        }
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
+        QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
+        const QString report = wizard.currentPage()->subTitle();
+        QVERIFY2(report.contains(path.toHtmlEscaped()) && report.contains(cause)
+                     && report.contains(QLatin1String("Nothing was stored.")),
+                 qPrintable(report));
+        QVERIFY(titlesInCache().isEmpty());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 
     void theOldDatabaseSourceImportsNothing()
@@ -356,7 +476,8 @@ private Q_SLOTS:
         QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
         QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("&lt;b&gt;x&lt;/b&gt;.txt")));
         wizard.next();
-        QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Complete")));
+        QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
+        QVERIFY(wizard.currentPage()->subTitle().contains(missing.toHtmlEscaped()));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 

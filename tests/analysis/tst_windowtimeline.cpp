@@ -349,6 +349,88 @@ private Q_SLOTS:
         QCOMPARE(cache->getCountTemplateInstancesForTemplate(id), 1);
     }
 
+    // A category of the filter or a template of the list deleted in another
+    // window leaves its list when the writer comes back to the timeline, or
+    // at the next Refresh, which says what left: the timeline no longer shows
+    // nothing for it without a word.
+    void whatAnotherWindowDeletedLeavesTheListsWithAWord_data()
+    {
+        QTest::addColumn<bool>("category");
+        QTest::addColumn<bool>("tmpl");
+        QTest::addColumn<bool>("backToTheWindow"); // else found by the Refresh
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList entries{"Recent", "Sea and sky", "Sky", "Work day"};
+        QTest::newRow("category, back to the window")
+            << true << false << true << "The category \"Work\" was deleted in another window."
+            << "The timeline is shown without it." << (entries + QStringList{"Morning", "Morning"});
+        QTest::newRow("template, at Refresh")
+            << false << true << false << "The template \"Weight\" was deleted in another window."
+            << "The timeline is shown without it." << QStringList{"Sea and sky", "Work day"};
+        QTest::newRow("both, back to the window")
+            << true << true << true
+            << "The category \"Work\" and the template \"Weight\" were deleted in another window."
+            << "The timeline is shown without them." << entries;
+    }
+    void whatAnotherWindowDeletedLeavesTheListsWithAWord()
+    {
+        QFETCH(bool, category);
+        QFETCH(bool, tmpl);
+        QFETCH(bool, backToTheWindow);
+        QFETCH(QString, message);
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        RcTemplate *weight = makeTemplate(QStringLiteral("Weight"), {{Field::Date, QStringLiteral("When"), false}});
+        QVERIFY(weight);
+        QVERIFY(makeRecord(weight, QStringLiteral("Morning"), QDateTime(QDate(2011, 1, 2), QTime(7, 0))));
+        WindowTimeline window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.categoryList()->addCategory(3); // "Work"
+        window.templateList()->addTemplate(weight);
+        window.templateList()->addTemplate(weight); // listed twice (its records show twice), named once
+        SeamRecorder seams;
+        toolButton(&window, "refreshButton")->click();
+        QStringList before = titlesOnPage();
+        before.sort();
+        QCOMPARE(before, (QStringList{"Morning", "Morning", "Sea and sky", "Work day"}));
+
+        // Another window deletes them.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (category)
+            QVERIFY(cache->deleteCategory(3));
+        if (tmpl)
+            QCOMPARE(cache->deleteRcTemplate(weight->getId()), 1);
+        if (backToTheWindow) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QCOMPARE(window.categoryList()->count(), category ? 0 : 1);
+            QCOMPARE(window.templateList()->count(), tmpl ? 0 : 2);
+        }
+        QVERIFY(seams.messages.isEmpty()); // said when the timeline is built without them
+
+        toolButton(&window, "refreshButton")->click();
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QTEST(seams.messages.first().informativeText, "informative");
+        QCOMPARE(window.categoryList()->count(), category ? 0 : 1);
+        QCOMPARE(window.categoryList()->categoryList.size(), category ? 0 : 1);
+        QCOMPARE(window.templateList()->templateIds(),
+                 tmpl ? QList<int>() : QList<int>({weight->getId(), weight->getId()}));
+        QFETCH(QStringList, titles);
+        titles.sort();
+        QStringList shown = titlesOnPage();
+        shown.sort();
+        QCOMPARE(shown, titles);
+
+        // Said once.
+        toolButton(&window, "refreshButton")->click();
+        QCOMPARE(seams.messages.size(), 1);
+    }
+
     // "Remove a template" leaves a row nobody chose: one that the list's
     // focus made current, or one clicked and unselected again with Ctrl.
     void removingLeavesATemplateNobodyChose_data()

@@ -387,6 +387,44 @@ private Q_SLOTS:
         QCOMPARE(again->getPath(), QStringLiteral("jnls0003.jdb"));
     }
 
+    // A newer database takes a deleted one's number and file name; the
+    // deleted one's record, which a window may still hold, is never written
+    // over it, and is told from it.
+    void deletedRecordIsNeverSavedOverItsSuccessor()
+    {
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *old =
+            gpMaster->createDatabase(QStringLiteral("Old"), QStringLiteral("old"), ann->getDirPath(), 2, -1);
+        QVERIFY(old);
+        QVERIFY(gpMaster->deleteDatabase(old->getId()));
+        KvDbInfo *newer =
+            gpMaster->createDatabase(QStringLiteral("Newer"), QStringLiteral("copied"), ann->getDirPath(), 2, -1);
+        QVERIFY(newer);
+        QCOMPARE(newer->getId(), old->getId());
+        QCOMPARE(newer->getPath(), old->getPath());
+        QCOMPARE(gpMaster->liveDbInfo(old), nullptr);
+        QVERIFY(gpMaster->wasDeleted(old));
+        QCOMPARE(gpMaster->liveDbInfo(newer), newer);
+        QVERIFY(!gpMaster->wasDeleted(newer));
+
+        old->setDescription(QStringLiteral("edited in a window that still showed it"));
+        QVERIFY(!gpMaster->saveDbInfo(old));
+        QVERIFY2(gpMaster->lastError().contains(QLatin1String("was deleted")), qPrintable(gpMaster->lastError()));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT name FROM metadb WHERE dbid = ?"), {newer->getId()})
+                     .toString(),
+                 QStringLiteral("Newer"));
+        QCOMPARE(
+            AppFixture::masterValue(QStringLiteral("SELECT description FROM metadb WHERE dbid = ?"), {newer->getId()})
+                .toString(),
+            QStringLiteral("copied"));
+        QCOMPARE(dbinfoName(gpMaster->filePathFor(newer)), QStringLiteral("Newer"));
+        // A record read again is the same database, not a deleted one.
+        QVERIFY(gpMaster->initializeMetaDB() > 0);
+        KvDbInfo *reread = gpMaster->getDbInfo(newer->getId());
+        QVERIFY(reread && reread != newer);
+        QCOMPARE(gpMaster->liveDbInfo(newer), reread);
+    }
+
     void deletingRefusesCurrentAndUnknown()
     {
         AppFixture::logInNewWriter(QStringLiteral("Ann"));

@@ -1,6 +1,7 @@
 // The database manager, external database and database selection dialogs,
 // driven offscreen through their widgets.
 #include "appfixture.h"
+#include "modalanswer.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
 #include "nonregulartargets.h"
@@ -12,19 +13,35 @@
 #include "app/dialogdbmanager.h"
 #include "app/dialogdbselect.h"
 #include "app/journalfile.h"
+#include "journals/windowmgrjournals.h"
+#include "storage/kvdbbuffer.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAction>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
-QLineEdit *line(QWidget *dialog, const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); }
-QTextEdit *text(QWidget *dialog) { return dialog->findChild<QTextEdit *>(QStringLiteral("descriptionField")); }
-QListWidget *list(QWidget *dialog) { return dialog->findChild<QListWidget *>(QStringLiteral("databaseList")); }
+QLineEdit *line(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QLatin1String(name));
+}
+QTextEdit *text(QWidget *dialog)
+{
+    return dialog->findChild<QTextEdit *>(QStringLiteral("descriptionField"));
+}
+QListWidget *list(QWidget *dialog)
+{
+    return dialog->findChild<QListWidget *>(QStringLiteral("databaseList"));
+}
 
-QStringList entries(QWidget *dialog) { return AppFixture::texts(list(dialog)); }
+QStringList entries(QWidget *dialog)
+{
+    return AppFixture::texts(list(dialog));
+}
 
 void trigger(QWidget *dialog, const QString &actionText)
 {
@@ -57,24 +74,110 @@ QMap<QString, QByteArray> dataFolderFiles()
     return files;
 }
 
+// The name and description that a journal database's own file records.
+QStringList dbinfoOf(const QString &file)
+{
+    QStringList row;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.open();
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT name, description FROM dbinfo")) && q.next())
+            row << q.value(0).toString() << q.value(1).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return row;
+}
+
+// Chooses the row of `list` whose text is `text` with a click, as the writer does.
+void clickEntry(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    clickRow(list, list->indexFromItem(found.first()));
+}
+
+// Types at the end of the description field, as the writer does.
+void typeDescription(QWidget *dialog, const QString &typed)
+{
+    QTextEdit *field = text(dialog);
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, typed);
+}
+
 const QString kCopy = QStringLiteral("Make a copy of the selected database");
 const QString kDelete = QStringLiteral("Delete the selected database");
 const QString kBackup = QStringLiteral("Backup database file to another location");
 const QString kAdd = QStringLiteral("Add database from an external file");
-}
+} // namespace
 
 class TestDatabaseDialogs : public QObject
 {
     Q_OBJECT
 
     KvUser *m_ann = nullptr;
+    QList<QPointer<QWidget>> m_windows;
+
+    // A journal manager as the writer has it, with a fresh cache.
+    WindowMgrJournals *openJournalManager()
+    {
+        gpBuf = new KvDbBuffer; // never freed while the test runs, as in the program
+        auto *manager = new WindowMgrJournals(nullptr, false);
+        m_windows << manager;
+        manager->show();
+        return manager;
+    }
+
+    // A Database Manager opened from the journal manager as the writer
+    // opens one: a new one each time, shown at its own size.
+    static DialogDbManager *openDatabaseManager(WindowMgrJournals *journals)
+    {
+        const QList<DialogDbManager *> before = journals->findChildren<DialogDbManager *>();
+        journals->databaseManager();
+        for (DialogDbManager *manager : journals->findChildren<DialogDbManager *>()) {
+            if (!before.contains(manager)) {
+                if (!QTest::qWaitForWindowExposed(manager))
+                    return nullptr;
+                return manager;
+            }
+        }
+        return nullptr;
+    }
+
+    // In `manager`, deletes "Travel" (3) and copies Ann's first database as
+    // "Copied", which takes the freed number and file name.
+    static void deleteTravelAndCopyInto(DialogDbManager *manager)
+    {
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        trigger(manager, kDelete);
+        QVERIFY(!gpMaster->getDbInfo(QStringLiteral("Travel")));
+        clickEntry(list(manager), QStringLiteral("Database for Ann"));
+        ModalAnswer answer([](QWidget *ask) {
+            ask->findChild<QLineEdit *>()->setText(QStringLiteral("Copied"));
+            ask->findChild<QTextEdit *>()->setPlainText(QStringLiteral("copied data"));
+            click(ask, QStringLiteral("OK"));
+        });
+        trigger(manager, kCopy);
+        QVERIFY(answer.seen());
+        KvDbInfo *copied = gpMaster->getDbInfo(QStringLiteral("Copied"));
+        QVERIFY(copied);
+        QCOMPARE(copied->getId(), 3);
+        QCOMPARE(copied->getPath(), QStringLiteral("jnls0003.jdb"));
+        QCOMPARE(seams.messages.size(), 1); // the question
+    }
 
     // Ann is logged in with her first database (2) and a second one (3).
     void setUpAnn()
     {
         m_ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
         QVERIFY(m_ann);
-        QVERIFY(gpMaster->createDatabase(QStringLiteral("Travel"), QStringLiteral("trips"), m_ann->getDirPath(), 2, -1));
+        QVERIFY(
+            gpMaster->createDatabase(QStringLiteral("Travel"), QStringLiteral("trips"), m_ann->getDirPath(), 2, -1));
     }
 
 private Q_SLOTS:
@@ -82,6 +185,13 @@ private Q_SLOTS:
     {
         QVERIFY(AppFixture::freshInstall());
         setUpAnn();
+    }
+
+    void cleanup()
+    {
+        for (const QPointer<QWidget> &w : std::as_const(m_windows))
+            delete w.data();
+        m_windows.clear();
     }
 
     // ---- Database manager ----
@@ -109,11 +219,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("description only") << "Travel" << "all my \"trips\"" << true;
-        QTest::newRow("own name in other case") << "TRAVEL" << "trips" << true;
-        QTest::newRow("new name with quotes") << "Ann's \"travel\"" << "trips" << true;
-        QTest::newRow("another database's name") << "database FOR ann" << "trips" << false;
-        QTest::newRow("system database's name") << "basic database" << "trips" << false;
+        QTest::newRow("description only") << "Travel"
+                                          << "all my \"trips\"" << true;
+        QTest::newRow("own name in other case") << "TRAVEL"
+                                                << "trips" << true;
+        QTest::newRow("new name with quotes") << "Ann's \"travel\""
+                                              << "trips" << true;
+        QTest::newRow("another database's name") << "database FOR ann"
+                                                 << "trips" << false;
+        QTest::newRow("system database's name") << "basic database"
+                                                << "trips" << false;
     }
 
     void managerSavesEditsOnSelectionChange()
@@ -151,6 +266,12 @@ private Q_SLOTS:
         click(&dialog, QStringLiteral("Close"));
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("database for ann"));
+        // The manager stays, with the typed name to mend.
+        QVERIFY(dialog.isVisible());
+        line(&dialog, "nameField")->setText(QStringLiteral("Journeys"));
+        click(&dialog, QStringLiteral("Close"));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
     }
 
     void managerCloseButtonSavesWindowCloseDoesNot()
@@ -166,6 +287,175 @@ private Q_SLOTS:
         click(&dialog, QStringLiteral("Close"));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Kept"));
+    }
+
+    // Two Database Managers: the first shows "Travel" (with the writer's
+    // edit, or on another row), the second deletes it and copies another
+    // database, which takes its number and file name. Whatever the first
+    // does then with what it showed says that it went, and leaves the newer
+    // database as it is.
+    void managerNoticesItsDatabaseDeletedInAnother_data()
+    {
+        QTest::addColumn<QString>("shownBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("command"); // a row to click, a command, or "Close"
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("commandReason"); // the command's reason, else the save's
+        QTest::newRow("Close with an edit") << "Travel"
+                                            << " and more trips"
+                                            << "Close"
+                                            << "The database \"Travel\" could not be saved." << false;
+        QTest::newRow("another row with an edit") << "Travel"
+                                                  << " and more trips"
+                                                  << "Database for Ann"
+                                                  << "The database \"Travel\" could not be saved." << false;
+        QTest::newRow("its row clicked") << "Database for Ann"
+                                         << ""
+                                         << "Travel"
+                                         << "The database \"Travel\" could not be shown." << true;
+        QTest::newRow("copy") << "Travel"
+                              << "" << kCopy << "The database \"Travel\" could not be copied." << true;
+        QTest::newRow("backup") << "Travel"
+                                << "" << kBackup << "The database \"Travel\" could not be backed up." << true;
+        QTest::newRow("delete") << "Travel"
+                                << "" << kDelete << "The database \"Travel\" could not be deleted." << true;
+    }
+
+    void managerNoticesItsDatabaseDeletedInAnother()
+    {
+        QFETCH(QString, shownBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        QFETCH(bool, commandReason);
+        WindowMgrJournals *journals = openJournalManager();
+        QPointer<DialogDbManager> first = openDatabaseManager(journals);
+        QVERIFY(first);
+        QCOMPARE(first->size(), QSize(600, 640));
+        clickEntry(list(first), shownBefore);
+        QCOMPARE(line(first, "nameField")->text(), shownBefore);
+        if (!typed.isEmpty())
+            typeDescription(first, typed);
+
+        DialogDbManager *second = openDatabaseManager(journals);
+        QVERIFY(second);
+        deleteTravelAndCopyInto(second);
+        if (QTest::currentTestFailed())
+            return;
+        const QString copiedFile = gpMaster->filePathFor(gpMaster->getDbInfo(3));
+
+        first->activateWindow();
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        seams.fileAnswers << QStringList{TestEnvironment::newTempPath(QStringLiteral("backup.jdb"))};
+        // A dialog the command would run (the copy's) is cancelled.
+        ModalAnswer anyDialog([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        if (command == QLatin1String("Close"))
+            QTest::mouseClick(AppFixture::button(first, command), Qt::LeftButton);
+        else if (command.startsWith(QLatin1String("Database")) || command == QLatin1String("Travel"))
+            clickEntry(list(first), command);
+        else
+            trigger(first, command);
+
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QCOMPARE(seams.messages.first().informativeText,
+                 commandReason ? DeletedElsewhere::commandReason() : DeletedElsewhere::reason());
+        QVERIFY(!anyDialog.seen());
+        QVERIFY(seams.fileRequests.isEmpty());
+        // The newer database is as it was made: its catalogue row and its own
+        // file's record.
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 3);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Copied"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("copied data"));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+        QCOMPARE(dbinfoOf(copiedFile), (QStringList{"Copied", "copied data"}));
+        if (command == QLatin1String("Close")) {
+            QVERIFY(!first || !first->isVisible());
+            return;
+        }
+        // It never shows the newer database in the place of the one that went,
+        // and lists the databases as they are now.
+        QVERIFY(line(first, "nameField")->text() != QLatin1String("Copied"));
+        QTRY_COMPARE(entries(first), (QStringList{"Basic Database*", "Database for Ann", "Copied"}));
+        QCOMPARE(line(first, "nameField")->text(),
+                 command == QLatin1String("Database for Ann") ? command : QStringLiteral("Basic Database"));
+    }
+
+    // Only what the writer changed is saved: a rename made in another
+    // manager meanwhile is not undone by one that still shows the old name.
+    void managerKeepsARenameMadeInAnother()
+    {
+        WindowMgrJournals *journals = openJournalManager();
+        DialogDbManager *first = openDatabaseManager(journals);
+        DialogDbManager *second = openDatabaseManager(journals);
+        QVERIFY(first && second);
+        clickEntry(list(first), QStringLiteral("Travel"));
+        typeDescription(first, QStringLiteral(" by train"));
+        clickEntry(list(second), QStringLiteral("Travel"));
+        line(second, "nameField")->setText(QStringLiteral("Journeys"));
+        QTest::mouseClick(AppFixture::button(second, QStringLiteral("Close")), Qt::LeftButton);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
+
+        SeamRecorder seams;
+        QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Journeys", "trips by train"}));
+    }
+
+    // A database switch closes the Database Managers. One that holds the
+    // writer's typed description asks, as the other windows do: Save stores
+    // it with the database it belongs to, Discard drops it, Cancel keeps the
+    // manager and stops the switch.
+    void switchAsksAManagerWithATypedDescription_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("Save") << " and more" << int(QMessageBox::Save) << "trips and more" << true;
+        QTest::newRow("Discard") << " and more" << int(QMessageBox::Discard) << "trips" << true;
+        QTest::newRow("Cancel") << " and more" << int(QMessageBox::Cancel) << "trips" << false;
+        QTest::newRow("nothing typed") << "" << int(QMessageBox::NoButton) << "trips" << true;
+    }
+
+    void switchAsksAManagerWithATypedDescription()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, switched);
+        WindowMgrJournals *journals = openJournalManager();
+        QPointer<DialogDbManager> manager = openDatabaseManager(journals);
+        QVERIFY(manager);
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        if (!typed.isEmpty())
+            typeDescription(manager, typed);
+
+        SeamRecorder seams;
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers << QMessageBox::StandardButton(answer);
+        AppFixture::whenModal<DialogDbSelect>([](DialogDbSelect *select) {
+            list(select)->setCurrentRow(0); // "Travel"
+            select->accept();
+        });
+        journals->openDatabase();
+
+        if (typed.isEmpty()) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            QCOMPARE(seams.messageTexts(),
+                     QStringList{"The name or description of the database \"Travel\" has been modified.\nDo you "
+                                 "want to save your changes?"});
+            QCOMPARE(seams.messages.first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        }
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), switched ? 3 : 2);
+        QCOMPARE(!manager || !manager->isVisible(), switched);
+        if (!switched)
+            QCOMPARE(text(manager)->toPlainText(), QStringLiteral("trips") + typed);
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), stored);
+        QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Travel", stored}));
     }
 
     void managerDeleteRefusals_data()
@@ -197,14 +487,16 @@ private Q_SLOTS:
         SeamRecorder seams;
         seams.messageAnswers << QMessageBox::No;
         trigger(&dialog, kDelete);
-        QCOMPARE(seams.messageTexts(),
-                 QStringList{QStringLiteral("Are you sure that you want to delete the database of : \n\n'Travel' ? \n")});
+        QCOMPARE(
+            seams.messageTexts(),
+            QStringList{QStringLiteral("Are you sure that you want to delete the database of : \n\n'Travel' ? \n")});
         QCOMPARE(list(&dialog)->count(), 3);
         QVERIFY(QFile::exists(file));
 
         seams.messageAnswers << QMessageBox::Yes;
         trigger(&dialog, kDelete);
-        QCOMPARE(entries(&dialog), (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ann")}));
+        QCOMPARE(entries(&dialog),
+                 (QStringList{QStringLiteral("Basic Database*"), QStringLiteral("Database for Ann")}));
         QCOMPARE(list(&dialog)->currentRow(), 0);
         QVERIFY(!gpMaster->getDbInfo(3));
         QVERIFY(!QFile::exists(file));
@@ -345,7 +637,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");
-        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"), QStringLiteral("socket"), QStringLiteral("device"), QStringLiteral("link to device")});
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"),
+                                           QStringLiteral("socket"), QStringLiteral("device"),
+                                           QStringLiteral("link to device")});
     }
 
     void managerBackupRefusesWhatIsNotAFile()
@@ -564,7 +858,8 @@ private Q_SLOTS:
         QCOMPARE(added->getOwnerId(), m_ann->getId());
         QCOMPARE(added->getDescription(), QStringLiteral("The journal database installed with Meridane"));
 
-        AppFixture::whenModal<DialogDbExternal>([](DialogDbExternal *external) { click(external, QStringLiteral("Cancel")); });
+        AppFixture::whenModal<DialogDbExternal>(
+            [](DialogDbExternal *external) { click(external, QStringLiteral("Cancel")); });
         trigger(&dialog, kAdd);
         QCOMPARE(list(&dialog)->count(), 4);
         QCOMPARE(seams.messageTexts(), QStringList());

@@ -1,6 +1,7 @@
 // The program ends when the writer closes its last window, whatever window
 // was last and however the others were closed: nothing invisible keeps it
-// running (and holding the data folder's lock).
+// running (and holding the data folder's lock). A SIGTERM or SIGINT ends it
+// leaving no page copy and no half-written export behind.
 #include "appfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -8,17 +9,31 @@
 #include "allwindows.h"
 #include "app/dialoglogin.h"
 #include "app/startup.h"
+#include "base/leftoverfiles.h"
+#include "exchange/newfile.h"
+#include "journals/scratchfolder.h"
+#include "journals/webeditview.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QWindow>
 
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+
 namespace {
+
+// Set in the child process of endsBySignalLeavingNoFiles().
+const char kSignalChild[] = "MERIDANE_SIGNAL_CHILD";
 
 // How the last window is left.
 enum class Closing {
@@ -81,6 +96,69 @@ class TestProgramEnd : public QObject
 
 private Q_SLOTS:
     void initTestCase() { registerAllWindows(); }
+
+    // The program ended by a signal while a page is open (its copy in the
+    // private scratch folder) and an export is being written (its ".part"
+    // file beside the files of the export): both go, and the signal still
+    // ends the program. Run in a child process: this test program itself,
+    // running only childEditsAndExports().
+    void endsBySignalLeavingNoFiles_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void endsBySignalLeavingNoFiles()
+    {
+        QFETCH(int, signal);
+        const QString exports = TestEnvironment::newTempPath(QStringLiteral("exports"));
+        QVERIFY(QDir().mkpath(exports));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kSignalChild), exports);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-nocrashhandler"), QStringLiteral("childEditsAndExports")});
+        QVERIFY(child.waitForStarted(30000));
+        QString output;
+        static const QRegularExpression ready(QStringLiteral("SCRATCH FOLDER: (\\S+)\n"));
+        QRegularExpressionMatch match;
+        while (!(match = ready.match(output)).hasMatch() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(1000);
+            output += QString::fromLocal8Bit(child.readAllStandardOutput());
+        }
+        QVERIFY2(match.hasMatch(), qPrintable(output + QString::fromLocal8Bit(child.readAllStandardError())));
+        const QString scratch = match.captured(1);
+        QVERIFY(!QDir(scratch).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QVERIFY(!QDir(exports).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(child.exitCode(), signal);
+        QVERIFY2(!QFileInfo::exists(scratch), qPrintable(scratch));
+        QCOMPARE(QDir(exports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The child's part of endsBySignalLeavingNoFiles(): it sets up as the
+    // program's start does, shows a page and writes an export's file that
+    // is not yet in place, then waits for the signal.
+    void childEditsAndExports()
+    {
+        const QString exports = qEnvironmentVariable(kSignalChild);
+        if (exports.isEmpty())
+            QSKIP("runs only as the child of endsBySignalLeavingNoFiles");
+        LeftoverFiles::installSignalHandlers();
+        WebEditView view;
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(view.loadHtml(QStringLiteral("<p>typed and not yet saved</p>")));
+        NewFile part;
+        QVERIFY(part.write(exports, "<journals>"));
+        std::printf("SCRATCH FOLDER: %s\n", qPrintable(ScratchFolder::path()));
+        std::fflush(stdout);
+        QTest::qWait(600000);
+    }
 
     void cleanup()
     {

@@ -16,4 +16,6 @@ meridane_add_test(tst_managerwizards SOURCES exchange/wizards/tst_managerwizards
   LABELS exchange wizards LINKS meridane_wizards)
 meridane_add_test(tst_longstores SOURCES exchange/wizards/tst_longstores.cpp exchange/wizards/wizardwalker.h
   LABELS exchange wizards LINKS meridane_wizards)
+meridane_add_test(tst_wizardchoices SOURCES exchange/wizards/tst_wizardchoices.cpp exchange/wizards/wizardwalker.h
+  LABELS exchange wizards LINKS meridane_wizards)
 meridane_add_test(tst_exporttargets SOURCES exchange/tst_exporttargets.cpp LABELS exchange DATA LINKS meridane_exchange)

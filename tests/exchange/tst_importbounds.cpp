@@ -4,6 +4,9 @@
 // are refused with the cause and the place, and nothing of them is kept.
 #include "exchangefixture.h"
 #include "freshcache.h"
+#include "journalondisk.h"
+#include "nonregulartargets.h"
+#include "pipewatchdog.h"
 #include "testmain.h"
 
 #include "exchange/categoryxmlreader.h"
@@ -14,9 +17,12 @@
 #include "exchange/promptxmlreader.h"
 #include "exchange/recordxmlreader.h"
 #include "exchange/xbelreader.h"
+#include "model/kvlibraryprompt.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QBuffer>
+
+#include <chrono>
 
 namespace {
 enum Reader { PromptXml, Xbel, CategoryXml, RecordXml, JournalXml, JournalImport, EntryFile, PromptCsv };
@@ -59,6 +65,55 @@ ExchangeStatus readFile(Reader reader, KvDbBuffer &cache, const QString &path)
     }
     }
     return ExchangeStatus();
+}
+
+// A journals file of 250 entries, one a line after the declaration (entry
+// n on line n + 3), each with a page of `pageLength` letters, and `bytes`
+// at the start of the title of entry `entry` (column 17).
+QByteArray journalsWithBytesIn(const QByteArray &declaration, int pageLength, int entry, const QByteArray &bytes)
+{
+    QByteArray document = declaration + "\n<journals version=\"1.0\">\n<title>Journal</title>\n";
+    for (int i = 1; i <= 250; ++i) {
+        document += "<journal><title>" + (i == entry ? bytes : QByteArray()) + "Day " + QByteArray::number(i)
+                    + "</title><page><content>" + QByteArray(pageLength, 'w') + "</content></page></journal>\n";
+    }
+    return document + "</journals>\n";
+}
+
+// Reads the file and stores what it holds as the import wizards do; the
+// status of the store, or of the reading when that failed.
+ExchangeStatus storeFile(Reader reader, KvDbBuffer &cache, const QString &path)
+{
+    switch (reader) {
+    case PromptXml: {
+        PromptXmlReader r(cache);
+        return r.read(path) && r.store() > 0 ? ExchangeStatus() : r.status();
+    }
+    case Xbel: {
+        XbelReader r(cache);
+        return r.read(path) && r.store() > 0 ? ExchangeStatus() : r.status();
+    }
+    case CategoryXml: {
+        CategoryXmlReader r(cache);
+        return r.importFile(path) >= 0 ? ExchangeStatus() : r.status();
+    }
+    case RecordXml: {
+        RecordXmlReader r(cache);
+        return r.read(path) && r.storeAsNewTemplate(cache.getRecordTemplateFolder(1), true) >= 0 ? ExchangeStatus()
+                                                                                                 : r.status();
+    }
+    case PromptCsv: {
+        KvLibraryPrompt *library = cache.createPromptLibrary(QStringLiteral("Library"), QString());
+        const int collection = library ? cache.createPromptCollection(QStringLiteral("Into"), QString(), QString(),
+                                                                      QString(), QString(), library)
+                                       : -1;
+        PromptCsvReader r(cache);
+        return r.read(path) && r.storeAsSubcollectionsOf(cache.getPromptCollection(collection)) >= 0 ? ExchangeStatus()
+                                                                                                     : r.status();
+    }
+    default:
+        return readFile(reader, cache, path);
+    }
 }
 
 QByteArray repeated(const QByteArray &part, int times)
@@ -133,6 +188,53 @@ private Q_SLOTS:
         QCOMPARE(status.column(), root.size() + (allowed + 1) * open.size());
     }
 
+    // Only a regular file is read: a named pipe (which an open would wait on
+    // until something writes to it; a watchdog does after a few seconds, so
+    // that a reader that waits fails rather than hangs), a socket or a
+    // folder, also through a link, is refused with what it is.
+    void notAFile_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        const struct
+        {
+            const char *name;
+            Reader reader;
+        } readers[] = {{"prompt library", PromptXml},     {"XBEL", Xbel},
+                       {"categories", CategoryXml},       {"records", RecordXml},
+                       {"journal entries", JournalXml},   {"journal entries stored", JournalImport},
+                       {"text or HTML entry", EntryFile}, {"comma-delimited prompts", PromptCsv}};
+        for (const auto &r : readers)
+            QTest::addRow("%s: a named pipe", r.name) << int(r.reader) << "named pipe"
+                                                      << "is a named pipe, not a file";
+        QTest::newRow("journal entries stored: a link to a named pipe")
+            << int(JournalImport) << "link to named pipe"
+            << "is a symbolic link to a named pipe, not to a file";
+        QTest::newRow("text or HTML entry: a socket") << int(EntryFile) << "socket"
+                                                      << "is a socket, not a file";
+        QTest::newRow("comma-delimited prompts: a folder") << int(PromptCsv) << "folder"
+                                                           << "is a folder, not a file";
+    }
+    void notAFile()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/import.file");
+        NonRegularTargets special;
+        QVERIFY(special.make(kind, path));
+        ExchangeStatus status;
+        {
+            PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(5));
+            status = readFile(Reader(reader), *cache.buffer(), path);
+            QVERIFY2(!watchdog.fired(), "The reader opened the named pipe and waited for a writer.");
+        }
+        QCOMPARE(status.code(), ExchangeStatus::CannotOpen);
+        QVERIFY2(status.message().contains(refusal) && status.message().contains(path), qPrintable(status.text()));
+    }
+
     // Refused before a byte is read, whatever the file holds: the files are
     // sparse and hold nothing but NULs.
     void tooLarge_data()
@@ -170,6 +272,45 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries);
     }
 
+    // A text or HTML file becomes a page: one larger than a page may be
+    // (2 MB, beyond which typing into the page lags) is refused, saying why;
+    // one that fits is taken.
+    void entryFilesHoldAPage_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("3 MB") << qint64(3 * 1024 * 1024) << false;
+        QTest::newRow("just over 2 MB") << qint64(2 * 1024 * 1024 + 1) << false;
+        QTest::newRow("2 MB") << qint64(2 * 1024 * 1024) << true;
+    }
+    void entryFilesHoldAPage()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, taken);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text;
+            while (text.size() < bytes)
+                text += "words of a long text file, line after line\n";
+            QVERIFY(file.write(text.left(bytes)) == bytes);
+        }
+        const int entries = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls"));
+        const ExchangeStatus status = readFile(EntryFile, *cache.buffer(), path);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries + (taken ? 1 : 0));
+        if (taken) {
+            QVERIFY2(status.isOk(), qPrintable(status.message()));
+            return;
+        }
+        QCOMPARE(status.code(), ExchangeStatus::TooLarge);
+        QVERIFY2(status.message().contains(QStringLiteral("where a text or HTML file may hold at most 2 MB. A text or "
+                                                          "HTML file becomes a page, and the entry editor cannot keep "
+                                                          "up with typing into a larger page.")),
+                 qPrintable(status.message()));
+    }
+
     // A byte that is not UTF-8 is named where it stands, however far into
     // the file; columns count characters as the reader does.
     void notUtf8_data()
@@ -194,6 +335,13 @@ private Q_SLOTS:
         QTest::newRow("cut in the middle of a character")
             << int(JournalXml) << QByteArray("<journals><journal><title>\xe2\x82</title></journal></journals>") << 1
             << 27;
+        QTest::newRow("a character cut where the reader's blocks of 8 KB meet")
+            << int(JournalImport)
+            << QByteArray("<journals><journal><title>") + QByteArray(8192 - 26 - 2, 'x')
+                   + "\xe2\x82</title></journal></journals>"
+            << 1 << 8192 - 1;
+        QTest::newRow("after the document")
+            << int(JournalImport) << QByteArray("<journals></journals>\n<!-- \xff -->") << 2 << 6;
     }
     void notUtf8()
     {
@@ -208,6 +356,78 @@ private Q_SLOTS:
         QCOMPARE(status.code(), ExchangeStatus::Undecodable);
         QCOMPARE(status.line(), line);
         QCOMPARE(status.column(), column);
+    }
+
+    // The reader decodes its file in blocks: the byte is named where it
+    // stands wherever the blocks end, in the entry or before it, also in a
+    // token the block cuts.
+    void notUtf8WhereverTheBlocksEnd_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("entry 151, stored") << int(JournalImport) << 151;
+        QTest::newRow("entry 200, read") << int(JournalXml) << 200;
+    }
+    void notUtf8WhereverTheBlocksEnd()
+    {
+        QFETCH(int, reader);
+        QFETCH(int, entry);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/bytes.xml");
+        QStringList wrong;
+        for (const QByteArray declaration : {"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
+            // Each letter more moves the byte one on against the blocks.
+            for (int pageLength = 0; pageLength < 40; ++pageLength) {
+                QVERIFY(
+                    ExchangeFixture::writeAll(path, journalsWithBytesIn(declaration, pageLength, entry, "\xe9t\xe9")));
+                const ExchangeStatus status = readFile(Reader(reader), *cache.buffer(), path);
+                if (status.code() != ExchangeStatus::Undecodable || status.line() != entry + 3 || status.column() != 17)
+                    wrong << QStringLiteral("pages of %1 letters, %2: %3")
+                                 .arg(pageLength)
+                                 .arg(QString::fromLatin1(declaration), status.text());
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE jnl_title LIKE 'Day %'")), 0);
+    }
+
+    // A store the journal database refuses (its disk is full) says why in
+    // the database's own words, and stores nothing.
+    void aRefusedStoreSaysWhy_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("prompt library") << int(PromptXml) << "prompts.xml";
+        QTest::newRow("XBEL") << int(Xbel) << "trips.xbel";
+        QTest::newRow("categories") << int(CategoryXml) << "categories.xml";
+        QTest::newRow("records") << int(RecordXml) << "records.xml";
+        QTest::newRow("journal entries stored") << int(JournalImport) << "journals.xml";
+        QTest::newRow("text or HTML entry") << int(EntryFile) << "entry.txt";
+        QTest::newRow("comma-delimited prompts") << int(PromptCsv) << "";
+    }
+    void aRefusedStoreSaysWhy()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, file);
+        JournalOnDisk journal(4 * 1024 * 1024);
+        if (!journal.isReady())
+            QSKIP("No small tmpfs can be mounted here (that needs root).");
+        QString path = ExchangeFixture::dataPath(file);
+        if (file.isEmpty()) {
+            path = ExchangeFixture::freshFolder() + QStringLiteral("/prompts.csv");
+            QVERIFY(ExchangeFixture::writeAll(path, "Morning,What went well?\nEvening,What was hard?\n"));
+        }
+        const auto rows = [] {
+            return FreshCache::count(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM jnls) + (SELECT COUNT(*) FROM prompts) + (SELECT COUNT(*) FROM "
+                "bookmarks) + (SELECT COUNT(*) FROM category) + (SELECT COUNT(*) FROM rctemplate)"));
+        };
+        const int before = rows();
+        QVERIFY(journal.fill(0));
+        const ExchangeStatus status = storeFile(Reader(reader), *journal.buffer(), path);
+        QCOMPARE(status.code(), ExchangeStatus::StoreFailed);
+        QVERIFY2(status.message().contains(QLatin1String("database or disk is full")), qPrintable(status.text()));
+        QCOMPARE(rows(), before);
     }
 
     // An entity whose text is not in the file refuses it, where the entity

@@ -564,6 +564,44 @@ private Q_SLOTS:
         }
     }
 
+    // An entry from elsewhere may hold more than ten pages and number one
+    // below zero: its file carries every page in page order, and an import
+    // of the file stores them all, the first ten shown and the rest held.
+    void everyPageMakesTheRoundTrip()
+    {
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        const int id = FreshCache::scalar(QStringLiteral("SELECT MAX(jnl_id) + 1 FROM jnls")).toInt();
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
+                                                "jnl_date, type_id, favorite) VALUES (%1, 'Twelve', '', 'JST_FIRST', "
+                                                "'2024-01-02 03:04:05', 5, 0)")
+                                     .arg(id)));
+        QStringList pages;
+        for (int page = 11; page >= 0; --page) { // stored last first; "P0" numbered -1
+            QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
+                                                    "page_content, page_order) VALUES (%1, 'P%2', '', '<p>%2</p>', %3)")
+                                         .arg(id)
+                                         .arg(page)
+                                         .arg(page - 1)));
+            pages.prepend(QStringLiteral("%1:P%1:<p>%1</p>").arg(page));
+        }
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/twelve.xml");
+        QCOMPARE(JournalXmlWriter(*cache.buffer()).write(path, {id}), 1);
+        QCOMPARE(ExchangeFixture::readAll(path).count("<page>"), 12);
+
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.importFile(path) == 1, qPrintable(reader.status().text()));
+        const int imported = FreshCache::scalar(QStringLiteral("SELECT MAX(jnl_id) FROM jnls")).toInt();
+        QVERIFY(imported > id);
+        const QString stored = QStringLiteral("SELECT group_concat(page_order || ':' || page_title || ':' || "
+                                              "page_content, ' ') FROM (SELECT * FROM jnl2page WHERE jnl_id = %1 "
+                                              "ORDER BY page_order)");
+        QCOMPARE(FreshCache::scalar(stored.arg(imported)).toString(), pages.join(u' '));
+        KvJournal *entry = cache->getJournal(imported);
+        QCOMPARE(entry->getPageCount(), 10);
+        QCOMPARE(entry->getHeldPages().size(), 2);
+    }
+
     // Export, delete, import, export: the two files are equal byte for byte,
     // and the writer's journal is never touched.
     void theRoundTripGivesTheSameFile()

@@ -1,10 +1,16 @@
 #pragma once
 // The page views' renderer in a test: stopped as a hung one stops, kept busy
-// by a script, or sharing a machine that the test keeps busy.
+// by a script, or sharing a machine that the test keeps busy; and the box
+// that a long wait for it shows, answered as the writer answers it.
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWebEnginePage>
+#include <QWidget>
 
 #include <atomic>
 #include <thread>
@@ -34,6 +40,12 @@ public:
 
     bool isStopped() const { return m_stopped; }
     qint64 pid() const { return m_pid; }
+    // Lets it go on, as a renderer held up for a while goes on.
+    void resume()
+    {
+        if (std::exchange(m_stopped, false))
+            ::kill(pid_t(m_pid), SIGCONT);
+    }
     // Ends it now, as a crash would.
     void end()
     {
@@ -80,6 +92,42 @@ public:
 private:
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
+};
+
+// Answers the box that a long wait for a page shows ("PageWaitBox"), once
+// it shows, with a click on its button named `button` ("stopWaitingButton",
+// "restartDisplayButton"); seen() tells whether it came up.
+class WaitBoxAnswer
+{
+public:
+    explicit WaitBoxAnswer(const char *button)
+        : m_button(QLatin1String(button))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget *box : QApplication::topLevelWidgets()) {
+                auto *clicked = box->objectName() == QLatin1String("PageWaitBox") && box->isVisible()
+                                    ? box->findChild<QPushButton *>(m_button)
+                                    : nullptr;
+                if (!clicked)
+                    continue;
+                m_timer.stop();
+                m_seen = true;
+                QTest::mouseClick(clicked, Qt::LeftButton);
+                return;
+            }
+        });
+        m_timer.start();
+    }
+    WaitBoxAnswer(const WaitBoxAnswer &) = delete;
+    WaitBoxAnswer &operator=(const WaitBoxAnswer &) = delete;
+
+    bool seen() const { return m_seen; }
+
+private:
+    QString m_button;
+    QTimer m_timer;
+    bool m_seen = false;
 };
 
 } // namespace RendererSupport

@@ -11,6 +11,8 @@ set_tests_properties(tst_webeditview_alone PROPERTIES
   RUN_SERIAL ON
   TIMEOUT 900)
 meridane_add_test(tst_rendererwatch SOURCES journals/tst_rendererwatch.cpp LABELS journals)
+meridane_add_test(tst_pagerecovery SOURCES journals/tst_pagerecovery.cpp journals/entryeditorsupport.h
+  journals/renderersupport.h LABELS journals)
 meridane_add_test(tst_htmleditor SOURCES journals/tst_htmleditor.cpp LABELS journals)
 meridane_add_test(tst_dialogtreecategories SOURCES journals/tst_dialogtreecategories.cpp widgets/fakeowners.h LABELS journals)
 meridane_add_test(tst_windowjedit SOURCES journals/tst_windowjedit.cpp widgets/fakeowners.h journals/entryeditorsupport.h LABELS journals)

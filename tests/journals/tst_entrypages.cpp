@@ -52,6 +52,71 @@ QStringList storedTitles(int id)
     return titles;
 }
 
+// An entry as a journal from elsewhere may hold it: its pages stored in
+// this order with these page orders, each page's text its title in lower
+// case; returns its id.
+int storeFromElsewhere(const QStringList &titles, const QList<int> &orders)
+{
+    const int id = FreshCache::scalar(QStringLiteral("SELECT IFNULL(MAX(jnl_id), 0) + 1 FROM jnls")).toInt();
+    QSqlQuery q;
+    q.prepare(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
+                             "type_id, favorite) VALUES (?, 'From elsewhere', '', 'JST_CUSTOM', "
+                             "'2024-01-02 03:04:05', 5, 0)"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return -1;
+    for (int i = 0; i < titles.size(); ++i) {
+        q.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
+                                 "page_order) VALUES (?, ?, '', ?, ?)"));
+        q.addBindValue(id);
+        q.addBindValue(titles.at(i));
+        q.addBindValue(QStringLiteral("<p>%1</p>").arg(titles.at(i).toLower()));
+        q.addBindValue(orders.at(i));
+        if (!q.exec())
+            return -1;
+    }
+    return id;
+}
+
+// The stored pages of an entry in page order, as "order|title", each whose
+// text is not its title in lower case marked "(text lost)".
+QStringList storedPages(int id)
+{
+    QStringList pages;
+    QSqlQuery q;
+    q.prepare(QStringLiteral("SELECT page_order, page_title, page_content FROM jnl2page WHERE jnl_id = ? "
+                             "ORDER BY page_order, rowid"));
+    q.addBindValue(id);
+    q.exec();
+    while (q.next()) {
+        const QString title = q.value(1).toString();
+        const bool text = q.value(2).toString().contains(QStringLiteral("<p>%1</p>").arg(title.toLower()));
+        pages << q.value(0).toString() + u'|' + title + (text ? QString() : QStringLiteral(" (text lost)"));
+    }
+    return pages;
+}
+
+// The pages as storedPages gives them once stored in this order.
+QStringList pagesAsStored(const QStringList &titles)
+{
+    QStringList pages;
+    for (int i = 0; i < titles.size(); ++i)
+        pages << QStringLiteral("%1|%2").arg(i).arg(titles.at(i));
+    return pages;
+}
+
+constexpr int kMaxPages = KvJournal::kMaxPages;
+const QString kMorePages = QStringLiteral("This journal entry has more pages than the editor can show.");
+
+// "Day 1" to "Day n".
+QStringList days(int from, int to)
+{
+    QStringList titles;
+    for (int day = from; day <= to; ++day)
+        titles << QStringLiteral("Day %1").arg(day);
+    return titles;
+}
+
 QStringList pageTexts(WindowJEdit *window)
 {
     QStringList texts;
@@ -264,6 +329,100 @@ private Q_SLOTS:
 
         QVERIFY(window->saveJournal());
         QCOMPARE(storedTitles(id), titles);
+    }
+
+    void entryFromElsewhereKeepsEveryPage_data()
+    {
+        QTest::addColumn<QStringList>("titles"); // as stored
+        QTest::addColumn<QList<int>>("orders");
+        QTest::addColumn<QStringList>("inOrder"); // every page, in page order
+        QTest::newRow("eleven pages") << days(1, 11) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << days(1, 11);
+        QTest::newRow("a page below zero")
+            << QStringList{"Day 1", "Day 2", "Day 0"} << QList<int>{0, 1, -1} << days(0, 2);
+    }
+
+    // A journal from elsewhere may hold an entry of more than ten pages, or
+    // one with a page numbered below zero. The editor shows the first ten
+    // pages in page order and says, once, that the entry holds more; a save
+    // of the title alone keeps every page, numbered from 0.
+    void entryFromElsewhereKeepsEveryPage()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, orders);
+        QFETCH(QStringList, inOrder);
+        const int id = storeFromElsewhere(titles, orders);
+        QVERIFY(id >= 1);
+        QPointer<WindowJEdit> window = open(id);
+        QCOMPARE(tabTexts(window), inOrder.mid(0, kMaxPages));
+        QCOMPARE(pageText(window->pageEditor(0)), inOrder.first().toLower());
+        const bool more = inOrder.size() > kMaxPages;
+        QCOMPARE(m_seams->messages.size(), more ? 1 : 0);
+        if (more) {
+            const Seams::MessageRequest told = m_seams->messages.first();
+            QCOMPARE(told.icon, QMessageBox::Information);
+            QCOMPARE(told.text, kMorePages);
+            QCOMPARE(told.informativeText,
+                     QStringLiteral("It holds 11 pages; the editor shows the first 10. The other pages are kept as "
+                                    "they are stored, and saving the entry keeps them after the pages shown."));
+        }
+
+        auto *title = child<QLineEdit>(window, "titleEdit");
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Renamed"));
+        QTest::keyClick(title, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls WHERE jnl_id = %1").arg(id)),
+                     QVariant(QStringLiteral("Renamed")));
+        QCOMPARE(storedPages(id), pagesAsStored(inOrder));
+        QVERIFY(!window->isEntryModified());
+        QCOMPARE(m_seams->messages.size(), more ? 1 : 0);
+    }
+
+    void pageCommandsKeepTheHeldPages_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("stored"); // the page titles after the command and a save
+        QTest::newRow("re-order") << "re-order" << (QStringList{"Day 2", "Day 1"} + days(3, 11));
+        QTest::newRow("delete page") << "delete" << days(2, 11);
+        QTest::newRow("new page") << "new" << days(1, 11);
+    }
+
+    // On an entry of eleven pages, the page commands act on the ten shown
+    // and keep the eleventh after them; a deleted page makes room for it.
+    void pageCommandsKeepTheHeldPages()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, stored);
+        const int id = storeFromElsewhere(days(1, 11), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        QPointer<WindowJEdit> window = open(id);
+        if (command == QLatin1String("re-order")) {
+            ModalAnswer swap([](QWidget *modal) {
+                auto *list = modal->findChild<QListWidget *>();
+                QCOMPARE(list->count(), kMaxPages);
+                list->insertItem(0, list->takeItem(1));
+                static_cast<QDialog *>(modal)->accept();
+            });
+            window->reorderPages();
+            QVERIFY(swap.seen());
+            QCOMPARE(tabTexts(window), stored.mid(0, kMaxPages));
+        } else if (command == QLatin1String("delete")) {
+            m_seams->messageAnswers << QMessageBox::Yes;
+            window->deletePage();
+            QCOMPARE(tabTexts(window), days(2, 11));
+            QCOMPARE(pageText(window->pageEditor(9)), QStringLiteral("day 11"));
+        } else {
+            window->newPage();
+            QCOMPARE(m_seams->messageTexts().last(), QStringLiteral("This journal entry already has 10 pages."));
+        }
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedPages(id), pagesAsStored(stored));
+        QCOMPARE(m_seams->messageTexts().count(kMorePages), 1); // not again for the re-ordered entry
+
+        QVERIFY(close(window));
+        window = open(id);
+        QCOMPARE(tabTexts(window), stored.mid(0, kMaxPages));
+        QCOMPARE(pageText(window->pageEditor(9)), stored.at(9).toLower());
+        QCOMPARE(m_seams->messageTexts().count(kMorePages), stored.size() > kMaxPages ? 2 : 1);
     }
 
     void reordersPages_data()

@@ -196,7 +196,7 @@ private Q_SLOTS:
                                 "actionEditCut actionEditCopy actionEditPaste | actionInsertImage "
                                 "actionCreateLink actionInsertHtml | QWidget QLabel actionZoomOut QSlider "
                                 "actionZoomIn"));
-        QCOMPARE(editor.findChild<QLabel *>()->text(), QStringLiteral(" Zoom: 100% "));
+        QCOMPARE(editor.findChild<QLabel *>(QStringLiteral("zoomLabel"))->text(), QStringLiteral(" Zoom: 100% "));
         auto *formatBar = editor.findChild<QToolBar *>(QStringLiteral("formatToolBar"));
         QVERIFY(editor.toolBarBreak(formatBar));
         QCOMPARE(std::count_if(formatBar->actions().cbegin(), formatBar->actions().cend(),
@@ -256,8 +256,61 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Pasted, it would make the page larger than 32 MB, the most a page may hold."));
+                 QStringLiteral("Pasted, it would make the page larger than 2 MB, the most a page may hold."));
         QCOMPARE(bodyText(m_first), QStringLiteral("small"));
+    }
+
+    // HTML inserted through "Insert HTML..." that would make the page
+    // larger than a page may be is refused with a message that names the
+    // limit; the page stays as it was.
+    void refusesInsertedHtmlNoPageMayHold()
+    {
+        SeamRecorder seams;
+        QString page;
+        while (page.size() < 2040 * 1024)
+            page += QStringLiteral("<p>a paragraph of a long page</p>\n");
+        QVERIFY(show(m_first, page));
+        const QString before = m_first->getContent();
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QPlainTextEdit *>()->setPlainText(
+                QStringLiteral("<p>twenty kilobytes of inserted text</p>\n").repeated(500));
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        m_first->insertHtml();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("Inserted, it would make the page larger than 2 MB, the most a page may hold."));
+        QCOMPARE(m_first->getContent(), before);
+    }
+
+    // A page stored larger than a page may be (by an older version, or in a
+    // file from elsewhere) opens as it is, with a note above it that says
+    // what that costs; the note goes once the page is small enough.
+    void notesAPageLargerThanAPageMayHold()
+    {
+        QString paragraphs;
+        while (paragraphs.size() < 5 * 1024 * 1024 / 2) // 2.5 MB
+            paragraphs += QStringLiteral("<p>some words of a long page stored long ago</p>\n");
+        QVERIFY(show(m_first, paragraphs));
+        auto *note = m_first->findChild<QLabel *>(QStringLiteral("pageSizeNote"));
+        QVERIFY(note);
+        QTRY_VERIFY(note->isVisible());
+        QCOMPARE(note->text(),
+                 QStringLiteral("This page holds 2.5 MB, more than the 2 MB a page may hold: typing into it lags, and "
+                                "nothing can be pasted into it. Move part of its text to a new page to edit it at "
+                                "full speed."));
+        QVERIFY(bodyText(m_first).startsWith(QLatin1String("some words")));
+
+        // Cut down below the limit, as its copy shows.
+        script(m_first, QStringLiteral("while (document.body.childNodes.length > 100) document.body.lastChild.remove()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 20000);
+
+        QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
+        QVERIFY(!note->isVisible());
     }
 
     void reportsItsModifiedMarkToItsOwner()
@@ -394,8 +447,9 @@ private Q_SLOTS:
         QCOMPARE(seams.fileRequests.last().kind, Seams::FileRequest::SaveFile);
     }
 
-    // A page that could not be written, or not be read, stays modified, the
-    // writer is told, and no file is overwritten with an empty page.
+    // A page that could not be written stays modified and the writer is
+    // told; a page that could not be shown is saved as it was given, never
+    // as an empty page.
     void failedSaveKeepsThePageModified()
     {
         SeamRecorder seams;
@@ -411,15 +465,16 @@ private Q_SLOTS:
         // A page too large to show without the scratch file fails to load.
         HtmlEditor broken;
         QVERIFY(QDir().mkdir(pageOf(&broken)->scratchFilePath())); // a folder in the file's place
-        QVERIFY(!broken.loadHtml(QString(3 * 1024 * 1024, QLatin1Char('x'))));
-        bool ok = true;
-        QVERIFY(broken.getContent(&ok).isNull());
-        QVERIFY(!ok);
+        const QString given(3 * 1024 * 1024, QLatin1Char('x'));
+        QVERIFY(!broken.loadHtml(given));
+        bool ok = false;
+        QCOMPARE(broken.getContent(&ok), given);
+        QVERIFY(ok);
         const QString target = writeTempFile(QStringLiteral("target.htm"), "<p>keep me</p>");
         seams.fileAnswers.enqueue({target});
-        QVERIFY(!broken.fileSave());
-        QCOMPARE(readAll(target), QByteArray("<p>keep me</p>"));
-        QCOMPARE(seams.messages.size(), 2);
+        QVERIFY(broken.fileSave());
+        QCOMPARE(readAll(target), Bom + given.toUtf8());
+        QCOMPARE(seams.messages.size(), 1);
     }
 
     // {data} is the data folder; {outside} holds "master.htm", a link to the
@@ -556,6 +611,37 @@ private Q_SLOTS:
         page->fileOpen();
         QCOMPARE(bodyText(page), QStringLiteral("from a file"));
         QVERIFY(page->isModified());
+    }
+
+    // The editor's own Open takes no file larger than a page may hold, in
+    // an editor of its own or in a page of an entry: it says why, naming
+    // the limit, and the page stays as it was.
+    void openRefusesAFileNoPageMayHold_data()
+    {
+        QTest::addColumn<bool>("ofAnEntry");
+        QTest::newRow("an editor of its own") << false;
+        QTest::newRow("a page of an entry") << true;
+    }
+    void openRefusesAFileNoPageMayHold()
+    {
+        QFETCH(bool, ofAnEntry);
+        SeamRecorder seams;
+        HtmlEditor *page = ofAnEntry ? m_owner->page : m_first;
+        QVERIFY(show(page, QStringLiteral("<p>kept</p>")));
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("large.html"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray("<p>") + QByteArray(3 * 1024 * 1024, 'x') + QByteArray("</p>")) > 0);
+        }
+        seams.fileAnswers.enqueue({path});
+        page->fileOpen();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The file was not opened."));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The file \"%1\" is larger than 2 MB, the most a page may hold.").arg(path));
+        QCOMPARE(bodyText(page), QStringLiteral("kept"));
+        QVERIFY(!page->isModified());
     }
 
     void runsCommands_data()
@@ -853,7 +939,7 @@ private Q_SLOTS:
         QFETCH(bool, outEnabled);
         QVERIFY(m_first->loadHtml(QStringLiteral("<p>zoom</p>")));
         auto *slider = m_first->findChild<QSlider *>();
-        auto *label = m_first->findChild<QLabel *>();
+        auto *label = m_first->findChild<QLabel *>(QStringLiteral("zoomLabel"));
         slider->setValue(start);
         QCOMPARE(m_first->zoomPercent(), start);
         QCOMPARE(label->text(), QStringLiteral(" Zoom: %1% ").arg(start));

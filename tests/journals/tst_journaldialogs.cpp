@@ -83,10 +83,13 @@ QList<Qt::CheckState> ticks(const QTreeWidget *tree)
 } // namespace
 
 // The export wizard's entry page that opens the chooser.
+// Shown, as the page of an open wizard is: the chooser hands nothing to a
+// closed one.
 class EJ_SelectJournalEntries : public QWidget
 {
     Q_OBJECT
 public:
+    EJ_SelectJournalEntries() { show(); }
     QList<int> ids{-1};
     int calls = 0;
 
@@ -445,6 +448,55 @@ private Q_SLOTS:
         QVERIFY(!chooser.isVisible());
         QSettings settings;
         QCOMPARE(settings.value(QStringLiteral("JournalSelectorWindow/size")).toSize(), QSize(600, 400));
+    }
+
+    // "Use Selected" hands nothing to a wizard closed meanwhile, nor while a
+    // ticked entry was deleted in another window: the writer is told why, the
+    // chooser stays open, and a deleted entry leaves its list.
+    void chooserRefusesWhatWentMeanwhile_data()
+    {
+        QTest::addColumn<bool>("wizardCloses");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("wizard closed") << true << "The window that asked for journal entries has been closed."
+                                       << "" << QStringList{"alpha", "bravo", "charlie"};
+        QTest::newRow("ticked entry deleted")
+            << false << "No journal entries were handed over."
+            << "These ticked entries were deleted in another window and left the list: \"bravo\". Press \"Use "
+               "Selected\" again for the others."
+            << QStringList{"alpha", "charlie"};
+    }
+    void chooserRefusesWhatWentMeanwhile()
+    {
+        QFETCH(bool, wizardCloses);
+        QFETCH(QString, text);
+        QFETCH(QString, informative);
+        QFETCH(QStringList, listed);
+        FreshCache cache;
+        SeamRecorder seams;
+        const QStringList titles{"alpha", "bravo", "charlie"};
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY(insertEntry(i + 1, titles.at(i), 5));
+        EJ_SelectJournalEntries page;
+        WindowJSelector chooser(&page);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        chooser.selectAllVisible();
+        if (wizardCloses)
+            page.close();
+        else
+            QVERIFY(cache->deleteJournalEntry(2));
+        QTest::mouseClick(findButton<QPushButton>(&chooser, QStringLiteral("Use Selected")), Qt::LeftButton);
+        QCOMPARE(seams.messageTexts(), QStringList{text});
+        QCOMPARE(seams.messages.first().informativeText, informative);
+        QCOMPARE(page.calls, 0);
+        QVERIFY(chooser.isVisible());
+        QStringList shown;
+        for (int i = 0; i < chooser.entryTree()->topLevelItemCount(); ++i)
+            shown << chooser.entryTree()->topLevelItem(i)->text(1);
+        shown.sort();
+        QCOMPARE(shown, listed);
     }
 
     void chooserOfAnotherOpenerHandsNothing()

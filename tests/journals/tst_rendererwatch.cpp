@@ -1,17 +1,22 @@
 // The page views' shared renderer: one that stops answering while nobody
 // uses its pages is noticed by the watch's check and replaced, and the check
 // leaves a live page as it was; a long wait for a page shows the wait
-// cursor, and a renderer that works, only slowly, is waited for; after a
-// renderer's end only pages whose changes the copy lacked are named, and
-// typing that never pauses is copied as it goes.
+// cursor, lets the writer stop waiting or restart the renderer, and a
+// renderer that works, only slowly, is waited for however long it works;
+// typing waits on nothing; after a renderer's end only pages whose changes
+// the copy lacked are named, typing that never pauses is copied as it goes,
+// a read of the page gets the page shown again, and a page that ends its
+// renderer again soon after it came back is kept from its copy.
 #include "renderersupport.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
+#include "journals/htmleditor.h"
 #include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
 #include "journals/webeditview.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -31,6 +36,7 @@
 
 using RendererSupport::busyFor;
 using RendererSupport::StoppedRenderer;
+using RendererSupport::WaitBoxAnswer;
 
 namespace {
 
@@ -231,6 +237,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
             QCOMPARE(bodyText(), QStringLiteral("wait"));
             QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+            QTRY_COMPARE(m_seams->messages.size(), 1);
         }
     }
 
@@ -476,6 +483,240 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("loaded"));
         QCOMPARE(m_seams->messages.size(), 0);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A renderer that keeps using its share of a processor works, however
+    // long it takes (a page of tens of megabytes takes minutes); one that
+    // stops using it, at whatever age, does not.
+    void judgesARendererThatKeepsWorkingAsWorking_data()
+    {
+        QTest::addColumn<int>("sharePerMille"); // of a processor, while it works
+        QTest::addColumn<int>("worksForS");
+        QTest::addColumn<int>("judgedForS");
+        QTest::newRow("a tenth, for ten minutes") << 100 << 600 << 600;
+        QTest::newRow("all of one, for four minutes") << 1000 << 240 << 240;
+        QTest::newRow("stops after three minutes") << 500 << 180 << 300;
+        QTest::newRow("a twentieth") << 50 << 600 << 600;
+    }
+
+    void judgesARendererThatKeepsWorkingAsWorking()
+    {
+        QFETCH(int, sharePerMille);
+        QFETCH(int, worksForS);
+        QFETCH(int, judgedForS);
+        const bool works = sharePerMille >= 100;
+        qint64 usedMs = 0;
+        RendererProgress progress(4242, [&usedMs](qint64) { return usedMs; });
+        for (int s = 1; s <= judgedForS; ++s) {
+            if (s <= worksForS)
+                usedMs += sharePerMille;
+            QCOMPARE(progress.stillWorking(s * 1000LL), works && s <= worksForS);
+        }
+    }
+
+    // Typing into a page starts no wait for it: the editor's actions follow
+    // the page without holding the writer up, so a page that the renderer
+    // lays out for long never freezes the windows while the writer types.
+    void typingWaitsOnNothing()
+    {
+        HtmlEditor editor;
+        editor.resize(640, 480);
+        editor.show();
+        QVERIFY(editor.loadHtml(QStringLiteral("<p>start</p>")));
+        editor.moveToBottom();
+        auto *undo = editor.findChild<QAction *>(QStringLiteral("actionEditUndo"));
+        QVERIFY(undo && !undo->isEnabled());
+        QWidget *typedInto = editor.findChild<WebEditView *>()->view()->focusProxy();
+        const quint64 waitsBefore = PageWait::endedCount();
+        QTest::keyClicks(typedInto, QStringLiteral(" typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor.findChild<WebEditView *>()->isCopyCurrent(), 30000);
+        QCOMPARE(PageWait::endedCount(), waitsBefore);
+        QVERIFY(editor.getContent().contains(QLatin1String("typed")));
+    }
+
+    // A wait that lasts (the renderer works on something long) shows a box
+    // over the windows: the writer may stop waiting (the read fails, nothing
+    // is ended, the page answers later) or restart the renderer (the page
+    // comes back from its copy, and is read then).
+    void letsTheWriterEndALongWait_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("stop waiting") << QByteArray("stopWaitingButton") << false;
+        QTest::newRow("restart") << QByteArray("restartDisplayButton") << true;
+    }
+
+    void letsTheWriterEndALongWait()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, restarts);
+        constexpr int kBusyMs = 20000;
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        const auto done = std::make_shared<bool>(false);
+        m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld,
+                                      [done](const QVariant &) { *done = true; });
+
+        const WaitBoxAnswer answer(button.constData());
+        bool ok = !restarts;
+        const QString html = m_view->toHtml(&ok);
+        QVERIFY(answer.seen());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(PageWait::underWay(), 0);
+        if (restarts) {
+            QVERIFY(ok);
+            QVERIFY2(html.contains(QLatin1String("typed")), qPrintable(html));
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(restored.count(), 1);
+            QCOMPARE(restored.first().first().toBool(), false);
+            QTRY_COMPARE(m_seams->messages.size(), 1);
+            QCOMPARE(m_seams->messages.first().informativeText,
+                     QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+        } else {
+            QVERIFY(!ok);
+            QVERIFY(!*done);
+            QTRY_VERIFY_WITH_TIMEOUT(*done, 2 * kBusyMs);
+            QCOMPARE(ended.count(), 0);
+            QVERIFY(!m_view->isPageLost());
+            QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("typed")));
+            QVERIFY(ok);
+            QCOMPARE(m_seams->messages.size(), 0);
+        }
+    }
+
+    // A read of the page (a save) while its renderer is stopped ends the
+    // renderer once it makes no progress, and reads the page shown again
+    // from its copy, rather than fail; typing that the copy did not hold yet
+    // is named as lost.
+    void readsThePageShownAgainAfterAStop_data()
+    {
+        QTest::addColumn<bool>("typedJustBefore");
+        QTest::newRow("copy current") << false;
+        QTest::newRow("typed just before the stop") << true;
+    }
+
+    void readsThePageShownAgainAfterAStop()
+    {
+        QFETCH(bool, typedJustBefore);
+        QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent() && m_view->pageCopy().contains(QLatin1String("typed")), 30000);
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        StoppedRenderer stopped(m_view->page());
+        QVERIFY(stopped.isStopped());
+        if (typedJustBefore)
+            QTest::keyClicks(input(), QStringLiteral(" late"));
+        bool ok = false;
+        const QString html = m_view->toHtml(&ok);
+        QVERIFY(ok);
+        QVERIFY2(html.contains(QLatin1String("typed")), qPrintable(html));
+        QCOMPARE(restored.count(), 1);
+        QCOMPARE(restored.first().first().toBool(), typedJustBefore);
+        QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
+        QCOMPARE(bodyText(), QStringLiteral("kept typed"));
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 typedJustBefore ? QStringLiteral("The changes made just before it stopped could not be kept in: "
+                                                  "'Entry A'. Everything else you had not saved is still in the "
+                                                  "editors.")
+                                 : QStringLiteral("No changes were lost: everything you had not saved is still in the "
+                                                  "editors."));
+    }
+
+    // The renderer ends a moment after typing stopped, when the page's copy
+    // holds every word, though the page reported the words only after the
+    // copy was asked (the renderer was busy meanwhile, as it is on a large
+    // page): nothing is lost, and the message says so. Of two editors, only
+    // the one whose typing its copy lacks is named.
+    void namesAPageOnlyWhenItsCopyLacksTyping_data()
+    {
+        QTest::addColumn<bool>("secondEditor");
+        QTest::newRow("one editor") << false;
+        QTest::newRow("two editors") << true;
+    }
+
+    void namesAPageOnlyWhenItsCopyLacksTyping()
+    {
+        QFETCH(bool, secondEditor);
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        std::unique_ptr<WebEditView> other;
+        if (secondEditor) {
+            other = std::make_unique<WebEditView>();
+            other->setWindowTitle(QStringLiteral("Entry B"));
+            other->resize(480, 320);
+            other->show();
+            QVERIFY(other->loadHtml(QStringLiteral("<p>other</p>")));
+            other->moveToEnd();
+            QTRY_VERIFY_WITH_TIMEOUT(other->isCopyCurrent(), 30000);
+        }
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        m_view->page()->runJavaScript(busyFor(1500), QWebEngineScript::ApplicationWorld);
+        QTest::keyClicks(input(), QStringLiteral(" alpha omega"));
+        QVERIFY(QTest::qWaitFor([this] { return m_view->pageCopy().contains(QLatin1String("omega")); }, 60000));
+
+        if (secondEditor) {
+            StoppedRenderer stopped(other->page());
+            QVERIFY(stopped.isStopped());
+            QTest::keyClicks(other->view()->focusProxy(), QStringLiteral(" lost"));
+            stopped.end();
+        } else {
+            QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        QCOMPARE(restored.first().first().toBool(), false);
+        QCOMPARE(bodyText(), QStringLiteral("start alpha omega"));
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 secondEditor ? QStringLiteral("The changes made just before it stopped could not be kept in: "
+                                               "'Entry B'. Everything else you had not saved is still in the editors.")
+                              : QStringLiteral("No changes were lost: everything you had not saved is still in the "
+                                               "editors."));
+    }
+
+    // A large page that its renderer ends again soon after the page came
+    // back from its copy, while the writer changed it (a page the renderer
+    // cannot hold ends it at the next key), is not shown again by itself:
+    // it is kept from its copy, read and saved from it, and the writer is
+    // told, with the typing lost named. Asked, it is shown again.
+    void keepsAPageThatEndsItsRendererAgainFromItsCopy()
+    {
+        const QString filler = QStringLiteral("<p>%1</p>").arg(QString(WebEditView::kLargePageChars, QLatin1Char('f')));
+        QVERIFY(loadPage(filler + QStringLiteral("<p>kept</p>")));
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+
+        m_view->moveToEnd();
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent() && m_view->pageCopy().contains(QLatin1String("typed")), 30000);
+        {
+            StoppedRenderer stopped(m_view->page());
+            QTest::keyClicks(input(), QStringLiteral(" lost"));
+            stopped.end();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 2, 60000);
+        QCOMPARE(m_seams->messages.last().informativeText,
+                 QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. These "
+                                "pages could not be shown again: 'Entry A'. Their text as copied a moment before is "
+                                "kept and is stored when you save. Everything else you had not saved is still in the "
+                                "editors."));
+        QCOMPARE(restored.count(), 1);
+        QVERIFY(m_view->isPageLost());
+        QCOMPARE(m_view->trouble(), WebEditView::Trouble::RecoveryStopped);
+        bool ok = false;
+        QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("kept typed")));
+        QVERIFY(ok);
+        QVERIFY(!m_view->execCommand(QStringLiteral("bold")));
+        QCOMPARE(restored.count(), 1);
+
+        QVERIFY(m_view->reloadFromCopy());
+        QCOMPARE(m_view->trouble(), WebEditView::Trouble::None);
+        QVERIFY(bodyText().endsWith(QLatin1String("fkept typed")));
     }
 };
 

@@ -469,11 +469,13 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("from memory ü"));
         QCOMPARE(script(QStringLiteral("document.designMode")).toString(), QStringLiteral("on"));
 
-        // Too large for memory: nothing to save in place of the page.
+        // Too large for memory: not shown, and read as it was given (never
+        // as an empty page).
         QVERIFY(!loadedTooLarge);
-        bool ok = true;
-        QVERIFY(fresh.toHtml(&ok).isNull());
-        QVERIFY(!ok);
+        QVERIFY(!fresh.hasDocument());
+        bool ok = false;
+        QCOMPARE(fresh.toHtml(&ok), QString(3 * 1024 * 1024, QLatin1Char('x')));
+        QVERIFY(ok);
         QVERIFY(fresh.loadHtml(QStringLiteral("<p>again</p>")));
         QVERIFY(fresh.toHtml(&ok).contains(QStringLiteral("again")));
         QVERIFY(ok);
@@ -512,6 +514,91 @@ private Q_SLOTS:
         for (int i = 1; i <= 20; ++i) {
             m_view->triggerAction(WebEditView::Paste);
             QCOMPARE(bodyText().count(QStringLiteral("pasted")), i);
+        }
+    }
+
+    // The page's copy, which the page hands over in the pieces that changed
+    // since the copy before it, is the page's HTML after every kind of
+    // change: typing, new and joined paragraphs, pieces moved, removed and
+    // added, text that needs escapes, the head and attributes around the
+    // pieces, a wrapper or a table holding all the content.
+    void copiesHoldThePageExactly_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("steps"); // "keys:" typed, "key:" a key, else a script
+
+        QString paragraphs;
+        for (int i = 0; i < 40; ++i)
+            paragraphs += QStringLiteral("<p>paragraph %1 of some words</p>\n").arg(i);
+        const auto caretIn = [](const QString &selector, int offset) {
+            return QStringLiteral("getSelection().collapse(document.querySelectorAll('%1')[%2].firstChild, 3)")
+                .arg(selector)
+                .arg(offset);
+        };
+        QTest::newRow("typing, Enter and Backspace")
+            << paragraphs
+            << QStringList{caretIn(QStringLiteral("p"), 5), QStringLiteral("keys:typed"), QStringLiteral("key:Return"),
+                           QStringLiteral("keys:a new paragraph & <more>"), caretIn(QStringLiteral("p"), 20),
+                           QStringLiteral("key:Home"), QStringLiteral("key:Backspace"), QStringLiteral("keys:joined")};
+        QTest::newRow("pieces moved, removed, added")
+            << QStringLiteral("<!DOCTYPE html><html><head><title>Page</title></head><body class=\"a\"><p>one</p>"
+                              "<!-- a note --><p>two</p>loose text<p>three</p></body></html>")
+            << QStringList{QStringLiteral("document.body.lastChild.remove()"),
+                           QStringLiteral("document.body.prepend(document.body.lastChild)"),
+                           QStringLiteral("document.body.insertBefore(document.createTextNode("
+                                          "'a & b\\u00a0<c> \"d\"'), document.body.children[1])"),
+                           QStringLiteral("document.body.setAttribute('class', 'b')"),
+                           QStringLiteral("document.title = 'Changed'"),
+                           QStringLiteral("document.body.append(document.createComment(' end '))"),
+                           QStringLiteral("document.body.firstChild.remove()")};
+        QTest::newRow("a wrapper around all content")
+            << QStringLiteral("<div id=\"w\">\n") + paragraphs + QStringLiteral("</div>\n")
+            << QStringList{caretIn(QStringLiteral("#w p"), 10), QStringLiteral("keys:typed"), QStringLiteral("key:Return"),
+                           QStringLiteral("keys:more"),
+                           QStringLiteral("document.getElementById('w').setAttribute('data-x', '1')"),
+                           caretIn(QStringLiteral("#w p"), 30), QStringLiteral("keys:typed again"),
+                           QStringLiteral("document.getElementById('w').insertAdjacentHTML('afterend', '<p>after</p>')"),
+                           QStringLiteral("document.querySelector('p').remove()")};
+        QString rows;
+        for (int i = 0; i < 30; ++i)
+            rows += QStringLiteral("<tr><td>row %1</td><td>cell</td></tr>").arg(i);
+        QTest::newRow("a table")
+            << QStringLiteral("<table><tbody>") + rows + QStringLiteral("</tbody></table>")
+            << QStringList{caretIn(QStringLiteral("td"), 7), QStringLiteral("keys:in a cell"),
+                           QStringLiteral("document.querySelector('tbody').insertRow(3).insertCell(0).textContent = 'new'"),
+                           QStringLiteral("document.querySelector('tr').remove()"),
+                           QStringLiteral("document.querySelector('table').border = '1'")};
+        QTest::newRow("an empty page filled")
+            << QString()
+            << QStringList{QStringLiteral("document.body.innerHTML = '<div><p>a</p></div>'"),
+                           QStringLiteral("document.querySelector('div').append(document.createElement('p'))"),
+                           QStringLiteral("document.body.append(document.createElement('hr'))"),
+                           QStringLiteral("document.body.innerHTML = '<pre>\\nkept as it is</pre>'"),
+                           QStringLiteral("document.querySelector('pre').append(' & more')")};
+    }
+    void copiesHoldThePageExactly()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, steps);
+        QVERIFY(load(html));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 10000);
+        QCOMPARE(m_view->pageCopy(), m_view->toHtml());
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1String("keys:"))) {
+                QTest::keyClicks(input(), step.mid(5));
+            } else if (step.startsWith(QLatin1String("key:"))) {
+                const QString name = step.mid(4);
+                const Qt::Key key = name == QLatin1String("Return")  ? Qt::Key_Return
+                                    : name == QLatin1String("Home") ? Qt::Key_Home
+                                                                     : Qt::Key_Backspace;
+                QTest::keyClick(input(), key);
+            } else {
+                bool ok = false;
+                m_view->runScript(step, &ok);
+                QVERIFY2(ok, qPrintable(step));
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(m_view->isCopyCurrent(), qPrintable(step), 10000);
+            QCOMPARE(m_view->pageCopy(), m_view->toHtml());
         }
     }
 
@@ -630,14 +717,42 @@ private Q_SLOTS:
         }
     }
 
+    // The caret goes where the page's first (last) shown text or picture
+    // is, whatever stands around it.
+    void movesTheCaretToStartAndEnd_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("typed"); // the body's markup after "A" at the start and "Z" at the end
+        const QString picture = QStringLiteral("<img src=\"data:image/gif;base64,"
+                                               "R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7\">");
+        QTest::newRow("headings and paragraphs")
+            << QStringLiteral("<h1>Title</h1><p>first</p><p>last</p>")
+            << QStringLiteral("<h1>ATitle</h1><p>first</p><p>lastZ</p>");
+        QTest::newRow("blank text around")
+            << QStringLiteral("\n  <p>first</p>\n  <p>last</p>\n  ")
+            << QStringLiteral("<p>Afirst</p>\n  <p>lastZ</p>\n  "); // the parser puts the first blanks before the body
+        QTest::newRow("a table") << QStringLiteral("<table><tbody><tr><td>one</td><td>two</td></tr></tbody></table>")
+                                 << QStringLiteral("<table><tbody><tr><td>Aone</td><td>twoZ</td></tr></tbody></table>");
+        QTest::newRow("pictures first and last")
+            << picture + QStringLiteral("<p>middle</p>") + picture
+            << QStringLiteral("A") + picture + QStringLiteral("<p>middle</p>") + picture + QStringLiteral("Z");
+        QTest::newRow("a script element last")
+            << QStringLiteral("<p>text</p><script>var x;</script>")
+            << QStringLiteral("<p>AtextZ</p><script>var x;</script>");
+        QTest::newRow("hidden text last")
+            << QStringLiteral("<p>shown</p><p style=\"display: none\">hidden</p>")
+            << QStringLiteral("<p>AshownZ</p><p style=\"display: none\">hidden</p>");
+    }
     void movesTheCaretToStartAndEnd()
     {
-        QVERIFY(load(QStringLiteral("<h1>Title</h1><p>first</p><p>last</p>")));
+        QFETCH(QString, html);
+        QFETCH(QString, typed);
+        QVERIFY(load(html));
         m_view->moveToEnd();
         QTest::keyClicks(input(), QStringLiteral("Z"));
         m_view->moveToStart();
         QTest::keyClicks(input(), QStringLiteral("A"));
-        QCOMPARE(bodyText(), QStringLiteral("ATitlefirstlastZ"));
+        QCOMPARE(script(QStringLiteral("document.body.innerHTML")).toString(), typed);
     }
 
     // Values reach scripts as JSON: nothing in them can end the string.
@@ -831,6 +946,47 @@ private Q_SLOTS:
                     .startsWith(QLatin1String("data:image/png;base64,")));
     }
 
+    // A paste that would make the page larger than a page may be (2 MB: the
+    // engine's work for each key typed grows with the page) is refused, as
+    // is any paste into a page stored larger; a paste that fits goes in.
+    void refusesPastesNoPageMayHold_data()
+    {
+        QTest::addColumn<int>("pageKb");
+        QTest::addColumn<int>("pasteKb");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("3 MB into a small page") << 0 << 3 * 1024 << true;
+        QTest::newRow("a megabyte into a page of a megabyte and a half") << 1536 << 1024 << true;
+        QTest::newRow("a word into a page stored larger") << 2200 << 0 << true;
+        QTest::newRow("a megabyte into a small page") << 0 << 1024 << false;
+    }
+    void refusesPastesNoPageMayHold()
+    {
+        QFETCH(int, pageKb);
+        QFETCH(int, pasteKb);
+        QFETCH(bool, refused);
+        QString page = QStringLiteral("<p>start</p>");
+        while (page.size() < pageKb * 1024)
+            page += QStringLiteral("<p>a paragraph of the page as it was stored</p>\n");
+        QVERIFY(load(page));
+        m_view->moveToEnd();
+        const QString pasted = pasteKb > 0 ? QString(pasteKb * 1024, QLatin1Char('y')) : QStringLiteral("word");
+        QGuiApplication::clipboard()->setText(pasted);
+        QSignalSpy refusals(m_view, &WebEditView::pasteRefused);
+        const WebEditView::PasteResult result = m_view->paste();
+        QGuiApplication::clipboard()->clear();
+        const QString lastText = script(QStringLiteral("document.body.lastElementChild.textContent")).toString();
+        if (refused) {
+            QCOMPARE(result, WebEditView::PasteResult::TooLarge);
+            QCOMPARE(refusals.size(), 1);
+            QCOMPARE(refusals.first().first().toLongLong(), qint64(2 * 1024 * 1024));
+            QVERIFY(!lastText.contains(QLatin1Char('y')) && !lastText.contains(QLatin1String("word")));
+        } else {
+            QCOMPARE(result, WebEditView::PasteResult::Pasted);
+            QCOMPARE(refusals.size(), 0);
+            QVERIFY(lastText.endsWith(pasted));
+        }
+    }
+
     // A paste whose markup would make the page too large is refused as soon
     // as that is known: 30 MB of ampersands in an attribute, each written
     // again as "&amp;", took minutes and gigabytes before it was refused.
@@ -851,10 +1007,11 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("start"));
     }
 
-    // Megabytes of text are pasted in one step (the engine's own paste of
-    // such text kept the renderer busy for many minutes), and the page takes
-    // typing afterwards. Laying out 130,000 paragraphs may take the renderer
-    // seconds on a loaded machine, so the checks here wait up to a minute.
+    // Megabytes of text, as much as a page may hold, are pasted in one step
+    // (the engine's own paste of such text kept the renderer busy for many
+    // minutes), and the page takes typing afterwards. Laying out 30,000
+    // paragraphs may take the renderer seconds on a loaded machine, so the
+    // checks here wait up to a minute.
     void pastesMegabytesOfText()
     {
         if (!qEnvironmentVariableIsSet(AloneVariable))
@@ -863,10 +1020,10 @@ private Q_SLOTS:
         QVERIFY(load(QStringLiteral("<p>start end</p>")));
         script(QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 5)"));
         QStringList lines;
-        for (int i = 0; i < 130000; ++i)
+        for (int i = 0; i < 30000; ++i)
             lines << QStringLiteral("line %1 of a long text pasted at once, with some words").arg(i);
         const QString text = lines.join(QLatin1Char('\n'));
-        QVERIFY(text.size() > 6 * 1000 * 1000);
+        QVERIFY(text.size() > 1600 * 1000);
         QGuiApplication::clipboard()->setText(text);
         m_view->triggerAction(WebEditView::Paste);
         const auto patientScript = [this](const QString &source) {

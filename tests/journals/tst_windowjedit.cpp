@@ -6,11 +6,15 @@
 #include "testdatabases.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "nonregulartargets.h"
+#include "pipewatchdog.h"
+#include "testenvironment.h"
 #include "viewfocus.h"
 
 #include "../widgets/fakeowners.h"
 #include "journals/dialogjournaltypes.h"
 #include "journals/viewjournals.h"
+#include "journals/webeditview.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -1120,6 +1124,51 @@ private Q_SLOTS:
         QPointer<WindowJEdit> next = new WindowJEdit(nullptr);
         QCOMPARE(child<QToolButton>(next, "buttonToggleSide")->toolTip(), QStringLiteral("Show the side metadata"));
         delete next;
+    }
+
+    // "Load HTML File into Page..." takes no file that a page may not hold:
+    // one larger than a page may be (its typing would lag), or one that is
+    // no regular file (a named pipe held the program until something wrote
+    // to it). The writer is told why, and the page stays as it was.
+    void refusesFilesNoPageMayHold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("larger than a page")
+            << QStringLiteral("large")
+            << QStringLiteral("The file \"{file}\" is larger than %1 MB, the most a page may hold.")
+                   .arg(WebEditView::maxPageBytes() / (1024 * 1024));
+        QTest::newRow("three megabytes") << QStringLiteral("3 MB") << QStringLiteral("is larger than 2 MB");
+        QTest::newRow("named pipe") << QStringLiteral("named pipe") << QStringLiteral("named pipe");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("folder");
+    }
+    void refusesFilesNoPageMayHold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        const int id = storeEntry(QStringLiteral("Entry"), {QStringLiteral("kept")});
+        QPointer<WindowJEdit> window = open(id);
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("refused.html"));
+        cause.replace(QLatin1String("{file}"), path);
+        NonRegularTargets special;
+        if (kind == QLatin1String("large") || kind == QLatin1String("3 MB")) {
+            const qint64 size = kind == QLatin1String("large") ? WebEditView::maxPageBytes() + 1 : 3 * 1024 * 1024;
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray("<p>") + QByteArray(size - 8, 'x') + QByteArray("</p>\n")) == size);
+        } else {
+            QVERIFY(special.make(kind, path));
+        }
+        // Something that waited on the pipe goes on after a while: the test fails rather than hangs.
+        const PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(20));
+        m_seams->fileAnswers.enqueue({path});
+        window->loadHtmlFile();
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The file %1 could not be loaded.").arg(path));
+        QVERIFY2(m_seams->messages.first().informativeText.contains(cause),
+                 qPrintable(m_seams->messages.first().informativeText));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("kept"));
+        QVERIFY(!window->isEntryModified());
     }
 
     // A closed window is kept, while the program goes on, and shows the next

@@ -232,11 +232,13 @@ void chooseDatabaseWhenAsked(const QString &name)
 }
 } // namespace
 
-// The record manager asking for an entry.
+// The record manager asking for an entry; shown, as a window that asks is
+// (the select form hands nothing to a closed one).
 class WindowMgrArchives : public QWidget
 {
     Q_OBJECT
 public:
+    WindowMgrArchives() { show(); }
     KvJournal *entry = nullptr;
     int reference = 0;
 
@@ -874,6 +876,41 @@ private Q_SLOTS:
         QVERIFY(fresh && fresh != before);
         child<QDateEdit>(manager, "fromDate")->setDate(QDate(2008, 1, 1));
         QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea", "New Year"}));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // Each close of the category manager after a change reads every entry
+    // again. An editor open meanwhile keeps the cached entry it shows, which
+    // the list shows too; nothing says it went, and it saves what was typed.
+    // Closing the manager again and again keeps nothing more.
+    void categoryManagerClosesKeepTheEntriesWindowsHold()
+    {
+        WindowMgrJournals *manager = openManager();
+        SeamRecorder seams;
+        QPointer<WindowJEdit> editor = EntryEditor::open(1, manager);
+        QVERIFY(editor);
+        KvJournal *held = editor->journalEntry();
+        QCOMPARE(gpBuf->findJournal(1), held);
+        child<QLineEdit>(editor, "titleEdit")->setText(QStringLiteral("Dawn walk"));
+        const int retired = gpBuf->getRetiredCount();
+        for (int close = 0; close < 3; ++close) {
+            seams.textAnswers.enqueue(QStringLiteral("Art %1").arg(close));
+            AppFixture::whenModal<DialogTreeCategories>([](DialogTreeCategories *dialog) {
+                dialog->addRootCategory();
+                dialog->close();
+            });
+            manager->showCategoryManager();
+            QCOMPARE(gpBuf->findJournal(1), held);
+            QVERIFY(!gpBuf->isRetired(held));
+            QCOMPARE(gpBuf->getRetiredCount(), retired);
+            QCOMPARE(shown(manager), allTitles());
+        }
+        QVERIFY(editor->saveJournal());
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(gpBuf->findJournal(1), held);
+        manager->refreshView(true);
+        QVERIFY(shown(manager).contains(QStringLiteral("Dawn walk")));
+        QVERIFY(EntryEditor::close(editor));
         QVERIFY(seams.messages.isEmpty());
     }
 

@@ -22,10 +22,12 @@ using namespace LibraryFixture;
 // Windows that ask for a bookmark, under the class names the picker calls.
 namespace asker {
 
+// Shown, as a window that asks is: the picker hands nothing to a closed one.
 class Recorder : public QWidget
 {
     Q_OBJECT
 public:
+    Recorder() { show(); }
     QStringList received;
 };
 

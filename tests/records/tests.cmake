@@ -6,3 +6,6 @@ meridane_add_test(tst_templateeditor SOURCES records/tst_templateeditor.cpp reco
 meridane_add_test(tst_templatefolders SOURCES records/tst_templatefolders.cpp records/recordfixture.h LABELS records
   LINKS meridane_records meridane_wizards)
 meridane_add_test(tst_recordunits SOURCES records/tst_recordunits.cpp records/recordfixture.h LABELS records LINKS meridane_records)
+meridane_add_test(tst_choicehandback SOURCES records/tst_choicehandback.cpp records/recordfixture.h
+  journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h
+  LABELS records LINKS meridane_allwindows)

@@ -232,6 +232,104 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM phone")), 1);
     }
 
+    void rowsNeverShownSurviveASave_data()
+    {
+        QTest::addColumn<QString>("owner");     // "contact" or "place"
+        QTest::addColumn<QStringList>("setup"); // statements; %1 is the owner's id
+        QTest::addColumn<QString>("change");    // what the writer changes
+        QTest::addColumn<QString>("expected");  // addresses / phones / e-mails stored afterwards
+        const auto address = [](int id, const char *city) {
+            return QStringLiteral("INSERT INTO address (addr_id, city) VALUES (%1, '%2')")
+                .arg(id)
+                .arg(QLatin1String(city));
+        };
+        QTest::newRow("a place's older address")
+            << "place"
+            << QStringList{address(501, "older"), address(502, "newer"),
+                           QStringLiteral("INSERT INTO place2address VALUES (%1, 501)"),
+                           QStringLiteral("INSERT INTO place2address VALUES (%1, 502)")}
+            << "address"
+            << "older,changed/2//";
+        QTest::newRow("a contact's third address")
+            << "contact"
+            << QStringList{address(501, "first"),
+                           address(502, "second"),
+                           address(503, "third"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, 503)"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, 501)"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, 502)")}
+            << "address"
+            << "changed,second,third/3//";
+        QTest::newRow("a contact's third address, the first new")
+            << "contact"
+            << QStringList{address(502, "second"), address(503, "third"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, -1)"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, 502)"),
+                           QStringLiteral("INSERT INTO contact2address VALUES (%1, 503)")}
+            << "address"
+            << "changed,second,third/3//";
+        QTest::newRow("a place's phone stored twice")
+            << "place"
+            << QStringList{QStringLiteral("INSERT INTO phone VALUES ('place', '1', %1, '111')"),
+                           QStringLiteral("INSERT INTO phone VALUES ('place', '1', %1, '222')")}
+            << "phone"
+            << "/0/111,333/";
+        QTest::newRow("a contact's e-mail stored twice, cleared")
+            << "contact"
+            << QStringList{QStringLiteral("INSERT INTO email VALUES ('contact', 'home', %1, 'a@x')"),
+                           QStringLiteral("INSERT INTO email VALUES ('contact', 'home', %1, 'b@x')")}
+            << "e-mail"
+            << "/0//a@x";
+    }
+
+    // A journal from elsewhere may hold more than the managers show: a place
+    // linking older addresses (the largest counts), a contact linking more
+    // than two (the first two count), a phone or e-mail slot stored twice
+    // (the last counts). A save replaces what was shown and keeps the rest,
+    // in the order that keeps what was shown in front.
+    void rowsNeverShownSurviveASave()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QStringList, setup);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        FreshCache cache;
+        const bool contact = owner == QLatin1String("contact");
+        const int id = contact ? cache->createContactMinimal(1)->getId() : cache->createPlaceMinimal(1)->getId();
+        for (const QString &statement : std::as_const(setup))
+            QVERIFY(FreshCache::exec(statement.arg(id)));
+        cache.reopen();
+        KvContact *person = contact ? cache->getContact(id) : nullptr;
+        KvPlace *place = contact ? nullptr : cache->getPlace(id);
+        if (change == QLatin1String("address")) {
+            (contact ? person->getAddress1() : place->getAddress())->setCity(QStringLiteral("changed"));
+        } else if (change == QLatin1String("phone")) {
+            QCOMPARE(contact ? person->getPhoneHome() : place->getPhone1(), QStringLiteral("222"));
+            contact ? person->setPhoneHome(QStringLiteral("333")) : place->setPhone1(QStringLiteral("333"));
+        } else {
+            QCOMPARE(contact ? person->getEmailHome() : place->getEmail1(), QStringLiteral("b@x"));
+            contact ? person->setEmailHome(QString()) : place->setEmail1(QString());
+        }
+        QVERIFY(contact ? cache->saveContact(person) : cache->savePlace(place));
+
+        const auto values = [id, &owner](const char *table) {
+            return text(QStringLiteral("SELECT group_concat(v, ',') FROM (SELECT %1_value AS v FROM %1 WHERE "
+                                       "source = '%2' AND source_id = %3 ORDER BY rowid)")
+                            .arg(QLatin1String(table), owner)
+                            .arg(id));
+        };
+        const QString cities =
+            text(QStringLiteral("SELECT group_concat(city, ',') FROM (SELECT a.city FROM address a JOIN %1 l "
+                                "ON a.addr_id = l.addr_id WHERE l.%2 = %3 ORDER BY l.addr_id)")
+                     .arg(contact ? QStringLiteral("contact2address") : QStringLiteral("place2address"),
+                          contact ? QStringLiteral("contact_id") : QStringLiteral("place_id"))
+                     .arg(id));
+        QCOMPARE(QStringList({cities, QString::number(count(QStringLiteral("SELECT COUNT(*) FROM address"))),
+                              values("phone"), values("email")})
+                     .join(u'/'),
+                 expected);
+    }
+
     // A manager copies its own lists into the item before the save; they may
     // still name a category or bookmark that another window deleted. None
     // is linked, nor a newer one made since; what remains is. An item

@@ -117,7 +117,91 @@ private Q_SLOTS:
         QCOMPARE(fresh->getName(), QStringLiteral("Wellbeing"));
         QCOMPARE(entry->getCategories()->first(), fresh);
         QCOMPARE(old->getName(), QStringLiteral("Health")); // kept alive
-        QCOMPARE(cache->getRetiredCount(), 8);
+        QCOMPARE(cache->getRetiredCount(), 1);              // the others stay the cached ones
+    }
+
+    // A whole re-read of the categories keeps the cached category of every
+    // row it finds unchanged, however often it runs; one whose row changed
+    // is read anew, one whose row went is deleted, and the children lists
+    // of those kept follow what moved, came or went.
+    void categoryRereadKeepsUnchangedCategories_data()
+    {
+        QTest::addColumn<QString>("change"); // a statement behind the cache
+        QTest::addColumn<QList<int>>("readAnew");
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::addColumn<QList<int>>("familyChildren");
+        QTest::addColumn<QList<int>>("workChildren");
+        QTest::newRow("nothing changed") << QString() << QList<int>{} << QList<int>{} << QList<int>{9} << QList<int>{};
+        QTest::newRow("renamed") << "UPDATE cats SET cat_name = 'Wellbeing' WHERE cat_id = 4" << QList<int>{4}
+                                 << QList<int>{} << QList<int>{9} << QList<int>{};
+        QTest::newRow("child added") << "INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (10, 'Aunts', 1)"
+                                     << QList<int>{} << QList<int>{} << QList<int>{9, 10} << QList<int>{};
+        QTest::newRow("child moved") << "UPDATE cats SET cat_parent = 3 WHERE cat_id = 9" << QList<int>{9}
+                                     << QList<int>{} << QList<int>{} << QList<int>{9};
+        QTest::newRow("child deleted") << "DELETE FROM cats WHERE cat_id = 9" << QList<int>{} << QList<int>{9}
+                                       << QList<int>{} << QList<int>{};
+    }
+    void categoryRereadKeepsUnchangedCategories()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, readAnew);
+        QFETCH(QList<int>, deleted);
+        QFETCH(QList<int>, familyChildren);
+        QFETCH(QList<int>, workChildren);
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (9, 'Cousins', 1)")));
+        const QMap<int, KvCategory *> before = cache->getAllCategories();
+        QCOMPARE(before.size(), 9);
+        QCOMPARE(before.value(1)->getChildren()->size(), 1);
+        QVERIFY(before.value(3)->getChildren()->isEmpty());
+        if (!change.isEmpty())
+            QVERIFY(FreshCache::exec(change));
+
+        cache->refreshAllCategories();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const int id = it.key();
+            QCOMPARE(cache->wasDeleted(it.value()), deleted.contains(id));
+            QCOMPARE(cache->isRetired(it.value()), deleted.contains(id) || readAnew.contains(id));
+            if (!deleted.contains(id) && !readAnew.contains(id))
+                QCOMPARE(cache->getAllCategories().value(id), it.value());
+        }
+        const auto childIds = [&cache](int id) {
+            QList<int> ids;
+            for (const KvCategory *child : *cache->getCategory(id)->getChildren())
+                ids << child->getId();
+            return ids;
+        };
+        QCOMPARE(childIds(1), familyChildren);
+        QCOMPARE(childIds(3), workChildren);
+        const int retired = cache->getRetiredCount();
+        QCOMPARE(retired, readAnew.size() + deleted.size());
+        const QMap<int, KvCategory *> after = cache->getAllCategories();
+        for (int again = 0; again < 3; ++again)
+            cache->refreshAllCategories();
+        QCOMPARE(cache->getAllCategories(), after);
+        QCOMPARE(cache->getRetiredCount(), retired);
+    }
+
+    // An import of many entries reads the journal map whole: the entries
+    // cached before stay the cached ones and their copies read with the new
+    // ones are let go at once, not kept until the program ends.
+    void importKeepsNothingOfTheEntriesCachedBefore()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, type_id) VALUES (1, 'a', 5), "
+                                                "(2, 'b', 5)")));
+        const QMap<int, KvJournal *> before = cache->getAllJournals();
+        QList<KvJournal *> imported;
+        for (int i = 0; i < 250; ++i) // more than an import reads one by one
+            imported << new KvJournal(QStringLiteral("Imported %1").arg(i), QStringLiteral("2020-01-01 10:00:00"),
+                                      QString(), QStringLiteral("JST_FIRST"), 5);
+        QCOMPARE(cache->importXMLJournalFile(&imported), 250);
+        qDeleteAll(imported);
+        QCOMPARE(cache->getJournalCount(), 252);
+        QCOMPARE(cache->getJournalMap().value(1), before.value(1));
+        QCOMPARE(cache->getJournalMap().value(2), before.value(2));
+        QCOMPARE(cache->getRetiredCount(), 0);
     }
 
     void switchingDatabasesEmptiesTheCache()

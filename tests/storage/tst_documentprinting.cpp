@@ -2,8 +2,10 @@
 // page, through the cache's print operation and the print dialog seam.
 #include "freshcache.h"
 #include "pdffile.h"
+#include "seamrecorder.h"
 #include "smalldisk.h"
 #include "nonregulartargets.h"
+#include "pipewatchdog.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -12,10 +14,18 @@
 #include "base/datalocation.h"
 #include "base/seams.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +65,52 @@ void printTo(const QString &path)
         toPdf(printer, path);
         return true;
     });
+}
+
+// What happened in Qt's print dialog, driven as a writer drives it.
+struct PrintDialogRun
+{
+    bool found = false;
+    bool openAfterPrint = false; // the dialog still shown after Print was clicked
+    QStringList otherBoxes;      // texts of boxes shown past the program's seams
+};
+
+// Once the print dialog shows: chooses "Print to File (PDF)", types `path`
+// into the file name and clicks Print; if the dialog stays, clicks Cancel.
+// Any other box that shows meanwhile is noted and closed.
+void drivePrintDialog(const QString &path, PrintDialogRun *run)
+{
+    auto *closer = new QTimer(qApp);
+    QObject::connect(closer, &QTimer::timeout, closer, [run] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            run->otherBoxes << box->text();
+            box->reject();
+        }
+    });
+    closer->start(50);
+    auto *finder = new QTimer(qApp);
+    QObject::connect(finder, &QTimer::timeout, finder, [path, run, closer, finder] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        finder->deleteLater();
+        run->found = true;
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!printers || !fileName || !buttons) {
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+        fileName->setText(path);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        run->openAfterPrint = dialog->isVisible();
+        if (dialog->isVisible())
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        closer->deleteLater();
+    });
+    finder->start(20);
 }
 
 } // namespace
@@ -223,7 +279,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal");
-        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"), QStringLiteral("socket"), QStringLiteral("device"), QStringLiteral("link to device"), QStringLiteral("folder")});
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"),
+                                           QStringLiteral("socket"), QStringLiteral("device"),
+                                           QStringLiteral("link to device"), QStringLiteral("folder")});
     }
 
     void printToAFileRefusesWhatIsNotAFile()
@@ -250,6 +308,64 @@ private Q_SLOTS:
         QCOMPARE(NonRegularTargets::typeAt(path, false), name);
         QCOMPARE(NonRegularTargets::typeAt(path, true), held);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
+
+    // The print dialog refuses such a name when Print is clicked, before
+    // anything opens it, and stays open for another: Qt's own check opens
+    // the name for writing, which waits on a named pipe until something
+    // reads it (a watchdog does after a few seconds, so that this fails
+    // rather than hangs). A name that holds nothing is printed to.
+    void thePrintDialogRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        NonRegularTargets::addRefusalRows({QStringLiteral("named pipe"), QStringLiteral("link to named pipe"),
+                                           QStringLiteral("socket"), QStringLiteral("device"),
+                                           QStringLiteral("link to device"), QStringLiteral("folder")});
+        QTest::newRow("nothing there yet") << QString() << QString();
+    }
+    void thePrintDialogRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("printed"));
+        QVERIFY(QDir().mkpath(folder));
+        if (kind.endsWith(QLatin1String("device")) && !NonRegularTargets::canMakeDevices(folder))
+            QSKIP("Device nodes can be made only as root.");
+        const QString path = folder + QStringLiteral("/printed.pdf");
+        NonRegularTargets special;
+        if (!kind.isEmpty())
+            QVERIFY(special.make(kind, path));
+        const mode_t held = NonRegularTargets::typeAt(path, true);
+        SeamRecorder seams; // answers the program's boxes; the print dialog is Qt's own
+        PrintDialogRun run;
+        drivePrintDialog(path, &run);
+        QString failure;
+        bool fired = false;
+        {
+            PipeWatchdog watchdog(path, O_RDONLY, std::chrono::seconds(5));
+            QVERIFY2(cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true, &failure),
+                     qPrintable(failure));
+            fired = watchdog.fired();
+        }
+        QVERIFY(run.found);
+        QVERIFY2(!fired, "The dialog opened the named pipe and waited for a reader.");
+        QVERIFY2(run.otherBoxes.isEmpty(), qPrintable(run.otherBoxes.join(QLatin1Char('\n'))));
+        if (kind.isEmpty()) {
+            QVERIFY(!run.openAfterPrint);
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(pdfPageCount(path), 1);
+            return;
+        }
+        QVERIFY(run.openAfterPrint);
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The document cannot be printed to that file."));
+        QVERIFY2(seams.messages.first().informativeText.contains(refusal)
+                     && seams.messages.first().informativeText.contains(path),
+                 qPrintable(seams.messages.first().informativeText));
+        QCOMPARE(NonRegularTargets::typeAt(path, true), held);
     }
 
     // A print to a file that cannot be written says why and leaves the file

@@ -174,6 +174,50 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2tag WHERE todo_id = %1").arg(id)), 1);
     }
 
+    void toDoListsOutliveAFailedReadOfAll_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("tags") << QStringLiteral("tags") << QStringLiteral("todo2tag");
+        QTest::newRow("categories") << QStringLiteral("categories") << QStringLiteral("todo2cat");
+    }
+
+    // The to-do list reads every to-do's tags and categories at once. When
+    // that read fails, no to-do takes what it saw for its stored list: each
+    // reads its own when asked, and a save keeps the stored links.
+    void toDoListsOutliveAFailedReadOfAll()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, table);
+        auto *tag = new KvTag;
+        tag->setText(QStringLiteral("todo-tag"));
+        QVERIFY(gpBuf->saveTag(tag, TT_TODO) > 0);
+        KvTodo *todo = gpBuf->createTodo();
+        todo->getTags();
+        todo->addTagAssociation(tag->getId());
+        todo->getCats();
+        todo->addCategoryAssociation(3);
+        QVERIFY(gpBuf->saveTodo(todo));
+        const int id = todo->getId();
+        m_cache->reopen();
+        waitBriefly();
+        todo = gpBuf->getTodoItem(id);
+        gpBuf->getAllTags();
+        gpBuf->getAllCategories();
+        {
+            ExclusiveLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            if (list == QLatin1String("tags"))
+                gpBuf->fillTagsForAllTodos();
+            else
+                gpBuf->fillCategoriesForAllTodos();
+        }
+        QVERIFY(gpBuf->saveTodo(todo));
+        const QString links = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE todo_id = %2").arg(table).arg(id);
+        QCOMPARE(FreshCache::count(links), 1);
+        QCOMPARE(list == QLatin1String("tags") ? todo->getTags()->size() : todo->getCats()->size(), 1);
+    }
+
     // The informative text of a refused save: the database's words.
     void refusedSaveSaysWhy_data()
     {

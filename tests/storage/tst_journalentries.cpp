@@ -9,6 +9,7 @@
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
+#include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/storedpagesearch.h"
 
@@ -76,6 +77,68 @@ QString describe(KvJournal *entry)
     for (const KvBookmark *bookmark : *entry->getBookmarks())
         fields << QStringLiteral("bookmark ") + bookmark->getName() + bookmark->getUrl();
     return fields.join(QLatin1Char('|'));
+}
+
+// An entry as a journal from elsewhere may hold it: page "P1" stored first
+// with the first page order, "P2" next with the second, and so on; each
+// page's content names it between double quotes.
+int storeFromElsewhere(const QList<int> &orders)
+{
+    const int id = FreshCache::scalar(QStringLiteral("SELECT IFNULL(MAX(jnl_id), 0) + 1 FROM jnls")).toInt();
+    if (!FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
+                                         "jnl_date, type_id, favorite) VALUES (%1, 'From elsewhere', '', "
+                                         "'JST_CUSTOM', '2024-01-02 03:04:05', 5, 0)")
+                              .arg(id)))
+        return -1;
+    for (int i = 0; i < orders.size(); ++i) {
+        if (!FreshCache::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
+                                             "page_content, page_order) VALUES (%1, 'P%2', 'about P%2', "
+                                             "'<p>&quot;P%2&quot;</p>', %3)")
+                                  .arg(id)
+                                  .arg(i + 1)
+                                  .arg(orders.at(i))))
+            return -1;
+    }
+    return id;
+}
+
+// The pages of the entry as "title|description|content", shown then held.
+QStringList readPages(KvJournal *entry)
+{
+    QStringList pages;
+    entry->getPageContent(0);
+    for (int i = 0; i < entry->getPageCount(); ++i)
+        pages << entry->getPageTitle(i) + u'|' + entry->getPageDescription(i) + u'|' + entry->getPageContent(i);
+    for (const KvJournal::Page &page : entry->getHeldPages())
+        pages << page.title + u'|' + page.description + u'|' + page.content;
+    return pages;
+}
+
+// The pages an export of the entry writes, as readPages gives them.
+QStringList exportedPages(int id)
+{
+    JournalExportSource source(*gpBuf, {id});
+    JournalExportEntry exported;
+    QStringList pages;
+    if (source.next(&exported)) {
+        for (const JournalExportEntry::Page &page : std::as_const(exported.pages))
+            pages << page.title + u'|' + page.description + u'|' + page.content;
+    }
+    return pages;
+}
+
+// The stored page rows of the entry by page order, as "order|title|content".
+QStringList storedPageRows(int id)
+{
+    QStringList rows;
+    QSqlQuery q;
+    q.prepare(QStringLiteral("SELECT page_order, page_title, page_content FROM jnl2page WHERE jnl_id = ? "
+                             "ORDER BY page_order, rowid"));
+    q.addBindValue(id);
+    q.exec();
+    while (q.next())
+        rows << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+    return rows;
 }
 
 const QStringList kEntryTables{QStringLiteral("jnls"),        QStringLiteral("jnl2cat"),    QStringLiteral("jnl2tag"),
@@ -708,6 +771,109 @@ private Q_SLOTS:
         QCOMPARE(cache->getJournalCount(), 1);
         QCOMPARE(cache->getJournal(1), b);
         delete a;
+    }
+
+    void pagesFromElsewhereAreKept_data()
+    {
+        QTest::addColumn<QList<int>>("orders"); // of "P1", "P2", ... as stored
+        QTest::addColumn<QList<int>>("pages");  // the page numbers in page order
+        QTest::newRow("in order") << QList<int>{0, 1, 2} << QList<int>{1, 2, 3};
+        QTest::newRow("stored in another order") << QList<int>{2, 0, 1} << QList<int>{2, 3, 1};
+        QTest::newRow("below zero") << QList<int>{0, 1, -1} << QList<int>{3, 1, 2};
+        QTest::newRow("only below zero") << QList<int>{-1} << QList<int>{1};
+        QTest::newRow("gaps") << QList<int>{0, 4, 9, 12} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("one order twice") << QList<int>{0, 1, 1, 2} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("eleven pages") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+                                      << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        QTest::newRow("thirteen, last first") << QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}
+                                              << QList<int>{13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    }
+
+    // A journal from elsewhere may number an entry's pages from below 0,
+    // leave gaps, give two pages one number or hold more than ten. The pages
+    // are read in page order (two of one number as stored), the first ten as
+    // the entry's pages and the rest held; a save, even of the title alone,
+    // stores every page in that order numbered from 0, and an export carries
+    // them all.
+    void pagesFromElsewhereAreKept()
+    {
+        QFETCH(QList<int>, orders);
+        QFETCH(QList<int>, pages);
+        FreshCache cache;
+        const int id = storeFromElsewhere(orders);
+        QVERIFY(id >= 1);
+        QStringList expected;
+        QStringList rows;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString name = QStringLiteral("P%1").arg(pages.at(i));
+            expected << QStringLiteral("%1|about %1|<p>\"%1\"</p>").arg(name);
+            rows << QStringLiteral("%1|%2|<p>&quot;%2&quot;</p>").arg(i).arg(name);
+        }
+        QCOMPARE(exportedPages(id), expected); // read by the export itself
+
+        KvJournal *entry = cache->getJournal(id);
+        QVERIFY(entry);
+        QCOMPARE(entry->getPageCount(), qMin(int(pages.size()), int(KvJournal::kMaxPages)));
+        QCOMPARE(entry->getHeldPages().size(), qMax(0, int(pages.size()) - KvJournal::kMaxPages));
+        QCOMPARE(readPages(entry), expected);
+        QCOMPARE(exportedPages(id), expected); // taken from the entry
+
+        entry->setTitle(QStringLiteral("Renamed"));
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(storedPageRows(id), rows);
+        cache.reopen();
+        QCOMPARE(readPages(cache->getJournal(id)), expected);
+        QVERIFY(cache->saveJournalToDB(cache->getJournal(id)));
+        QCOMPARE(storedPageRows(id), rows);
+    }
+
+    // A journal from elsewhere may hold two prompt rows for an entry: the
+    // last stored is its prompt, and a save replaces only that one.
+    void promptRowsNeverShownAreKept()
+    {
+        FreshCache cache;
+        const int id = storeFromElsewhere({0});
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("INSERT INTO jnl2prompt (jnl_id, jnl_prompt) VALUES (%1, 'older'), (%1, 'newer')").arg(id)));
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(entry->getPrompt(), QStringLiteral("newer"));
+        entry->setPrompt(QStringLiteral("changed"));
+        QVERIFY(cache->saveJournalToDB(entry));
+        const QString rows = QStringLiteral("SELECT group_concat(jnl_prompt) FROM (SELECT jnl_prompt FROM jnl2prompt "
+                                            "WHERE jnl_id = %1 ORDER BY rowid)")
+                                 .arg(id);
+        QCOMPARE(FreshCache::scalar(rows).toString(), QStringLiteral("older,changed"));
+        cache.reopen();
+        QCOMPARE(cache->getJournal(id)->getPrompt(), QStringLiteral("changed"));
+    }
+
+    // The pages held after the first ten stay after them while the first
+    // ten are re-ordered; a deleted page makes room for the first held one.
+    void pageCommandsKeepTheHeldPages()
+    {
+        FreshCache cache;
+        const int id = storeFromElsewhere({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+        KvJournal *entry = cache->getJournal(id);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QVERIFY(cache->utilReorderJournalPages(id, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9}));
+        const auto titles = [id] {
+            QStringList stored;
+            for (const QString &row : storedPageRows(id))
+                stored << row.section(u'|', 0, 1);
+            return stored.join(u' ');
+        };
+        QCOMPARE(titles(), QStringLiteral("0|P2 1|P1 2|P3 3|P4 4|P5 5|P6 6|P7 7|P8 8|P9 9|P10 10|P11 11|P12"));
+
+        entry = cache->refreshJournalFromDB(id);
+        QVERIFY(entry);
+        entry->deletePage(0);
+        QCOMPARE(entry->getPageCount(), 10);
+        QCOMPARE(entry->getPageTitle(9), QStringLiteral("P11"));
+        QCOMPARE(entry->getPageContent(9), QStringLiteral("<p>\"P11\"</p>"));
+        QCOMPARE(entry->getHeldPages().size(), 1);
+        QCOMPARE(entry->addPage(QStringLiteral("Eleventh"), QString()), -1);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(titles(), QStringLiteral("0|P1 1|P3 2|P4 3|P5 4|P6 5|P7 6|P8 7|P9 8|P10 9|P11 10|P12"));
     }
 
     void pageReorderAndRefresh()

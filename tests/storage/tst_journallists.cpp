@@ -259,6 +259,114 @@ private Q_SLOTS:
         QCOMPARE(model->entryAt(1), changed);
     }
 
+    // The journal manager's whole re-read (after a category change, an
+    // import, a switch) keeps the cached entry of every row it finds as the
+    // entry shows it: the windows holding one keep it and nothing piles up,
+    // however often it runs. An entry whose row changed is read anew (the
+    // one held, with what was typed into it, is not deleted); an entry whose
+    // row went is deleted.
+    void wholeRereadKeepsTheEntriesOfUnchangedRows_data()
+    {
+        QTest::addColumn<QString>("change"); // a statement behind the cache
+        QTest::addColumn<QString>("typed");  // a title set on entry 2 in memory, not saved
+        QTest::addColumn<QList<int>>("readAnew");
+        QTest::addColumn<QList<int>>("deleted");
+        QTest::newRow("nothing changed") << QString() << QString() << QList<int>{} << QList<int>{};
+        QTest::newRow("title") << "UPDATE jnls SET jnl_title = 'Renamed' WHERE jnl_id = 2" << QString() << QList<int>{2}
+                               << QList<int>{};
+        QTest::newRow("date") << "UPDATE jnls SET jnl_date = '2001-01-01 00:00:00' WHERE jnl_id = 2" << QString()
+                              << QList<int>{2} << QList<int>{};
+        QTest::newRow("favourite") << "UPDATE jnls SET favorite = 1 WHERE jnl_id = 3" << QString() << QList<int>{3}
+                                   << QList<int>{};
+        QTest::newRow("subtype") << "UPDATE jnls SET type_id = 9 WHERE jnl_id = 1" << QString() << QList<int>{1}
+                                 << QList<int>{};
+        QTest::newRow("category linked") << "INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (4, 3)" << QString()
+                                         << QList<int>{3} << QList<int>{};
+        QTest::newRow("category unlinked")
+            << "DELETE FROM jnl2cat WHERE jnl_id = 1" << QString() << QList<int>{1} << QList<int>{};
+        QTest::newRow("entry deleted") << "DELETE FROM jnls WHERE jnl_id = 4" << QString() << QList<int>{}
+                                       << QList<int>{4};
+        QTest::newRow("entry added") << "INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, "
+                                        "favorite) VALUES (5, 'New', 'JST_FIRST', '2011-01-01', 5, 0)"
+                                     << QString() << QList<int>{} << QList<int>{};
+        QTest::newRow("typed, not saved") << QString() << "Typed" << QList<int>{2} << QList<int>{};
+    }
+    void wholeRereadKeepsTheEntriesOfUnchangedRows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, readAnew);
+        QFETCH(QList<int>, deleted);
+        FreshCache cache;
+        for (int id = 1; id <= 4; ++id)
+            QVERIFY(insertEntry(id, QStringLiteral("2009-03-0%1 10:00:00").arg(id)));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (3, 1), (1, 1), (1, 2)")));
+        const QMap<int, KvJournal *> before = cache->getAllJournals();
+        KvJournal *opened = cache->getJournal(1); // as an editor holds it: pages, tags and all
+        opened->getTags();
+        if (!typed.isEmpty())
+            before.value(2)->setTitle(typed);
+        if (!change.isEmpty())
+            QVERIFY(FreshCache::exec(change));
+        const int retiredBefore = cache->getRetiredCount();
+
+        cache->loadJournalEntriesIntoModel(nullptr, nullptr, true);
+        const QMap<int, KvJournal *> after = cache->getJournalMap();
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const int id = it.key();
+            KvJournal *held = it.value();
+            QCOMPARE(cache->wasDeleted(held), deleted.contains(id));
+            QCOMPARE(cache->isRetired(held), deleted.contains(id) || readAnew.contains(id));
+            if (deleted.contains(id)) {
+                QVERIFY(!after.contains(id));
+            } else if (readAnew.contains(id)) {
+                QVERIFY(after.value(id) && after.value(id) != held);
+                QCOMPARE(after.value(id)->getTitle(),
+                         FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls WHERE jnl_id = %1").arg(id))
+                             .toString());
+            } else {
+                QCOMPARE(after.value(id), held);
+            }
+        }
+        if (!typed.isEmpty()) {
+            QCOMPARE(after.value(2)->getTitle(), QStringLiteral("Entry 2")); // as stored
+            QCOMPARE(before.value(2)->getTitle(), typed);                    // the held one keeps the typing
+        }
+        QCOMPARE(after.size(), int(before.size() - deleted.size() + (change.contains("INSERT INTO jnls") ? 1 : 0)));
+        QCOMPARE(cache->getRetiredCount(), retiredBefore + readAnew.size() + deleted.size());
+        if (!readAnew.contains(1) && !deleted.contains(1))
+            QVERIFY(opened->tagsRetrieved() && opened->contentsRetrieved());
+
+        // Read again and again, the cache keeps nothing more.
+        for (int again = 0; again < 3; ++again)
+            cache->loadJournalEntriesIntoModel(nullptr, nullptr, true);
+        QCOMPARE(cache->getJournalMap(), after);
+        QCOMPARE(cache->getRetiredCount(), retiredBefore + readAnew.size() + deleted.size());
+    }
+
+    // A whole re-read that cannot read the journal changes nothing: no entry
+    // is taken for deleted, none is replaced, and the next use reads again.
+    void aFailedRereadChangesNothing_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("entries unreadable") << "DROP TABLE jnls";
+        QTest::newRow("categories unreadable") << "DROP TABLE jnl2cat";
+    }
+    void aFailedRereadChangesNothing()
+    {
+        QFETCH(QString, breakage);
+        FreshCache cache;
+        for (int id = 1; id <= 3; ++id)
+            QVERIFY(insertEntry(id, QStringLiteral("2009-03-0%1 10:00:00").arg(id)));
+        const QMap<int, KvJournal *> before = cache->getAllJournals();
+        QVERIFY(FreshCache::exec(breakage));
+        cache->loadJournalEntriesIntoModel(nullptr, nullptr, true);
+        QCOMPARE(cache->getJournalMap(), before);
+        for (KvJournal *entry : before)
+            QVERIFY(!cache->isRetired(entry));
+        QCOMPARE(cache->getRetiredCount(), 0);
+    }
+
     // ---- The date tree and the chooser tree ----
 
     void dateTree()

@@ -1,6 +1,7 @@
 #include "exchange/wizards/bookmarkimportwizard.h"
 
 #include "base/tracelog.h"
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardpages.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "exchange/wizards/wizardstep.h"
@@ -138,6 +139,8 @@ void WizardImportBookmarks::runImport(WizardStep *page)
         if (collection)
             m_collectionNames.append(collection->getName());
     const int bookmarks = m_reader->bookmarkCount();
+    // Told after the store, which leaves them out: known only before it.
+    const QString gone = WizardChoices::categoriesGoneAfterReadHtml(m_reader->deletedCategories());
     m_libraryId = m_reader->store();
     page->setSubTitle(tr("Importing the file: <br><br> <em>'") + WizardTexts::html(m_state.path)
                       + tr("'</em><br><br> to create the bookmark library: <br><br> <em>'")
@@ -149,7 +152,7 @@ void WizardImportBookmarks::runImport(WizardStep *page)
         return;
     }
     m_storedCount = bookmarks;
-    m_result->detailLabel->setText(tr("<p>%n bookmarks stored.</p>", nullptr, bookmarks));
+    m_result->detailLabel->setText(tr("<p>%n bookmarks stored.</p>", nullptr, bookmarks) + gone);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/wizards/exportwizard.h"
 
 #include "base/datafoldertarget.h"
+#include "base/filetarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/promptxmlwriter.h"
@@ -363,6 +364,9 @@ WizardExport::WizardExport(Kind kind, QWidget *parent, const QVariant &argument)
             break;
         }
     }
+    for (const HeldChoice *choice : std::initializer_list<const HeldChoice *>{
+             &m_promptLibrary, &m_bookmarkLibrary, &m_template, &m_bookmarkCollection, &m_project})
+        holdChoice(choice);
     setStartId(0);
     for (const auto &[step, text] : m_member.help)
         setHelpText(pageId(step), ::tr(text));
@@ -426,8 +430,15 @@ void WizardExport::buildList(const QVariant &argument)
     QListWidget *list = ui->itemList;
     page->complete = [list] { return list->currentItem() && list->currentItem()->isSelected(); };
     page->leave = [this, list] {
-        m_state.listId = list->currentItem()->data(Qt::UserRole).toInt();
-        return true;
+        QListWidgetItem *row = list->currentItem();
+        m_state.listId = row->data(Qt::UserRole).toInt();
+        if (pickList(m_state.listId, row->text()))
+            return true;
+        // The list was filled when the wizard was made: what went leaves it.
+        refuseGoneChoice();
+        delete row;
+        m_state.listId = -1;
+        return false;
     };
     connect(list, &QListWidget::itemSelectionChanged, page, &WizardStep::refresh);
     add(Step::List, page);
@@ -452,6 +463,7 @@ void WizardExport::buildTemplatePick(const QVariant &argument)
         if (!tmpl)
             return;
         m_state.listId = tmpl->getId();
+        m_template.choose(tmpl);
         ui->pickedEdit->setText(tmpl->getName());
         page->refresh();
     };
@@ -461,6 +473,38 @@ void WizardExport::buildTemplatePick(const QVariant &argument)
     connect(ui->pickButton, &QToolButton::clicked, page,
             [page, choose] { choose(WindowLinks::choose(WindowLinks::Chooser::Template, page)); });
     add(Step::List, page);
+}
+
+bool WizardExport::pickList(int id, const QString &name)
+{
+    switch (m_kind) {
+    case Kind::Prompts:
+        return m_promptLibrary.pick(id, name);
+    case Kind::Bookmarks:
+        return m_bookmarkLibrary.pick(id, name);
+    case Kind::Records:
+        return m_template.pick(id, name);
+    case Kind::Todos:
+        break;
+    }
+    return true;
+}
+
+void WizardExport::pickItem(int id, const QString &name)
+{
+    WizardChoice<KvCollectionBookmark> *collection = m_kind == Kind::Bookmarks ? &m_bookmarkCollection : nullptr;
+    WizardChoice<KvTodoProject> *project = m_kind == Kind::Todos ? &m_project : nullptr;
+    // "No Project Affiliation" (-1) names no project.
+    if (collection)
+        collection->clear();
+    if (project)
+        project->clear();
+    if (m_state.whole || id < 0)
+        return;
+    if (collection)
+        collection->pick(id, name);
+    if (project)
+        project->pick(id, name);
 }
 
 QString WizardExport::listItemName() const
@@ -504,6 +548,7 @@ void WizardExport::buildPart(const QVariant &argument)
         m_state.whole = choice->wholeRadio->isChecked();
         m_state.itemId = m_state.whole ? -1 : choice->itemCombo->currentData().toInt();
         m_state.itemName = m_state.whole ? QString() : choice->itemCombo->currentText();
+        pickItem(m_state.itemId, m_state.itemName);
         return true;
     };
     connect(choice->oneRadio, &QRadioButton::toggled, choice->itemCombo, &QWidget::setEnabled);
@@ -585,6 +630,13 @@ void WizardExport::buildFile()
         const QFileInfo file(path);
         if (file.isDir()) {
             Seams::warning(this, windowTitle(), tr("\"%1\" is a folder, not a file.").arg(Seams::elided(path)));
+            return false;
+        }
+        // A named pipe, a socket or a device (or a link to one) is refused
+        // here, not asked about as a file to replace.
+        if (const QString refused = FileTarget::refusal(path); !refused.isEmpty()) {
+            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refused);
             return false;
         }
         if (file.exists()) {
@@ -680,6 +732,14 @@ void WizardExport::buildConclusion()
 void WizardExport::runExport(WizardStep *)
 {
     qCDebug(lcExchange) << "In WizardExport::runExport..." << m_state.path;
+    // What the pages chose, as the cache has it now: an item that another
+    // window deleted since is not exported.
+    if (const QString gone = goneChoice(); !gone.isEmpty()) {
+        m_writtenCount = -1;
+        m_conclusionLabel->setText(WizardTexts::failure(tr("Export failed"), gone)
+                                   + tr("<p>No file was written; an existing file was left as it was.</p>"));
+        return;
+    }
     Written written{-1, {}};
     bool cancelled = false;
     {

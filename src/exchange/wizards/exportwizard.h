@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardframe.h"
 
 #include <QVariant>
@@ -29,7 +30,10 @@ class ResultForm;
 //
 // The export file page asks before replacing a file; the conclusion page
 // writes once, with a progress dialog whose Cancel leaves no file, and
-// reports the count written or what failed.
+// reports the count written or what failed. A library, collection, project
+// or template that another window deleted after it was chosen is not
+// exported: Continue on the feedback page is refused naming it, and so is
+// the export.
 class WizardExport : public WizardFrame
 {
     Q_OBJECT
@@ -80,10 +84,25 @@ private:
     QString fileSummary() const;
     // The name of the library or template chosen; empty when there is none.
     QString listItemName() const;
+    // Takes the list's or the part's item shown under `id` as `name` as the
+    // choice of this kind; false when it went since the list was filled.
+    bool pickList(int id, const QString &name);
+    void pickItem(int id, const QString &name);
 
     Kind m_kind;
     const Member &m_member;
     State m_state;
+    // What the list and part pages chose, by kind, as the cache's objects.
+    WizardChoice<KvLibraryPrompt> m_promptLibrary{QT_TRANSLATE_NOOP("WizardChoice", "prompt library"),
+                                                  &KvDbBuffer::getPromptLibrary};
+    WizardChoice<KvLibraryBookmark> m_bookmarkLibrary{QT_TRANSLATE_NOOP("WizardChoice", "bookmark library"),
+                                                      &KvDbBuffer::getBookmarkLibrary};
+    WizardChoice<RcTemplate> m_template{QT_TRANSLATE_NOOP("WizardChoice", "record template"),
+                                        &KvDbBuffer::getRecordTemplate};
+    WizardChoice<KvCollectionBookmark> m_bookmarkCollection{QT_TRANSLATE_NOOP("WizardChoice", "bookmark collection"),
+                                                            &KvDbBuffer::getBookmarkCollection};
+    WizardChoice<KvTodoProject> m_project{QT_TRANSLATE_NOOP("WizardChoice", "to-do project"),
+                                          &KvDbBuffer::getTodoProject};
     int m_writtenCount = -1;
     std::vector<Step> m_steps;
     std::vector<std::unique_ptr<Ui::IntroForm>> m_introForms;

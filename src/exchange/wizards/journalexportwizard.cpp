@@ -2,11 +2,13 @@
 
 #include "app/kvdbmaster.h"
 #include "base/datafoldertarget.h"
+#include "base/filetarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/journalhtmlwriter.h"
 #include "exchange/journaltextwriter.h"
 #include "exchange/journalxmlwriter.h"
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "exchange/wizards/wizardtexts.h"
 #include "journals/windowjselector.h"
@@ -28,11 +30,14 @@ const char *const WizardExportJournals::FormatXml = "XML file";
 
 namespace {
 const char WEJ_CHOOSE[] = "Choose Output Format";
+const char kEntryKind[] = QT_TRANSLATE_NOOP("WizardChoice", "journal entry");
 } // namespace
 
-EJ_SelectJournalEntries::EJ_SelectJournalEntries(QWidget *form, QList<int> *ids, Ui::JournalSelectForm *ui)
+EJ_SelectJournalEntries::EJ_SelectJournalEntries(QWidget *form, QList<int> *ids, HeldObjects<KvJournal> *entries,
+                                                 Ui::JournalSelectForm *ui)
     : WizardStep(tr("Select which journal entries you would like to export"), form)
     , m_ids(ids)
+    , m_entries(entries)
     , m_ui(ui)
 {
     setSubTitle(tr("Select the journal entries that you would like to export by clicking the <em>Select...</em> button "
@@ -55,11 +60,13 @@ void EJ_SelectJournalEntries::setSelectedJournalIds(QList<int> *ids)
     qCDebug(lcExchange) << "In EJ_SelectJournalEntries::setSelectedJournalIds...";
     m_ui->entryList->clear();
     m_ids->clear();
+    m_entries->clear();
     if (ids) {
         for (int id : *ids) {
             if (KvJournal *entry = gpBuf->findJournal(id)) { // the title, without reading the pages
                 m_ui->entryList->addItem(entry->getTitle());
                 m_ids->append(id);
+                m_entries->hold(entry);
             }
         }
     }
@@ -130,7 +137,8 @@ void WizardExportJournals::buildSelectPage()
     m_select = std::make_unique<Ui::JournalSelectForm>();
     auto *form = new QWidget;
     m_select->setupUi(form);
-    auto *step = new EJ_SelectJournalEntries(form, &m_state.ids, m_select.get());
+    auto *step = new EJ_SelectJournalEntries(form, &m_state.ids, &m_state.entries, m_select.get());
+    m_selectStep = step;
     step->setObjectName(QStringLiteral("EJ_SelectJournalEntries"));
     step->complete = [this] { return !m_state.ids.isEmpty(); };
     step->next = [] { return int(DestinationPage); };
@@ -170,6 +178,8 @@ void WizardExportJournals::buildDestinationPage()
                && (ui->titleRadio->isChecked() || !ui->prefixEdit->text().trimmed().isEmpty());
     };
     step->leave = [this, ui] {
+        if (!keepLiveEntries())
+            return false;
         m_state.filePath = ui->fileEdit->text().trimmed();
         m_state.folderPath = ui->folderEdit->text().trimmed();
         m_state.useCustomNames = ui->prefixRadio->isChecked();
@@ -192,6 +202,13 @@ void WizardExportJournals::buildDestinationPage()
                                tr("\"%1\" is a folder, not a file.").arg(Seams::elided(m_state.filePath)));
                 return false;
             }
+            // A named pipe, a socket or a device (or a link to one) is
+            // refused here, not asked about as a file to replace.
+            if (const QString refused = FileTarget::refusal(m_state.filePath); !refused.isEmpty()) {
+                Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                               QMessageBox::NoButton, refused);
+                return false;
+            }
             if (file.exists()
                 && Seams::question(this, windowTitle(),
                                    tr("The file \"%1\" already exists.\nDo you want to replace it?")
@@ -199,6 +216,10 @@ void WizardExportJournals::buildDestinationPage()
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                        != QMessageBox::Yes)
                 return false;
+        } else if (const QString refused = FileTarget::folderRefusal(m_state.folderPath); !refused.isEmpty()) {
+            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refused);
+            return false;
         } else if (!QFileInfo(m_state.folderPath).isDir()) {
             Seams::warning(this, windowTitle(),
                            tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
@@ -228,6 +249,46 @@ void WizardExportJournals::buildDestinationPage()
     setPage(DestinationPage, step);
 }
 
+QStringList WizardExportJournals::goneEntries() const
+{
+    QStringList titles;
+    for (int id : m_state.ids) {
+        if (m_state.entries.went(id, gpBuf->findJournal(id))) {
+            const KvJournal *held = m_state.entries.at(id);
+            titles.append(held ? held->getTitle() : QString());
+        }
+    }
+    return titles;
+}
+
+bool WizardExportJournals::keepLiveEntries()
+{
+    const QStringList gone = goneEntries();
+    if (gone.isEmpty())
+        return true;
+    QList<int> live;
+    for (int id : std::as_const(m_state.ids)) {
+        if (!m_state.entries.went(id, gpBuf->findJournal(id)))
+            live.append(id);
+    }
+    m_selectStep->setSelectedJournalIds(&live);
+    // A few titles, each on its own line; the rest counted.
+    const int kNamed = 5;
+    QStringList lines;
+    for (const QString &title : gone.mid(0, kNamed))
+        lines.append(WizardChoices::goneText(WizardChoices::kindText(kEntryKind), title));
+    if (gone.size() > kNamed)
+        lines.append(tr("%n more of the chosen journal entries were deleted in another window.", nullptr,
+                        int(gone.size()) - kNamed));
+    Seams::warning(this, windowTitle(), lines.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::NoButton,
+                   live.isEmpty() ? tr("No chosen entry is left to export: go back and choose the entries again.")
+                                  : tr("Nothing was written. The deleted entries were taken out of the export: press "
+                                       "Continue to export the %n others.",
+                                       nullptr, int(live.size())));
+    m_destinationStep->refresh();
+    return false;
+}
+
 void WizardExportJournals::buildResultsPage()
 {
     m_result = std::make_unique<Ui::ResultForm>();
@@ -244,6 +305,16 @@ void WizardExportJournals::buildResultsPage()
 void WizardExportJournals::runExport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardExportJournals::runExport..." << m_state.format;
+    // The entries as the cache has them now: one that another window
+    // deleted since it was chosen is not exported.
+    if (const QStringList gone = goneEntries(); !gone.isEmpty()) {
+        m_writtenCount = -1;
+        page->setSubTitle(WizardTexts::failure(
+            tr("Export failed"), WizardChoices::goneText(WizardChoices::kindText(kEntryKind), gone.first())));
+        m_result->detailLabel->setText(tr("<p>Nothing was written.</p>"));
+        m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
+        return;
+    }
     ExchangeStatus status;
     bool cancelled = false;
     int kept = 0; // whole files a failed per-entry export left in the folder

@@ -1,11 +1,14 @@
 #pragma once
 #include "exchange/wizards/wizardframe.h"
 #include "exchange/wizards/wizardstep.h"
+#include "widgets/helditem.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
+class KvJournal;
 namespace Ui {
 class IntroForm;
 class JournalSelectForm;
@@ -20,7 +23,8 @@ class EJ_SelectJournalEntries : public WizardStep
 {
     Q_OBJECT
 public:
-    EJ_SelectJournalEntries(QWidget *form, QList<int> *ids, Ui::JournalSelectForm *ui);
+    // `ids` and `entries` take the chosen ids and the cache's entries behind them.
+    EJ_SelectJournalEntries(QWidget *form, QList<int> *ids, HeldObjects<KvJournal> *entries, Ui::JournalSelectForm *ui);
 
 public Q_SLOTS:
     void getJournalEntries();
@@ -29,6 +33,7 @@ public Q_SLOTS:
 
 private:
     QList<int> *m_ids;
+    HeldObjects<KvJournal> *m_entries;
     Ui::JournalSelectForm *m_ui;
 };
 
@@ -37,6 +42,9 @@ private:
 // format (0), the entries (1), the destination (2, the commit page; an
 // existing XML file is replaced only when the writer says so), the result
 // (3), which writes once, with a progress dialog whose Cancel leaves no file.
+// A chosen entry that another window deleted since is not exported:
+// Continue on the destination page names it and takes it out of the
+// choice, and an export that would meet one is refused naming it.
 class WizardExportJournals : public WizardFrame
 {
     Q_OBJECT
@@ -58,6 +66,7 @@ private:
     {
         QString format;
         QList<int> ids;
+        HeldObjects<KvJournal> entries; // the cache's entries behind the ids, as chosen
         QString filePath;
         QString folderPath;
         QString prefix;
@@ -71,6 +80,11 @@ private:
     void buildResultsPage();
     bool toXml() const;
     bool toFolder() const;
+    // The titles of the chosen entries that went since they were chosen.
+    QStringList goneEntries() const;
+    // Takes the entries that went out of the choice; false (the writer
+    // told, naming them) when there were any.
+    bool keepLiveEntries();
     void runExport(WizardStep *page);
 
     State m_state;
@@ -80,4 +94,5 @@ private:
     std::unique_ptr<Ui::JournalDestinationForm> m_destination;
     std::unique_ptr<Ui::ResultForm> m_result;
     WizardStep *m_destinationStep = nullptr;
+    EJ_SelectJournalEntries *m_selectStep = nullptr;
 };

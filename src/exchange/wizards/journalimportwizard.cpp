@@ -3,14 +3,18 @@
 #include "app/kvdbmaster.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
+#include "exchange/foldertreexml.h"
 #include "exchange/journalfilereader.h"
 #include "exchange/journalxmlreader.h"
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "exchange/wizards/wizardstep.h"
 #include "widgets/storingpage.h"
 #include "exchange/wizards/wizardtexts.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvjournal.h"
+#include "model/kvtypejournal.h"
+#include "widgets/helditem.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_introform.h"
 #include "ui_journalsourceform.h"
@@ -197,6 +201,7 @@ void WizardImportJournals::review()
     m_review->statusLabel->clear();
     m_state.reviewed = false;
     m_reader.reset();
+    m_readSubtypes.clear();
     QString leadIn;
     QString where = m_state.filePath;
     m_review->listLabel->setText(tr("File(s) to Import as Journal Entries:"));
@@ -218,8 +223,11 @@ void WizardImportJournals::review()
         } else {
             QStringList titles;
             titles.reserve(m_reader->entries()->size());
-            for (KvJournal *entry : *m_reader->entries())
+            for (KvJournal *entry : *m_reader->entries()) {
                 titles.append(entry->getTitle());
+                if (!m_readSubtypes.contains(entry->getIdSubtype()))
+                    m_readSubtypes.insert(entry->getIdSubtype(), gpBuf->getJournalType(entry->getIdSubtype()));
+            }
             m_review->reviewList->addItems(titles);
             m_state.reviewed = !titles.isEmpty();
             if (titles.isEmpty())
@@ -272,15 +280,22 @@ void WizardImportJournals::buildResultsPage()
 void WizardImportJournals::runImport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardImportJournals::runImport..." << m_state.source;
+    // Told after the store, which leaves them out: known only before it.
+    const QString goneLines = goneReadLines();
     ExchangeStatus status;
     bool cancelled = false;
     {
         WizardProgress progress(this, tr("Importing the journal entries..."));
         if (m_state.source == QLatin1String(SourceXml) && m_reader) {
             m_storedCount = gpBuf->importXMLJournalFile(m_reader->entries(), progress.intCallback());
-            if (m_storedCount < 0)
+            if (m_storedCount < 0) {
+                // The database's own words say why, as for a refused save.
+                const QString why = gpBuf->lastError();
                 status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
-                                                 tr("The journal database refused the entries."));
+                                                 why.isEmpty()
+                                                     ? tr("The journal database refused the entries.")
+                                                     : tr("The journal database refused the entries: %1").arg(why));
+            }
         } else {
             JournalFileReader reader(*gpBuf);
             reader.setProgress(progress.callback());
@@ -301,12 +316,38 @@ void WizardImportJournals::runImport(WizardStep *page)
         return;
     }
     page->setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
-                      + WizardTexts::html(m_state.source) + QStringLiteral("</li>") + reportLines()
+                      + WizardTexts::html(m_state.source) + QStringLiteral("</li>") + reportLines() + goneLines
                       + QStringLiteral("</ul></p>"));
     m_result->resultLabel->setText(tr("<br><br><p><b>Import Complete</b></p>"));
     // The journal manager that opened the wizard shows the new entries.
     if (auto *manager = qobject_cast<WindowMgrJournals *>(parentWidget()))
         manager->refreshView(true);
+}
+
+QString WizardImportJournals::goneReadLines() const
+{
+    if (m_state.source != QLatin1String(SourceXml) || !m_reader)
+        return {};
+    QStringList categories;
+    for (KvJournal *entry : *m_reader->entries())
+        FolderTreeXml::addDeletedCategoryNames(*gpBuf, *entry->getCategories(), &categories);
+    QStringList lines = WizardChoices::categoriesGoneAfterRead(categories);
+    const KvTypeJournal *fallback = gpBuf->getJournalType(gpBuf->getDefaultJournalSubtypeId());
+    for (auto it = m_readSubtypes.cbegin(); it != m_readSubtypes.cend(); ++it) {
+        if (!it.value() || !HeldItem::went(it.value(), gpBuf->getJournalType(it.key())))
+            continue;
+        const QString name = Seams::elided(it.value()->getName());
+        lines.append(fallback ? tr("The journal subtype \"%1\" was deleted in another window after the file was "
+                                   "read: its entries were filed under \"%2\".")
+                                    .arg(name, Seams::elided(fallback->getName()))
+                              : tr("The journal subtype \"%1\" was deleted in another window after the file was "
+                                   "read.")
+                                    .arg(name));
+    }
+    QString html;
+    for (const QString &line : std::as_const(lines))
+        html += QStringLiteral("<li>") + WizardTexts::html(line) + QStringLiteral("</li>");
+    return html;
 }
 
 QString WizardImportJournals::reportLines() const

@@ -1,11 +1,13 @@
 #pragma once
 #include "exchange/wizards/wizardframe.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
 
 class JournalXmlReader;
+class KvTypeJournal;
 class WizardStep;
 namespace Ui {
 class IntroForm;
@@ -20,7 +22,10 @@ class ResultForm;
 // the commit page: Continue there stores), the result (3). The import is
 // stored once, all or nothing, with a progress dialog whose Cancel stores
 // nothing; a journal manager that opened the wizard is refreshed after a
-// successful import.
+// successful import. A category or journal subtype that the file names and
+// another window deleted after the file was read is left out as a read
+// after the delete would leave it out (no entry is filed under the category;
+// the entries take the default subtype), and the result says so.
 class WizardImportJournals : public WizardFrame
 {
     Q_OBJECT
@@ -60,10 +65,15 @@ private:
     void review();
     void runImport(WizardStep *page);
     QString reportLines() const;
+    // What the entries read name and another window deleted since the read:
+    // one line of the result for each.
+    QString goneReadLines() const;
 
     State m_state;
     int m_storedCount = -1;
     std::unique_ptr<JournalXmlReader> m_reader;
+    // The subtypes the entries read are filed under, as the cache had them at the read.
+    QHash<int, KvTypeJournal *> m_readSubtypes;
     std::unique_ptr<Ui::IntroForm> m_intro;
     std::unique_ptr<Ui::JournalSourceForm> m_source;
     std::unique_ptr<Ui::ReviewForm> m_review;

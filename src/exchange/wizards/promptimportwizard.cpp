@@ -25,6 +25,9 @@
 WizardImportPrompts::WizardImportPrompts(QWidget *parent, const QVariant &argument)
     : WizardFrame(parent, tr("Prompt Import Wizard"), tr("Import Wizard Help"))
 {
+    holdChoice(&m_state.library);
+    holdChoice(&m_state.collection);
+    holdChoice(&m_state.subcollection);
     buildIntroPage();
     buildFilePage();
     buildReviewPage();
@@ -176,13 +179,24 @@ void WizardImportPrompts::buildCollectionPage(const QVariant &argument)
         return ui->collectionCombo->currentIndex() >= 0
                && (ui->newRadio->isChecked() || ui->subcollectionCombo->currentIndex() >= 0);
     };
-    page->leave = [this, ui] {
-        m_state.library = gpBuf->getPromptLibrary(ui->libraryCombo->currentData().toInt());
-        m_state.collection = gpBuf->getPromptCollection(ui->collectionCombo->currentData().toInt());
+    page->leave = [this, ui, page] {
         m_state.intoExisting = ui->existingRadio->isChecked();
-        m_state.subcollection =
-            m_state.intoExisting ? gpBuf->getPromptCollection(ui->subcollectionCombo->currentData().toInt()) : nullptr;
-        return m_state.library && m_state.collection && (!m_state.intoExisting || m_state.subcollection);
+        m_state.library.pick(ui->libraryCombo->currentData().toInt(), ui->libraryCombo->currentText());
+        m_state.collection.pick(ui->collectionCombo->currentData().toInt(), ui->collectionCombo->currentText());
+        if (m_state.intoExisting)
+            m_state.subcollection.pick(ui->subcollectionCombo->currentData().toInt(),
+                                       ui->subcollectionCombo->currentText());
+        else
+            m_state.subcollection.clear();
+        if (!refuseGoneChoice())
+            return true;
+        // The lists were filled when the wizard was made: what went leaves them.
+        m_state.library.clear();
+        m_state.collection.clear();
+        m_state.subcollection.clear();
+        fillLibraries();
+        page->refresh();
+        return false;
     };
     page->next = [] { return int(ResultsPage); };
     connect(ui->libraryCombo, &QComboBox::currentIndexChanged, this, [this] { fillCollections(); });
@@ -195,27 +209,57 @@ void WizardImportPrompts::buildCollectionPage(const QVariant &argument)
     setPage(CollectionPage, page);
 }
 
+namespace {
+// Makes the item that carries `data` current again, if the list still has it.
+void keepCurrent(QComboBox *combo, const QVariant &data)
+{
+    const int row = data.isValid() ? combo->findData(data) : -1;
+    if (row >= 0)
+        combo->setCurrentIndex(row);
+}
+} // namespace
+
+void WizardImportPrompts::fillLibraries()
+{
+    QComboBox *combo = m_collection->libraryCombo;
+    {
+        const QSignalBlocker block(combo);
+        const QVariant current = combo->currentData();
+        combo->clear();
+        for (KvLibraryPrompt *library : gpBuf->getAllPromptLibraries())
+            combo->addItem(library->getName(), library->getId());
+        keepCurrent(combo, current);
+    }
+    fillCollections();
+}
+
 void WizardImportPrompts::fillCollections()
 {
     QComboBox *combo = m_collection->collectionCombo;
-    const QSignalBlocker block(combo);
-    combo->clear();
-    if (KvLibraryPrompt *library = gpBuf->getPromptLibrary(m_collection->libraryCombo->currentData().toInt()))
-        for (KvCollectionPrompt *collection : *library->getCollections())
-            if (collection)
-                combo->addItem(collection->getName(), collection->getId());
+    {
+        const QSignalBlocker block(combo);
+        const QVariant current = combo->currentData();
+        combo->clear();
+        if (KvLibraryPrompt *library = gpBuf->getPromptLibrary(m_collection->libraryCombo->currentData().toInt()))
+            for (KvCollectionPrompt *collection : *library->getCollections())
+                if (collection)
+                    combo->addItem(collection->getName(), collection->getId());
+        keepCurrent(combo, current);
+    }
     fillSubcollections();
 }
 
 void WizardImportPrompts::fillSubcollections()
 {
     QComboBox *combo = m_collection->subcollectionCombo;
+    const QVariant current = combo->currentData();
     combo->clear();
     if (KvCollectionPrompt *collection =
             gpBuf->getPromptCollection(m_collection->collectionCombo->currentData().toInt()))
         for (KvCollectionPrompt *child : *collection->getSubcollections())
             if (child)
                 combo->addItem(child->getName(), child->getId());
+    keepCurrent(combo, current);
 }
 
 void WizardImportPrompts::buildLibraryPage()
@@ -272,24 +316,33 @@ void WizardImportPrompts::runImport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardImportPrompts::runImport...";
     QString target;
+    QString goneRead;
     ExchangeStatus status;
-    if (m_state.xml) {
+    // The chosen library, collection and subcollection as the cache has
+    // them now: one that another window deleted since takes nothing.
+    const QString gone = goneChoice();
+    if (!gone.isEmpty()) {
+        m_storedCount = -1;
+        status = ExchangeStatus::failure(ExchangeStatus::StoreFailed, gone);
+    } else if (m_state.xml) {
         KvLibraryPrompt *library = m_xml->library();
         library->setName(m_state.libraryName);
         library->setDescription(m_state.libraryDescription);
         const int prompts = m_xml->promptCount();
+        // Told after the store, which leaves them out: known only before it.
+        goneRead = WizardChoices::categoriesGoneAfterReadHtml(m_xml->deletedCategories());
         m_storedCount = m_xml->store() > 0 ? prompts : -1;
         status = m_xml->status();
         target = tr("Created prompt library: <br><br> <em>'") + WizardTexts::html(m_state.libraryName)
                  + QStringLiteral("'</em><br><br>");
     } else {
-        QStringList names{m_state.library->getName(), m_state.collection->getName()};
+        QStringList names{m_state.library.name(), m_state.collection.name()};
         if (m_state.intoExisting) {
-            names.append(m_state.subcollection->getName());
-            m_storedCount = m_csv->storeIntoSubcollection(m_state.subcollection);
+            names.append(m_state.subcollection.name());
+            m_storedCount = m_csv->storeIntoSubcollection(m_state.subcollection.live());
             target = tr("Prompts were imported into the existing subcollection: <br><br> <em>'");
         } else {
-            m_storedCount = m_csv->storeAsSubcollectionsOf(m_state.collection);
+            m_storedCount = m_csv->storeAsSubcollectionsOf(m_state.collection.live());
             target = tr("Subcollections were created in the existing collection: <br><br> <em>'");
         }
         status = m_csv->status();
@@ -302,6 +355,6 @@ void WizardImportPrompts::runImport(WizardStep *page)
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }
-    page->setSubTitle(file + target + tr("%n prompts stored.", nullptr, m_storedCount));
+    page->setSubTitle(file + target + tr("%n prompts stored.", nullptr, m_storedCount) + goneRead);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }

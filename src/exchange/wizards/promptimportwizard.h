@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardframe.h"
 
 #include <QVariant>
@@ -28,6 +29,9 @@ class ReviewForm;
 // named with the cause and cannot be imported), the collection (3, for a
 // comma-delimited file) or the new library's name (4, for an XML file),
 // both commit pages, and the result (5), which stores once, all or nothing.
+// A library, collection or subcollection that another window deleted after
+// the lists were filled takes nothing: Continue is refused naming it, and
+// the lists are filled again.
 class WizardImportPrompts : public WizardFrame
 {
     Q_OBJECT
@@ -47,9 +51,13 @@ private:
         bool xml = true;
         QString path;
         bool read = false;
-        KvLibraryPrompt *library = nullptr;
-        KvCollectionPrompt *collection = nullptr;
-        KvCollectionPrompt *subcollection = nullptr;
+        WizardChoice<KvLibraryPrompt> library{QT_TRANSLATE_NOOP("WizardChoice", "prompt library"),
+                                              &KvDbBuffer::getPromptLibrary};
+        WizardChoice<KvCollectionPrompt> collection{QT_TRANSLATE_NOOP("WizardChoice", "prompt collection"),
+                                                    &KvDbBuffer::getPromptCollection};
+        // Only when the prompts go into an existing subcollection.
+        WizardChoice<KvCollectionPrompt> subcollection{QT_TRANSLATE_NOOP("WizardChoice", "prompt subcollection"),
+                                                       &KvDbBuffer::getPromptCollection};
         bool intoExisting = false;
         QString libraryName;
         QString libraryDescription;
@@ -64,6 +72,7 @@ private:
     void buildResultsPage();
     void review();
     void addFolder(QTreeWidgetItem *parent, KvCollectionPrompt *collection);
+    void fillLibraries();
     void fillCollections();
     void fillSubcollections();
     void runImport(WizardStep *page);

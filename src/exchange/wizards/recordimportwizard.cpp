@@ -34,6 +34,8 @@ void addFields(QTreeWidget *tree, QList<M *> *fields, const QString &kind)
 WizardImportRecords::WizardImportRecords(QWidget *parent, const QVariant &argument)
     : WizardFrame(parent, tr("Import Record Templates and Records"), tr("Import Wizard Help"))
 {
+    holdChoice(&m_state.folder);
+    holdChoice(&m_state.mergeInto);
     buildIntroPage();
     buildReviewPage();
     buildFolderPage(argument);
@@ -112,13 +114,13 @@ void WizardImportRecords::buildFolderPage(const QVariant &argument)
     const auto choose = [this, ui, page](RcTemplateFolder *folder) {
         if (!folder)
             return;
-        m_state.folder = folder;
+        m_state.folder.choose(folder);
         ui->pickedEdit->setText(folder->getName());
         page->refresh();
     };
     if (argument.isValid())
         choose(gpBuf->getRecordTemplateFolder(argument.toInt()));
-    page->complete = [this] { return m_state.folder != nullptr; };
+    page->complete = [this] { return m_state.folder.isChosen(); };
     page->next = [] { return int(RecordsPage); };
     connect(ui->pickButton, &QToolButton::clicked, page, [page, choose] {
         const int id = WindowLinks::choose(WindowLinks::Chooser::TemplateFolder, page);
@@ -147,10 +149,10 @@ void WizardImportRecords::buildRecordsPage()
     page->leave = [this, ui] {
         m_state.withRecords = ui->oneRadio->isChecked();
         std::unique_ptr<QList<RcTemplate *>> matching(
-            gpBuf->utilFindMatchingTemplateFingerprints(m_reader->recordTemplate(), m_state.folder));
+            gpBuf->utilFindMatchingTemplateFingerprints(m_reader->recordTemplate(), m_state.folder.live()));
         m_state.matching = matching ? *matching : QList<RcTemplate *>();
         if (!m_state.withRecords || m_state.matching.isEmpty())
-            m_state.mergeInto = nullptr;
+            m_state.mergeInto.clear();
         return true;
     };
     // The merge page only when records are imported and the folder holds a
@@ -192,10 +194,19 @@ void WizardImportRecords::buildMergePage()
     };
     page->complete = [ui] { return ui->wholeRadio->isChecked() || ui->itemList->currentItem(); };
     page->leave = [this, ui] {
-        m_state.mergeInto = ui->oneRadio->isChecked()
-                                ? gpBuf->getRecordTemplate(ui->itemList->currentItem()->data(Qt::UserRole).toInt())
-                                : nullptr;
-        return !ui->oneRadio->isChecked() || m_state.mergeInto;
+        QListWidgetItem *row = ui->oneRadio->isChecked() ? ui->itemList->currentItem() : nullptr;
+        if (!row) {
+            m_state.mergeInto.clear();
+            return true;
+        }
+        m_state.mergeInto.pick(row->data(Qt::UserRole).toInt(), row->text());
+        if (!refuseGoneChoice())
+            return true;
+        // A template deleted since the list was made leaves it.
+        if (m_state.mergeInto.went())
+            delete row;
+        m_state.mergeInto.clear();
+        return false;
     };
     page->next = [ui] { return ui->oneRadio->isChecked() ? int(FeedbackPage) : int(RenamePage); };
     connect(ui->oneRadio, &QRadioButton::toggled, ui->itemList, &QWidget::setEnabled);
@@ -222,14 +233,15 @@ void WizardImportRecords::buildRenamePage()
                                + tr("'</em> <br><br>You can set the template name as desired."));
         ui->nameEdit->setText(name);
         ui->existingList->clear();
-        for (RcTemplate *tmpl : *m_state.folder->getTemplates())
-            if (tmpl)
-                ui->existingList->addItem(tmpl->getName());
+        if (RcTemplateFolder *folder = m_state.folder.live())
+            for (RcTemplate *tmpl : *folder->getTemplates())
+                if (tmpl)
+                    ui->existingList->addItem(tmpl->getName());
     };
     page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
     page->leave = [this, ui] {
         m_state.newName = ui->nameEdit->text().trimmed();
-        m_state.mergeInto = nullptr;
+        m_state.mergeInto.clear();
         return true;
     };
     page->next = [] { return int(FeedbackPage); };
@@ -253,16 +265,16 @@ void WizardImportRecords::buildFeedbackPage()
                           + QStringLiteral("'</em> <br><br>");
         if (m_state.withRecords)
             choices += tr("- Importing all records in the import file <br><br> ");
-        if (m_state.mergeInto)
+        if (m_state.mergeInto.isChosen())
             choices += tr("- Importing records into the existing template: <br> <em>'")
-                       + WizardTexts::html(m_state.mergeInto->getName()) + QStringLiteral("'</em> <br><br>");
+                       + WizardTexts::html(m_state.mergeInto.name()) + QStringLiteral("'</em> <br><br>");
         else
             choices += tr("- Creating a new template with the name of: <br> <em>'") + WizardTexts::html(m_state.newName)
                        + QStringLiteral("'</em> <br><br>");
         m_feedback->resultLabel->setText(choices);
         m_feedback->detailLabel->setText(
             tr("Once you click the <em>Continue</em> button, then the import procedure will begin ")
-            + (m_state.mergeInto ? QString() : tr("and the template structure "))
+            + (m_state.mergeInto.isChosen() ? QString() : tr("and the template structure "))
             + (m_state.withRecords ? tr("and record data ") : QString())
             + tr("from your import file will be imported into the database. If these choices are not correct, then "
                  "click the <em>Go Back</em> button and make the appropriate choices. "));
@@ -288,21 +300,28 @@ void WizardImportRecords::buildResultsPage()
 void WizardImportRecords::runImport(WizardStep *)
 {
     qCDebug(lcExchange) << "In WizardImportRecords::runImport...";
-    if (m_state.mergeInto) {
-        m_storedCount = m_reader->storeIntoTemplate(m_state.mergeInto);
+    // The folder and the template as the cache has them now: one that
+    // another window deleted since it was chosen takes nothing.
+    const QString gone = goneChoice();
+    RcTemplate *into = m_state.mergeInto.live();
+    if (!gone.isEmpty()) {
+        m_storedCount = -1;
+    } else if (into) {
+        m_storedCount = m_reader->storeIntoTemplate(into);
     } else {
         m_reader->recordTemplate()->setName(m_state.newName);
-        m_storedCount = m_reader->storeAsNewTemplate(m_state.folder, m_state.withRecords);
+        m_storedCount = m_reader->storeAsNewTemplate(m_state.folder.live(), m_state.withRecords);
     }
     QString text;
     if (m_storedCount < 0) {
-        text = WizardTexts::failure(tr("Import failed"), m_reader->status().text()) + tr("<p>Nothing was stored.</p>");
+        text = WizardTexts::failure(tr("Import failed"), gone.isEmpty() ? m_reader->status().text() : gone)
+               + tr("<p>Nothing was stored.</p>");
     } else {
         if (m_state.withRecords)
             text += tr("<p>- Imported %1 records </p> ").arg(m_storedCount);
-        if (m_state.mergeInto)
+        if (into)
             text += tr("<p>- Merged into the existing template of: <br> &nbsp; &nbsp; '")
-                    + WizardTexts::html(m_state.mergeInto->getName()) + QStringLiteral("'</p> ");
+                    + WizardTexts::html(into->getName()) + QStringLiteral("'</p> ");
         else
             text += tr("<p>- Created new template with the name of: <br> &nbsp; &nbsp; '")
                     + WizardTexts::html(m_state.newName) + QStringLiteral("'</p> ");

@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardframe.h"
 
 #include <QList>
@@ -27,7 +28,9 @@ class ReviewForm;
 // WindowLinks), with or without records (3), merge or new (4, only when the
 // folder holds a template of the same shape), the new template's name (5),
 // a summary of the choices (6, the commit page) and the result (7), which
-// stores once, all or nothing.
+// stores once, all or nothing. A folder or template that another window
+// deleted after it was chosen takes nothing: Continue on the summary is
+// refused naming it, and so is the store.
 class WizardImportRecords : public WizardFrame
 {
     Q_OBJECT
@@ -47,10 +50,13 @@ private:
     {
         QString path;
         bool read = false;
-        RcTemplateFolder *folder = nullptr;
+        WizardChoice<RcTemplateFolder> folder{QT_TRANSLATE_NOOP("WizardChoice", "template folder"),
+                                              &KvDbBuffer::getRecordTemplateFolder};
         bool withRecords = false;
         QList<RcTemplate *> matching;
-        RcTemplate *mergeInto = nullptr;
+        // The template that takes the records; none for a new template.
+        WizardChoice<RcTemplate> mergeInto{QT_TRANSLATE_NOOP("WizardChoice", "template"),
+                                           &KvDbBuffer::getRecordTemplate};
         QString newName;
         bool imported = false;
     };

@@ -2,6 +2,8 @@
 
 #include "base/seams.h"
 #include "base/tracelog.h"
+#include "exchange/wizards/wizardchoice.h"
+#include "widgets/deletedelsewhere.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -56,6 +58,29 @@ void WizardFrame::showHelp()
         message = apology();
     Seams::information(this, m_helpTitle, message);
     last = message;
+}
+
+const HeldChoice *WizardFrame::firstGoneChoice() const
+{
+    for (const HeldChoice *choice : m_choices) {
+        if (choice->went())
+            return choice;
+    }
+    return nullptr;
+}
+
+QString WizardFrame::goneChoice() const
+{
+    const HeldChoice *gone = firstGoneChoice();
+    return gone ? gone->goneText() : QString();
+}
+
+bool WizardFrame::refuseGoneChoice()
+{
+    const HeldChoice *gone = firstGoneChoice();
+    if (gone)
+        DeletedElsewhere::tellGone(this, windowTitle(), gone->kind(), gone->name(), tr("used"));
+    return gone;
 }
 
 void WizardFrame::done(int result)

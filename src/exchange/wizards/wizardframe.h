@@ -1,7 +1,10 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QWizard>
+
+class HeldChoice;
 
 // The frame every import and export wizard shares: help button, logo, the
 // Cancel button on the left, the button texts set explicitly ("Go Back",
@@ -27,6 +30,18 @@ public:
     // Set while the wizard's own long store runs (WizardProgress).
     void setStoring(bool storing) { m_storing = storing; }
 
+    // The items of the cache the pages choose (wizardchoice.h), members of
+    // the wizard itself. Continue on the commit page, and the store or
+    // export after it, check them.
+    void holdChoice(const HeldChoice *choice) { m_choices.append(choice); }
+    // The first chosen item that went since it was chosen, named ("The
+    // template folder "Health" was deleted in another window."); empty
+    // while every chosen item is there.
+    QString goneChoice() const;
+    // When a chosen item went: says so over the wizard, naming it, and
+    // returns true; the page stays and nothing is stored or written.
+    bool refuseGoneChoice();
+
     void done(int result) override;
 
 public Q_SLOTS:
@@ -36,7 +51,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    const HeldChoice *firstGoneChoice() const;
+
     QString m_helpTitle;
     QHash<int, QString> m_helpTexts;
     bool m_storing = false;
+    QList<const HeldChoice *> m_choices;
 };

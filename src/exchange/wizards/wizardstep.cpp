@@ -3,6 +3,7 @@
 #include "base/longstore.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
+#include "exchange/wizards/wizardframe.h"
 #include "widgets/storingpage.h"
 
 #include <QLabel>
@@ -67,5 +68,10 @@ bool WizardStep::validatePage()
                            tr("Press Continue again once it has ended."));
         return false;
     }
-    return leave ? leave() : true;
+    if (leave && !leave())
+        return false;
+    // Continue here stores or writes: not into, nor out of, what another
+    // window deleted since the writer chose it.
+    auto *frame = qobject_cast<WizardFrame *>(wizard());
+    return !(isCommitPage() && frame && frame->refuseGoneChoice());
 }

@@ -16,7 +16,9 @@ class QLabel;
 //   copies the page's choices into the wizard's state; false keeps the
 //   user on the page (a refused file, a "No" to replacing a file). While
 //   a long store runs (base/longstore.h) Continue is refused with a
-//   message that names it, before `leave`;
+//   message that names it, before `leave`. On the commit page, after
+//   `leave`, Continue is refused naming a chosen item that went since it
+//   was chosen (WizardFrame::refuseGoneChoice);
 // - next: the id of the following page, from the page's widgets and the
 //   state alone (the toolkit asks it many times); -1 on the last page;
 // - complete: whether Continue is enabled; call refresh() when it may have

@@ -12,6 +12,7 @@
 #include "exchange/wizards/wizardtexts.h"
 #include "exchange/wizards/wizardwindows.h"
 #include "freshcache.h"
+#include "nonregulartargets.h"
 #include "journals/windowlinks.h"
 #include "model/rctemplatefolder.h"
 #include "seamrecorder.h"
@@ -24,6 +25,8 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace WizardWalker;
 using ExchangeFixture::dataPath;
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void exportFileNeverInsideTheDataFolder();
     void journalExportNeverInsideTheDataFolder_data();
     void journalExportNeverInsideTheDataFolder();
+    void theFileStepRefusesWhatIsNotAFile_data();
+    void theFileStepRefusesWhatIsNotAFile();
     void bookmarkCollectionExport();
     void cancelledExportLeavesNoFile();
     void journalXmlExport();
@@ -307,6 +312,80 @@ void TestExportWizards::journalExportNeverInsideTheDataFolder()
     QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("is inside Meridane's data folder")));
     QCOMPARE(wizard.writtenCount(), -1);
     QVERIFY(QDir(db).isEmpty());
+}
+
+void TestExportWizards::theFileStepRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("wizard");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    struct Kind
+    {
+        const char *kind;
+        const char *refusal;
+    };
+    const Kind kinds[] = {{"named pipe", "is a named pipe, not a file"},
+                          {"link to named pipe", "is a symbolic link to a named pipe, not to a file"},
+                          {"socket", "is a socket, not a file"},
+                          {"device", "is a device, not a file"}};
+    for (const char *wizard : {"prompts", "journal XML"}) {
+        for (const Kind &kind : kinds)
+            QTest::addRow("%s into a %s", wizard, kind.kind) << wizard << kind.kind << kind.refusal;
+    }
+    QTest::newRow("journal text files into a named pipe") << "journal text"
+                                                          << "named pipe"
+                                                          << "is a named pipe, not a folder";
+}
+
+// A name that holds no regular file is refused at the file step with the
+// reason, never asked about as a file to replace; the node stays as it was.
+void TestExportWizards::theFileStepRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, wizard);
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    if (kind == QLatin1String("device") && !NonRegularTargets::canMakeDevices(folder))
+        QSKIP("Device nodes can be made only as root.");
+    const QString path =
+        folder + (wizard == QLatin1String("prompts") ? QStringLiteral("/Prompts.xml") : QStringLiteral("/journal.xml"));
+    NonRegularTargets special;
+    QVERIFY(special.make(kind, path));
+    const mode_t held = NonRegularTargets::typeAt(path, true);
+    std::unique_ptr<QWizard> shown;
+    if (wizard == QLatin1String("prompts")) {
+        auto *prompts = new WizardExport(WizardExport::Kind::Prompts, nullptr);
+        shown.reset(prompts);
+        prompts->show();
+        walkToFilePage(prompts);
+        child<QLineEdit>(prompts, "folderEdit")->setText(folder);
+    } else {
+        QCOMPARE(importJournals(), 2);
+        QList<int> ids = gpBuf->getAllJournals().keys();
+        auto *journals = new WizardExportJournals(nullptr);
+        shown.reset(journals);
+        journals->show();
+        child<QComboBox>(journals, "choiceCombo")
+            ->setCurrentText(QString::fromLatin1(wizard == QLatin1String("journal XML")
+                                                     ? WizardExportJournals::FormatXml
+                                                     : WizardExportJournals::FormatText));
+        QVERIFY(next(journals));
+        QVERIFY(QMetaObject::invokeMethod(journals->currentPage(), "setSelectedJournalIds", Q_ARG(QList<int> *, &ids)));
+        QVERIFY(next(journals));
+        child<QLineEdit>(journals, "fileEdit")->setText(path);
+        child<QLineEdit>(journals, "folderEdit")->setText(path);
+        child<QLineEdit>(journals, "prefixEdit")->setText(QStringLiteral("day"));
+    }
+    const int step = shown->currentId();
+    QVERIFY(!next(shown.get()));
+    QCOMPARE(shown->currentId(), step);
+    QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The export cannot be written there.")});
+    QVERIFY2(seams.messages.first().informativeText.contains(refusal)
+                 && seams.messages.first().informativeText.contains(path),
+             qPrintable(seams.messages.first().informativeText));
+    QCOMPARE(NonRegularTargets::typeAt(path, true), held);
 }
 
 void TestExportWizards::bookmarkCollectionExport()

@@ -16,6 +16,7 @@
 #include "model/rctemplate.h"
 #include "model/rctemplatefolder.h"
 #include "seamrecorder.h"
+#include "journalondisk.h"
 #include "storage/kvdbbuffer.h"
 #include "testmain.h"
 #include "wizardwalker.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void journalFolderImportListsWhatItStores_data();
     void journalFolderImportListsWhatItStores();
     void cancelledJournalImportStoresNothing();
+    void journalImportOnAFullDiskSaysWhy_data();
+    void journalImportOnAFullDiskSaysWhy();
     void promptXmlImportUnderTheNameGiven();
     void promptCsvImport_data();
     void promptCsvImport();
@@ -235,6 +238,56 @@ void TestImportWizards::cancelledJournalImportStoresNothing()
     const QString text = pageText(&wizard);
     QVERIFY2(text.contains(QStringLiteral("nothing was stored")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("<b>Import Complete</b>")));
+}
+
+void TestImportWizards::journalImportOnAFullDiskSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::newRow("XML file") << QByteArray(WizardImportJournals::SourceXml);
+    QTest::newRow("text files of a folder") << QByteArray(WizardImportJournals::SourceTextFolder);
+}
+
+// The journal database lies on a disk that fills during the import: the
+// results page gives the database's cause, as a refused save does, and
+// nothing is stored.
+void TestImportWizards::journalImportOnAFullDiskSaysWhy()
+{
+    QFETCH(QByteArray, source);
+    SeamRecorder seams;
+    JournalOnDisk journal(8 * 1024 * 1024);
+    if (!journal.isReady())
+        QSKIP("No small tmpfs can be mounted here (that needs root).");
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+
+    // Some 2 MB of entries, with 256 KB left on the disk.
+    const QString folder = ExchangeFixture::freshFolder();
+    const QByteArray words(20000, 'w');
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<journals>\n";
+    for (int i = 0; i < 100; ++i) {
+        xml += "<journal><title>" + QByteArray::number(i) + "</title><page><title>p</title><content>" + words
+               + "</content></page></journal>\n";
+        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/%1.txt").arg(i, 3, 10, QLatin1Char('0')), words));
+    }
+    QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/journals.xml"), xml + "</journals>\n"));
+    QVERIFY(journal.fill(256 * 1024));
+
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, source.constData());
+    QVERIFY(next(&wizard));
+    if (source == WizardImportJournals::SourceXml)
+        child<QLineEdit>(&wizard, "fileEdit")->setText(folder + QStringLiteral("/journals.xml"));
+    else
+        child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), -1);
+    const QString text = pageText(&wizard);
+    QVERIFY2(text.contains(QStringLiteral("database or disk is full"))
+                 && text.contains(QStringLiteral("Nothing was stored")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("<b>Import Complete</b>")));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
 }
 
 void TestImportWizards::promptXmlImportUnderTheNameGiven()

@@ -1,0 +1,56 @@
+#pragma once
+#include <QIODevice>
+
+// The bytes of an XML document on their way to the reader, which decodes
+// them in blocks and, where a block holds bytes that are not UTF-8, drops
+// the whole block and reports its start as a premature end: the fault would
+// show up to a block early and as the wrong fault. The gate hands the
+// bytes on only up to the first one that breaks UTF-8 and notes where it
+// stands (line and column counted as the XML reader counts them), so the
+// reader stops exactly there and the cause can be told.
+//
+// Only a document read as UTF-8 from a file or a buffer is checked: one
+// that starts with the byte-order mark of UTF-16 or UTF-32, with NUL bytes,
+// or with a declaration naming another encoding passes unchanged, and so
+// does a sequential device (whose start may not have come when it is
+// read). The gate reads its source from where it stands and moves it on;
+// nothing else may read the source meanwhile.
+class Utf8Gate : public QIODevice
+{
+public:
+    explicit Utf8Gate(QIODevice *source);
+
+    bool isSequential() const override { return true; }
+
+    // Whether a byte that is not UTF-8 ended the bytes handed on, and where:
+    // the first byte of the character it breaks, lines and columns from 1.
+    bool stopped() const { return m_stopped; }
+    qint64 line() const { return m_line; }
+    qint64 column() const { return m_column + 1; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    // Whether the document's first bytes say it is read as UTF-8.
+    static bool readAsUtf8(const char *start, qint64 size);
+    // How many of the bytes continue valid UTF-8; notes the place of a fault.
+    qint64 validPrefix(const char *bytes, qint64 size);
+    void startCharacter(int needed, int units, uchar low, uchar high);
+
+    QIODevice *m_source;
+    bool m_decided = false; // whether the first bytes were seen
+    bool m_checked = true;
+    bool m_stopped = false;
+    // The place of the character under way.
+    qint64 m_line = 1;
+    qint64 m_column = 0; // UTF-16 units before it on its line
+    bool m_afterCr = false;
+    // The bytes still needed by the character under way, the UTF-16 units
+    // it counts for, and the range of its next byte (RFC 3629).
+    int m_needed = 0;
+    int m_units = 0;
+    uchar m_low = 0x80;
+    uchar m_high = 0xBF;
+};

@@ -1,0 +1,197 @@
+// An entry editor whose page the renderer held up while it loaded: a
+// renderer that answers again goes on with the load; a load the writer
+// stops waiting for leaves an editor that says so above the page, saves
+// the page as it was given, closes without a question, and shows the page
+// once the load finishes after all.
+#include "entryeditorsupport.h"
+#include "freshcache.h"
+#include "renderersupport.h"
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "journals/htmleditor.h"
+#include "journals/webeditview.h"
+#include "journals/windowjedit.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTimer>
+
+#include <memory>
+
+using namespace EntryEditor;
+using RendererSupport::StoppedRenderer;
+using RendererSupport::WaitBoxAnswer;
+
+namespace {
+
+int storeEntry(const QString &title, const QString &page)
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setTitle(title);
+    entry->setPage(0, title, QString(), page);
+    entry->setDate(QStringLiteral("2010-05-04 10:20:30"));
+    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+} // namespace
+
+class TestPageRecovery : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FreshCache> m_cache;
+    std::unique_ptr<SeamRecorder> m_seams;
+    // A page shown before the editor opens: the editor's page goes to its renderer.
+    std::unique_ptr<WebEditView> m_shown;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cache = std::make_unique<FreshCache>();
+        QVERIFY(m_cache->isReady());
+        m_seams = std::make_unique<SeamRecorder>();
+        QSettings().remove(QStringLiteral("WindowJEdit"));
+        m_shown = std::make_unique<WebEditView>();
+        m_shown->resize(320, 200);
+        m_shown->show();
+        QVERIFY(m_shown->loadHtml(QStringLiteral("<p>shown</p>")));
+    }
+
+    void cleanup()
+    {
+        closeAll(*m_seams);
+        m_shown.reset();
+        m_seams.reset();
+        m_cache.reset();
+    }
+
+    // The renderer pauses while the editor's page loads (a busy machine,
+    // a debugger): it goes on after some 20 s, or the writer stops waiting
+    // in the box that the long wait shows. Either way the entry saves with
+    // its page, and the editor closes without a question.
+    void anEditorWhosePageWasHeldUpSavesAndCloses_data()
+    {
+        QTest::addColumn<bool>("writerStopsWaiting");
+        QTest::newRow("the renderer goes on") << false;
+        QTest::newRow("the writer stops waiting") << true;
+    }
+
+    void anEditorWhosePageWasHeldUpSavesAndCloses()
+    {
+        QFETCH(bool, writerStopsWaiting);
+        constexpr int kPauseMs = 18000; // past the load's time limit, within its question to the renderer
+        const QString stored = QStringLiteral("<p>stored text</p>");
+        const int id = storeEntry(QStringLiteral("Held up"), stored);
+        QVERIFY(id > 0);
+
+        StoppedRenderer paused(m_shown->page());
+        QVERIFY(paused.isStopped());
+        std::unique_ptr<WaitBoxAnswer> answer;
+        QObject goesOn;
+        if (writerStopsWaiting)
+            answer = std::make_unique<WaitBoxAnswer>("stopWaitingButton");
+        else
+            QTimer::singleShot(kPauseMs, &goesOn, [&paused] { paused.resume(); });
+        QPointer<WindowJEdit> window = open(id);
+        HtmlEditor *page = window->pageEditor(0);
+        // The bar above the page that says why it is not shown.
+        auto *bar = page->findChild<QFrame *>(QStringLiteral("pageTroubleBar"));
+        if (writerStopsWaiting) {
+            QVERIFY(answer->seen());
+            QVERIFY(bar && bar->isVisible());
+            QVERIFY(page->findChild<QLabel *>(QStringLiteral("pageTroubleLabel"))
+                        ->text()
+                        .startsWith(QLatin1String("The page could not be shown")));
+        } else {
+            QVERIFY(!paused.isStopped());
+            QVERIFY(!bar || !bar->isVisible());
+            QCOMPARE(pageText(page), QStringLiteral("stored text"));
+        }
+
+        auto *title = child<QLineEdit>(window, "titleEdit");
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Saved"));
+        QVERIFY(window->saveJournal());
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls WHERE jnl_id = %1").arg(id)).toString(),
+                 QStringLiteral("Saved"));
+        const QString content =
+            FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                .toString();
+        QVERIFY2(content.contains(QLatin1String("stored text")), qPrintable(content));
+
+        if (writerStopsWaiting) {
+            // The renderer goes on: the load finishes, and the page shows.
+            paused.resume();
+            QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 60000);
+            QCOMPARE(pageText(page), QStringLiteral("stored text"));
+        }
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    // A page not shown is shown again from the bar's Reload, and keeps the
+    // writer's marks as they were.
+    void reloadsAPageThatWasNotShown()
+    {
+        const int id = storeEntry(QStringLiteral("Reloaded"), QStringLiteral("<p>given</p>"));
+        QPointer<WindowJEdit> window;
+        {
+            StoppedRenderer paused(m_shown->page());
+            const WaitBoxAnswer answer("stopWaitingButton");
+            window = open(id);
+            QVERIFY(answer.seen());
+            // Ended, as a renderer that never goes on is: the load will not finish by itself.
+            paused.end();
+        }
+        HtmlEditor *page = window->pageEditor(0);
+        auto *bar = page->findChild<QFrame *>(QStringLiteral("pageTroubleBar"));
+        QVERIFY(bar && bar->isVisible());
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("reloadPageButton")), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(pageText(page), QStringLiteral("given"));
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(typeInto(window, 0, QStringLiteral(" more")));
+        QVERIFY(window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                    .toString()
+                    .contains(QLatin1String("given more")));
+    }
+
+    // A save while the renderer is stopped (held up for longer than a read
+    // of the page may take) stores the page shown again from its copy, with
+    // the typing the copy held, rather than being refused.
+    void savesWhileTheRendererIsStopped()
+    {
+        const int id = storeEntry(QStringLiteral("Stopped"), QStringLiteral("<p>stored</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        {
+            StoppedRenderer stopped(view->page());
+            QVERIFY(stopped.isStopped());
+            QVERIFY(window->saveJournal());
+        }
+        const QString content =
+            FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                .toString();
+        QVERIFY2(content.contains(QLatin1String("stored typed")), qPrintable(content));
+        QVERIFY(!window->isEntryModified());
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+        QVERIFY(close(window));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestPageRecovery)
+#include "tst_pagerecovery.moc"
