@@ -3,10 +3,16 @@
 // journal manager's list, for the journal manager's tests.
 #include "../app/appfixture.h"
 
+#include "app/dialogdbselect.h"
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
 #include "journals/windowmgrjournals.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/filtermodels.h"
 
+#include <QListWidget>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace ManagerFixture {
@@ -99,6 +105,40 @@ inline QModelIndex rowOf(const WindowMgrJournals *manager, const QString &title)
             return proxy->index(row, 0);
     }
     return QModelIndex();
+}
+
+// The writer's second database, a copy of the Basic Database with one entry
+// of its own ("Only in the second").
+inline KvDbInfo *secondDatabase()
+{
+    KvUser *writer = gpMaster->getCurrentUser();
+    KvDbInfo *second = gpMaster->createDatabase(QStringLiteral("Second"), QString(), writer->getDirPath(),
+                                                AppFixture::basicDatabase()->getId(), -1);
+    if (!second)
+        return nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
+        db.setDatabaseName(gpMaster->filePathFor(second));
+        if (!db.open()
+            || !insertEntry({7, "2011-05-05 09:00:00", "Only in the second", 5, {}, {}, "", "<p>x</p>"},
+                            QStringLiteral("second")))
+            second = nullptr;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("second"));
+    return second;
+}
+
+// Answers the next database chooser with the database whose row starts with `name`.
+inline void chooseDatabaseWhenAsked(const QString &name)
+{
+    AppFixture::whenModal<DialogDbSelect>([name](DialogDbSelect *dialog) {
+        auto *list = dialog->findChild<QListWidget *>();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text().startsWith(name))
+                list->setCurrentRow(row);
+        }
+        dialog->accept();
+    });
 }
 
 } // namespace ManagerFixture

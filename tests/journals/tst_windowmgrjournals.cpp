@@ -199,37 +199,6 @@ bool activateAgain(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
-// Ann's second database, a copy of the Basic Database with one entry.
-KvDbInfo *secondDatabase()
-{
-    KvUser *ann = gpMaster->getCurrentUser();
-    KvDbInfo *second = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(),
-                                                AppFixture::basicDatabase()->getId(), -1);
-    if (!second)
-        return nullptr;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
-        db.setDatabaseName(gpMaster->filePathFor(second));
-        if (!db.open()
-            || !insertEntry({7, "2011-05-05 09:00:00", "Only in the second", 5, {}, {}, "", "<p>x</p>"},
-                            QStringLiteral("second")))
-            second = nullptr;
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("second"));
-    return second;
-}
-
-void chooseDatabaseWhenAsked(const QString &name)
-{
-    AppFixture::whenModal<DialogDbSelect>([name](DialogDbSelect *dialog) {
-        auto *list = dialog->findChild<QListWidget *>();
-        for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->text().startsWith(name))
-                list->setCurrentRow(row);
-        }
-        dialog->accept();
-    });
-}
 } // namespace
 
 // The record manager asking for an entry; shown, as a window that asks is

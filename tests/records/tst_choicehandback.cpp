@@ -10,6 +10,7 @@
 #include "../journals/managerfixture.h"
 #include "../libraries/addressbookfixture.h"
 #include "recordfixture.h"
+#include "recordformlinks.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
@@ -40,6 +41,11 @@
 #include <QToolButton>
 
 #include <tuple>
+
+using RecordFormLinks::linkOf;
+using RecordFormLinks::referenceText;
+using ManagerFixture::chooseDatabaseWhenAsked;
+using ManagerFixture::secondDatabase;
 
 namespace {
 
@@ -157,26 +163,6 @@ void chooseBookmark(WindowBookmarks *picker, int id)
     QTest::mouseClick(insert, Qt::LeftButton);
 }
 
-// The link item of the kind in the record form's table.
-QTableWidgetItem *linkOf(TodoTabRecord *form, int type)
-{
-    for (int row = 0; row < form->table()->rowCount(); ++row) {
-        for (int column : {0, 3}) {
-            QTableWidgetItem *item = form->table()->item(row, column);
-            if (item && item->type() == type)
-                return item;
-        }
-    }
-    return nullptr;
-}
-
-// The text of the reference row whose "Select" link is of the kind.
-QString referenceText(TodoTabRecord *form, int selectType)
-{
-    QTableWidgetItem *select = linkOf(form, selectType);
-    auto *line = select ? qobject_cast<QcLineEdit *>(form->table()->cellWidget(select->row(), 2)) : nullptr;
-    return line ? line->text() : QString();
-}
 
 void clickLink(TodoTabRecord *form, int type)
 {
@@ -187,39 +173,9 @@ void clickLink(TodoTabRecord *form, int type)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(item).center());
 }
 
-// Ann's second database, a copy of the Basic Database with one entry.
-KvDbInfo *secondDatabase()
-{
-    KvUser *ann = gpMaster->getCurrentUser();
-    KvDbInfo *second = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(),
-                                                AppFixture::basicDatabase()->getId(), -1);
-    if (!second)
-        return nullptr;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("second"));
-        db.setDatabaseName(gpMaster->filePathFor(second));
-        if (!db.open()
-            || !ManagerFixture::insertEntry({7, "2011-05-05 09:00:00", "Only in the second", 5, {}, {}, "", "<p>x</p>"},
-                                            QStringLiteral("second")))
-            second = nullptr;
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("second"));
-    return second;
-}
-
-void chooseDatabaseWhenAsked(const QString &name)
-{
-    AppFixture::whenModal<DialogDbSelect>([name](DialogDbSelect *dialog) {
-        auto *list = dialog->findChild<QListWidget *>();
-        for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->text().startsWith(name))
-                list->setCurrentRow(row);
-        }
-        dialog->accept();
-    });
-}
 
 } // namespace
+
 
 class TestChoiceHandBack : public QObject
 {

@@ -4,6 +4,7 @@
 // bookmark back to the record manager that asked.
 #include "../journals/managerfixture.h"
 #include "recordfixture.h"
+#include "recordformlinks.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
@@ -22,6 +23,9 @@
 #include <QSettings>
 #include <QTableWidget>
 
+using RecordFormLinks::linkOf;
+using RecordFormLinks::referenceText;
+
 namespace {
 
 template<class W>
@@ -35,24 +39,6 @@ W *shownWindow(const std::function<bool(W *)> &fits = [](W *) { return true; })
     return nullptr;
 }
 
-QTableWidgetItem *linkOf(TodoTabRecord *form, int type)
-{
-    for (int row = 0; row < form->table()->rowCount(); ++row) {
-        for (int column : {0, 3}) {
-            QTableWidgetItem *item = form->table()->item(row, column);
-            if (item && item->type() == type)
-                return item;
-        }
-    }
-    return nullptr;
-}
-
-QString referenceText(TodoTabRecord *form, int selectType)
-{
-    QTableWidgetItem *select = linkOf(form, selectType);
-    auto *line = select ? qobject_cast<QcLineEdit *>(form->table()->cellWidget(select->row(), 2)) : nullptr;
-    return line ? line->text() : QString();
-}
 
 } // namespace
 
