@@ -186,16 +186,17 @@ bool DialogDbManager::closeDialog()
 
 void DialogDbManager::closeEvent(QCloseEvent *event)
 {
-    if (DatabaseSwitch::isClosingWindows() && isVisible() && !mayCloseForSwitch()) {
+    if (DatabaseSwitch::isClosingWindows() && isVisible() && !mayCloseUnasked()) {
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
 }
 
-// A switch closes the manager without the writer asking: typed edits are
-// not dropped unasked. Cancel, or a save that was refused, stops the switch.
-bool DialogDbManager::mayCloseForSwitch()
+// A switch, or the close of the window that owns the manager, closes it
+// without the writer asking: typed edits are not dropped unasked. Cancel, or
+// a save that was refused, stops what was closing it.
+bool DialogDbManager::mayCloseUnasked()
 {
     if (!hasPendingEdits())
         return true;

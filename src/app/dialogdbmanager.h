@@ -25,7 +25,8 @@ class QTextEdit;
 // database took its number and file name. Only the fields the writer changed
 // are saved, so a rename made elsewhere is not undone. The Close button
 // saves the edits (the manager stays open when they are refused); the close
-// control and Escape drop them; a database switch asks.
+// control and Escape drop them; a database switch, or the close of the
+// window that owns the manager, asks.
 class DialogDbManager : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,12 @@ public:
 public Q_SLOTS:
     bool closeDialog();
     KvDbInfo *getChosenDatabase() const;
+
+public:
+    // Before something other than the writer closes the manager: asks
+    // whether to save typed edits. False when the writer cancels or the
+    // save was refused: the manager must stay.
+    bool mayCloseUnasked();
 
 private Q_SLOTS:
     void databaseSelectionChanged();
@@ -51,7 +58,6 @@ private:
     // False when the edits were refused (a name in use, a failed write).
     bool saveDbInfoChanges();
     bool hasPendingEdits() const;
-    bool mayCloseForSwitch();
     // Fills the list from the catalogue and chooses the row of `keep` when
     // it is listed, else the first row.
     void reloadList(const KvDbInfo *keep = nullptr);

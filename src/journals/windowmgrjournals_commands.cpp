@@ -323,6 +323,17 @@ void WindowMgrJournals::openDatabase()
 void WindowMgrJournals::closeEvent(QCloseEvent *event)
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::closeEvent...";
+    // The Database Managers opened here go with this window: what was typed
+    // in them is not dropped unasked, and Cancel keeps both open.
+    const QList<DialogDbManager *> managers = findChildren<DialogDbManager *>(QString(), Qt::FindDirectChildrenOnly);
+    for (DialogDbManager *manager : managers) {
+        if (manager->isVisible() && !manager->mayCloseUnasked()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (DialogDbManager *manager : managers)
+        manager->close();
     QSettings settings;
     settings.beginGroup(QStringLiteral("WindowJournals"));
     settings.setValue(QStringLiteral("size"), size());

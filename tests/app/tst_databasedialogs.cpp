@@ -408,25 +408,36 @@ private Q_SLOTS:
     // writer's typed description asks, as the other windows do: Save stores
     // it with the database it belongs to, Discard drops it, Cancel keeps the
     // manager and stops the switch.
-    void switchAsksAManagerWithATypedDescription_data()
+    // A Database Manager closed by something other than the writer: a
+    // database switch, or the close of the journal manager that opened it.
+    void closedUnaskedManagerAsksAboutATypedDescription_data()
     {
+        QTest::addColumn<bool>("bySwitch");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<bool>("switched");
-        QTest::newRow("Save") << " and more" << int(QMessageBox::Save) << "trips and more" << true;
-        QTest::newRow("Discard") << " and more" << int(QMessageBox::Discard) << "trips" << true;
-        QTest::newRow("Cancel") << " and more" << int(QMessageBox::Cancel) << "trips" << false;
-        QTest::newRow("nothing typed") << "" << int(QMessageBox::NoButton) << "trips" << true;
+        QTest::addColumn<bool>("closed");
+        for (const bool bySwitch : {true, false}) {
+            const char *how = bySwitch ? "switch" : "owner closed";
+            QTest::addRow("%s, Save", how) << bySwitch << " and more" << int(QMessageBox::Save) << "trips and more"
+                                           << true;
+            QTest::addRow("%s, Discard", how) << bySwitch << " and more" << int(QMessageBox::Discard) << "trips"
+                                              << true;
+            QTest::addRow("%s, Cancel", how) << bySwitch << " and more" << int(QMessageBox::Cancel) << "trips"
+                                             << false;
+            QTest::addRow("%s, nothing typed", how) << bySwitch << "" << int(QMessageBox::NoButton) << "trips"
+                                                    << true;
+        }
     }
 
-    void switchAsksAManagerWithATypedDescription()
+    void closedUnaskedManagerAsksAboutATypedDescription()
     {
+        QFETCH(bool, bySwitch);
         QFETCH(QString, typed);
         QFETCH(int, answer);
         QFETCH(QString, stored);
-        QFETCH(bool, switched);
-        WindowMgrJournals *journals = openJournalManager();
+        QFETCH(bool, closed);
+        QPointer<WindowMgrJournals> journals = openJournalManager();
         QPointer<DialogDbManager> manager = openDatabaseManager(journals);
         QVERIFY(manager);
         clickEntry(list(manager), QStringLiteral("Travel"));
@@ -436,11 +447,15 @@ private Q_SLOTS:
         SeamRecorder seams;
         if (answer != QMessageBox::NoButton)
             seams.messageAnswers << QMessageBox::StandardButton(answer);
-        AppFixture::whenModal<DialogDbSelect>([](DialogDbSelect *select) {
-            list(select)->setCurrentRow(0); // "Travel"
-            select->accept();
-        });
-        journals->openDatabase();
+        if (bySwitch) {
+            AppFixture::whenModal<DialogDbSelect>([](DialogDbSelect *select) {
+                list(select)->setCurrentRow(0); // "Travel"
+                select->accept();
+            });
+            journals->openDatabase();
+        } else {
+            QCOMPARE(journals->close(), closed);
+        }
 
         if (typed.isEmpty()) {
             QVERIFY(seams.messages.isEmpty());
@@ -450,9 +465,12 @@ private Q_SLOTS:
                                  "want to save your changes?"});
             QCOMPARE(seams.messages.first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         }
-        QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), switched ? 3 : 2);
-        QCOMPARE(!manager || !manager->isVisible(), switched);
-        if (!switched)
+        if (bySwitch)
+            QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), closed ? 3 : 2);
+        else
+            QCOMPARE(journals && journals->isVisible(), !closed);
+        QCOMPARE(!manager || !manager->isVisible(), closed);
+        if (!closed)
             QCOMPARE(text(manager)->toPlainText(), QStringLiteral("trips") + typed);
         QCOMPARE(metadbText(QStringLiteral("description"), 3), stored);
         QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Travel", stored}));
