@@ -40,6 +40,11 @@ enum class Closing {
     Close,        // its own close(), as File > Close and File > Exit do
     WindowSystem, // the window manager's close button
 };
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+
+namespace {
 
 void closeWindow(QWidget *window, Closing how)
 {
@@ -232,8 +237,6 @@ private Q_SLOTS:
         QCOMPARE(visibleWindows(), QStringList());
     }
 };
-
-Q_DECLARE_METATYPE(Closing)
 
 MERIDANE_TEST_MAIN(TestProgramEnd)
 #include "tst_programend.moc"
