@@ -267,22 +267,37 @@ bool pageHasTyped(QWebEngineView *view)
     return ok && found;
 }
 
+// Opens the entry as a double click does and gives its editor and the
+// editor's first page view, with the keyboard given to the editor as a
+// window manager gives it (the X server has none); the view is null, said
+// on stderr, when the editor has none.
+struct OpenedEntry
+{
+    WindowJEdit *editor = nullptr;
+    QWebEngineView *view = nullptr;
+};
+OpenedEntry openEntry(WindowMgrJournals *manager, int id)
+{
+    auto *editor = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, manager->entryList()));
+    HtmlEditor *first = editor ? editor->pageEditor(0) : nullptr;
+    auto *view = first ? first->findChild<QWebEngineView *>() : nullptr;
+    if (!view) {
+        std::fprintf(stderr, "the editor of entry %d has no page view\n", id);
+        return {editor, nullptr};
+    }
+    editor->activateWindow();
+    return {editor, view};
+}
+
 // Opens the entry as a double click does; the time until its first page is
 // on the screen and shows a typed key. -1 when it never does.
 double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, TreeMemory *peak)
 {
     QElapsedTimer timer;
     timer.start();
-    auto *editor = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, manager->entryList()));
-    HtmlEditor *first = editor ? editor->pageEditor(0) : nullptr;
-    auto *view = first ? first->findChild<QWebEngineView *>() : nullptr;
-    if (!view) {
-        std::fprintf(stderr, "the editor of entry %d has no page view\n", id);
+    const auto [editor, view] = openEntry(manager, id);
+    if (!view)
         return -1;
-    }
-    // The new window gets the keyboard, as a window manager gives it (the
-    // X server has none).
-    editor->activateWindow();
     // Painted on the screen ...
     while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
         if (timer.elapsed() > kShowLimitMs) {
@@ -608,14 +623,9 @@ TypingFigures compareTyping(WindowMgrJournals *manager, int id, const QString &h
     constexpr int kBursts = 6;
     QElapsedTimer timer;
     timer.start();
-    auto *editor = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, manager->entryList()));
-    HtmlEditor *first = editor ? editor->pageEditor(0) : nullptr;
-    auto *view = first ? first->findChild<QWebEngineView *>() : nullptr;
-    if (!view) {
-        std::fprintf(stderr, "the editor of entry %d has no page view\n", id);
+    const auto [editor, view] = openEntry(manager, id);
+    if (!view)
         return {};
-    }
-    editor->activateWindow();
     while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
         if (timer.elapsed() > kLargeShowLimitMs) {
             std::fprintf(stderr, "the first page of entry %d never showed on the screen\n", id);

@@ -199,7 +199,7 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     // Blank until the editor loads a page; it makes no engine view before.
     webView = new WebEditView(tab);
     webView->setObjectName(QStringLiteral("webView"));
-    verticalLayout_2->addWidget(webView);
+    verticalLayout_2->addWidget(webView, 1); // a note or bar put above it keeps only its own height
     tabWidget->addTab(tab, QString());
 
     tab_2 = new QWidget();
