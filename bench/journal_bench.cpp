@@ -1,11 +1,17 @@
 // Journal data layer and journal manager figures on synthetic journals of
 // 10,000 and 100,000 entries (three 2 KB pages, four tags and two categories
 // each, dates over twenty years), and the content search of one entry of
-// large pages, and the memory that whole re-reads of the entries leave
-// behind. Prints one "name: value" line per figure.
+// large pages, and the memory that whole re-reads of the entries and
+// switches between two journals leave behind. Prints one "name: value" line
+// per figure.
 // The journal manager runs offscreen.
 #include "benchjournal.h"
 #include "benchsupport.h"
+#include "benchwriter.h"
+#include "app/dialogdbselect.h"
+#include "app/kvdbinfo.h"
+#include "app/kvdbmaster.h"
+#include "app/kvuser.h"
 #include "base/seams.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogtreecategories.h"
@@ -20,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -271,6 +278,63 @@ bool measureManager(const QString &path, int entries)
     return true;
 }
 
+// Switches the journal manager's database to the catalogued database whose
+// name starts with `name`, chosen in the switch's dialog as the writer does.
+void switchTo(WindowMgrJournals *manager, const QString &name)
+{
+    auto *answer = new QTimer;
+    QObject::connect(answer, &QTimer::timeout, [answer, name] {
+        auto *dialog = qobject_cast<DialogDbSelect *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return; // not shown yet
+        answer->stop();
+        answer->deleteLater();
+        auto *list = dialog->findChild<QListWidget *>();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text().startsWith(name))
+                list->setCurrentRow(row);
+        }
+        dialog->accept();
+    });
+    answer->start(0);
+    manager->openDatabase();
+}
+
+// Resident memory after the eleventh switch between two journals of
+// `entries` entries minus that after the first: what ten more switches
+// leave behind. The writer has both journals in the catalogue and switches
+// in the journal manager, which then lists the other one.
+bool measureSwitches(const QString &scratch, int entries)
+{
+    const QString n = QString::number(entries);
+    BenchWriter::useFolders(scratch);
+    if (BenchWriter::install(entries).isEmpty() || !createMasterConnection())
+        return false;
+    KvUser *writer = gpMaster->getUser(QLatin1String(BenchWriter::kWriter));
+    const QString firstName = gpMaster->getDbInfo(writer->getDefaultDbId())->getName();
+    const QString secondName = QStringLiteral("Second journal");
+    if (!gpMaster->createDatabase(secondName, QString(), writer->getDirPath(), writer->getDefaultDbId(), -1)
+        || !gpMaster->setCurrentUser(writer->getId()))
+        return false;
+    auto *buffer = new KvDbBuffer;
+    gpBuf = buffer;
+    auto *manager = new WindowMgrJournals(nullptr, false);
+    manager->show();
+    QCoreApplication::processEvents();
+    const double growth = rereadGrowthMb(
+        [manager, &firstName, &secondName](int i) { switchTo(manager, i % 2 == 0 ? secondName : firstName); });
+    const bool listed =
+        manager->proxy()->rowCount() == entries && gpMaster->getCurrentDbInfo()->getName() == secondName;
+    if (!listed)
+        std::fprintf(stderr, "after the switches the manager lists %d of %d entries of %s\n",
+                     manager->proxy()->rowCount(), entries, qPrintable(gpMaster->getCurrentDbInfo()->getName()));
+    report(QStringLiteral("switch_growth_10x_%1_mb").arg(n), growth);
+    delete manager;
+    gpBuf = nullptr;
+    delete buffer;
+    return listed;
+}
+
 // The content search of one entry of ten 5 MB pages for a phrase of 100
 // words that is not there, on pages that repeat all but its last word over
 // and over: the search costs the same however many words it looks for.
@@ -334,6 +398,10 @@ int main(int argc, char **argv)
         }
         if (keep.isEmpty())
             QFile::remove(path);
+    }
+    if (!measureSwitches(dir.path() + QStringLiteral("/switches"), 100000)) {
+        std::fprintf(stderr, "benchmark of the database switch failed\n");
+        return 1;
     }
     return 0;
 }

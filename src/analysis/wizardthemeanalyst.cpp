@@ -238,6 +238,19 @@ void TA_ImportResults::initializePage()
         return;
     }
     const State &s = state();
+    if (!isFileSource() && !isFolderSource()) {
+        // No source chosen, or "Meridane 0.8", whose database file is not
+        // read: nothing was imported, and the page says so.
+        const QString why =
+            isSource(kOldDatabase)
+                ? tr("<li>Entries of this source cannot be read: the database file was not opened.</li>")
+                : tr("<li>No input source was chosen.</li>");
+        setSubTitle(tr("<p>Nothing was imported into the database: ") + QStringLiteral("<ul>") + why
+                    + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped() + QStringLiteral("' </li>")
+                    + QStringLiteral("</ul>") + QStringLiteral("</p>"));
+        ui->completionLabel->setText(tr("<br><br><p><b>Nothing Imported</b></p>"));
+        return;
+    }
     setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
                 + tr(" Journal Entries</li>") + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped()
                 + QStringLiteral("' </li>") + QStringLiteral("</ul>") + QStringLiteral("</p>"));

@@ -16,7 +16,7 @@ QString display(const QString &storedText, const QDateTime &moment, const QStrin
     if (storedText.isEmpty())
         return QStringLiteral("None");
     if (!moment.isValid())
-        return QString();
+        return storedText; // what cannot be read is shown as it is stored
     return QLocale::c().toString(moment, format);
 }
 }
@@ -30,6 +30,7 @@ KvDbInfo::KvDbInfo(int dbid, int uid, const QString &name, const QString &descri
                    const QString &creation_date, const QString &last_backup_date,
                    const QString &last_backup_location, bool system_use)
     : m_systemUse(system_use)
+    , m_creationGiven(false)
     , m_id(dbid)
     , m_ownerId(uid)
     , m_lastBackup(parseStored(last_backup_date))
@@ -45,7 +46,11 @@ KvDbInfo::KvDbInfo(int dbid, int uid, const QString &name, const QString &descri
 
 QString KvDbInfo::getCreationDateTimeString() const
 {
-    return m_creation.isValid() ? m_creation.toString(kStoredFormat) : QString();
+    // A stored date is written back as it was: one the program could not
+    // read must never become an empty text or today.
+    if (m_creationGiven && m_creation.isValid())
+        return m_creation.toString(kStoredFormat);
+    return m_creationText;
 }
 
 QString KvDbInfo::getCreationDateString() const
@@ -53,7 +58,11 @@ QString KvDbInfo::getCreationDateString() const
     return m_creation.isValid() ? m_creation.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-void KvDbInfo::setCreationDateTime(const QString &text) { m_creation = parseStored(text); }
+void KvDbInfo::setCreationDateTime(const QString &text)
+{
+    m_creation = parseStored(text);
+    m_creationGiven = true;
+}
 
 void KvDbInfo::setLastBackupDateTime(const QString &text)
 {

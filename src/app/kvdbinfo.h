@@ -32,15 +32,25 @@ public:
     QString getName() const { return m_name; }
     void setName(const QString &v) { m_name = v; }
 
+    // The creation date-time to store: the stored text exactly as it was
+    // read (also one the program cannot read, such as a date alone or a time
+    // in the hour a clock change skips), until setCreationDateTime() gives
+    // a new moment; then that moment as "yyyy-MM-dd hh:mm:ss". A record made
+    // by KvDbInfo() stores the moment of its making.
     QString getCreationDateTimeString() const;
     QString getCreationDateString() const;
     void setCreationDateTime(const QString &text);
     void setLastBackupDateTime(const QString &text);
+    // "None" when there was no backup; a stored date the program cannot read
+    // is shown as it is stored.
     QString getLastBackupDateTimeDisplay() const;
     QString getLastBackupDateDisplay() const;
 
 private:
     bool m_systemUse = false;
+    // Whether the creation moment was given (made now, or set) rather than
+    // read from the stored text.
+    bool m_creationGiven = true;
     int m_id = -1;
     int m_ownerId = -1;
     QDateTime m_lastBackup;

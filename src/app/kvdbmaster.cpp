@@ -6,6 +6,7 @@
 #include "app/writernames.h"
 #include "base/datalocation.h"
 #include "base/filetarget.h"
+#include "exchange/newfile.h"
 #include "storage/sqlconnection.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
@@ -14,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
+
+#include <limits>
+#include <sys/stat.h>
 
 KvDbMaster *gpMaster = nullptr;
 QString _APP_NAME_;
@@ -56,9 +61,13 @@ bool KvDbMaster::isTemplate(const KvDbInfo *info)
 int KvDbMaster::initializeMetaDB()
 {
     qCDebug(lcApp) << "In KvDbMaster::initializeMetaDB...";
+    bool ran = false;
     QSqlQuery q =
         MasterSql::run(QStringLiteral("SELECT m.uid, m.dbid, m.name, m.description, m.path, m.creation_date, "
-                                      "m.last_backup_date, m.last_backup_location, system_use FROM metadb m "));
+                                      "m.last_backup_date, m.last_backup_location, system_use FROM metadb m "),
+                       {}, &ran);
+    if (!ran)
+        return readFailed(q);
     int rows = 0;
     while (q.next()) {
         const int dbid = q.value(QStringLiteral("dbid")).toInt();
@@ -72,6 +81,8 @@ int KvDbMaster::initializeMetaDB()
                                               q.value(QStringLiteral("system_use")).toInt() == 1));
         ++rows;
     }
+    if (q.lastError().isValid())
+        return readFailed(q);
     m_metaDbInitialized = true;
     return rows;
 }
@@ -79,9 +90,13 @@ int KvDbMaster::initializeMetaDB()
 int KvDbMaster::initializeUsers()
 {
     qCDebug(lcApp) << "In KvDbMaster::initializeUsers...";
+    bool ran = false;
     QSqlQuery q =
         MasterSql::run(QStringLiteral("SELECT u.uid, u.login_name, u.description, u.password, u.password_hint, "
-                                      "u.default_dbid, u.image, u.dir_path FROM user u "));
+                                      "u.default_dbid, u.image, u.dir_path FROM user u "),
+                       {}, &ran);
+    if (!ran)
+        return readFailed(q);
     int rows = 0;
     while (q.next()) {
         const int uid = q.value(QStringLiteral("uid")).toInt();
@@ -94,8 +109,17 @@ int KvDbMaster::initializeUsers()
                                          q.value(QStringLiteral("default_dbid")).toInt()));
         ++rows;
     }
+    if (q.lastError().isValid())
+        return readFailed(q);
     m_usersInitialized = true;
     return rows;
+}
+
+int KvDbMaster::readFailed(const QSqlQuery &q)
+{
+    const QString text = q.lastError().databaseText();
+    fail(QStringLiteral("It cannot be read: %1").arg(text.isEmpty() ? q.lastError().text() : text));
+    return -1;
 }
 
 KvDbInfo *KvDbMaster::getDbInfo(const QString &name) const
@@ -234,31 +258,53 @@ namespace {
 // Any fixed byte will do: scrambling twice gives the original back.
 constexpr char kScrambleByte = 0x5A;
 
+// Whether the name `target`, followed through symbolic links, is the file
+// open as `source` (by device and inode: the same file under another name
+// or through a link counts too).
+bool namesOpenFile(const QFile &source, const QString &target)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    if (::fstat(source.handle(), &opened) != 0)
+        return true; // unknown: taken for the source, so that it stays
+    if (::stat(QFile::encodeName(target).constData(), &named) != 0)
+        return false; // nothing there, or a link that leads nowhere
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The scrambled copy holds what its source holds (the writers' password
+// hashes and hints): it is written as a new file, the writer's alone (0600),
+// and takes the target's name whole, in place of a file or symbolic link
+// there. It is never written through a link, so a link planted under the
+// target's name leads to a file that stays as it was; a target that is the
+// source itself is refused, so the source never loses a byte.
 int scrambleFile(const QString &source, const QString &target)
 {
     // Regular files only: a named pipe would hold the window's close until
     // someone opened its other end, and a device is no copy.
-    if (!FileTarget::refusal(source).isEmpty() || !FileTarget::refusal(target).isEmpty())
+    if (!FileTarget::sourceRefusal(source).isEmpty() || !FileTarget::refusal(target).isEmpty())
         return -1;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return -1;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (namesOpenFile(in, target)) {
+        qCWarning(lcApp) << "The scrambled copy would replace its own source:" << target;
         return -1;
-    int count = 0;
-    char piece[4096];
-    while (!in.atEnd()) {
-        // Up to and including the next line break, at most 4095 bytes.
-        const qint64 length = in.readLine(piece, sizeof piece);
-        if (length <= 0)
-            break;
-        for (qint64 i = 0; i < length; ++i)
-            piece[i] = static_cast<char>(piece[i] ^ kScrambleByte);
-        out.write(piece, length);
-        count += static_cast<int>(length);
     }
-    return count;
+    // The count of bytes is an int.
+    if (in.size() > std::numeric_limits<int>::max())
+        return -1;
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return -1;
+    for (char &byte : bytes)
+        byte = static_cast<char>(byte ^ kScrambleByte);
+    NewFile out;
+    if (!out.write(QFileInfo(target).absolutePath(), bytes, 0600) || out.replace(target) != NewFile::Placed) {
+        qCWarning(lcApp) << "The scrambled copy" << target << "could not be written:" << out.errorString();
+        return -1;
+    }
+    return static_cast<int>(bytes.size());
 }
 } // namespace
 
@@ -341,9 +387,10 @@ bool createConnection(KvDbInfo *info, ConnectionUse use)
     QString why = JournalFile::whyUnusable(file);
     if (why.isEmpty()) {
         DataLocation::makePrivateFile(file);
-        const QSqlDatabase db = SqlConnection::open(QString(), file);
-        if (!db.isOpen())
-            why = QStringLiteral("It cannot be opened: %1").arg(SqlConnection::errorText(db));
+        // The connection that is open stays when this one fails after all.
+        QString error;
+        if (!SqlConnection::replace(QString(), file, &error))
+            why = QStringLiteral("It cannot be opened: %1").arg(error);
     }
     if (!why.isEmpty()) {
         qCWarning(lcApp) << "Cannot open journal database" << file << why;

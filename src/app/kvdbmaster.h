@@ -7,6 +7,7 @@
 class KvDbInfo;
 class KvUser;
 class QListWidget;
+class QSqlQuery;
 
 // The master database: writers (`user`), the catalogue of journal databases
 // (`metadb`) and application-wide values (`startup`). The only object that
@@ -23,6 +24,9 @@ public:
     explicit KvDbMaster(QObject *parent = nullptr);
 
     // ---- Loading and look-ups ----
+    // Read the catalogue and the writers into the maps: the number of rows
+    // read, or -1 when the table cannot be read (lastError() says why). A
+    // list that could not be read is never taken for an empty one.
     int initializeMetaDB();
     int initializeUsers();
 
@@ -122,7 +126,12 @@ public:
 
     // ---- Scrambled copy of a file ----
     // Writes `target` as `source` with every byte scrambled; the number of
-    // bytes written, or -1 when either file cannot be opened.
+    // bytes written, or -1 when the source cannot be read or the copy cannot
+    // be written whole. The copy is a new file, readable by the writer only,
+    // that takes the target's name in place of a file or symbolic link there
+    // (never written through the link). A target that names the source, by
+    // its path, through a link or as another name of the same file, is
+    // refused and the source stays as it was.
     int utilEncryptFile(const QString &source, const QString &target, bool unused = false);
     int utilDecryptFile(const QString &source, const QString &target);
 
@@ -137,6 +146,7 @@ private:
     int writerIdOrCurrent(int uid);
     bool refuseName(const QString &name);
     bool fail(const QString &why);
+    int readFailed(const QSqlQuery &q); // -1, with lastError() naming the cause
     void beginOperation();
 
     QString m_lastError; // set by a failure that is no statement

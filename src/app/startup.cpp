@@ -102,8 +102,14 @@ int startMeridane(const StartupOptions &options)
                             .arg(DataLocation::masterDbFile(), masterProblem));
         return -1;
     }
-    gpMaster->initializeMetaDB();
-    gpMaster->initializeUsers();
+    // A list that cannot be read is no empty one: no login could succeed, or
+    // none would find its journal.
+    if (gpMaster->initializeMetaDB() < 0 || gpMaster->initializeUsers() < 0) {
+        exitMessage(QStringLiteral("The master database cannot be read.\nClick Cancel to exit."),
+                    QStringLiteral("The file \"%1\" holds the Writers and their databases. %2")
+                        .arg(DataLocation::masterDbFile(), gpMaster->lastError()));
+        return -1;
+    }
     _APP_NAME_ = gpMaster->getAppName();
     const bool vellumo = gpMaster->getAppType() == QLatin1String("_VELLUMO_");
     KV_APP_VL = vellumo;

@@ -74,6 +74,16 @@ QString unreadable(const QString &path, Found found, bool linked)
     return sentence.arg(path, kindName(found));
 }
 
+QString unlistable(const QString &path, Found found, bool linked)
+{
+    const QString sentence =
+        linked ? QCoreApplication::translate("FileTarget", "\"%1\" is a symbolic link to %2, not to a folder, so "
+                                                           "no file can be read from it.")
+               : QCoreApplication::translate("FileTarget", "\"%1\" is %2, not a folder, so no file can be read "
+                                                           "from it.");
+    return sentence.arg(path, kindName(found));
+}
+
 } // namespace
 
 QString refusal(const QString &path)
@@ -119,6 +129,15 @@ QString folderRefusal(const QString &path)
     if (found == Found::Nothing || found == Found::Folder)
         return QString();
     return refused(path, found, linked, Found::Folder);
+}
+
+QString folderSourceRefusal(const QString &path)
+{
+    bool linked = false;
+    const Found found = lookAt(path, &linked);
+    if (found == Found::Nothing || found == Found::Folder)
+        return QString();
+    return unlistable(path, found, linked);
 }
 
 } // namespace FileTarget

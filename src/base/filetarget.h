@@ -32,4 +32,9 @@ QString sourceRefusal(const QString &path, mode_t opened);
 // not a folder. Empty when it is a folder or nothing is there.
 QString folderRefusal(const QString &path);
 
+// Why the files of `path` cannot be read as a folder's (an import of every
+// file of a folder): something is there, through symbolic links, that is
+// not a folder. Empty when it is a folder or nothing is there.
+QString folderSourceRefusal(const QString &path);
+
 } // namespace FileTarget

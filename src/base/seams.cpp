@@ -8,9 +8,12 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QUrl>
+
+#include <limits>
 
 namespace Seams {
 namespace {
@@ -152,11 +155,22 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
     auto &fn = slot<InputTextFn>();
     if (fn)
         return fn({parent, title, label, text}, answer);
-    bool ok = false;
-    const QString value = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
-    if (ok && answer)
-        *answer = value;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // A line field ends at 32,767 characters: room for the whole text
+    // offered (a stored name), so that confirming it untouched keeps it whole.
+    if (auto *line = dialog.findChild<QLineEdit *>()) {
+        if (text.size() > line->maxLength())
+            line->setMaxLength(int(qMin<qsizetype>(text.size() + line->maxLength(), std::numeric_limits<int>::max())));
+    }
+    dialog.setTextValue(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (answer)
+        *answer = dialog.textValue();
+    return true;
 }
 
 void setInputItem(InputItemFn fn)

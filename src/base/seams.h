@@ -83,7 +83,8 @@ struct InputRequest
     QString label;
     QString text;
 };
-// Returns false when cancelled; otherwise sets *answer.
+// Returns false when cancelled; otherwise sets *answer. The text offered is
+// shown whole, however long, so that confirming it untouched answers it whole.
 using InputTextFn = std::function<bool(const InputRequest &, QString *answer)>;
 void setInputText(InputTextFn fn);
 bool getText(QWidget *parent, const QString &title, const QString &label, const QString &text, QString *answer);

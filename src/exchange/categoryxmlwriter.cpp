@@ -38,12 +38,13 @@ int CategoryXmlWriter::write(const QString &path, int categoryId, const QString 
     xml.startDocument("<!DOCTYPE xml>");
     xml.startElement(QLatin1String("categories"));
     xml.attribute(QLatin1String("version"), u"1.0");
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the export description"));
     xml.textElement(QLatin1String("desc"), description);
     QSet<KvCategory *> above;
     for (KvCategory *category : std::as_const(tops))
         writeCategory(xml, category, above);
     xml.endDocument();
-    if (!file.commit(xml.hasError(), &m_status))
+    if (xml.refused(&m_status) || !file.commit(xml.hasError(), &m_status))
         return -1;
     return m_count;
 }
@@ -53,6 +54,7 @@ void CategoryXmlWriter::writeCategory(XmlFileWriter &xml, KvCategory *category, 
     if (above.contains(category))
         return; // a parent cycle: the category is not written inside itself
     above.insert(category);
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the category \"%1\""), category->getName());
     xml.startElement(QLatin1String("category"));
     xml.textElement(QLatin1String("name"), category->getName());
     if (!category->getDescription().isEmpty())

@@ -19,7 +19,8 @@ public:
         WriteFailed, // writing or putting the file in place failed
         StoreFailed, // the journal database refused the import
         TooLarge,    // beyond the size or nesting depth a file of its kind may have
-        Undecodable  // text in an encoding that cannot be found out or read
+        Undecodable, // text in an encoding that cannot be found out or read
+        Unwritable   // a text holds a character the file's format cannot carry
     };
 
     ExchangeStatus() = default;

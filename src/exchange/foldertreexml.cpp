@@ -18,7 +18,8 @@ const FolderShape<KvCollectionPrompt> &promptFolders()
                                        {"prefix_label", &C::setPreLabel, &C::getPreLabel},
                                        {"suffix1_label", &C::setPostLabel1, &C::getPostLabel1},
                                        {"suffix2_label", &C::setPostLabel2, &C::getPostLabel2},
-                                       {"icon", nullptr, &C::getIcon}}};
+                                       {"icon", nullptr, &C::getIcon}},
+                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the prompt collection \"%1\"")};
     return shape;
 }
 
@@ -28,7 +29,8 @@ const FolderShape<KvCollectionBookmark> &bookmarkFolders()
     static const FolderShape<C> shape{"bookmark",
                                       {{"title", &C::setName, &C::getName, nullptr, true},
                                        {"desc", &C::setDescription, &C::getDescription},
-                                       {"icon", nullptr, &C::getIcon, "metadata"}}};
+                                       {"icon", nullptr, &C::getIcon, "metadata"}},
+                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the bookmark folder \"%1\"")};
     return shape;
 }
 

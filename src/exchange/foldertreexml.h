@@ -43,6 +43,9 @@ struct FolderShape
     };
     const char *item;
     std::vector<Text> texts; // in the order they are written
+    // How a folder is named to the writer (XmlFileWriter::setItem), with %1
+    // for its name.
+    const char *folderWhat = nullptr;
 };
 
 namespace FolderTreeXml {
@@ -174,7 +177,7 @@ public:
             }
         }
         xml.endDocument();
-        if (!file.commit(xml.hasError(), status))
+        if (xml.refused(status) || !file.commit(xml.hasError(), status))
             return -1;
         return m_count;
     }
@@ -185,6 +188,7 @@ private:
         if (m_visited.contains(collection))
             return true;
         m_visited.insert(collection);
+        xml.setItem(m_shape.folderWhat, collection->getName());
         xml.startElement(FolderTreeXml::kFolder);
         for (const auto &text : m_shape.texts) {
             const QString value = (collection->*text.get)();

@@ -1,4 +1,5 @@
 #include "exchange/journalfilereader.h"
+#include "base/filetarget.h"
 #include "base/tracelog.h"
 #include "exchange/textdecoder.h"
 #include "exchange/xmlreading.h"
@@ -75,6 +76,10 @@ QStringList JournalFileReader::filesIn(const QString &folder, const QStringList 
 int JournalFileReader::importFolder(const QString &folder, const QStringList &patterns)
 {
     qCDebug(lcExchange).noquote() << "In JournalFileReader::importFolder...folder=" << folder;
+    if (const QString refused = FileTarget::folderSourceRefusal(folder); !folder.isEmpty() && !refused.isEmpty()) {
+        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen, refused);
+        return -1;
+    }
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
         m_status =
             ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(folder));

@@ -65,7 +65,7 @@ int JournalXmlWriter::write(const QString &path, const QList<int> &ids)
         }
         writeEntry(xml, entry);
         ++count;
-        if (xml.hasError())
+        if (xml.hasError() || xml.refused())
             break;
     }
     if (!source.ok()) {
@@ -73,6 +73,8 @@ int JournalXmlWriter::write(const QString &path, const QList<int> &ids)
                                            tr("The journal entries could not be read from the journal database."));
         return -1;
     }
+    if (xml.refused(&m_status))
+        return -1;
     xml.endDocument();
     if (!file.commit(xml.hasError(), &m_status))
         return -1;
@@ -81,6 +83,7 @@ int JournalXmlWriter::write(const QString &path, const QList<int> &ids)
 
 void JournalXmlWriter::writeEntry(XmlFileWriter &xml, const JournalExportEntry &entry)
 {
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the entry \"%1\""), entry.title);
     xml.startElement(QLatin1String("journal"));
     xml.textElement(QLatin1String("title"), entry.title);
     xml.textElement(QLatin1String("date"), entry.date);
@@ -94,7 +97,9 @@ void JournalXmlWriter::writeEntry(XmlFileWriter &xml, const JournalExportEntry &
     if (mode.size() > 0)
         xml.textElement(QLatin1String("summary_type"), mode);
     xml.textElement(QLatin1String("prompt"), entry.prompt);
+    int pageNumber = 0;
     for (const JournalExportEntry::Page &page : entry.pages) {
+        xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "page %2 of the entry \"%1\""), entry.title, ++pageNumber);
         xml.startElement(QLatin1String("page"));
         xml.textElement(QLatin1String("title"), page.title);
         if (!page.description.isEmpty())
@@ -103,6 +108,7 @@ void JournalXmlWriter::writeEntry(XmlFileWriter &xml, const JournalExportEntry &
             xml.textElement(QLatin1String("content"), page.content);
         xml.endElement();
     }
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the entry \"%1\""), entry.title);
     for (const KvBookmark *bookmark : entry.bookmarks) {
         if (!bookmark)
             continue;

@@ -52,7 +52,7 @@ bool noReplaceUnsupported(int error)
 }
 } // namespace
 
-bool NewFile::write(const QString &folder, const QByteArray &bytes)
+bool NewFile::write(const QString &folder, const QByteArray &bytes, mode_t mode)
 {
     discard();
     m_error.clear();
@@ -63,7 +63,7 @@ bool NewFile::write(const QString &folder, const QByteArray &bytes)
         m_temporary = QFile::encodeName(folder + name);
         // Listed before it exists: a signal that comes at any time finds it.
         m_listed = LeftoverFiles::Entry(m_temporary, LeftoverFiles::Kind::File);
-        fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -119,6 +119,18 @@ NewFile::Placing NewFile::place(const QString &path)
     if (errno != ENOENT)
         return fail(nullptr, errno);
     if (::rename(m_temporary.constData(), target.constData()) != 0)
+        return fail(nullptr, errno);
+    placed();
+    return Placed;
+}
+
+NewFile::Placing NewFile::replace(const QString &path)
+{
+    if (m_temporary.isEmpty())
+        return fail("nothing was written", 0);
+    // rename() replaces the name itself: a symbolic link there is replaced,
+    // the file it leads to stays as it was.
+    if (::rename(m_temporary.constData(), QFile::encodeName(path).constData()) != 0)
         return fail(nullptr, errno);
     placed();
     return Placed;

@@ -20,6 +20,7 @@ PromptXmlReader::~PromptXmlReader() = default;
 
 void PromptXmlReader::clear()
 {
+    m_bookmarksLeftOut = 0;
     m_library.reset();
     m_collections.clear();
     m_prompts.clear();
@@ -113,6 +114,9 @@ void PromptXmlReader::readMetadata(XmlReading &xml, KvPrompt *prompt, QSet<KvCat
                 prompt->addCategoryAssociation(category);
             }
         } else {
+            // Passed over; a bookmark is counted, for the writer to be told.
+            if (name == QLatin1String("bookmark"))
+                ++m_bookmarksLeftOut;
             return false;
         }
         return true;

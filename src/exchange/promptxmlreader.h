@@ -24,8 +24,8 @@ class XmlReading;
 // qualifiers, favourite flag when the text is exactly "true"). A prompt's
 // category is kept only when the open journal has a category with the
 // file's id whose full path is the file's path, letter for letter. Icons,
-// prompt bookmarks, the export description and unknown elements are passed
-// over. Reading stores nothing.
+// prompt bookmarks (counted: bookmarksLeftOut()), the export description
+// and unknown elements are passed over. Reading stores nothing.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
 // end is refused with the line and column where reading stopped.
@@ -48,6 +48,8 @@ public:
     // changed before it is stored.
     KvLibraryPrompt *library() const { return m_library.get(); }
     int promptCount() const { return int(m_prompts.size()); }
+    // How many bookmarks of the prompts the file names: none is imported.
+    int bookmarksLeftOut() const { return m_bookmarksLeftOut; }
 
     // Stores the library as a new prompt library (one transaction); the
     // cache then owns the whole tree and the reader holds none. A category
@@ -73,4 +75,5 @@ private:
     std::unique_ptr<KvLibraryPrompt> m_library;
     std::vector<std::unique_ptr<KvCollectionPrompt>> m_collections;
     std::vector<std::unique_ptr<KvPrompt>> m_prompts;
+    int m_bookmarksLeftOut = 0;
 };

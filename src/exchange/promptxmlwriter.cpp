@@ -40,8 +40,10 @@ int PromptXmlWriter::write(const QString &path, int libraryId, int collectionId,
         [this](const void *entity) { return m_cache.wasDeleted(entity); });
     const auto header = [&](XmlFileWriter &xml) {
         xml.startElement(QLatin1String("promptlib"));
+        xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the prompt library \"%1\""), library->getName());
         xml.textElement(QLatin1String("libname"), library->getName());
         xml.textElement(QLatin1String("desc"), library->getDescription());
+        xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the export description"));
         xml.textElement(QLatin1String("export_desc"), exportDescription);
     };
     return folders.writeFile(path, nullptr, header,
@@ -50,6 +52,7 @@ int PromptXmlWriter::write(const QString &path, int libraryId, int collectionId,
 
 void PromptXmlWriter::writePrompt(XmlFileWriter &xml, KvPrompt *prompt)
 {
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the prompt \"%1\""), prompt->getPrompt());
     xml.startElement(QLatin1String("prompt"));
     xml.textElement(QLatin1String("content"), prompt->getPrompt());
     xml.startElement(QLatin1String("info"));

@@ -23,6 +23,7 @@ RecordXmlReader::~RecordXmlReader()
 void RecordXmlReader::clear()
 {
     m_stored = false;
+    m_referencesLeftOut = 0;
     m_records.clear();
     m_valuePlaces.clear();
     m_template.reset();
@@ -152,13 +153,28 @@ void RecordXmlReader::readRecord(XmlReading &xml, RcTemplateInstance *record)
         if (name == QLatin1String("notes"))
             record->setNotes(xml.text());
         else if (name == QLatin1String("valueDate"))
-            readValue<RcValueDate>(xml, record, [](RcValueDate *v, const QString &t) { v->setDatetimeValue(t); });
+            readValue<RcValueDate>(xml, record, [](RcValueDate *v, const QString &t) { v->setStoredText(t); });
         else if (name == QLatin1String("valueNumber"))
             readValue<RcValueNumber>(xml, record, [](RcValueNumber *v, const QString &t) { v->setNumberValue(t); });
         else if (name == QLatin1String("valueString"))
             readValue<RcValueString>(xml, record, [](RcValueString *v, const QString &t) { v->setStringValue(t); });
+        else if (name == QLatin1String("valueReference"))
+            countReference(xml);
         else
-            return false; // valueReference among them
+            return false;
+        return true;
+    });
+}
+
+void RecordXmlReader::countReference(XmlReading &xml)
+{
+    // Passed over; one that referred to something is counted, for the
+    // writer to be told that it was left out.
+    xml.forEachChild([&](QStringView name) {
+        if (name != QLatin1String("value"))
+            return false;
+        if (!xml.text().isEmpty())
+            ++m_referencesLeftOut;
         return true;
     });
 }

@@ -22,9 +22,11 @@ class XmlReading;
 // "metaReference" with its label and description (every other setting the
 // default of a new field of its kind), and per "record" its notes and its
 // date, number and text values, each with the label of the field it belongs
-// to. Reference values carry only the display text of what they referred
-// to, which names nothing reliably in another journal: they are passed
-// over. Reading stores nothing.
+// to; a date value keeps the file's text, stored as given also when it
+// gives no date-time. Reference values carry only the display text of what
+// they referred to, which names nothing reliably in another journal: they
+// are passed over, and counted (referencesLeftOut()) so that the writer can
+// be told. Reading stores nothing.
 //
 // Values are tied to fields by label alone, as the store ties them
 // (RcLabelTie): the n-th value of a record with a label belongs to the n-th
@@ -54,6 +56,9 @@ public:
     // The template's name may be changed before it is stored.
     RcTemplate *recordTemplate() const { return m_template.get(); }
     QList<RcTemplateInstance *> *records() { return &m_records; }
+    // How many reference values of the records read referred to something
+    // (a "value" that is not empty): none of them is imported.
+    int referencesLeftOut() const { return m_referencesLeftOut; }
 
     // The templates of the folder of the same shape (KvDbBuffer::
     // utilFindMatchingTemplateFingerprints); empty without a template read.
@@ -76,6 +81,7 @@ private:
     template<class V, class Set>
     void readValue(XmlReading &xml, RcTemplateInstance *record, Set set);
     void checkValues(XmlReading &xml);
+    void countReference(XmlReading &xml);
     void clear();
     bool storable();
     int stored(int count);
@@ -88,6 +94,7 @@ private:
     // Everything made for the template and the records.
     std::vector<std::shared_ptr<void>> m_owned;
     bool m_stored = false;
+    int m_referencesLeftOut = 0;
     // Where each value stands, to name the place of a value found wrong
     // once the whole template is read.
     struct ValuePlace

@@ -64,19 +64,21 @@ int RecordXmlWriter::write(const QString &path, int templateId, bool withRecords
     xml.startDocument();
     xml.startElement(QLatin1String("records"));
     xml.textElement(QLatin1String("version"), u"2.0");
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the export description"));
     xml.textElement(QLatin1String("desc"), exportDescription);
     if (!writeTemplate(xml, tmpl, withRecords)) {
         m_status = ExchangeStatus::failure(ExchangeStatus::Cancelled, tr("The export was cancelled."));
         return -1;
     }
     xml.endDocument();
-    if (!file.commit(xml.hasError(), &m_status))
+    if (xml.refused(&m_status) || !file.commit(xml.hasError(), &m_status))
         return -1;
     return m_count;
 }
 
 bool RecordXmlWriter::writeTemplate(XmlFileWriter &xml, RcTemplate *tmpl, bool withRecords)
 {
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the record template \"%1\""), tmpl->getName());
     xml.startElement(QLatin1String("template"));
     xml.textElement(QLatin1String("title"), tmpl->getName());
     if (!tmpl->getDescription().isEmpty())
@@ -95,10 +97,11 @@ bool RecordXmlWriter::writeTemplate(XmlFileWriter &xml, RcTemplate *tmpl, bool w
                 return false;
             if (m_cache.wasDeleted(record))
                 continue; // deleted while the progress ran
+            xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "record %2 of the record template \"%1\""), tmpl->getName(),
+                        m_count + 1);
             xml.startElement(QLatin1String("record"));
             xml.textElement(QLatin1String("notes"), record->getNotes());
-            writeValues(xml, "valueDate", record->getDateValues(),
-                        [](RcValueDate *v) { return v->getDatetimeAsString(); });
+            writeValues(xml, "valueDate", record->getDateValues(), [](RcValueDate *v) { return v->getStoredText(); });
             writeValues(xml, "valueNumber", record->getNumberValues(),
                         [](RcValueNumber *v) { return v->getValueAsString(); });
             writeValues(xml, "valueReference", record->getReferenceValues(),

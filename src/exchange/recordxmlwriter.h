@@ -12,9 +12,11 @@ class XmlFileWriter;
 // file (root "records", version "2.0"): the template's name and description,
 // the label and description of each field (date, number, text, reference),
 // and per record its notes and its values as text (date, number, reference,
-// text), each value with the label of its field. A number is written as the
-// record holds it, without its unit; a reference as the display text of
-// what it refers to. Records come earliest first. No id is written.
+// text), each value with the label of its field. A date is written as
+// "yyyy-MM-dd hh:mm:ss", or exactly as stored when the stored text gives no
+// date-time (never as an empty text); a number as the record holds it,
+// without its unit; a reference as the display text of what it refers to.
+// Records come earliest first. No id is written.
 //
 // The file is written only once the template is found, and takes its name
 // only when complete.

@@ -5,6 +5,7 @@
 #include "exchange/foldertreexml.h"
 #include "exchange/xmlfilewriter.h"
 #include "model/kvcategory.h"
+#include "model/kvschedule.h"
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
@@ -71,6 +72,7 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
     if (only) {
         going = writeProject(xml, only, above);
     } else {
+        xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the export description"));
         xml.textElement(QLatin1String("desc"), exportDescription);
         for (KvTodoProject *project : projects) {
             if (withoutProject)
@@ -94,7 +96,7 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
         return -1;
     }
     xml.endDocument();
-    if (!file.commit(xml.hasError(), &m_status))
+    if (xml.refused(&m_status) || !file.commit(xml.hasError(), &m_status))
         return -1;
     return m_count;
 }
@@ -104,6 +106,7 @@ bool TodoXmlWriter::writeProject(XmlFileWriter &xml, KvTodoProject *project, QSe
     if (above.contains(project))
         return true;
     above.insert(project);
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the project \"%1\""), project->getName());
     xml.startElement(QLatin1String("project"));
     xml.textElement(QLatin1String("title"), project->getName());
     if (!project->getDescription().isEmpty())
@@ -132,6 +135,7 @@ bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
         return false;
     if (m_cache.wasDeleted(todo))
         return true; // deleted before it was reached, or while the progress ran
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the to-do \"%1\""), todo->getTitle());
     xml.startElement(QLatin1String("todo"));
     xml.textElement(QLatin1String("title"), todo->getTitle());
     if (!todo->getNotes().isEmpty())
@@ -142,15 +146,22 @@ bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
     if (!unit.isEmpty())
         xml.textElement(QLatin1String("est_time_units"), unit);
     xml.textElement(QLatin1String("todo_order"), todo->getOrder());
-    if (!todo->getNoSchedule())
-        xml.textElement(QLatin1String("due_datetime"), todo->getDueDatetime().toString(kDateTime));
+    if (!todo->getNoSchedule()) {
+        // A stored due date the program cannot read goes out as stored.
+        const KvSchedule *schedule = todo->getSchedule();
+        xml.textElement(QLatin1String("due_datetime"), schedule->isDueDateUnread()
+                                                           ? schedule->getDueDateText()
+                                                           : todo->getDueDatetime().toString(kDateTime));
+    }
     xml.textElement(QLatin1String("in_in_box"), XmlFileWriter::flag(todo->isInInbox()));
     xml.textElement(QLatin1String("in_today_box"), XmlFileWriter::flag(todo->isInToday()));
     xml.textElement(QLatin1String("in_next_box"), XmlFileWriter::flag(todo->isInNext()));
     xml.textElement(QLatin1String("in_someday_box"), XmlFileWriter::flag(todo->isInSomeday()));
     xml.textElement(QLatin1String("in_trash_box"), XmlFileWriter::flag(todo->isInTrash()));
+    // The completion time as stored: none stays none (not the moment the
+    // to-do was read), and one the program cannot read goes out as stored.
     if (todo->isInTrash())
-        xml.textElement(QLatin1String("completion_datetime"), todo->getCompletionDate().toString(kDateTime));
+        xml.textElement(QLatin1String("completion_datetime"), todo->getCompletionText());
     xml.startElement(QLatin1String("info"));
     xml.startElement(QLatin1String("metadata"));
     FolderTreeXml::writeCategories(xml, *todo->getCats());

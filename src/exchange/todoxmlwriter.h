@@ -19,6 +19,9 @@ class XmlFileWriter;
 // complete and time estimate (as C's %g writes them), time unit, order,
 // due date when it has a schedule, the five box flags, the completion time
 // when it is in the Trash, and its categories (id and full path) and tags.
+// Dates go out as stored: a due date or completion time the program cannot
+// read is written exactly as stored, and none (an empty completion time) as
+// an empty element, never as the time of the export.
 //
 // The file is written only once the project is found, and takes its name
 // only when complete. A project met again below itself (a parent cycle) is

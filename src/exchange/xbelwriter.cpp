@@ -39,6 +39,7 @@ int XbelWriter::write(const QString &path, int libraryId, int collectionId)
     const auto header = [&](XmlFileWriter &xml) {
         xml.startElement(QLatin1String("xbel"));
         xml.attribute(QLatin1String("version"), u"1.0");
+        xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the bookmark library \"%1\""), library->getName());
         xml.textElement(QLatin1String("title"), library->getName());
         xml.textElement(
             QLatin1String("desc"),
@@ -51,6 +52,7 @@ int XbelWriter::write(const QString &path, int libraryId, int collectionId)
 
 void XbelWriter::writeBookmark(XmlFileWriter &xml, KvBookmark *bookmark)
 {
+    xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the bookmark \"%1\""), bookmark->getName());
     xml.startElement(QLatin1String("bookmark"));
     xml.attribute(QLatin1String("href"), bookmark->getUrl());
     xml.textElement(QLatin1String("title"), bookmark->getName());

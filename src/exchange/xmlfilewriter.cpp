@@ -1,4 +1,5 @@
 #include "exchange/xmlfilewriter.h"
+#include "exchange/exchangestatus.h"
 
 #include <QIODevice>
 
@@ -42,6 +43,59 @@ int classify(QStringView text, qsizetype i, bool inAttribute, bool *pair)
     if (c == u'\t' || c == u'\n')
         return inAttribute ? 1 : 0;
     return 2;
+}
+
+// A writer's name quoted in a message: on one line (control characters,
+// the one left out among them, as blanks) and at most 60 letters.
+QString quotedName(const QString &name)
+{
+    constexpr qsizetype kMaxUnits = 60;
+    QString line = name.left(kMaxUnits + 1);
+    if (line.size() > kMaxUnits) {
+        line.truncate(line.at(kMaxUnits - 1).isHighSurrogate() ? kMaxUnits - 1 : kMaxUnits);
+        line += QChar(0x2026);
+    }
+    for (QChar &c : line) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+// The character left out, for the writer: "U+000C, a form feed".
+QString characterText(char16_t c)
+{
+    const QString code = QStringLiteral("U+") + QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper();
+    const char *name = nullptr;
+    switch (c) {
+    case 0x00:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a NUL character");
+        break;
+    case 0x08:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a backspace");
+        break;
+    case 0x0B:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a vertical tab");
+        break;
+    case 0x0C:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a form feed");
+        break;
+    case 0x1B:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "an escape character");
+        break;
+    case 0xFFFE:
+    case 0xFFFF:
+        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a non-character");
+        break;
+    default:
+        if (c >= 0xD800 && c <= 0xDFFF)
+            name = QT_TRANSLATE_NOOP("XmlFileWriter", "half of a surrogate pair");
+        else
+            name = QT_TRANSLATE_NOOP("XmlFileWriter", "a control character");
+    }
+    return code + QStringLiteral(", ") + QCoreApplication::translate("XmlFileWriter", name);
 }
 
 QLatin1String entityOf(char16_t c)
@@ -178,6 +232,31 @@ bool XmlFileWriter::writeBuffer()
     return true;
 }
 
+bool XmlFileWriter::refused(ExchangeStatus *status) const
+{
+    if (!m_unwritable)
+        return false;
+    if (!status)
+        return true;
+    const Unwritable &fault = *m_unwritable;
+    QString item = tr("A text of the export");
+    if (fault.what) {
+        // Both numbers at once: a name holding "%2" stays as it is.
+        item = tr(fault.what);
+        if (fault.number > 0)
+            item = item.arg(quotedName(fault.name), QString::number(fault.number));
+        else if (item.contains(QLatin1String("%1")))
+            item = item.arg(quotedName(fault.name));
+        if (!item.isEmpty())
+            item[0] = item.at(0).toUpper();
+    }
+    *status = ExchangeStatus::failure(ExchangeStatus::Unwritable,
+                                      tr("%1 holds a character that an XML file cannot carry (%2), so nothing was "
+                                         "exported. Remove the character and export again.")
+                                          .arg(item, characterText(fault.character)));
+    return true;
+}
+
 QString XmlFileWriter::storable(QStringView text)
 {
     QString out;
@@ -225,6 +304,8 @@ void XmlFileWriter::escaped(QStringView text, bool inAttribute)
         utf8(text.mid(runStart, i - runStart));
         if (what == 1)
             raw(entityOf(text.at(i).unicode()));
+        else if (!m_unwritable)
+            m_unwritable = Unwritable{m_what, m_name, m_number, text.at(i).unicode()};
         runStart = i + 1;
     }
     utf8(text.mid(runStart));

@@ -1,10 +1,14 @@
 #pragma once
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QList>
 #include <QStringEncoder>
 #include <QStringView>
 
+#include <optional>
+
+class ExchangeStatus;
 class QIODevice;
 
 // Writes one exchange XML document onto a device as it goes, in the layout
@@ -19,9 +23,13 @@ class QIODevice;
 // inside an attribute as "&#9;" and "&#10;") so that it reads back as
 // written. Characters XML 1.0 cannot carry (control characters other than
 // tab, line feed and carriage return, U+FFFE, U+FFFF, unpaired surrogates)
-// are left out.
+// are left out of the bytes, and the document is then refused (refused()):
+// a file that would not give back what was written is not an export. The
+// writer names the item such a text belongs to (setItem()), so that the
+// refusal can tell where the character is.
 class XmlFileWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(XmlFileWriter)
 public:
     explicit XmlFileWriter(QIODevice *device);
     ~XmlFileWriter();
@@ -45,6 +53,21 @@ public:
     bool flush();
     bool hasError() const { return m_error; }
 
+    // Names what the texts written from now on belong to: `what` is a
+    // translatable text of the context "XmlFileWriter" (QT_TRANSLATE_NOOP)
+    // with %1 for `name` and, when `number` is above 0, %2 for it ("page %2
+    // of the entry \"%1\""). Null `what`: the export as a whole.
+    void setItem(const char *what, const QString &name = QString(), int number = 0)
+    {
+        m_what = what;
+        m_name = name;
+        m_number = number;
+    }
+    // Whether a text held a character XML cannot carry; then *status (when
+    // given) tells the writer which item holds it and which character it is,
+    // and the caller must not put the file in place.
+    bool refused(ExchangeStatus *status = nullptr) const;
+
     // The text as it is written inside an element (without the characters
     // XML cannot carry): what a reader gets back.
     static QString storable(QStringView text);
@@ -63,6 +86,19 @@ private:
     QByteArray m_buffer;
     QStringEncoder m_encoder{QStringEncoder::Utf8};
     QList<QLatin1String> m_open; // names of the open elements
+    // The item being written (setItem) and the first text that could not be
+    // written whole: its item and the character left out.
+    const char *m_what = nullptr;
+    QString m_name;
+    int m_number = 0;
+    struct Unwritable
+    {
+        const char *what = nullptr;
+        QString name;
+        int number = 0;
+        char16_t character = 0;
+    };
+    std::optional<Unwritable> m_unwritable;
     bool m_startTagOpen = false; // "<name ..." written, ">" not yet
     bool m_hasChildren = false;  // the innermost open element holds elements
     bool m_error = false;

@@ -125,9 +125,16 @@ DialogBigday::DialogBigday(QWidget *parent)
     m_preview->setHtml(QStringLiteral("Some text for display"));
     const bool display = gpBuf && gpBuf->getBigdayInfo(&date, &phrase, &image);
     m_displayBox->setChecked(display);
-    m_phraseField->setPlainText(phrase);
-    m_imageField->setText(image);
+    m_phrase.show(m_phraseField, phrase);
+    m_phraseField->document()->clearUndoRedoStacks();
+    m_image.show(m_imageField, image);
+    // A stored date that is no date (another shape) shows as today and goes
+    // back as it was stored unless the writer picks a date.
+    m_dateUnread = gpBuf && !date.isValid();
+    if (m_dateUnread)
+        m_unreadDate = gpBuf->getStartupValue(QStringLiteral("bigday_date"));
     m_bigDay.show(m_dateField, date.isValid() ? date : Clock::now().date());
+    m_dateShown = m_dateField->date();
 
     connect(ok, &QPushButton::clicked, this, &DialogBigday::accept);
     connect(cancel, &QPushButton::clicked, this, &DialogBigday::reject);
@@ -138,8 +145,8 @@ DialogBigday::DialogBigday(QWidget *parent)
 
 void DialogBigday::refreshPreview()
 {
-    m_preview->setHtml(
-        boxHtml(m_bigDay.date(m_dateField), Clock::now().date(), m_phraseField->toPlainText(), m_imageField->text()));
+    m_preview->setHtml(boxHtml(m_bigDay.date(m_dateField), Clock::now().date(), m_phrase.text(m_phraseField),
+                               m_image.text(m_imageField)));
 }
 
 void DialogBigday::getFileName()
@@ -159,8 +166,22 @@ void DialogBigday::getFileName()
 
 void DialogBigday::accept()
 {
-    if (gpBuf)
-        gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_bigDay.date(m_dateField), m_phraseField->toPlainText(),
-                              m_imageField->text());
+    if (!gpBuf) {
+        QDialog::accept();
+        return;
+    }
+    const QString phrase = m_phrase.text(m_phraseField);
+    const QString image = m_image.text(m_imageField);
+    const bool saved =
+        m_dateUnread && m_dateField->date() == m_dateShown
+            ? gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_unreadDate, phrase, image)
+            : gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_bigDay.date(m_dateField), phrase, image);
+    if (!saved) {
+        // Nothing was stored: the dialog stays with the writer's settings.
+        Seams::warning(this, windowTitle(), tr("The Big Day settings could not be saved."), QMessageBox::Ok,
+                       QMessageBox::NoButton,
+                       tr("The journal database did not accept the change. ") + gpBuf->lastError());
+        return;
+    }
     QDialog::accept();
 }

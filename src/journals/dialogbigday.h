@@ -1,10 +1,11 @@
 #pragma once
 #include "widgets/keptdate.h"
+#include "widgets/kepttext.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QCheckBox;
-class QDate;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -13,7 +14,8 @@ class QTextEdit;
 
 // The settings of the big-day box of the journal manager: whether it shows,
 // the date, the phrase (which may carry HTML) and a picture, with a preview
-// built as the box is. Stored (through the cache's start-up values) only on OK.
+// built as the box is. Stored (through the cache's start-up values) only on
+// OK; a store that fails says so and leaves the dialog open.
 class DialogBigday : public QDialog
 {
     Q_OBJECT
@@ -33,9 +35,15 @@ public Q_SLOTS:
 private:
     QCheckBox *m_displayBox = nullptr;
     QDateEdit *m_dateField = nullptr;
-    KeptDate m_bigDay; // the stored date until the writer changes the field
+    KeptDate m_bigDay;         // the stored date until the writer changes the field
+    bool m_dateUnread = false; // the stored date is no date: m_unreadDate keeps it
+    QString m_unreadDate;
+    QDate m_dateShown;
     QLineEdit *m_imageField = nullptr;
     QTextEdit *m_phraseField = nullptr;
+    // The stored picture and phrase until the writer changes their fields.
+    KeptText m_image;
+    KeptText m_phrase;
     QLabel *m_phraseLabel = nullptr;
     QTextBrowser *m_preview = nullptr;
 };

@@ -114,9 +114,10 @@ void DialogJournalTypes::addRootType()
                         tr("What would you like to use for the new Journal Type name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    if (gpBuf)
-        gpBuf->createJournalType(name, QString(), QString(), 0);
+    const bool created = gpBuf && gpBuf->createJournalType(name, QString(), QString(), 0);
     refill();
+    if (!created)
+        ToolParts::tellRefused(this, tr("Journal Type"), name, tr("created"));
 }
 
 void DialogJournalTypes::addChildType()
@@ -135,9 +136,10 @@ void DialogJournalTypes::addChildType()
             tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    if (gpBuf)
-        gpBuf->createJournalType(name, QString(), QString(), item->text(1).toInt());
+    const bool created = gpBuf && gpBuf->createJournalType(name, QString(), QString(), item->text(1).toInt());
     refill();
+    if (!created)
+        ToolParts::tellRefused(this, tr("Journal Subtype"), name, tr("created"));
 }
 
 const KvTypeJournal *DialogJournalTypes::chosenType() const
@@ -164,11 +166,17 @@ void DialogJournalTypes::renameType()
     const QString title =
         (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + Seams::elided(item->text(0)) + '\'';
     const int id = type->getId();
+    // The stored name, not the item's text: the "*" that marks a system
+    // default is no part of the name, and confirming the name untouched
+    // keeps it as it is.
     QString name;
-    if (!Seams::getText(this, title, label, item->text(0), &name) || name.isEmpty())
+    if (!Seams::getText(this, title, label, type->getName(), &name) || name.isEmpty())
         return;
-    gpBuf->renameJournalType(id, name);
+    const QString before = type->getName();
+    const bool renamed = gpBuf->renameJournalType(id, name);
     refill();
+    if (!renamed)
+        ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), before, tr("renamed"));
 }
 
 void DialogJournalTypes::deleteType()
@@ -199,8 +207,11 @@ void DialogJournalTypes::deleteType()
                         informative)
         != QMessageBox::Yes)
         return;
-    gpBuf->deleteJournalType(type->getId());
+    const QString name = type->getName();
+    const bool deleted = gpBuf->deleteJournalType(type->getId());
     refill();
+    if (!deleted)
+        ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), name, tr("deleted"));
 }
 
 void DialogJournalTypes::contextMenuEvent(QContextMenuEvent *event)

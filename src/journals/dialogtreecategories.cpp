@@ -188,10 +188,11 @@ void DialogTreeCategories::createCategoryUnder(int parentId, const QString &titl
     QString name;
     if (!Seams::getText(this, title, label, QString(), &name) || name.isEmpty())
         return;
-    if (gpBuf)
-        gpBuf->createCategory(parentId, name, QString(), QString());
+    const bool created = gpBuf && gpBuf->createCategory(parentId, name, QString(), QString()) > 0;
     redisplayTree();
     m_modified = true;
+    if (!created)
+        ToolParts::tellRefused(this, tr("category"), name, tr("created"));
 }
 
 void DialogTreeCategories::addRootCategory()
@@ -223,10 +224,12 @@ void DialogTreeCategories::renameCategory()
                         tr("What would you like to use for the new category name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    if (gpBuf)
-        gpBuf->renameCategory(id, name);
+    const QString before = item->text(0); // the item goes with the redisplay
+    const bool renamed = gpBuf && gpBuf->renameCategory(id, name);
     redisplayTree();
     m_modified = true;
+    if (!renamed)
+        ToolParts::tellRefused(this, tr("category"), before, tr("renamed"));
 }
 
 void DialogTreeCategories::deleteCategory()
@@ -245,10 +248,12 @@ void DialogTreeCategories::deleteCategory()
          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
-    if (gpBuf)
-        gpBuf->deleteCategory(id);
+    const QString name = item->text(0);
+    const bool deleted = gpBuf && gpBuf->deleteCategory(id);
     redisplayTree();
     m_modified = true;
+    if (!deleted)
+        ToolParts::tellRefused(this, tr("category"), name, tr("deleted"));
 }
 
 void DialogTreeCategories::exportCategories()

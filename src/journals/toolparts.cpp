@@ -1,4 +1,6 @@
 #include "journals/toolparts.h"
+#include "base/seams.h"
+#include "storage/kvdbbuffer.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -69,7 +71,10 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
                   std::initializer_list<QAction *> actions, const QPoint &at)
 {
     QMenu menu(title, dialog);
-    menu.addAction(resourceIcon("/sphere_16.png"), QObject::tr("Options for '") + itemText + QStringLiteral("' "));
+    // The item's name as it is: an "&" in it is no shortcut mark.
+    QString name = itemText;
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu.addAction(resourceIcon("/sphere_16.png"), QObject::tr("Options for '") + name + QStringLiteral("' "));
     menu.addSeparator();
     for (QAction *action : actions) {
         if (action)
@@ -78,6 +83,15 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
             menu.addSeparator();
     }
     menu.exec(at);
+}
+
+void tellRefused(QWidget *dialog, const QString &kind, const QString &name, const QString &done)
+{
+    Seams::warning(dialog, dialog->windowTitle(),
+                   QObject::tr("The %1 \"%2\" could not be %3.").arg(kind, Seams::elided(name), done), QMessageBox::Ok,
+                   QMessageBox::NoButton,
+                   QObject::tr("The journal database did not accept the change. ")
+                       + (gpBuf ? gpBuf->lastError() : QString()));
 }
 
 } // namespace ToolParts

@@ -43,4 +43,9 @@ QHBoxLayout *treeToolRow(QWidget *dialog, const QString &title, const Command &a
 void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText,
                   std::initializer_list<QAction *> actions, const QPoint &at);
 
+// A warning over a tree dialog that a command's change did not reach the
+// journal database: "The <kind> "<name>" could not be <done>." (the name is
+// writer text, shown elided as written) with the database's reason.
+void tellRefused(QWidget *dialog, const QString &kind, const QString &name, const QString &done);
+
 } // namespace ToolParts

@@ -8,6 +8,19 @@ TreeDatesExp::TreeDatesExp(const QString &ownerClassName)
 {
     qCDebug(lcJournals) << "In TreeDatesExp::TreeDatesExp...";
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TreeDatesExp::dateItemChanged);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const bool again = item && item == m_selectedAtPress;
+        m_selectedAtPress = nullptr;
+        if (again)
+            dateItemChanged();
+    });
+}
+
+void TreeDatesExp::mousePressEvent(QMouseEvent *event)
+{
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    m_selectedAtPress = selected.size() == 1 ? selected.first() : nullptr;
+    QTreeWidget::mousePressEvent(event);
 }
 
 TreeDatesExp::DateChoice TreeDatesExp::choiceOf(const QTreeWidgetItem *item)

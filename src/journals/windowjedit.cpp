@@ -3,12 +3,12 @@
 // layout, geometry and closing.
 #include "journals/windowjedit.h"
 
+#include "journals/entrydateedit.h"
 #include "journals/htmleditor.h"
 #include "app/programend.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "model/itemdomains.h"
-#include "widgets/dateeditrange.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
@@ -43,7 +43,6 @@
 namespace {
 const char WJE_GROUP[] = "WindowJEdit";
 const char WJE_METABAR[] = "metabar";
-const char WJE_DATE_FORMAT[] = "dddd, MMM dd, yyyy @ h:mm AP";
 
 // The closed window kept for the next entry.
 QPointer<WindowJEdit> &keptWindow()
@@ -95,10 +94,12 @@ WindowJEdit *WindowJEdit::openEditor(int journalId, QWidget *opener)
     // Shown first: a page loaded while its view is hidden does not take
     // typed keys until it is clicked.
     editor->show();
-    if (journalId == 0 && gpBuf)
+    if (journalId == 0 && gpBuf) {
         editor->loadJournal(gpBuf->createJournalEntry());
-    else
-        editor->loadJournal(journalId);
+    } else if (!editor->loadJournal(journalId) && !editor->journalEntry()) {
+        editor->close(); // the entry could not be read, and the writer was told
+        return nullptr;
+    }
     return editor;
 }
 
@@ -176,11 +177,8 @@ void WindowJEdit::setupTitleBar()
     m_titleEdit = new TitleEditEdi(this);
     m_titleEdit->setObjectName(QStringLiteral("titleEdit"));
     m_titleEdit->setMaximumWidth(300);
-    m_dateTimeEdit = new QDateTimeEdit(this);
+    m_dateTimeEdit = new EntryDateEdit(this);
     m_dateTimeEdit->setObjectName(QStringLiteral("dateTimeEdit"));
-    m_dateTimeEdit->setLocale(QLocale::c()); // dates are shown in English
-    m_dateTimeEdit->setDisplayFormat(QLatin1String(WJE_DATE_FORMAT));
-    DateEditRange::widen(m_dateTimeEdit);
     m_buttonToggleTop = new QToolButton(this);
     m_buttonToggleTop->setObjectName(QStringLiteral("buttonToggleTop"));
     m_buttonToggleSide = new QToolButton(this);
@@ -455,9 +453,16 @@ void WindowJEdit::emptyForNextEntry()
     m_unreadAtLoad.clear();
     m_keptCustomText.clear();
     m_summaryMode = m_storedSummaryMode = -1;
+    m_firstWordsPage = 0;
     m_storedSummary.clear();
     setWindowTitle(QString());
     m_titleEdit->clear();
+    // As a new field shows: an entry whose date cannot be read must not show
+    // the last entry's.
+    {
+        const QSignalBlocker blocker(m_dateTimeEdit);
+        m_dateTimeEdit->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    }
     m_promptEdit->clear();
     m_summaryText->clear();
     for (QToolButton *button : {m_buttonUsePrompt, m_buttonUseFirstWords, m_buttonUseTextBelow})

@@ -19,6 +19,7 @@
 #include "model/kvjournal.h"
 #include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
+#include "widgets/kepttext.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -59,7 +60,8 @@ public:
 
     // One editor per entry: shows the open editor of the entry in front, or
     // makes one, loads the entry and shows it. 0 opens a new, unsaved entry,
-    // which joins the open editors at its first save.
+    // which joins the open editors at its first save. An entry that could not
+    // be read opens no window (null), after a word to the writer.
     static WindowJEdit *openEditor(int journalId, QWidget *opener);
     // The open editor of a stored entry, or null.
     static WindowJEdit *editorOf(int journalId);
@@ -78,7 +80,8 @@ public:
     ~WindowJEdit() override;
 
     // Loads the cached entry; an id the cache does not know shows an empty,
-    // new entry and gives false.
+    // new entry and gives false. An entry that could not be read is named to
+    // the writer and leaves the window as it was (false).
     bool loadJournal(int id);
     // Shows the entry in the window. An entry that is not stored yet belongs
     // to the window until its first save.
@@ -260,10 +263,19 @@ private:
     void holdShownTypes();
     void followAssociations();
 
+    // The prompt and the summary as stored while their boxes show them
+    // unchanged: a text box makes its own line breaks and blanks.
+    QString promptText() const;
+    QString summaryText() const;
+    void showSummary(const QString &summary);
+
     // Summary
     void keepCustomText();
+    void useTextBelow();
     void applySummary(JournalSummaryType type, const QString &summary);
     QString firstWordsSummary();
+    static QString firstWordsOf(const QString &html);
+    void followSavedEntryInSummary(const QStringList &pageContents, const QString &prompt);
 
     // Pages and commands
     HtmlEditor *currentEditor() const;
@@ -293,7 +305,10 @@ private:
     bool m_pasteMark = false;
     bool m_pagesMark = false; // a page added, deleted or renamed
     int m_summaryMode = -1;   // a JournalSummaryType; -1 before the first load
+    int m_firstWordsPage = 0; // the page whose first words are the summary
     QString m_keptCustomText;
+    KeptText m_keptPrompt;
+    KeptText m_keptSummary;
     int m_storedSummaryMode = -1;
     QString m_storedSummary;
 

@@ -8,6 +8,7 @@
 #include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "base/clock.h"
+#include "base/sqlexec.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "widgets/lineedittag.h"
@@ -40,10 +41,21 @@ const char WJE_STORED_DATE_FORMAT[] = "yyyy-MM-dd hh:mm:ss";
 bool WindowJEdit::loadJournal(int id)
 {
     qCDebug(lcJournals).nospace() << "In WindowJEdit::loadJournal id=" << id;
+    const SqlExec::FailureWatch reads;
     KvJournal *entry = gpBuf ? gpBuf->getJournal(id) : nullptr;
     if (entry) {
         loadJournal(entry);
         return true;
+    }
+    if (!reads.clean()) {
+        // Shown empty, the entry would look lost, and a save would store it
+        // anew beside the stored one.
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be read."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       tr("It could not be read from the journal database (%1). Nothing was changed; open it "
+                          "again later.")
+                           .arg(gpBuf->lastError()));
+        return false;
     }
     // Not found: an empty entry dated now, which a save stores as a new one.
     auto *empty = new KvJournal;
@@ -319,7 +331,8 @@ bool WindowJEdit::saveJournal()
 
     for (int i = 0; i < pages; ++i)
         m_journal->setPage(i, m_pageTitles[i], m_pageDescriptions[i], contents.at(i));
-    m_journal->setPrompt(m_promptEdit->toPlainText().trimmed());
+    const QString prompt = promptText().trimmed();
+    m_journal->setPrompt(prompt);
     m_journal->setTags(&m_listTags->tagList);
     m_journal->setBookmarks(&m_listBookmarks->bookmarkList);
     m_journal->setCategories(&m_listCategories->categoryList);
@@ -330,7 +343,8 @@ bool WindowJEdit::saveJournal()
     m_journal->setJournalTypeId(m_comboType->currentData().toInt());
     m_journal->setJournalSubtypeId(m_comboSubtype->currentData().toInt());
     m_journal->setFavorite(m_favoriteCheck->isChecked());
-    m_journal->setSummary(m_summaryText->toPlainText());
+    followSavedEntryInSummary(contents, prompt);
+    m_journal->setSummary(summaryText());
     if (m_summaryMode >= 0)
         m_journal->setSummaryType(JournalSummaryType(m_summaryMode));
 
@@ -377,7 +391,7 @@ void WindowJEdit::clearMarks()
     m_listBookmarks->modified = false;
     m_typeMark = m_dateMark = m_pasteMark = m_pagesMark = false;
     m_storedSummaryMode = m_summaryMode;
-    m_storedSummary = m_summaryText->toPlainText();
+    m_storedSummary = summaryText();
     setWindowModified(false);
 }
 
@@ -411,9 +425,9 @@ bool WindowJEdit::isEntryModified()
     return m_favoriteCheck->isChecked() != m_journal->getFavorite() || m_titleEdit->isModified()
            || m_listCategories->isModified() || m_typeMark || m_dateMark || m_pasteMark || m_listBookmarks->isModified()
            || m_listTags->isModified()
-           || m_promptEdit->toPlainText().trimmed() != m_journal->getPrompt().trimmed()
+           || promptText().trimmed() != m_journal->getPrompt().trimmed()
            // Written into the cached entry at once, but not stored yet:
-           || m_pagesMark || m_summaryMode != m_storedSummaryMode || m_summaryText->toPlainText() != m_storedSummary;
+           || m_pagesMark || m_summaryMode != m_storedSummaryMode || summaryText() != m_storedSummary;
 }
 
 void WindowJEdit::setEditorModified(bool modified)

@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <limits>
+
 namespace {
 // The letters of a first-words summary when the journal sets no count.
 constexpr int kDefaultSummaryLetters = 120;
@@ -31,14 +33,20 @@ constexpr qsizetype kSummaryPageLimit = 64 * 1024; // characters of a page read 
 
 void WindowJEdit::setTitle(const QString &title)
 {
-    m_titleEdit->setText(showTitleInWindow(title));
+    const QString shown = showTitleInWindow(title);
+    // A title from elsewhere may be longer than a line holds at first (32,767
+    // characters): cut short there, a save would store it so.
+    if (shown.size() > m_titleEdit->maxLength())
+        m_titleEdit->setMaxLength(int(qMin<qsizetype>(shown.size() + 32767, std::numeric_limits<int>::max())));
+    m_titleEdit->setText(shown);
     setWindowModified(false);
 }
 
 QString WindowJEdit::showTitleInWindow(const QString &title)
 {
     const QString shown = title.isEmpty() ? tr("untitled") : title;
-    setWindowTitle(QStringLiteral("%1[*]").arg(shown));
+    // "[*]" in the title itself is text, not the mark of a modified window.
+    setWindowTitle(QStringLiteral("%1[*]").arg(QString(shown).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))));
     return shown;
 }
 
@@ -56,7 +64,8 @@ void WindowJEdit::setDate(const QString &dateTime)
 void WindowJEdit::setPrompt(const QString &prompt)
 {
     qCDebug(lcJournals) << "In WindowJEdit::setPrompt...";
-    m_promptEdit->setPlainText(prompt.trimmed());
+    m_keptPrompt.show(m_promptEdit, prompt.trimmed());
+    m_promptEdit->document()->clearUndoRedoStacks();
     m_promptEdit->document()->setModified(false);
     setWindowModified(false);
 }
@@ -80,7 +89,7 @@ void WindowJEdit::setSummary(const QString &summary)
 {
     qCDebug(lcJournals) << "In WindowJEdit::setSummary...";
     // As plain text, so that a save stores the summary exactly as it was.
-    m_summaryText->setPlainText(summary);
+    showSummary(summary);
     m_summaryText->document()->setModified(false);
     setWindowModified(false);
 }
@@ -99,21 +108,37 @@ void WindowJEdit::setSummaryType(JournalSummaryType type)
     case JST_CUSTOM:
         m_buttonUseTextBelow->setChecked(true);
         m_keptCustomText = m_journal ? m_journal->getSummary() : QString();
-        clickedUseTextBelow(true);
+        useTextBelow();
         break;
     }
+}
+
+QString WindowJEdit::promptText() const
+{
+    return m_keptPrompt.text(m_promptEdit);
+}
+
+QString WindowJEdit::summaryText() const
+{
+    return m_keptSummary.text(m_summaryText);
+}
+
+void WindowJEdit::showSummary(const QString &summary)
+{
+    m_keptSummary.show(m_summaryText, summary);
+    m_summaryText->document()->clearUndoRedoStacks();
 }
 
 // What was typed for the custom summary is kept while another mode shows.
 void WindowJEdit::keepCustomText()
 {
     if (m_summaryMode == JST_CUSTOM)
-        m_keptCustomText = m_summaryText->toPlainText();
+        m_keptCustomText = summaryText();
 }
 
 void WindowJEdit::applySummary(JournalSummaryType type, const QString &summary)
 {
-    m_summaryText->setPlainText(summary);
+    showSummary(summary);
     m_summaryMode = type;
     if (m_journal) {
         m_journal->setSummaryType(type);
@@ -121,18 +146,21 @@ void WindowJEdit::applySummary(JournalSummaryType type, const QString &summary)
     }
 }
 
+// The button of the mode in force stays down, also when clicked again.
 void WindowJEdit::clickedUsePrompt(bool)
 {
     keepCustomText();
+    m_buttonUsePrompt->setChecked(true);
     m_buttonUseFirstWords->setChecked(false);
     m_buttonUseTextBelow->setChecked(false);
     m_summaryText->setReadOnly(true);
-    applySummary(JST_PROMPT, m_promptEdit->toPlainText());
+    applySummary(JST_PROMPT, promptText());
 }
 
 void WindowJEdit::clickedUseFirstWords(bool)
 {
     keepCustomText();
+    m_buttonUseFirstWords->setChecked(true);
     m_buttonUsePrompt->setChecked(false);
     m_buttonUseTextBelow->setChecked(false);
     m_summaryText->setAcceptRichText(false);
@@ -140,7 +168,15 @@ void WindowJEdit::clickedUseFirstWords(bool)
     applySummary(JST_FIRST, firstWordsSummary());
 }
 
+// Clicked again, the mode keeps what was typed since it was chosen.
 void WindowJEdit::clickedUseTextBelow(bool)
+{
+    keepCustomText();
+    m_buttonUseTextBelow->setChecked(true);
+    useTextBelow();
+}
+
+void WindowJEdit::useTextBelow()
 {
     m_summaryText->setReadOnly(false);
     m_summaryText->setEnabled(true);
@@ -150,21 +186,41 @@ void WindowJEdit::clickedUseTextBelow(bool)
 }
 
 // The first letters of the page shown, as plain text; "..." marks a cut.
+// That page is the one the summary follows until the mode is chosen again.
 QString WindowJEdit::firstWordsSummary()
 {
+    m_firstWordsPage = m_currentPage;
     bool ok = !m_firstPageLoaded.isNull() && currentEditor() == m_editors[0];
     const QString html = ok ? m_firstPageLoaded : currentEditor()->getContent(&ok);
+    return ok ? firstWordsOf(html) : QString();
+}
+
+QString WindowJEdit::firstWordsOf(const QString &html)
+{
     const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
     const int letters = count.size() < 2 ? kDefaultSummaryLetters : qMax(0, count.toInt());
     // The beginning of a long page holds its first letters: the page is read
     // whole only when its beginning has fewer.
     const qsizetype cut = PreviewHtml::cutPoint(html, kSummaryPageLimit);
-    QString text = ok ? QTextDocumentFragment::fromHtml(html.left(cut)).toPlainText() : QString();
-    if (ok && text.size() <= letters && cut < html.size())
+    QString text = QTextDocumentFragment::fromHtml(html.left(cut)).toPlainText();
+    if (text.size() <= letters && cut < html.size())
         text = QTextDocumentFragment::fromHtml(html).toPlainText();
     if (text.size() <= letters)
         return text;
     return text.left(letters) + QLatin1String("...");
+}
+
+// A summary made from the entry is made again from the entry as it is
+// stored: the first words of the page it follows, or the prompt. The
+// writer's own text is stored as typed.
+void WindowJEdit::followSavedEntryInSummary(const QStringList &pageContents, const QString &prompt)
+{
+    if (m_summaryMode == JST_FIRST) {
+        const int page = m_firstWordsPage < pageContents.size() ? m_firstWordsPage : 0;
+        applySummary(JST_FIRST, firstWordsOf(pageContents.value(page)));
+    } else if (m_summaryMode == JST_PROMPT) {
+        applySummary(JST_PROMPT, prompt);
+    }
 }
 
 // ---- Type and subtype ----

@@ -110,6 +110,12 @@ void WindowJEdit::deletePage()
     m_pageDescriptions[pages - 1].clear();
     m_pageBaselines[pages - 1].clear();
     m_journal->deletePage(slot);
+    // The first-words summary follows its page to its new place; once its
+    // page is gone, the first page.
+    if (slot < m_firstWordsPage)
+        --m_firstWordsPage;
+    else if (slot == m_firstWordsPage)
+        m_firstWordsPage = 0;
     m_tabPages->removeTab(m_tabPages->indexOf(deleted));
     deleted->deleteLater();
     // A page the entry held after the first ten takes the place at the end.

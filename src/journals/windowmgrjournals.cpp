@@ -132,10 +132,13 @@ QWidget *WindowMgrJournals::setupToolBar()
         const char *toolTip;
         void (WindowMgrJournals::*slot)();
         const char *baseSlot; // the base window's, by name
+        const char *name = nullptr; // object name, where tests look for it
     };
     const auto addButtons = [this, toolBar](std::initializer_list<Button> buttons) {
         for (const Button &b : buttons) {
             QToolButton *button = ToolParts::addTextUnderIconButton(toolBar, tr(b.text), b.icon, tr(b.toolTip));
+            if (b.name)
+                button->setObjectName(QLatin1String(b.name));
             if (b.slot)
                 connect(button, &QToolButton::clicked, this, b.slot);
             else
@@ -159,9 +162,9 @@ QWidget *WindowMgrJournals::setupToolBar()
     addButtons({
         {QT_TR_NOOP("Search \nContent"), "/zoom_32.gif",
          QT_TR_NOOP("Search the content of the journals using the text in the search box"),
-         &WindowMgrJournals::performSearch, nullptr},
+         &WindowMgrJournals::performSearch, nullptr, "searchContentButton"},
         {QT_TR_NOOP("Clear \nSearch"), "/zoom_remove_32.gif", QT_TR_NOOP("Clear the content of the search box"),
-         &WindowMgrJournals::clearSearch, nullptr},
+         &WindowMgrJournals::clearSearch, nullptr, "clearSearchButton"},
         {QT_TR_NOOP("Prompts"), "/speech_balloon_32.png", QT_TR_NOOP("Display the Prompt Manager"),
          &WindowMgrJournals::showPromptMgr, nullptr},
         {QT_TR_NOOP("Patterns"), "/rating_32.png", QT_TR_NOOP("Explore the patterns in your journals"),
@@ -320,6 +323,7 @@ void WindowMgrJournals::initializeLayout()
     auto *leftColumn = new QVBoxLayout(left);
     initializeBigDayBox();
     m_dateTree = new TreeDatesExp(QLatin1String(kClassName));
+    m_dateTree->setObjectName(QStringLiteral("dateTree"));
     m_dateTree->setRootIsDecorated(true);
     m_dateTree->setAlternatingRowColors(false);
     m_dateTree->setItemsExpandable(true);

@@ -33,7 +33,8 @@ class ViewJournals;
 // share one construction: the start-up form reports its steps on the login
 // dialog; the select form (a record manager asking for an entry) adds "Add to
 // Record" and "Cancel"; the further form is opened from the File menu.
-// Closing hides the window and stores its settings; it is never destroyed.
+// Closing hides the window and stores its settings; a database switch
+// deletes the closed ones with the other windows of the database left.
 // The select form hands its entry only to the record manager that asked, on
 // the record it showed then, in the same journal database (ChoiceRequest);
 // a database switch closes the select forms with the windows that asked.
@@ -104,6 +105,9 @@ public Q_SLOTS:
 
     // ---- Database switch ----
     // Refused, with a message, while a long store runs (base/longstore.h).
+    // Once the chosen database is open, every window but the shown journal
+    // managers (and this one) is deleted, those list the new database, and
+    // the objects of the database left are freed.
     void openDatabase();
     // Closes every shown window that is not a journal manager, and every
     // select form but this window (it chose for a window being closed);
@@ -119,6 +123,10 @@ protected:
 
 private:
     bool refusedWhileLongStoreRuns();
+    // After a switch: lists the new database, and lets go of every object
+    // of the one left (the chosen entry, the tags and categories of the
+    // filters), which the switch then frees.
+    void followDatabaseSwitch();
     void finishConstructor();
     void reportProgress(int value, const QString &text);
     void createActions();

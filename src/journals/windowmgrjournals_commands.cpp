@@ -22,7 +22,10 @@
 #include "widgets/dialogabout.h"
 #include "base/ownercallback.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/filtermodels.h"
 #include "widgets/helditem.h"
+#include "widgets/listcategories.h"
+#include "widgets/listtags.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,10 +298,14 @@ void WindowMgrJournals::openDatabase()
     KvDbInfo *current = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr;
     if (!current || refusedWhileLongStoreRuns())
         return;
-    DialogDbSelect select(this, current->getId());
-    if (select.exec() != QDialog::Accepted || refusedWhileLongStoreRuns())
-        return;
-    KvDbInfo *chosen = select.getChosenDatabase();
+    KvDbInfo *chosen = nullptr;
+    {
+        // Gone before the switch deletes the windows it leaves behind.
+        DialogDbSelect select(this, current->getId());
+        if (select.exec() != QDialog::Accepted || refusedWhileLongStoreRuns())
+            return;
+        chosen = select.getChosenDatabase();
+    }
     if (!chosen || !closeAllOtherWindows())
         return;
     // The chosen file is opened before the current connection is given up;
@@ -308,14 +315,38 @@ void WindowMgrJournals::openDatabase()
     gpMaster->setCurrentDb(chosen->getId());
     if (gpBuf)
         gpBuf->utilResetRetrievedFlags();
-    // Every journal manager lists the new database: a list of the old one
-    // would open and delete entries of the new one by their ids.
-    refreshView(true);
+    // The windows closed now or before (hidden, closed journal managers
+    // too) would keep pointing to the objects of the database left: they go.
+    QList<QWidget *> staying{this};
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *other = qobject_cast<WindowMgrJournals *>(w);
         if (other && other != this && other->isVisible())
-            other->refreshView(true);
+            staying.append(other);
     }
+    DatabaseSwitch::deleteWindowsLeft(staying);
+    // Every journal manager lists the new database: a list of the old one
+    // would open and delete entries of the new one by their ids.
+    for (QWidget *w : std::as_const(staying))
+        static_cast<WindowMgrJournals *>(w)->followDatabaseSwitch();
+    // Nothing points to the objects of the database left any more.
+    if (gpBuf)
+        gpBuf->freeRetiredEntities();
+}
+
+void WindowMgrJournals::followDatabaseSwitch()
+{
+    m_chosenJournalId = -1;
+    m_chosenJournal = nullptr;
+    if (m_selectedLine)
+        m_selectedLine->clear();
+    // The tag filter goes by the tags' texts: the new database's tags of
+    // those texts take their place. The category filter drops the
+    // categories of the database left.
+    m_chosenTags->renewDeleted();
+    m_proxy->setFilterTags(&m_chosenTags->tagList);
+    m_categoryFilter->followDeletions();
+    m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
+    refreshView(true);
 }
 
 // ---- Closing ----

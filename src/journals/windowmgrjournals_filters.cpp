@@ -78,6 +78,11 @@ bool WindowMgrJournals::displayJournalsByDate(int journalYear, int journalMonth,
                                               bool monthSelected, bool daySelected)
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::displayJournalsByDate...";
+    // "All Dates" means every date: the From and To range goes too, and
+    // applies again once the writer changes one of its fields. The rebuild
+    // below filters the rows without it.
+    if (!yearSelected && !monthSelected && !daySelected)
+        m_proxy->clearDateRange();
     m_controller->filterModelByDate(journalYear, journalMonth, journalDay, yearSelected, monthSelected, daySelected);
     m_year = journalYear;
     m_month = journalMonth;
@@ -134,14 +139,26 @@ void WindowMgrJournals::setDisplayFilterLabel()
     if (m_yearSelected || m_monthSelected || m_daySelected) {
         QString date = QString::number(m_year);
         if (m_monthSelected || m_daySelected)
-            date += QLatin1Char('-') + QLocale::c().monthName(m_month, QLocale::ShortFormat);
+            date += QLatin1Char('-') + QLocale().monthName(m_month, QLocale::ShortFormat);
         if (m_daySelected)
             date += QLatin1Char('-') + QString::number(m_day);
         label += em + tr("Date Filter: ") + QStringLiteral("</em> <b>") + date + QStringLiteral("</b> ");
     }
-    if (!m_searchLine->text().isEmpty())
-        label += em + tr("Content (Search) Filter") + QStringLiteral("</em>: <b>")
-                 + m_searchLine->text().toHtmlEscaped() + QStringLiteral("</b> ");
+    if (m_proxy->hasDateRange()) {
+        // The days as the From and To fields show them.
+        const auto day = [](const QDateEdit *edit, const QDate &date) {
+            return edit->locale().toString(date, edit->displayFormat());
+        };
+        label += em + tr("Date Range") + QStringLiteral("</em>: <b>")
+                 + day(m_fromDate, m_proxy->filterMinimumDate()).toHtmlEscaped() + tr(" to ")
+                 + day(m_toDate, m_proxy->filterMaximumDate()).toHtmlEscaped() + QStringLiteral("</b> ");
+    }
+    // The search in force, not what the search line holds until "Search
+    // Content" applies it.
+    const QString searchTerm = m_proxy->getSearchTerm();
+    if (!searchTerm.isEmpty())
+        label += em + tr("Content (Search) Filter") + QStringLiteral("</em>: <b>") + searchTerm.toHtmlEscaped()
+                 + QStringLiteral("</b> ");
     if (label.isEmpty())
         label = em + tr("No Filtering of Journal Entry Listings") + QStringLiteral("</em>");
     m_filterLabel->setText(label);
@@ -231,8 +248,8 @@ void WindowMgrJournals::textFilterChanged()
 
 void WindowMgrJournals::dateFilterChanged()
 {
-    m_proxy->setFilterMinimumDate(m_fromDate->date());
-    m_proxy->setFilterMaximumDate(m_toDate->date());
+    m_proxy->setFilterDateRange(m_fromDate->date(), m_toDate->date());
+    setDisplayFilterLabel();
 }
 
 void WindowMgrJournals::performSearch()

@@ -12,9 +12,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace ComboText {
+// ---- Combo box texts ----
 
-void show(QComboBox *combo, const QString &text)
+void ComboText::show(QComboBox *combo, const QString &text)
 {
     int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
@@ -22,9 +22,15 @@ void show(QComboBox *combo, const QString &text)
         index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
     combo->setCurrentIndex(index);
+    if (QLineEdit *line = combo->lineEdit())
+        m_kept.show(line, text);
 }
 
-} // namespace ComboText
+QString ComboText::text(const QComboBox *combo) const
+{
+    const QLineEdit *line = combo->lineEdit();
+    return line ? m_kept.text(line) : combo->currentText();
+}
 
 // ---- Address ----
 
@@ -43,29 +49,26 @@ AddressPage::~AddressPage() = default;
 
 void AddressPage::clear()
 {
-    for (QLineEdit *line : lines())
-        line->setText(QString());
-    for (QComboBox *combo : {ui->stateCombo, ui->countryCombo, ui->kindCombo})
-        combo->setCurrentIndex(0);
+    showAddress(KvAddress()); // empty texts: the empty first item of each box
 }
 
 void AddressPage::showAddress(const KvAddress &address)
 {
-    ui->nameLine->setText(address.getName());
-    ui->street1Line->setText(address.getStreet1());
-    ui->street2Line->setText(address.getStreet2());
-    ui->cityLine->setText(address.getCity());
-    ui->zipLine->setText(address.getZip());
-    ComboText::show(ui->stateCombo, address.getState());
-    ComboText::show(ui->countryCombo, address.getCountry());
-    ComboText::show(ui->kindCombo, address.getType());
+    const QString texts[] = {address.getName(), address.getStreet1(), address.getStreet2(), address.getCity(),
+                             address.getZip()};
+    const QList<QLineEdit *> fields = lines();
+    for (int i = 0; i < fields.size(); ++i)
+        m_lines[i].show(fields.at(i), texts[i]);
+    m_state.show(ui->stateCombo, address.getState());
+    m_country.show(ui->countryCombo, address.getCountry());
+    m_kind.show(ui->kindCombo, address.getType());
 }
 
 KvAddress AddressPage::address() const
 {
-    return KvAddress(-1, ui->nameLine->text(), ui->street1Line->text(), ui->street2Line->text(), ui->cityLine->text(),
-                     ui->stateCombo->currentText(), ui->countryCombo->currentText(), ui->zipLine->text(),
-                     ui->kindCombo->currentText());
+    return KvAddress(-1, m_lines[0].text(ui->nameLine), m_lines[1].text(ui->street1Line),
+                     m_lines[2].text(ui->street2Line), m_lines[3].text(ui->cityLine), m_state.text(ui->stateCombo),
+                     m_country.text(ui->countryCombo), m_lines[4].text(ui->zipLine), m_kind.text(ui->kindCombo));
 }
 
 QList<QLineEdit *> AddressPage::lines() const
@@ -91,37 +94,55 @@ PhoneEmailPage::~PhoneEmailPage() = default;
 
 void PhoneEmailPage::clear()
 {
-    for (QLineEdit *line : lines())
-        line->setText(QString());
+    setEmails({});
+    setPhones({});
 }
 
 void PhoneEmailPage::setEmails(const QStringList &emails)
 {
-    const QList<QLineEdit *> fields{ui->email1Line, ui->email2Line, ui->email3Line};
+    const QList<QLineEdit *> fields = emailLines();
     for (int i = 0; i < fields.size(); ++i)
-        fields.at(i)->setText(emails.value(i));
+        m_emails[i].show(fields.at(i), emails.value(i));
 }
 
 void PhoneEmailPage::setPhones(const QStringList &phones)
 {
-    const QList<QLineEdit *> fields{ui->phone1Line, ui->phone2Line, ui->phone3Line};
+    const QList<QLineEdit *> fields = phoneLines();
     for (int i = 0; i < fields.size(); ++i)
-        fields.at(i)->setText(phones.value(i));
+        m_phones[i].show(fields.at(i), phones.value(i));
 }
 
 QStringList PhoneEmailPage::emails() const
 {
-    return {ui->email1Line->text(), ui->email2Line->text(), ui->email3Line->text()};
+    QStringList texts;
+    const QList<QLineEdit *> fields = emailLines();
+    for (int i = 0; i < fields.size(); ++i)
+        texts << m_emails[i].text(fields.at(i));
+    return texts;
 }
 
 QStringList PhoneEmailPage::phones() const
 {
-    return {ui->phone1Line->text(), ui->phone2Line->text(), ui->phone3Line->text()};
+    QStringList texts;
+    const QList<QLineEdit *> fields = phoneLines();
+    for (int i = 0; i < fields.size(); ++i)
+        texts << m_phones[i].text(fields.at(i));
+    return texts;
+}
+
+QList<QLineEdit *> PhoneEmailPage::emailLines() const
+{
+    return {ui->email1Line, ui->email2Line, ui->email3Line};
+}
+
+QList<QLineEdit *> PhoneEmailPage::phoneLines() const
+{
+    return {ui->phone1Line, ui->phone2Line, ui->phone3Line};
 }
 
 QList<QLineEdit *> PhoneEmailPage::lines() const
 {
-    return {ui->email1Line, ui->email2Line, ui->email3Line, ui->phone1Line, ui->phone2Line, ui->phone3Line};
+    return emailLines() + phoneLines();
 }
 
 // ---- Associations ----

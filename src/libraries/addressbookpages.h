@@ -6,6 +6,7 @@
 // (AssociationsPage). Each page shows and reads values only; the window says
 // whose values they are and when they are stored.
 #include "model/itemdomains.h"
+#include "widgets/kepttext.h"
 
 #include <QGroupBox>
 #include <QIcon>
@@ -27,12 +28,23 @@ class AddressPage;
 class PhoneEmailPage;
 } // namespace Ui
 
-namespace ComboText {
-// Shows a stored text in an editable combo box: the item with exactly this
-// text (case included) becomes current; a text that no item has is inserted
-// as item 1 and made current, so that it shows and is written back unchanged.
-void show(QComboBox *combo, const QString &text);
-} // namespace ComboText
+// A stored text shown in an editable combo box that a form writes back: the
+// item with exactly this text (case included) becomes current; a text that
+// no item has is inserted as item 1 and made current, so that it shows.
+// Until the writer changes what the box shows, the form gets back the stored
+// text exactly as it was (the box's line field alone would end it at 32,767
+// characters).
+class ComboText
+{
+public:
+    void show(QComboBox *combo, const QString &text);
+    // The stored text, or what the box shows once the writer changed it
+    // (typed text included).
+    QString text(const QComboBox *combo) const;
+
+private:
+    KeptText m_kept;
+};
 
 // Name, kind ("Home", "Work", "Other" or typed), two street lines, city,
 // state, country and zip. State and country offer the cache's fixed lists;
@@ -48,13 +60,18 @@ public:
     void clear();
     // The address's eight texts (not its id).
     void showAddress(const KvAddress &address);
-    // The page's texts as an address without an id.
+    // The page's texts as an address without an id: a text the writer left
+    // alone exactly as shown.
     KvAddress address() const;
     // The single-line fields, for their typed marks.
     QList<QLineEdit *> lines() const;
 
 private:
     std::unique_ptr<Ui::AddressPage> ui;
+    KeptText m_lines[5]; // name, street 1, street 2, city, zip, as lines() lists them
+    ComboText m_state;
+    ComboText m_country;
+    ComboText m_kind;
 };
 
 // Three e-mail lines and, below their labels, three phone lines side by side.
@@ -69,12 +86,18 @@ public:
     void clear();
     void setEmails(const QStringList &emails);
     void setPhones(const QStringList &phones);
+    // A text the writer left alone exactly as shown.
     QStringList emails() const;
     QStringList phones() const;
     QList<QLineEdit *> lines() const;
 
 private:
+    QList<QLineEdit *> emailLines() const;
+    QList<QLineEdit *> phoneLines() const;
+
     std::unique_ptr<Ui::PhoneEmailPage> ui;
+    KeptText m_emails[3];
+    KeptText m_phones[3];
 };
 
 // The categories (left) and bookmarks (right) of the shown item. The lists

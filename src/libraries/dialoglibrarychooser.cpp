@@ -93,7 +93,8 @@ void DialogLibraryChooser::librarySelectionChanged()
     const KvLibrary *library = chosenLibrary();
     if (!library)
         return;
-    ui->descriptionLabel->setText(text("Library Description (") + library->getName() + QStringLiteral(") : "));
+    ui->descriptionLabel->setText(text("Library Description (") + LibraryText::withoutShortcutMarks(library->getName())
+                                  + QStringLiteral(") : "));
     ui->descriptionBox->setHtml(LibraryText::greyDescription(library->getDescription()));
 }
 

@@ -6,6 +6,7 @@
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
+#include "libraries/librarytext.h"
 #include "model/kvcategory.h"
 #include "model/kvcollection.h"
 #include "model/kvlibrary.h"
@@ -415,7 +416,7 @@ void LibraryManagerFrame::redisplayItemList(int itemId)
         title = text(m_kind.folderTitle).arg(folder->getName());
     if (!title.isEmpty() && m_currentCategoryId > 0)
         title += text(m_kind.filteredSuffix).arg(m_currentCategoryName);
-    ui->itemListGroup->setTitle(title);
+    ui->itemListGroup->setTitle(LibraryText::withoutShortcutMarks(title));
     list->setFocus(Qt::OtherFocusReason);
 
     if (itemId >= 0) {
@@ -519,7 +520,7 @@ std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(tr("Folder Menu"), this);
     menu->addAction(ToolParts::resourceIcon("/sphere_16.png"),
-                    tr("Options for '") + current->text(0) + QStringLiteral("' "));
+                    tr("Options for '") + LibraryText::withoutShortcutMarks(current->text(0)) + QStringLiteral("' "));
     menu->addSeparator();
     connect(menu->addAction(tr("Add New Child Folder...")), &QAction::triggered, this,
             &LibraryManagerFrame::newChildFolder);

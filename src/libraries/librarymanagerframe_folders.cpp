@@ -179,7 +179,7 @@ void LibraryManagerFrame::folderProperties()
     const KvCollection *folder = m_kind.folder(id);
     const NameAndDescription answer =
         askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"), tr("Folder Name:"),
-                              tr("Folder Description: "), shownName, folder->getDescription(), true);
+                              tr("Folder Description: "), folder->getName(), folder->getDescription(), true);
     if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
         return;
     if (!m_kind.renameFolder(id, answer.name, answer.description))

@@ -17,4 +17,12 @@ inline QString greyDescription(const QString &description)
     return QStringLiteral("<font color=grey>") + escaped(description) + QStringLiteral("</font>");
 }
 
+// Writer text in a group box title, a menu entry or a label that names a
+// field to jump to, where an "&" would mark a shortcut and not show: it
+// shows as written.
+inline QString withoutShortcutMarks(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace LibraryText

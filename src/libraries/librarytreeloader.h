@@ -11,6 +11,7 @@
 // Item rows, six text columns, all at the top level: the kind's rowOf(item,
 // folder) gives them; the id is always in column 3.
 #include "model/kvcollection.h"
+#include "widgets/plaintooltip.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -18,19 +19,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace LibraryTreeLoader {
-
-// Writer text shown as a tool tip: a text that Qt would take for markup is
-// escaped, so it shows as typed and loads nothing.
-inline QString plainToolTip(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-}
 
 inline QTreeWidgetItem *topItem(const QString &label)
 {

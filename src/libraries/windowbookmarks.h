@@ -32,6 +32,7 @@
 #include "libraries/librarymanagerframe.h"
 #include "model/itemdomains.h"
 #include "widgets/choicerequest.h"
+#include "widgets/kepttext.h"
 
 class KvBookmark;
 class ListCategories;
@@ -92,6 +93,8 @@ protected:
 
 private:
     void setWidgetsUnmodified();
+    // Puts the texts into the fields, as unedited.
+    void showTexts(const QString &name, const QString &location, const QString &description);
     bool createFromDetails();
     void showBookmark(KvBookmark *bookmark);
     // Whether the fields differ from `bookmark` (the shown one, as stored).
@@ -111,4 +114,9 @@ private:
     KvBookmark *m_bookmark = nullptr; // the cache's object shown: a newer bookmark may take its id
     QString m_editState = QStringLiteral("NEW");
     bool m_modified = false; // the category chooser was accepted since the last save
+    // The stored texts until the writer changes them (a line field ends at
+    // 32,767 characters, a text field writes line breaks its own way).
+    KeptText m_name;
+    KeptText m_location;
+    KeptText m_description;
 };

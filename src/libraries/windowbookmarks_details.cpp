@@ -38,9 +38,7 @@ bool WindowBookmarks::loadDetails(int itemId)
 void WindowBookmarks::showBookmark(KvBookmark *bookmark)
 {
     disableDetails(false);
-    details->nameLine->setText(bookmark->getName());
-    details->locationLine->setText(bookmark->getUrl());
-    details->descriptionEdit->setPlainText(bookmark->getDescription());
+    showTexts(bookmark->getName(), bookmark->getUrl(), bookmark->getDescription());
     m_currentBookmarkId = bookmark->getId();
     m_bookmark = bookmark;
     m_editState = EditExisting;
@@ -56,11 +54,18 @@ void WindowBookmarks::showBookmark(KvBookmark *bookmark)
     }
 }
 
+void WindowBookmarks::showTexts(const QString &name, const QString &location, const QString &description)
+{
+    m_name.show(details->nameLine, name);
+    m_location.show(details->locationLine, location);
+    m_description.show(details->descriptionEdit, description);
+    details->nameLine->setModified(false);
+    details->locationLine->setModified(false);
+}
+
 void WindowBookmarks::clearDetails()
 {
-    details->nameLine->setText(QString());
-    details->locationLine->setText(QString());
-    details->descriptionEdit->setPlainText(QString());
+    showTexts(QString(), QString(), QString());
     details->favoriteBox->setChecked(false);
     details->openButton->setEnabled(false);
     if (isSelectMode())
@@ -99,7 +104,7 @@ bool WindowBookmarks::detailsWereModified()
 bool WindowBookmarks::detailsDifferFrom(const KvBookmark *bookmark) const
 {
     return details->nameLine->isModified() || details->locationLine->isModified()
-           || details->descriptionEdit->toPlainText() != bookmark->getDescription()
+           || m_description.text(details->descriptionEdit) != bookmark->getDescription()
            || details->favoriteBox->isChecked() != bookmark->getFavorite() || m_modified;
 }
 
@@ -163,8 +168,8 @@ bool WindowBookmarks::settleChangesOnClose()
 
 bool WindowBookmarks::createFromDetails()
 {
-    const QString name = details->nameLine->text();
-    const QString location = details->locationLine->text();
+    const QString name = m_name.text(details->nameLine);
+    const QString location = m_location.text(details->locationLine);
     // An empty form is not a bookmark; without its folder or a library there
     // is nowhere to keep one.
     if ((name.isEmpty() && location.isEmpty()) || chosenFolderWentElsewhere())
@@ -172,7 +177,7 @@ bool WindowBookmarks::createFromDetails()
     KvLibrary *library = openLibrary();
     if (!library)
         return false;
-    const int id = gpBuf->createBookmark(name, details->descriptionEdit->toPlainText(), location,
+    const int id = gpBuf->createBookmark(name, m_description.text(details->descriptionEdit), location,
                                          details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
                                          currentFolderId());
     if (id < 1) {
@@ -206,9 +211,10 @@ void WindowBookmarks::saveBookmark(int id, bool store)
         return; // gone: the details never make it again
     if (id == m_currentBookmarkId)
         m_bookmark = bookmark; // the cache's object of the id, also after a reload
-    const QString name = details->nameLine->text();
-    const QString location = details->locationLine->text();
-    const QString description = details->descriptionEdit->toPlainText();
+    // A text the writer left alone is the stored one, exactly.
+    const QString name = m_name.text(details->nameLine);
+    const QString location = m_location.text(details->locationLine);
+    const QString description = m_description.text(details->descriptionEdit);
     const bool favorite = details->favoriteBox->isChecked();
     // The writer stores the row and the category links from the cached
     // bookmark; should it fail, the cached bookmark gets its values back.
@@ -261,9 +267,7 @@ void WindowBookmarks::newBookmark()
     if (chosenFolderWentElsewhere())
         return;
     disableDetails(false);
-    details->nameLine->setText(tr("New Bookmark"));
-    details->locationLine->setText(QStringLiteral("http://"));
-    details->descriptionEdit->setPlainText(QString());
+    showTexts(tr("New Bookmark"), QStringLiteral("http://"), QString());
     details->favoriteBox->setChecked(false);
     m_currentBookmarkId = -1;
     m_editState = EditNew;
@@ -324,7 +328,7 @@ void WindowBookmarks::deleteBookmark()
 void WindowBookmarks::openURL()
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::openURL...";
-    const QString location = details->locationLine->text();
+    const QString location = m_location.text(details->locationLine);
     if (location.isEmpty())
         return;
     LinkOpener::openBookmark(this, QUrl(location, QUrl::TolerantMode));

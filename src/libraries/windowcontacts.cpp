@@ -83,12 +83,11 @@ void WindowContacts::showContact(KvContact *contact)
     m_contact = contact;
     m_editState = QStringLiteral("EXISTING");
     const ContactValues v = ContactValues::of(contact);
-    details->firstNameLine->setText(v.firstName);
-    details->middleNameLine->setText(v.middleName);
-    details->lastNameLine->setText(v.lastName);
-    details->titleLine->setText(v.title);
-    details->companyLine->setText(v.company);
-    details->notesEdit->setPlainText(v.notes);
+    const QString texts[] = {v.firstName, v.middleName, v.lastName, v.title, v.company};
+    const QList<QLineEdit *> lines = ownLines();
+    for (int i = 0; i < lines.size(); ++i)
+        m_lines[i].show(lines.at(i), texts[i]);
+    m_notes.show(details->notesEdit, v.notes);
     details->favoriteBox->setChecked(v.favorite);
     // An address never stored leaves its page empty.
     if (v.address1.getId() >= 1)
@@ -98,10 +97,17 @@ void WindowContacts::showContact(KvContact *contact)
     m_phonesEmails->setEmails(v.emails);
     m_phonesEmails->setPhones(v.phones);
     if (v.hasBirthday) {
+        // A stored birthday that is no date (another program's shape, a day
+        // that does not exist) is shown as it is stored, at the field's
+        // floor, and stored again as it was unless the writer picks a date.
+        if (!v.birthday.isValid()) {
+            details->birthdayEdit->setDate(details->birthdayEdit->minimumDate());
+            details->birthdayEdit->setSpecialValueText(contact->getBirthdayText());
+        }
         m_birthday.show(details->birthdayEdit, v.birthday);
         details->birthdayBox->setChecked(true);
     }
-    ComboText::show(details->relationshipCombo, v.relationship);
+    m_relationship.show(details->relationshipCombo, v.relationship);
     m_associations->showLists(v.categories, v.bookmarks);
     markDetailsUnmodified();
     // What the form shows, as the form reads it: any later difference is the writer's.
@@ -111,18 +117,19 @@ void WindowContacts::showContact(KvContact *contact)
 void WindowContacts::clearDetails()
 {
     qCDebug(lcLibraries) << "In WindowContacts::clearContactDetails...";
-    for (QLineEdit *line : {details->firstNameLine, details->middleNameLine, details->lastNameLine,
-                            details->companyLine, details->titleLine})
-        line->setText(QString());
+    const QList<QLineEdit *> lines = ownLines();
+    for (int i = 0; i < lines.size(); ++i)
+        m_lines[i].show(lines.at(i), QString());
     m_address1->clear();
     m_address2->clear();
     m_phonesEmails->clear();
     details->birthdayBox->setChecked(false);
+    details->birthdayEdit->setSpecialValueText(QString());
     m_birthday.show(details->birthdayEdit, QDate(1970, 1, 1));
     details->birthdayEdit->hide();
-    details->notesEdit->setPlainText(QString());
+    m_notes.show(details->notesEdit, QString());
     details->favoriteBox->setChecked(false);
-    details->relationshipCombo->setCurrentIndex(0);
+    m_relationship.show(details->relationshipCombo, QString());
     m_associations->clear();
     m_currentContactId = -1;
     m_contact = nullptr;
@@ -141,8 +148,7 @@ void WindowContacts::disableDetails(bool disabled)
 
 void WindowContacts::markDetailsUnmodified()
 {
-    QList<QLineEdit *> lines{details->firstNameLine, details->middleNameLine, details->lastNameLine,
-                             details->companyLine, details->titleLine};
+    QList<QLineEdit *> lines = ownLines();
     lines += m_address1->lines() + m_address2->lines() + m_phonesEmails->lines();
     for (QLineEdit *line : std::as_const(lines))
         line->setModified(false);
@@ -151,17 +157,18 @@ void WindowContacts::markDetailsUnmodified()
 
 ContactValues WindowContacts::formValues() const
 {
+    // A text the writer left alone is the stored one, exactly.
     ContactValues v;
-    v.firstName = details->firstNameLine->text();
-    v.middleName = details->middleNameLine->text();
-    v.lastName = details->lastNameLine->text();
-    v.title = details->titleLine->text();
-    v.company = details->companyLine->text();
-    v.relationship = details->relationshipCombo->currentText(); // typed text included
-    v.notes = details->notesEdit->toPlainText();
+    v.firstName = m_lines[0].text(details->firstNameLine);
+    v.middleName = m_lines[1].text(details->middleNameLine);
+    v.lastName = m_lines[2].text(details->lastNameLine);
+    v.title = m_lines[3].text(details->titleLine);
+    v.company = m_lines[4].text(details->companyLine);
+    v.relationship = m_relationship.text(details->relationshipCombo); // typed text included
+    v.notes = m_notes.text(details->notesEdit);
     v.favorite = details->favoriteBox->isChecked();
     v.hasBirthday = details->birthdayBox->isChecked();
-    v.birthday = m_birthday.date(details->birthdayEdit);
+    v.birthday = m_birthday.storedOrEdited(details->birthdayEdit);
     v.address1 = m_address1->address();
     v.address2 = m_address2->address();
     v.emails = m_phonesEmails->emails();
@@ -169,6 +176,12 @@ ContactValues WindowContacts::formValues() const
     v.categories = m_associations->categories();
     v.bookmarks = m_associations->bookmarks();
     return v;
+}
+
+QList<QLineEdit *> WindowContacts::ownLines() const
+{
+    return {details->firstNameLine, details->middleNameLine, details->lastNameLine, details->titleLine,
+            details->companyLine};
 }
 
 // ---- Small parts ----

@@ -19,18 +19,18 @@
 // through addBookmark(), and is stored with the contact at its next save; with no
 // contact shown the picker is told so and stays open. The picker hands it only to
 // the contact shown when it was opened (choiceTarget()).
+#include "libraries/addressbookpages.h"
 #include "libraries/addressbookvalues.h"
 #include "libraries/librarymanagerframe.h"
 #include "widgets/choicerequest.h"
 #include "widgets/keptdate.h"
+#include "widgets/kepttext.h"
 
 #include <memory>
 
-class AddressPage;
-class AssociationsPage;
 class KvBookmark;
 class KvContact;
-class PhoneEmailPage;
+class QLineEdit;
 
 namespace Ui {
 class ContactDetails;
@@ -85,6 +85,8 @@ protected:
 
 private:
     ContactValues formValues() const;
+    // The name, title and company lines, in the order of m_lines.
+    QList<QLineEdit *> ownLines() const;
     void showContact(KvContact *contact);
     // Whether another window deleted the shown contact since it was shown.
     bool shownContactWasDeleted() const;
@@ -101,4 +103,9 @@ private:
     QString m_editState = QStringLiteral("NEW");
     ContactValues m_shown; // what the form showed (or last saved) for the current contact
     KeptDate m_birthday;   // the stored birthday until the writer changes it
+    // The stored texts until the writer changes them (a line field ends at
+    // 32,767 characters, a text field writes line breaks its own way).
+    KeptText m_lines[5]; // first, middle and last name, title, company
+    KeptText m_notes;
+    ComboText m_relationship;
 };

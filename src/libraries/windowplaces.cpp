@@ -68,8 +68,8 @@ void WindowPlaces::showPlace(KvPlace *place)
     m_place = place;
     m_editState = QStringLiteral("EXISTING");
     const PlaceValues v = PlaceValues::of(place);
-    details->nameLine->setText(v.name);
-    details->notesEdit->setPlainText(v.notes);
+    m_name.show(details->nameLine, v.name);
+    m_notes.show(details->notesEdit, v.notes);
     details->favoriteBox->setChecked(v.favorite);
     // An address never stored leaves its page empty.
     if (v.address.getId() >= 1)
@@ -85,8 +85,8 @@ void WindowPlaces::showPlace(KvPlace *place)
 void WindowPlaces::clearDetails()
 {
     qCDebug(lcLibraries) << "In WindowPlaces::clearPlaceDetails...";
-    details->nameLine->setText(QString());
-    details->notesEdit->setPlainText(QString());
+    m_name.show(details->nameLine, QString());
+    m_notes.show(details->notesEdit, QString());
     m_address->clear();
     m_phonesEmails->clear();
     details->favoriteBox->setChecked(false);
@@ -117,9 +117,10 @@ void WindowPlaces::markDetailsUnmodified()
 
 PlaceValues WindowPlaces::formValues() const
 {
+    // A text the writer left alone is the stored one, exactly.
     PlaceValues v;
-    v.name = details->nameLine->text();
-    v.notes = details->notesEdit->toPlainText();
+    v.name = m_name.text(details->nameLine);
+    v.notes = m_notes.text(details->notesEdit);
     v.favorite = details->favoriteBox->isChecked();
     v.address = m_address->address();
     v.emails = m_phonesEmails->emails();

@@ -21,6 +21,7 @@
 #include "libraries/addressbookvalues.h"
 #include "libraries/librarymanagerframe.h"
 #include "widgets/choicerequest.h"
+#include "widgets/kepttext.h"
 
 #include <memory>
 
@@ -96,4 +97,8 @@ private:
     KvPlace *m_place = nullptr; // the cache's object shown: a newer place may take its id
     QString m_editState;
     PlaceValues m_shown; // what the form showed (or last saved) for the current place
+    // The stored texts until the writer changes them (a line field ends at
+    // 32,767 characters, a text field writes line breaks its own way).
+    KeptText m_name;
+    KeptText m_notes;
 };

@@ -30,6 +30,7 @@
 #include "app/windowmain.h"
 #include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
+#include "widgets/kepttext.h"
 
 #include <QStringList>
 
@@ -140,6 +141,14 @@ private:
     // The details' values, to tell the writer's changes from what was shown
     // once the stored prompt is gone.
     QStringList detailsShown() const;
+    // The details' texts as the writer left them: a text not edited is the
+    // stored one, exactly. Text, pre qualifier, post qualifiers 1 and 2.
+    QString shownText() const;
+    QString shownPre() const;
+    QString shownPost1() const;
+    QString shownPost2() const;
+    // Puts the texts of a prompt (or empty ones) into the details.
+    void showTexts(const QString &text, const QString &pre, const QString &post1, const QString &post2);
     // The prompt of the id; `gone` tells a prompt deleted meanwhile (in
     // another prompt manager, also when a newer prompt has taken its id
     // since the details or the list showed it) from one that could not be read.
@@ -189,6 +198,12 @@ private:
     QString m_categoryFilterName;
     QStringList m_detailsAtLoad; // detailsShown() when last shown or stored
     KvPrompt *m_shownPrompt = nullptr;                  // the cache's prompt the details show
+    // The stored texts until the writer changes them (a line field ends at
+    // 32,767 characters, a text field writes line breaks its own way).
+    KeptText m_keptText;
+    KeptText m_keptPre;
+    KeptText m_keptPost1;
+    KeptText m_keptPost2;
     HeldObjects<KvCollectionPrompt> m_shownCollections; // both boxes', as they were filled
     HeldObjects<KvCategory> m_shownCategories;          // the category tree's
     HeldObjects<KvPrompt> m_listedPrompts;              // the prompt list's

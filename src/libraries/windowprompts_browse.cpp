@@ -109,9 +109,9 @@ void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, 
     for (const auto &l : labels) {
         const QString own = l.own.trimmed();
         if (!own.isEmpty())
-            l.label->setText(own);
+            l.label->setText(LibraryText::withoutShortcutMarks(own));
         else if (collection)
-            l.label->setText(l.inherited);
+            l.label->setText(LibraryText::withoutShortcutMarks(l.inherited));
     }
 }
 
@@ -164,7 +164,7 @@ void WindowPrompts::redisplayPromptList()
     QString title = tr("Prompts for '") + m_currentSubcollectionName + QStringLiteral("' ");
     if (m_categoryFilterId != 0)
         title += tr(" (Filtered by Topic of '") + m_categoryFilterName + tr("' and its child topics) ");
-    ui->promptListGroup->setTitle(title);
+    ui->promptListGroup->setTitle(LibraryText::withoutShortcutMarks(title));
     clearPrompt();
     m_promptList->setFocus(Qt::OtherFocusReason);
 }
@@ -223,13 +223,10 @@ void WindowPrompts::changedPromptsSelection()
 
 void WindowPrompts::showPrompt(KvPrompt *prompt)
 {
-    ui->promptText->setPlainText(prompt->getPrompt());
+    showTexts(prompt->getPrompt(), prompt->getQualifierPre(), prompt->getQualifierPost1(), prompt->getQualifierPost2());
     m_currentPromptId = prompt->getId();
     m_shownPrompt = prompt;
     ui->favoriteBox->setChecked(prompt->getFavorite());
-    ui->preLine->setText(prompt->getQualifierPre());
-    ui->post1Line->setText(prompt->getQualifierPost1());
-    ui->post2Line->setText(prompt->getQualifierPost2());
     ui->insertButton->setEnabled(true);
     m_bookmarkList->loadBookmarkList(m_currentPromptId, MIT_PROMPT);
     m_categoryList->clearAll();
@@ -326,7 +323,6 @@ void WindowPrompts::insertPrompt()
     auto *editor = qobject_cast<WindowJEdit *>(m_editorRequest.asker());
     if (!editor)
         return;
-    editor->setPrompt(composePrompt(ui->preLine->text(), ui->promptText->toPlainText(), ui->post1Line->text(),
-                                    ui->post2Line->text()));
+    editor->setPrompt(composePrompt(shownPre(), shownText(), shownPost1(), shownPost2()));
     close();
 }

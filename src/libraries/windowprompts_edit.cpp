@@ -409,10 +409,10 @@ void WindowPrompts::savePrompt()
 void WindowPrompts::savePrompt(int id, bool select)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::savePrompt";
-    const QString text = ui->promptText->toPlainText();
-    const QString pre = ui->preLine->text();
-    const QString post1 = ui->post1Line->text();
-    const QString post2 = ui->post2Line->text();
+    const QString text = shownText();
+    const QString pre = shownPre();
+    const QString post1 = shownPost1();
+    const QString post2 = shownPost2();
     const bool favorite = ui->favoriteBox->isChecked();
     const QList<KvCategory *> categories = m_categoryList->categoryList;
     const QList<KvBookmark *> bookmarks = m_bookmarkList->bookmarkList;
@@ -494,7 +494,7 @@ KvPrompt *WindowPrompts::findPrompt(int id, bool *gone) const
 void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
 {
     if (tell)
-        DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("prompt"), ui->promptText->toPlainText());
+        DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("prompt"), shownText());
     if (QListWidgetItem *row = promptRow(id)) {
         const QSignalBlocker blocker(m_promptList);
         delete m_promptList->takeItem(m_promptList->row(row));
@@ -595,17 +595,44 @@ void WindowPrompts::deletePrompt()
 
 void WindowPrompts::clearPrompt()
 {
-    ui->promptText->setPlainText(QString());
+    showTexts(QString(), QString(), QString(), QString());
     ui->favoriteBox->setChecked(false);
     m_currentPromptId = -1;
     m_shownPrompt = nullptr;
     ui->insertButton->setEnabled(false);
     m_bookmarkList->clearAll();
     m_categoryList->clearAll();
-    ui->preLine->setText(QString());
-    ui->post1Line->setText(QString());
-    ui->post2Line->setText(QString());
     markDetailsUnmodified();
+}
+
+void WindowPrompts::showTexts(const QString &text, const QString &pre, const QString &post1, const QString &post2)
+{
+    m_keptText.show(ui->promptText, text);
+    // Shown, not typed: nothing to undo.
+    ui->promptText->document()->clearUndoRedoStacks();
+    m_keptPre.show(ui->preLine, pre);
+    m_keptPost1.show(ui->post1Line, post1);
+    m_keptPost2.show(ui->post2Line, post2);
+}
+
+QString WindowPrompts::shownText() const
+{
+    return m_keptText.text(ui->promptText);
+}
+
+QString WindowPrompts::shownPre() const
+{
+    return m_keptPre.text(ui->preLine);
+}
+
+QString WindowPrompts::shownPost1() const
+{
+    return m_keptPost1.text(ui->post1Line);
+}
+
+QString WindowPrompts::shownPost2() const
+{
+    return m_keptPost2.text(ui->post2Line);
 }
 
 void WindowPrompts::disablePromptAttributeWidgets(bool disabled)
@@ -632,7 +659,7 @@ void WindowPrompts::markDetailsUnmodified()
 
 QStringList WindowPrompts::detailsShown() const
 {
-    return {ui->promptText->toPlainText(), ui->preLine->text(), ui->post1Line->text(), ui->post2Line->text(),
+    return {shownText(), shownPre(), shownPost1(), shownPost2(),
             ui->favoriteBox->isChecked() ? QStringLiteral("favorite") : QString()};
 }
 
@@ -641,7 +668,7 @@ bool WindowPrompts::detailsWereModified()
     if (m_currentPromptId == -1) {
         // A prompt typed into the empty details counts, so that it is not lost.
         return ui->promptText->isEnabled() && ui->promptText->document()->isModified()
-               && !ui->promptText->toPlainText().trimmed().isEmpty();
+               && !shownText().trimmed().isEmpty();
     }
     bool gone = false;
     const KvPrompt *prompt = findPrompt(m_currentPromptId, &gone);
@@ -651,9 +678,8 @@ bool WindowPrompts::detailsWereModified()
         return detailsShown() != m_detailsAtLoad || m_bookmarkList->isModified() || m_categoryList->isModified();
     }
     return ui->preLine->isModified() || ui->post1Line->isModified() || ui->post2Line->isModified()
-           || ui->promptText->toPlainText() != prompt->getPrompt()
-           || ui->favoriteBox->isChecked() != prompt->getFavorite() || m_bookmarkList->isModified()
-           || m_categoryList->isModified();
+           || shownText() != prompt->getPrompt() || ui->favoriteBox->isChecked() != prompt->getFavorite()
+           || m_bookmarkList->isModified() || m_categoryList->isModified();
 }
 
 void WindowPrompts::addBookmark(KvBookmark *bookmark)

@@ -17,6 +17,7 @@ KvContact::KvContact(int id, const QString &firstName, const QString &middleName
     if (!birthday.isEmpty()) {
         m_birthday = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
         m_hasBirthday = true;
+        m_birthdayText = birthday;
     }
 }
 
@@ -29,6 +30,13 @@ void KvContact::setBirthday(const QDate &date)
 {
     m_birthday = date;
     m_hasBirthday = true;
+}
+
+QString KvContact::getBirthdayText() const
+{
+    if (!m_hasBirthday)
+        return QString();
+    return m_birthday.isValid() ? m_birthday.toString(QStringLiteral("yyyy-MM-dd")) : m_birthdayText;
 }
 
 void KvContact::loadAddresses()

@@ -38,6 +38,11 @@ public:
     void setBirthday(const QDate &date);
     bool getHasBirthday() const { return m_hasBirthday; }
     void setHasBirthday(bool has) { m_hasBirthday = has; }
+    // The birthday to store: empty without one, else the date as
+    // "yyyy-MM-dd". A stored text that is no date (another program's shape,
+    // a day that does not exist) is stored again exactly as it was, until a
+    // date is set in its place: it never becomes an empty text or another day.
+    QString getBirthdayText() const;
 
     // The contact's own addresses, which callers edit in place; one read fills both.
     KvAddress *getAddress1();
@@ -78,6 +83,7 @@ private:
     bool m_addressesFailed = false;
     bool m_hasBirthday = false;
     QDate m_birthday{1000, 1, 1};
+    QString m_birthdayText; // as stored
     QString m_firstName;
     QString m_middleName;
     QString m_lastName;

@@ -25,6 +25,11 @@ KvJournal::KvJournal(int id, const QString &title, const QString &summary, const
     // Its one page, named like the entry, is made when a page is set or read:
     // a journal of many entries keeps no page for each.
     resolveTypes(subtypeId);
+    if (summaryType != summaryTypeText(m_summaryType)) {
+        Details &kept = details();
+        kept.summaryTypeKept = true;
+        kept.keptSummaryType = summaryType;
+    }
 }
 
 KvJournal::KvJournal(const QString &title, const QString &date, const QString &summary,
@@ -54,6 +59,23 @@ QString KvJournal::summaryTypeText(int type)
     default:
         return QString();
     }
+}
+
+void KvJournal::setSummaryType(JournalSummaryType type)
+{
+    if (type == m_summaryType)
+        return;
+    m_summaryType = type;
+    if (m_details.get() && m_details.get()->summaryTypeKept) {
+        details().summaryTypeKept = false;
+        details().keptSummaryType.clear();
+    }
+}
+
+QString KvJournal::getSummaryTypeText() const
+{
+    const Details *kept = m_details.get();
+    return kept && kept->summaryTypeKept ? kept->keptSummaryType : summaryTypeText(m_summaryType);
 }
 
 void KvJournal::resolveTypes(int subtypeId)

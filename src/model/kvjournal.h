@@ -164,7 +164,12 @@ public:
             m_summaryRetrieved = true;
     }
     JournalSummaryType getSummaryType() const { return m_summaryType; }
-    void setSummaryType(JournalSummaryType type) { m_summaryType = type; }
+    // Another mode replaces a stored text kept for the save; setting the
+    // mode the entry has keeps it (the editor hands its mode back at every save).
+    void setSummaryType(JournalSummaryType type);
+    // What a save stores: the mode's name; a stored text that names no mode
+    // (read as the first-words mode) exactly as stored, until another mode is set.
+    QString getSummaryTypeText() const;
     bool getFavorite() const { return m_favorite; }
     void setFavorite(bool favorite) { m_favorite = favorite; }
 
@@ -178,6 +183,9 @@ private:
         QString prompt;
         KvLazyList<KvBookmark> bookmarks;
         KvLazyList<KvTag> tags;
+        // A stored summary mode text that names no mode, kept for the save.
+        bool summaryTypeKept = false;
+        QString keptSummaryType;
     };
 
     void resolveTypes(int subtypeId);

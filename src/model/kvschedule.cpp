@@ -39,9 +39,9 @@ KvSchedule::KvSchedule(int id, const QString &startDate, const QString &endDate,
                        const QString &endType, int timesTotal, int timesLeft, int repeatEvery, int notifyDays,
                        int day, int month, int weekday, const QString &dueDate, const QString &notifyDate,
                        const QString &status)
-    : m_status(statusFromText(status))
-    , m_intervalType(intervalFromText(intervalType))
-    , m_endType(endTypeFromText(endType))
+    : m_status(statusFromText(status), status, statusText(statusFromText(status)))
+    , m_intervalType(intervalFromText(intervalType), intervalType, intervalText(intervalFromText(intervalType)))
+    , m_endType(endTypeFromText(endType), endType, endTypeText(endTypeFromText(endType)))
     , m_id(id)
     , m_day(day)
     , m_month(month)
@@ -54,7 +54,18 @@ KvSchedule::KvSchedule(int id, const QString &startDate, const QString &endDate,
     , m_endDate(storedDate(endDate))
     , m_notifyDate(storedDate(notifyDate))
     , m_startDate(storedDate(startDate))
+    , m_unreadDue(m_dueDate.isValid() ? QString() : dueDate)
+    , m_unreadEnd(m_endDate.isValid() ? QString() : endDate)
+    , m_unreadNotify(m_notifyDate.isValid() ? QString() : notifyDate)
+    , m_unreadStart(m_startDate.isValid() ? QString() : startDate)
 {
+}
+
+QString KvSchedule::dateText(const QDate &date, const QString &unread)
+{
+    if (date.isValid())
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return unread;
 }
 
 QString KvSchedule::intervalText(int interval)
@@ -91,20 +102,23 @@ QString KvSchedule::createSummary() const
 {
     // Every piece is the program's own text, a number or a date: nothing
     // typed by the writer goes into the HTML.
+    const int interval = m_intervalType.get();
+    const int status = m_status.get();
+    const int endType = m_endType.get();
     QString html = QStringLiteral("<font color='grey'>");
     const auto every = [this](const char *one, const char *many) {
         return QStringLiteral("Repeat every ")
                + (m_repeatEvery == 1 ? QLatin1String(one) : QString::number(m_repeatEvery) + QLatin1String(many));
     };
-    switch (m_intervalType) {
+    switch (interval) {
     case SCD_NONE:
         html += QStringLiteral("None ");
         break;
     case SCD_DATE:
-        if (m_status == SCDSTAT_OK) {
+        if (status == SCDSTAT_OK) {
             html += QStringLiteral("Due Date: ") + shownDate(m_dueDate) + QStringLiteral("<br />Date in Today Box: ")
                     + shownDate(m_notifyDate);
-        } else if (m_status == SCDSTAT_BEYOND_ENDDATE) {
+        } else if (status == SCDSTAT_BEYOND_ENDDATE) {
             html += QLatin1String(CSTR_SCDSTAT_BEYOND_ENDDATE) + QStringLiteral("(") + shownDate(m_dueDate)
                     + QStringLiteral(") ");
         }
@@ -128,19 +142,19 @@ QString KvSchedule::createSummary() const
         break;
     }
 
-    if (m_intervalType >= SCD_DAILY && m_intervalType <= SCD_YEARLY) {
-        if (m_status == SCDSTAT_OK) {
-            if (m_endType == SCE_NEVER)
+    if (interval >= SCD_DAILY && interval <= SCD_YEARLY) {
+        if (status == SCDSTAT_OK) {
+            if (endType == SCE_NEVER)
                 html += QStringLiteral(" indefinitely");
-            else if (m_endType == SCE_DATE)
+            else if (endType == SCE_DATE)
                 html += QStringLiteral(" until ") + shownDate(m_endDate);
-            else if (m_endType == SCE_AFTER)
+            else if (endType == SCE_AFTER)
                 html += QStringLiteral(" for ") + QString::number(m_timesLeft) + QStringLiteral(" more times ");
             html += QStringLiteral("<br />Next Due Date: ") + shownDate(m_dueDate)
                     + QStringLiteral("<br />Date in Today Box: ") + shownDate(m_notifyDate);
-        } else if (m_status == SCDSTAT_BEYOND_ENDDATE) {
+        } else if (status == SCDSTAT_BEYOND_ENDDATE) {
             html += QLatin1String(CSTR_SCDSTAT_BEYOND_ENDDATE);
-        } else if (m_status == SCDSTAT_UNASSIGNED) {
+        } else if (status == SCDSTAT_UNASSIGNED) {
             html += QLatin1String(CSTR_SCDSTAT_UNASSIGNED);
         }
     }

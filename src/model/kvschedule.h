@@ -1,4 +1,6 @@
 #pragma once
+#include "model/keptcode.h"
+
 #include <QDate>
 #include <QString>
 
@@ -19,7 +21,8 @@ public:
     // Not stored: no schedule, due date unassigned, never ending, all dates today.
     KvSchedule();
     // A row of schedules; dates "yyyy-MM-dd" (empty or malformed: a null
-    // date), codes by their names.
+    // date, a malformed text kept for the save), codes by their names (a
+    // text that names no code kept for the save as well).
     KvSchedule(int id, const QString &startDate, const QString &endDate, const QString &intervalType,
                const QString &endType, int timesTotal, int timesLeft, int repeatEvery, int notifyDays, int day,
                int month, int weekday, const QString &dueDate, const QString &notifyDate, const QString &status);
@@ -39,12 +42,19 @@ public:
 
     int getId() const { return m_id; }
     void setId(int id) { m_id = id; }
-    int getStatus() const { return m_status; }
-    void setStatus(int status) { m_status = status; }
-    int getIntervalType() const { return m_intervalType; }
-    void setIntervalType(int type) { m_intervalType = type; }
-    int getEndType() const { return m_endType; }
-    void setEndType(int type) { m_endType = type; }
+    int getStatus() const { return m_status.get(); }
+    void setStatus(int status) { m_status.set(status); }
+    int getIntervalType() const { return m_intervalType.get(); }
+    void setIntervalType(int type) { m_intervalType.set(type); }
+    int getEndType() const { return m_endType.get(); }
+    void setEndType(int type) { m_endType.set(type); }
+    // What a save stores for each code: its name (empty for a value outside
+    // its table); a row's text that names no code exactly as stored, until
+    // another code is set (KeptCode), so that the schedule dialog's OK on a
+    // schedule it cannot show changes nothing the writer did not change.
+    QString getStatusText() const { return m_status.storedText(statusText(m_status.get())); }
+    QString getIntervalText() const { return m_intervalType.storedText(intervalText(m_intervalType.get())); }
+    QString getEndTypeText() const { return m_endType.storedText(endTypeText(m_endType.get())); }
     int getDay() const { return m_day; }
     void setDay(int day) { m_day = day; }
     int getMonth() const { return m_month; }
@@ -60,22 +70,49 @@ public:
     int getTimesTotal() const { return m_timesTotal; }
     void setTimesTotal(int n) { m_timesTotal = n; }
     QDate getDueDate() const { return m_dueDate; }
-    void setDueDate(const QDate &date) { m_dueDate = date; }
+    void setDueDate(const QDate &date)
+    {
+        m_dueDate = date;
+        m_unreadDue.clear();
+    }
     QDate getEndDate() const { return m_endDate; }
-    void setEndDate(const QDate &date) { m_endDate = date; }
+    void setEndDate(const QDate &date)
+    {
+        m_endDate = date;
+        m_unreadEnd.clear();
+    }
     QDate getNotifyDate() const { return m_notifyDate; }
-    void setNotifyDate(const QDate &date) { m_notifyDate = date; }
+    void setNotifyDate(const QDate &date)
+    {
+        m_notifyDate = date;
+        m_unreadNotify.clear();
+    }
     QDate getStartDate() const { return m_startDate; }
-    void setStartDate(const QDate &date) { m_startDate = date; }
+    void setStartDate(const QDate &date)
+    {
+        m_startDate = date;
+        m_unreadStart.clear();
+    }
+    // What a save stores for each date: "yyyy-MM-dd", empty for none; while
+    // a date is as its row gave it, a stored text that gives no date (a
+    // date and time, another program's shape) exactly as stored.
+    QString getDueDateText() const { return dateText(m_dueDate, m_unreadDue); }
+    QString getEndDateText() const { return dateText(m_endDate, m_unreadEnd); }
+    QString getNotifyDateText() const { return dateText(m_notifyDate, m_unreadNotify); }
+    QString getStartDateText() const { return dateText(m_startDate, m_unreadStart); }
+    // Whether the due date is such a stored text (its date is null).
+    bool isDueDateUnread() const { return !m_unreadDue.isEmpty(); }
     QString getDescription() const { return m_description; }
     void setDescription(const QString &description) { m_description = description; }
     QString getName() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
 
 private:
-    int m_status = SCDSTAT_UNASSIGNED;
-    int m_intervalType = SCD_NONE;
-    int m_endType = SCE_NEVER;
+    static QString dateText(const QDate &date, const QString &unread);
+
+    KeptCode m_status{SCDSTAT_UNASSIGNED};
+    KeptCode m_intervalType{SCD_NONE};
+    KeptCode m_endType{SCE_NEVER};
     int m_id = -1;
     int m_day = 0;
     int m_month = 0;
@@ -88,6 +125,11 @@ private:
     QDate m_endDate;
     QDate m_notifyDate;
     QDate m_startDate;
+    // The stored texts of the dates that gave no date, until each is set.
+    QString m_unreadDue;
+    QString m_unreadEnd;
+    QString m_unreadNotify;
+    QString m_unreadStart;
     QString m_description;
     QString m_name;
 };

@@ -45,6 +45,8 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
                bool inNext, bool inTrash, const QString &order, double pctComplete, double timeEstimate,
                const QString &timeUnit, const QString &completionDate)
     : m_timeUnit(timeUnitFromText(timeUnit))
+    , m_unitUnread(KvCodes::value(kTimeUnits, timeUnit, -1) < 0)
+    , m_unitText(m_unitUnread ? timeUnit : QString())
     , m_inInbox(inInbox)
     , m_inNext(inNext)
     , m_inSomeday(inSomeday)
@@ -61,6 +63,8 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
     , m_title(title)
     , m_completionDate(completionDate.isEmpty() ? Clock::now() : QDateTime())
     , m_completionText(completionDate)
+    , m_completionRead(completionDate.isEmpty())
+    , m_completionAsStored(true)
 {
     m_schedule = gpBuf ? gpBuf->getSchedule(scheduleId) : nullptr;
     m_project = gpBuf ? gpBuf->getTodoProject(projectId) : nullptr;
@@ -81,9 +85,9 @@ int KvTodo::timeUnitFromText(const QString &text)
 
 QDateTime KvTodo::getCompletionDate() const
 {
-    if (!m_completionText.isEmpty()) {
+    if (!m_completionRead) {
         m_completionDate = storedDateTime(m_completionText);
-        m_completionText.clear();
+        m_completionRead = true;
     }
     return m_completionDate;
 }
@@ -92,6 +96,16 @@ void KvTodo::setCompletionDate(const QDateTime &when)
 {
     m_completionDate = when;
     m_completionText.clear();
+    m_completionRead = true;
+    m_completionAsStored = false;
+}
+
+QString KvTodo::getCompletionText() const
+{
+    if (m_completionAsStored)
+        return m_completionText;
+    const QDateTime when = getCompletionDate();
+    return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
 }
 
 // ---- Boxes ----

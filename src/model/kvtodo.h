@@ -138,11 +138,26 @@ public:
     double getTimeEstimate() const { return m_timeEstimate; }
     void setTimeEstimate(double estimate) { m_timeEstimate = estimate; }
     int getTimeUnit() const { return m_timeUnit; }
-    void setTimeUnit(int unit) { m_timeUnit = unit; }
+    void setTimeUnit(int unit)
+    {
+        m_timeUnit = unit;
+        m_unitText.clear();
+        m_unitUnread = false;
+    }
+    // What a save stores for the unit: a row's text that names none of the
+    // five units (an empty one too) exactly as stored, until a unit is set;
+    // otherwise the unit's name.
+    QString getTimeUnitText() const { return m_unitUnread ? m_unitText : timeUnitText(m_timeUnit); }
     // A stored completion time is read from its text on first use: most
-    // to-dos a list loads never show theirs.
+    // to-dos a list loads never show theirs. An empty text reads as the
+    // moment the to-do was read.
     QDateTime getCompletionDate() const;
     void setCompletionDate(const QDateTime &when);
+    // What a save stores: until a completion time is set, the row's text
+    // exactly as stored (also an empty one, or one that gives no time: a
+    // date alone, another program's shape, a time in the hour a clock change
+    // skips); then the time as "yyyy-MM-dd hh:mm:ss", empty for none.
+    QString getCompletionText() const;
     int getNotifyDays() const { return m_notifyDays; }
     void setNotifyDays(int days) { m_notifyDays = days; }
     // The record id as read from the row (tiid); -1 for none. The stored
@@ -158,6 +173,8 @@ public:
 
 private:
     int m_timeUnit = TTU_HOURS;
+    bool m_unitUnread = false; // the row's unit text names no unit (read as hours)
+    QString m_unitText;        // that text, as stored
     bool m_inInbox = true;
     bool m_inNext = false;
     bool m_inSomeday = false;
@@ -173,7 +190,9 @@ private:
     QString m_notes;
     QString m_title;
     mutable QDateTime m_completionDate;
-    mutable QString m_completionText; // as stored, until read
+    QString m_completionText; // as stored, until a time is set
+    mutable bool m_completionRead = true;
+    bool m_completionAsStored = false; // the row's, not set since
     // When the cache holds no schedule for a to-do read from a row, its own
     // (a schedule of none) is made on first use: reading many to-dos would
     // otherwise spend its time making schedules that are never asked for.

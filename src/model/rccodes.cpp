@@ -68,6 +68,12 @@ int fromText(Table table, const QString &text, int otherwise)
     return otherwise;
 }
 
+KeptCode read(Table table, const QString &text, int otherwise)
+{
+    const int code = fromText(table, text, otherwise);
+    return KeptCode(code, text, toText(table, code));
+}
+
 QString toText(Table table, int value, const char *otherwise)
 {
     const Codes c = codesOf(table);

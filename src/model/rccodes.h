@@ -1,4 +1,6 @@
 #pragma once
+#include "model/keptcode.h"
+
 #include <QString>
 
 // The codes of the record-template model. Each is stored as the text of its
@@ -21,6 +23,11 @@ enum Table { ComponentTypes, DateTypes, NumberTypes, RecordTypes, GuiTypes, Refe
 int fromText(Table table, const QString &text, int otherwise);
 // The text of a code; `otherwise` for a code outside the table.
 QString toText(Table table, int code, const char *otherwise = "");
+// The code of a stored text as fromText reads it, keeping a text that names
+// none of the codes for the save (KeptCode).
+KeptCode read(Table table, const QString &text, int otherwise);
+// What a save stores for `code`: its kept text, or the text of its code.
+inline QString storedText(Table table, const KeptCode &code) { return code.storedText(toText(table, code.get())); }
 
 // The link text of a field or value kind ("RCE_NUMBER"); empty for another kind.
 inline QString linkText(int kind) { return toText(ComponentTypes, kind); }

@@ -34,7 +34,7 @@ RcMetaDate::RcMetaDate()
 
 RcMetaDate::RcMetaDate(int id, const QString &label, const QString &description, int weight, const QString &dateType)
     : RcMetaComponent(kKind, id, label, description, weight)
-    , m_dateType(RceDateType(RcCodes::fromText(RcCodes::DateTypes, dateType, RCD_DATETIME)))
+    , m_dateType(RcCodes::read(RcCodes::DateTypes, dateType, RCD_DATETIME))
 {
 }
 
@@ -53,11 +53,11 @@ RcMetaNumber::RcMetaNumber(int id, const QString &label, const QString &descript
     , m_unitGroupId(unitGroupId)
     , m_defaultUnitId(defaultUnitId)
     , m_recordType(RceRecordType(RcCodes::fromText(RcCodes::RecordTypes, recordType, RCE_SINGLE)))
-    , m_numberType(RceNumberType(RcCodes::fromText(RcCodes::NumberTypes, numberType, RCN_DOUBLE)))
+    , m_numberType(RcCodes::read(RcCodes::NumberTypes, numberType, RCN_DOUBLE))
     , m_maxNum(maximum)
     , m_minNum(minimum)
 {
-    setGuiType(RceGuiType(RcCodes::fromText(RcCodes::GuiTypes, guiType, RCG_TEXT)));
+    readGuiType(guiType);
     setHelp(help);
     setDisplayTimeline(displayTimeline);
     setRequired(required);
@@ -89,14 +89,14 @@ RcMetaReference::RcMetaReference()
 RcMetaReference::RcMetaReference(int id, const QString &label, const QString &description, int weight,
                                  const QString &referenceType)
     : RcMetaComponent(kKind, id, label, description, weight)
-    , m_referenceType(RceReferenceType(RcCodes::fromText(RcCodes::ReferenceTypes, referenceType, RCR_JOURNAL)))
+    , m_referenceType(RcCodes::read(RcCodes::ReferenceTypes, referenceType, RCR_JOURNAL))
 {
 }
 
 RceReferenceType RcMetaReference::getReferenceType() const
 {
     qCDebug(lcModel) << "In RcMetaReference::getReferenceType... ";
-    return m_referenceType;
+    return RceReferenceType(m_referenceType.get());
 }
 
 // ---- Texts ----

@@ -33,8 +33,11 @@ public:
     void setRequired(bool required) { m_required = required; }
     RceComponentType getComponentType() const { return m_componentType; }
     void setComponentType(RceComponentType kind) { m_componentType = kind; }
-    RceGuiType getGuiType() const { return m_guiType; }
-    void setGuiType(RceGuiType type) { m_guiType = type; }
+    RceGuiType getGuiType() const { return RceGuiType(m_guiType.get()); }
+    void setGuiType(RceGuiType type) { m_guiType.set(type); }
+    // What a save stores for the input kind: its name, or a stored text that
+    // names no kind exactly as stored, until another kind is set (KeptCode).
+    QString getGuiTypeText() const { return RcCodes::storedText(RcCodes::GuiTypes, m_guiType); }
 
 protected:
     explicit RcMetaComponent(RceComponentType kind)
@@ -42,6 +45,7 @@ protected:
     {
     }
     RcMetaComponent(RceComponentType kind, int id, const QString &label, const QString &description, int weight);
+    void readGuiType(const QString &stored) { m_guiType = RcCodes::read(RcCodes::GuiTypes, stored, RCG_TEXT); }
 
 private:
     bool m_displayTimeline = false;
@@ -53,12 +57,14 @@ private:
     QString m_help;
     QString m_label;
     RceComponentType m_componentType;
-    RceGuiType m_guiType = RCG_TEXT;
+    KeptCode m_guiType{RCG_TEXT};
 };
 
 // A date field; its date kind says whether a time of day goes with the date.
 // A date kind text that is neither code gives a date and time, as the
-// template editor's new fields have.
+// template editor's new fields have, and is kept for the save. So are the
+// other kind texts of the fields below: saving a template writes every field
+// again, and never turns a stored kind it cannot read into its default.
 class RcMetaDate : public RcMetaComponent
 {
 public:
@@ -68,11 +74,12 @@ public:
     RcMetaDate();
     RcMetaDate(int id, const QString &label, const QString &description, int weight, const QString &dateType);
 
-    RceDateType getDateType() const { return m_dateType; }
-    void setDateType(RceDateType type) { m_dateType = type; }
+    RceDateType getDateType() const { return RceDateType(m_dateType.get()); }
+    void setDateType(RceDateType type) { m_dateType.set(type); }
+    QString getDateTypeText() const { return RcCodes::storedText(RcCodes::DateTypes, m_dateType); }
 
 private:
-    RceDateType m_dateType = RCD_DATETIME;
+    KeptCode m_dateType{RCD_DATETIME};
 };
 
 // A number field measured in the units of a unit set. The range is kept in
@@ -111,8 +118,9 @@ public:
     void setMinDecimal(const QString &value) { m_minDecimal = value; }
     RceRecordType getRecordType() const { return m_recordType; }
     void setRecordType(RceRecordType type) { m_recordType = type; }
-    RceNumberType getNumberType() const { return m_numberType; }
-    void setNumberType(RceNumberType type) { m_numberType = type; }
+    RceNumberType getNumberType() const { return RceNumberType(m_numberType.get()); }
+    void setNumberType(RceNumberType type) { m_numberType.set(type); }
+    QString getNumberTypeText() const { return RcCodes::storedText(RcCodes::NumberTypes, m_numberType); }
     double getMaxNum() const { return m_maxNum; }
     void setMaxNum(double value) { m_maxNum = value; }
     double getMinNum() const { return m_minNum; }
@@ -128,7 +136,7 @@ private:
     QString m_maxDecimal;
     QString m_minDecimal;
     RceRecordType m_recordType = RCE_SINGLE;
-    RceNumberType m_numberType = RCN_DOUBLE;
+    KeptCode m_numberType{RCN_DOUBLE};
     double m_maxNum = 10000000.0;
     double m_minNum = -10000000.0;
 };
@@ -145,10 +153,11 @@ public:
                     const QString &referenceType);
 
     RceReferenceType getReferenceType() const;
-    void setReferenceType(RceReferenceType type) { m_referenceType = type; }
+    void setReferenceType(RceReferenceType type) { m_referenceType.set(type); }
+    QString getReferenceTypeText() const { return RcCodes::storedText(RcCodes::ReferenceTypes, m_referenceType); }
 
 private:
-    RceReferenceType m_referenceType = RCR_JOURNAL;
+    KeptCode m_referenceType{RCR_JOURNAL};
 };
 
 // A free text.

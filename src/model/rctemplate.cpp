@@ -1,6 +1,7 @@
 #include "model/rctemplate.h"
 #include "model/kvlists.h"
 #include "model/rcmeta.h"
+#include "base/sqlexec.h"
 #include "storage/kvdbbuffer.h"
 
 namespace {
@@ -40,9 +41,26 @@ void RcTemplate::loadFields()
 {
     if (m_fieldsLoaded)
         return;
+    if (m_fieldsReadFailed) {
+        // What a failed read left is no part of the stored fields.
+        m_dates.clear();
+        m_numbers.clear();
+        m_references.clear();
+        m_strings.clear();
+    }
+    // A read that failed is read again next time, never taken for no fields.
+    const SqlExec::FailureWatch watch;
     if (gpBuf)
         gpBuf->fillComponentsForTemplate(this);
-    m_fieldsLoaded = true;
+    m_fieldsLoaded = watch.clean();
+    m_fieldsReadFailed = !m_fieldsLoaded;
+}
+
+void RcTemplate::setFieldsLoaded(bool loaded)
+{
+    m_fieldsLoaded = loaded;
+    if (loaded)
+        m_fieldsReadFailed = false;
 }
 
 template<class M>

@@ -70,7 +70,12 @@ public:
     bool isTimeplotGraphable(); // at least one date field and one number field
 
     bool fieldsLoaded() const { return m_fieldsLoaded; }
-    void setFieldsLoaded(bool loaded) { m_fieldsLoaded = loaded; }
+    void setFieldsLoaded(bool loaded);
+    // Whether the last read of the fields failed: the lists hold none or
+    // some of the stored fields, and are read again (from empty lists) when
+    // next asked for, so fields added meanwhile go too. A save refuses to
+    // write such a template.
+    bool fieldsReadFailed() const { return m_fieldsReadFailed; }
     // Fields that leave the cache leave the lists.
     void substituteDates(const QHash<RcMetaDate *, RcMetaDate *> &by);
     void substituteNumbers(const QHash<RcMetaNumber *, RcMetaNumber *> &by);
@@ -98,6 +103,7 @@ private:
     QList<RcMetaString *> &lists(RcMetaString *) { return m_strings; }
 
     bool m_fieldsLoaded = false;
+    bool m_fieldsReadFailed = false;
     bool m_systemUse = false;
     int m_id = -1;
     int m_nextNewComponentId = 0;

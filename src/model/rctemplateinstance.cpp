@@ -3,6 +3,7 @@
 #include "model/kvtag.h"
 #include "model/rcvalue.h"
 #include "base/clock.h"
+#include "base/sqlexec.h"
 #include "model/storedtime.h"
 #include "storage/kvdbbuffer.h"
 
@@ -54,9 +55,30 @@ void RcTemplateInstance::loadValues()
 {
     if (m_valuesLoaded)
         return;
+    discardFailedRead();
+    // A read that failed is read again next time, never taken for no values.
+    const SqlExec::FailureWatch watch;
     if (gpBuf)
         gpBuf->fillComponentsForTemplateInstance(this);
-    m_valuesLoaded = true;
+    m_valuesLoaded = watch.clean();
+    m_valuesReadFailed = !m_valuesLoaded;
+}
+
+void RcTemplateInstance::setValuesLoaded(bool loaded)
+{
+    m_valuesLoaded = loaded;
+    if (loaded)
+        m_valuesReadFailed = false;
+}
+
+void RcTemplateInstance::discardFailedRead()
+{
+    if (!m_valuesReadFailed)
+        return;
+    m_dates.clear();
+    m_numbers.clear();
+    m_references.clear();
+    m_strings.clear();
 }
 
 template<class V>

@@ -68,7 +68,14 @@ public:
     void addTagAssociation(KvTag *tag);
 
     bool valuesLoaded() const { return m_valuesLoaded; }
-    void setValuesLoaded(bool loaded) { m_valuesLoaded = loaded; }
+    // Set by a read of many records' values and by a record built from a file.
+    void setValuesLoaded(bool loaded);
+    // Whether the last read of the values failed: the lists hold none or
+    // some of the stored values, and are read again when next asked for (a
+    // save refuses to write such a record).
+    bool valuesReadFailed() const { return m_valuesReadFailed; }
+    // Empties the lists a failed read left, before they are read again.
+    void discardFailedRead();
     bool categoriesLoaded() const { return m_categories.retrieved(); }
     // Entities that leave the cache leave the lists.
     void substituteDateValues(const QHash<RcValueDate *, RcValueDate *> &by);
@@ -99,6 +106,7 @@ private:
     int m_id = -1;
     int m_templateId = -1;
     bool m_valuesLoaded = false;
+    bool m_valuesReadFailed = false;
     QString m_notes;
     // The stored text is read when the time is first asked for: the record
     // list reads every record without needing their times.

@@ -81,22 +81,39 @@ RcValueDate::RcValueDate(int id, int metaId, const QString &text, const QString 
     setId(id);
     setMetaComponent(metaId, kKind);
     setDatetimeValue(text);
+    m_textAsStored = true;
 }
 
 void RcValueDate::setDatetimeValue(const QString &text)
 {
     m_unread = text;
     m_read = false;
+    m_textAsStored = false;
 }
 
 const QDateTime &RcValueDate::when() const
 {
     if (!m_read) {
         m_when = StoredTime::fromText(m_unread);
-        m_unread.clear();
+        // A text that gives no date-time is kept, for the save to write back.
+        if (m_when.isValid())
+            m_unread.clear();
         m_read = true;
     }
     return m_when;
+}
+
+QString RcValueDate::getStoredText() const
+{
+    if (when().isValid())
+        return when().toString(kStoredFormat);
+    return m_textAsStored ? m_unread : QString();
+}
+
+void RcValueDate::setStoredText(const QString &text)
+{
+    setDatetimeValue(text);
+    m_textAsStored = true;
 }
 
 void RcValueDate::setDatetimeValue(const QDateTime &when)
@@ -208,9 +225,10 @@ RcValueReference::RcValueReference(int id, int metaId, const QString &text, cons
 void RcValueReference::setReferenceId(const QString &text)
 {
     bool ok = false;
-    m_referenceId = text.toInt(&ok, 10);
+    int id = text.toInt(&ok, 10);
     if (!ok)
-        m_referenceId = 0;
+        id = 0;
+    m_referenceId = KeptCode(id, text, QString::number(id));
 }
 
 int RcValueReference::getReferenceType()
@@ -225,15 +243,15 @@ QString RcValueReference::getDisplayValue()
         return QString();
     switch (getReferenceType()) {
     case RCR_BOOKMARK:
-        if (const KvBookmark *bookmark = gpBuf->getBookmark(m_referenceId))
+        if (const KvBookmark *bookmark = gpBuf->getBookmark(getReferenceId()))
             return bookmark->getName();
         break;
     case RCR_JOURNAL:
-        if (const KvJournal *entry = gpBuf->getJournal(m_referenceId))
+        if (const KvJournal *entry = gpBuf->getJournal(getReferenceId()))
             return entry->getTitle();
         break;
     case RCR_RECORD:
-        if (const RcTemplateInstance *record = gpBuf->getRecordTemplateInstance(m_referenceId))
+        if (const RcTemplateInstance *record = gpBuf->getRecordTemplateInstance(getReferenceId()))
             return record->getNotes();
         break;
     }

@@ -98,6 +98,15 @@ public:
     QDate getDateAsDate() const { return when().date(); }
     // Empty texts for an invalid date-time.
     QString getDatetimeAsString() const;
+    // What a save stores: the date-time as "yyyy-MM-dd hh:mm:ss"; while the
+    // value is as its row gave it, a stored text that gives no date-time (a
+    // date alone, another program's shape, a time in the hour a clock change
+    // skips) exactly as stored, so that saving the record never empties it.
+    QString getStoredText() const;
+    // Sets the value from a text given from elsewhere (a records exchange
+    // file): like a row's, a text that gives no date-time is kept and
+    // stored exactly as given.
+    void setStoredText(const QString &text);
     QString getDateAsString() const;
     QString getDatetimeAsHumanString() const;
     QString getDateAsHumanString() const;
@@ -108,10 +117,12 @@ public:
 
 private:
     // The stored text is read when the date-time is first asked for: a list
-    // of many records reads its values without reading every date.
+    // of many records reads its values without reading every date. A text
+    // that gives no date-time stays in m_unread.
     const QDateTime &when() const;
 
     bool m_countsForTimeOrder = true;
+    bool m_textAsStored = false; // the text is its row's, not set since
     mutable bool m_read = true;
     mutable QDateTime m_when;
     mutable QString m_unread;
@@ -170,9 +181,14 @@ public:
     RcValueReference(); // refers to nothing (-1)
     RcValueReference(int id, int metaId, const QString &text, const QString &timestamp);
 
-    int getReferenceId() const { return m_referenceId; }
-    void setReferenceId(int id) { m_referenceId = id; }
-    void setReferenceId(const QString &text); // a text that is no whole number gives 0
+    int getReferenceId() const { return m_referenceId.get(); }
+    void setReferenceId(int id) { m_referenceId.set(id); }
+    // A text that is no whole number gives 0. The text is kept for the save
+    // when it is not the id in decimal (an empty one, another program's),
+    // until another id is set.
+    void setReferenceId(const QString &text);
+    // What a save stores: the id in decimal, or the kept text.
+    QString getStoredText() const { return m_referenceId.storedText(QString::number(m_referenceId.get())); }
     // The reference kind of the field; 0 without one.
     int getReferenceType();
     // The referenced bookmark's name, entry's title or record's notes;
@@ -180,7 +196,7 @@ public:
     QString getDisplayValue();
 
 private:
-    int m_referenceId = -1;
+    KeptCode m_referenceId{-1};
 };
 
 // A free text.

@@ -149,10 +149,10 @@ QString cellText(KvTodo *todo, TodoColumn column, const QDate &today)
         return todo->getCatString();
     case TC_TAGS:
         return todo->getTagString();
-    case TC_COMPLETION: {
-        const QDateTime done = todo->getCompletionDate();
-        return done.isValid() ? done.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
-    }
+    case TC_COMPLETION:
+        // As stored: none for an empty text (not the moment it was read), a
+        // text the program cannot read as it stands.
+        return todo->getCompletionText();
     }
     return QString();
 }

@@ -79,7 +79,7 @@ QString RecordListModel::cellText(RcTemplateInstance *record, int column) const
         return record->getNotes();
     case RCE_DATETIME:
         if (const RcValueDate *value = valueOfField(record->getDateValues(), c.fieldId))
-            return value->getDatetimeAsString();
+            return value->getStoredText(); // a stored text it cannot read shows as stored
         break;
     case RCE_STRING:
         if (const RcValueString *value = valueOfField(record->getStringValues(), c.fieldId))

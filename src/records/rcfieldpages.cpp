@@ -60,17 +60,18 @@ void RcFieldPage::highlightTitleText()
 
 void RcFieldPage::loadCommon(const RcMetaComponent *field)
 {
-    ui->nameEdit->setText(field->getLabel());
-    ui->descriptionEdit->setText(field->getDescription());
+    m_name.show(ui->nameEdit, field->getLabel());
+    m_description.show(ui->descriptionEdit, field->getDescription());
 }
 
 void RcFieldPage::saveCommon(RcMetaComponent *field)
 {
-    if (field->getLabel() != ui->nameEdit->text()) {
-        field->setLabel(ui->nameEdit->text());
+    const QString label = m_name.text(ui->nameEdit);
+    if (field->getLabel() != label) {
+        field->setLabel(label);
         noteChange();
     }
-    const QString description = ui->descriptionEdit->toPlainText();
+    const QString description = m_description.text(ui->descriptionEdit);
     if (field->getDescription() != description) {
         field->setDescription(description);
         noteChange();

@@ -17,7 +17,9 @@ class RcFieldPage;
 // Description, and the parts of the one form a kind shows (the "Display in
 // Timeline" box, the reference kind, the units). Finishing the Name
 // (Return, or leaving the box) has the editor save the page at once, so the
-// field's tree item takes the new name.
+// field's tree item takes the new name. Name and Description are shown as
+// stored (the description as plain text, whatever it looks like) and come
+// back as stored until the writer changes them.
 class RcFieldPage : public RcPage
 {
     Q_OBJECT
@@ -48,6 +50,10 @@ protected:
 
     std::unique_ptr<Ui::RcFieldPage> ui;
     WindowRcTemplate *m_window = nullptr;
+
+private:
+    KeptText m_name;
+    KeptText m_description;
 };
 
 // A text field: name, description, "Display in Timeline".

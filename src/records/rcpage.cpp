@@ -49,19 +49,20 @@ void RcPageGeneral::loadValues(RcTemplate *tmpl)
     if (!tmpl)
         return;
     m_template = tmpl;
-    ui->nameEdit->setText(tmpl->getName());
-    ui->descriptionEdit->setText(tmpl->getDescription());
+    m_name.show(ui->nameEdit, tmpl->getName());
+    m_description.show(ui->descriptionEdit, tmpl->getDescription());
 }
 
 void RcPageGeneral::saveValues()
 {
     if (!m_template)
         return;
-    if (m_template->getName() != ui->nameEdit->text()) {
-        m_template->setName(ui->nameEdit->text());
+    const QString name = m_name.text(ui->nameEdit);
+    if (m_template->getName() != name) {
+        m_template->setName(name);
         noteChange();
     }
-    const QString description = ui->descriptionEdit->toPlainText();
+    const QString description = m_description.text(ui->descriptionEdit);
     if (m_template->getDescription() != description) {
         m_template->setDescription(description);
         noteChange();

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/kepttext.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -37,7 +39,9 @@ private:
 };
 
 // The template's own page: its name and description, and a notice saying
-// whether its fields are locked (it has records).
+// whether its fields are locked (it has records). Both are shown as stored
+// (the description as plain text, whatever it looks like) and come back as
+// stored until the writer changes them.
 class RcPageGeneral : public RcPage
 {
     Q_OBJECT
@@ -54,6 +58,8 @@ private:
     void initializeLayout();
 
     std::unique_ptr<Ui::RcPageGeneral> ui;
+    KeptText m_name;
+    KeptText m_description;
     RcTemplate *m_template = nullptr;
     WindowRcTemplate *m_window = nullptr;
 };

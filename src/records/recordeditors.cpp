@@ -4,6 +4,12 @@
 QcTextEdit::QcTextEdit()
     : QTextEdit(nullptr)
 {
+    setAcceptRichText(false);
+}
+
+void QcTextEdit::showStored(const QString &text)
+{
+    m_kept.show(this, text);
 }
 
 QcTextEdit::~QcTextEdit() = default;

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/kepttext.h"
+
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -12,6 +14,10 @@
 // (isChanged): the form writes back only what changed, so showing a record
 // never alters it.
 
+// The editor of the record's notes or of a text value. The text is the
+// writer's, shown and read back as plain text exactly as stored, whatever
+// it looks like ("a < b", "<b>bold</b>", "x &lt; y"); rich text pasted into
+// it arrives as its plain text.
 class QcTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -24,12 +30,19 @@ public:
     int getValueId() const { return m_valueId; }
     void setValueId(int id) { m_valueId = id; }
 
-    void markClean() { m_clean = toPlainText(); }
-    bool isChanged() const { return toPlainText() != m_clean; }
+    // Shows the stored text, the cursor after it.
+    void showStored(const QString &text);
+    // The stored text until the writer changes what the editor shows, then
+    // the editor's text.
+    QString value() const { return m_kept.text(this); }
+
+    void markClean() { m_clean = value(); }
+    bool isChanged() const { return value() != m_clean; }
 
 private:
     int m_fieldKind = 0;
     int m_valueId = -1;
+    KeptText m_kept;
     QString m_clean;
 };
 

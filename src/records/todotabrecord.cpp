@@ -201,7 +201,7 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
     m_notesEditor = new QcTextEdit;
     m_notesEditor->setFieldKind(0);
     m_notesEditor->setObjectName(QStringLiteral("recordNotes"));
-    m_notesEditor->setText(record->getNotes());
+    m_notesEditor->showStored(record->getNotes());
     ui->recordTable->setCellWidget(row, 2, m_notesEditor);
     m_textEditors.append(m_notesEditor);
 
@@ -225,7 +225,16 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         editor->setLocale(QLocale::c());
         editor->setCalendarPopup(true);
         editor->setDisplayFormat(QStringLiteral("dddd, MMM dd, yyyy hh:mm:ss AP"));
-        editor->setDateTime(value->getDateAsDatetime());
+        const QDateTime when = value->getDateAsDatetime();
+        if (when.isValid()) {
+            editor->setDateTime(when);
+        } else {
+            // A stored text the program cannot read as a date: the editor
+            // says so rather than show a date the record does not hold. The
+            // value stays as stored unless the writer sets a date.
+            editor->setSpecialValueText(tr("No date that can be read"));
+            editor->setDateTime(editor->minimumDateTime());
+        }
         editor->setFieldKind(RCE_DATETIME);
         editor->setValueId(value->getId());
         ui->recordTable->setCellWidget(row, 2, editor);
@@ -238,7 +247,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         const int row = appendRow();
         addLabel(row, 1, field->getLabel(), true, Qt::PlainText);
         auto *editor = new QcTextEdit;
-        editor->setText(value->getStringValue());
+        editor->showStored(value->getStringValue());
         editor->setFieldKind(RCE_STRING);
         editor->setValueId(value->getId());
         ui->recordTable->setCellWidget(row, 2, editor);
@@ -269,8 +278,8 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
             if (each)
                 chooser->addItem(each->getName(), each->getId());
         }
-        chooser->setCurrentIndex(unit ? chooser->findText(unit->getName(), Qt::MatchExactly | Qt::MatchCaseSensitive)
-                                      : -1);
+        // The value's own unit, found by its id: two units of a set may share a name.
+        chooser->setCurrentIndex(unit ? chooser->findData(unit->getId()) : -1);
         ui->recordTable->setCellWidget(row, 3, chooser);
         m_unitChoosers.append(chooser);
     }
@@ -393,10 +402,10 @@ bool TodoTabRecord::saveInstanceValues(RcTemplateInstance *record)
     if (!numbersAreValid(record))
         return false;
     if (m_notesEditor->isChanged())
-        record->setNotes(m_notesEditor->toPlainText());
+        record->setNotes(m_notesEditor->value());
     for (const QcTextEdit *editor : std::as_const(m_textEditors)) {
         if (editor->getFieldKind() == RCE_STRING && editor->isChanged())
-            record->setStringComponentValue(editor->getValueId(), editor->toPlainText());
+            record->setStringComponentValue(editor->getValueId(), editor->value());
     }
     for (const QcLineEdit *editor : std::as_const(m_lineEditors)) {
         if (editor->getFieldKind() == RCE_REFERENCE) {

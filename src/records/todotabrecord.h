@@ -35,10 +35,15 @@ class TodoTabRecord;
 //
 // The form changes only the cached record object, and only the values whose
 // editors the writer changed: showing a record and saving it untouched
-// leaves it as stored. A number that is not a number its field's kind can
-// hold ("12.5" or "99999999999" for a whole number, "1e309" for a double) is
-// refused with a message, and nothing is copied then; a number stored so is
-// shown as its text.
+// leaves it as stored. The notes and the text values are the writer's text:
+// shown and read back as plain text exactly as stored, whatever they look
+// like ("a < b", "<b>bold</b>"). A number row's unit chooser shows the
+// value's own unit (by id: two units may share a name). A stored date the
+// program cannot read is shown as no date and kept unless the writer sets
+// one. A number that is not a number its field's kind can hold ("12.5" or
+// "99999999999" for a whole number, "1e309" for a double) is refused with a
+// message, and nothing is copied then; a number stored so is shown as its
+// text.
 //
 // Two uses:
 // - Embedded in the record manager (the manager's constructor): the manager

@@ -113,10 +113,12 @@ void TreeRcTemplate::addField(M *field, const QString &label, RceComponentType k
     field->setId(id);
     field->setLabel(label);
     field->setWeight(1);
-    if (tmpl)
+    if (tmpl) {
         tmpl->addComponentAssociation(field); // the template keeps it from now on
-    else
+        m_window->noteAdded(field);
+    } else {
         delete field;
+    }
     setCurrentItem(item);
     m_window->highlightComponentTitleText();
 }
@@ -182,6 +184,16 @@ void TreeRcTemplate::deleteField()
         setCurrentItem(m_root);
         return;
     }
+    // Records made since the editor opened lock the stored fields too:
+    // deleting one would delete the values those records hold for it.
+    RcTemplate *tmpl = m_window->rcTemplate();
+    if (field && field->getId() > 0 && tmpl && tmpl->getId() > 0 && gpBuf
+        && gpBuf->getCountTemplateInstancesForTemplate(tmpl->getId()) >= 1) {
+        Seams::information(nullptr, QString(), tr("Field Cannot Be Deleted \n\n"),
+                           tr("Records have been made with this template since its editor was opened, so its fields "
+                              "are locked now: deleting one would delete the values the records hold for it."));
+        return;
+    }
     const auto answer = Seams::question(nullptr, QString(),
                                         tr("Are you sure that you want to delete the field of : \n\n'")
                                             + Seams::elided(item->text(0)) + QStringLiteral("' \n"),
@@ -189,7 +201,6 @@ void TreeRcTemplate::deleteField()
                                         tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
     if (answer != QMessageBox::Yes)
         return;
-    RcTemplate *tmpl = m_window->rcTemplate();
     if (tmpl && field && gpBuf) {
         // Under the id it has now: another editor's save may have stored a new field since.
         if (gpBuf->deleteRcMetaComponent(RceComponentType(kind), field->getId(), tmpl))

@@ -17,7 +17,9 @@ class WindowRcTemplate;
 // Choosing an item shows its page. New fields get temporary negative ids
 // from the template until it is saved; a deleted field leaves the database
 // at once. A template can have one date and time field at most; a locked
-// template's tree has no context menu.
+// template's tree has no context menu, and a stored field of a template that
+// got records after the editor opened is not deleted either (that would
+// delete the records' values for it).
 class TreeRcTemplate : public QTreeWidget
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 
 #include "base/seams.h"
 #include "base/tracelog.h"
+#include "base/unsavedchanges.h"
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
 #include "journals/windowlinks.h"
@@ -718,6 +719,20 @@ ChoiceAsker::Target WindowMgrArchives::choiceTarget() const
 
 void WindowMgrArchives::closeEvent(QCloseEvent *event)
 {
+    // Changes typed into the shown record are never dropped unasked; a save
+    // that fails, or Cancel, keeps the window open with them. A record
+    // deleted in another window cannot be saved: the window only says so.
+    if (shownRecordWasDeleted()) {
+        if (m_form->hasChanges())
+            tellShownRecordDeleted();
+        dropShownRecord();
+    } else if (!UnsavedChanges::maySave(
+                   nullptr, QString(), tr("The record has been modified.\nDo you want to save your changes?"),
+                   m_form->shownRecord() && m_form->hasChanges(),
+                   [this] { return saveInstanceDetails(m_currentInstanceId, true) != nullptr; })) {
+        event->ignore();
+        return;
+    }
     m_form->clearWidgets();
     WindowGeometry::save(this, QLatin1String(WMA_GROUP));
     event->accept();

@@ -46,9 +46,10 @@ class WindowMgrArchives;
 // another window deleted: it says so and changes nothing, and the window then
 // shows what remains; a click on such an item shows what remains.
 //
-// Closing hides the window (its record form lets go of its editors; changes
-// not saved are dropped) and stores its size and position (group
-// "WindowArchives").
+// Closing hides the window and stores its size and position (group
+// "WindowArchives"). Changes typed into the shown record and not saved yet
+// are not dropped unasked: the writer saves them, discards them or keeps the
+// window open.
 class WindowMgrArchives : public WindowMain, public ChoiceAsker
 {
     Q_OBJECT

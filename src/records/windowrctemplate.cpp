@@ -213,6 +213,80 @@ void WindowRcTemplate::noteEdited(RcMetaComponent *field, const QString &nameBef
     m_editedFields.append({field, nameBefore});
 }
 
+void WindowRcTemplate::noteAdded(RcMetaComponent *field)
+{
+    m_addedFields.append(field);
+}
+
+void WindowRcTemplate::keepShownState(RcMetaComponent *field)
+{
+    for (const ShownState &state : std::as_const(m_shownStates)) {
+        if (state.field == field)
+            return;
+    }
+    ShownState state;
+    state.field = field;
+    if (!field) {
+        state.name = m_template->getName();
+        state.description = m_template->getDescription();
+    } else {
+        state.name = field->getLabel();
+        state.description = field->getDescription();
+        state.timeline = field->getDisplayTimeline();
+        if (field->getComponentType() == RCE_REFERENCE)
+            state.referenceKind = static_cast<RcMetaReference *>(field)->getReferenceType();
+        if (field->getComponentType() == RCE_NUMBER) {
+            state.unitGroup = static_cast<RcMetaNumber *>(field)->getUnitGroupId();
+            state.defaultUnit = static_cast<RcMetaNumber *>(field)->getDefaultUnitId();
+        }
+    }
+    m_shownStates.append(state);
+}
+
+void WindowRcTemplate::putBackShownStates()
+{
+    // A new template was never stored: it goes with the window.
+    if (!m_template || m_newTemplate)
+        return;
+    const auto editedHere = [this](const RcMetaComponent *field) {
+        for (const EditedField &edited : std::as_const(m_editedFields)) {
+            if (edited.field == field)
+                return true;
+        }
+        return false;
+    };
+    for (const ShownState &state : std::as_const(m_shownStates)) {
+        if (!state.field) {
+            if (m_templateEdited) {
+                m_template->setName(state.name);
+                m_template->setDescription(state.description);
+            }
+            continue;
+        }
+        // Only what this window changed: another editor may have stored a change since.
+        if (!holdsField(state.field) || !editedHere(state.field))
+            continue;
+        state.field->setLabel(state.name);
+        state.field->setDescription(state.description);
+        state.field->setDisplayTimeline(state.timeline);
+        if (state.field->getComponentType() == RCE_REFERENCE)
+            static_cast<RcMetaReference *>(state.field)->setReferenceType(RceReferenceType(state.referenceKind));
+        if (state.field->getComponentType() == RCE_NUMBER) {
+            static_cast<RcMetaNumber *>(state.field)->setUnitGroupId(state.unitGroup);
+            static_cast<RcMetaNumber *>(state.field)->setDefaultUnitId(state.defaultUnit);
+        }
+    }
+    // A field added here and not stored since (by this window or another) leaves the template.
+    for (RcMetaComponent *field : std::as_const(m_addedFields)) {
+        if (holdsField(field) && field->getId() < 0)
+            m_template->deleteComponentAssociation(field->getComponentType(), field->getId());
+    }
+    m_shownStates.clear();
+    m_addedFields.clear();
+    m_editedFields.clear();
+    m_templateEdited = false;
+}
+
 void WindowRcTemplate::forgetEdits(const RcMetaComponent *field)
 {
     m_editedFields.removeIf([field](const EditedField &edited) { return edited.field == field; });
@@ -243,6 +317,7 @@ void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *fiel
     if (!m_template)
         return;
     if (idPage == WRT_GENERAL_PAGE) {
+        keepShownState(nullptr);
         m_generalPage->loadValues(m_template);
         return;
     }
@@ -273,6 +348,8 @@ void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *fiel
         return;
     }
     m_currentKind = idPage;
+    if (isField)
+        keepShownState(field);
     switch (idPage) {
     case RCE_DATETIME:
         m_datePage->loadPageValues(static_cast<RcMetaDate *>(field));
@@ -293,7 +370,10 @@ void WindowRcTemplate::saveCurrentPageValues()
 {
     if (m_currentPage == WRT_GENERAL_PAGE) {
         m_generalPage->saveValues();
-        m_modified = m_generalPage->takeChanged() || m_modified;
+        if (m_generalPage->takeChanged()) {
+            m_modified = true;
+            m_templateEdited = true;
+        }
         return;
     }
     if (m_currentPage > 5)
@@ -436,6 +516,10 @@ bool WindowRcTemplate::saveTemplate()
     }
     (void)m_newTemplate.release(); // the cache holds a new template from its first save on
     m_editedFields.clear();
+    // What the pages show from now on is stored.
+    m_shownStates.clear();
+    m_addedFields.clear();
+    m_templateEdited = false;
     m_templateId = m_template->getId();
     m_storedName = m_template->getName();
     if (RcTemplateFolder *folder = heldFolder())
@@ -470,6 +554,10 @@ void WindowRcTemplate::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        // Discarded: the template held in memory is as stored again, so
+        // that no list, record or later save shows or stores the changes.
+        if (answer != QMessageBox::Save)
+            putBackShownStates();
     }
     WindowGeometry::save(this, QLatin1String(WRT_GROUP));
     event->accept();

@@ -47,8 +47,11 @@ class WindowRcTemplate;
 // went and closes the editor, as "Save Template" does.
 //
 // Closing a modified template asks whether to save it; Save does what "Save
-// Template" does. Closing hides the window and stores its size and position
-// (group "WindowRcTemplate").
+// Template" does. Discard puts back what this window changed in the cached
+// template and fields and takes out the fields it added, so that no list,
+// record form or later save shows or stores the discarded changes (a field
+// deleted here stays deleted: that happened at once). Closing hides the
+// window and stores its size and position (group "WindowRcTemplate").
 class WindowRcTemplate : public WindowMain
 {
     Q_OBJECT
@@ -72,6 +75,8 @@ public:
     bool holdsField(RcMetaComponent *field) const;
     // The field was deleted here: its changes went with it, nothing to report.
     void forgetEdits(const RcMetaComponent *field);
+    // The field tree added the field to the template (not stored until saved).
+    void noteAdded(RcMetaComponent *field);
     // When another window deleted the template: says that it could not be
     // `done` ("changed"), lets go of it and closes the editor; true then.
     bool letGoIfTemplateGone(const QString &done);
@@ -110,6 +115,13 @@ private:
     RcTemplateFolder *heldFolder() const;
     // Remembers that the field was changed here, under the name it had before.
     void noteEdited(RcMetaComponent *field, const QString &nameBefore);
+    // Remembers what the pages edit of the field (null: of the template) as
+    // it is before a page shows it, unless remembered since the last save.
+    void keepShownState(RcMetaComponent *field);
+    // Discarding: the template and the fields take back what they were
+    // before this window changed them, and the fields added here leave the
+    // template, so that the cache holds the template as stored again.
+    void putBackShownStates();
 
     std::unique_ptr<Ui::WindowRcTemplate> ui;
     bool m_locked = false;
@@ -135,6 +147,19 @@ private:
         QString name; // as it was before the changes, for messages
     };
     QList<EditedField> m_editedFields;         // changed since the last save
+    struct ShownState
+    {
+        RcMetaComponent *field = nullptr; // null: the template itself
+        QString name;
+        QString description;
+        bool timeline = false;
+        int referenceKind = 0;
+        int unitGroup = -1;
+        int defaultUnit = -1;
+    };
+    QList<ShownState> m_shownStates;           // as the pages first showed them since the last save
+    QList<RcMetaComponent *> m_addedFields;    // added here since the last save
+    bool m_templateEdited = false;             // its name or description changed since the last save
     QString m_storedName;                      // the template's name as stored, for messages
     bool m_gone = false;                       // deleted elsewhere, and said so
     QIcon m_deleteIcon;

@@ -1,5 +1,7 @@
 #include "storage/entitykeeper.h"
 
+#include <utility>
+
 EntityKeeper::~EntityKeeper()
 {
     // The holders of lists are gone by now: only take what is left.
@@ -69,4 +71,17 @@ void EntityKeeper::resetAll()
 {
     for (const auto &reset : std::as_const(m_resetters))
         reset();
+}
+
+int EntityKeeper::freeRetired()
+{
+    if (m_depth > 0)
+        return 0;
+    flushPending();
+    // Taken out first: a destructor never reaches back into the list.
+    const QHash<const void *, std::function<void()>> owned = std::exchange(m_owned, {});
+    m_dropped.clear();
+    for (const auto &free : owned)
+        free();
+    return int(owned.size());
 }

@@ -8,7 +8,8 @@
 #include <typeindex>
 
 // Keeps every entity that leaves the cache (deleted, replaced by a reload,
-// dropped by a database switch) alive until the cache itself goes, so a
+// dropped by a database switch) alive until the cache itself goes, or until
+// a database switch has closed every window that could point to one, so a
 // window that still points to one cannot crash, and tells the holders of
 // lists of that kind to let go of it (the retire hooks).
 //
@@ -76,6 +77,12 @@ public:
     // ---- Database switch ----
     void addResetter(std::function<void()> reset) { m_resetters.append(std::move(reset)); }
     void resetAll();
+    // Frees every retired entity and forgets it (isRetired and wasDropped
+    // are false for its address from then on); returns how many went. Only
+    // for a database switch, once nothing can point to one any more: no
+    // window of the database left is open, and those that stay hold
+    // nothing of it. Frees nothing while a write runs.
+    int freeRetired();
 
 private:
     using Flush = void (*)(EntityKeeper *, const QList<QPair<void *, void *>> &);

@@ -1,8 +1,10 @@
 #include "storage/freshids.h"
 #include "base/sqlexec.h"
+#include "storage/leftrows.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
@@ -25,6 +27,14 @@ QString fileOf(const QString &databaseName)
     const QUrl url(databaseName);
     const QString file = url.isLocalFile() ? url.toLocalFile() : databaseName;
     return QFileInfo(file).absoluteFilePath();
+}
+
+// The tables whose keys that rows left by an older version name (LeftRows)
+// were looked up, by database file.
+QHash<QString, QSet<QString>> &leftRowsRead()
+{
+    static QHash<QString, QSet<QString>> tables;
+    return tables;
 }
 
 QString openDatabase()
@@ -60,7 +70,19 @@ int next(const QString &table, const QString &keyColumn)
     const int stored = SqlExec::maxId(table, keyColumn);
     if (stored < 0)
         return -1;
-    int &highest = handedOut()[openDatabase()][table];
+    const QString database = openDatabase();
+    // A key that rows an older version left still name is never handed
+    // out: the new item would take them as its own. Once per table is
+    // enough, as the program's own deletes leave no such rows.
+    if (!leftRowsRead()[database].contains(table)) {
+        const int named = LeftRows::largestKeyNamed(table);
+        if (named < 0)
+            return -1;
+        int &highest = handedOut()[database][table];
+        highest = std::max(highest, named);
+        leftRowsRead()[database].insert(table);
+    }
+    int &highest = handedOut()[database][table];
     highest = std::max(highest, stored) + 1;
     return highest;
 }
@@ -73,6 +95,7 @@ int following(const QString &table)
 void forgetDatabase(const QString &file)
 {
     handedOut().remove(fileOf(file));
+    leftRowsRead().remove(fileOf(file));
 }
 
 } // namespace FreshIds

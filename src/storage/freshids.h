@@ -7,7 +7,9 @@
 // id: save over it, link to it or delete it. So within one run of the program
 // a key once handed out for a table of a database is never handed out again,
 // whatever was deleted meanwhile. Deleting an item clears every stored link to
-// it, so the next run, which may give the key again, meets no stale link.
+// it, so the next run, which may give the key again, meets no stale link; a
+// key that rows an older version's deletes left still name is not handed out
+// at all (LeftRows).
 namespace FreshIds {
 
 // Notes the largest stored key of every table of the open journal database
@@ -17,8 +19,8 @@ namespace FreshIds {
 void noteStoredKeys();
 // The key for a new row of `table` in the open journal database: past its
 // largest stored key, past the largest key it had when it was opened and past
-// every key handed out for it before in this run; -1 when the largest stored
-// key cannot be read.
+// every key handed out for it before in this run, and past every key of it
+// that left rows name; -1 when the largest stored or named key cannot be read.
 int next(const QString &table, const QString &keyColumn);
 // The key after the last one handed out for `table`, without reading the
 // database: for a bulk store, after its first key came from next().

@@ -147,6 +147,7 @@ bool KvDbBuffer::saveStartupBookmarkLibrary(int id)
 bool KvDbBuffer::getBigdayInfo(QDate *date, QString *phrase, QString *image)
 {
     loadStartupValues(true);
+    m_bigdayUnread = !m_startupValuesRetrieved;
     const QMap<QString, QString> &values = m_startupValueMap;
     if (date && values.contains(QStringLiteral("bigday_date")))
         *date = QDate::fromString(values.value(QStringLiteral("bigday_date")), QStringLiteral("yyyy-MM-dd"));
@@ -159,14 +160,25 @@ bool KvDbBuffer::getBigdayInfo(QDate *date, QString *phrase, QString *image)
 
 bool KvDbBuffer::saveBigdayInfo(bool display, const QDate &date, const QString &phrase, const QString &image)
 {
+    return saveBigdayInfo(display, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString(), phrase,
+                          image);
+}
+
+bool KvDbBuffer::saveBigdayInfo(bool display, const QString &dateText, const QString &phrase, const QString &image)
+{
+    // What a failed read left in the dialog is not what is stored.
+    if (m_bigdayUnread) {
+        SqlExec::setLastError(QSqlDatabase::database(),
+                              tr("The Big Day settings could not be read, so saving would replace them."));
+        return false;
+    }
     // The four values go together or not at all.
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return false;
     const bool ok = m_sql.saveStartupValue(QStringLiteral("bigday_display"),
                                            display ? QStringLiteral("on") : QStringLiteral("off"))
-                    && m_sql.saveStartupValue(QStringLiteral("bigday_date"),
-                                              date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString())
+                    && m_sql.saveStartupValue(QStringLiteral("bigday_date"), dateText)
                     && m_sql.saveStartupValue(QStringLiteral("bigday_phrase"), phrase)
                     && m_sql.saveStartupValue(QStringLiteral("bigday_image"), image);
     return ok && tx.commit();

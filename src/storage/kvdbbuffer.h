@@ -54,11 +54,13 @@ struct ImportedCategory
 // The one data cache (global gpBuf): every window, dialog and wizard reads
 // and writes the open journal database through it. It loads each kind on
 // first use, keeps the entities in maps keyed by id, writes through the
-// writer and then brings its maps into line. An entity handed out is never
-// freed while the program runs: a deleted one, or one whose row a whole
-// re-read found changed, leaves the maps and every cached list and is kept by
-// the EntityKeeper. A whole re-read keeps the cached entity of every row it
-// finds unchanged, so re-reading does not make memory grow.
+// writer and then brings its maps into line. An entity handed out is not
+// freed while a window may still hold it: a deleted one, or one whose row a
+// whole re-read found changed, leaves the maps and every cached list and is
+// kept by the EntityKeeper until the next database switch, which closes every
+// window that could hold one (freeRetiredEntities). A whole re-read keeps the
+// cached entity of every row it finds unchanged, so re-reading does not make
+// memory grow.
 //
 // Adding a kind: declare a KindStore<T> member in the family's section and
 // construct it with m_keeper (kvdbbuffer.cpp); in the family's setUp function
@@ -74,8 +76,15 @@ public:
 
     // ---- Cache frame ----
     // The switch to another journal database: every map empties and every
-    // kind is read again on first use.
+    // kind is read again on first use. What the maps held is kept (retired,
+    // wasDeleted) until freeRetiredEntities.
     void utilResetRetrievedFlags();
+    // The end of a database switch: frees every entity that has left the
+    // cache (the database left's, and those deleted or read again before)
+    // and returns how many went. Only once no window of the database left
+    // is open and those that stay hold none of its objects; nothing is freed
+    // while a write runs.
+    int freeRetiredEntities() { return m_keeper.freeRetired(); }
     int getRetiredCount() const { return m_keeper.retiredCount(); }
     // Whether the entity has left the cache (deleted, read again or replaced).
     bool isRetired(const void *entity) const { return m_keeper.isRetired(entity); }
@@ -101,9 +110,16 @@ public:
     bool saveStartupPlaceLibrary(int id);
     bool saveStartupContactLibrary(int id);
     bool saveStartupBookmarkLibrary(int id);
-    // Whether the big-day box is shown; a missing value leaves its argument as it was.
+    // Whether the big-day box is shown; a missing value leaves its argument as
+    // it was, a stored date that is no "yyyy-MM-dd" gives an invalid date.
+    // Values that could not be read leave every argument as it was, and the
+    // save is refused until they have been read: it would replace them.
     bool getBigdayInfo(QDate *date, QString *phrase, QString *image);
+    // An invalid date is stored as an empty text.
     bool saveBigdayInfo(bool display, const QDate &date, const QString &phrase, const QString &image);
+    // The same with the date as the text to store: a stored date that could
+    // not be read, and that the writer left as it was, goes back as stored.
+    bool saveBigdayInfo(bool display, const QString &dateText, const QString &phrase, const QString &image);
 
     // ---- Journal entries, journal types, categories and tags ----
     // Entries
@@ -731,12 +747,17 @@ private:
     template<class Library>
     Library *startupLibrary(const char *key, bool reload, Library *(KvDbBuffer::*lookup)(int));
     bool m_startupValuesRetrieved = false;
+    bool m_bigdayUnread = false; // the last read of the big-day values failed
     QMap<QString, QString> m_startupValueMap;
 
     // ---- Journal entries, journal types, categories and tags ----
     void setUpJournalFamily();
     bool countJournalTagUses(QHash<int, int> &uses); // false when the links could not be read
     void dropRetiredLinks(KvJournal *entry);
+    // Links each tag the entry lists as new (id -1) whose text a stored tag
+    // holds as that tag, and each new text once; returns the tags the save
+    // is to create. The list goes back as it was when `tx` rolls back.
+    QList<KvTag *> linkStoredTags(KvJournal *entry, CacheTransaction &tx);
     void fileUnderLiveSubtype(KvJournal *entry);
     KindStore<KvJournal> m_journals;
     KindStore<KvTypeJournal> m_journalTypes;

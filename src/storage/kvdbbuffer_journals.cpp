@@ -21,7 +21,7 @@ namespace {
 bool entryReadsAsCached(const KvJournal *cached, const KvJournal *read)
 {
     return cached->getTitle() == read->getTitle() && cached->getDate() == read->getDate()
-           && cached->getSummaryType() == read->getSummaryType() && cached->getFavorite() == read->getFavorite()
+           && cached->getSummaryTypeText() == read->getSummaryTypeText() && cached->getFavorite() == read->getFavorite()
            && cached->getIdSubtype() == read->getIdSubtype() && cached->getIdType() == read->getIdType()
            && cached->getSubtypeName() == read->getSubtypeName() && cached->getTypeName() == read->getTypeName()
            && (!cached->categoriesRetrieved() || cached->loadedCategories() == read->loadedCategories());
@@ -144,6 +144,37 @@ void KvDbBuffer::fileUnderLiveSubtype(KvJournal *entry)
     entry->setJournalTypeId(defaultSubtype->getParentId());
 }
 
+QList<KvTag *> KvDbBuffer::linkStoredTags(KvJournal *entry, CacheTransaction &tx)
+{
+    // A tag typed as new whose text a stored tag holds by now (saved with
+    // another entry meanwhile), or a text typed twice, is linked as that one
+    // tag: two tags of one text would split the tag's entries between them.
+    QList<KvTag *> *tags = entry->getTags();
+    tx.onRollback([tags, before = *tags] { *tags = before; });
+    QHash<QString, KvTag *> byText; // the tag each new text is linked as
+    for (KvTag *tag : std::as_const(*tags)) {
+        if (tag && tag->getId() >= 1)
+            byText.insert(tag->getText(), tag);
+    }
+    QList<KvTag *> linked;
+    QList<KvTag *> created;
+    for (KvTag *tag : std::as_const(*tags)) {
+        if (!tag || tag->getId() != -1) {
+            linked.append(tag);
+            continue;
+        }
+        if (byText.contains(tag->getText()))
+            continue; // linked already, or further on
+        KvTag *stored = getTag(tag->getText());
+        if (!stored)
+            created.append(tag);
+        byText.insert(tag->getText(), stored ? stored : tag);
+        linked.append(stored ? stored : tag);
+    }
+    *tags = linked;
+    return created;
+}
+
 bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
 {
     const QSqlDatabase db = QSqlDatabase::database();
@@ -169,15 +200,13 @@ bool KvDbBuffer::saveJournalToDB(KvJournal *entry)
     if (!reads.clean())
         return false;
     QList<KvTag *> newTags;
-    for (KvTag *tag : *entry->getTags()) {
-        if (tag && tag->getId() == -1)
-            newTags.append(tag);
-    }
     QHash<KvBookmark *, int> createdBookmarks;
     bool rowMissing = false;
     {
         CacheTransaction tx(m_keeper);
-        if (!tx.isActive() || !m_sql.saveJournalToDB(entry, &createdBookmarks, &rowMissing)) {
+        if (tx.isActive())
+            newTags = linkStoredTags(entry, tx);
+        if (!tx.isActive() || !reads.clean() || !m_sql.saveJournalToDB(entry, &createdBookmarks, &rowMissing)) {
             if (!rowMissing)
                 return false;
         } else {

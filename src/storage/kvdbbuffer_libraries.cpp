@@ -168,6 +168,20 @@ bool deleteLibrary(F f, int id, Write write)
     return tx.commit();
 }
 
+// Whether the item's list (as unreadValues names it) could not be read when
+// it was last asked for. It was shown empty or in part then, so a list
+// handed back for it says nothing of the stored links, which replacing
+// would drop: refused, with the reason, until the list has been read.
+bool listUnread(const QStringList &unread, const QString &list, const char *kind)
+{
+    if (!unread.contains(list))
+        return false;
+    SqlExec::setLastError(QSqlDatabase::database(),
+                          QStringLiteral("The %1's stored %2 could not be read, so saving would replace them.")
+                              .arg(QLatin1String(kind), list));
+    return true;
+}
+
 // Replaces an item's cached list by the non-null elements of `chosen` once
 // `write` has stored them. The list is loaded first, so that it is not read
 // again over the result.
@@ -823,7 +837,7 @@ bool KvDbBuffer::savePromptCategories(int promptId, const QList<KvCategory *> *c
 {
     qCDebug(lcStorage) << "In KvDbBuffer::savePromptCategories...";
     KvPrompt *prompt = getPrompt(promptId);
-    if (!prompt || !categories)
+    if (!prompt || !categories || listUnread(prompt->unreadValues(), QStringLiteral("categories"), "prompt"))
         return false;
     // A category deleted while a window still listed it is not linked.
     const QList<KvCategory *> live = linkable(m_categories, *categories);
@@ -835,7 +849,7 @@ bool KvDbBuffer::savePromptBookmarks(int promptId, const QList<KvBookmark *> *bo
 {
     qCDebug(lcStorage) << "In KvDbBuffer::savePromptBookmarks...";
     KvPrompt *prompt = getPrompt(promptId);
-    if (!prompt || !bookmarks)
+    if (!prompt || !bookmarks || listUnread(prompt->unreadValues(), QStringLiteral("bookmarks"), "prompt"))
         return false;
     // A bookmark deleted while a window still listed it is not linked.
     const QList<KvBookmark *> live = linkable(m_bookmarks, *bookmarks);
@@ -878,7 +892,7 @@ bool KvDbBuffer::saveBookmarkCategories(int bookmarkId, const QList<KvCategory *
 {
     qCDebug(lcStorage) << "In KvDbBuffer::saveBookmarkCategories...";
     KvBookmark *bookmark = getBookmark(bookmarkId);
-    if (!bookmark || !categories)
+    if (!bookmark || !categories || listUnread(bookmark->unreadValues(), QStringLiteral("categories"), "bookmark"))
         return false;
     // A category deleted while a window still listed it is not linked.
     const QList<KvCategory *> live = linkable(m_categories, *categories);

@@ -17,6 +17,7 @@
 #include "base/tracelog.h"
 
 #include <QSet>
+#include <QSqlDatabase>
 
 #include <algorithm>
 
@@ -189,11 +190,26 @@ void KvDbBuffer::fileFields(RcTemplate *tmpl)
     }
 }
 
+namespace {
+// A template's fields or a record's values whose last read failed were
+// shown as none or in part: what a window put into them says nothing of
+// what is stored, so the save is refused, saying why, until they are read.
+bool refusedUnread(bool readFailed, const char *kind, const char *what)
+{
+    if (!readFailed)
+        return false;
+    SqlExec::setLastError(QSqlDatabase::database(),
+                          QStringLiteral("The %1's stored %2 could not be read, so it was not saved.")
+                              .arg(QLatin1String(kind), QLatin1String(what)));
+    return true;
+}
+} // namespace
+
 int KvDbBuffer::saveRcTemplate(RcTemplate *tmpl)
 {
     // A template deleted while a window held it is not written again: its
     // id may belong to a newer template by now.
-    if (!tmpl || m_keeper.wasDropped(tmpl))
+    if (!tmpl || m_keeper.wasDropped(tmpl) || refusedUnread(tmpl->fieldsReadFailed(), "template", "fields"))
         return 0;
     const int oldId = tmpl->getId();
     CacheTransaction tx(m_keeper);
@@ -201,7 +217,7 @@ int KvDbBuffer::saveRcTemplate(RcTemplate *tmpl)
         return 0;
     tx.onRollback(RcIds::of(tmpl));
     const int id = m_sql.saveRcTemplate(tmpl);
-    if (id < 1)
+    if (id < 1 || refusedUnread(tmpl->fieldsReadFailed(), "template", "fields"))
         return 0;
     RcKinds::forEachField([&](auto *kind) { fileFields<std::remove_pointer_t<decltype(kind)>>(tmpl); });
     if (oldId <= 0)
@@ -450,7 +466,8 @@ RcTemplateInstance *KvDbBuffer::createTemplateInstance(int templateId)
     record->setTemplateId(templateId);
     CacheTransaction tx(m_keeper);
     const int id = tx.isActive() ? m_sql.saveRcTemplateInstance(record, false) : -1;
-    if (id < 1) {
+    // A record made while the template's fields could not be read would lack their values.
+    if (id < 1 || refusedUnread(tmpl->fieldsReadFailed(), "template", "fields")) {
         delete record;
         return nullptr;
     }
@@ -482,7 +499,7 @@ bool namesAStoredItem(KvDbBuffer &cache, RcValueReference *value)
 
 int KvDbBuffer::saveRcTemplateInstance(RcTemplateInstance *record)
 {
-    if (!record || m_keeper.wasDropped(record))
+    if (!record || m_keeper.wasDropped(record) || refusedUnread(record->valuesReadFailed(), "record", "values"))
         return 0;
     const int oldId = record->getId();
     // An item chosen in a window and deleted before the save is stored as
@@ -505,7 +522,7 @@ int KvDbBuffer::saveRcTemplateInstance(RcTemplateInstance *record)
         value->setReferenceId(-1);
     }
     const int id = m_sql.saveRcTemplateInstance(record, false);
-    if (id < 1)
+    if (id < 1 || refusedUnread(record->valuesReadFailed(), "record", "values"))
         return 0;
     RcKinds::forEachValue([&](auto *kind) { fileValues<std::remove_pointer_t<decltype(kind)>>(record); });
     if (oldId <= 0)
@@ -731,6 +748,8 @@ int KvDbBuffer::fillComponentsForTemplateInstances(int templateId)
     QList<RcValueLink> links;
     if (!m_fill.fillValuesForTemplateRecords(templateId, &links))
         return -1;
+    for (RcTemplateInstance *record : std::as_const(waiting))
+        record->discardFailedRead();
     for (const RcValueLink &link : std::as_const(links)) {
         RcTemplateInstance *record = waiting.value(link.recordId);
         RcKinds::withValue(link.kind, [&](auto *type) {

@@ -58,7 +58,8 @@ public:
     int fillAllCategoryTypes(QMap<int, KvCategoryType *> &map) const;
     int fillAllTags(QMap<int, KvTag *> &byId, QMap<QString, KvTag *> &byText) const;
     // Ids of the stored entries with a page whose content (as read back)
-    // contains `text`, case-sensitively.
+    // contains `text`, case-sensitively: one of the pages the entry shows,
+    // the first ten in page order whatever their numbers.
     QSet<int> findJournalsWithPageText(const QString &text) const;
     // Per tag id, how many stored entries link it, leaving out the entries
     // named in `skipped`.

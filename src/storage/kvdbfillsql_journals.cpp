@@ -241,28 +241,72 @@ int KvDbFillSql::fillAllTags(QMap<int, KvTag *> &byId, QMap<QString, KvTag *> &b
         });
 }
 
+namespace {
+
+// The entries with more stored pages than an entry shows: they hold the
+// rest back (JournalRows::readPages).
+QSet<int> entriesHoldingPagesBack()
+{
+    QSet<int> ids;
+    RowReader row(QStringLiteral("SELECT jnl_id FROM jnl2page GROUP BY jnl_id HAVING count(*) > ?"),
+                  {KvJournal::kMaxPages});
+    while (row.next())
+        ids.insert(row.intAt(0));
+    return ids;
+}
+
+// Whether a page the editor shows of the entry holds the needle: one of the
+// first ten in page order, as JournalRows::readPages takes them. Pages that
+// cannot be read leave the entry found.
+bool shownPageMatches(int id, const PageSearch &search)
+{
+    RowReader row(QStringLiteral("SELECT page_order, page_content FROM jnl2page WHERE jnl_id = ? ORDER BY rowid"),
+                  {id});
+    QList<JournalRows::PageRow> rows;
+    while (row.next())
+        rows.append({row.intAt(0), {QString(), QString(), row.textAt(1)}});
+    if (!row.isOk())
+        return true;
+    JournalRows::sortByPageOrder(rows);
+    for (qsizetype i = 0; i < rows.size() && i < KvJournal::kMaxPages; ++i) {
+        if (search.matches(rows.at(i).page.content))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QSet<int> KvDbFillSql::findJournalsWithPageText(const QString &text) const
 {
     qCDebug(lcStorage) << "In KvDbFillSql::findJournalsWithPageText...";
     const QString needle = text.isNull() ? QStringLiteral("") : text; // a null text would bind as NULL
-    const QVariantList orders{0, KvJournal::kMaxPages - 1};
-    if (std::optional<QSet<int>> found = StoredPageSearch::findEntries(needle))
-        return *found;
+    const PageSearch search(needle);
+    // Every stored page is looked at, whatever its number (a journal from
+    // elsewhere may number pages from below 0)...
     QSet<int> ids;
-    if (PageSearch::install()) {
+    if (std::optional<QSet<int>> found = StoredPageSearch::findEntries(needle)) {
+        ids = *found;
+    } else if (PageSearch::install()) {
         // One pass over the stored pages inside the database.
-        RowReader row(QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_order BETWEEN ? AND ? "
-                                     "AND page_contains(page_content, ?)"),
-                      orders + QVariantList{needle});
+        RowReader row(QStringLiteral("SELECT DISTINCT jnl_id FROM jnl2page WHERE page_contains(page_content, ?)"),
+                      {needle});
         while (row.next())
             ids.insert(row.intAt(0));
-        return ids;
+    } else {
+        RowReader row(QStringLiteral("SELECT jnl_id, page_content FROM jnl2page"));
+        while (row.next()) {
+            if (search.matches(row.textAt(1)))
+                ids.insert(row.intAt(0));
+        }
     }
-    const PageSearch search(needle);
-    RowReader row(QStringLiteral("SELECT jnl_id, page_content FROM jnl2page WHERE page_order BETWEEN ? AND ?"), orders);
-    while (row.next()) {
-        if (search.matches(row.textAt(1)))
-            ids.insert(row.intAt(0));
+    // ... and then, of the few entries with pages held back, only the pages
+    // the editor shows.
+    if (!ids.isEmpty()) {
+        for (int id : entriesHoldingPagesBack()) {
+            if (ids.contains(id) && !shownPageMatches(id, search))
+                ids.remove(id);
+        }
     }
     return ids;
 }

@@ -9,12 +9,11 @@
 #include "base/tracelog.h"
 
 namespace {
-// A real column: a null or a text that is not a number gives 0.
+// A real column: a null or a text that is not a number gives 0; a stored
+// real is taken exactly (its text would give fifteen digits only).
 double realAt(const RowReader &row, int column)
 {
-    bool ok = false;
-    const double value = row.textAt(column).toDouble(&ok);
-    return ok ? value : 0.0;
+    return row.doubleAt(column);
 }
 
 // A "Y"/"N" box column: set only when exactly "Y".

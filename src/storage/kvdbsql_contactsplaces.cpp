@@ -263,8 +263,7 @@ bool KvDbSql::saveContact(KvContact *contact)
                         {text(contact->getFirstName()), text(contact->getMiddleName()), text(contact->getLastName()),
                          text(contact->getTitle()), text(contact->getRelationship()), text(contact->getCompany()),
                          text(contact->getNotes()),
-                         text(contact->getHasBirthday() ? contact->getBirthday().toString(QStringLiteral("yyyy-MM-dd"))
-                                                        : QString()),
+                         text(contact->getBirthdayText()),
                          contact->getFavorite() ? 1 : 0, id})
         && saveContactAddresses(contact)
         && saveSlotsAndLinks(LibraryKinds::contacts, id, phones, emails, bookmarks, categories) && tx.commit();

@@ -38,7 +38,7 @@ struct EntrySnapshot
 EntrySnapshot snapshotOf(KvJournal *entry)
 {
     EntrySnapshot s;
-    s.summaryType = KvJournal::summaryTypeText(entry->getSummaryType());
+    s.summaryType = entry->getSummaryTypeText(); // a stored text it cannot read goes back as it was
     s.summary = KvDbBuffer::dbencode(entry->getSummary());
     s.favorite = entry->getFavorite() ? 1 : 0;
     s.subtypeId = entry->getIdSubtype();

@@ -100,7 +100,8 @@ bool deleteById(const char *table, const char *key, int id)
 
 // ---- The columns each kind of field writes ----
 // The inserts write everything a later update writes too, so that a new
-// field keeps its default unit, required flag and help text.
+// field keeps its default unit, required flag and help text. A stored kind
+// text that names no kind goes back as it was (the field keeps it).
 
 bool fieldColumns(const RcMetaDate *f, Write, Columns *out)
 {
@@ -108,7 +109,7 @@ bool fieldColumns(const RcMetaDate *f, Write, Columns *out)
             {"md_description", text(f->getDescription())},
             {"md_help", text(f->getHelp())},
             {"md_guitype", text(QString())},
-            {"md_datetype", RcCodes::toText(RcCodes::DateTypes, f->getDateType())},
+            {"md_datetype", f->getDateTypeText()},
             {"md_required", yesNo(f->getRequired())}};
     return true;
 }
@@ -145,10 +146,10 @@ bool fieldColumns(const RcMetaNumber *f, Write write, Columns *out)
             {"mn_weight", f->getWeight()},
             {"unit_group_id", f->getUnitGroupId()},
             {"unit_id_default", f->getDefaultUnitId()},
-            {"mn_numtype", RcCodes::toText(RcCodes::NumberTypes, f->getNumberType())},
+            {"mn_numtype", f->getNumberTypeText()},
             {"mn_display_timeline", f->getDisplayTimeline() ? 1 : 0}};
     if (write == Write::Update) {
-        out->append({"mn_guitype", RcCodes::toText(RcCodes::GuiTypes, f->getGuiType())});
+        out->append({"mn_guitype", f->getGuiTypeText()});
         return true;
     }
     // Only a new field stores its range and record kind.
@@ -167,7 +168,7 @@ bool fieldColumns(const RcMetaReference *f, Write, Columns *out)
 {
     *out = {{"mr_label", text(f->getLabel())},
             {"mr_description", text(f->getDescription())},
-            {"mr_reftype", RcCodes::toText(RcCodes::ReferenceTypes, f->getReferenceType())},
+            {"mr_reftype", f->getReferenceTypeText()},
             {"mr_weight", f->getWeight()},
             {"mr_help", text(f->getHelp())}};
     return true;
@@ -199,7 +200,7 @@ void addCreatedOnly(const RcMetaString *f, Columns *out)
 
 bool valueText(RcValueDate *v, QVariant *out)
 {
-    *out = text(v->getDatetimeAsString());
+    *out = text(v->getStoredText()); // a stored text it cannot read goes back as it was
     return true;
 }
 
@@ -219,7 +220,7 @@ bool valueText(RcValueNumber *v, QVariant *out)
 
 bool valueText(RcValueReference *v, QVariant *out)
 {
-    *out = QString::number(v->getReferenceId());
+    *out = text(v->getStoredText()); // a stored text that is no id goes back as it was
     return true;
 }
 

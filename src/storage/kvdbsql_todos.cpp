@@ -27,7 +27,6 @@ const QStringList kTodoColumns{
 
 using WriteValues::insertSql;
 using WriteValues::updateSql;
-using WriteValues::Write;
 using WriteValues::yesNo;
 
 // Texts are stored as texts, an empty one too (never NULL).
@@ -36,31 +35,26 @@ QVariant stored(const QString &text)
     return WriteValues::text(text);
 }
 
-// The numbers keep the notation of each statement: an insert writes up to six
-// significant digits, an update fixed decimals (two for the percentage,
-// three for the estimate).
-QVariantList todoValues(const KvTodo *todo, Write write)
+// The percentage and the estimate go in as the numbers they are: a save that
+// changes something else (a move to another box) never rounds them.
+QVariantList todoValues(const KvTodo *todo)
 {
-    const bool inserting = write == Write::Insert;
-    const QDateTime done = todo->getCompletionDate();
     return {stored(todo->getTitle()),
             stored(todo->getNotes()),
             stored(todo->getImage()),
             todo->getRecord() ? todo->getRecord()->getId() : -1,
             todo->getProjectId(),
             todo->getScheduleId(),
-            inserting ? QString::number(todo->getPctComplete(), 'g', 6)
-                      : QString::number(todo->getPctComplete(), 'f', 2),
-            inserting ? QString::number(todo->getTimeEstimate(), 'g', 6)
-                      : QString::number(todo->getTimeEstimate(), 'f', 3),
-            stored(KvTodo::timeUnitText(todo->getTimeUnit())),
+            todo->getPctComplete(),
+            todo->getTimeEstimate(),
+            stored(todo->getTimeUnitText()), // a stored name it cannot read goes back as it was
             yesNo(todo->isInInbox()),
             yesNo(todo->isInToday()),
             yesNo(todo->isInSomeday()),
             yesNo(todo->isInNext()),
             yesNo(todo->isInTrash()),
             stored(todo->getOrder()),
-            stored(done.isValid() ? done.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString()),
+            stored(todo->getCompletionText()), // a stored text it cannot read goes back as it was
             todo->getNotifyDays()};
 }
 
@@ -73,28 +67,24 @@ const QStringList kScheduleColumns{
     QStringLiteral("notify_days"),  QStringLiteral("end_type"),     QStringLiteral("times_total"),
     QStringLiteral("times_left"),   QStringLiteral("image")};
 
-QVariant dateText(const QDate &date)
-{
-    return stored(date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-}
-
 QVariantList scheduleValues(const KvSchedule *s)
 {
-    // A code outside its table is stored as an empty text.
+    // A code outside its table is stored as an empty text; a stored code or
+    // date text that the schedule cannot read goes back as it was.
     return {stored(s->getName()),
             stored(s->getDescription()),
-            stored(KvSchedule::intervalText(s->getIntervalType())),
-            dateText(s->getDueDate()),
-            stored(KvSchedule::statusText(s->getStatus())),
-            dateText(s->getStartDate()),
-            dateText(s->getEndDate()),
+            stored(s->getIntervalText()),
+            stored(s->getDueDateText()),
+            stored(s->getStatusText()),
+            stored(s->getStartDateText()),
+            stored(s->getEndDateText()),
             s->getRepeatEvery(),
             s->getDay(),
             s->getWeekday(),
             s->getMonth(),
-            dateText(s->getNotifyDate()),
+            stored(s->getNotifyDateText()),
             s->getNotifyDays(),
-            stored(KvSchedule::endTypeText(s->getEndType())),
+            stored(s->getEndTypeText()),
             s->getTimesTotal(),
             s->getTimesLeft(),
             QStringLiteral(" ")};
@@ -130,7 +120,7 @@ bool KvDbSql::createTodo(KvTodo *todo)
     if (!todo)
         return false;
     const int id = insertWithNextId(QStringLiteral("todos"), QStringLiteral("todo_id"),
-                                    {{insertSql("todos", "todo_id", kTodoColumns), todoValues(todo, Write::Insert)}});
+                                    {{insertSql("todos", "todo_id", kTodoColumns), todoValues(todo)}});
     if (id < 1)
         return false;
     todo->setId(id);
@@ -152,7 +142,7 @@ bool KvDbSql::saveTodo(KvTodo *todo)
             return false;
         const QString sql = updateSql("todos", "todo_id", kTodoColumns);
         qCDebug(lcStorage).noquote() << "SQL: \"" + sql + "\"";
-        return updateRow(sql, todoValues(todo, Write::Update) << todo->getId())
+        return updateRow(sql, todoValues(todo) << todo->getId())
                && SqlExec::exec(QStringLiteral("DELETE FROM todo2schedule WHERE todo_id = ?"), {todo->getId()})
                && SqlExec::exec(QStringLiteral("INSERT INTO todo2schedule (todo_id, schd_id) VALUES (?, ?)"),
                                 {todo->getId(), todo->getScheduleId()})

@@ -38,26 +38,78 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-QSqlDatabase open(const QString &name, const QString &file, Mode mode)
+namespace {
+
+QString connectionName(const QString &name)
 {
-    const QString connection = name.isEmpty() ? QLatin1String(QSqlDatabase::defaultConnection) : name;
+    return name.isEmpty() ? QLatin1String(QSqlDatabase::defaultConnection) : name;
+}
+
+// Closes and removes the connection, when there is one.
+void remove(const QString &connection)
+{
+    if (!QSqlDatabase::contains(connection))
+        return;
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// Adds the connection anew with these settings and opens it, with the
+// defensive settings.
+QSqlDatabase addAndOpen(const QString &connection, const QString &databaseName, const QString &options)
+{
+    remove(connection);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    // A URI names the file, so that the open mode can say "never create":
-    // SQLite would otherwise make an empty database in place of a missing one.
-    QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-    uri.setQuery(mode == Mode::ReadOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setDatabaseName(databaseName);
+    db.setConnectOptions(options);
     if (db.open()) {
         // The pragma reaches SQLite whatever library the driver was built
         // with; the defensive flag only through the connection itself.
         const bool untrusted = QSqlQuery(db).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
         if (!untrusted || !harden(sqliteHandle(db)))
-            qCWarning(lcStorage) << "SQLite's defensive settings could not all be set on" << file;
-        if (name.isEmpty())
+            qCWarning(lcStorage) << "SQLite's defensive settings could not all be set on" << databaseName;
+        if (connection == QLatin1String(QSqlDatabase::defaultConnection))
             FreshIds::noteStoredKeys();
     }
     return db;
+}
+
+} // namespace
+
+QSqlDatabase open(const QString &name, const QString &file, Mode mode)
+{
+    // A URI names the file, so that the open mode can say "never create":
+    // SQLite would otherwise make an empty database in place of a missing one.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    uri.setQuery(mode == Mode::ReadOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    return addAndOpen(connectionName(name), uri.toString(QUrl::FullyEncoded),
+                      QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+}
+
+bool replace(const QString &name, const QString &file, QString *error)
+{
+    const QString connection = connectionName(name);
+    QString oldName;
+    QString oldOptions;
+    bool oldOpen = false;
+    if (QSqlDatabase::contains(connection)) {
+        const QSqlDatabase old = QSqlDatabase::database(connection, false);
+        oldName = old.databaseName();
+        oldOptions = old.connectOptions();
+        oldOpen = old.isOpen();
+    }
+    QString why;
+    {
+        const QSqlDatabase db = open(name, file);
+        if (db.isOpen())
+            return true;
+        why = errorText(db);
+    }
+    if (oldOpen && !addAndOpen(connection, oldName, oldOptions).isOpen())
+        qCWarning(lcStorage) << "The database" << oldName << "could not be opened again";
+    if (error)
+        *error = why;
+    return false;
 }
 
 QString errorText(const QSqlDatabase &db)

@@ -19,8 +19,17 @@ enum class Mode { ReadWrite, ReadOnly };
 // Adds the connection `name` (the default connection for an empty name) on
 // the existing file `file` and opens it; the connection is returned whether
 // or not it opened (isOpen() and lastError() tell). An existing connection
-// of that name is replaced.
+// of that name is closed and removed first (Qt would otherwise warn that it
+// replaces it): hold no query or handle of it across the call.
 QSqlDatabase open(const QString &name, const QString &file, Mode mode = Mode::ReadWrite);
+
+// Opens `file` read-write as the connection `name` in place of the one of
+// that name, which stays open when `file` cannot be opened: it is opened
+// again as it was (its file, options and settings). False, with the
+// database's words for why in *error (when given), when `file` did not open.
+// Check that the file opens on a connection of its own first: the old
+// connection is closed for the moment of the attempt.
+bool replace(const QString &name, const QString &file, QString *error = nullptr);
 
 // SQLite's defensive settings on a connection: the schema of the file is not
 // trusted (its views, triggers and defaults may call no function with side

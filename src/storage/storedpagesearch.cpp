@@ -53,8 +53,7 @@ void searchSlice(const QByteArray &file, const QString &needle, Slice *slice, co
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT jnl_id, page_content FROM jnl2page WHERE rowid BETWEEN ?1 AND ?2 "
-                           "AND page_order BETWEEN 0 AND 9",
+                           "SELECT jnl_id, page_content FROM jnl2page WHERE rowid BETWEEN ?1 AND ?2",
                            -1, &statement, nullptr)
         == SQLITE_OK) {
         sqlite3_bind_int64(statement, 1, slice->first);

@@ -4,11 +4,12 @@
 
 #include <optional>
 
-// The search of the stored pages (page orders 0 to 9) of the open journal
-// database, as PageSearch reads them, spread over several threads: the pages
-// are read in slices of the table, each by a read-only connection of its own
-// to the journal file, so a search of a large journal takes a fraction of
-// one pass on the journal's connection.
+// The search of every stored page of the open journal database, whatever
+// its page order, as PageSearch reads them, spread over several threads (the
+// caller leaves out the pages an entry holds back beyond the ten it shows):
+// the pages are read in slices of the table, each by a read-only connection
+// of its own to the journal file, so a search of a large journal takes a
+// fraction of one pass on the journal's connection.
 //
 // Only committed pages are seen, so nothing is answered while a transaction
 // is open on the journal's connection, nor for a journal without a file, a

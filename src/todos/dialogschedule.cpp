@@ -93,7 +93,6 @@ KvSchedule *DialogSchedule::getSelectedSchedule()
     } else if (ui->typeCombo->currentText() == QLatin1String(DSCH_ONE_TIME)) {
         result = m_pageOnce->getSelectedSchedule();
     }
-    if (result && gpBuf)
-        gpBuf->saveSchedule(result);
-    return result;
+    m_refused = result && gpBuf && gpBuf->saveSchedule(result) < 1;
+    return m_refused ? nullptr : result;
 }

@@ -28,8 +28,12 @@ public:
     // After OK: the copy brought up to date and stored (a new schedule row,
     // or its own row updated), owned by the dialog; null, with nothing
     // stored, for a repeating schedule that no page of the dialog shows
-    // while "No Schedule" is not ticked.
+    // while "No Schedule" is not ticked, and null when the journal database
+    // refuses the schedule (wasRefused()).
     KvSchedule *getSelectedSchedule();
+    // Whether getSelectedSchedule() found the schedule refused by the
+    // journal database (its reason: KvDbBuffer::lastError()).
+    bool wasRefused() const { return m_refused; }
 
 private Q_SLOTS:
     void changeSchedulePage(int index);
@@ -47,4 +51,5 @@ private:
     std::unique_ptr<Ui::DialogSchedule> ui;
     ScdPageOnce *m_pageOnce = nullptr;
     QMenuBar *m_menuBar = nullptr;
+    bool m_refused = false;
 };

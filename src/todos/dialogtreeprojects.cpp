@@ -1,4 +1,5 @@
 #include "todos/dialogtreeprojects.h"
+#include "journals/toolparts.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_dialogtreeprojects.h"
@@ -76,8 +77,9 @@ void DialogTreeProjects::selectProject()
     if (!project)
         return;
     ui->selectedLine->setText(project->getName());
-    ui->descriptionView->setHtml(QStringLiteral("<font color=grey>") + project->getDescription().toHtmlEscaped()
-                                 + QStringLiteral("</font>"));
+    // In grey, as written: markup as text, line breaks and blanks kept.
+    ui->descriptionView->setHtml(QStringLiteral("<font color=grey><span style=\"white-space:pre-wrap\">")
+                                 + project->getDescription().toHtmlEscaped() + QStringLiteral("</span></font>"));
     m_selectedId = project->getId();
 }
 
@@ -117,7 +119,10 @@ void DialogTreeProjects::addRootProject()
                         tr("What would you like to use for the root project name ?"), QString(), &name)
         || name.isEmpty() || !gpBuf)
         return;
-    gpBuf->createTodoProject(0, name, QString(), QString());
+    if (gpBuf->createTodoProject(0, name, QString(), QString()) < 1) {
+        ToolParts::tellRefused(this, tr("project"), name, tr("created"));
+        return;
+    }
     refresh();
 }
 
@@ -132,7 +137,10 @@ void DialogTreeProjects::addChildProject()
                         tr("What would you like to use for the child project name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    gpBuf->createTodoProject(parentId, name, QString(), QString());
+    if (gpBuf->createTodoProject(parentId, name, QString(), QString()) < 1) {
+        ToolParts::tellRefused(this, tr("project"), name, tr("created"));
+        return;
+    }
     refresh();
 }
 
@@ -157,7 +165,10 @@ void DialogTreeProjects::renameProject()
                            tr("The project keeps its name \"%1\".").arg(project->getName()));
         return;
     }
-    gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3());
+    if (!gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3())) {
+        ToolParts::tellRefused(this, tr("project"), project->getName(), tr("renamed"));
+        return;
+    }
     refresh();
 }
 
@@ -177,6 +188,9 @@ void DialogTreeProjects::deleteProject()
                         informative)
         != QMessageBox::Yes)
         return;
-    gpBuf->deleteTodoProject(id);
+    if (!gpBuf->deleteTodoProject(id)) {
+        ToolParts::tellRefused(this, tr("project"), item->text(0), tr("deleted"));
+        return;
+    }
     refresh();
 }

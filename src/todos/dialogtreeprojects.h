@@ -14,7 +14,8 @@ class DialogTreeProjects;
 // Projects can be added at the root or below the selected one; the chosen
 // project (current and selected) can be renamed with its description and
 // deleted with every project below it. Those changes are stored at once and
-// stay, whether the dialog ends with OK or Cancel.
+// stay, whether the dialog ends with OK or Cancel; one the journal database
+// refuses is reported with its reason and counts as no change.
 class DialogTreeProjects : public QDialog
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "todos/controllertodos.h"
+#include "widgets/plaintooltip.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -75,7 +76,7 @@ QTreeWidgetItem *KvDbBuffer::loadTodoProjects(QTreeWidget *tree, bool allProject
             continue;
         auto *item = new QTreeWidgetItem(QStringList{project->getName(), QString::number(project->getId()),
                                                      QString::number(project->getParentId())});
-        item->setToolTip(0, project->getDescription());
+        item->setToolTip(0, plainToolTip(project->getDescription()));
         items.append(item);
     }
     QTreeWidgetItem *firstRoot = loadTreeFromWidgetItems(tree, &items);
@@ -111,7 +112,7 @@ int KvDbBuffer::loadTodoProjects(QListWidget *list)
         if (!project)
             continue;
         auto *item = new QListWidgetItem(project->getName(), list);
-        item->setToolTip(project->getDescription());
+        item->setToolTip(plainToolTip(project->getDescription()));
         item->setData(Qt::UserRole, QString::number(project->getId()));
     }
     return 0;

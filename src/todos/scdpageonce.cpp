@@ -28,7 +28,10 @@ void ScdPageOnce::setSchedule(KvSchedule *schedule)
         return;
     if (schedule->getDueDate().isValid())
         m_due.show(ui->dueDateEdit, schedule->getDueDate());
-    ui->leadDaysSpin->setValue(schedule->getNotifyDays()); // brought into 0 to 99
+    m_dueShown = ui->dueDateEdit->date();
+    m_storedLead = schedule->getNotifyDays();
+    ui->leadDaysSpin->setValue(m_storedLead); // brought into 0 to 99
+    m_leadShown = ui->leadDaysSpin->value();
 }
 
 KvSchedule *ScdPageOnce::getSelectedSchedule()
@@ -40,10 +43,14 @@ KvSchedule *ScdPageOnce::getSelectedSchedule()
     int lead = ui->leadDaysSpin->text().toInt(&ok);
     if (!ok)
         lead = 0;
+    if (lead == m_leadShown)
+        lead = m_storedLead;
     m_schedule->setIntervalType(SCD_DATE);
-    m_schedule->setDueDate(due);
     m_schedule->setStatus(SCDSTAT_OK);
     m_schedule->setNotifyDays(lead);
-    m_schedule->setNotifyDate(due.addDays(-lead));
+    if (!m_schedule->isDueDateUnread() || ui->dueDateEdit->date() != m_dueShown) {
+        m_schedule->setDueDate(due);
+        m_schedule->setNotifyDate(due.addDays(-lead));
+    }
     return m_schedule;
 }

@@ -26,9 +26,12 @@ public:
     void setSchedule(KvSchedule *schedule);
     // Writes the page into the schedule as a one-time schedule: interval
     // "once", due date (as stored unless the writer changed it), status OK,
-    // lead days and the Today-box date (the due date less the lead days); its
-    // other fields stay. Without a schedule given, a new one is made and
-    // handed to the caller.
+    // lead days (as stored unless the writer changed them, also beyond the
+    // field's 99) and the Today-box date (the due date less the lead days);
+    // its other fields stay. A stored due date that gives no date (another
+    // shape) stays as stored, with its Today-box date, until the writer
+    // picks a date. Without a schedule given, a new one is made and handed
+    // to the caller.
     KvSchedule *getSelectedSchedule();
 
 private:
@@ -36,5 +39,8 @@ private:
 
     KvSchedule *m_schedule = nullptr; // not owned
     KeptDate m_due;                   // the stored due date until the writer changes it
+    QDate m_dueShown;                 // what the due date field showed for the schedule
+    int m_storedLead = 0;             // the schedule's lead days...
+    int m_leadShown = 0;              // ...and what the field showed for them
     std::unique_ptr<Ui::ScdPageOnce> ui;
 };

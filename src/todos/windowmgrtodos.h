@@ -1,6 +1,7 @@
 #pragma once
 #include "app/windowmain.h"
 #include "widgets/helditem.h"
+#include "widgets/kepttext.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -236,6 +237,20 @@ private:
     bool m_completionEdited = false;
     bool m_loadingDetails = false;
     QStringList m_detailsAtLoad; // detailsShown() when the to-do was loaded
+    // The shown to-do's values as stored, written back as they were unless
+    // the writer changes what the fields show for them: the fields cannot
+    // show every stored text or number (a line field ends at 32,767
+    // characters, the notes field makes its own line breaks and blanks, a
+    // number field shows six digits, a percent is limited only when typed,
+    // the unit selector has five units, the focus selector shows one of the
+    // focus boxes a row may hold).
+    KeptText m_keptTitle;
+    KeptText m_keptNotes;
+    KeptText m_keptOrder;
+    QString m_percentShown;
+    QString m_estimateShown;
+    QString m_unitShown;
+    QString m_focusShown; // the focus boxes are set only once the writer picks another
     // The cache's to-do the details show: once another window deleted it, a
     // newer to-do may be found under m_currentTodoId.
     KvTodo *m_shownTodo = nullptr;

@@ -47,6 +47,14 @@ double numberOf(const QString &text)
     const double value = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
+
+// A line field given a stored text afresh: not modified by the writer, and
+// nothing to undo back into the to-do shown before.
+void showStored(KeptText &kept, QLineEdit *line, const QString &stored)
+{
+    kept.show(line, stored);
+    line->setText(line->text());
+}
 } // namespace
 
 // ---- The form ----
@@ -122,29 +130,32 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 
     m_loadingDetails = true;
     if (!todo) {
-        ui->titleEdit->setText(QString());
-        ui->notesEdit->setPlainText(QString());
+        showStored(m_keptTitle, ui->titleEdit, QString());
+        m_keptNotes.show(ui->notesEdit, QString());
         m_tagList->clearAll(false);
         ui->completionEdit->setDateTime(Clock::now());
-        ui->orderEdit->setText(QString());
+        showStored(m_keptOrder, ui->orderEdit, QString());
         ui->todayCheck->setChecked(false);
         m_currentTodoId = -1;
         m_shownTodo = nullptr;
         loadRecordDetails(nullptr);
         disableTodoAttributeWidgets(true);
     } else {
-        ui->titleEdit->setText(todo->getTitle());
-        ui->notesEdit->setPlainText(todo->getNotes());
+        showStored(m_keptTitle, ui->titleEdit, todo->getTitle());
+        m_keptNotes.show(ui->notesEdit, todo->getNotes());
         m_tagList->loadTagList(todo->getTags());
         setDetailsProject(todo->getProject());
         // The stored completion time is shown (and kept unless edited).
         const QDateTime done = todo->getCompletionDate();
         ui->completionEdit->setDateTime(done.isValid() ? done : Clock::now());
-        ui->orderEdit->setText(todo->getOrder());
+        showStored(m_keptOrder, ui->orderEdit, todo->getOrder());
         ui->estimateEdit->setText(TodoBoxes::numberText(todo->getTimeEstimate()));
         ui->percentEdit->setText(TodoBoxes::numberText(todo->getPctComplete()));
         if (!unitName(todo->getTimeUnit()).isEmpty())
             ui->unitCombo->setCurrentText(unitName(todo->getTimeUnit()));
+        m_estimateShown = ui->estimateEdit->text();
+        m_percentShown = ui->percentEdit->text();
+        m_unitShown = ui->unitCombo->currentText();
         ui->todayCheck->setChecked(todo->isInToday());
         // A to-do in none of the three focus boxes (a completed one) shows
         // no choice, so that saving it moves it nowhere.
@@ -156,6 +167,7 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
         if (todo->isInNext())
             focus = ui->focusCombo->findText(QLatin1String(CSWMT_NEXT));
         ui->focusCombo->setCurrentIndex(focus);
+        m_focusShown = ui->focusCombo->currentText();
         m_currentTodoId = todo->getId();
         m_shownTodo = todo;
         displayProjSchedCat();
@@ -248,7 +260,7 @@ bool WindowMgrTodos::detailsWereModified() const
         return false;
     const QString focus = ui->focusCombo->currentText();
     const QString unit = unitName(todo->getTimeUnit());
-    return ui->titleEdit->isModified() || ui->notesEdit->toPlainText() != todo->getNotes()
+    return ui->titleEdit->isModified() || m_keptNotes.text(ui->notesEdit) != todo->getNotes()
            || (todo->getProject() ? todo->getProject()->getId() != m_detailsProjectId : m_detailsProjectId != -1)
            || m_scheduleMark || m_categoryMark || m_tagMark || m_projectMark
            || ui->todayCheck->isChecked() != todo->isInToday()
@@ -268,10 +280,12 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, bool store)
         return nullptr; // nothing shown: nothing to write, and no phantom to-do
     if (!followDetailsProject())
         return nullptr;
-    if (ui->titleEdit->text() != todo->getTitle())
-        todo->setTitle(ui->titleEdit->text());
-    if (ui->notesEdit->toPlainText() != todo->getNotes())
-        todo->setNotes(ui->notesEdit->toPlainText());
+    const QString title = m_keptTitle.text(ui->titleEdit);
+    if (title != todo->getTitle())
+        todo->setTitle(title);
+    const QString notes = m_keptNotes.text(ui->notesEdit);
+    if (notes != todo->getNotes())
+        todo->setNotes(notes);
     // Tags typed for the to-do and not stored yet are stored with it, as
     // are those the tag clean-up deleted meanwhile.
     m_tagList->renewDeleted();
@@ -285,25 +299,34 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, bool store)
     }
     if (todo->getProjectId() != m_detailsProjectId)
         todo->setProject(gpBuf->getTodoProject(m_detailsProjectId));
-    todo->setPctComplete(qBound(0.0, numberOf(ui->percentEdit->text()), 100.0));
-    todo->setTimeEstimate(numberOf(ui->estimateEdit->text()));
-    int unit = TTU_MINUTES;
-    for (int u = TTU_MINUTES; u <= TTU_MONTHS; ++u) {
-        if (ui->unitCombo->currentText() == unitName(u))
-            unit = u;
+    // The numbers and the unit as stored unless the writer changed what the
+    // fields show for them; a typed percent is brought into 0 to 100.
+    if (ui->percentEdit->text() != m_percentShown)
+        todo->setPctComplete(qBound(0.0, numberOf(ui->percentEdit->text()), 100.0));
+    if (ui->estimateEdit->text() != m_estimateShown)
+        todo->setTimeEstimate(numberOf(ui->estimateEdit->text()));
+    if (ui->unitCombo->currentText() != m_unitShown) {
+        int unit = TTU_MINUTES;
+        for (int u = TTU_MINUTES; u <= TTU_MONTHS; ++u) {
+            if (ui->unitCombo->currentText() == unitName(u))
+                unit = u;
+        }
+        todo->setTimeUnit(unit);
     }
-    todo->setTimeUnit(unit);
     if (m_completionEdited)
         todo->setCompletionDate(ui->completionEdit->dateTime());
     todo->putInTodayBox(ui->todayCheck->isChecked());
+    // The focus boxes as stored (a row may hold two) unless the writer picked another.
     const QString focus = ui->focusCombo->currentText();
-    if (focus == QLatin1String(CSWMT_INBOX))
-        todo->putInInbox(true);
-    else if (focus == QLatin1String(CSWMT_NEXT))
-        todo->putInNextbox(true);
-    else if (focus == QLatin1String(CSWMT_SOMEDAY))
-        todo->putInSomedayBox(true);
-    todo->setOrder(ui->orderEdit->text());
+    if (focus != m_focusShown) {
+        if (focus == QLatin1String(CSWMT_INBOX))
+            todo->putInInbox(true);
+        else if (focus == QLatin1String(CSWMT_NEXT))
+            todo->putInNextbox(true);
+        else if (focus == QLatin1String(CSWMT_SOMEDAY))
+            todo->putInSomedayBox(true);
+    }
+    todo->setOrder(m_keptOrder.text(ui->orderEdit));
     if (store)
         reportStored(gpBuf->saveTodo(todo));
     saveRecordDetails(id, store);
@@ -394,6 +417,10 @@ void WindowMgrTodos::showScheduleDialog()
                 *todo->getSchedule() = *chosen;
                 reportStored(gpBuf->saveTodo(todo));
                 m_scheduleMark = true;
+            } else if (dialog.wasRefused()) {
+                // The to-do keeps the schedule it has stored.
+                Seams::warning(this, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
+                               QMessageBox::NoButton, refusalText());
             } else {
                 Seams::information(this, tr("To-Do Lists"), tr("The schedule was not changed."),
                                    tr("This To-Do repeats on a schedule that this window cannot edit. Choose "

@@ -124,8 +124,8 @@ void WindowMgrTodos::addRootProject()
     dialog.setLabel3(tr("Description of this project: "));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (gpBuf)
-        gpBuf->createTodoProject(0, dialog.getText1(), dialog.getText3(), QString());
+    if (gpBuf && gpBuf->createTodoProject(0, dialog.getText1(), dialog.getText3(), QString()) < 1)
+        ToolParts::tellRefused(this, tr("project"), dialog.getText1(), tr("created"));
     rebuildProjectTree();
 }
 
@@ -146,8 +146,8 @@ void WindowMgrTodos::addChildProject()
     dialog.setLabel3(tr("Description of this project: "));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (gpBuf)
-        gpBuf->createTodoProject(id, dialog.getText1(), dialog.getText3(), QString());
+    if (gpBuf && gpBuf->createTodoProject(id, dialog.getText1(), dialog.getText3(), QString()) < 1)
+        ToolParts::tellRefused(this, tr("project"), dialog.getText1(), tr("created"));
     rebuildProjectTree();
 }
 
@@ -163,12 +163,15 @@ void WindowMgrTodos::projectProperties()
     dialog.setTitle(tr("Project Properties for '") + name + QLatin1Char('\''));
     dialog.setLabel1(tr("Project Name:"));
     dialog.setLabel3(tr("Project Description: "));
-    dialog.setText1(name);
+    // The stored texts, which OK gives back unless the writer edits them
+    // (the tree shows the name as it was when the tree was filled).
+    dialog.setText1(project->getName());
     dialog.setText3(project->getDescription());
     dialog.setSelected(1);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3());
+    if (!gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3()))
+        ToolParts::tellRefused(this, tr("project"), project->getName(), tr("changed"));
     rebuildProjectTree();
 }
 
@@ -192,8 +195,9 @@ void WindowMgrTodos::deleteProject()
         + tr("to be associated with a different project). ");
     if (Seams::questionWithNote(nullptr, QString(), text, informative) != QMessageBox::Yes)
         return;
-    if (gpBuf)
-        gpBuf->deleteTodoProject(id); // "*All Projects*" (0) is no project: nothing goes
+    // "*All Projects*" (0) is no project: nothing goes.
+    if (gpBuf && id > 0 && !gpBuf->deleteTodoProject(id))
+        ToolParts::tellRefused(this, tr("project"), name, tr("deleted"));
     rebuildProjectTree();
 }
 

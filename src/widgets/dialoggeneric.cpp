@@ -92,30 +92,19 @@ void DialogGeneric::showField(QLabel *label, QWidget *field, const QString &capt
     field->show();
 }
 
-void DialogGeneric::replaceLineText(QLineEdit *line, const QString &text)
-{
-    line->clear();
-    line->insert(text);
-}
+void DialogGeneric::setText1(const QString &text) { m_kept[0].show(m_text1, text); }
+void DialogGeneric::setText2(const QString &text) { m_kept[1].show(m_text2, text); }
+void DialogGeneric::setText3(const QString &text) { m_kept[2].show(m_text3, text); }
+void DialogGeneric::setText4(const QString &text) { m_kept[3].show(m_text4, text); }
+void DialogGeneric::setText5(const QString &text) { m_kept[4].show(m_text5, text); }
+void DialogGeneric::setText6(const QString &text) { m_kept[5].show(m_text6, text); }
 
-void DialogGeneric::setText1(const QString &text) { replaceLineText(m_text1, text); }
-void DialogGeneric::setText2(const QString &text) { replaceLineText(m_text2, text); }
-void DialogGeneric::setText4(const QString &text) { replaceLineText(m_text4, text); }
-void DialogGeneric::setText5(const QString &text) { replaceLineText(m_text5, text); }
-void DialogGeneric::setText6(const QString &text) { replaceLineText(m_text6, text); }
-
-void DialogGeneric::setText3(const QString &text)
-{
-    m_text3->clear();
-    m_text3->insertPlainText(text);
-}
-
-QString DialogGeneric::getText1() const { return m_text1->text(); }
-QString DialogGeneric::getText2() const { return m_text2->text(); }
-QString DialogGeneric::getText3() const { return m_text3->toPlainText(); }
-QString DialogGeneric::getText4() const { return m_text4->text(); }
-QString DialogGeneric::getText5() const { return m_text5->text(); }
-QString DialogGeneric::getText6() const { return m_text6->text(); }
+QString DialogGeneric::getText1() const { return m_kept[0].text(m_text1); }
+QString DialogGeneric::getText2() const { return m_kept[1].text(m_text2); }
+QString DialogGeneric::getText3() const { return m_kept[2].text(m_text3); }
+QString DialogGeneric::getText4() const { return m_kept[3].text(m_text4); }
+QString DialogGeneric::getText5() const { return m_kept[4].text(m_text5); }
+QString DialogGeneric::getText6() const { return m_kept[5].text(m_text6); }
 
 void DialogGeneric::setSelected(int field)
 {

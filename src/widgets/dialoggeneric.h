@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/kepttext.h"
+
 #include <QDialog>
 
 class QDialogButtonBox;
@@ -11,6 +13,9 @@ class QTextEdit;
 // few more short texts. The caller labels the fields it needs (a field shows
 // once its label is set), fills them for a properties dialog, runs exec() and
 // reads the fields back after "OK". The dialog validates and stores nothing.
+// A field the writer left alone gives back exactly the text set into it, so
+// a caller that writes every field back changes nothing the writer did not
+// edit (a line field alone would end a long text at 32,767 characters).
 class DialogGeneric : public QDialog
 {
     Q_OBJECT
@@ -45,7 +50,6 @@ public:
 
 private:
     void showField(QLabel *label, QWidget *field, const QString &caption);
-    static void replaceLineText(QLineEdit *line, const QString &text);
 
     QLabel *m_label0;
     QLabel *m_label1;
@@ -60,6 +64,8 @@ private:
     QLineEdit *m_text4;
     QLineEdit *m_text5;
     QLineEdit *m_text6;
+    // What setText1 to setText6 put into the fields, index 0 for field 1.
+    KeptText m_kept[6];
     QDialogButtonBox *m_buttonBox;
     QPushButton *m_cancelButton;
     QPushButton *m_okButton;

@@ -130,7 +130,10 @@ void DialogPreferences::initializeContent()
     m_todoOrder->setText(startupValue(KEY_TODO_ORDER));
     m_letterCount->setText(startupValue(KEY_NUM_LETTERS));
 
+    // A missing or unknown value counts as the first words (new entries take
+    // them), so that choice shows; closing unchanged stores nothing.
     const QString summaryType = startupValue(KEY_SUMMARY_TYPE);
+    m_summarySource->setCurrentText(tr(CSDP_FIRST));
     for (const SummarySource &source : SUMMARY_SOURCES) {
         if (summaryType == QLatin1String(source.stored))
             m_summarySource->setCurrentText(tr(source.text));

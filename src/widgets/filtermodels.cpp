@@ -358,12 +358,27 @@ void ModelJournals::setFilterMaximumDate(const QDate &date)
     invalidateFilter();
 }
 
+void ModelJournals::setFilterDateRange(const QDate &from, const QDate &to)
+{
+    minDate = from;
+    maxDate = to;
+    qCDebug(lcWidgets) << "date range " << from << to;
+    invalidateFilter();
+}
+
+void ModelJournals::clearDateRange()
+{
+    minDate = QDate();
+    maxDate = QDate();
+}
+
 bool ModelJournals::dateInRange(const QDate &date) const
 {
-    // An invalid date counts as earlier than every valid one.
-    if (minDate.isValid() && !(date.isValid() && date > minDate))
+    // The From and To fields name days: an entry dated on either is in the
+    // range. An invalid date counts as earlier than every valid one.
+    if (minDate.isValid() && !(date.isValid() && date >= minDate))
         return false;
-    return !maxDate.isValid() || !date.isValid() || date < maxDate;
+    return !maxDate.isValid() || !date.isValid() || date <= maxDate;
 }
 
 bool ModelJournals::containsSearchTerm(KvJournal *entry) const

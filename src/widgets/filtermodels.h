@@ -112,7 +112,8 @@ private:
 };
 
 // The journal manager's entry list: by content search, tags, categories,
-// the filter pattern (columns 1 to 4) and an exclusive date range on column 1.
+// the filter pattern (columns 1 to 4) and a date range on column 1 that
+// holds the days of both its bounds.
 class ModelJournals : public ModelTagCategoryFilter
 {
     Q_OBJECT
@@ -125,9 +126,15 @@ public:
     // An invalid date sets no bound. Both re-filter at once.
     void setFilterMinimumDate(const QDate &date);
     void setFilterMaximumDate(const QDate &date);
+    // Both bounds at once, with one re-filter.
+    void setFilterDateRange(const QDate &from, const QDate &to);
+    // No bounds. Does not re-filter: the owner rebuilds its list.
+    void clearDateRange();
     QDate filterMinimumDate() const { return minDate; }
     QDate filterMaximumDate() const { return maxDate; }
-    // Both bounds exclusive; an invalid date is earlier than every valid one.
+    bool hasDateRange() const { return minDate.isValid() || maxDate.isValid(); }
+    // Whole days: the days of both bounds are in the range. An invalid date
+    // is earlier than every valid one.
     bool dateInRange(const QDate &date) const;
 
 protected:

@@ -4,7 +4,8 @@
 // its details. An id alone does not tell the item: once another window
 // deleted it, a newer item may be found under the same id. So the window
 // keeps the cache's object too (the cache keeps every object that leaves it
-// alive, so the pointer stays valid) and asks before each use whether the
+// alive until a database switch, which deletes every window but the journal
+// managers, so the pointer stays valid) and asks before each use whether the
 // item went.
 #include <QHash>
 

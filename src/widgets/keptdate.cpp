@@ -6,6 +6,7 @@ void KeptDate::show(QDateTimeEdit *edit, const QDate &stored)
 {
     if (stored.isValid())
         edit->setDate(stored);
+    m_given = stored;
     m_shown = edit->date();
     m_stored = stored.isValid() ? stored : m_shown;
 }
@@ -14,4 +15,10 @@ QDate KeptDate::date(const QDateTimeEdit *edit) const
 {
     const QDate shown = edit->date();
     return shown == m_shown ? m_stored : shown;
+}
+
+QDate KeptDate::storedOrEdited(const QDateTimeEdit *edit) const
+{
+    const QDate shown = edit->date();
+    return shown == m_shown ? m_given : shown;
 }

@@ -17,8 +17,13 @@ public:
     // The stored date while the editor shows what show() put there; the
     // editor's date once the writer changed it.
     QDate date(const QDateTimeEdit *edit) const;
+    // The same, except that an invalid stored date (a stored text that is no
+    // date) comes back invalid while the editor shows what show() put there:
+    // the form then keeps the stored text rather than the editor's date.
+    QDate storedOrEdited(const QDateTimeEdit *edit) const;
 
 private:
+    QDate m_given; // as show() was given it
     QDate m_stored;
     QDate m_shown;
 };

@@ -90,7 +90,13 @@ bool openBookmark(QWidget *parent, const QUrl &url)
                                         QMessageBox::Open | QMessageBox::Cancel);
     if (answer != QMessageBox::Open)
         return false;
-    Seams::openUrl(url);
+    if (!Seams::openUrl(url)) {
+        // Nothing on this computer opens it: said, not taken for opened.
+        Seams::warning(parent, tr("Open link"),
+                       tr("%1 could not be opened: no program of this computer opens it.")
+                           .arg(Seams::elided(url.toString())));
+        return false;
+    }
     return true;
 }
 

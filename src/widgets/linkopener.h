@@ -13,8 +13,8 @@ class QWidget;
 // never handed to the desktop, which would run it; the writer is told why.
 namespace LinkOpener {
 
-// Returns whether the writer chose Open and the location was handed on (the
-// desktop's own result is not looked at).
+// Returns whether the writer chose Open and the desktop opened the location;
+// when the desktop cannot open it, the writer is told so.
 bool openBookmark(QWidget *parent, const QUrl &url);
 // A bookmark without a location (or none) asks nothing and opens nothing.
 bool openBookmark(QWidget *parent, const KvBookmark *bookmark);

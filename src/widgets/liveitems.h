@@ -2,8 +2,9 @@
 // What a window lists of items of another kind (the categories, tags or
 // bookmarks of an entry, a manager's category filter) as the cache has them
 // now. The list holds the cache's objects, which stay valid after they leave
-// the cache; an id alone would name a newer item once another window deleted
-// the listed one.
+// the cache (until a database switch, which deletes the windows that could
+// hold them); an id alone would name a newer item once another window
+// deleted the listed one.
 #include "storage/kvdbbuffer.h"
 
 #include <QList>

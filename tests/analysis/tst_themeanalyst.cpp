@@ -407,6 +407,11 @@ private Q_SLOTS:
             << QStringLiteral("at most %1 MB").arg(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) / (1024 * 1024));
         QTest::newRow("a folder with a file of NUL bytes after good ones") << ThemeAnalyst::kFolderText << "NUL bytes"
                                                                            << "holds NUL bytes";
+        // A folder source given something other than a folder says what it is.
+        QTest::newRow("named pipe as the folder") << ThemeAnalyst::kFolderHtml << "named pipe"
+                                                  << "is a named pipe, not a folder";
+        QTest::newRow("link to a named pipe as the folder") << ThemeAnalyst::kFolderText << "link to named pipe"
+                                                            << "is a symbolic link to a named pipe, not to a folder";
     }
     void unreadableFilesAreRefusedByName()
     {
@@ -432,7 +437,7 @@ private Q_SLOTS:
         WizardThemeAnalyst wizard;
         {
             PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(5));
-            runWizard(wizard, qPrintable(source), source == QLatin1String(ThemeAnalyst::kFolderText) ? folder : path);
+            runWizard(wizard, qPrintable(source), kind == QLatin1String("NUL bytes") ? folder : path);
             QVERIFY2(!watchdog.fired(), "The wizard opened the named pipe and waited for a writer.");
         }
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
@@ -445,20 +450,39 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 
-    void theOldDatabaseSourceImportsNothing()
+    // "Meridane 0.8" and "Choose Input Source" read and import nothing, and
+    // the results page says so: never "Import Complete" nor "You have
+    // imported" for an import that stored nothing.
+    void sourcesThatReadNothingSaySo_data()
     {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("Meridane 0.8") << ThemeAnalyst::kOldDatabase << "the database file was not opened";
+        QTest::newRow("Choose Input Source") << ThemeAnalyst::kPlaceholder << "No input source was chosen";
+    }
+    void sourcesThatReadNothingSaySo()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, why);
         FreshCache cache;
         const QString folder = sampleFolder();
         WizardThemeAnalyst wizard;
         wizard.show();
-        chooseSource(wizard, ThemeAnalyst::kOldDatabase);
+        chooseSource(wizard, qPrintable(source));
         wizard.next();
         child<QLineEdit>(wizard, "fileEdit")->setText(folder + QStringLiteral("/a.txt"));
         wizard.next();
         QCOMPARE(wizard.currentPage()->subTitle(), QString());
         QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
         wizard.next();
-        QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("Output format of: 'Meridane 0.8' ")));
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
+        const QString report = wizard.currentPage()->subTitle();
+        QVERIFY2(report.contains(QStringLiteral("Output format of: '%1' ").arg(source)), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("Nothing was imported")) && report.contains(why), qPrintable(report));
+        QVERIFY2(!report.contains(QLatin1String("You have imported")), qPrintable(report));
+        const QString done = child<QLabel>(wizard, "completionLabel")->text();
+        QVERIFY2(done.contains(QLatin1String("Nothing Imported")) && !done.contains(QLatin1String("Import Complete")),
+                 qPrintable(done));
         QVERIFY(titlesInCache().isEmpty());
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }

@@ -1,6 +1,7 @@
 // The database manager, external database and database selection dialogs,
 // driven offscreen through their widgets.
 #include "appfixture.h"
+#include "localtimezone.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
@@ -21,6 +22,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlRecord>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -74,8 +76,9 @@ QMap<QString, QByteArray> dataFolderFiles()
     return files;
 }
 
-// The name and description that a journal database's own file records.
-QStringList dbinfoOf(const QString &file)
+// The columns (a comma-separated list) of the row that a journal database's
+// own file records about itself.
+QStringList dbinfoValues(const QString &file, const QString &columns)
 {
     QStringList row;
     {
@@ -84,11 +87,39 @@ QStringList dbinfoOf(const QString &file)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.open();
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT name, description FROM dbinfo")) && q.next())
-            row << q.value(0).toString() << q.value(1).toString();
+        if (q.exec(QStringLiteral("SELECT %1 FROM dbinfo").arg(columns)) && q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i).toString();
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     return row;
+}
+
+// The name and description that a journal database's own file records.
+QStringList dbinfoOf(const QString &file)
+{
+    return dbinfoValues(file, QStringLiteral("name, description"));
+}
+
+// Stores the two dates in a journal database's own file, as another program
+// or an older version may have written them.
+bool setDbinfoDates(const QString &file, const QString &created, const QString &backedUp)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("poke"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE dbinfo SET creation_date = ?, last_backup_date = ?"));
+            q.addBindValue(created);
+            q.addBindValue(backedUp);
+            done = q.exec() && q.numRowsAffected() == 1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("poke"));
+    return done;
 }
 
 // Chooses the row of `list` whose text is `text` with a click, as the writer does.
@@ -829,6 +860,74 @@ private Q_SLOTS:
         QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
         QCOMPARE(line(&dialog, "backupLocationField")->text(), QString());
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // A creation date the program cannot read (written by another program or
+    // an older version, or a time in the hour a clock change skips) is
+    // written back as it was stored by every save of the database's record:
+    // a changed description, a backup. So is such a last backup date, until
+    // a backup replaces it.
+    void managerSaveKeepsStoredDatesItCannotRead_data()
+    {
+        QTest::addColumn<QString>("created");
+        QTest::addColumn<QByteArray>("timeZone"); // empty: the test's own
+        QTest::addColumn<bool>("viaBackup");
+        const struct
+        {
+            const char *name;
+            const char *created;
+            QByteArray timeZone;
+        } forms[] = {{"date alone", "2011-03-08", {}},
+                     {"T between date and time", "2011-03-08T14:05:09", {}},
+                     {"hour a clock change skips", "2011-03-13 02:30:00", "America/New_York"}};
+        for (const auto &form : forms) {
+            QTest::addRow("%s, description and Close", form.name) << form.created << form.timeZone << false;
+            QTest::addRow("%s, backup", form.name) << form.created << form.timeZone << true;
+        }
+    }
+
+    void managerSaveKeepsStoredDatesItCannotRead()
+    {
+        QFETCH(QString, created);
+        QFETCH(QByteArray, timeZone);
+        QFETCH(bool, viaBackup);
+        LocalTimeZone zone(timeZone);
+        const QString backedUp = QStringLiteral("2011-03-08");
+        // Travel's catalogue row and its own file hold the dates as stored.
+        KvDbInfo *travel = gpMaster->getDbInfo(3);
+        const QString file = gpMaster->filePathFor(travel);
+        QVERIFY(MasterSql::exec(QStringLiteral("UPDATE metadb SET creation_date = ?, last_backup_date = ?, "
+                                               "last_backup_location = '/old/backup.jdb' WHERE dbid = 3"),
+                                {created, backedUp}));
+        QVERIFY(setDbinfoDates(file, created, backedUp));
+        *travel = KvDbInfo(3, travel->getOwnerId(), travel->getName(), travel->getDescription(), travel->getPath(),
+                           created, backedUp, QStringLiteral("/old/backup.jdb"), false);
+
+        FixedClock clock(QDateTime(QDate(2011, 2, 1), QTime(14, 5, 9)));
+        WindowMgrJournals *journals = openJournalManager();
+        DialogDbManager *manager = openDatabaseManager(journals);
+        QVERIFY(manager);
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        // What cannot be read is shown as it is stored, never as nothing.
+        QCOMPARE(line(manager, "backupField")->text(), backedUp);
+        SeamRecorder seams;
+        QString lastBackup = backedUp;
+        if (viaBackup) {
+            seams.fileAnswers << QStringList{TestEnvironment::newTempPath(QStringLiteral("backup.jdb"))};
+            trigger(manager, kBackup);
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written \n")});
+            lastBackup = QStringLiteral("2011-02-01 14:05:09");
+        } else {
+            typeDescription(manager, QStringLiteral(" by train"));
+            QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        }
+        QCOMPARE(metadbText(QStringLiteral("creation_date"), 3), created);
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), lastBackup);
+        QCOMPARE(dbinfoValues(file, QStringLiteral("creation_date, last_backup_date")), (QStringList{created, lastBackup}));
+        QCOMPARE(travel->getCreationDate(), created);
+        QCOMPARE(travel->getCreationDateTimeString(), created);
     }
 
     void managerCopies()

@@ -6,6 +6,8 @@
 #include "testenvironment.h"
 #include "testmain.h"
 #include "nonregulartargets.h"
+#include "smalldisk.h"
+#include "printedwarnings.h"
 
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestMaster : public QObject
@@ -142,8 +145,14 @@ private Q_SLOTS:
     {
         KvDbInfo bad(2, 0, QStringLiteral("n"), QString(), QStringLiteral("p"), QStringLiteral("yesterday"),
                      QStringLiteral("not a date"), QString(), false);
-        QCOMPARE(bad.getCreationDateTimeString(), QString());
-        QCOMPARE(bad.getLastBackupDateTimeDisplay(), QString()); // not empty, not parseable
+        QVERIFY(!bad.getCreationDateTime().isValid());
+        // What cannot be read is written back and shown as it is stored.
+        QCOMPARE(bad.getCreationDateTimeString(), QStringLiteral("yesterday"));
+        QCOMPARE(bad.getLastBackupDateTimeDisplay(), QStringLiteral("not a date"));
+        QCOMPARE(bad.getLastBackupDateDisplay(), QStringLiteral("not a date"));
+        // A moment set in its place is what is stored then.
+        bad.setCreationDateTime(QStringLiteral("2011-03-08 14:05:09"));
+        QCOMPARE(bad.getCreationDateTimeString(), QStringLiteral("2011-03-08 14:05:09"));
         KvDbInfo fresh;
         QVERIFY(fresh.getCreationDateTime().isValid());
         QCOMPARE(fresh.getCreationDate(), QString());
@@ -325,6 +334,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(DataLocation::writerFolder(QStringLiteral("ann")) + "/jnls0002.jdb"));
     }
 
+    // A connection opened again under its name, and the journal database's
+    // connection replaced by a file that does not open, print nothing on the
+    // terminal; the connection that was open stays open when the new file
+    // fails, and gives way when it opens.
+    void replacingAConnectionIsQuietAndKeepsTheOpenOne()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *copy = gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(copy);
+        const QString file = gpMaster->filePathFor(copy);
+        const auto openName = [] {
+            QSqlQuery q(QSqlDatabase::database());
+            return q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next() ? q.value(0).toString() : QString();
+        };
+        const PrintedWarnings printed;
+        QVERIFY(SqlConnection::open(QStringLiteral("again"), file).isOpen());
+        QVERIFY(SqlConnection::open(QStringLiteral("again"), file).isOpen());
+        QSqlDatabase::removeDatabase(QStringLiteral("again"));
+        QString error;
+        QVERIFY(!SqlConnection::replace(QString(), file + QStringLiteral(".gone"), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(openName(), QStringLiteral("Database for Ann"));
+        QVERIFY(SqlConnection::replace(QString(), file));
+        QCOMPARE(openName(), QStringLiteral("Second"));
+        QVERIFY(createConnection(gpMaster->getDbInfo(ann->getDefaultDbId())));
+        QCOMPARE(openName(), QStringLiteral("Database for Ann"));
+        QCOMPARE(printed.texts(), QStringList());
+    }
+
     void closingDefaultConnectionAlwaysSucceeds()
     {
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
@@ -404,6 +443,118 @@ private Q_SLOTS:
             QCOMPARE(::read(reader, &byte, 1), ssize_t(0)); // nothing came through
             ::close(reader);
         }
+    }
+
+    // The journal manager's close writes "db/Mastere.jdb" from "db/Master.jdb"
+    // in the working directory, which may be a folder someone else prepared.
+    // The copy is a new file, the writer's alone, that takes the target's
+    // name: a link planted there is replaced, never written through, and a
+    // target that is the source is refused, leaving the source whole.
+    void scrambledCopyNeverWritesThroughALink_data()
+    {
+        QTest::addColumn<QString>("target"); // what "db/Mastere.jdb" holds before
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing") << "nothing" << true;
+        QTest::newRow("an older copy") << "older copy" << true;
+        QTest::newRow("link to a file of the writer's") << "link to writer's file" << true;
+        QTest::newRow("link leading nowhere") << "dangling link" << true;
+        QTest::newRow("the source itself") << "source" << false;
+        QTest::newRow("link to the source") << "link to source" << false;
+        QTest::newRow("another name of the source") << "hard link to source" << false;
+    }
+
+    void scrambledCopyNeverWritesThroughALink()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QDir work(TestEnvironment::workDir());
+        QDir(work.filePath(QStringLiteral("db"))).removeRecursively();
+        QVERIFY(work.mkpath(QStringLiteral("db")));
+        const QByteArray content("password hashes\nand hints\n\x01\x5a\xff", 29);
+        const QString source = work.filePath(QStringLiteral("db/Master.jdb"));
+        const QString copy = work.filePath(QStringLiteral("db/Mastere.jdb"));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write(content) == content.size());
+        in.close();
+        QVERIFY(in.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        const QString notes = TestEnvironment::newTempPath(QStringLiteral("notes.txt"));
+        const QByteArray noteText("the writer's own notes file");
+        QFile own(notes);
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write(noteText) == noteText.size());
+        own.close();
+        const QByteArray copyName = QFile::encodeName(copy);
+        if (target == QLatin1String("older copy")) {
+            QFile older(copy);
+            QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older") == 5);
+        } else if (target == QLatin1String("link to writer's file")) {
+            QVERIFY(::symlink(QFile::encodeName(notes).constData(), copyName.constData()) == 0);
+        } else if (target == QLatin1String("dangling link")) {
+            QVERIFY(::symlink("nowhere/at/all", copyName.constData()) == 0);
+        } else if (target == QLatin1String("link to source")) {
+            QVERIFY(::symlink("Master.jdb", copyName.constData()) == 0);
+        } else if (target == QLatin1String("hard link to source")) {
+            QVERIFY(::link(QFile::encodeName(source).constData(), copyName.constData()) == 0);
+        }
+        const QString targetName =
+            target == QLatin1String("source") ? QStringLiteral("db/Master.jdb") : QStringLiteral("db/Mastere.jdb");
+        const mode_t oldMask = ::umask(0); // the copy's permissions are its own, whatever the umask
+        KvDbMaster master;
+        const int result = master.utilEncryptFile(QStringLiteral("db/Master.jdb"), targetName, true);
+        ::umask(oldMask);
+
+        // The source and the writer's file are as they were.
+        QFile sourceAfter(source);
+        QVERIFY(sourceAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(sourceAfter.readAll(), content);
+        struct stat status = {};
+        QVERIFY(::stat(QFile::encodeName(source).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QCOMPARE(own.readAll(), noteText);
+        if (!written) {
+            QCOMPARE(result, -1);
+            return;
+        }
+        QCOMPARE(result, int(content.size()));
+        // A regular file in place of whatever held the name, the writer's alone.
+        QVERIFY(::lstat(copyName.constData(), &status) == 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        QCOMPARE(status.st_nlink, nlink_t(1));
+        QFile out(copy);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        const QByteArray scrambled = out.readAll();
+        QCOMPARE(scrambled.size(), content.size());
+        const char key = static_cast<char>(scrambled.at(0) ^ content.at(0));
+        QVERIFY(key != 0);
+        for (int i = 0; i < content.size(); ++i)
+            QCOMPARE(static_cast<char>(scrambled.at(i) ^ content.at(i)), key);
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(work.filePath(QStringLiteral("db"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 (QStringList{QStringLiteral("Master.jdb"), QStringLiteral("Mastere.jdb")}));
+    }
+
+    // A copy that does not fit is no copy: -1, and the copy from before stays
+    // whole (nothing is written over it half-way), with no file left beside it.
+    void scrambledCopyThatDoesNotFitKeepsTheOlderCopy()
+    {
+        SmallDisk disk(64 * 1024);
+        if (!disk.mounted())
+            QSKIP("A small disk needs root");
+        const QString source = TestEnvironment::newTempPath(QStringLiteral("Master.jdb"));
+        QFile in(source);
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write(QByteArray(256 * 1024, 'm')) == 256 * 1024);
+        in.close();
+        const QString target = disk.path() + QStringLiteral("/Mastere.jdb");
+        QFile older(target);
+        QVERIFY(older.open(QIODevice::WriteOnly) && older.write("older copy") == 10);
+        older.close();
+        KvDbMaster master;
+        QCOMPARE(master.utilEncryptFile(source, target, true), -1);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older copy"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("Mastere.jdb")});
     }
 
     void scrambledCopyUsesWorkingDirectory()

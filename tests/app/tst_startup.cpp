@@ -559,6 +559,52 @@ private Q_SLOTS:
         QVERIFY(seams.messages.first().informativeText.contains(DataLocation::masterDbFile()));
         QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("file is not a database")));
     }
+
+    // A list of writers or databases that cannot be read (here a table an
+    // older version made without a column the program reads) is no empty
+    // list: the start ends with the reason, before a login that could only
+    // fail or find no journal.
+    void unreadableMasterListEndsTheStart_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("writers") << "user"
+                                 << "uid, login_name, description, password, password_hint, default_dbid, dir_path";
+        QTest::newRow("databases") << "metadb"
+                                   << "dbid, uid, name, description, path, creation_date, last_backup_date, "
+                                      "system_use";
+    }
+
+    void unreadableMasterListEndsTheStart()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, columns);
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
+        for (const QString &sql :
+             {QStringLiteral("CREATE TABLE older AS SELECT %2 FROM %1").arg(table, columns),
+              QStringLiteral("DROP TABLE %1").arg(table), QStringLiteral("ALTER TABLE older RENAME TO %1").arg(table)})
+            QVERIFY2(MasterSql::exec(sql), qPrintable(sql));
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
+        bool loginShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&loginShown] {
+            if (auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget())) {
+                loginShown = true;
+                login->reject();
+            }
+        });
+        watch.start(10);
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), -1);
+        QVERIFY(!loginShown);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The master database cannot be read.\nClick Cancel to exit.")});
+        const QString why = seams.messages.first().informativeText;
+        QVERIFY2(why.contains(DataLocation::masterDbFile()) && why.contains(QLatin1String("no such column")),
+                 qPrintable(why));
+    }
 };
 
 MERIDANE_TEST_MAIN(TestStartup)

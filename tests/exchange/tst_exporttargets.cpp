@@ -24,6 +24,9 @@
 #include "model/kvlibraryprompt.h"
 
 #include <QDirIterator>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -428,6 +431,52 @@ private Q_SLOTS:
         QCOMPARE(NonRegularTargets::typeAt(target, true), held);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  before);
+    }
+
+    // An export goes where the writer chooses, for use outside the program:
+    // a new file takes the writer's umask, as any program's saved file does
+    // (the data folder's 0600 rule is for the program's own files, and an
+    // export into it is refused). A file the export replaces keeps its own
+    // permissions: a writer who made it private finds it private still.
+    void exportedFilesTakeTheUmaskOrKeepTheirMode_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        for (const NamedWriter &w : kWriters)
+            QTest::newRow(w.name) << w.writer;
+    }
+
+    void exportedFilesTakeTheUmaskOrKeepTheirMode()
+    {
+        QFETCH(Writer, writer);
+        FreshCache cache;
+        JournalFixture::Ids ids;
+        int templateId = 0;
+        QVERIFY(fillForExport(cache, &ids, &templateId));
+        const QString outside = ExchangeFixture::freshFolder();
+        const mode_t before = ::umask(027);
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        const auto modeOf = [](const QString &path) {
+            struct stat held = {};
+            return ::stat(QFile::encodeName(path).constData(), &held) == 0 ? held.st_mode & 07777 : mode_t(0);
+        };
+        const QList<int> entries{ids.dreams, ids.plain};
+        if (isFolderWriter(writer)) {
+            QVERIFY(runWriter(writer, *cache.buffer(), outside, entries, templateId).count > 0);
+            const QStringList files = QDir(outside).entryList(QDir::Files | QDir::Hidden);
+            QVERIFY(!files.isEmpty());
+            for (const QString &name : files)
+                QCOMPARE(modeOf(outside + QLatin1Char('/') + name), mode_t(0640));
+            return;
+        }
+        const QString fresh = outside + QStringLiteral("/new.xml");
+        QVERIFY(runWriter(writer, *cache.buffer(), fresh, entries, templateId).count >= 0);
+        QCOMPARE(modeOf(fresh), mode_t(0640));
+        const QString mine = outside + QStringLiteral("/mine.xml");
+        QVERIFY(ExchangeFixture::writeAll(mine, "private"));
+        QVERIFY(::chmod(QFile::encodeName(mine).constData(), 0600) == 0);
+        QVERIFY(runWriter(writer, *cache.buffer(), mine, entries, templateId).count >= 0);
+        QVERIFY(ExchangeFixture::readAll(mine) != "private");
+        QCOMPARE(modeOf(mine), mode_t(0600));
     }
 
     // What takes the name while an export writes is looked at again before

@@ -5,6 +5,7 @@
 #include "smalldisk.h"
 #include "testmain.h"
 
+#include "exchange/journalfilereader.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "exchange/roundtrip.h"
@@ -150,6 +151,35 @@ private Q_SLOTS:
 
         QCOMPARE(writer.write(folder + QStringLiteral("/missing/journals.xml"), {ids.dreams}), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::CannotOpen);
+    }
+
+    // A text file with page breaks becomes an entry whose page holds form
+    // feeds, which an XML file cannot carry: the export is refused, naming
+    // the entry, its page and the character, rather than written without them.
+    void whatXmlCannotCarryRefusesTheExport()
+    {
+        FreshCache cache;
+        const JournalFixture::Ids ids = JournalFixture::fill(cache);
+        const QString folder = ExchangeFixture::freshFolder();
+        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/diary 1998.txt"), "January\n\fFebruary\n"));
+        JournalFileReader files(*cache.buffer());
+        const int entry = files.importFile(folder + QStringLiteral("/diary 1998.txt"));
+        QVERIFY2(entry > 0, qPrintable(files.status().text()));
+        const QString path = folder + QStringLiteral("/journals.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, "old"));
+
+        JournalXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, {ids.dreams, entry, ids.plain}), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::Unwritable);
+        QCOMPARE(writer.status().text(),
+                 QStringLiteral("Page 1 of the entry \"diary 1998\" holds a character that an XML file cannot carry "
+                                "(U+000C, a form feed), so nothing was exported. Remove the character and export "
+                                "again."));
+        QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("diary 1998.txt"), QStringLiteral("journals.xml")}));
+        // Without that entry the export goes through.
+        QCOMPARE(writer.write(path, {ids.dreams, ids.plain}), 2);
     }
 
     void aFullDiskFailsAndLeavesTheOldFile_data()

@@ -137,6 +137,47 @@ private Q_SLOTS:
         QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
     }
 
+    // A text an XML file cannot carry refuses the export, naming where it
+    // is: a folder, a prompt, the export description.
+    void whatXmlCannotCarryRefusesTheExport_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a folder's label")
+            << QStringLiteral("UPDATE collection_prompt SET post_label2 = 'After' || char(11) WHERE coll_name = "
+                              "'Morning'")
+            << QString() << QStringLiteral("The prompt collection \"Morning\" holds a character that an XML file "
+                                           "cannot carry (U+000B, a vertical tab)");
+        QTest::newRow("a prompt")
+            << QStringLiteral("UPDATE prompts SET prompt = 'Plain' || char(12) || 'text' WHERE prompt = 'Plain'")
+            << QString() << QStringLiteral("The prompt \"Plain text\" holds a character that an XML file cannot "
+                                           "carry (U+000C, a form feed)");
+        QTest::newRow("the export description")
+            << QString() << QStringLiteral("For\x1b you")
+            << QStringLiteral("The export description holds a character that an XML file cannot carry (U+001B, an "
+                              "escape character)");
+    }
+    void whatXmlCannotCarryRefusesTheExport()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, description);
+        QFETCH(QString, named);
+        FreshCache cache;
+        const PromptLibrary ids = fillPrompts(cache);
+        if (!sql.isEmpty()) {
+            QVERIFY(FreshCache::exec(sql));
+            cache.reopen();
+        }
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/prompts.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, "old"));
+        PromptXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, ids.library, -1, description), -1);
+        QCOMPARE(writer.status().code(), ExchangeStatus::Unwritable);
+        QVERIFY2(writer.status().text().startsWith(named), qPrintable(writer.status().text()));
+        QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
+    }
+
     // The file reads back into the library it was written from; a category
     // comes along only with its id and its path unchanged.
     void theReaderReadsWhatWasWritten()
@@ -158,6 +199,7 @@ private Q_SLOTS:
         QCOMPARE(first->getQualifierPost2(), QStringLiteral("\"twice\""));
         QCOMPARE(first->getCategories()->at(0), cache->getCategory(1));
         QVERIFY(first->getBookmarks()->isEmpty());
+        QCOMPARE(reader.bookmarksLeftOut(), 1); // counted, for the writer to be told
 
         // A category renamed since: dropped.
         QVERIFY(cache->renameCategory(ids.sleep, QStringLiteral("Rest")));

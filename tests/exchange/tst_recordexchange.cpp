@@ -3,6 +3,7 @@
 #include "exchangefixture.h"
 #include "fixedclock.h"
 #include "freshcache.h"
+#include "localtimezone.h"
 #include "testmain.h"
 
 #include "exchange/recordxmlreader.h"
@@ -432,6 +433,59 @@ private Q_SLOTS:
             perRecord << positions.join(QLatin1Char(','));
         }
         QCOMPARE(perRecord.join(QLatin1Char(';')), stored);
+    }
+
+    // A stored date the program cannot read as a date and time travels
+    // through the file exactly as stored: the export never writes it as an
+    // empty text, and the import stores the file's text as given.
+    void datesTravelAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("a date alone") << QStringLiteral("2011-03-08") << QByteArray();
+        QTest::newRow("another program's shape") << QStringLiteral("2011-03-08T14:05:09") << QByteArray();
+        QTest::newRow("a time a clock change skips")
+            << QStringLiteral("2011-03-13 02:30:00") << QByteArray("America/New_York");
+        QTest::newRow("a date and time") << QStringLiteral("2011-03-08 14:05:09") << QByteArray();
+        QTest::newRow("none") << QString() << QByteArray();
+    }
+    void datesTravelAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, zone);
+        const LocalTimeZone inZone(zone);
+        FreshCache cache;
+        const int id = fillRecords(cache);
+        QVERIFY(id > 0);
+        const QString dated = QStringLiteral("SELECT d.vdid FROM rcvalue_date d JOIN rc_templateinstance2component l "
+                                             "ON l.vcid = d.vdid AND l.component_type = 'RCE_DATETIME' WHERE "
+                                             "l.tiid = %1");
+        const int record =
+            FreshCache::scalar(QStringLiteral("SELECT min(tiid) FROM rctemplate_instance WHERE tid = %1").arg(id))
+                .toInt();
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcvalue_date SET vd_rcvalue = '%1' WHERE vdid = (%2)")
+                                     .arg(stored, dated.arg(record))));
+        cache.reopen();
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/records.xml");
+        RecordXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, id, true, QString()), 3);
+        QVERIFY(ExchangeFixture::readAll(path).contains(
+            (QStringLiteral("<label>When</label>\n                <value>") + stored + QStringLiteral("</value>"))
+                .toUtf8()));
+
+        RecordXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(path), qPrintable(reader.status().text()));
+        QCOMPARE(reader.storeAsNewTemplate(cache->getRecordTemplateFolder(1), true), 3);
+        // The record whose date was changed is the one with these notes.
+        int imported = -1;
+        for (const RcTemplateInstance *read : *reader.records())
+            if (read->getNotes() == QLatin1String("first & <best>"))
+                imported = read->getId();
+        QVERIFY(imported > 0);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT vd_rcvalue FROM rcvalue_date WHERE vdid = (%1)")
+                                        .arg(dated.arg(imported)))
+                     .toString(),
+                 stored);
     }
 
     // A record the journal refuses: neither the template nor any record.

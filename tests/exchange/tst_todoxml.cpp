@@ -107,6 +107,44 @@ private Q_SLOTS:
         QVERIFY(ExchangeFixture::readAll(path).endsWith("<desc></desc>\n    <noproject></noproject>\n</todos>\n"));
     }
 
+    // Dates go out as stored: no completion time stays none (not the time
+    // of the export), and a text the program cannot read is written as it is.
+    void datesGoOutAsStored_data()
+    {
+        QTest::addColumn<QString>("completion");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("completionWritten");
+        QTest::addColumn<QString>("dueWritten");
+        QTest::newRow("as the program writes them")
+            << "2011-05-06 07:08:09" << "2012-03-04" << "2011-05-06 07:08:09" << "2012-03-04 00:00:00";
+        QTest::newRow("no completion time") << "" << "2012-03-04" << "" << "2012-03-04 00:00:00";
+        QTest::newRow("a date alone, a date and time")
+            << "2011-05-06" << "2012-03-04 10:00:00" << "2011-05-06" << "2012-03-04 10:00:00";
+        QTest::newRow("another program's shapes")
+            << "2011-05-06T07:08:09" << "03/04/2012" << "2011-05-06T07:08:09" << "03/04/2012";
+    }
+    void datesGoOutAsStored()
+    {
+        QFETCH(QString, completion);
+        QFETCH(QString, due);
+        QFETCH(QString, completionWritten);
+        QFETCH(QString, dueWritten);
+        FixedClock clock(QDateTime(QDate(2012, 6, 7), QTime(8, 9, 10)));
+        FreshCache cache;
+        fillTodos();
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE todos SET completion_date = '%1' WHERE todo_id = 2")
+                                     .arg(completion)));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE schedules SET due_date = '%1' WHERE schd_id = 1").arg(due)));
+        cache.reopen();
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/todos.xml");
+        TodoXmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(path, 1, QString()), 2);
+        const QString text = QString::fromUtf8(ExchangeFixture::readAll(path));
+        QVERIFY2(text.contains(QStringLiteral("<due_datetime>%1</due_datetime>").arg(dueWritten)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("<completion_datetime>%1</completion_datetime>").arg(completionWritten)),
+                 qPrintable(text));
+    }
+
     // Parent ids that form a cycle end the nesting instead of the program.
     void aProjectCycleEnds()
     {

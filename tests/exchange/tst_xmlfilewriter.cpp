@@ -139,6 +139,67 @@ private Q_SLOTS:
         QCOMPARE(XmlFileWriter::storable(text), readBack);
     }
 
+    // A text XML cannot carry whole refuses the document, naming the item
+    // it belongs to and the character; texts it can carry refuse nothing.
+    void whatXmlCannotCarryIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inAttribute");
+        QTest::addColumn<QString>("refusal"); // empty: not refused
+        QTest::newRow("a form feed in a page")
+            << QStringLiteral("one\ftwo") << false
+            << QStringLiteral("Page 2 of the entry \"Diary %2 of 1998\" holds a character that an XML file cannot "
+                              "carry (U+000C, a form feed), so nothing was exported. Remove the character and export "
+                              "again.");
+        QTest::newRow("a vertical tab in an address")
+            << QStringLiteral("http://a\v.example/") << true
+            << QStringLiteral("Page 2 of the entry \"Diary %2 of 1998\" holds a character that an XML file cannot "
+                              "carry (U+000B, a vertical tab), so nothing was exported. Remove the character and "
+                              "export again.");
+        QTest::newRow("half of a pair") << (QStringLiteral("a") + QChar(0xDC00)) << false
+                                        << QStringLiteral("Page 2 of the entry \"Diary %2 of 1998\" holds a character "
+                                                          "that an XML file cannot carry (U+DC00, half of a surrogate "
+                                                          "pair), so nothing was exported. Remove the character and "
+                                                          "export again.");
+        QTest::newRow("what XML carries")
+            << QStringLiteral("tab\t, line\n, return\r, \U0001F600, \u00a0, \u2028") << false << QString();
+    }
+    void whatXmlCannotCarryIsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, inAttribute);
+        QFETCH(QString, refusal);
+        ExchangeStatus status;
+        bool refused = false;
+        written([&](XmlFileWriter &xml) {
+            xml.startDocument();
+            xml.startElement(QLatin1String("journal"));
+            xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the entry \"%1\""), QStringLiteral("Diary"));
+            xml.textElement(QLatin1String("title"), u"Diary");
+            xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "page %2 of the entry \"%1\""),
+                        QStringLiteral("Diary %2 of 1998"), 2);
+            xml.startElement(QLatin1String("page"));
+            if (inAttribute)
+                xml.attribute(QLatin1String("href"), text);
+            xml.textElement(QLatin1String("content"), inAttribute ? QString() : text);
+            if (!refusal.isEmpty()) {
+                // Only the first is named.
+                xml.setItem(QT_TRANSLATE_NOOP("XmlFileWriter", "the entry \"%1\""), QStringLiteral("Later"));
+                xml.textElement(QLatin1String("title"), u"Later\f");
+            }
+            xml.endDocument();
+            refused = xml.refused(&status);
+        });
+        if (refusal.isEmpty()) {
+            QVERIFY(!refused);
+            QVERIFY(status.isOk());
+            return;
+        }
+        QVERIFY(refused);
+        QCOMPARE(status.code(), ExchangeStatus::Unwritable);
+        QCOMPARE(status.text(), refusal);
+    }
+
     void attributesKeepTheirWhiteSpace()
     {
         const QByteArray bytes = written([](XmlFileWriter &xml) {

@@ -19,6 +19,9 @@ meridane_add_test(tst_windowjedit SOURCES journals/tst_windowjedit.cpp widgets/f
 meridane_add_test(tst_entrypages SOURCES journals/tst_entrypages.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_entrydates SOURCES journals/tst_entrydates.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_windowmgrjournals SOURCES journals/tst_windowmgrjournals.cpp journals/managerfixture.h journals/entryeditorsupport.h LABELS journals)
+meridane_add_test(tst_databaseswitch SOURCES journals/tst_databaseswitch.cpp journals/managerfixture.h
+  journals/entryeditorsupport.h records/recordfixture.h exchange/wizards/wizardwalker.h LABELS journals
+  LINKS meridane_allwindows)
 meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)
 meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h LABELS journals)
 meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h LABELS journals)

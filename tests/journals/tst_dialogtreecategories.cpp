@@ -238,6 +238,53 @@ private Q_SLOTS:
         }
     }
 
+    // A change the journal database refuses is said, with the database's
+    // reason; the tree shows the categories as stored.
+    void refusedChangesAreReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("root") << "root" << "The category \"Art\" could not be created.";
+        QTest::newRow("child") << "child" << "The category \"Art\" could not be created.";
+        QTest::newRow("rename") << "rename" << "The category \"Work\" could not be renamed.";
+        QTest::newRow("delete") << "delete" << "The category \"Work\" could not be deleted.";
+    }
+    void refusedChangesAreReported()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        FreshCache cache;
+        for (const char *change : {"INSERT", "UPDATE", "DELETE"}) {
+            QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON cats BEGIN "
+                                                    "SELECT RAISE(ABORT, 'categories are kept as they are'); END")
+                                         .arg(QLatin1String(change))));
+        }
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Art"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        QTreeWidget *tree = treeOf(dialog);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
+        if (command == QLatin1String("root"))
+            dialog.addRootCategory();
+        else if (command == QLatin1String("child"))
+            dialog.addChildCategory();
+        else if (command == QLatin1String("rename"))
+            dialog.renameCategory();
+        else
+            dialog.deleteCategory();
+        QVERIFY(!seams.messages.isEmpty());
+        QCOMPARE(seams.messageTexts().last(), said);
+        QCOMPARE(seams.messages.last().icon, QMessageBox::Warning);
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("categories are kept as they are")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(storedNames(), kBasicNames);
+        QVERIFY(itemNamed(tree, QStringLiteral("Work")));
+        QVERIFY(!itemNamed(tree, QStringLiteral("Art")));
+    }
+
     void inputQuestions()
     {
         FreshCache cache;

@@ -1,7 +1,8 @@
 // The entry editor's date: it shows every stored date its editor can reach,
 // a save the writer did not change the date for stores the date exactly as
-// it was (seconds, and a date before the editor's floor, included), and a
-// date the writer steps is stored with the rest of the stored time.
+// it was (seconds, and a date before the editor's floor, included), a date
+// the writer steps is stored with the rest of the stored time, and the field
+// shows its whole text and takes a day number typed into it.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
 #include "testmain.h"
@@ -10,6 +11,7 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QDateTimeEdit>
+#include <QLineEdit>
 
 using namespace EntryEditor;
 
@@ -33,6 +35,30 @@ QDateTimeEdit *dateEdit(const WindowJEdit *window)
 {
     return child<QDateTimeEdit>(window, "dateTimeEdit");
 }
+
+// The width in which the field's line shows its text without scrolling it.
+int textRoom(const QDateTimeEdit *date)
+{
+    const QLineEdit *line = date->findChild<QLineEdit *>();
+    const QMargins margins = line->textMargins();
+    constexpr int lineMargin = 2; // the line edit's own margin on each side
+    constexpr int cursor = 1;
+    return line->contentsRect().width() - margins.left() - margins.right() - 2 * lineMargin - cursor;
+}
+
+// Where a click puts the caret before the character at `position` of the
+// field's text.
+QPoint caretPlace(QDateTimeEdit *date, int position)
+{
+    auto *line = date->findChild<QLineEdit *>();
+    const int kept = line->cursorPosition();
+    line->setCursorPosition(position);
+    const QPoint at = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    line->setCursorPosition(kept);
+    return at;
+}
+
+enum DateWay { ClickInTheDay, ClickAfterTheDay, TabFromTheTitle };
 
 } // namespace
 
@@ -123,6 +149,75 @@ private Q_SLOTS:
         date->setFocus();
         date->setCurrentSection(QDateTimeEdit::DaySection);
         QTest::keyClick(date, Qt::Key_Up);
+        QVERIFY(window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedDate(id), saved);
+    }
+
+    // The field shows its whole text, AM or PM included, whatever the day and
+    // month: it is as wide as the longest text of its format in its font.
+    void dateFieldShowsItsWholeText()
+    {
+        const int id = storeEntry(QStringLiteral("2026-11-14 20:14:00"));
+        QPointer<WindowJEdit> window = open(id);
+        window->resize(600, 400);
+        QDateTimeEdit *date = dateEdit(window);
+        QVERIFY(QTest::qWaitFor([date] { return date->isVisible(); }));
+        QCOMPARE(date->text(), QStringLiteral("Saturday, Nov 14, 2026 @ 8:14 PM"));
+        const QFontMetrics metrics = date->findChild<QLineEdit *>()->fontMetrics();
+        const int width = metrics.horizontalAdvance(date->text());
+        QVERIFY2(width <= textRoom(date), qPrintable(QStringLiteral("%1 > %2").arg(width).arg(textRoom(date))));
+        // Every day of a year, in the morning and the evening.
+        for (QDate day(2027, 1, 1); day.year() == 2027; day = day.addDays(1)) {
+            for (const QTime time : {QTime(10, 59), QTime(22, 59)}) {
+                date->setDateTime(QDateTime(day, time));
+                QVERIFY2(metrics.horizontalAdvance(date->text()) <= textRoom(date), qPrintable(date->text()));
+            }
+        }
+        QVERIFY(date->width() >= date->sizeHint().width());
+        QVERIFY(date->minimumSizeHint().width() >= date->sizeHint().width());
+    }
+
+    // A day number typed into the field changes the day, wherever the writer
+    // put the caret into the day or when the Tab key brought the focus.
+    void typedDayChangesTheDay_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("click into the day, 22") << int(ClickInTheDay) << "22" << "2026-11-22 20:14:37";
+        QTest::newRow("click into the day, 5") << int(ClickInTheDay) << "5" << "2026-11-05 20:14:37";
+        QTest::newRow("click after the day, 22") << int(ClickAfterTheDay) << "22" << "2026-11-22 20:14:37";
+        QTest::newRow("click after the day, 3") << int(ClickAfterTheDay) << "3" << "2026-11-03 20:14:37";
+        QTest::newRow("Tab from the title, 22") << int(TabFromTheTitle) << "22" << "2026-11-22 20:14:37";
+        QTest::newRow("Tab from the title, 9") << int(TabFromTheTitle) << "9" << "2026-11-09 20:14:37";
+    }
+
+    void typedDayChangesTheDay()
+    {
+        QFETCH(int, way);
+        QFETCH(QString, keys);
+        QFETCH(QString, saved);
+        const int id = storeEntry(QStringLiteral("2026-11-14 20:14:37"));
+        QPointer<WindowJEdit> window = open(id);
+        window->resize(800, 500);
+        QDateTimeEdit *date = dateEdit(window);
+        QVERIFY(QTest::qWaitFor([date] { return date->isVisible(); }));
+        auto *title = child<QLineEdit>(window, "titleEdit");
+        if (way == TabFromTheTitle) {
+            title->setFocus();
+            QVERIFY(QTest::qWaitFor([title] { return title->hasFocus(); }));
+            QTest::keyClick(title, Qt::Key_Tab);
+        } else {
+            const int day = date->text().indexOf(QLatin1String("14"));
+            QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, Qt::NoModifier,
+                              caretPlace(date, day + (way == ClickInTheDay ? 1 : 2)));
+        }
+        QVERIFY(QTest::qWaitFor([date] { return date->hasFocus(); }));
+        QTest::keyClicks(date, keys);
+        // The writer goes on to the title: the field takes what was typed.
+        QTest::mouseClick(title, Qt::LeftButton);
+        QVERIFY2(date->date() == QDate::fromString(saved.left(10), Qt::ISODate), qPrintable(date->text()));
         QVERIFY(window->isEntryModified());
         QVERIFY(window->saveJournal());
         QCOMPARE(storedDate(id), saved);

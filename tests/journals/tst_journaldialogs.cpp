@@ -1,6 +1,7 @@
 // The journal manager's dialogs: the big day, the journal types and the entry
 // chooser.
 #include "freshcache.h"
+#include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +223,94 @@ private Q_SLOTS:
         QCOMPARE(startupValue(QStringLiteral("bigday_date")), stored);
     }
 
+    // OK changes nothing of the stored phrase and picture that the writer
+    // did not edit: not a phrase's line breaks and no-break spaces of
+    // elsewhere (the phrase field writes them its own way), nor a picture
+    // address longer than a line field holds at first (a data address).
+    void untouchedPhraseAndPictureAreStoredAsTheyWere()
+    {
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        const QString phrase = QStringLiteral("<h3>Our\u00a0day</h3>\r\n<p>line\u2028two</p>\n");
+        const QString image = QStringLiteral("data:image/png;base64,") + QStringLiteral("iVBORw0KGgo").repeated(4000);
+        QVERIFY(cache->saveBigdayInfo(true, kToday.addDays(3), phrase, image));
+        DialogBigday dialog(nullptr);
+        dialog.resize(640, 480);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The writer switches the box off and presses OK.
+        QTest::mouseClick(findButton<QCheckBox>(&dialog, QStringLiteral("Display the Big Day box")), Qt::LeftButton);
+        QTest::mouseClick(findButton<QPushButton>(&dialog, QStringLiteral("OK")), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("off"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), phrase);
+        const QString storedImage = startupValue(QStringLiteral("bigday_image"));
+        QCOMPARE(storedImage.size(), image.size());
+        QCOMPARE(storedImage, image);
+    }
+
+    // A stored date in another shape (a date-time, another program's) or
+    // none at all shows as today; it goes back as it was stored when the
+    // writer changes only the phrase, and a date the writer picks replaces it.
+    void unreadableBigDayIsStoredAsItWas_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("date and time") << "2011-03-08 10:00:00";
+        QTest::newRow("day first") << "8.3.2011";
+        QTest::newRow("empty") << "";
+    }
+
+    void unreadableBigDayIsStoredAsItWas()
+    {
+        QFETCH(QString, stored);
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        QVERIFY(cache->saveBigdayInfo(true, QDate(2020, 1, 1), QStringLiteral("P"), QString()));
+        QVERIFY(cache->saveStartupValue(QStringLiteral("bigday_date"), stored));
+        {
+            DialogBigday dialog(nullptr);
+            QCOMPARE(dialog.findChild<QDateEdit *>()->date(), kToday);
+            dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("changed"));
+            findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        }
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), stored);
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QStringLiteral("changed"));
+
+        DialogBigday dialog(nullptr);
+        auto *date = dialog.findChild<QDateEdit *>();
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Up);
+        findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // OK on settings the database refuses says so, with the database's
+    // words, and leaves the dialog open with the writer's settings; nothing
+    // of them is stored.
+    void aRefusedBigDaySaveIsReported()
+    {
+        FreshCache cache;
+        QVERIFY(cache->saveBigdayInfo(false, QDate(2020, 1, 1), QStringLiteral("P"), QString()));
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON startup "
+                                                "WHEN NEW.field = 'bigday_image' BEGIN SELECT RAISE(ABORT, "
+                                                "'no pictures today'); END")));
+        SeamRecorder seams;
+        DialogBigday dialog(nullptr);
+        dialog.show();
+        findButton<QCheckBox>(&dialog, QStringLiteral("Display the Big Day box"))->setChecked(true);
+        dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("changed"));
+        findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Big Day settings could not be saved.")});
+        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("no pictures today")),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.findChild<QTextEdit *>()->toPlainText(), QStringLiteral("changed"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("off"));
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QStringLiteral("P"));
+    }
+
     void aChangedBigDayBeforeTheOldFloorIsStored()
     {
         FreshCache cache;
@@ -260,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(typesExpanded(tree));
     }
 
-    void renameOffersTheShownName()
+    void renameOffersTheStoredName()
     {
         FreshCache cache;
         SeamRecorder seams;
@@ -272,12 +362,91 @@ private Q_SLOTS:
         dialog.renameType();
         QCOMPARE(seams.textRequests.size(), 1);
         QCOMPARE(seams.textRequests.first().title, QStringLiteral("Rename the Subtype of 'General*'"));
-        QCOMPARE(seams.textRequests.first().text, QStringLiteral("General*"));
+        QCOMPARE(seams.textRequests.first().text, QStringLiteral("General")); // the "*" only marks it
         QVERIFY(seams.textRequests.first().label.startsWith(
             QStringLiteral("<em>Note: This Subtype is used as a system default.")));
         QVERIFY(itemNamed(tree, QStringLiteral("Everyday*")));
         QCOMPARE(cache->getJournalType(5)->getName(), QStringLiteral("Everyday"));
         QVERIFY(typesExpanded(tree)); // expanded again after every change
+    }
+
+    // Renaming a system default and pressing OK on the name offered keeps
+    // the name: the "*" that marks it in the tree does not become part of it.
+    void renameConfirmedUntouchedKeepsTheName()
+    {
+        FreshCache cache;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("General*")));
+        QString offered;
+        ModalAnswer ok([&offered](QWidget *modal) {
+            auto *input = qobject_cast<QInputDialog *>(modal);
+            QVERIFY(input);
+            offered = input->textValue();
+            QTest::mouseClick(findButton<QPushButton>(input, QStringLiteral("OK")), Qt::LeftButton);
+        });
+        dialog.renameType();
+        QVERIFY(ok.seen());
+        QCOMPARE(offered, QStringLiteral("General"));
+        QCOMPARE(cache->getJournalType(5)->getName(), QStringLiteral("General"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT type_name FROM jnl_type WHERE type_id = 5")).toString(),
+                 QStringLiteral("General"));
+        QVERIFY(itemNamed(tree, QStringLiteral("General*")));
+    }
+
+    // A change the journal database refuses is said, with the database's
+    // reason; the tree shows the types as stored.
+    void refusedChangesAreReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("new type") << "root" << "Health" << "The Journal Type \"Books\" could not be created.";
+        QTest::newRow("new subtype") << "child" << "Health" << "The Journal Subtype \"Books\" could not be created.";
+        QTest::newRow("rename") << "rename" << "Health" << "The Journal Type \"Health\" could not be renamed.";
+        QTest::newRow("delete") << "delete" << "Health" << "The Journal Type \"Health\" could not be deleted.";
+    }
+    void refusedChangesAreReported()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, current);
+        QFETCH(QString, said);
+        FreshCache cache;
+        const auto stored = [] {
+            QStringList rows;
+            QSqlQuery q(QStringLiteral("SELECT type_id || ':' || type_name FROM jnl_type ORDER BY type_id"));
+            while (q.next())
+                rows << q.value(0).toString();
+            return rows;
+        };
+        const QStringList before = stored();
+        for (const char *change : {"INSERT", "UPDATE", "DELETE"}) {
+            QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON jnl_type BEGIN "
+                                                    "SELECT RAISE(ABORT, 'types are kept as they are'); END")
+                                         .arg(QLatin1String(change))));
+        }
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Books"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        tree->setCurrentItem(itemNamed(tree, current));
+        if (command == QLatin1String("root"))
+            dialog.addRootType();
+        else if (command == QLatin1String("child"))
+            dialog.addChildType();
+        else if (command == QLatin1String("rename"))
+            dialog.renameType();
+        else
+            dialog.deleteType();
+        QVERIFY(!seams.messages.isEmpty());
+        QCOMPARE(seams.messageTexts().last(), said);
+        QCOMPARE(seams.messages.last().icon, QMessageBox::Warning);
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("types are kept as they are")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(stored(), before);
+        QVERIFY(itemNamed(tree, current));
+        QVERIFY(!itemNamed(tree, QStringLiteral("Books")));
     }
 
     void addingTypesAndSubtypes()

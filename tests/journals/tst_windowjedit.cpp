@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include <csignal>
 
@@ -462,6 +463,15 @@ private Q_SLOTS:
         typeTitle(window, QStringLiteral("Evening walk"));
         QVERIFY(window->saveJournal());
         QCOMPARE(window->windowTitle(), QStringLiteral("Evening walk[*]"));
+
+        // "[*]" in a title is shown as written, whether the window holds
+        // changes or not.
+        typeTitle(window, QStringLiteral("Plan [*] B"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("Plan [*] B"));
+        window->setWindowModified(true);
+        QVERIFY(window->windowHandle()->title().startsWith(QLatin1String("Plan [*] B")));
+        window->setWindowModified(false);
 
         // An empty title is stored empty and named "untitled"; the title line
         // keeps what the writer left in it.
@@ -955,6 +965,30 @@ private Q_SLOTS:
         QVERIFY(close(window));
     }
 
+    // An entry that cannot be read (the database held by another program) is
+    // not shown as an empty one without a word.
+    void entryThatCannotBeReadIsNotShownEmpty()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        m_cache->reopen();
+        QVERIFY(TestDatabases::waitBrieflyForLocks());
+        TestDatabases::ExclusiveLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        QPointer<WindowJEdit> window = WindowJEdit::openEditor(id, nullptr);
+        QCOMPARE(m_seams->messageTexts(), QStringList{QStringLiteral("The journal entry could not be read.")});
+        QVERIFY(m_seams->messages.last().informativeText.contains(QLatin1String("locked")));
+        QVERIFY(!window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<WindowJEdit *>(widget) || !widget->isVisible());
+
+        // Readable again, it opens as stored.
+        lock.release();
+        window = open(id);
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Stored"));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("first"));
+    }
+
     void firstWordsSummary_data()
     {
         QTest::addColumn<QString>("letters"); // null: no such start-up value
@@ -1032,6 +1066,150 @@ private Q_SLOTS:
         QVERIFY(window->saveJournal());
         QCOMPARE(storedText("jnl_summary", id), QStringLiteral("two"));
         QCOMPARE(storedText("jnl_summary_type", id), QStringLiteral("JST_FIRST"));
+
+        // Saved again, it follows that page as saved, not the others.
+        QVERIFY(typeInto(window, 1, QStringLiteral(" more")));
+        QVERIFY(typeInto(window, 0, QStringLiteral(" less")));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_summary", id), QStringLiteral("two more"));
+        QCOMPARE(summary->toPlainText(), QStringLiteral("two more"));
+        QVERIFY(!window->isEntryModified());
+    }
+
+    // The button of the mode in force stays down when clicked again, and
+    // "Text Below" clicked again keeps what was typed.
+    void modeClickedAgainKeepsItsButtonAndText()
+    {
+        const int id = storeEntry(QStringLiteral("Modes"), {QStringLiteral("one")}, JST_FIRST, QStringLiteral("Why?"));
+        QPointer<WindowJEdit> window = open(id);
+        auto *summary = child<QTextEdit>(window, "summaryText");
+        for (const char *name : {"buttonUsePrompt", "buttonUseFirstWords", "buttonUseTextBelow"}) {
+            auto *button = child<QToolButton>(window, name);
+            button->click();
+            button->click();
+            QVERIFY2(button->isChecked(), name);
+        }
+        summary->setPlainText(QStringLiteral("typed here"));
+        child<QToolButton>(window, "buttonUseTextBelow")->click();
+        QCOMPARE(summary->toPlainText(), QStringLiteral("typed here"));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_summary", id), QStringLiteral("typed here"));
+        QCOMPARE(storedText("jnl_summary_type", id), QStringLiteral("JST_CUSTOM"));
+    }
+
+    void summaryFollowsTheSavedEntry_data()
+    {
+        QTest::addColumn<bool>("stored");      // an entry stored before, else a new one
+        QTest::addColumn<QString>("letters");  // null: the count as installed
+        QTest::addColumn<int>("mode");         // chosen in the window; -1: the entry's own
+        QTest::addColumn<QString>("typed");    // into the first page
+        QTest::addColumn<QString>("summary");  // stored
+        QTest::newRow("new entry, first words")
+            << false << QString() << -1 << "Morning by the sea" << "Morning by the sea";
+        QTest::newRow("new entry, ten letters")
+            << false << QString("10") << -1 << "Morning by the sea" << "Morning by...";
+        QTest::newRow("stored entry, first words") << true << QString() << -1 << " and more" << "Old words and more";
+        QTest::newRow("new entry, prompt") << false << QString() << int(JST_PROMPT) << "Text" << "What did you see?";
+        QTest::newRow("new entry, custom text") << false << QString() << int(JST_CUSTOM) << "Text" << "  my own  ";
+        QTest::newRow("stored entry, custom text") << true << QString() << int(JST_CUSTOM) << " more" << "  my own  ";
+    }
+
+    // The timeline shows the summary stored: in the first-words and prompt
+    // modes it is made from the entry as saved, in the custom mode it is the
+    // writer's text as typed.
+    void summaryFollowsTheSavedEntry()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, letters);
+        QFETCH(int, mode);
+        QFETCH(QString, typed);
+        QFETCH(QString, summary);
+        if (!letters.isNull()) {
+            QVERIFY(FreshCache::exec(
+                QStringLiteral("UPDATE startup SET value = '%1' WHERE field = 'timeline_summary_num_letters'")
+                    .arg(letters)));
+            m_cache->reopen();
+        }
+        const int id = stored ? storeEntry(QStringLiteral("Stored"), {QStringLiteral("Old words")}) : 0;
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, typed));
+        if (mode == JST_PROMPT) {
+            child<QToolButton>(window, "buttonUsePrompt")->click();
+            window->setPrompt(QStringLiteral("What did you see?")); // as the prompt manager hands it over
+        } else if (mode == JST_CUSTOM) {
+            child<QToolButton>(window, "buttonUseTextBelow")->click();
+            QTest::keyClicks(child<QTextEdit>(window, "summaryText"), QStringLiteral("  my own  "));
+        }
+        QVERIFY(window->saveJournal());
+        const int saved = window->journalEntry()->getId();
+        QCOMPARE(storedText("jnl_summary", saved), summary);
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+        m_cache->reopen();
+        QCOMPARE(gpBuf->getJournal(saved)->getSummary(), summary);
+    }
+
+    void storedTextsAreSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("summary"); // the writer's own (custom) summary
+        const QString plain = QStringLiteral("Plain");
+        QTest::newRow("a title longer than a line field holds")
+            << QString(40000, QLatin1Char('t')) + QStringLiteral("end") << plain << plain;
+        QTest::newRow("a prompt with Windows line breaks")
+            << plain << QStringLiteral("Line one\r\nLine two") << plain;
+        QTest::newRow("a prompt with old Mac line breaks") << plain << QStringLiteral("Line one\rLine two") << plain;
+        QTest::newRow("a prompt with a no-break space")
+            << plain << QStringLiteral("Half") + QChar(0x00a0) + QStringLiteral("past") << plain;
+        QTest::newRow("a prompt with a line separator")
+            << plain << QStringLiteral("Line one") + QChar(0x2028) + QStringLiteral("Line two") << plain;
+        QTest::newRow("a summary with Windows line breaks")
+            << plain << plain << QStringLiteral("Line one\r\nLine two");
+        QTest::newRow("a summary with a no-break space")
+            << plain << plain << QStringLiteral("Half") + QChar(0x00a0) + QStringLiteral("past");
+    }
+
+    // What the writer did not edit is stored as it was, though the fields
+    // show it in their own way; opened, the entry holds no change.
+    void storedTextsAreSavedAsStored()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, prompt);
+        QFETCH(QString, summary);
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(title);
+        entry->setPage(0, QStringLiteral("Page"), QString(), QStringLiteral("<p>text</p>"));
+        entry->setPrompt(prompt);
+        entry->setSummaryType(JST_CUSTOM);
+        entry->setSummary(summary);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+        m_cache->reopen();
+
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(!window->isEntryModified());
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), title);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" more")));
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_title", id), title);
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = %1").arg(id))
+                     .toString(),
+                 prompt);
+        QCOMPARE(storedText("jnl_summary", id), summary);
+        QVERIFY(!window->isEntryModified());
+
+        // What the writer edits is stored as the field shows it.
+        auto *promptBox = child<QTextEdit>(window, "promptEdit");
+        promptBox->moveCursor(QTextCursor::End);
+        QTest::keyClicks(promptBox, QStringLiteral("?"));
+        QVERIFY(window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = %1").arg(id))
+                     .toString(),
+                 promptBox->toPlainText());
+        QCOMPARE(storedText("jnl_summary", id), summary);
     }
 
     void showsAndStoresTheFields()
@@ -1181,6 +1359,10 @@ private Q_SLOTS:
         const int first = storeEntry(QStringLiteral("First"),
                                      {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
         const int second = storeEntry(QStringLiteral("Second"), {QStringLiteral("only")});
+        // A date the field cannot show (there is no 30 February).
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("UPDATE jnls SET jnl_date = '2011-02-30 10:00:00' WHERE jnl_id = %1").arg(second)));
+        m_cache->reopen();
         QPointer<WindowJEdit> window = open(first);
         window->toggleTopArea();
         window->pageEditor(0)->changeZoom(150);
@@ -1198,6 +1380,8 @@ private Q_SLOTS:
         QCOMPARE(next->pageEditor(0)->zoomPercent(), 100);
         QCOMPARE(child<QLineEdit>(next, "titleEdit")->text(), QStringLiteral("Second"));
         QCOMPARE(child<QToolButton>(next, "buttonToggleTop")->toolTip(), QStringLiteral("Show the top metadata"));
+        // The first entry's date is not shown as the second's.
+        QVERIFY(child<QDateTimeEdit>(next, "dateTimeEdit")->date() != QDate(2010, 5, 4));
         QVERIFY(!next->isEntryModified());
 
         // The first entry opened again gets a window of its own.

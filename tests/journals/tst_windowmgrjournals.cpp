@@ -366,6 +366,28 @@ private Q_SLOTS:
         QVERIFY(manager->dateTree()->selectedItems().isEmpty());
     }
 
+    // The month of a month or day choice is named in the writer's language.
+    void dateFilterLabelNamesTheMonthInTheWritersLocale()
+    {
+        struct DefaultLocale
+        {
+            QLocale before;
+            ~DefaultLocale() { QLocale::setDefault(before); }
+        } restore;
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QLocale::setDefault(german);
+        const QString december = german.monthName(12, QLocale::ShortFormat);
+        QVERIFY(december != QLatin1String("Dec"));
+        WindowMgrJournals *manager = openManager();
+        manager->dateTree()->setCurrentItem(dateItem(manager->dateTree(), {"2009", "12"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("Date Filter: </em> <b>2009-") + december.toHtmlEscaped()
+                                     + QStringLiteral("</b> "));
+        manager->dateTree()->setCurrentItem(dateItem(manager->dateTree(), {"2009", "03", "05"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("Date Filter: </em> <b>2009-")
+                                     + german.monthName(3, QLocale::ShortFormat).toHtmlEscaped()
+                                     + QStringLiteral("-5</b> "));
+    }
+
     void aDateTreeCallsOnlyItsOwnWindow()
     {
         WindowMgrJournals *first = openManager();
@@ -608,7 +630,74 @@ private Q_SLOTS:
         child<QDateEdit>(manager, "fromDate")->setDate(QDate(2009, 6, 1));
         QCOMPARE(shown(manager), (QStringList{"New Year", "January"}));
         child<QDateEdit>(manager, "toDate")->setDate(QDate(2010, 1, 1));
+        QCOMPARE(shown(manager), (QStringList{"New Year", "January"}));
+        child<QDateEdit>(manager, "toDate")->setDate(QDate(2009, 12, 31));
         QCOMPARE(shown(manager), QStringList{"New Year"});
+    }
+
+    // The writer changes From. The range holds the days its fields show:
+    // the entry of the From day, and those of the To day (today, where To
+    // starts), early and late. The line above the list names the range;
+    // "Clear Search" clears the search only, and "All Dates" shows every
+    // date again until a field changes.
+    void dateRangeHoldsTheDaysItShows()
+    {
+        FixedClock clock(QDateTime(QDate(2020, 5, 6), QTime(12, 0)));
+        QVERIFY(ManagerFixture::insertEntry({6, "2020-05-06 00:00:00", "Dawn today", 5, {}, {}, "", "<p>Plain</p>"}));
+        QVERIFY(ManagerFixture::insertEntry(
+            {7, "2020-05-06 23:59:59", "Late today", 5, {}, {}, "", "<p>Late kingfisher</p>"}));
+        WindowMgrJournals *manager = openManager();
+        manager->resize(900, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        manager->findChild<QTabWidget *>()->setCurrentIndex(2); // "Advanced Filter"
+        const auto sorted = [](QStringList titles) {
+            titles.sort();
+            return titles;
+        };
+        auto *from = child<QDateEdit>(manager, "fromDate");
+        QCOMPARE(child<QDateEdit>(manager, "toDate")->date(), QDate(2020, 5, 6));
+
+        // Jan 1 2000 becomes Jan 1 2010, the day of "January".
+        QTest::mouseClick(from, Qt::LeftButton);
+        from->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(from, QStringLiteral("2010"));
+        QCOMPARE(from->date(), QDate(2010, 1, 1));
+        const QStringList inRange{"Dawn today", "January", "Late today"};
+        QCOMPARE(sorted(shown(manager)), inRange);
+        const QString range = kEm + QStringLiteral("Date Range</em>: <b>Jan 1 2010 to May 6 2020</b> ");
+        QCOMPARE(label(manager), range);
+
+        auto *search = child<QLineEdit>(manager, "searchLine");
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClicks(search, QStringLiteral("kingfisher"));
+        QTest::mouseClick(child<QToolButton>(manager, "searchContentButton"), Qt::LeftButton);
+        QCOMPARE(shown(manager), QStringList{"Late today"});
+        QCOMPARE(label(manager), range + kEm + QStringLiteral("Content (Search) Filter</em>: <b>kingfisher</b> "));
+        QTest::mouseClick(child<QToolButton>(manager, "clearSearchButton"), Qt::LeftButton);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(sorted(shown(manager)), inRange);
+        QCOMPARE(label(manager), range);
+
+        auto *tree = child<TreeDatesExp>(manager, "dateTree");
+        QTreeWidgetItem *allDates = dateItem(tree, {"All Dates"});
+        QVERIFY(allDates);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(allDates).center());
+        QCOMPARE(sorted(shown(manager)), sorted(allTitles() + QStringList{"Dawn today", "Late today"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("No Filtering of Journal Entry Listings</em>"));
+
+        // The next change applies the range as the fields show it.
+        QTest::mouseClick(from, Qt::LeftButton);
+        from->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(from, Qt::Key_Down); // Jan 1 2009
+        QCOMPARE(sorted(shown(manager)),
+                 (QStringList{"Dawn today", "January", "Late today", "New Year", "Walk by the sea"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("Date Range</em>: <b>Jan 1 2009 to May 6 2020</b> "));
+
+        // "All Dates" is still the tree's choice: clicked again, it lifts the range again.
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>{allDates});
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(allDates).center());
+        QCOMPARE(sorted(shown(manager)), sorted(allTitles() + QStringList{"Dawn today", "Late today"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("No Filtering of Journal Entry Listings</em>"));
     }
 
     // The date edits reach the dates entries are stored with, long ago ones too.
@@ -647,6 +736,30 @@ private Q_SLOTS:
         manager->clearSearch();
         QCOMPARE(search->text(), QString());
         QCOMPARE(shown(manager), allTitles());
+    }
+
+    // The line above the list names the search in force: not a text typed
+    // into the search line and not applied, nor one typed over the search
+    // that still filters the list.
+    void labelNamesTheSearchInForce()
+    {
+        WindowMgrJournals *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        auto *search = child<QLineEdit>(manager, "searchLine");
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClicks(search, QStringLiteral("heron"));
+        manager->dateTree()->setCurrentItem(dateItem(manager->dateTree(), {"2009"}));
+        QCOMPARE(label(manager), kEm + QStringLiteral("Date Filter: </em> <b>2009</b> "));
+
+        search->selectAll();
+        QTest::keyClicks(search, QStringLiteral("kingfisher"));
+        QTest::mouseClick(child<QToolButton>(manager, "searchContentButton"), Qt::LeftButton);
+        search->selectAll();
+        QTest::keyClicks(search, QStringLiteral("heron"));
+        manager->dateTree()->setCurrentItem(dateItem(manager->dateTree(), {"2009", "03"}));
+        QCOMPARE(shown(manager), QStringList{"Walk by the sea"});
+        QCOMPARE(label(manager), kEm + QStringLiteral("Date Filter: </em> <b>2009-Mar</b> ") + kEm
+                                     + QStringLiteral("Content (Search) Filter</em>: <b>kingfisher</b> "));
     }
 
     // ---- Refresh after saves in open editors ----
@@ -902,7 +1015,7 @@ private Q_SLOTS:
         QCOMPARE(child<QDateEdit>(manager, "fromDate")->date(), QDate(2000, 1, 1));
         QCOMPARE(shown(manager), allTitles()); // not applied until one is changed
         child<QDateEdit>(manager, "fromDate")->setDate(QDate(2008, 1, 1));
-        QCOMPARE(shown(manager).mid(0, 3), (QStringList{"Autumn", "Walk by the sea", "New Year"}));
+        QCOMPARE(shown(manager), (QStringList{"Autumn", "Walk by the sea", "New Year", "January"}));
     }
 
     // ---- Preview, keys and deletion ----
@@ -1275,10 +1388,12 @@ private Q_SLOTS:
         QCOMPARE(KvWindowCounts::countWindowMgrTodos, 0);
         QCOMPARE(KvWindowCounts::countWindowContacts, 3);
         QCOMPARE(KvWindowCounts::countWindowPlaces, 4);
-        // Both journal managers list the new database; the old entry object stays readable.
+        // Both journal managers list the new database; the objects of the
+        // database left are freed (the old entry among them).
         QCOMPARE(shown(manager), QStringList{"Only in the second"});
         QCOMPARE(shown(other), QStringList{"Only in the second"});
-        QCOMPARE(old->getTitle(), QStringLiteral("Walk by the sea"));
+        QVERIFY(old);
+        QCOMPARE(gpBuf->getRetiredCount(), 0);
         QVERIFY(!gpBuf->getJournal(1));
         QCOMPARE(child<QLabel>(manager, "statusLabel")->text(),
                  QStringLiteral("Ann / Second / 1 Total Journal Entries"));

@@ -21,6 +21,8 @@
 namespace AddressBookFixture {
 
 using LibraryFixture::exec;
+using LibraryFixture::longStoredText;
+using LibraryFixture::textOfElsewhere;
 
 // Bookmarks 201 "Home page" and 202 "Blog" in the delivered bookmark library.
 inline bool addBookmarks()
@@ -223,6 +225,98 @@ inline QList<Field> placeFields()
         {QStringLiteral("bookmarks"), QStringLiteral("202")},
     };
     return fields + addressFields(QStringLiteral("addressPage"));
+}
+
+// Where a text field of a form is stored for item 103: its column and row
+// (its addresses are 301 and, for a contact, 302).
+struct StoredField
+{
+    QString path;
+    QString table;
+    QString column;
+    QString where;
+    QString update() const { return QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where); }
+    QString select() const { return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where); }
+};
+
+inline QList<StoredField> addressColumns(const QString &page, int addressId)
+{
+    const QString where = QStringLiteral("addr_id = %1").arg(addressId);
+    QList<StoredField> fields;
+    for (const auto &[name, column] : {std::pair{"nameLine", "addr_name"},
+                                       {"kindCombo", "addr_type"},
+                                       {"street1Line", "street1"},
+                                       {"street2Line", "street2"},
+                                       {"cityLine", "city"},
+                                       {"stateCombo", "state"},
+                                       {"countryCombo", "country"},
+                                       {"zipLine", "zip"}})
+        fields.append(
+            {page + QLatin1Char('/') + QLatin1String(name), QStringLiteral("address"), QLatin1String(column), where});
+    return fields;
+}
+
+// The e-mail and phone lines of the "Contact" page, by the types they are stored under.
+inline QList<StoredField> phoneEmailColumns(const QString &kind, const QStringList &emailTypes,
+                                            const QStringList &phoneTypes)
+{
+    QList<StoredField> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.append(
+            {QStringLiteral("contactPage/email%1Line").arg(i + 1), QStringLiteral("email"),
+             QStringLiteral("email_value"),
+             QStringLiteral("source = '%1' AND source_id = 103 AND email_type = '%2'").arg(kind, emailTypes.at(i))});
+        fields.append(
+            {QStringLiteral("contactPage/phone%1Line").arg(i + 1), QStringLiteral("phone"),
+             QStringLiteral("phone_value"),
+             QStringLiteral("source = '%1' AND source_id = 103 AND phone_type = '%2'").arg(kind, phoneTypes.at(i))});
+    }
+    return fields;
+}
+
+inline QList<StoredField> contactColumns()
+{
+    QList<StoredField> fields;
+    for (const auto &[name, column] : {std::pair{"firstNameLine", "first_name"},
+                                       {"middleNameLine", "middle_name"},
+                                       {"lastNameLine", "last_name"},
+                                       {"titleLine", "title"},
+                                       {"companyLine", "company"},
+                                       {"relationshipCombo", "relationship"},
+                                       {"notesEdit", "notes"}})
+        fields.append({QLatin1String(name), QStringLiteral("contacts"), QLatin1String(column),
+                       QStringLiteral("contact_id = 103")});
+    return fields + addressColumns(QStringLiteral("addressPage"), 301)
+           + addressColumns(QStringLiteral("address2Page"), 302)
+           + phoneEmailColumns(QStringLiteral("contact"), {"home", "work", "other"}, {"home", "work", "cell"});
+}
+
+inline QList<StoredField> placeColumns()
+{
+    const QString where = QStringLiteral("place_id = 103");
+    QList<StoredField> fields{
+        {QStringLiteral("PlaceDetails/nameLine"), QStringLiteral("places"), QStringLiteral("place_name"), where},
+        {QStringLiteral("notesEdit"), QStringLiteral("places"), QStringLiteral("place_notes"), where}};
+    return fields + addressColumns(QStringLiteral("addressPage"), 301)
+           + phoneEmailColumns(QStringLiteral("place"), {"1", "2", "3"}, {"1", "2", "3"});
+}
+
+// One _data row per text field with a stored text that the field cannot
+// show exactly: a long one in every field, and line breaks and blanks of
+// elsewhere in the notes.
+inline void addStoredTextRows(const QList<StoredField> &fields)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("stored");
+    for (const StoredField &f : fields) {
+        QTest::addRow("%s, 40,008 characters", qPrintable(f.path))
+            << f.path << f.update() << f.select() << longStoredText(f.path + QStringLiteral(": "));
+        if (f.path == QLatin1String("notesEdit"))
+            QTest::addRow("%s, line breaks and blanks of elsewhere", qPrintable(f.path))
+                << f.path << f.update() << f.select() << textOfElsewhere();
+    }
 }
 
 // One _data row per field: its path and new value.

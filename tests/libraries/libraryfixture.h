@@ -29,6 +29,44 @@ inline bool exec(const QString &sql)
     return FreshCache::exec(sql);
 }
 
+// Runs one statement with its values bound in order.
+inline bool execWith(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q;
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        q.addBindValue(value);
+    return q.exec();
+}
+
+// Texts an import or another program may store that the library forms'
+// fields cannot show exactly: one longer than a line field holds (32,767
+// characters), ending in words that must not be lost, and one with line
+// breaks and blanks that a text field writes in its own way.
+inline QString longStoredText(const QString &start)
+{
+    return start + QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
+}
+inline QString textOfElsewhere()
+{
+    return QStringLiteral("one\r\ntwo\u00a0three\u2028four\rfive\n");
+}
+
+// What a group box title, a menu entry or a label with a buddy shows of its
+// text: "&&" shows as "&", and a single "&" marks the next character as a
+// shortcut and does not show.
+inline QString shownWithShortcutMarks(const QString &text)
+{
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && ++i >= text.size())
+            break;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
 // Bookmark library 2 "Travel" beside the delivered library 1 "My Bookmarks":
 //   folder 10 "Europe" (root) > 11 "France" > 12 "Paris"; folder 13 "Asia" (root)
 //   bookmarks 101 "Louvre" (Paris, favourite, category 3 Work),

@@ -100,6 +100,16 @@ private Q_SLOTS:
         QVERIFY(chooser.descriptionBox()->toHtml().contains(QStringLiteral("#808080")));
     }
 
+    // An "&" in a library's name shows in the label above its description
+    // (which names the description box to jump to) as written.
+    void nameShowsAsWritten()
+    {
+        QVERIFY(exec("UPDATE library_bookmark SET lib_name = 'Tom & Jerry' WHERE lib_id = 2"));
+        DialogBookmarkLibraries chooser(nullptr, 1);
+        QCOMPARE(shownWithShortcutMarks(chooser.descriptionLabel()->text()),
+                 QStringLiteral("Library Description (Tom & Jerry) : "));
+    }
+
     // Nothing to choose: the dialog still accepts, and no library is chosen.
     void emptyListChoosesNothing()
     {

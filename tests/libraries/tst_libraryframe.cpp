@@ -346,6 +346,22 @@ private Q_SLOTS:
                  QStringLiteral("Europa/New world"));
         QCOMPARE(itemWithId(folders(), 10)->text(0), QStringLiteral("Europa"));
         QCOMPARE(window->currentFolderId(), 0);
+
+        // Another window renames "Asia" after this tree was filled: the
+        // properties show the stored name, and OK untouched keeps it.
+        chooseFolder(13);
+        const QString orient = QStringLiteral("Orient");
+        const bool renamed = kind == QLatin1String("bookmark")  ? gpBuf->renameBookmarkCollection(13, orient, QString())
+                             : kind == QLatin1String("contact") ? gpBuf->renameContactCollection(13, orient, QString())
+                                                                : gpBuf->renamePlaceCollection(13, orient, QString());
+        QVERIFY(renamed);
+        GenericAnswer untouched({});
+        window->folderProperties();
+        QVERIFY(untouched.seen());
+        QCOMPARE(untouched.shownName, QStringLiteral("Orient"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_name FROM collection_%1 WHERE coll_id = 13").arg(kind))
+                     .toString(),
+                 QStringLiteral("Orient"));
     }
 
     void deleteFolderSaysWhatGoesWithIt_data()
@@ -703,6 +719,33 @@ private Q_SLOTS:
         QCOMPARE(named("Trips"), 0);
         QCOMPARE(named("Hiking"), 1);
         QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    void namesShowAsWritten_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    // An "&" in the name of a library, a folder or a category shows in the
+    // list's title and the folder menu as written, not as a shortcut mark.
+    void namesShowAsWritten()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind));
+        QVERIFY(exec(QStringLiteral("UPDATE library_%1 SET lib_name = 'Tom & Jerry' WHERE lib_id = 2").arg(kind)));
+        QVERIFY(exec(QStringLiteral("UPDATE collection_%1 SET coll_name = 'R&D' WHERE coll_id = 13").arg(kind)));
+        QVERIFY(exec("UPDATE cats SET cat_name = 'Work & Play' WHERE cat_id = 3"));
+        LibraryManagerFrame *window = open(kind);
+        QVERIFY(shownWithShortcutMarks(listTitle()).contains(QStringLiteral("'Tom & Jerry'")));
+        chooseFolder(13);
+        QVERIFY(shownWithShortcutMarks(listTitle()).contains(QStringLiteral("'R&D'")));
+        std::unique_ptr<QMenu> folderMenu = window->makeFolderMenu();
+        QVERIFY(folderMenu);
+        QCOMPARE(shownWithShortcutMarks(folderMenu->actions().first()->text()), QStringLiteral("Options for 'R&D' "));
+        child<QCheckBox>(window, "allCategoriesBox")->click();
+        QTreeWidget *categories = child<QTreeWidget>(window, "categoryTree");
+        categories->setCurrentItem(itemWithId(categories, 3));
+        QVERIFY(shownWithShortcutMarks(listTitle()).endsWith(QStringLiteral("'Work & Play') ")));
     }
 
     void contextMenus()

@@ -157,6 +157,38 @@ private Q_SLOTS:
             QCOMPARE(stored("url_value", 103), QStringLiteral("https://snow.example"));
     }
 
+    void aStoredTextIsKeptUntilEdited_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("name, 40,008 characters") << "url_name" << longStoredText(QStringLiteral("Name "));
+        QTest::newRow("location, 40,008 characters")
+            << "url_value" << longStoredText(QStringLiteral("data:text/plain,"));
+        QTest::newRow("description, line breaks and blanks of elsewhere") << "url_description" << textOfElsewhere();
+    }
+    // A stored text that a field cannot show exactly (longer than a line
+    // field holds, line breaks and blanks of elsewhere in the description)
+    // counts as no change, and is stored again exactly as it was when the
+    // writer saves a change of another field.
+    void aStoredTextIsKeptUntilEdited()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = 103").arg(column), {stored}));
+        m_cache->reopen();
+        m_window->close();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        m_window->show();
+        chooseBookmark(103);
+        QCOMPARE(m_window->currentBookmarkId(), 103);
+        QVERIFY(!m_window->detailsWereModified());
+        favorite()->click();
+        chooseBookmark(104); // saves the change
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(this->stored(qPrintable(column), 103), stored);
+        QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
+    }
+
     // Two bookmarks of one name: the saved one stays current, found by id.
     void reselectsByIdNotByName()
     {

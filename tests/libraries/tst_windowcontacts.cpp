@@ -176,6 +176,55 @@ private Q_SLOTS:
         QCOMPARE(field(path), value);
     }
 
+    void aStoredTextIsKeptUntilEdited_data() { addStoredTextRows(contactColumns()); }
+    // A stored text that a field cannot show exactly (longer than a line
+    // field or a combo box holds, line breaks and blanks of elsewhere in the
+    // notes) is stored again exactly as it was when the writer saves a change
+    // of another field.
+    void aStoredTextIsKeptUntilEdited()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, update);
+        QFETCH(QString, select);
+        QFETCH(QString, stored);
+        QVERIFY(execWith(update, {stored}));
+        reopenFromDisk();
+        chooseContact(103);
+        if (stored.size() > 32767)
+            QCOMPARE(field(path), stored); // shown whole, for the writer to edit
+        QVERIFY(!m_window->detailsWereModified());
+        at<QCheckBox>(m_window, QStringLiteral("favoriteBox"))->click();
+        chooseContact(102); // saves the change
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(FreshCache::scalar(select).toString(), stored);
+    }
+
+    // A long stored text edited by the writer is stored as edited, whole.
+    void anEditedLongTextIsStoredWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("line") << "titleLine";
+        QTest::newRow("combo box") << "address2Page/stateCombo";
+    }
+    void anEditedLongTextIsStoredWhole()
+    {
+        QFETCH(QString, path);
+        const QString stored = longStoredText(path);
+        QVERIFY(execWith(QStringLiteral("UPDATE contacts SET title = ? WHERE contact_id = 103"), {stored}));
+        QVERIFY(execWith(QStringLiteral("UPDATE address SET state = ? WHERE addr_id = 302"), {stored}));
+        reopenFromDisk();
+        chooseContact(103);
+        auto *combo = at<QComboBox>(m_window, path);
+        QLineEdit *line = combo ? combo->lineEdit() : at<QLineEdit>(m_window, path);
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, QStringLiteral(", and more"));
+        chooseContact(102);
+        const QString select = combo ? QStringLiteral("SELECT state FROM address WHERE addr_id = 302")
+                                     : QStringLiteral("SELECT title FROM contacts WHERE contact_id = 103");
+        QCOMPARE(FreshCache::scalar(select).toString(), stored + QStringLiteral(", and more"));
+    }
+
     // The other occasions that save pending changes: a change of folder or
     // filter category, closing the library, a new contact, closing the window.
     void pendingChangesAreSavedBeforeMovingOn_data()
@@ -231,16 +280,21 @@ private Q_SLOTS:
     }
 
     // A stored birthday is shown as it is (from the date field's floor on) and
-    // kept by a save of other changes.
+    // kept by a save of other changes. So is one the program cannot read as
+    // a date (another program's shape, a day that does not exist), which no
+    // date field can show: it is never stored as nothing or as another day.
     void anUntouchedBirthdayIsStoredAsItWas_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("shown"); // invalid: no date to show
         QTest::newRow("1700") << "1700-01-01" << QDate(1700, 1, 1);
         QTest::newRow("year 1, shown at the floor") << "0001-01-01" << QDate(100, 1, 1);
         QTest::newRow("year 99, shown at the floor") << "0099-12-31" << QDate(100, 1, 1);
         QTest::newRow("the day before the toolkit's default") << "1752-09-13" << QDate(1752, 9, 13);
         QTest::newRow("the last stored day") << "9999-12-31" << QDate(9999, 12, 31);
+        QTest::newRow("a day that does not exist") << "1961-02-30" << QDate();
+        QTest::newRow("day, month and year") << "04/03/1961" << QDate();
+        QTest::newRow("with a time of day") << "1961-03-04 00:00:00" << QDate();
     }
 
     void anUntouchedBirthdayIsStoredAsItWas()
@@ -249,8 +303,15 @@ private Q_SLOTS:
         QFETCH(QDate, shown);
         QVERIFY(exec(QStringLiteral("UPDATE contacts SET birthdate = '%1' WHERE contact_id = 103").arg(stored)));
         reopenFromDisk();
+        // Another contact's birthday shown first is not taken for this one's.
+        chooseContact(102);
         chooseContact(103);
-        QCOMPARE(at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"))->date(), shown);
+        QVERIFY(at<QCheckBox>(m_window, QStringLiteral("birthdayBox"))->isChecked());
+        auto *edit = at<QDateEdit>(m_window, QStringLiteral("birthdayEdit"));
+        if (shown.isValid())
+            QCOMPARE(edit->date(), shown);
+        else
+            QCOMPARE(edit->text(), stored); // shown as it is stored, never as another day
         QVERIFY(!m_window->detailsWereModified());
         at<QLineEdit>(m_window, QStringLiteral("titleLine"))->setText(QStringLiteral("Prof"));
         chooseContact(102); // saves the change

@@ -152,6 +152,29 @@ private Q_SLOTS:
         QCOMPARE(field(path), value);
     }
 
+    void aStoredTextIsKeptUntilEdited_data() { addStoredTextRows(placeColumns()); }
+    // A stored text that a field cannot show exactly (longer than a line
+    // field or a combo box holds, line breaks and blanks of elsewhere in the
+    // notes) is stored again exactly as it was when the writer saves a change
+    // of another field.
+    void aStoredTextIsKeptUntilEdited()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, update);
+        QFETCH(QString, select);
+        QFETCH(QString, stored);
+        QVERIFY(execWith(update, {stored}));
+        reopenFromDisk();
+        choosePlace(103);
+        if (stored.size() > 32767)
+            QCOMPARE(field(path), stored); // shown whole, for the writer to edit
+        QVERIFY(!m_window->detailsWereModified());
+        at<QCheckBox>(m_window, QStringLiteral("favoriteBox"))->click();
+        choosePlace(102); // saves the change
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(FreshCache::scalar(select).toString(), stored);
+    }
+
     // Closing the window saves pending changes, stores the start-up library
     // and lowers the counter, which nothing raises.
     void closeSavesAndLowersTheCounter()

@@ -3,6 +3,7 @@
 // the insertion of a composed prompt into an entry editor.
 #include "libraryfixture.h"
 #include "testmain.h"
+#include "widgetfinder.h"
 
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
@@ -10,6 +11,7 @@
 #include "allwindows.h"
 #include "libraries/windowprompts.h"
 #include "model/kvcategory.h"
+#include "model/kvcollectionprompt.h"
 #include "model/kvprompt.h"
 #include "widgets/deletedelsewhere.h"
 
@@ -111,6 +113,21 @@ private Q_SLOTS:
         QVERIFY(!promptText()->isEnabled());
         QVERIFY(!child<QWidget>(m_window, "insertRow")->isVisibleTo(m_window));
         QVERIFY(child<QTextEdit>(m_window, "collectionDescription")->toPlainText() == QStringLiteral("Made up"));
+    }
+
+    // An "&" in a qualifier label (each names the field it jumps to) and in
+    // the names the list's title carries shows as written, not as a
+    // shortcut mark.
+    void labelsAndNamesShowAsWritten()
+    {
+        QVERIFY(exec("UPDATE collection_prompt SET pre_label = 'Time & place' WHERE coll_id = 20"));
+        QVERIFY(exec("UPDATE collection_prompt SET post_label1 = 'R&D' WHERE coll_id = 21"));
+        QVERIFY(exec("UPDATE collection_prompt SET coll_name = 'Short & sweet' WHERE coll_id = 21"));
+        m_cache->reopen();
+        reopenWindow();
+        QCOMPARE(shownWithShortcutMarks(label("preLabel")), QStringLiteral("Time & place"));
+        QCOMPARE(shownWithShortcutMarks(label("post1Label")), QStringLiteral("R&D"));
+        QCOMPARE(shownWithShortcutMarks(listTitle()), QStringLiteral("Prompts for 'Short & sweet' "));
     }
 
     void subcollectionsAndCollections()
@@ -240,6 +257,35 @@ private Q_SLOTS:
         typeInto(line("post1Line"), QStringLiteral("briefly"));
         subcollections()->setCurrentIndex(1);
         QCOMPARE(stored("qualifier_post1", 203), QStringLiteral("briefly"));
+    }
+
+    void aStoredTextIsKeptUntilEdited_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("text, line breaks and blanks of elsewhere") << "prompt" << textOfElsewhere();
+        for (const char *column : {"qualifier_pre", "qualifier_post1", "qualifier_post2"})
+            QTest::addRow("%s, 40,008 characters", column) << column << longStoredText(QLatin1String(column));
+    }
+    // A stored text that a field cannot show exactly (line breaks and blanks
+    // of elsewhere in the text, a qualifier longer than a line field holds)
+    // counts as no change, and is stored again exactly as it was when the
+    // writer saves a change of another field.
+    void aStoredTextIsKeptUntilEdited()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QVERIFY(execWith(QStringLiteral("UPDATE prompts SET %1 = ? WHERE prompt_id = 202").arg(column), {stored}));
+        m_cache->reopen();
+        reopenWindow();
+        choosePrompt(202);
+        QCOMPARE(m_window->currentPromptId(), 202);
+        QVERIFY(!m_window->detailsWereModified());
+        child<QCheckBox>(m_window, "favoriteBox")->click();
+        choosePrompt(203); // saves the change
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(this->stored(qPrintable(column), 202), stored);
+        QCOMPARE(this->stored("favorite", 202), QStringLiteral("1"));
     }
 
     // A prompt typed into the emptied details is kept when another prompt is chosen.
@@ -789,6 +835,52 @@ private Q_SLOTS:
         }
         QCOMPARE(subcollections()->currentText(), QStringLiteral("Epic"));
         QCOMPARE(m_window->currentSubcollectionId(), 22);
+    }
+
+    // A collection's Properties changes only what the writer edited: a name
+    // and texts longer than a line field holds by default (32,767
+    // characters), as an import may bring, stay whole through OK.
+    void collectionPropertiesKeepLongTexts()
+    {
+        const QString tail = QStringLiteral(" the end");
+        const auto longText = [&tail](const char *start) {
+            return QLatin1String(start) + QStringLiteral("0123456789").repeated(4000) + tail;
+        };
+        KvCollectionPrompt *fiction = gpBuf->getPromptCollection(20);
+        QVERIFY(fiction);
+        fiction->setName(longText("Fiction "));
+        fiction->setDescription(longText("Made up "));
+        fiction->setPreLabel(longText("Setting "));
+        fiction->setPostLabel1(longText("Length "));
+        fiction->setPostLabel2(longText("Time "));
+        QVERIFY(gpBuf->savePromptCollection(fiction));
+        reopenWindow();
+        QCOMPARE(m_window->currentCollectionId(), 20);
+
+        ModalAnswer ok([](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogGeneric *>(modal);
+            QVERIFY(dialog);
+            // The writer changes the second suffix label only.
+            QList<QLineEdit *> lines = dialog->findChildren<QLineEdit *>();
+            QCOMPARE(lines.size(), 5);
+            lines.last()->setFocus();
+            lines.last()->selectAll();
+            QTest::keyClicks(lines.last(), QStringLiteral("Minutes"));
+            QTest::mouseClick(findButton<QPushButton>(dialog, QStringLiteral("OK")), Qt::LeftButton);
+        });
+        QMetaObject::invokeMethod(m_window, "propertiesPromptCollection");
+        QVERIFY(ok.seen());
+
+        const auto stored = [](const char *column) {
+            return FreshCache::scalar(
+                       QStringLiteral("SELECT %1 FROM collection_prompt WHERE coll_id = 20").arg(QLatin1String(column)))
+                .toString();
+        };
+        QCOMPARE(stored("coll_name"), longText("Fiction "));
+        QCOMPARE(stored("coll_description"), longText("Made up "));
+        QCOMPARE(stored("pre_label"), longText("Setting "));
+        QCOMPARE(stored("post_label1"), longText("Length "));
+        QCOMPARE(stored("post_label2"), QStringLiteral("Minutes"));
     }
 
     void composePrompt_data()

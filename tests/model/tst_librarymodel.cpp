@@ -305,6 +305,25 @@ private Q_SLOTS:
         QTest::newRow("a birthday") << QStringLiteral("1975-03-09") << 1 << true << QDate(1975, 3, 9) << true;
         QTest::newRow("no such day") << QStringLiteral("1975-02-30") << 2 << true << QDate() << true;
         QTest::newRow("favourite -1") << QString() << -1 << false << QDate(1000, 1, 1) << false;
+        QTest::newRow("another program's shape") << QStringLiteral("09/03/1975") << 0 << true << QDate() << false;
+    }
+
+    // A birthday set in place of one that is no date is stored as a date;
+    // without a birthday nothing is stored.
+    void contactBirthdayTextFollowsWhatWasSet()
+    {
+        KvContact contact(3, QStringLiteral("Ann"), QString(), QStringLiteral("Lee"), {}, {}, {}, {},
+                          QStringLiteral("1975-02-30"), 0);
+        contact.setHasBirthday(false);
+        QCOMPARE(contact.getBirthdayText(), QString());
+        contact.setHasBirthday(true);
+        QCOMPARE(contact.getBirthdayText(), QStringLiteral("1975-02-30"));
+        contact.setBirthday(QDate(1975, 3, 9));
+        QCOMPARE(contact.getBirthdayText(), QStringLiteral("1975-03-09"));
+        KvContact fresh;
+        QCOMPARE(fresh.getBirthdayText(), QString());
+        fresh.setBirthday(QDate(2001, 1, 2));
+        QCOMPARE(fresh.getBirthdayText(), QStringLiteral("2001-01-02"));
     }
     void contactRows()
     {
@@ -315,6 +334,8 @@ private Q_SLOTS:
         QTEST(contact.getHasBirthday(), "hasBirthday");
         QTEST(contact.getBirthday(), "date");
         QTEST(contact.getFavorite(), "isFavorite");
+        // What a save stores: the text as it was read, even one that is no date.
+        QCOMPARE(contact.getBirthdayText(), birthdate);
         QCOMPARE(contact.getFullName(), QStringLiteral("Ann  Lee"));
         QCOMPARE(KvContact().getFullName(), QStringLiteral("  "));
     }

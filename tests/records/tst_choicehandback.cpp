@@ -651,7 +651,7 @@ private Q_SLOTS:
         QVERIFY(secondDatabase());
         auto *journals = keep(new WindowMgrJournals(nullptr, false));
         journals->show();
-        WindowMgrArchives *manager = recordManagerOn(m_monday);
+        QPointer<WindowMgrArchives> manager = recordManagerOn(m_monday);
         QVERIFY(manager);
         QPointer<WindowMgrJournals> selector =
             qobject_cast<WindowMgrJournals *>(openChooser(Picker::RecordEntry, manager));
@@ -662,8 +662,10 @@ private Q_SLOTS:
         chooseDatabaseWhenAsked(QStringLiteral("Second"));
         (fromSelector ? selector.data() : journals)->openDatabase();
         QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Second"));
-        QVERIFY(!manager->isVisible());
-        QCOMPARE(selector->isVisible(), fromSelector);
+        // The windows the switch closed are gone with the database left.
+        QVERIFY(!manager);
+        QCOMPARE(bool(selector), fromSelector);
+        QCOMPARE(selector && selector->isVisible(), fromSelector);
         if (fromSelector) {
             QCOMPARE(ManagerFixture::shown(selector), QStringList{"Only in the second"});
             clickRow(selector->entryList(), ManagerFixture::rowOf(selector, QStringLiteral("Only in the second")));

@@ -3,7 +3,9 @@
 // (so showing and saving a record leaves it as stored), the refusal of a
 // number that is not of its field's kind, units, references and their
 // links, and the bookmark picker's hand-back to a form of its own; a form of
-// its own never saves a record deleted in another window.
+// its own never saves a record deleted in another window; a date it cannot
+// read is shown as no date; a unit chooser shows the value's own unit.
+#include "localtimezone.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -12,6 +14,7 @@
 #include "journals/windowlinks.h"
 #include "model/kvbookmark.h"
 #include "model/kvjournal.h"
+#include "records/controllerinstances.h"
 #include "records/recordeditors.h"
 #include "records/todotabrecord.h"
 #include "widgets/deletedelsewhere.h"
@@ -206,6 +209,58 @@ private Q_SLOTS:
         QCOMPARE(storedValue(RCE_DATETIME, whenId), stepped);
     }
 
+    // A stored date the program cannot read (only a day, a "T" before the
+    // time, a time in the hour a clock change skips) is shown as no date
+    // rather than as a date the record does not hold, and the form leaves it
+    // as it is unless the writer sets a date.
+    void anUnreadableDateIsShownAsNoDate_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("zone"); // empty: the test's own
+        QTest::newRow("a day alone") << "2011-03-08" << QByteArray();
+        QTest::newRow("T before the time") << "2011-03-08T14:05:09" << QByteArray();
+        QTest::newRow("an hour a clock change skips") << "2011-03-13 02:30:00" << QByteArray("America/New_York");
+        QTest::newRow("empty") << "" << QByteArray();
+    }
+    void anUnreadableDateIsShownAsNoDate()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, zone);
+        const LocalTimeZone inZone(zone);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int whenId = valueOf<RcValueDate>(record, QStringLiteral("When"))->getId();
+        const int dayId = m_day->getId();
+        QVERIFY(run(QStringLiteral("UPDATE rcvalue_date SET vd_rcvalue = ? WHERE vdid = ?"), {stored, whenId}));
+        m_cache->reopen();
+
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        auto *when = editorOf<QcDateTimeEdit>(&form, QStringLiteral("When"));
+        QVERIFY(!when->specialValueText().isEmpty());
+        QCOMPARE(when->text(), when->specialValueText());
+        QVERIFY(!form.hasChanges());
+        // The records table shows the stored text as it is, not an empty cell.
+        RcTemplate *day = gpBuf->getRecordTemplate(dayId);
+        QVERIFY(day);
+        const QList<RecordListModel::Column> columns = RecordListModel::columnsOf(day);
+        const auto whenColumn = std::find_if(columns.begin(), columns.end(), [](const RecordListModel::Column &c) {
+            return c.label == QLatin1String("When");
+        });
+        QVERIFY(whenColumn != columns.end());
+        RecordListModel table(nullptr, columns, day->getId());
+        QCOMPARE(table.cellText(form.shownRecord(), int(whenColumn - columns.begin())), stored);
+        editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("changed"));
+        RcTemplateInstance *shown = form.shownRecord();
+        QVERIFY(form.saveInstanceValues(shown));
+        QVERIFY(!valueOf<RcValueDate>(shown, QStringLiteral("When"))->getDateAsDatetime().isValid());
+        // A date the writer sets is a date.
+        when->setDateTime(QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)));
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_DATETIME, whenId), QStringLiteral("2012-01-02 03:04:05"));
+    }
+
     void doublesAreEditedAtFullPrecision()
     {
         RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
@@ -365,6 +420,33 @@ private Q_SLOTS:
         QVERIFY(form.hasChanges());
         QVERIFY(form.saveRecord());
         QCOMPARE(storedValue(RCE_NUMBER, weight->getId()), QStringLiteral("70.250|2"));
+    }
+
+    // Two units of a set may share a name: the chooser shows the value's own
+    // unit, and a number typed over keeps it.
+    void aNumbersOwnUnitIsKeptWhenItsNameIsShared()
+    {
+        QVERIFY(run(QStringLiteral("INSERT INTO rcmeta_unit_groups (group_id, group_name, group_desc, system_use) "
+                                   "VALUES (20, 'Cups', '', 'N')")));
+        QVERIFY(run(QStringLiteral("INSERT INTO rcmeta_units (unit_id, unit_name, unit_desc, group_id, display_weight) "
+                                   "VALUES (40, 'cup', 'metric', 20, 1), (41, 'cup', 'US', 20, 2)")));
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int weightId = valueOf<RcValueNumber>(record, QStringLiteral("Weight"))->getId();
+        QVERIFY(
+            run(QStringLiteral("UPDATE rcvalue_number SET rcvalue = '1.50', muid = 41 WHERE vnid = ?"), {weightId}));
+        m_cache->reopen();
+
+        TodoTabRecord form;
+        QVERIFY(form.showRecord(id));
+        auto *units = editorOf<QcComboBox>(&form, QStringLiteral("Weight"), 3);
+        QVERIFY(units);
+        QCOMPARE(units->count(), 2);
+        QCOMPARE(units->currentData().toInt(), 41);
+        editorOf<QcLineEdit>(&form, QStringLiteral("Weight"))->setText(QStringLiteral("2.50"));
+        QVERIFY(form.saveRecord());
+        QCOMPARE(storedValue(RCE_NUMBER, weightId), QStringLiteral("2.50|41"));
     }
 
     void aChosenTargetReachesTheRecordWhenSaved()

@@ -3,7 +3,8 @@
 // changed, creating, deleting (a failed delete changes nothing on screen),
 // the Up and Down keys, moving a template and the select mode; two managers
 // on one template: each lists what the other added or deleted, and a save of
-// what the other deleted stores nothing and says why.
+// what the other deleted stores nothing and says why; notes and texts that
+// look like markup are shown and stored as typed; closing with changes asks.
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
@@ -88,6 +89,19 @@ QcTextEdit *textEditor(WindowMgrArchives *manager, int fieldKind)
     for (QcTextEdit *edit : manager->recordForm()->findChildren<QcTextEdit *>()) {
         if (edit->getFieldKind() == fieldKind)
             return edit;
+    }
+    return nullptr;
+}
+
+// The editor of the form's row with this caption (column 2).
+template<class W>
+W *rowEditor(WindowMgrArchives *manager, const QString &caption)
+{
+    QTableWidget *table = manager->recordForm()->table();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto *label = qobject_cast<QLabel *>(table->cellWidget(row, 1));
+        if (label && label->text() == caption)
+            return qobject_cast<W *>(table->cellWidget(row, 2));
     }
     return nullptr;
 }
@@ -272,6 +286,106 @@ private Q_SLOTS:
         manager->saveInstance();
         QCOMPARE(column(manager), QStringList({"0 first now", "A2"}));
         QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("0 first now"));
+    }
+
+    // The record's notes and its text values are the writer's text, whatever
+    // they look like: shown as stored, and after a key typed at the end and
+    // "Save Record", stored as they were plus that key.
+    void notesAndTextsAreShownAndStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<const char *, QString>> texts{
+            {"comparisons", "a < b & c > d"},
+            {"a tag", "Use <b>bold</b> here"},
+            {"an entity", "x &lt; y"},
+            {"paragraphs", "<p>one</p><p>two</p>"},
+            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        for (const QString &caption : {QStringLiteral("Record Notes"), QStringLiteral("Note")}) {
+            for (const auto &text : texts)
+                QTest::addRow("%s: %s", qPrintable(caption), text.first) << caption << text.second;
+        }
+    }
+    void notesAndTextsAreShownAndStoredAsTyped()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, stored);
+        const bool notes = caption == QLatin1String("Record Notes");
+        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
+        if (!notes) {
+            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(stored);
+            QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        }
+        const auto storedText = [&] {
+            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
+                         : storedValue(RCE_STRING, noteId);
+        };
+        QCOMPARE(storedText(), stored);
+
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(id));
+        QCOMPARE(manager->shownInstanceId(), id);
+        auto *editor = rowEditor<QcTextEdit>(manager, caption);
+        QVERIFY(editor);
+        QCOMPARE(editor->toPlainText(), stored);
+
+        QTableWidget *table = manager->recordForm()->table();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->cellWidget(row, 2) == editor)
+                table->scrollTo(table->model()->index(row, 2));
+        }
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_X);
+        QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
+        QCOMPARE(storedText(), stored + QLatin1Char('x'));
+        QCOMPARE(editor->toPlainText(), stored + QLatin1Char('x'));
+    }
+
+    // Closing the manager with changes typed into the shown record asks
+    // first: Save stores them, Discard drops them, Cancel keeps the window
+    // open with them. Without changes nothing is asked.
+    void closingWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Save") << int(QMessageBox::Save);
+        QTest::newRow("Discard") << int(QMessageBox::Discard);
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel);
+    }
+    void closingWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const auto notes = [id] {
+            return text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id});
+        };
+        WindowMgrArchives *manager = openOn(m_day);
+        clickRecord(manager, id);
+        SeamRecorder seams;
+        manager->close(); // nothing changed: nothing asked
+        QVERIFY(seams.messages.isEmpty());
+
+        manager->show();
+        clickRecord(manager, id);
+        rowEditor<QcTextEdit>(manager, QStringLiteral("Record Notes"))->setPlainText(QStringLiteral("Tuesday"));
+        seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        QCOMPARE(manager->close(), answer != QMessageBox::Cancel);
+        QCOMPARE(seams.messageTexts(), QStringList{"The record has been modified.\nDo you want to save your changes?"});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(notes(), answer == QMessageBox::Save ? QStringLiteral("Tuesday") : QStringLiteral("Monday"));
+        QCOMPARE(manager->isVisible(), answer == QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) {
+            QCOMPARE(rowEditor<QcTextEdit>(manager, QStringLiteral("Record Notes"))->toPlainText(),
+                     QStringLiteral("Tuesday"));
+            QVERIFY(manager->recordForm()->hasChanges());
+        }
     }
 
     void aRefusedChangeKeepsTheRecordShown()

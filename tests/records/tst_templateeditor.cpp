@@ -5,7 +5,10 @@
 // Save saves as "Save Template" does; a template (or a new template's
 // folder) deleted in another window is not saved, and the editor says why;
 // two editors of one template: a field one of them deleted is not acted on
-// in the other, and a change made to it there is not stored, with a word.
+// in the other, and a change made to it there is not stored, with a word;
+// descriptions that look like markup and names longer than a line field
+// holds are kept as stored; Discard leaves the template as stored; records
+// made after the editor opened lock its stored fields.
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -475,6 +478,151 @@ private Q_SLOTS:
                  QStringLiteral("RCR_JOURNAL|Journal"));
     }
 
+    // Descriptions are the writer's text, whatever they look like: the
+    // general page and the field pages show them as stored, and after a key
+    // typed at the end and "Save Template" they are stored as they were plus
+    // that key.
+    void descriptionsAreShownAndStoredAsTyped_data()
+    {
+        QTest::addColumn<bool>("ofTemplate"); // else of the text field "Note"
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<const char *, QString>> texts{
+            {"comparisons", "a < b & c > d"},
+            {"a tag", "Use <b>bold</b> here"},
+            {"an entity", "x &lt; y"},
+            {"paragraphs", "<p>one</p><p>two</p>"},
+            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        for (const bool ofTemplate : {true, false}) {
+            for (const auto &text : texts)
+                QTest::addRow("%s: %s", ofTemplate ? "template" : "field", text.first) << ofTemplate << text.second;
+        }
+    }
+    void descriptionsAreShownAndStoredAsTyped()
+    {
+        QFETCH(bool, ofTemplate);
+        QFETCH(QString, stored);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaString *note = fieldOf<RcMetaString>(day, QStringLiteral("Note"));
+        if (ofTemplate)
+            day->setDescription(stored);
+        else
+            note->setDescription(stored);
+        QVERIFY(gpBuf->saveRcTemplate(day));
+        const auto storedText = [&] {
+            return ofTemplate
+                       ? text(QStringLiteral("SELECT mt_description FROM rctemplate WHERE tid = ?"), {day->getId()})
+                       : text(QStringLiteral("SELECT ms_description FROM rcmeta_string WHERE msid = ?"),
+                              {note->getId()});
+        };
+        QCOMPARE(storedText(), stored);
+
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        if (!ofTemplate)
+            clickField(editor->fieldTree(), QStringLiteral("Note"));
+        QWidget *page = ofTemplate ? static_cast<QWidget *>(editor->generalPage()) : editor->stringPage();
+        auto *box = pageChild<QTextEdit>(page, "descriptionEdit");
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->toPlainText(), stored);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_X);
+        QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
+        QCOMPARE(storedText(), stored + QLatin1Char('x'));
+    }
+
+    // A name or label longer than a line field holds (32,767 characters; a
+    // file from elsewhere may bring one) is stored whole when the writer
+    // saves the template without touching it, as when another field was edited.
+    void longNamesAreKeptWhenNotTouched()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        const QString longName = QStringLiteral("Name ") + QString(40000, QLatin1Char('n'));
+        const QString longLabel = QStringLiteral("Label ") + QString(40000, QLatin1Char('l'));
+        RcMetaString *mood = fieldOf<RcMetaString>(day, QStringLiteral("Mood"));
+        day->setName(longName);
+        mood->setLabel(longLabel);
+        QVERIFY(gpBuf->saveRcTemplate(day));
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // Every page shown and left; one change elsewhere.
+        clickField(editor->fieldTree(), longLabel);
+        clickField(editor->fieldTree(), QStringLiteral("Note"));
+        rename(editor->stringPage(), QStringLiteral("Note, renamed"));
+        editor->fieldTree()->setCurrentItem(editor->fieldTree()->rootItem());
+        QVERIFY(editor->saveTemplate());
+        QCOMPARE(text(QStringLiteral("SELECT mt_name FROM rctemplate WHERE tid = ?"), {day->getId()}), longName);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {mood->getId()}), longLabel);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE ms_label LIKE 'Note%'")),
+                 QStringLiteral("Note, renamed"));
+        // What the writer types into such a name is stored as the box holds it.
+        clickField(editor->fieldTree(), longLabel);
+        auto *box = pageChild<QLineEdit>(editor->stringPage(), "nameEdit");
+        QCOMPARE(box->text(), longLabel);
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_X);
+        QVERIFY(editor->saveTemplate());
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {mood->getId()}),
+                 longLabel + QLatin1Char('x'));
+    }
+
+    // Discarding the changes when the editor closes leaves the template as
+    // stored, in memory too: the list and another editor show it as stored,
+    // and a later save of the template stores nothing of what was discarded.
+    void discardedChangesLeaveTheTemplateAsStored()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        const QString stored = QStringLiteral("SELECT mt_name || '|' || mt_description FROM rctemplate WHERE tid = ?");
+        const QString before = text(stored, {day->getId()});
+        RcMetaString *note = fieldOf<RcMetaString>(day, QStringLiteral("Note"));
+        RcMetaReference *entry = fieldOf<RcMetaReference>(day, QStringLiteral("Entry"));
+        WindowRcTemplate *editor = openEditor(day->getId());
+        pageChild<QLineEdit>(editor->generalPage(), "nameEdit")->setText(QStringLiteral("Night"));
+        pageChild<QTextEdit>(editor->generalPage(), "descriptionEdit")->setPlainText(QStringLiteral("About nights"));
+        select(editor->fieldTree(), QStringLiteral("Note"));
+        pageChild<QCheckBox>(editor->stringPage(), "timelineCheck")->setChecked(true);
+        pageChild<QTextEdit>(editor->stringPage(), "descriptionEdit")->setPlainText(QStringLiteral("what I noted"));
+        rename(editor->stringPage(), QStringLiteral("Remark"));
+        select(editor->fieldTree(), QStringLiteral("Entry"));
+        pageChild<QComboBox>(editor->referencePage(), "referenceKindCombo")->setCurrentText(QStringLiteral("Bookmark"));
+        editor->fieldTree()->newNumberField();
+        QCOMPARE(day->getName(), QStringLiteral("Night")); // the pages wrote into the template
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Discard);
+        editor->close();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(day->getName(), QStringLiteral("Day"));
+        QCOMPARE(day->getDescription(), QStringLiteral("About Day"));
+        QCOMPARE(note->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(note->getDescription(), QString());
+        QVERIFY(!note->getDisplayTimeline());
+        QCOMPARE(entry->getReferenceType(), RCR_JOURNAL);
+        QCOMPARE(day->getNumberComponentCount(), 3);
+        m_list->refreshView();
+        QCOMPARE(m_list->item(m_list->count() - 1)->text(), QStringLiteral("Day"));
+
+        WindowRcTemplate *again = openEditor(day->getId());
+        QCOMPARE(again->windowTitle(), QStringLiteral("Record Template Editor - Day (Unlocked)"));
+        QCOMPARE(labels(again->fieldTree()),
+                 QStringList({"Weight", "Steps", "Pace", "When", "Note", "Mood", "Entry", "Site", "About"}));
+        QVERIFY(again->saveTemplate());
+        QCOMPARE(text(stored, {day->getId()}), before);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label || '|' || ms_description || '|' || ms_display_timeline "
+                                     "FROM rcmeta_string WHERE msid = ?"),
+                      {note->getId()}),
+                 QStringLiteral("Note||0"));
+        QCOMPARE(text(QStringLiteral("SELECT mr_reftype FROM rcmeta_reference WHERE mrid = ?"), {entry->getId()}),
+                 QStringLiteral("RCR_JOURNAL"));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2component WHERE tid = ? AND component_type = "
+                                       "'RCE_NUMBER'"),
+                        {day->getId()}),
+                 3);
+    }
+
     void pagesKeepWhatTheyDoNotShow()
     {
         RcTemplate *day = dayTemplate();
@@ -537,6 +685,41 @@ private Q_SLOTS:
         tree->deleteField();
         QCOMPARE(fieldItems(tree).size(), 8);
         QCOMPARE(day->getStringComponentList()->size(), 1);
+    }
+
+    // Records made with the template after its editor opened lock its stored
+    // fields as well: deleting one would take the values they hold for it.
+    // The delete is refused with a word; a field added since the last save
+    // (no record holds a value for it) still goes.
+    void recordsMadeMeanwhileKeepTheirFields()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaString *mood = fieldOf<RcMetaString>(day, QStringLiteral("Mood"));
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Record Template Editor - Day (Unlocked)"));
+        RcTemplateInstance *record = newRecord(day, QStringLiteral("made in the record manager"));
+        QVERIFY(record);
+        const QString before = storedRecord(record->getId());
+        TreeRcTemplate *tree = editor->fieldTree();
+        SeamRecorder seams;
+        select(tree, QStringLiteral("Mood"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes); // were anything asked
+        tree->deleteField();
+        QCOMPARE(seams.messageTexts(), QStringList{"Field Cannot Be Deleted \n\n"});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string WHERE msid = ?"), {mood->getId()}), 1);
+        QCOMPARE(storedRecord(record->getId()), before);
+        QCOMPARE(fieldItems(tree).size(), 9);
+
+        tree->newStringField();
+        seams.messages.clear();
+        seams.messageAnswers.clear();
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        tree->deleteField();
+        QCOMPARE(seams.messages.size(), 1); // the question
+        QCOMPARE(fieldItems(tree).size(), 9);
+        QCOMPARE(day->getStringComponentList()->size(), 2);
     }
 
     // A field clicked and unselected again with Ctrl stays current but is

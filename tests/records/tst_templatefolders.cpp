@@ -3,7 +3,9 @@
 // (the question says what goes with a folder; a failed delete changes
 // nothing on screen), the template list's commands and the two choosers;
 // two record managers: a command or a click on a folder or template the
-// other deleted acts on nothing else and the window shows what remains.
+// other deleted acts on nothing else and the window shows what remains; a
+// long name confirmed untouched in the rename dialog stays whole; the
+// context menu names a folder with "&" as it is named.
 #include "../exchange/exchangefixture.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
@@ -28,7 +30,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace RecordFixture;
@@ -201,6 +205,67 @@ private Q_SLOTS:
                  QStringLiteral("Body & Mind"));
         QCOMPARE(gpBuf->getLabelForTemplateFolder(itemNamed(tree, QStringLiteral("Body & Mind"))->text(1).toInt()),
                  QStringLiteral("My Templates:Body & Mind"));
+    }
+
+    // A name longer than a line field holds (32,767 characters; a file from
+    // elsewhere may bring one) stays whole when the rename dialog is
+    // confirmed untouched; what the writer types into it is taken whole too.
+    void renamingALongNameUntouchedKeepsItWhole()
+    {
+        const QString longName = QStringLiteral("Long ") + QString(40000, QLatin1Char('n'));
+        const int id = folder(0, longName);
+        QVERIFY(id > 0);
+        const auto stored = [id] {
+            return text(QStringLiteral("SELECT coll_name FROM collection_rctemplate WHERE coll_id = ?"), {id});
+        };
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        tree->setCurrentItem(itemNamed(tree, longName));
+        QString shown;
+        {
+            ModalAnswer answer([&shown](QWidget *modal) {
+                auto *line = modal->findChild<QLineEdit *>();
+                shown = line ? line->text() : QString();
+                static_cast<QDialog *>(modal)->accept();
+            });
+            tree->renameFolder();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(shown, longName);
+        QCOMPARE(stored(), longName);
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                auto *line = modal->findChild<QLineEdit *>();
+                line->end(false);
+                QTest::keyClick(line, Qt::Key_X);
+                static_cast<QDialog *>(modal)->accept();
+            });
+            tree->setCurrentItem(itemNamed(tree, longName));
+            tree->renameFolder();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(stored(), longName + QLatin1Char('x'));
+    }
+
+    // The context menu's heading names the folder as it is named: an "&" in
+    // the name is no shortcut mark.
+    void theContextMenuNamesTheFolderAsNamed()
+    {
+        QVERIFY(folder(0, QStringLiteral("Tom & Jerry")) > 0);
+        WindowMgrArchives *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        TreeFoldersTemplates *tree = manager->folderTree();
+        QTreeWidgetItem *item = itemNamed(tree, QStringLiteral("Tom & Jerry"));
+        clickItem(tree, item);
+        QString heading;
+        QTimer::singleShot(50, [&heading] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                heading = menu->actions().value(0)->text();
+                menu->close();
+            }
+        });
+        tree->contextMenu(tree->visualItemRect(item).center());
+        QCOMPARE(heading, QStringLiteral("Options for 'Tom && Jerry' ")); // shown as "Tom & Jerry"
     }
 
     void systemFoldersRefuseChanges_data()

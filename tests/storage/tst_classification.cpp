@@ -363,8 +363,8 @@ private Q_SLOTS:
     void failedCleanupKeepsCountsAndTags()
     {
         FreshCache cache;
-        saveEntry(5, {}, {newTag(QStringLiteral("a"))});
         QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO tag (tag_id, tag_content) VALUES (7, 'stale')")));
+        saveEntry(5, {}, {newTag(QStringLiteral("a"))});
         QVERIFY(FreshCache::exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE DELETE ON tag BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         KvTag *a = cache->getTag(QStringLiteral("a"));

@@ -2,6 +2,7 @@
 // no table names its id afterwards, in any kind, for whole folders, libraries
 // and subtrees as for single items. A later run may give the id to a newer
 // item, and records that referred to the deleted one must not refer to that.
+// The rows an older version's deletes left in its journals name no new item.
 #include "freshcache.h"
 #include "testmain.h"
 
@@ -359,6 +360,176 @@ int newItemOf(RceReferenceType kind, const World &w)
 
 const char *const kFieldOfKind[] = {"", "Site", "Read", "About"}; // by RceReferenceType
 
+// One kind as an older version deleted it (its statements leave rows that
+// still name the item), and how the program makes a new item of the kind.
+struct OlderDelete
+{
+    const char *kind;
+    std::function<int(const World &)> key;
+    std::function<QStringList(const World &)> statements;
+    std::function<QStringList(const World &)> left; // counts of the rows left naming the key
+    std::function<int(const World &)> create;       // the new item's key
+};
+
+QString deleteWhere(const char *table, const char *column, int id)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = %3").arg(QLatin1String(table), QLatin1String(column)).arg(id);
+}
+
+const QList<OlderDelete> &olderDeletes()
+{
+    static const QList<OlderDelete> all{
+        {"contact", [](const World &w) { return w.contact; },
+         [](const World &w) {
+             return QStringList{deleteWhere("contacts", "contact_id", w.contact),
+                                deleteWhere("contact2collection", "contact_id", w.contact)};
+         },
+         [](const World &w) { return contactLinks(w).mid(1, 5); },
+         [](const World &w) {
+             KvContact *made = gpBuf->createContactMinimal(w.contactFolder);
+             return made && made->getPhoneHome().isEmpty() && made->getCategories()->isEmpty() ? made->getId() : -1;
+         }},
+        {"place", [](const World &w) { return w.place; },
+         [](const World &w) {
+             return QStringList{deleteWhere("places", "place_id", w.place),
+                                deleteWhere("place2collection", "place_id", w.place)};
+         },
+         [](const World &w) { return placeLinks(w).mid(1, 5); },
+         [](const World &w) {
+             KvPlace *made = gpBuf->createPlaceMinimal(w.placeFolder);
+             return made && made->getPhone1().isEmpty() && made->getBookmarks()->isEmpty() ? made->getId() : -1;
+         }},
+        {"place folder", [](const World &w) { return w.placeFolder; },
+         [](const World &w) {
+             // The older version linked every folder to its library, a subfolder too.
+             return QStringList{QStringLiteral("INSERT INTO collection2placelibrary (coll_id, lib_id) VALUES (%1, %2)")
+                                    .arg(w.placeSubfolder)
+                                    .arg(w.placeLibrary),
+                                deleteWhere("places", "place_id", w.place),
+                                deleteWhere("place2collection", "place_id", w.place),
+                                deleteWhere("place2collection", "collection_id", w.placeSubfolder),
+                                deleteWhere("collection_place", "coll_id", w.placeSubfolder),
+                                deleteWhere("place2collection", "collection_id", w.placeFolder),
+                                deleteWhere("collection_place", "coll_id", w.placeFolder)};
+         },
+         [](const World &w) {
+             return QStringList{rows("collection2placelibrary", "coll_id", w.placeFolder),
+                                rows("collection2placelibrary", "coll_id", w.placeSubfolder)};
+         },
+         [](const World &w) {
+             return gpBuf->createPlaceCollection(QStringLiteral("Newer"), QString(), 0, w.placeLibrary);
+         }},
+        {"bookmark", [](const World &w) { return w.bookmark; },
+         [](const World &w) {
+             QStringList statements;
+             for (const char *table :
+                  {"bookmark2cat", "jnl2bookmark", "prompt2bookmark", "bookmarks", "bookmark2collection"})
+                 statements << deleteWhere(table, "bookmark_id", w.bookmark);
+             return statements;
+         },
+         [](const World &w) { return bookmarkLinks(w).mid(4); },
+         [](const World &w) {
+             return gpBuf->createBookmark(QStringLiteral("Newer"), QString(), QStringLiteral("http://newer.example"),
+                                          false, gpBuf->getBookmarkLibrary(w.bookmarkLibrary), w.bookmarkFolder);
+         }},
+        {"category",
+         [](const World &w) { return w.childCategory; },
+         [](const World &w) {
+             // The older version's contact window linked the category.
+             QStringList statements{QStringLiteral("INSERT INTO contact2cat (contact_id, cat_id) VALUES (%1, %2)")
+                                        .arg(w.contact)
+                                        .arg(w.childCategory)};
+             for (const char *table :
+                  {"cats", "bookmark2cat", "jnl2cat", "prompt2cat", "rc_templateinstance2cat", "todo2cat"})
+                 statements << deleteWhere(table, "cat_id", w.childCategory);
+             return statements;
+         },
+         [](const World &w) { return QStringList{rows("contact2cat", "cat_id", w.childCategory)}; },
+         [](const World &) { return gpBuf->createCategory(0, QStringLiteral("Newer"), QString(), QString()); }},
+        {"entry", [](const World &w) { return w.entry; },
+         [](const World &w) {
+             QStringList statements;
+             for (const char *table :
+                  {"jnls", "jnl2cat", "jnl2tag", "jnl2summary", "jnl2prompt", "jnl2page", "jnl2bookmark"})
+                 statements << deleteWhere(table, "jnl_id", w.entry);
+             return statements;
+         },
+         [](const World &w) { return QStringList{references("RCR_JOURNAL", w.entry)}; },
+         [](const World &w) { return newItemOf(RCR_JOURNAL, w); }},
+        {"record", [](const World &w) { return w.record; },
+         [](const World &w) {
+             QStringList statements{deleteWhere("rctemplate_instance", "tiid", w.record),
+                                    deleteWhere("rc_templateinstance2cat", "tiid", w.record)};
+             const struct
+             {
+                 const char *table, *key, *kind;
+             } values[] = {{"rcvalue_date", "vdid", "RCE_DATETIME"},
+                           {"rcvalue_number", "vnid", "RCE_NUMBER"},
+                           {"rcvalue_reference", "vrid", "RCE_REFERENCE"},
+                           {"rcvalue_string", "vsid", "RCE_STRING"}};
+             for (const auto &v : values)
+                 statements << QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT vcid FROM "
+                                              "rc_templateinstance2component WHERE tiid = %3 AND "
+                                              "component_type = '%4')")
+                                   .arg(QLatin1String(v.table), QLatin1String(v.key))
+                                   .arg(w.record)
+                                   .arg(QLatin1String(v.kind));
+             return statements << deleteWhere("rc_templateinstance2component", "tiid", w.record);
+         },
+         [](const World &w) {
+             return QStringList{rows("todos", "tiid", w.record), references("RCR_RECORD", w.record)};
+         },
+         [](const World &w) { return newItemOf(RCR_RECORD, w); }},
+        {"number field", [](const World &w) { return w.numberField; },
+         [](const World &w) {
+             return QStringList{deleteWhere("rcmeta_number", "mnid", w.numberField),
+                                QStringLiteral("DELETE FROM rc_template2component WHERE mcid = %1 AND "
+                                               "component_type = 'RCE_NUMBER'")
+                                    .arg(w.numberField)};
+         },
+         [](const World &w) { return QStringList{rows("rcvalue_number", "mnid", w.numberField)}; },
+         [](const World &) {
+             auto *tmpl = new RcTemplate(-1, QStringLiteral("Newer"), QString(), QString(), false);
+             auto *field = new RcMetaNumber(tmpl->getNextNewComponentId(), QStringLiteral("Count"), QString(), 1,
+                                            QStringLiteral("RCE_SINGLE"), QStringLiteral("RCN_INTEGER"),
+                                            QStringLiteral("RCG_TEXT"), QString(), 0, 0, -1, -1, false, false);
+             tmpl->addComponentAssociation(field);
+             return gpBuf->saveRcTemplate(tmpl) == 1 ? field->getId() : -1;
+         }},
+        {"unit", [](const World &w) { return w.unit; },
+         [](const World &w) { return QStringList{deleteWhere("rcmeta_units", "unit_id", w.unit)}; },
+         [](const World &w) {
+             return QStringList{rows("rcmeta_number", "unit_id_default", w.unit),
+                                rows("rcvalue_number", "muid", w.unit)};
+         },
+         [](const World &) {
+             auto *unit = new RcMetaUnit(-1, 1, 9, QStringLiteral("Tonnes"), QString());
+             return gpBuf->saveRcMetaUnit(unit) == 1 ? unit->getId() : -1;
+         }},
+        {"unit set", [](const World &w) { return w.unitSet; },
+         [](const World &w) { return QStringList{deleteWhere("rcmeta_unit_groups", "group_id", w.unitSet)}; },
+         [](const World &w) {
+             return QStringList{rows("rcmeta_units", "group_id", w.unitSet),
+                                rows("rcmeta_number", "unit_group_id", w.unitSet)};
+         },
+         [](const World &) {
+             auto *set = new RcMetaUnitGroup(-1, QStringLiteral("Speed"), QString(), false);
+             return gpBuf->saveRcMetaUnitGroup(set) == 1 ? set->getId() : -1;
+         }},
+        {"prompt collection", [](const World &w) { return w.promptInner; },
+         [](const World &w) {
+             // The prompts filed in the collection itself stay.
+             return QStringList{deleteWhere("collection2promptlibrary", "coll_id", w.promptInner),
+                                deleteWhere("collection_prompt", "coll_id", w.promptInner)};
+         },
+         [](const World &w) { return QStringList{rows("prompt2collection", "collection_id", w.promptInner)}; },
+         [](const World &w) {
+             return gpBuf->createPromptSubcollection(QStringLiteral("Newer"), {}, {}, {}, {}, w.promptCollection);
+         }},
+    };
+    return all;
+}
+
 } // namespace
 
 class TestDeletedLinks : public QObject
@@ -639,6 +810,44 @@ private Q_SLOTS:
         cache.reopen(); // the next run, which may give the deleted keys again
         QCOMPARE(newItemOf(gone, w), goneId);
         QCOMPARE(storedReference(w, gone), -1);
+    }
+
+    // A journal written by an older version holds the rows its deletes left
+    // (a contact's phones, e-mails and links, a field's values, what named a
+    // unit, a record's to-do link...). A new item never takes the key they
+    // name: it would show them as its own. They stay as they were.
+    void aNewItemTakesNoKeyThatLeftRowsName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const OlderDelete &d : olderDeletes())
+            QTest::newRow(d.kind) << QString::fromLatin1(d.kind);
+    }
+    void aNewItemTakesNoKeyThatLeftRowsName()
+    {
+        QFETCH(QString, kind);
+        const OlderDelete *d = nullptr;
+        for (const OlderDelete &each : olderDeletes()) {
+            if (kind == QLatin1String(each.kind))
+                d = &each;
+        }
+        QVERIFY(d);
+        FreshCache cache;
+        World w;
+        build(w);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &statement : d->statements(w))
+            QVERIFY2(run(statement), qPrintable(statement));
+        const QStringList left = d->left(w);
+        for (const QString &rowsLeft : left)
+            QVERIFY2(FreshCache::count(rowsLeft) > 0, qPrintable(QStringLiteral("no row left: ") + rowsLeft));
+
+        cache.reopen(); // the program opens the older version's journal
+        const int made = d->create(w);
+        QVERIFY2(made > d->key(w),
+                 qPrintable(QStringLiteral("new key %1, left rows name %2").arg(made).arg(d->key(w))));
+        for (const QString &rowsLeft : left)
+            QVERIFY2(FreshCache::count(rowsLeft) > 0, qPrintable(QStringLiteral("left rows gone: ") + rowsLeft));
     }
 };
 

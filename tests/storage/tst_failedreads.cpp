@@ -9,6 +9,11 @@
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
+#include "model/kvprompt.h"
+#include "model/rcmeta.h"
+#include "model/rctemplate.h"
+#include "model/rctemplateinstance.h"
+#include "model/rcvalue.h"
 #include "model/kvtag.h"
 #include "model/kvtodo.h"
 #include "storage/kvdbbuffer.h"
@@ -216,6 +221,162 @@ private Q_SLOTS:
         const QString links = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE todo_id = %2").arg(table).arg(id);
         QCOMPARE(FreshCache::count(links), 1);
         QCOMPARE(list == QLatin1String("tags") ? todo->getTags()->size() : todo->getCats()->size(), 1);
+    }
+
+    // The Big Day settings read while the database was held were not shown:
+    // a save of what the dialog then showed (its defaults) is refused,
+    // saying why, and the stored settings stay, until they have been read.
+    void bigDaySettingsOutliveAFailedRead()
+    {
+        QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2030, 5, 6), QStringLiteral("Launch"), QStringLiteral("a.png")));
+        m_cache->reopen();
+        waitBriefly();
+        QDate date(2000, 1, 1);
+        QString phrase;
+        QString image;
+        {
+            ExclusiveLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            QVERIFY(!gpBuf->getBigdayInfo(&date, &phrase, &image));
+        }
+        QCOMPARE(date, QDate(2000, 1, 1));
+        QVERIFY(phrase.isEmpty());
+        QVERIFY(!gpBuf->saveBigdayInfo(false, date, phrase, image));
+        QVERIFY2(gpBuf->lastError().contains(QLatin1String("could not be read")), qPrintable(gpBuf->lastError()));
+        const QString stored = QStringLiteral("SELECT group_concat(value, '|') FROM (SELECT value FROM startup "
+                                              "WHERE field LIKE 'bigday%' ORDER BY field)");
+        QCOMPARE(FreshCache::scalar(stored).toString(), QStringLiteral("2030-05-06|on|a.png|Launch"));
+
+        QVERIFY(gpBuf->getBigdayInfo(&date, &phrase, &image)); // read again, and found
+        QCOMPARE(date, QDate(2030, 5, 6));
+        QCOMPARE(phrase, QStringLiteral("Launch"));
+        QVERIFY(gpBuf->saveBigdayInfo(false, date, phrase, image));
+        QCOMPARE(FreshCache::scalar(stored).toString(), QStringLiteral("2030-05-06|off|a.png|Launch"));
+    }
+
+    // A prompt's or a bookmark's list that could not be read was shown
+    // empty, so the list a window hands back says nothing of the stored
+    // links: its save is refused, saying why, and keeps them, until the list
+    // has been read. Then the list is saved as given.
+    void listSavesAfterAFailedReadKeepTheStoredLinks_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("links");
+        QTest::newRow("prompt categories") << "prompt categories" << "prompt2cat WHERE prompt_id = 1";
+        QTest::newRow("prompt bookmarks") << "prompt bookmarks" << "prompt2bookmark WHERE prompt_id = 1";
+        QTest::newRow("bookmark categories") << "bookmark categories" << "bookmark2cat";
+    }
+
+    void listSavesAfterAFailedReadKeepTheStoredLinks()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, links);
+        const int bookmark = gpBuf->createBookmark(QStringLiteral("stored-bookmark"), QString(),
+                                                   QStringLiteral("https://example.org/"), false,
+                                                   gpBuf->getStartupBookmarkLibrary(), -1);
+        QVERIFY(bookmark > 0);
+        const QList<KvCategory *> three{gpBuf->getCategory(3)};
+        const QList<KvBookmark *> marked{gpBuf->getBookmark(bookmark)};
+        QVERIFY(gpBuf->savePromptCategories(1, &three));
+        QVERIFY(gpBuf->savePromptBookmarks(1, &marked));
+        QVERIFY(gpBuf->saveBookmarkCategories(bookmark, &three));
+        const QString linkCount = QStringLiteral("SELECT COUNT(*) FROM ") + links;
+        QCOMPARE(FreshCache::count(linkCount), 1);
+
+        m_cache->reopen();
+        waitBriefly();
+        KvPrompt *prompt = gpBuf->getPrompt(1);
+        KvBookmark *shown = gpBuf->getBookmark(bookmark);
+        QVERIFY(prompt && shown);
+        gpBuf->getAllCategories();
+        // The list as the prompt or bookmark window shows it.
+        const auto listed = [&] {
+            if (list == QLatin1String("prompt categories"))
+                return prompt->getCategories()->size();
+            if (list == QLatin1String("prompt bookmarks"))
+                return prompt->getBookmarks()->size();
+            return shown->getCategories()->size();
+        };
+        const QList<KvCategory *> noCategories;
+        const QList<KvBookmark *> noBookmarks;
+        const auto save = [&] {
+            if (list == QLatin1String("prompt categories"))
+                return gpBuf->savePromptCategories(1, &noCategories);
+            if (list == QLatin1String("prompt bookmarks"))
+                return gpBuf->savePromptBookmarks(1, &noBookmarks);
+            return gpBuf->saveBookmarkCategories(bookmark, &noCategories);
+        };
+        {
+            ExclusiveLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            QCOMPARE(listed(), 0);
+        }
+        QVERIFY(!save());
+        QVERIFY2(gpBuf->lastError().contains(QLatin1String("could not be read")), qPrintable(gpBuf->lastError()));
+        QCOMPARE(FreshCache::count(linkCount), 1);
+
+        QCOMPARE(listed(), 1); // read again, and found
+        QVERIFY(save());
+        QCOMPARE(FreshCache::count(linkCount), 0);
+        QCOMPARE(listed(), 0);
+    }
+
+    // A record's values or a template's fields that could not be read are
+    // read again when next asked for, never taken for none; meanwhile a save
+    // of the record or template is refused, saying why, and stores nothing.
+    void recordValuesAndTemplateFieldsAreReadAgain_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("record values") << "values";
+        QTest::newRow("template fields") << "fields";
+    }
+
+    void recordValuesAndTemplateFieldsAreReadAgain()
+    {
+        QFETCH(QString, list);
+        auto *made = new RcTemplate(-1, QStringLiteral("Day"), QString(), QString(), false);
+        made->addComponentAssociation(
+            new RcMetaString(made->getNextNewComponentId(), QStringLiteral("Note"), QString(), 1, false));
+        QCOMPARE(gpBuf->saveRcTemplate(made), 1);
+        RcTemplateInstance *first = gpBuf->createTemplateInstance(made->getId());
+        QVERIFY(first);
+        first->getStringValues()->at(0)->setStringValue(QStringLiteral("stored note"));
+        QCOMPARE(gpBuf->saveRcTemplateInstance(first), 1);
+        const int templateId = made->getId();
+        const int recordId = first->getId();
+
+        m_cache->reopen();
+        waitBriefly();
+        RcTemplate *tmpl = gpBuf->getRecordTemplate(templateId);
+        RcTemplateInstance *record = gpBuf->getRecordTemplateInstance(recordId);
+        QVERIFY(tmpl && record);
+        const bool values = list == QLatin1String("values");
+        const auto listed = [&] {
+            return values ? record->getStringValues()->size() : tmpl->getStringComponentList()->size();
+        };
+        {
+            ExclusiveLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            QCOMPARE(listed(), 0);
+        }
+        const QString stored = QStringLiteral("SELECT notes || '|' || (SELECT group_concat(mt_name) FROM "
+                                              "rctemplate) FROM rctemplate_instance WHERE tiid = %1")
+                                   .arg(recordId);
+        const QString before = FreshCache::scalar(stored).toString();
+        record->setNotes(QStringLiteral("changed"));
+        tmpl->setName(QStringLiteral("changed"));
+        QCOMPARE(values ? gpBuf->saveRcTemplateInstance(record) : gpBuf->saveRcTemplate(tmpl), 0);
+        QVERIFY2(gpBuf->lastError().contains(QLatin1String("could not be read")), qPrintable(gpBuf->lastError()));
+        QCOMPARE(FreshCache::scalar(stored).toString(), before);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
+
+        QCOMPARE(listed(), 1); // read again, and found
+        if (values)
+            QCOMPARE(record->getStringValues()->at(0)->getStringValue(), QStringLiteral("stored note"));
+        else
+            QCOMPARE(tmpl->getStringComponentList()->at(0)->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(values ? gpBuf->saveRcTemplateInstance(record) : gpBuf->saveRcTemplate(tmpl), 1);
+        QVERIFY(gpBuf->createTemplateInstance(templateId));
     }
 
     // The informative text of a refused save: the database's words.

@@ -273,6 +273,46 @@ private Q_SLOTS:
                  QStringLiteral("integer"));
     }
 
+    // A summary mode stored as a text that names none of the three (another
+    // program's, a newer version's, an empty one) reads as the first words
+    // and goes back as it was stored: the editor hands back the mode it
+    // shows at every save. A mode the writer chooses is stored as chosen.
+    void aSummaryModeItCannotReadIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another mode") << "JST_WORDS";
+        QTest::newRow("lower case") << "jst_custom";
+        QTest::newRow("empty") << "";
+    }
+
+    void aSummaryModeItCannotReadIsSavedAsStored()
+    {
+        QFETCH(QString, stored);
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary, jnl_summary_type, "
+                                                "jnl_date, type_id, favorite) VALUES (1, 'Kept', 's', '%1', "
+                                                "'2011-03-08 10:00:00', 5, 0)")
+                                     .arg(stored)));
+        const QString type = QStringLiteral("SELECT jnl_summary_type FROM jnls WHERE jnl_id = 1");
+        for (bool wholeJournal : {false, true}) {
+            cache.reopen();
+            KvJournal *entry = wholeJournal ? cache->getAllJournals().value(1) : cache->getJournal(1);
+            QVERIFY(entry);
+            QCOMPARE(entry->getSummaryType(), JST_FIRST);
+            entry->setSummaryType(entry->getSummaryType()); // as the editor's save does
+            entry->setTitle(QStringLiteral("Renamed"));
+            QVERIFY(cache->saveJournalToDB(entry));
+            QCOMPARE(FreshCache::scalar(type).toString(), stored);
+        }
+        KvJournal *entry = cache->getJournal(1);
+        entry->setSummaryType(JST_PROMPT);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::scalar(type).toString(), QStringLiteral("JST_PROMPT"));
+        entry->setSummaryType(JST_FIRST);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QCOMPARE(FreshCache::scalar(type).toString(), QStringLiteral("JST_FIRST"));
+    }
+
     void idRule()
     {
         FreshCache cache;
@@ -365,6 +405,36 @@ private Q_SLOTS:
         QVERIFY(cache->saveJournalToDB(entry));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
         QCOMPARE(rows(QStringLiteral("jnl2tag"), entry->getId()), 1);
+    }
+
+    // A tag typed as new in two editors (or twice in one) is one tag: the
+    // entry saved second links the tag the first one stored, and a text
+    // typed twice is linked once. Two tags of one text would split the
+    // entries of that tag between them.
+    void aNewTagOfAStoredTextLinksTheStoredTag()
+    {
+        FreshCache cache;
+        KvJournal *first = newEntry({QStringLiteral("first"), {}, {}, QStringLiteral("trip"), {}});
+        KvJournal *second = newEntry({QStringLiteral("second"), {}, {}, QStringLiteral("trip"), {}});
+        auto *again = new KvTag(-1, QStringLiteral("trip"), 0, 0);
+        second->getTags()->append(again);
+        QVERIFY(cache->saveJournalToDB(first));
+        KvTag *stored = first->getTags()->first();
+        QVERIFY(stored->getId() >= 1);
+        QVERIFY(cache->saveJournalToDB(second));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag")), 1);
+        QCOMPARE(FreshCache::entryLinks(second->getId(), "jnl2tag", "tag_id", stored->getId()), 1);
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), second->getId()), 1);
+        QCOMPARE(*second->getTags(), QList<KvTag *>{stored});
+        QCOMPARE(cache->getTag(QStringLiteral("trip")), stored);
+
+        // Twice in a new entry whose text no tag holds yet.
+        KvJournal *third = newEntry({QStringLiteral("third"), {}, {}, QStringLiteral("hike"), {}});
+        third->getTags()->append(new KvTag(-1, QStringLiteral("hike"), 0, 0));
+        QVERIFY(cache->saveJournalToDB(third));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'hike'")), 1);
+        QCOMPARE(rows(QStringLiteral("jnl2tag"), third->getId()), 1);
+        QCOMPARE(third->getTags()->size(), 1);
     }
 
     void missingAndUnstoredListElementsAreSkipped()

@@ -1,9 +1,13 @@
 // The page search reads a page as the writer does: a phrase is found
 // whatever markup, references and white space stand between its words,
 // however many words it has.
+#include "freshcache.h"
 #include "testmain.h"
 
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
 #include "storage/pagesearch.h"
+#include "storage/storedpagesearch.h"
 
 namespace {
 
@@ -13,6 +17,45 @@ const QString kNbsp(QChar(0xA0));
 QString repeatingParagraph()
 {
     return QStringLiteral("<p>") + QStringLiteral("rain on the roof ").repeated(40) + QStringLiteral("</p>\n");
+}
+
+// Stores one page of an entry.
+bool storePage(int entry, int order, const QString &content)
+{
+    return FreshCache::exec(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, "
+                                           "page_content, page_order) VALUES (%1, 'p', '', '<p>%2</p>', %3)")
+                                .arg(entry)
+                                .arg(content)
+                                .arg(order));
+}
+
+// Entries as a journal from elsewhere may store them:
+//   1: pages numbered -1, 0 and 1;
+//   2: eleven pages numbered 0 to 10 (the last held back);
+//   3: eleven pages numbered -1 to 9 (the one numbered 9 held back);
+//   4: a page numbered 9 stored before pages 0 to 9 (the later 9 held back).
+// Each page says "page" and its number; some say a word of their own.
+bool storeEntriesFromElsewhere()
+{
+    bool ok = FreshCache::exec(QStringLiteral(
+        "INSERT INTO jnls (jnl_id, jnl_title, jnl_date, type_id, favorite) VALUES "
+        "(1, 'Minus', '2020-01-01 10:00:00', 5, 0), (2, 'Eleven', '2020-01-02 10:00:00', 5, 0), "
+        "(3, 'From below', '2020-01-03 10:00:00', 5, 0), (4, 'Twice nine', '2020-01-04 10:00:00', 5, 0)"));
+    const QHash<QPair<int, int>, QString> words{{{1, -1}, "before"}, {{1, 0}, "zero"},    {{2, 9}, "ninth"},
+                                                {{2, 10}, "held"},   {{3, -1}, "lowest"}, {{3, 9}, "pushed"}};
+    const auto page = [&words](int entry, int order) {
+        return QStringLiteral("page %1 %2").arg(order).arg(words.value({entry, order}));
+    };
+    for (int order : {-1, 0, 1})
+        ok = ok && storePage(1, order, page(1, order));
+    for (int order = 0; order <= 10; ++order)
+        ok = ok && storePage(2, order, page(2, order));
+    for (int order = -1; order <= 9; ++order)
+        ok = ok && storePage(3, order, page(3, order));
+    ok = ok && storePage(4, 9, QStringLiteral("early"));
+    for (int order = 0; order <= 9; ++order)
+        ok = ok && storePage(4, order, order == 9 ? QStringLiteral("late") : page(4, order));
+    return ok;
 }
 
 } // namespace
@@ -87,6 +130,55 @@ private Q_SLOTS:
         QCOMPARE(search.matches(page), found);
         const QByteArray stored = page.toUtf8();
         QCOMPARE(search.matches(stored.constData(), stored.size()), found);
+    }
+
+    // "Search Content" looks at the pages the entry editor shows, whatever
+    // their stored numbers: the first ten in page order, and of two pages of
+    // one number the one stored first; never a page held back beyond them.
+    // Alike on a small journal and on one large enough to be searched on
+    // several threads.
+    void storedSearchLooksAtTheShownPages_data()
+    {
+        QTest::addColumn<int>("otherEntries"); // of ten plain pages each
+        QTest::newRow("small journal") << 0;
+        QTest::newRow("large journal") << int(StoredPageSearch::kMinimumPages / 10);
+    }
+    void storedSearchLooksAtTheShownPages()
+    {
+        QFETCH(int, otherEntries);
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        QVERIFY(storeEntriesFromElsewhere());
+        QVERIFY(FreshCache::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                                "WHERE i + 1 < %1) INSERT INTO jnl2page (jnl_id, page_title, "
+                                                "page_description, page_content, page_order) "
+                                                "SELECT 100 + i / 10, 'p', '', '<p>plain</p>', i % 10 FROM n")
+                                     .arg(otherEntries * 10)));
+        const bool threaded = StoredPageSearch::findEntries(QStringLiteral("plain")).has_value();
+        QCOMPARE(threaded, otherEntries > 0 && QThread::idealThreadCount() > 1);
+
+        const QList<QPair<QString, QList<int>>> searches{
+            {"before", {1}}, {"zero", {1}},  {"page 1", {1, 2, 3, 4}}, {"ninth", {2}}, {"held", {}},
+            {"lowest", {3}}, {"pushed", {}}, {"early", {4}},           {"late", {}},   {"page 10", {}}};
+        for (const auto &[word, ids] : searches) {
+            QList<int> found = cache->utilSearchJournals(word).values();
+            found.removeIf([](int id) { return id >= 100; });
+            std::sort(found.begin(), found.end());
+            QStringList shown;
+            for (int id : std::as_const(found))
+                shown << QString::number(id);
+            QVERIFY2(found == ids, qPrintable(word + QStringLiteral(": found ") + shown.join(QLatin1Char(' '))));
+        }
+
+        // The pages the editor shows are those searched.
+        KvJournal *minus = cache->getJournal(1);
+        QVERIFY(minus);
+        QCOMPARE(minus->getPageCount(), 3);
+        QCOMPARE(minus->getPageContent(0), QStringLiteral("<p>page -1 before</p>"));
+        KvJournal *twiceNine = cache->getJournal(4);
+        QVERIFY(twiceNine);
+        QCOMPARE(twiceNine->getPageCount(), 10);
+        QCOMPARE(twiceNine->getPageContent(9), QStringLiteral("<p>early</p>"));
     }
 };
 

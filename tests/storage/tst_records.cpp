@@ -4,6 +4,7 @@
 // of records whose values are matched to fields by label.
 #include "freshcache.h"
 #include "fixedclock.h"
+#include "localtimezone.h"
 #include "testmain.h"
 
 #include "model/kvbookmark.h"
@@ -293,6 +294,84 @@ private Q_SLOTS:
         QCOMPARE(cache->saveRcTemplateInstance(read), 0);
         QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance")), QStringLiteral("changed"));
         QCOMPARE(text(row.arg(valueId)), stored + QStringLiteral("|3"));
+    }
+
+    // A date value stored in a shape the program cannot read (by another
+    // program or an older version, or a time in the hour a clock change
+    // skips) goes back as it was stored when the record is saved; one the
+    // writer sets is stored as set.
+    void aDateValueItCannotReadIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("timeZone"); // empty: the test's own
+        QTest::newRow("date alone") << "2011-03-08" << QByteArray();
+        QTest::newRow("T between date and time") << "2011-03-08T14:05:09" << QByteArray();
+        QTest::newRow("hour a clock change skips") << "2011-03-13 02:30:00" << QByteArray("America/New_York");
+        QTest::newRow("no date") << "" << QByteArray();
+    }
+    void aDateValueItCannotReadIsSavedAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, timeZone);
+        const LocalTimeZone zone(timeZone);
+        FreshCache cache;
+        QVERIFY(dayTemplate());
+        RcTemplateInstance *record = cache->createTemplateInstance(1);
+        const int valueId = valueOf<RcValueDate>(record, QStringLiteral("When"))->getId();
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcvalue_date SET vd_rcvalue = '%1' WHERE vdid = %2")
+                                     .arg(stored)
+                                     .arg(valueId)));
+        cache.reopen();
+        RcTemplateInstance *read = cache->getRecordTemplateInstance(1);
+        RcValueDate *value = valueOf<RcValueDate>(read, QStringLiteral("When"));
+        QVERIFY(!value->getDateAsDatetime().isValid());
+        read->setNotes(QStringLiteral("changed"));
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        const QString row = QStringLiteral("SELECT vd_rcvalue FROM rcvalue_date WHERE vdid = %1").arg(valueId);
+        QCOMPARE(text(row), stored);
+        QCOMPARE(text(QStringLiteral("SELECT notes FROM rctemplate_instance")), QStringLiteral("changed"));
+
+        read->setDatetimeComponentValue(valueId, QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)));
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        QCOMPARE(text(row), QStringLiteral("2012-01-02 03:04:05"));
+        read->setDatetimeComponentValue(valueId, QDateTime());
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        QCOMPARE(text(row), QString());
+    }
+
+    // A reference stored as a text that is no id in decimal (empty, another
+    // program's) reads as no item and goes back as it was stored when the
+    // record is saved; an item the writer picks is stored by its id.
+    void aReferenceItCannotReadIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << "";
+        QTest::newRow("no number") << "entry seven";
+        QTest::newRow("a decimal") << "7.0";
+    }
+    void aReferenceItCannotReadIsSavedAsStored()
+    {
+        QFETCH(QString, stored);
+        FreshCache cache;
+        QVERIFY(dayTemplate());
+        RcTemplateInstance *record = cache->createTemplateInstance(1);
+        const int valueId = valueOf<RcValueReference>(record, QStringLiteral("Read"))->getId();
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcvalue_reference SET vr_rcvalue = '%1' WHERE vrid = %2")
+                                     .arg(stored)
+                                     .arg(valueId)));
+        cache.reopen();
+        RcTemplateInstance *read = cache->getRecordTemplateInstance(1);
+        valueOf<RcValueReference>(read, QStringLiteral("Read"));
+        read->setNotes(QStringLiteral("changed"));
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        const QString row = QStringLiteral("SELECT vr_rcvalue FROM rcvalue_reference WHERE vrid = %1").arg(valueId);
+        QCOMPARE(text(row), stored);
+
+        KvJournal *entry = cache->createJournalEntry();
+        QVERIFY(cache->saveJournalToDB(entry));
+        read->setReferenceComponentValue(RCR_JOURNAL, valueId, entry->getId());
+        QCOMPARE(cache->saveRcTemplateInstance(read), 1);
+        QCOMPARE(text(row), QString::number(entry->getId()));
     }
 
     void newValuesOfAStoredRecordAreCreated()

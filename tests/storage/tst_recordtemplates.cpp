@@ -214,6 +214,51 @@ private Q_SLOTS:
         QCOMPARE(cache->getMetaDate(1)->getDateType(), RCD_DATETIME);
     }
 
+    // Saving a template writes every field again. A kind stored as a text
+    // that names none of its kind's codes (another program's, a newer
+    // version's, an empty one) reads as the default and goes back exactly
+    // as stored, also when the template editor hands back the kind it shows;
+    // a kind the writer chooses is stored by its name.
+    void aKindItCannotReadIsSavedAsStored()
+    {
+        FreshCache cache;
+        QVERIFY(savedTemplate());
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcmeta_date SET md_datetype = 'RCD_TIME'")));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcmeta_number SET mn_numtype = 'RCN_MONEY', "
+                                                "mn_guitype = 'RCG_SLIDER' WHERE mn_label = 'Weight'")));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcmeta_number SET mn_numtype = '', mn_guitype = NULL "
+                                                "WHERE mn_label = 'Count'")));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcmeta_reference SET mr_reftype = 'rcr_journal'")));
+        const QString kinds = QStringLiteral(
+            "SELECT (SELECT md_datetype FROM rcmeta_date) || '|' || (SELECT group_concat(quote(mn_numtype) || "
+            "quote(mn_guitype), ',') FROM (SELECT * FROM rcmeta_number ORDER BY mnid)) || '|' || "
+            "(SELECT mr_reftype FROM rcmeta_reference)");
+        QCOMPARE(text(kinds), QStringLiteral("RCD_TIME|'RCN_MONEY''RCG_SLIDER',''NULL|rcr_journal"));
+
+        cache.reopen();
+        RcTemplate *tmpl = cache->getRecordTemplate(1);
+        RcMetaDate *when = tmpl->getDateComponentList()->at(0);
+        RcMetaReference *entry = tmpl->getReferenceComponentList()->at(0);
+        QCOMPARE(when->getDateType(), RCD_DATETIME);
+        QCOMPARE(entry->getReferenceType(), RCR_JOURNAL);
+        for (RcMetaNumber *number : *tmpl->getNumberComponentList()) {
+            QCOMPARE(number->getNumberType(), RCN_DOUBLE);
+            QCOMPARE(number->getGuiType(), RCG_TEXT);
+            number->setGuiType(number->getGuiType()); // handed back as shown
+        }
+        entry->setReferenceType(entry->getReferenceType());
+        tmpl->setName(QStringLiteral("Renamed"));
+        QCOMPARE(cache->saveRcTemplate(tmpl), 1);
+        QCOMPARE(text(QStringLiteral("SELECT mt_name FROM rctemplate")), QStringLiteral("Renamed"));
+        QCOMPARE(text(kinds), QStringLiteral("RCD_TIME|'RCN_MONEY''RCG_SLIDER',''NULL|rcr_journal"));
+
+        when->setDateType(RCD_DATE);
+        entry->setReferenceType(RCR_BOOKMARK);
+        tmpl->getNumberComponentList()->at(0)->setGuiType(RCG_COMBO);
+        QCOMPARE(cache->saveRcTemplate(tmpl), 1);
+        QCOMPARE(text(kinds), QStringLiteral("RCD_DATE|'RCN_MONEY''RCG_COMBO',''NULL|RCR_BOOKMARK"));
+    }
+
     void aFieldOfTheWrongKindIsNotCreated()
     {
         FreshCache cache;

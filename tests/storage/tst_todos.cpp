@@ -3,6 +3,7 @@
 // failures that leave everything as it was, orderings and tag counts.
 #include "freshcache.h"
 #include "fixedclock.h"
+#include "localtimezone.h"
 #include "testmain.h"
 
 #include "model/kvcategory.h"
@@ -208,38 +209,46 @@ private Q_SLOTS:
     void numberNotations_data()
     {
         QTest::addColumn<double>("value");
-        QTest::addColumn<double>("inserted");
-        QTest::addColumn<double>("updatedPct");
-        QTest::addColumn<double>("updatedEstimate");
-        QTest::newRow("whole") << 50.0 << 50.0 << 50.0 << 50.0;
-        QTest::newRow("half") << 1.5 << 1.5 << 1.5 << 1.5;
-        QTest::newRow("many digits") << 12.3456789 << 12.3457 << 12.35 << 12.346;
-        QTest::newRow("a third") << 100.0 / 3 << 33.3333 << 33.33 << 33.333;
-        QTest::newRow("a million and a bit") << 1000000.4 << 1000000.0 << 1000000.4 << 1000000.4;
+        QTest::newRow("whole") << 50.0;
+        QTest::newRow("half") << 1.5;
+        QTest::newRow("many digits") << 12.3456789;
+        QTest::newRow("a third") << 100.0 / 3;
+        QTest::newRow("a million and a bit") << 1000000.4;
+        QTest::newRow("a tiny part") << 0.0001234;
     }
 
+    // The percentage and the estimate are stored as the numbers they are, by
+    // the first save and by every later one: a save that changes something
+    // else (a move to another box) never rounds them.
     void numberNotations()
     {
-        // An insert keeps six significant digits, an update two decimals of the
-        // percentage and three of the estimate.
         QFETCH(double, value);
-        QFETCH(double, inserted);
-        QFETCH(double, updatedPct);
-        QFETCH(double, updatedEstimate);
         FreshCache cache;
         KvTodo *todo = new KvTodo; // the cache's once saved
         todo->setPctComplete(value);
         todo->setTimeEstimate(value);
         QVERIFY(cache->saveTodo(todo));
         const QString select = QStringLiteral("SELECT %1 FROM todos WHERE todo_id = 1");
-        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("pct_complete"))).toDouble(), inserted);
-        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("est_time_completion"))).toDouble(), inserted);
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("pct_complete"))).toDouble(), value);
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("est_time_completion"))).toDouble(), value);
+        todo->putInSomedayBox(true);
         QVERIFY(cache->saveTodo(todo));
-        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("pct_complete"))).toDouble(), updatedPct);
-        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("est_time_completion"))).toDouble(), updatedEstimate);
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("pct_complete"))).toDouble(), value);
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("est_time_completion"))).toDouble(), value);
+        QCOMPARE(text(select.arg(QLatin1String("typeof(pct_complete) || typeof(est_time_completion)"))),
+                 QStringLiteral("realreal"));
+
+        // As another program stored them, read and saved again unchanged.
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("UPDATE todos SET pct_complete = %1, est_time_completion = %1").arg(value, 0, 'g', 17)));
         cache.reopen();
-        QCOMPARE(cache->getTodoItem(1)->getPctComplete(), updatedPct);
-        QCOMPARE(cache->getTodoItem(1)->getTimeEstimate(), updatedEstimate);
+        todo = cache->getTodoItem(1);
+        QCOMPARE(todo->getPctComplete(), value);
+        QCOMPARE(todo->getTimeEstimate(), value);
+        todo->putInTodayBox(true);
+        QVERIFY(cache->saveTodo(todo));
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("pct_complete"))).toDouble(), value);
+        QCOMPARE(FreshCache::scalar(select.arg(QLatin1String("est_time_completion"))).toDouble(), value);
     }
 
     void savingWritesEveryField()
@@ -289,6 +298,69 @@ private Q_SLOTS:
         QCOMPARE(read->getBoxesString(), QStringLiteral("Today, Trash, Next"));
         QVERIFY(read->isInNext());
         QCOMPARE(read->getTimeUnit(), int(TTU_HOURS));
+    }
+
+    // A completion time the program cannot read (written by another program
+    // or an older version, or a time in the hour a clock change skips), or
+    // none, goes back as it was stored when the to-do is saved; one the
+    // writer sets is stored as set.
+    void aCompletionTimeItCannotReadIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QByteArray>("timeZone"); // empty: the test's own
+        QTest::newRow("date alone") << "2011-03-08" << QByteArray();
+        QTest::newRow("T between date and time") << "2011-03-08T14:05:09" << QByteArray();
+        QTest::newRow("hour a clock change skips") << "2011-03-13 02:30:00" << QByteArray("America/New_York");
+        QTest::newRow("none") << "" << QByteArray();
+    }
+    void aCompletionTimeItCannotReadIsSavedAsStored()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QByteArray, timeZone);
+        const LocalTimeZone zone(timeZone);
+        FreshCache cache;
+        QVERIFY(savedTodo(QStringLiteral("t"), nullptr, {}, {}));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE todos SET completion_date = '%1'").arg(stored)));
+        cache.reopen();
+        KvTodo *todo = cache->getTodoItem(1);
+        todo->getCompletionDate(); // as the to-do manager shows it
+        todo->setTitle(QStringLiteral("renamed"));
+        QVERIFY(cache->saveTodo(todo));
+        QCOMPARE(text(QStringLiteral("SELECT title || '|' || completion_date FROM todos")),
+                 QStringLiteral("renamed|") + stored);
+
+        todo->setCompletionDate(QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)));
+        QVERIFY(cache->saveTodo(todo));
+        QCOMPARE(text(QStringLiteral("SELECT completion_date FROM todos")), QStringLiteral("2012-01-02 03:04:05"));
+    }
+
+    // A unit text that names none of the five units reads as hours and goes
+    // back as it was stored when the to-do is saved; a unit set is stored
+    // by its name.
+    void aUnitItCannotReadIsSavedAsStored_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("another unit") << "TTU_YEARS";
+        QTest::newRow("another spelling") << "ttu_days";
+        QTest::newRow("none") << "";
+    }
+    void aUnitItCannotReadIsSavedAsStored()
+    {
+        QFETCH(QString, stored);
+        FreshCache cache;
+        QVERIFY(savedTodo(QStringLiteral("t"), nullptr, {}, {}));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE todos SET est_time_units = '%1'").arg(stored)));
+        cache.reopen();
+        KvTodo *todo = cache->getTodoItem(1);
+        QCOMPARE(todo->getTimeUnit(), int(TTU_HOURS));
+        todo->setTitle(QStringLiteral("renamed"));
+        QVERIFY(cache->saveTodo(todo));
+        QCOMPARE(text(QStringLiteral("SELECT title || '|' || est_time_units FROM todos")),
+                 QStringLiteral("renamed|") + stored);
+
+        todo->setTimeUnit(TTU_HOURS);
+        QVERIFY(cache->saveTodo(todo));
+        QCOMPARE(text(QStringLiteral("SELECT est_time_units FROM todos")), QStringLiteral("TTU_HOURS"));
     }
 
     void theFirstSaveStoresTheSchedule()
@@ -459,6 +531,39 @@ private Q_SLOTS:
         QCOMPARE(read->getIntervalType(), readInterval);
         QCOMPARE(read->getEndType(), readEndType);
         QCOMPARE(read->getStatus(), readStatus);
+    }
+
+    // Codes stored as texts that name none of the schedule's codes (another
+    // program's, a newer version's, an empty one) read as the defaults the
+    // schedule dialog shows; its OK without a change ("No Schedule" ticked as
+    // shown) stores them again exactly as they were. A code the writer
+    // chooses is stored by its name.
+    void scheduleCodesItCannotReadAreSavedAsStored()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO schedules (schd_id, interval_type, due_date, due_date_status, start_date, end_date, "
+            "repeat_every, schd_day, schd_weekday, schd_month, notify_date, notify_days, end_type, times_total, "
+            "times_left) VALUES (1, 'SCD_HOURLY', '2011-01-07', '', '2011-01-01', '', 2, 0, 0, 0, "
+            "'2011-01-06', 1, 'sce_after', 4, 3)")));
+        const QString codes =
+            QStringLiteral("SELECT interval_type || '|' || due_date_status || '|' || end_type FROM schedules");
+        KvSchedule *read = cache->getSchedule(1);
+        QCOMPARE(read->getIntervalType(), int(SCD_NONE));
+        QCOMPARE(read->getStatus(), int(SCDSTAT_UNASSIGNED));
+        QCOMPARE(read->getEndType(), int(SCE_NEVER));
+        KvSchedule shown = *read; // as the schedule dialog holds it
+        shown.setIntervalType(SCD_NONE);
+        QCOMPARE(cache->saveSchedule(&shown), 1);
+        QCOMPARE(text(codes), QStringLiteral("SCD_HOURLY||sce_after"));
+
+        shown.setIntervalType(SCD_DATE); // "One time only", as its page sets it
+        shown.setStatus(SCDSTAT_OK);
+        QCOMPARE(cache->saveSchedule(&shown), 1);
+        QCOMPARE(text(codes), QStringLiteral("SCD_DATE|SCDSTAT_OK|sce_after"));
+        shown.setEndType(SCE_DATE);
+        QCOMPARE(cache->saveSchedule(&shown), 1);
+        QCOMPARE(text(codes), QStringLiteral("SCD_DATE|SCDSTAT_OK|SCE_DATE"));
     }
 
     // ---- Deleting to-dos ----

@@ -9,8 +9,10 @@ add_library(meridane_testsupport_data STATIC
   ${_support}/freshcache.cpp ${_support}/freshcache.h
   ${_support}/smalldisk.h
   ${_support}/journalondisk.h
+  ${_support}/localtimezone.h
   ${_support}/nonregulartargets.h
   ${_support}/pipewatchdog.h
+  ${_support}/printedwarnings.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h
   ${_support}/testmain.h)

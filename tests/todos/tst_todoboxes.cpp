@@ -1,5 +1,6 @@
 // The box rules of the to-do lists, the texts of their cells, their columns
 // and the sort codes of the printed list, on to-dos built in memory.
+#include "fixedclock.h"
 #include "testmain.h"
 
 #include "model/kvcategory.h"
@@ -204,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(TodoBoxes::cellText(full, TC_ORDER, kToday), QStringLiteral("10"));
         QCOMPARE(TodoBoxes::cellText(full, TC_COMPLETION, kToday), QStringLiteral("2009-03-01 14:05:00"));
         QCOMPARE(TodoBoxes::cellText(plain, TC_COMPLETION, kToday), QString());
+    }
+
+    // The Trash list shows a to-do's completion time as its row stores it:
+    // none for an empty one (not the moment it was read), and a text the
+    // program cannot read as it stands.
+    void theCompletionColumnShowsTheStoredTime_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a time") << "2011-05-06 07:08:09";
+        QTest::newRow("none") << "";
+        QTest::newRow("a date alone") << "2011-05-06";
+        QTest::newRow("another shape") << "2011-05-06T07:08:09";
+    }
+    void theCompletionColumnShowsTheStoredTime()
+    {
+        QFETCH(QString, stored);
+        FixedClock clock(QDateTime(kToday, QTime(9, 30)));
+        KvTodo todo(5, QStringLiteral("Old"), QString(), QString(), -1, -1, -1, 0, false, false, false, false, true,
+                    QString(), 100, 0, QStringLiteral("TTU_HOURS"), stored);
+        QCOMPARE(TodoBoxes::cellText(&todo, TC_COMPLETION, kToday), stored);
+        todo.setCompletionDate(QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)));
+        QCOMPARE(TodoBoxes::cellText(&todo, TC_COMPLETION, kToday), QStringLiteral("2012-01-02 03:04:05"));
     }
 
     void columnsOfEachBox_data()

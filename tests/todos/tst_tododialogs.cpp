@@ -115,6 +115,17 @@ private Q_SLOTS:
         QVERIFY(child<QLineEdit>(&dialog, "selectedLine")->text().isEmpty());
     }
 
+    // The chosen project's description is shown as written: markup as
+    // text, its line breaks and runs of blanks kept.
+    void theDescriptionIsShownAsWritten()
+    {
+        FreshCache cache;
+        const QString description = QStringLiteral("Use <b>bold</b> & more\n  two  blanks\n\nlast");
+        gpBuf->createTodoProject(0, QStringLiteral("Work"), description, QString());
+        DialogTreeProjects dialog(nullptr);
+        QCOMPARE(child<QTextEdit>(&dialog, "descriptionView")->toPlainText(), description);
+    }
+
     void noProjectOverridesTheSelection()
     {
         FreshCache cache;
@@ -212,6 +223,60 @@ private Q_SLOTS:
         // The old choice stays shown; the caller finds no such project.
         QCOMPARE(child<QLineEdit>(&dialog, "selectedLine")->text(), QStringLiteral("Work"));
         QCOMPARE(dialog.getSelectedProjectId(), 1);
+    }
+
+    // A change the journal database refuses says so, with the database's
+    // reason, and counts as no change.
+    void refusedChangesSaySo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refused"); // the statement the trigger refuses
+        QTest::addColumn<QString>("message");
+        QTest::newRow("root") << "root"
+                              << "INSERT"
+                              << "The project \"Travel\" could not be created.";
+        QTest::newRow("child") << "child"
+                               << "INSERT"
+                               << "The project \"Travel\" could not be created.";
+        QTest::newRow("rename") << "rename"
+                                << "UPDATE"
+                                << "The project \"Work\" could not be renamed.";
+        QTest::newRow("delete") << "delete"
+                                << "DELETE"
+                                << "The project \"Work\" could not be deleted.";
+    }
+    void refusedChangesSaySo()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        FreshCache cache;
+        makeProjects();
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON collection_todoproject BEGIN "
+                                                "SELECT RAISE(ABORT, 'the disk is full'); END")
+                                     .arg(refused)));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        seams.textAnswers << QStringLiteral("Travel");
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(1);
+        GenericAnswer renamed{QStringLiteral("Office"), QString(), {}, {}};
+        ModalAnswer answer([&](QWidget *modal) { renamed(modal); });
+        if (command == QLatin1String("root"))
+            dialog.addRootProject();
+        else if (command == QLatin1String("child"))
+            dialog.addChildProject();
+        else if (command == QLatin1String("rename"))
+            dialog.renameProject();
+        else
+            dialog.deleteProject();
+        QVERIFY(!seams.messages.isEmpty());
+        QCOMPARE(seams.messages.last().text, message);
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.last().informativeText));
+        QVERIFY(!dialog.projectsWereModified());
+        QCOMPARE(cache->getAllTodoProjects().size(), 3);
+        QCOMPARE(cache->getTodoProject(1)->getName(), QStringLiteral("Work"));
     }
 
     // A project clicked and unselected again with Ctrl stays current but is
@@ -330,6 +395,37 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules")).toString(), before);
     }
 
+    // A stored due date in another shape (a date and time, another
+    // program's) shows as today and goes back as stored, with its Today-box
+    // date, when the writer changes only the lead days; so do the dates the
+    // dialog does not show. A due date the writer picks replaces it.
+    void anUnreadableDueDateIsStoredAsItWas()
+    {
+        FreshCache cache;
+        FixedClock clock(kNow);
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO schedules (schd_id, interval_type, due_date, due_date_status, start_date, end_date, "
+            "notify_date, notify_days, end_type) VALUES (1, 'SCD_DATE', '2012-05-01 08:00:00', 'SCDSTAT_OK', "
+            "'1.5.2012', 'never', '2012/04/27', 4, 'SCE_NEVER')")));
+        cache.reopen();
+        const QString row = QStringLiteral("SELECT due_date || '|' || notify_date || '|' || notify_days || '|' || "
+                                           "start_date || '|' || end_date FROM schedules");
+        {
+            DialogSchedule dialog(cache->getSchedule(1));
+            QCOMPARE(child<QDateEdit>(&dialog, "dueDateEdit")->date(), kNow.date());
+            child<QSpinBox>(&dialog, "leadDaysSpin")->setValue(2);
+            QVERIFY(dialog.getSelectedSchedule());
+        }
+        QCOMPARE(FreshCache::scalar(row).toString(),
+                 QStringLiteral("2012-05-01 08:00:00|2012/04/27|2|1.5.2012|never"));
+
+        cache.reopen();
+        DialogSchedule dialog(cache->getSchedule(1));
+        child<QDateEdit>(&dialog, "dueDateEdit")->setDate(QDate(2012, 6, 10));
+        QVERIFY(dialog.getSelectedSchedule());
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("2012-06-10|2012-06-08|2|1.5.2012|never"));
+    }
+
     void noScheduleKeepsTheDates_data()
     {
         QTest::addColumn<bool>("untickAgain");
@@ -383,7 +479,8 @@ private Q_SLOTS:
         QTest::newRow("no lead days") << QDate(2012, 3, 10) << 0 << 0 << QDate(2012, 3, 10);
         QTest::newRow("three days") << QDate(2012, 3, 10) << 3 << 3 << QDate(2012, 3, 7);
         QTest::newRow("over the year end") << QDate(2012, 1, 3) << 5 << 5 << QDate(2011, 12, 29);
-        QTest::newRow("past the spin box") << QDate(2012, 3, 10) << 150 << 99 << QDate(2011, 12, 2);
+        // Lead days beyond the field's 99 are kept unless the writer changes them.
+        QTest::newRow("past the spin box") << QDate(2012, 3, 10) << 150 << 99 << QDate(2012, 3, 10).addDays(-150);
         QTest::newRow("no due date: today") << QDate() << 1 << 1 << kNow.date().addDays(-1);
     }
 
@@ -406,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(schedule.getIntervalType(), int(SCD_DATE));
         QCOMPARE(schedule.getStatus(), int(SCDSTAT_OK));
         QCOMPARE(schedule.getDueDate(), due.isValid() ? due : kNow.date());
-        QCOMPARE(schedule.getNotifyDays(), shownLead);
+        QCOMPARE(schedule.getNotifyDays(), lead);
         QCOMPARE(schedule.getNotifyDate(), todayBox);
         QCOMPARE(schedule.getDay(), 3); // the repeating fields stay
         QCOMPARE(schedule.getRepeatEvery(), 2);

@@ -16,6 +16,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -228,6 +229,39 @@ private Q_SLOTS:
         QCOMPARE(list.item(0)->data(Qt::UserRole).toInt(), 0);
         QCOMPARE(list.item(1)->toolTip(), QStringLiteral("the job"));
         QCOMPARE(list.item(1)->data(Qt::UserRole).toString(), QStringLiteral("1"));
+    }
+
+    // A project's description shows in its tool tip as typed, also one that
+    // looks like markup (a tool tip takes such a text for rich text).
+    void projectToolTipsShowTheDescriptionAsTyped_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("plain") << "the job";
+        QTest::newRow("tags") << "Use <b>bold</b> here";
+        QTest::newRow("comparison") << "a<b & c>d";
+        QTest::newRow("entity") << "<i>x</i> &lt; y";
+        QTest::newRow("lines") << "<p>one</p>\n<p>two</p>";
+    }
+
+    void projectToolTipsShowTheDescriptionAsTyped()
+    {
+        QFETCH(QString, description);
+        FreshCache cache;
+        QVERIFY(cache->createTodoProject(0, QStringLiteral("Work"), description, QString()) > 0);
+        QTreeWidget tree;
+        QVERIFY(cache->loadTodoProjects(&tree, false));
+        QListWidget list;
+        cache->loadTodoProjects(&list);
+        for (const QString &tip : {tree.topLevelItem(0)->toolTip(0), list.item(1)->toolTip()}) {
+            // As the tool tip shows it.
+            QString shown = tip;
+            if (Qt::mightBeRichText(tip)) {
+                QTextDocument document;
+                document.setHtml(tip);
+                shown = document.toPlainText();
+            }
+            QCOMPARE(shown, description);
+        }
     }
 
     void scheduleCombos_data()

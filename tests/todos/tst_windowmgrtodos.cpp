@@ -17,6 +17,7 @@
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
+#include "model/rcvalue.h"
 #include "base/clock.h"
 #include "journals/pagedprintout.h"
 #include "todos/dialogschedule.h"
@@ -563,6 +564,81 @@ private Q_SLOTS:
                  row);
     }
 
+    // A value the writer left alone is stored as it was when another detail
+    // is saved: numbers the fields cannot show or would bring into range, a
+    // unit of none of the five, texts longer than a line field holds or with
+    // breaks it cannot show, notes the text field shows otherwise.
+    void untouchedDetailsAreKept_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");                                                 // an SQL expression
+        const QString longText = QStringLiteral("replace(hex(zeroblob(20000)), '0', 'x')"); // 40,000 characters
+        QTest::newRow("percent above 100") << "pct_complete"
+                                           << "150";
+        QTest::newRow("percent below 0") << "pct_complete"
+                                         << "-5";
+        QTest::newRow("estimate of seven digits") << "est_time_completion"
+                                                  << "1234567";
+        QTest::newRow("unit of none of the five") << "est_time_units"
+                                                  << "'TTU_CENTURIES'";
+        QTest::newRow("no unit") << "est_time_units"
+                                 << "''";
+        QTest::newRow("long title") << "title" << longText;
+        QTest::newRow("title over two lines") << "title"
+                                              << "'Call' || char(10) || 'Ann'";
+        QTest::newRow("long order") << "rel_order" << longText;
+        QTest::newRow("order over two lines") << "rel_order"
+                                              << "'a' || char(13, 10) || 'b'";
+        QTest::newRow("notes with CR LF") << "notes"
+                                          << "'one' || char(13, 10) || 'two'";
+        QTest::newRow("notes with a no-break space") << "notes"
+                                                     << "'10' || char(160) || 'km'";
+        QTest::newRow("notes with a line separator") << "notes"
+                                                     << "'one' || char(8232) || 'two'";
+    }
+
+    void untouchedDetailsAreKept()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        const QString asStored =
+            QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 1 AND %1 IS %2").arg(column, value);
+        Manager m(QStringLiteral("UPDATE todos SET %1 = %2 WHERE todo_id = 1").arg(column, value));
+        QVERIFY(m.ready);
+        QCOMPARE(FreshCache::count(asStored), 1);
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        // Only looked at: nothing to store.
+        QVERIFY(!m->detailsWereModified());
+        QVERIFY(clickTodo(m.get(), 1));
+        // Another detail saved.
+        m.find<QCheckBox>("todayCheck")->setChecked(true);
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("in_todaybox"), 1), QStringLiteral("Y"));
+        QCOMPARE(FreshCache::count(asStored), 1);
+    }
+
+    // A row in two focus boxes at once (another program's): the selector
+    // shows one, a save of another detail leaves both, and a focus box the
+    // writer picks is set as picked.
+    void twoFocusBoxesStayUntilAnotherIsPicked()
+    {
+        Manager m(QStringLiteral("UPDATE todos SET in_nextbox = 'Y' WHERE todo_id = 1"));
+        QVERIFY(m.ready);
+        m.press("inboxButton");
+        QVERIFY(clickTodo(m.get(), 1));
+        QCOMPARE(m.find<QComboBox>("focusCombo")->currentText(), QStringLiteral("Next"));
+        QVERIFY(!m->detailsWereModified());
+        m.find<QCheckBox>("todayCheck")->setChecked(true);
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("in_inbox || in_nextbox || in_somedaybox || in_todaybox"), 1),
+                 QStringLiteral("YYNY"));
+        m.find<QComboBox>("focusCombo")->setCurrentText(QStringLiteral("Someday"));
+        m->saveDetails();
+        QCOMPARE(stored(QStringLiteral("in_inbox || in_nextbox || in_somedaybox || in_todaybox"), 1),
+                 QStringLiteral("NNYY"));
+    }
+
     // ---- List view ----
     void clickingStoresTheShownTodoAndKeepsTheClickedRow()
     {
@@ -851,6 +927,32 @@ private Q_SLOTS:
         QVERIFY(shownTitles(m.get()).contains(QStringLiteral("not yet")));
     }
 
+    // A schedule the journal database refuses says so, with the database's
+    // reason, and the to-do keeps the schedule it has stored.
+    void aRefusedScheduleSaysSo()
+    {
+        Manager m;
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON schedules BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        SeamRecorder seams;
+        m.press("scheduledButton");
+        QVERIFY(clickTodo(m.get(), 4));
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                child<QDateEdit>(modal, "dueDateEdit")->setDate(QDate(2012, 4, 1));
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            QMetaObject::invokeMethod(m.get(), "showScheduleDialog");
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{"The schedule could not be saved."});
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(gpBuf->getTodoItem(4)->getSchedule()->getDueDate(), QDate(2012, 3, 10));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules")).toString(),
+                 QStringLiteral("2012-03-10"));
+        QVERIFY(!m->detailsWereModified());
+    }
+
     void aRepeatingScheduleIsLeftAsItIs()
     {
         Manager m;
@@ -979,6 +1081,82 @@ private Q_SLOTS:
             m->projectProperties(); // "*All Projects*": nothing opens
             QVERIFY(!answer.seen());
         }
+    }
+
+    // A project command the journal database refuses says so, with the
+    // database's reason, and the tree shows the projects as they are.
+    void refusedProjectCommandsSaySo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refused"); // the statement the trigger refuses
+        QTest::addColumn<QString>("message");
+        QTest::newRow("root") << "root"
+                              << "INSERT"
+                              << "The project \"Garden\" could not be created.";
+        QTest::newRow("child") << "child"
+                               << "INSERT"
+                               << "The project \"Garden\" could not be created.";
+        QTest::newRow("properties") << "properties"
+                                    << "UPDATE"
+                                    << "The project \"Work\" could not be changed.";
+        QTest::newRow("delete") << "delete"
+                                << "DELETE"
+                                << "The project \"Work\" could not be deleted.";
+    }
+    void refusedProjectCommandsSaySo()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, refused);
+        QFETCH(QString, message);
+        Manager m;
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON collection_todoproject BEGIN "
+                                                "SELECT RAISE(ABORT, 'the disk is full'); END")
+                                     .arg(refused)));
+        QVERIFY(chooseProject(m.get(), 1));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Yes;
+        ModalAnswer answer([](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogGeneric *>(modal);
+            dialog->setText1(QStringLiteral("Garden"));
+            dialog->accept();
+        });
+        if (command == QLatin1String("root"))
+            m->addRootProject();
+        else if (command == QLatin1String("child"))
+            m->addChildProject();
+        else if (command == QLatin1String("properties"))
+            m->projectProperties();
+        else
+            m->deleteProject();
+        QVERIFY(!seams.messages.isEmpty());
+        QCOMPARE(seams.messages.last().text, message);
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(projectNames(m.get()), (QStringList{"*All Projects*", "Home", "Work", "Site", "Pour", "Deep"}));
+    }
+
+    // Properties start from the stored texts: OK untouched keeps a name that
+    // another window gave the project after this tree was filled.
+    void projectPropertiesKeepWhatAnotherWindowStored()
+    {
+        Manager m;
+        QVERIFY(chooseProject(m.get(), 1));
+        QVERIFY(gpBuf->renameTodoProject(1, QStringLiteral("Office"), QStringLiteral("desk work")));
+        QString shown;
+        {
+            ModalAnswer answer([&shown](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogGeneric *>(modal);
+                shown = dialog->getText1() + QLatin1Char('/') + dialog->getText3();
+                dialog->accept();
+            });
+            m->projectProperties();
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(shown, QStringLiteral("Office/desk work"));
+        QCOMPARE(gpBuf->getTodoProject(1)->getName(), QStringLiteral("Office"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_name FROM collection_todoproject WHERE coll_id = 1"))
+                     .toString(),
+                 QStringLiteral("Office"));
     }
 
     // A project clicked and unselected again with Ctrl stays current but is
@@ -1501,6 +1679,76 @@ private Q_SLOTS:
         m->todoList()->setCurrentIndex(m->proxy()->findIndexByTodoId(1));
         m->todoList()->deleteTodo();
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
+    }
+
+    // The record's notes and its text values are the writer's text, whatever
+    // they look like: the "Record" tab shows them as stored, and after a key
+    // typed at the end and "Save To-Do and Record" they are stored as they
+    // were plus that key.
+    void theRecordsTextsAreShownAndStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<const char *, QString>> texts{
+            {"comparisons", "a < b & c > d"},
+            {"a tag", "Use <b>bold</b> here"},
+            {"an entity", "x &lt; y"},
+            {"paragraphs", "<p>one</p><p>two</p>"},
+            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        for (const QString &caption : {QStringLiteral("Record Notes"), QStringLiteral("Note")}) {
+            for (const auto &text : texts)
+                QTest::addRow("%s: %s", qPrintable(caption), text.first) << caption << text.second;
+        }
+    }
+    void theRecordsTextsAreShownAndStoredAsTyped()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, stored);
+        Manager m;
+        QVERIFY(m.ready);
+        RcTemplate *tmpl = storedTemplate();
+        QVERIFY(tmpl);
+        m->resize(1000, 800);
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        QVERIFY(clickTodoRow(m.get(), 1));
+        QVERIFY(m->attachNewRecord(tmpl->getId()));
+        RcTemplateInstance *record = gpBuf->getTodoItem(1)->getRecord();
+        QVERIFY(record);
+        const bool notes = caption == QLatin1String("Record Notes");
+        const QString sql = notes ? QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1")
+                                  : QStringLiteral("SELECT vs_rcvalue FROM rcvalue_string WHERE vsid = %1");
+        const int rowId = notes ? record->getId() : record->getStringValues()->first()->getId();
+        if (notes)
+            record->setNotes(stored);
+        else
+            record->getStringValues()->first()->setStringValue(stored);
+        QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        QCOMPARE(FreshCache::scalar(sql.arg(rowId)).toString(), stored);
+        // Shown anew, as when the writer comes back to the to-do.
+        QVERIFY(clickTodoRow(m.get(), 3));
+        QVERIFY(clickTodoRow(m.get(), 1));
+        auto *tabs = m.find<QTabWidget>("tabs");
+        tabs->setCurrentWidget(m.find<QWidget>("recordGroup"));
+        QApplication::processEvents();
+
+        auto *form = m.find<TodoTabRecord>("todoRecordForm");
+        QTextEdit *editor = nullptr;
+        for (int row = 0; row < form->table()->rowCount(); ++row) {
+            const auto *label = qobject_cast<QLabel *>(form->table()->cellWidget(row, 1));
+            if (label && label->text() == caption) {
+                editor = qobject_cast<QTextEdit *>(form->table()->cellWidget(row, 2));
+                form->table()->scrollTo(form->table()->model()->index(row, 2));
+            }
+        }
+        QVERIFY(editor);
+        QCOMPARE(editor->toPlainText(), stored);
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_X);
+        QTest::mouseClick(m.find<QToolButton>("recordSaveButton"), Qt::LeftButton);
+        QCOMPARE(FreshCache::scalar(sql.arg(rowId)).toString(), stored + QLatin1Char('x'));
+        QCOMPARE(editor->toPlainText(), stored + QLatin1Char('x'));
     }
 
     // The record of the shown to-do deleted in another window (the record

@@ -171,6 +171,98 @@ private Q_SLOTS:
         QCOMPARE(dialog.getText3(), QStringLiteral("bold and red"));
     }
 
+    // A stored text longer than a line field holds by default (32,767
+    // characters), ending in words that must not be lost.
+    static QString longStoredText() { return QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end"); }
+    static void clickOk(DialogGeneric &dialog)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog] { QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton); });
+    }
+    static void labelEveryField(DialogGeneric &dialog)
+    {
+        for (int field = 1; field <= 6; ++field)
+            setLabel(dialog, field, QStringLiteral("Caption %1:").arg(field));
+    }
+
+    // OK never changes a stored text the writer left alone: not one longer
+    // than a line field holds, nor line breaks and blanks a field writes in
+    // its own way.
+    void okKeepsUntouchedStoredTexts_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored");
+        for (int field = 1; field <= 6; ++field)
+            QTest::addRow("field %d, 40,008 characters", field) << field << longStoredText();
+        QTest::newRow("field 3, line breaks and blanks of elsewhere")
+            << 3 << QStringLiteral("one\r\ntwo\u00a0three\u2028four\rfive\n");
+        QTest::newRow("field 1, a line break") << 1 << QStringLiteral("one\ntwo");
+    }
+    void okKeepsUntouchedStoredTexts()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        labelEveryField(dialog);
+        setText(dialog, field, stored);
+        dialog.setSelected(1);
+        clickOk(dialog);
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+
+        const QString back = text(dialog, field);
+        QCOMPARE(back.size(), stored.size());
+        QCOMPARE(back, stored);
+    }
+
+    // The writer edits the whole of a long stored text, and OK gives back
+    // what the field then shows.
+    void editedLongTextIsSavedAsEdited_data()
+    {
+        QTest::addColumn<int>("field");
+        for (int field : {1, 3, 6})
+            QTest::addRow("field %d", field) << field;
+    }
+    void editedLongTextIsSavedAsEdited()
+    {
+        QFETCH(int, field);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        labelEveryField(dialog);
+        setText(dialog, field, longStoredText());
+        QTimer::singleShot(0, &dialog, [&] {
+            QWidget *edit = fieldWidget(dialog, field);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral(", and more"));
+            QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(text(dialog, field), longStoredText() + QStringLiteral(", and more"));
+    }
+
+    // Undo takes back what the writer typed and stops at the stored text: it
+    // never empties the field.
+    void undoStopsAtTheStoredText_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addRow("line field") << 1;
+        QTest::addRow("text field") << 3;
+    }
+    void undoStopsAtTheStoredText()
+    {
+        QFETCH(int, field);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        labelEveryField(dialog);
+        setText(dialog, field, QStringLiteral("stored"));
+        QWidget *edit = fieldWidget(dialog, field);
+        QTest::keyClicks(edit, QStringLiteral(" typed"));
+        QCOMPARE(text(dialog, field), QStringLiteral("stored typed"));
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(dialog, field), QStringLiteral("stored"));
+    }
+
     void selectsTheWholeTextOfOneField_data()
     {
         QTest::addColumn<int>("field");

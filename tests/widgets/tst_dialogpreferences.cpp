@@ -127,8 +127,9 @@ private Q_SLOTS:
         QTest::newRow("prompt") << "JST_PROMPT" << "Prompt";
         QTest::newRow("first words") << "JST_FIRST" << "First Words of Journal Entry";
         QTest::newRow("custom") << "JST_CUSTOM" << "Custom Text";
-        QTest::newRow("lower case") << "jst_custom" << "Prompt";
-        QTest::newRow("absent") << QString() << "Prompt";
+        // What a new entry takes: the first words.
+        QTest::newRow("lower case") << "jst_custom" << "First Words of Journal Entry";
+        QTest::newRow("absent") << QString() << "First Words of Journal Entry";
     }
     void summarySourceFollowsTheStoredValue()
     {
@@ -150,6 +151,28 @@ private Q_SLOTS:
         QVERIFY(dialog.close());
         QCOMPARE(writes(), Writes());
         QCOMPARE(stored(QStringLiteral("timeline_summary_type")), storedValue.isNull() ? QString() : storedValue);
+    }
+
+    // Over a missing or unknown value (new entries take the first words),
+    // choosing "Prompt" stores it.
+    void promptChosenOverAnUnknownValueIsStored_data()
+    {
+        QTest::addColumn<QString>("storedValue");
+        QTest::newRow("lower case") << "jst_prompt";
+        QTest::newRow("absent") << QString();
+    }
+    void promptChosenOverAnUnknownValueIsStored()
+    {
+        QFETCH(QString, storedValue);
+        if (storedValue.isNull())
+            removeStored(QStringLiteral("timeline_summary_type"));
+        else
+            setStored(QStringLiteral("timeline_summary_type"), storedValue);
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        summarySource(dialog)->setCurrentText(QStringLiteral("Prompt"));
+        QVERIFY(dialog.close());
+        QCOMPARE(stored(QStringLiteral("timeline_summary_type")), QStringLiteral("JST_PROMPT"));
     }
 
     void closingUntouchedWritesNothing_data()

@@ -171,20 +171,26 @@ private Q_SLOTS:
                                                     << noDate << QList<int>{};
         QTest::newRow("invalid pattern") << none << true << none << true << "" << "(" << noDate << noDate
                                          << QList<int>{};
-        // Dates, both bounds exclusive
+        // Dates: whole days, the days of both bounds inside
         QTest::newRow("from") << none << true << none << true << "" << "" << QDate(2009, 3, 5) << noDate
-                              << QList<int>{2, 3, 4};
+                              << QList<int>{1, 2, 3, 4};
+        QTest::newRow("from, the day after") << none << true << none << true << "" << "" << QDate(2009, 3, 6)
+                                             << noDate << QList<int>{2, 3, 4};
         QTest::newRow("to") << none << true << none << true << "" << "" << noDate << QDate(2009, 4, 1)
-                            << QList<int>{1, 2};
+                            << QList<int>{1, 2, 3};
+        QTest::newRow("to, the day before") << none << true << none << true << "" << "" << noDate
+                                            << QDate(2009, 3, 31) << QList<int>{1, 2};
         QTest::newRow("from and to") << none << true << none << true << "" << "" << QDate(2009, 3, 5)
-                                     << QDate(2009, 5, 1) << QList<int>{2, 3};
+                                     << QDate(2009, 5, 1) << QList<int>{1, 2, 3, 4};
+        QTest::newRow("from and to, one day") << none << true << none << true << "" << "" << QDate(2009, 3, 10)
+                                              << QDate(2009, 3, 10) << QList<int>{2};
         QTest::newRow("from after to") << none << true << none << true << "" << "" << QDate(2009, 5, 1)
                                        << QDate(2009, 3, 1) << QList<int>{};
         // Together
         QTest::newRow("tag and search") << QList<int>{3} << true << none << true << "seen" << "" << noDate
                                         << noDate << QList<int>{2};
         QTest::newRow("category and dates") << none << true << QList<int>{1} << true << "" << "" << noDate
-                                            << QDate(2009, 5, 1) << QList<int>{1};
+                                            << QDate(2009, 4, 30) << QList<int>{1};
     }
 
     void entryFilter()
@@ -240,10 +246,10 @@ private Q_SLOTS:
         rebuild(list.model);
         list.proxy.setFilterRegularExpression(QStringLiteral("walk|day"));
         QCOMPARE(shownIds(list.proxy), (QList<int>{1, 2}));
-        list.proxy.setFilterMaximumDate(QDate(2009, 3, 10));
+        list.proxy.setFilterMaximumDate(QDate(2009, 3, 9));
         QCOMPARE(shownIds(list.proxy), QList<int>{1});
         list.proxy.setFilterMaximumDate(QDate());
-        list.proxy.setFilterMinimumDate(QDate(2009, 3, 5));
+        list.proxy.setFilterMinimumDate(QDate(2009, 3, 6));
         QCOMPARE(shownIds(list.proxy), QList<int>{2});
 
         // A rebuild keeps the settings, and so does a new source list.
@@ -291,10 +297,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inRange");
         const QDate day(2009, 3, 5);
         QTest::newRow("no bounds") << QDate() << QDate() << day << true;
-        QTest::newRow("on from") << day << QDate() << day << false;
+        QTest::newRow("before from") << day << QDate() << day.addDays(-1) << false;
+        QTest::newRow("on from") << day << QDate() << day << true;
         QTest::newRow("after from") << day << QDate() << day.addDays(1) << true;
-        QTest::newRow("on to") << QDate() << day << day << false;
+        QTest::newRow("on to") << QDate() << day << day << true;
+        QTest::newRow("after to") << QDate() << day << day.addDays(1) << false;
         QTest::newRow("before to") << QDate() << day << day.addDays(-1) << true;
+        QTest::newRow("from and to the same day") << day << day << day << true;
         QTest::newRow("invalid, only to") << QDate() << day << QDate() << true;
         QTest::newRow("invalid, from") << day << QDate() << QDate() << false;
     }

@@ -262,6 +262,16 @@ private Q_SLOTS:
         QVERIFY(LinkOpener::openBookmark(nullptr, QUrl(QStringLiteral("file:///tmp/x y.txt"))));
         QCOMPARE(seams.messages.first().text, QStringLiteral("Open file:///tmp/x y.txt ?"));
         QCOMPARE(seams.openedUrls.size(), 1);
+
+        // A location the desktop cannot open is said so, not taken for opened.
+        seams.messages.clear();
+        Seams::setOpenUrl([](const QUrl &) { return false; });
+        seams.messageAnswers.enqueue(QMessageBox::Open);
+        QVERIFY(!LinkOpener::openBookmark(nullptr, QUrl(QStringLiteral("gopher://example.org/"))));
+        QCOMPARE(seams.messages.size(), 2);
+        QCOMPARE(seams.messages.at(1).icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.at(1).text,
+                 QStringLiteral("gopher://example.org/ could not be opened: no program of this computer opens it."));
     }
 
     void removingBookmarks_data()

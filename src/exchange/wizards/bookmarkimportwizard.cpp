@@ -98,16 +98,19 @@ void WizardImportBookmarks::buildLibraryPage()
     // Continue here stores the library.
     StoringPage::commitOn(this, page);
     page->enter = [this, ui] {
-        ui->nameEdit->setText(m_reader->library()->getName());
-        ui->descriptionEdit->setPlainText(m_reader->library()->getDescription());
+        // Shown whole, and stored exactly as read unless the writer edits
+        // them (a line field holds 32,767 characters; a text field makes its
+        // own line breaks and blanks).
+        m_keptName.show(ui->nameEdit, m_reader->library()->getName());
+        m_keptDescription.show(ui->descriptionEdit, m_reader->library()->getDescription());
         ui->existingList->clear();
         for (KvLibraryBookmark *existing : gpBuf->getAllBookmarkLibraries())
             ui->existingList->addItem(existing->getName());
     };
     page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
     page->leave = [this, ui] {
-        m_state.libraryName = ui->nameEdit->text().trimmed();
-        m_state.libraryDescription = ui->descriptionEdit->toPlainText();
+        m_state.libraryName = m_keptName.text(ui->nameEdit).trimmed();
+        m_state.libraryDescription = m_keptDescription.text(ui->descriptionEdit);
         return true;
     };
     page->next = [] { return int(ResultsPage); };

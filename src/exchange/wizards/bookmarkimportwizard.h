@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/wizards/wizardframe.h"
+#include "widgets/kepttext.h"
 
 #include <memory>
 
@@ -59,6 +60,9 @@ private:
     std::unique_ptr<Ui::FileForm> m_file;
     std::unique_ptr<Ui::ReviewForm> m_review;
     std::unique_ptr<Ui::NameForm> m_library;
+    // The name and description as read, given back until the writer edits them.
+    KeptText m_keptName;
+    KeptText m_keptDescription;
     std::unique_ptr<Ui::ResultForm> m_result;
     std::unique_ptr<Ui::ResultForm> m_summary;
     // The stored library's collections, named on the summary page.

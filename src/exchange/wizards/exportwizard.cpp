@@ -617,6 +617,13 @@ void WizardExport::buildFile()
     };
     page->leave = [this, ui] {
         const QString folder = ui->folderEdit->text().trimmed();
+        // A named pipe or a file where the folder should be is named as
+        // what it is, not as a missing folder.
+        if (const QString refused = FileTarget::folderRefusal(folder); !refused.isEmpty()) {
+            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refused);
+            return false;
+        }
         if (!QFileInfo(folder).isDir()) {
             Seams::warning(this, windowTitle(), tr("There is no folder \"%1\".").arg(Seams::elided(folder)));
             return false;

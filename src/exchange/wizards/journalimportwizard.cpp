@@ -7,6 +7,7 @@
 #include "exchange/journalfilereader.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/wizards/wizardchoice.h"
+#include "exchange/wizards/wizardpages.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "exchange/wizards/wizardstep.h"
 #include "widgets/storingpage.h"
@@ -138,16 +139,10 @@ void WizardImportJournals::buildSourcePage()
         m_state.filePath = m_source->fileEdit->text().trimmed();
         m_state.folderPath = m_source->folderEdit->text().trimmed();
         m_state.patterns = WizardTexts::patterns(m_source->filterEdit->text());
-        if (singleFile() && !QFileInfo(m_state.filePath).isFile()) {
-            Seams::warning(this, tr("Journal Import Wizard"),
-                           tr("There is no file \"%1\".").arg(Seams::elided(m_state.filePath)));
-            return false;
-        }
-        if (folderSource() && !QFileInfo(m_state.folderPath).isDir()) {
-            Seams::warning(this, tr("Journal Import Wizard"),
-                           tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
-            return false;
-        }
+        if (singleFile())
+            return WizardPages::sourceFileChosen(this, tr("Journal Import Wizard"), m_state.filePath);
+        if (folderSource())
+            return WizardPages::sourceFolderChosen(this, tr("Journal Import Wizard"), m_state.folderPath);
         return true;
     };
     step->next = [] { return int(ReviewPage); };

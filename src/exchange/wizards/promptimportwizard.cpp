@@ -277,21 +277,23 @@ void WizardImportPrompts::buildLibraryPage()
     // Continue here stores the library.
     StoringPage::commitOn(this, page);
     page->enter = [this, ui] {
+        // Shown whole and as plain text, and stored exactly as read unless
+        // the writer edits them (a line field holds 32,767 characters; a
+        // text field makes its own line breaks and blanks, and a description
+        // shown formatted would be stored without its markup).
         KvLibraryPrompt *library = m_xml ? m_xml->library() : nullptr;
-        ui->nameEdit->setText(library ? library->getName() : QString());
-        const QString description = library ? library->getDescription() : QString();
-        if (Qt::mightBeRichText(description))
-            ui->descriptionEdit->setHtml(description);
-        else
-            ui->descriptionEdit->setPlainText(description);
+        m_keptName.show(ui->nameEdit, library ? library->getName() : QString());
+        m_keptDescription.show(ui->descriptionEdit, library ? library->getDescription() : QString());
         ui->existingList->clear();
         for (KvLibraryPrompt *existing : gpBuf->getAllPromptLibraries())
             ui->existingList->addItem(existing->getName());
     };
     page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
     page->leave = [this, ui] {
-        m_state.libraryName = ui->nameEdit->text().trimmed();
-        m_state.libraryDescription = ui->descriptionEdit->toPlainText();
+        KvLibraryPrompt *library = m_xml ? m_xml->library() : nullptr;
+        m_state.libraryName =
+            WizardTexts::nameToStore(m_keptName.text(ui->nameEdit), library ? library->getName() : QString());
+        m_state.libraryDescription = m_keptDescription.text(ui->descriptionEdit);
         return true;
     };
     page->next = [] { return int(ResultsPage); };
@@ -331,6 +333,10 @@ void WizardImportPrompts::runImport(WizardStep *page)
         const int prompts = m_xml->promptCount();
         // Told after the store, which leaves them out: known only before it.
         goneRead = WizardChoices::categoriesGoneAfterReadHtml(m_xml->deletedCategories());
+        if (m_xml->bookmarksLeftOut() > 0)
+            goneRead += tr("<p>Left out %n bookmarks of the prompts: a prompt library file's bookmarks are not "
+                           "imported.</p>",
+                           nullptr, m_xml->bookmarksLeftOut());
         m_storedCount = m_xml->store() > 0 ? prompts : -1;
         status = m_xml->status();
         target = tr("Created prompt library: <br><br> <em>'") + WizardTexts::html(m_state.libraryName)

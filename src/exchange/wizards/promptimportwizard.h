@@ -1,6 +1,7 @@
 #pragma once
 #include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardframe.h"
+#include "widgets/kepttext.h"
 
 #include <QVariant>
 
@@ -86,5 +87,9 @@ private:
     std::unique_ptr<Ui::ReviewForm> m_review;
     std::unique_ptr<Ui::PromptCollectionForm> m_collection;
     std::unique_ptr<Ui::NameForm> m_library;
+    // The new library's name and description as read, given back until the
+    // writer edits them.
+    KeptText m_keptName;
+    KeptText m_keptDescription;
     std::unique_ptr<Ui::ResultForm> m_result;
 };

@@ -231,7 +231,9 @@ void WizardImportRecords::buildRenamePage()
         const QString name = m_reader->recordTemplate()->getName();
         ui->infoLabel->setText(tr("Current name of import template: <br><em>'") + WizardTexts::html(name)
                                + tr("'</em> <br><br>You can set the template name as desired."));
-        ui->nameEdit->setText(name);
+        // Shown whole, and stored exactly as read unless the writer edits
+        // it (a line field holds 32,767 characters).
+        m_keptName.show(ui->nameEdit, name);
         ui->existingList->clear();
         if (RcTemplateFolder *folder = m_state.folder.live())
             for (RcTemplate *tmpl : *folder->getTemplates())
@@ -240,7 +242,8 @@ void WizardImportRecords::buildRenamePage()
     };
     page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
     page->leave = [this, ui] {
-        m_state.newName = ui->nameEdit->text().trimmed();
+        m_state.newName =
+            WizardTexts::nameToStore(m_keptName.text(ui->nameEdit), m_reader->recordTemplate()->getName());
         m_state.mergeInto.clear();
         return true;
     };
@@ -319,6 +322,12 @@ void WizardImportRecords::runImport(WizardStep *)
     } else {
         if (m_state.withRecords)
             text += tr("<p>- Imported %1 records </p> ").arg(m_storedCount);
+        // A reference names an entry, bookmark or record by its title alone,
+        // which names nothing reliably in this journal.
+        if (m_state.withRecords && m_reader->referencesLeftOut() > 0)
+            text += tr("<p>- Left out %n reference values: they name entries, bookmarks or records of the "
+                       "journal the file came from. </p> ",
+                       nullptr, m_reader->referencesLeftOut());
         if (into)
             text += tr("<p>- Merged into the existing template of: <br> &nbsp; &nbsp; '")
                     + WizardTexts::html(into->getName()) + QStringLiteral("'</p> ");

@@ -1,6 +1,7 @@
 #pragma once
 #include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardframe.h"
+#include "widgets/kepttext.h"
 
 #include <QList>
 #include <QVariant>
@@ -81,6 +82,8 @@ private:
     std::unique_ptr<Ui::ChoiceForm> m_records;
     std::unique_ptr<Ui::ChoiceForm> m_merge;
     std::unique_ptr<Ui::NameForm> m_rename;
+    // The template's name as read, given back until the writer edits it.
+    KeptText m_keptName;
     std::unique_ptr<Ui::ResultForm> m_feedback;
     std::unique_ptr<Ui::ResultForm> m_result;
 };

@@ -1,5 +1,6 @@
 #include "exchange/wizards/wizardpages.h"
 
+#include "base/filetarget.h"
 #include "base/seams.h"
 #include "exchange/wizards/wizardframe.h"
 #include "exchange/wizards/wizardstep.h"
@@ -14,6 +15,36 @@
 
 namespace WizardPages {
 
+bool sourceFileChosen(QWidget *parent, const QString &title, const QString &path)
+{
+    // What is there but is no file is named as what it is: a missing file
+    // is another cause, with another remedy.
+    if (const QString refused = FileTarget::sourceRefusal(path); !refused.isEmpty()) {
+        Seams::warning(parent, title, WizardFrame::tr("The file cannot be read."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refused);
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        Seams::warning(parent, title, WizardFrame::tr("There is no file \"%1\".").arg(Seams::elided(path)));
+        return false;
+    }
+    return true;
+}
+
+bool sourceFolderChosen(QWidget *parent, const QString &title, const QString &path)
+{
+    if (const QString refused = FileTarget::folderSourceRefusal(path); !refused.isEmpty()) {
+        Seams::warning(parent, title, WizardFrame::tr("The folder cannot be read."), QMessageBox::Ok,
+                       QMessageBox::NoButton, refused);
+        return false;
+    }
+    if (!QFileInfo(path).isDir()) {
+        Seams::warning(parent, title, WizardFrame::tr("There is no folder \"%1\".").arg(Seams::elided(path)));
+        return false;
+    }
+    return true;
+}
+
 WizardStep *filePage(WizardFrame *wizard, Ui::FileForm *ui, QWidget *form, const QString &title, QString *path,
                      std::function<QString()> filter)
 {
@@ -21,11 +52,8 @@ WizardStep *filePage(WizardFrame *wizard, Ui::FileForm *ui, QWidget *form, const
     page->complete = [ui] { return !ui->fileEdit->text().trimmed().isEmpty(); };
     page->leave = [wizard, ui, path] {
         const QString chosen = ui->fileEdit->text().trimmed();
-        if (!QFileInfo(chosen).isFile()) {
-            Seams::warning(wizard, wizard->windowTitle(),
-                           WizardFrame::tr("There is no file \"%1\".").arg(Seams::elided(chosen)));
+        if (!sourceFileChosen(wizard, wizard->windowTitle(), chosen))
             return false;
-        }
         *path = chosen;
         return true;
     };

@@ -17,10 +17,18 @@ class ReviewForm;
 // Pages that several import wizards share.
 namespace WizardPages {
 
+// Whether `path` names a file an import can read. When it does not, a
+// warning titled `title` says why: what is there instead, in FileTarget's
+// words (a folder, a named pipe, a link to one, a socket, a device), or that
+// there is no file at all.
+bool sourceFileChosen(QWidget *parent, const QString &title, const QString &path);
+// The same for a folder whose files an import reads.
+bool sourceFolderChosen(QWidget *parent, const QString &title, const QString &path);
+
 // The page that names the file to import: a path typed or chosen with
 // "Select File..." (the last of several chosen stays). Continue is enabled
-// once a path is there and leaves the page only for an existing file,
-// whose path goes to *path. `filter` gives the file dialog's filter.
+// once a path is there and leaves the page only for an existing regular
+// file (sourceFileChosen()), whose path goes to *path. `filter` gives the file dialog's filter.
 WizardStep *filePage(WizardFrame *wizard, Ui::FileForm *ui, QWidget *form, const QString &title, QString *path,
                      std::function<QString()> filter);
 

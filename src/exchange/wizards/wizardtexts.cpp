@@ -34,4 +34,9 @@ QString exportPath(const QString &folder, const QString &name)
     return QDir(folder).filePath(fileName);
 }
 
+QString nameToStore(const QString &fromField, const QString &read)
+{
+    return fromField == read ? read : fromField.trimmed();
+}
+
 } // namespace WizardTexts

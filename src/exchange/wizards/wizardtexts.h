@@ -15,5 +15,9 @@ QString failure(const QString &title, const QString &detail);
 // The export file of a folder and a name: ".xml" is added unless the name
 // ends in "xml" (in any case).
 QString exportPath(const QString &folder, const QString &name);
+// The name a new item takes from its name field: the name read from the
+// file exactly as read while the field gives it back unchanged (KeptText),
+// else what the writer typed, without blanks around it.
+QString nameToStore(const QString &fromField, const QString &read);
 
 } // namespace WizardTexts

@@ -335,6 +335,14 @@ void TestExportWizards::theFileStepRefusesWhatIsNotAFile_data()
     QTest::newRow("journal text files into a named pipe") << "journal text"
                                                           << "named pipe"
                                                           << "is a named pipe, not a folder";
+    // The export frame's folder likewise: what is there is named, not called missing.
+    QTest::newRow("prompts into a folder that is a named pipe") << "prompts folder"
+                                                                << "named pipe"
+                                                                << "is a named pipe, not a folder";
+    QTest::newRow("prompts into a folder that is a link to a named pipe")
+        << "prompts folder"
+        << "link to named pipe"
+        << "is a symbolic link to a named pipe, not to a folder";
 }
 
 // A name that holds no regular file is refused at the file step with the
@@ -349,18 +357,18 @@ void TestExportWizards::theFileStepRefusesWhatIsNotAFile()
     const QString folder = ExchangeFixture::freshFolder();
     if (kind == QLatin1String("device") && !NonRegularTargets::canMakeDevices(folder))
         QSKIP("Device nodes can be made only as root.");
-    const QString path =
-        folder + (wizard == QLatin1String("prompts") ? QStringLiteral("/Prompts.xml") : QStringLiteral("/journal.xml"));
+    const bool prompts = wizard.startsWith(QLatin1String("prompts"));
+    const QString path = folder + (prompts ? QStringLiteral("/Prompts.xml") : QStringLiteral("/journal.xml"));
     NonRegularTargets special;
     QVERIFY(special.make(kind, path));
     const mode_t held = NonRegularTargets::typeAt(path, true);
     std::unique_ptr<QWizard> shown;
-    if (wizard == QLatin1String("prompts")) {
-        auto *prompts = new WizardExport(WizardExport::Kind::Prompts, nullptr);
-        shown.reset(prompts);
-        prompts->show();
-        walkToFilePage(prompts);
-        child<QLineEdit>(prompts, "folderEdit")->setText(folder);
+    if (prompts) {
+        auto *wizardPrompts = new WizardExport(WizardExport::Kind::Prompts, nullptr);
+        shown.reset(wizardPrompts);
+        wizardPrompts->show();
+        walkToFilePage(wizardPrompts);
+        child<QLineEdit>(wizardPrompts, "folderEdit")->setText(wizard == QLatin1String("prompts") ? folder : path);
     } else {
         QCOMPARE(importJournals(), 2);
         QList<int> ids = gpBuf->getAllJournals().keys();

@@ -17,6 +17,8 @@
 #include "model/rctemplatefolder.h"
 #include "seamrecorder.h"
 #include "journalondisk.h"
+#include "nonregulartargets.h"
+#include "pipewatchdog.h"
 #include "storage/kvdbbuffer.h"
 #include "testmain.h"
 #include "wizardwalker.h"
@@ -31,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
 using namespace WizardWalker;
 using ExchangeFixture::dataPath;
 
@@ -43,6 +47,8 @@ private Q_SLOTS:
     void journalXmlImportStoresOnce();
     void journalImportNeedsAChoiceAndAFile();
     void journalImportRefusesBrokenFile();
+    void fileStepsNameWhatIsThere_data();
+    void fileStepsNameWhatIsThere();
     void journalFolderImportListsWhatItStores_data();
     void journalFolderImportListsWhatItStores();
     void cancelledJournalImportStoresNothing();
@@ -53,8 +59,14 @@ private Q_SLOTS:
     void promptCsvImport();
     void bookmarkImport();
     void bookmarkImportFitsItsDefaultSize();
+    void bookmarkImportKeepsTheNameAndDescriptionAsRead_data();
+    void bookmarkImportKeepsTheNameAndDescriptionAsRead();
+    void promptImportKeepsTheNameAndDescriptionAsRead_data();
+    void promptImportKeepsTheNameAndDescriptionAsRead();
     void recordImport_data();
     void recordImport();
+    void recordImportKeepsTheNameAsRead_data();
+    void recordImportKeepsTheNameAsRead();
     void helpAlternatesWithTheApology();
 
 private:
@@ -164,6 +176,113 @@ void TestImportWizards::journalImportRefusesBrokenFile()
     QVERIFY2(status.contains(QStringLiteral("line")), qPrintable(status));
     QCOMPARE(child<QListWidget>(&wizard, "reviewList")->count(), 0);
     QVERIFY(!canGoOn(&wizard));
+}
+
+// Each import wizard's file step, given a name that holds no file, says what
+// is there: nothing ("There is no file"), or a named pipe, a link to one, a
+// folder, a socket or a device, in the words every file reader of the
+// program uses. The journal import's folder sources do the same for a
+// folder. The step stays, and nothing ever waits on a pipe: a watchdog opens
+// its other end after a while, so a wizard that opened it fails, not hangs.
+void TestImportWizards::fileStepsNameWhatIsThere_data()
+{
+    QTest::addColumn<QString>("wizard");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    struct Kind
+    {
+        const char *kind;
+        const char *reason;
+    };
+    static const Kind asFile[] = {
+        {"nothing", "There is no file"},
+        {"named pipe", "is a named pipe, not a file"},
+        {"link to named pipe", "is a symbolic link to a named pipe, not to a file"},
+        {"folder", "is a folder, not a file"},
+        {"link to folder", "is a symbolic link to a folder, not to a file"},
+        {"socket", "is a socket, not a file"},
+        {"device", "is a device, not a file"},
+    };
+    static const Kind asFolder[] = {
+        {"nothing", "There is no folder"},
+        {"named pipe", "is a named pipe, not a folder"},
+        {"link to named pipe", "is a symbolic link to a named pipe, not to a folder"},
+        {"file", "is a file, not a folder"},
+        {"socket", "is a socket, not a folder"},
+    };
+    for (const char *wizard :
+         {"journal XML", "journal text", "journal HTML", "prompt XML", "prompt CSV", "bookmark XBEL", "record XML"}) {
+        for (const Kind &kind : asFile)
+            QTest::addRow("%s: %s", wizard, kind.kind) << wizard << kind.kind << kind.reason;
+    }
+    for (const char *wizard : {"journal text folder", "journal HTML folder"}) {
+        for (const Kind &kind : asFolder)
+            QTest::addRow("%s: %s", wizard, kind.kind) << wizard << kind.kind << kind.reason;
+    }
+}
+
+void TestImportWizards::fileStepsNameWhatIsThere()
+{
+    QFETCH(QString, wizard);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    const QString path = folder + QStringLiteral("/named.xml");
+    NonRegularTargets special;
+    if (kind == QLatin1String("file"))
+        QVERIFY(ExchangeFixture::writeAll(path, "text"));
+    else if (kind == QLatin1String("device") && !NonRegularTargets::canMakeDevices(folder))
+        QSKIP("Device nodes can be made only as root.");
+    else if (kind != QLatin1String("nothing"))
+        QVERIFY(special.make(kind, path));
+
+    std::unique_ptr<QWizard> shown;
+    const bool folderSource = wizard.endsWith(QLatin1String(" folder"));
+    if (wizard.startsWith(QLatin1String("journal"))) {
+        auto *journals = new WizardImportJournals(nullptr);
+        shown.reset(journals);
+        journals->show();
+        const char *source = wizard == QLatin1String("journal XML")           ? WizardImportJournals::SourceXml
+                             : wizard == QLatin1String("journal text")        ? WizardImportJournals::SourceText
+                             : wizard == QLatin1String("journal HTML")        ? WizardImportJournals::SourceHtml
+                             : wizard == QLatin1String("journal text folder") ? WizardImportJournals::SourceTextFolder
+                                                                              : WizardImportJournals::SourceHtmlFolder;
+        chooseSource(journals, source);
+        QVERIFY(next(journals));
+    } else if (wizard.startsWith(QLatin1String("prompt"))) {
+        shown = std::make_unique<WizardImportPrompts>(nullptr);
+        shown->show();
+        child<QRadioButton>(shown.get(), wizard.endsWith(QLatin1String("CSV")) ? "secondRadio" : "firstRadio")
+            ->setChecked(true);
+        QVERIFY(next(shown.get()));
+    } else if (wizard.startsWith(QLatin1String("bookmark"))) {
+        shown = std::make_unique<WizardImportBookmarks>(nullptr);
+        shown->show();
+    } else {
+        shown = std::make_unique<WizardImportRecords>(nullptr);
+        shown->show();
+    }
+    const QString before = pageName(shown.get());
+    child<QLineEdit>(shown.get(), folderSource ? "folderEdit" : "fileEdit")->setText(path);
+    QVERIFY(canGoOn(shown.get()));
+    {
+        PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(5));
+        QVERIFY(!next(shown.get()));
+        QVERIFY2(!watchdog.fired(), "The wizard opened the named pipe and waited for a writer.");
+    }
+    QCOMPARE(pageName(shown.get()), before);
+    QCOMPARE(seams.messages.size(), 1);
+    const Seams::MessageRequest &told = seams.messages.first();
+    const QString words = told.text + QLatin1Char('\n') + told.informativeText;
+    QVERIFY2(words.contains(reason), qPrintable(words));
+    // The path is named (a long one cut short in the box's first line).
+    QVERIFY2(words.contains(path.left(40)), qPrintable(words));
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    // What is there is never called missing.
+    if (kind != QLatin1String("nothing"))
+        QVERIFY2(!words.contains(QLatin1String("There is no")), qPrintable(words));
 }
 
 void TestImportWizards::journalFolderImportListsWhatItStores_data()
@@ -320,6 +439,9 @@ void TestImportWizards::promptXmlImportUnderTheNameGiven()
                  .toString(),
              QStringLiteral("<mine>"));
     QVERIFY(pageText(&wizard).contains(QStringLiteral("Renamed")));
+    // The file's one prompt bookmark is not imported, and the page says so.
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("Left out 1 bookmarks of the prompts")),
+             qPrintable(pageText(&wizard)));
     wizard.back();
     wizard.next();
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM library_prompt")), libraries + 1);
@@ -442,6 +564,153 @@ void TestImportWizards::bookmarkImportFitsItsDefaultSize()
     QCOMPARE(pageName(&wizard), QStringLiteral("IB_ConclusionPage"));
 }
 
+// The new library's name and description come from the file: pressing
+// Continue without touching them stores them exactly as read, not cut at a
+// line field's 32,767 characters nor with line breaks and blanks a text
+// field writes in its own way. What the writer edits is stored as edited.
+void TestImportWizards::bookmarkImportKeepsTheNameAndDescriptionAsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("typedName"); // null: left alone
+    QTest::addColumn<QString>("storedName");
+    const QString longName = QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
+    QTest::newRow("a name of 40,008 characters") << longName << QStringLiteral("plain") << QString() << longName;
+    QTest::newRow("line breaks and blanks of elsewhere")
+        << QStringLiteral("Trips") << QStringLiteral("one\r\ntwo\u00a0three\u2028four\rfive\n") << QString()
+        << QStringLiteral("Trips");
+    QTest::newRow("a name the writer typed")
+        << longName << QStringLiteral("plain") << QStringLiteral("  Travel ") << QStringLiteral("Travel");
+}
+
+void TestImportWizards::bookmarkImportKeepsTheNameAndDescriptionAsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, typedName);
+    QFETCH(QString, storedName);
+    FreshCache cache;
+    SeamRecorder seams;
+    const auto xml = [](const QString &text) {
+        return text.toHtmlEscaped()
+            .replace(QLatin1Char('\r'), QLatin1String("&#13;"))
+            .replace(QChar(0x00a0), QLatin1String("&#160;"))
+            .replace(QChar(0x2028), QLatin1String("&#8232;"));
+    };
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.xbel");
+    QVERIFY(ExchangeFixture::writeAll(
+        path, (QStringLiteral("<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><title>") + xml(name)
+               + QStringLiteral("</title><desc>") + xml(description)
+               + QStringLiteral("</desc><folder><title>F</title><bookmark href=\"http://a.example/\"><title>A</title>"
+                                "</bookmark></folder></xbel>\n"))
+                  .toUtf8()));
+    WizardImportBookmarks wizard(nullptr);
+    wizard.show();
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IB_GetLibraryFile"));
+    if (!typedName.isNull()) {
+        auto *edit = child<QLineEdit>(&wizard, "nameEdit");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typedName);
+    }
+    QVERIFY(next(&wizard));
+    QVERIFY(wizard.storedLibraryId() > 0);
+    const QString sql = QStringLiteral("SELECT %1 FROM library_bookmark WHERE lib_id = %2");
+    const QString stored =
+        FreshCache::scalar(sql.arg(QStringLiteral("lib_name")).arg(wizard.storedLibraryId())).toString();
+    QCOMPARE(stored.size(), storedName.size());
+    QCOMPARE(stored, storedName);
+    QCOMPARE(FreshCache::scalar(sql.arg(QStringLiteral("lib_description")).arg(wizard.storedLibraryId())).toString(),
+             description);
+}
+
+namespace {
+// Text as an XML element's content that reads back exactly: carriage
+// returns, no-break spaces and line separators as character references.
+QString xmlText(const QString &text)
+{
+    return text.toHtmlEscaped()
+        .replace(QLatin1Char('\r'), QLatin1String("&#13;"))
+        .replace(QChar(0x00a0), QLatin1String("&#160;"))
+        .replace(QChar(0x2028), QLatin1String("&#8232;"));
+}
+
+// Names as a file may hold them, for the pages that show a new item's
+// name (and description) before it is stored: columns "name",
+// "description", "typedName" (null: left alone) and "storedName".
+void addNameRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("storedName");
+    const QString longName = QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
+    QTest::newRow("a name of 40,008 characters") << longName << QStringLiteral("plain") << QString() << longName;
+    QTest::newRow("markup, line breaks and blanks of elsewhere")
+        << QStringLiteral(" Use <b>bold</b>\u00a0here ")
+        << QStringLiteral("Use <b>bold</b> & <i>this</i>\r\ntwo\u00a0three\u2028four\rfive\n")
+        << QString() << QStringLiteral(" Use <b>bold</b>\u00a0here ");
+    QTest::newRow("a name the writer typed")
+        << longName << QStringLiteral("<p>one</p><p>two</p>") << QStringLiteral("  Travel ")
+        << QStringLiteral("Travel");
+}
+
+void typeName(QWizard *wizard, const QString &typed)
+{
+    if (typed.isNull())
+        return;
+    auto *edit = child<QLineEdit>(wizard, "nameEdit");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+}
+} // namespace
+
+void TestImportWizards::promptImportKeepsTheNameAndDescriptionAsRead_data()
+{
+    addNameRows();
+}
+
+// Continue on the library page stores the name and description read from
+// the file as they are, unless the writer edits them.
+void TestImportWizards::promptImportKeepsTheNameAndDescriptionAsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, typedName);
+    QFETCH(QString, storedName);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.xml");
+    QVERIFY(ExchangeFixture::writeAll(
+        path, (QStringLiteral("<?xml version=\"1.0\"?>\n<promptlib><libname>") + xmlText(name)
+               + QStringLiteral("</libname><desc>") + xmlText(description)
+               + QStringLiteral("</desc><folder><title>F</title><folder><title>G</title><prompt><content>P</content>"
+                                "</prompt></folder></folder></promptlib>\n"))
+                  .toUtf8()));
+    WizardImportPrompts wizard(nullptr);
+    wizard.show();
+    QVERIFY(next(&wizard));
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_SetLibrary"));
+    // The description is shown as the text it is, markup included.
+    QCOMPARE(child<QTextEdit>(&wizard, "descriptionEdit")->toPlainText().left(14), description.left(14));
+    typeName(&wizard, typedName);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IP_ImportResults"));
+    QCOMPARE(wizard.storedCount(), 1);
+    const QString sql = QStringLiteral("SELECT %1 FROM library_prompt ORDER BY lib_id DESC LIMIT 1");
+    const QString stored = FreshCache::scalar(sql.arg(QStringLiteral("lib_name"))).toString();
+    QCOMPARE(stored.size(), storedName.size());
+    QCOMPARE(stored, storedName);
+    QCOMPARE(FreshCache::scalar(sql.arg(QStringLiteral("lib_description"))).toString(), description);
+}
+
 void TestImportWizards::recordImport_data()
 {
     QTest::addColumn<bool>("withRecords");
@@ -511,12 +780,57 @@ void TestImportWizards::recordImport()
     QVERIFY(next(&wizard));
     QCOMPARE(pageName(&wizard), QStringLiteral("IRT_ConclusionPage"));
     QCOMPARE(wizard.storedCount(), stored);
+    // The file's one reference that named something is not imported, and
+    // the result says so.
+    QCOMPARE(child<QTextEdit>(&wizard, "resultText")->toPlainText().contains(QStringLiteral("Left out 1 reference")),
+             withRecords);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates + 1);
     QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT mt_name FROM rctemplate ORDER BY tid DESC LIMIT 1")).toString(),
              expected);
     wizard.back();
     wizard.next();
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM rctemplate")), templates + 1);
+}
+
+void TestImportWizards::recordImportKeepsTheNameAsRead_data()
+{
+    addNameRows();
+}
+
+// Continue on the rename page stores the template's name read from the
+// file as it is, unless the writer edits it.
+void TestImportWizards::recordImportKeepsTheNameAsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typedName);
+    QFETCH(QString, storedName);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.xml");
+    QVERIFY(ExchangeFixture::writeAll(
+        path, (QStringLiteral("<?xml version=\"1.0\"?>\n<records><version>2.0</version><template><title>")
+               + xmlText(name)
+               + QStringLiteral("</title><metaString><label>Note</label><desc></desc></metaString></template>"
+                                "</records>\n"))
+                  .toUtf8()));
+    WizardImportRecords wizard(nullptr, 1);
+    wizard.show();
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_GetParentFolder"));
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_RenameTemplate"));
+    typeName(&wizard, typedName);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IRT_ConclusionPage"));
+    QCOMPARE(wizard.storedCount(), 0);
+    const QString stored =
+        FreshCache::scalar(QStringLiteral("SELECT mt_name FROM rctemplate ORDER BY tid DESC LIMIT 1")).toString();
+    QCOMPARE(stored.size(), storedName.size());
+    QCOMPARE(stored, storedName);
 }
 
 void TestImportWizards::helpAlternatesWithTheApology()

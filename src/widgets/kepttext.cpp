@@ -1,0 +1,48 @@
+#include "widgets/kepttext.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <limits>
+
+void KeptText::show(QLineEdit *line, const QString &stored)
+{
+    // Room for the whole stored text, so that the writer edits all of it,
+    // and for as much typing beyond it as the field takes anyway.
+    if (stored.size() > line->maxLength())
+        line->setMaxLength(int(qMin<qsizetype>(stored.size() + line->maxLength(), std::numeric_limits<int>::max())));
+    line->setText(stored); // the writer's undo starts from the stored text
+    m_stored = stored;
+    m_shown = line->text();
+}
+
+void KeptText::show(QTextEdit *edit, const QString &stored)
+{
+    edit->setPlainText(stored);
+    edit->moveCursor(QTextCursor::End);
+    m_stored = stored;
+    m_shown = edit->toPlainText();
+}
+
+void KeptText::show(QPlainTextEdit *edit, const QString &stored)
+{
+    edit->setPlainText(stored);
+    m_stored = stored;
+    m_shown = edit->toPlainText();
+}
+
+QString KeptText::text(const QLineEdit *line) const
+{
+    return kept(line->text());
+}
+
+QString KeptText::text(const QTextEdit *edit) const
+{
+    return kept(edit->toPlainText());
+}
+
+QString KeptText::text(const QPlainTextEdit *edit) const
+{
+    return kept(edit->toPlainText());
+}
