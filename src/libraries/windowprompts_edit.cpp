@@ -8,6 +8,7 @@
 #include "libraries/librarywizards.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "libraries/librarycounts.h"
+#include "libraries/librarytext.h"
 #include "libraries/windowprompts.h"
 #include "model/kvcollectionprompt.h"
 #include "model/kvlibraryprompt.h"
@@ -294,7 +295,7 @@ void WindowPrompts::newPromptSubcollection()
         return;
     CollectionTexts texts;
     const QString nameLabel = tr("Enter the New Subcollection Name \n(for the Prompt Collection of '")
-                              + m_currentCollectionName + QStringLiteral("') : ");
+                              + LibraryText::withoutShortcutMarks(m_currentCollectionName) + QStringLiteral("') : ");
     if (!askCollection(this,
                        {QT_TR_NOOP("Create a New Prompt Subcollection"), nameLabel,
                         QT_TR_NOOP("Description of New Subcollection:"), QT_TR_NOOP("Prefix Label:"),

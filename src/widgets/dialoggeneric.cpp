@@ -13,6 +13,7 @@ namespace {
 QLabel *hiddenCaption(const QString &text, QWidget *field, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // a caption may quote a writer's name
     label->setWordWrap(true);
     label->setBuddy(field);
     label->hide();
@@ -31,6 +32,7 @@ DialogGeneric::DialogGeneric(QWidget *parent)
 
     m_text1 = new QLineEdit(this);
     m_label1 = new QLabel(tr("Label 1:"), this);
+    m_label1->setTextFormat(Qt::PlainText);
     m_label1->setBuddy(m_text1);
 
     m_text2 = new QLineEdit(this);

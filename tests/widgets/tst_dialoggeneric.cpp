@@ -298,6 +298,22 @@ private Q_SLOTS:
         QVERIFY(info->wordWrap());
     }
 
+    // A field's caption may quote a writer's name: it shows as written, never
+    // as markup.
+    void captionsShowAsWritten()
+    {
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        const QString caption = QStringLiteral("Name (for the collection '<b>Bold</b> ideas') :");
+        for (int field = 1; field <= 6; ++field)
+            setLabel(dialog, field, caption);
+        for (int field = 1; field <= 6; ++field) {
+            QLabel *label = captions(dialog).at(field);
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
     void buttonsEndTheDialog_data()
     {
         QTest::addColumn<QString>("how");
