@@ -35,6 +35,7 @@
 // types into the page of n MB only, BENCH_TYPING_ONLY=1 skips the opening
 // figures.
 // Between steps the program idles a moment, as it does while the writer reads.
+#include "benchdisplay.h"
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
@@ -68,7 +69,6 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -76,12 +76,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
-#include <dlfcn.h>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Bench;
@@ -100,55 +96,6 @@ const int kTypingSeconds =
 const int kCatchUpLimitMs = 90000;                         // after the last key, for the page to hold every key
 const int kMeasureWorld = QWebEngineScript::UserWorld + 5; // the benchmark's own script world
 const int kLargeEntryBytes[] = {1024 * 1024, 5 * 1024 * 1024};
-
-// ---- The X server ----
-
-// An Xvfb server on a display number it chooses itself (-displayfd), ended
-// with the benchmark.
-class XServer
-{
-public:
-    bool start()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        m_pid = ::fork();
-        if (m_pid < 0)
-            return false;
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            const QByteArray fd = QByteArray::number(fds[1]);
-            // -br: a black root, so nothing on it passes for a painted page.
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                     "-br", static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        QByteArray number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n')
-            number.append(c);
-        ::close(fds[0]);
-        if (number.isEmpty())
-            return false;
-        m_display = ":" + number;
-        return true;
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    QByteArray display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    QByteArray m_display;
-};
 
 // ---- Memory of the process tree ----
 
@@ -331,95 +278,12 @@ double openOnDisplay(WindowMgrJournals *manager, int id, pid_t xServer, TreeMemo
 
 // ---- Typing ----
 
-// Wall-clock milliseconds, as the page's Date.now() gives them.
-double wallMs()
+// The letters typed, in order.
+char typedLetter(int i)
 {
-    timespec now = {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    static const char kText[] = "the quick brown fox jumps over the lazy dog and ";
+    return kText[i % (sizeof(kText) - 1)];
 }
-
-// Keys typed on the X server as a keyboard types them (the XTest
-// extension, through the X libraries the web engine brings), from a thread
-// of its own: key i is sent at kKeyIntervalMs * i from the start, whatever
-// the program's own thread does meanwhile.
-class KeyTyper : public QThread
-{
-public:
-    explicit KeyTyper(const QByteArray &display, int keys)
-        : m_display(display)
-        , m_keys(keys)
-    {
-    }
-
-    bool load()
-    {
-        m_x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        m_xtst = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!m_x11 || !m_xtst)
-            return false;
-        openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(m_x11, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<CloseDisplay>(::dlsym(m_x11, "XCloseDisplay"));
-        keysymToKeycode = reinterpret_cast<KeysymToKeycode>(::dlsym(m_x11, "XKeysymToKeycode"));
-        sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
-        fakeKey = reinterpret_cast<FakeKey>(::dlsym(m_xtst, "XTestFakeKeyEvent"));
-        return openDisplay && closeDisplay && keysymToKeycode && sync && fakeKey;
-    }
-    ~KeyTyper() override
-    {
-        wait();
-        if (m_xtst)
-            ::dlclose(m_xtst);
-        if (m_x11)
-            ::dlclose(m_x11);
-    }
-    // The wall-clock time each key was sent at.
-    QList<double> sentAt() const { return m_sent; }
-    // The letters typed, in order.
-    static char letter(int i)
-    {
-        static const char kText[] = "the quick brown fox jumps over the lazy dog and ";
-        return kText[i % (sizeof(kText) - 1)];
-    }
-
-protected:
-    void run() override
-    {
-        void *display = openDisplay(m_display.constData());
-        if (!display)
-            return;
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < m_keys; ++i) {
-            const qint64 due = qint64(i) * kKeyIntervalMs;
-            if (const qint64 early = due - clock.elapsed(); early > 0)
-                QThread::msleep(quint64(early));
-            const unsigned char code = keysymToKeycode(display, static_cast<unsigned long>(letter(i)));
-            m_sent.append(wallMs());
-            fakeKey(display, code, 1, 0);
-            fakeKey(display, code, 0, 0);
-            sync(display, 0);
-        }
-        closeDisplay(display);
-    }
-
-private:
-    using OpenDisplay = void *(*)(const char *);
-    using CloseDisplay = int (*)(void *);
-    using KeysymToKeycode = unsigned char (*)(void *, unsigned long);
-    using Sync = int (*)(void *, int);
-    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
-    OpenDisplay openDisplay = nullptr;
-    CloseDisplay closeDisplay = nullptr;
-    KeysymToKeycode keysymToKeycode = nullptr;
-    Sync sync = nullptr;
-    FakeKey fakeKey = nullptr;
-    QByteArray m_display;
-    int m_keys = 0;
-    void *m_x11 = nullptr;
-    void *m_xtst = nullptr;
-    QList<double> m_sent;
-};
 
 double percentile(QList<double> values, double share)
 {
@@ -536,7 +400,10 @@ bool typeBurst(TypingTarget &target, int keys, const QByteArray &display)
     BenchWriter::idle(1000); // the writer looks before typing
     const qsizetype heldBefore = pageTimes(target, "__benchHeld", 0).size();
     const qsizetype pressedBefore = pageTimes(target, "__benchPressed", 0).size();
-    KeyTyper typer(display, keys);
+    QList<KeyTyper::Key> typed;
+    for (int i = 0; i < keys; ++i)
+        typed.append({qint64(i) * kKeyIntervalMs, typedLetter(i)});
+    KeyTyper typer(display, typed);
     if (!typer.load()) {
         std::fprintf(stderr, "the X libraries (libX11, libXtst) could not be loaded\n");
         return false;
@@ -690,10 +557,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "Xvfb could not be started\n");
             return 1;
         }
-        qputenv("DISPLAY", xServer.display());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        if (geteuid() == 0) // the engine's sandbox refuses to run as root
-            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        xServer.useForThisProgram();
         if (!qEnvironmentVariableIsSet("BENCH_NO_ENGINE_SETUP")) // for comparisons
             EngineSetup::prepare();                              // as the program does
     } else {

@@ -254,8 +254,20 @@ bool HtmlEditor::load(const QString &fileName)
     m_loadRefusal = WebEditView::fileRefusal(fileName);
     if (!m_loadRefusal.isEmpty())
         return false;
+    const std::optional<QString> pending = m_pendingHtml;
+    const QString given = m_givenHtml;
+    const QString givenAsSerialized = m_givenAsSerialized;
     forgetGivenText();
-    return showLoaded(m_form->webView->loadFile(fileName, &m_loadRefusal), fileName);
+    const bool loaded = m_form->webView->loadFile(fileName, &m_loadRefusal);
+    if (!loaded && !m_loadRefusal.isEmpty()) {
+        // Refused before the page changed (its text cannot be read, or the
+        // page it makes is larger than a page may be): the page stays as it was.
+        m_pendingHtml = pending;
+        m_givenHtml = given;
+        m_givenAsSerialized = givenAsSerialized;
+        return false;
+    }
+    return showLoaded(loaded, fileName);
 }
 
 bool HtmlEditor::loadHtml(const QString &html)
@@ -577,15 +589,13 @@ void HtmlEditor::insertHtml()
     delete highlighter;
     if (!accepted)
         return;
-    WebEditView *page = pageView();
-    if (page->pageBytes() + markup.toUtf8().size() > WebEditView::maxPageBytes()) {
+    // Measured by the page as it is now, typing and pastes a moment ago included.
+    if (pageView()->insertHtml(markup) == WebEditView::PasteResult::TooLarge) {
         Seams::warning(this, tr("HTML Editor"), tr("The HTML was not inserted."), QMessageBox::Ok,
                        QMessageBox::NoButton,
                        tr("Inserted, it would make the page larger than %1 MB, the most a page may hold.")
                            .arg(WebEditView::maxPageBytes() / (1024 * 1024)));
-        return;
     }
-    execCommand(QStringLiteral("insertHTML"), markup);
 }
 
 void HtmlEditor::zoomIn()

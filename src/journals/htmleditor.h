@@ -65,8 +65,9 @@ public:
     // is marked modified (and the owner told), so it is not lost unsaved.
     bool replaceWithFile(const QString &fileName);
     // Why the last load() or replaceWithFile() did not take its file (a file
-    // larger than a page may hold, no regular file, unreadable); empty when
-    // it took it, or when the file was missing.
+    // larger than a page may hold, or that makes a page larger than that, no
+    // regular file, unreadable, undecodable); empty when it took it, or when
+    // the file was missing.
     QString loadRefusal() const { return m_loadRefusal; }
 
     // The page's HTML as the web engine serialises it, typed input included

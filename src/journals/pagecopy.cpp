@@ -199,7 +199,10 @@ const char kCopyScript[] = R"JS(
   }
   const observer = new MutationObserver(note);
   observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-  window.__meridaneCopy = { take: take };
+  // The copy that builds on the last one made (the one the program holds,
+  // where it takes every copy in the order they are made), or a whole one.
+  function next(whole) { return whole ? wholeCopy() : take(token, serial); }
+  window.__meridaneCopy = { take: take, next: next };
 })();
 )JS";
 

@@ -13,6 +13,10 @@
 // when anything outside them changed. Each answer names the document and
 // the copy it builds on; an answer that does not build on the copy held is
 // refused (apply() false), and the next request then asks for all pieces.
+// A script of the program's own in the page may also make the next copy by
+// itself (window.__meridaneCopy.next(whole)): it builds on the last copy
+// made, whoever asked for it, for a program that takes every copy in the
+// order they are made.
 // prefix + pieces + suffix is exactly what the engine serialises as the
 // document: its doctype, a line break and the root element's outer HTML.
 #include <QString>
@@ -38,6 +42,8 @@ public:
     void clear();
     // The HTML of the page as last applied.
     QString html() const;
+    // Whether pieces are held that a copy may build on.
+    bool holdsPieces() const { return !m_token.isEmpty(); }
 
 private:
     QString m_token;     // the document's own mark (empty: nothing held)

@@ -85,6 +85,20 @@ void PageWaitLoop::setOfferDelay(int delayMs)
     offerDelay() = delayMs > 0 ? delayMs : kOfferDelay;
 }
 
+void PageWaitLoop::setRestartOffered(bool offered)
+{
+    m_restartOffered = offered;
+    if (m_box)
+        m_box->setRestartOffered(offered);
+}
+
+void PageWaitLoop::setLoadProgressing(bool progressing)
+{
+    m_loadProgressing = progressing;
+    if (m_box)
+        m_box->setLoadProgressing(progressing);
+}
+
 void PageWaitLoop::finish()
 {
     m_finished = true;
@@ -112,6 +126,9 @@ PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
 
     QPointer<PageWaitBox> box = new PageWaitBox(QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setRestartOffered(m_restartOffered);
+    box->setLoadProgressing(m_loadProgressing);
+    m_box = box;
     connect(box, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted)
             return; // closed without a choice: the wait goes on
@@ -122,6 +139,7 @@ PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
     box->raise();
     box->activateWindow();
     m_loop.exec();
+    m_box = nullptr;
     if (box) {
         disconnect(box, nullptr, this, nullptr);
         box->close();

@@ -10,7 +10,10 @@
 //   however it ends. The usual wait, far shorter, shows nothing.
 #include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QtGlobal>
+
+class PageWaitBox;
 
 class PageWait
 {
@@ -34,8 +37,10 @@ public:
 // working, see RendererProgress) gives the writer a way out: once the
 // outermost such wait has lasted kOfferDelay, a box (PageWaitBox) says that
 // the page display has not answered yet and lets the writer stop waiting
-// (the command that waits is not carried out; nothing is lost) or restart
-// the page display (its pages come back from their copies). While the box
+// (the command that waits is not carried out; nothing is lost) or, where the
+// wait offers it (setRestartOffered()), restart the page display (its pages
+// come back from their copies). A wait for a page that loads while the
+// renderer makes progress says so (setLoadProgressing()). While the box
 // shows, the loop takes all events; the box, application modal, keeps them
 // from the other windows (input sent to those before it showed is dropped,
 // as a modal box drops it). The box goes as the wait ends.
@@ -61,6 +66,12 @@ public:
     // For tests: the box shows after delayMs instead (0: the default).
     static void setOfferDelay(int delayMs);
 
+    // What the box offers and says (see PageWaitBox), before it shows or
+    // while it shows: a restart is offered unless told otherwise, and the
+    // box says only that the page display has not answered yet.
+    void setRestartOffered(bool offered);
+    void setLoadProgressing(bool progressing);
+
 public Q_SLOTS:
     void finish();
 
@@ -68,5 +79,8 @@ private:
     QEventLoop m_loop;
     bool m_finished = false;
     bool m_offerDue = false;
+    bool m_restartOffered = true;
+    bool m_loadProgressing = false;
+    QPointer<PageWaitBox> m_box; // while it shows
     Outcome m_decision = Outcome::Finished;
 };

@@ -16,4 +16,23 @@ PageWaitBox::PageWaitBox(QWidget *parent)
     connect(m_form->restartDisplayButton, &QPushButton::clicked, this, [this] { done(kRestart); });
 }
 
+void PageWaitBox::setRestartOffered(bool offered)
+{
+    m_form->restartDisplayButton->setVisible(offered);
+    m_form->choiceLabel->setText(
+        offered ? tr("You can wait (this box closes by itself once it answers), stop waiting (what you asked for is "
+                     "not done, and nothing is lost), or restart the page display (every page is shown again from "
+                     "its last copy).")
+                : tr("You can wait (this box closes by itself once it answers) or stop waiting (what you asked for "
+                     "is not done, and nothing is lost)."));
+}
+
+void PageWaitBox::setLoadProgressing(bool progressing)
+{
+    m_form->waitLabel->setText(
+        progressing ? tr("The page display is still loading the page, and is making progress: a large page takes a "
+                         "while.")
+                    : tr("The page display has not answered yet: it is still working, for example on a large page."));
+}
+
 PageWaitBox::~PageWaitBox() = default;

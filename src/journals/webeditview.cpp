@@ -1,17 +1,24 @@
 #include "journals/webeditview.h"
 
+#include "base/tracelog.h"
+#include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
+#include "exchange/textdecoder.h"
 #include "exchange/xmlreading.h"
 #include "journals/editinput.h"
-#include "journals/pagecopy.h"
+#include "journals/pageactionstates.h"
+#include "journals/pagebytes.h"
+#include "journals/pagecopykeeper.h"
+#include "journals/pagepaste.h"
+#include "journals/pagerecovery.h"
 #include "journals/pagescript.h"
 #include "journals/pagewait.h"
+#include "journals/pagewaiter.h"
 #include "journals/rendererwatch.h"
-#include "journals/safewebpage.h"
 #include "journals/scratchfolder.h"
-#include "base/tracelog.h"
+#include "journals/spareeditview.h"
+#include "journals/webeditpage.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -20,18 +27,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QMimeData>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -46,59 +49,6 @@ constexpr int kMarkerTimeout = 1000; // ms
 // The engine refuses in-memory pages whose percent-encoded form exceeds this.
 constexpr int kMaxInMemoryPage = 2 * 1024 * 1024 - 30;
 
-// Runs in every document of the page, in the program's own script world, once
-// the document is parsed: reports changes of the document and of the
-// selection through the web channel, counts the input markers, and counts
-// the changes of the document (each report carries the count so far, as
-// does each copy, so that the view knows which changes a copy holds). It
-// sets up once per document: a window kept for the next document (the
-// engine may keep the first one's) drops the previous one's marker count.
-const char kEditScript[] = R"JS(
-(function () {
-  'use strict';
-  const previous = window.__meridaneEdit;
-  if (previous && previous.root === document)
-    return;
-  if (previous) {
-    window.removeEventListener('keydown', previous.marker, true);
-    window.removeEventListener('keyup', previous.marker, true);
-  }
-  const edit = window.__meridaneEdit = { markers: 0, changes: 0, serial: 0, root: document, marker: marker };
-  let bridge = null;
-  let contents = false;
-  let selection = false;
-  function report() {
-    if (!bridge)
-      return;
-    if (contents) {
-      contents = false;
-      bridge.contentsChanged(edit.changes, edit.serial);
-    }
-    if (selection) {
-      selection = false;
-      bridge.selectionChanged();
-    }
-  }
-  new MutationObserver(function () { edit.changes++; contents = true; report(); })
-    .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-  document.addEventListener('selectionchange', function () { selection = true; report(); });
-  function marker(event) {
-    if (!event.isTrusted || event.key !== 'F24')
-      return;
-    if (event.type === 'keydown')
-      edit.markers++;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-  }
-  window.addEventListener('keydown', marker, true);
-  window.addEventListener('keyup', marker, true);
-  new QWebChannel(qt.webChannelTransport, function (channel) {
-    bridge = channel.objects.webEditBridge;
-    report();
-  });
-})();
-)JS";
-
 const char kToHtmlScript[] = R"JS(
 (function () {
   const doctype = document.doctype;
@@ -107,21 +57,6 @@ const char kToHtmlScript[] = R"JS(
        + (root ? root.outerHTML : '');
 })()
 )JS";
-
-// The page's copy: its HTML, as the pieces that changed since the copy
-// held (`copy`, see PageCopy); the ms the renderer took to make it (the time
-// it spent on the copy, without the time the request waited behind the
-// writer's typing); and what it holds: the page's count of its changes and
-// of the input markers it has seen, both as the HTML was made (-1 without
-// the edit script).
-QString copyScript(const QString &copy)
-{
-    return QLatin1String("(function () { const edit = window.__meridaneEdit;"
-                         " const start = performance.now(); const html = ")
-           + copy
-           + QLatin1String("; return [html, performance.now() - start, edit ? edit.changes : -1,"
-                           " edit ? edit.markers : -1]; })()");
-}
 
 // Collapses the selection at the document's start or end, so the caret
 // lands where typing can go: in the first (last) text the page shows when
@@ -157,75 +92,6 @@ const char kMoveCaretFunction[] = R"JS(
 })
 )JS";
 
-const char kActionStatesFunction[] = R"JS(
-(function (commands) {
-  const selection = getSelection();
-  return {
-    enabled: commands.map(function (c) { return document.queryCommandEnabled(c); }),
-    checked: commands.map(function (c) { return document.queryCommandState(c); }),
-    hasRange: selection.rangeCount > 0 && !selection.isCollapsed,
-    hasCaret: selection.rangeCount > 0
-  };
-})
-)JS";
-
-struct ActionCommand
-{
-    WebEditView::EditAction action;
-    const char *command; // document.execCommand's name
-    bool hasState;       // queryCommandState means something
-};
-
-const ActionCommand kActionCommands[] = {
-    {WebEditView::Undo, "undo", false},
-    {WebEditView::Redo, "redo", false},
-    {WebEditView::Cut, "cut", false},
-    {WebEditView::Copy, "copy", false},
-    {WebEditView::Paste, "paste", false},
-    {WebEditView::SelectAll, "selectAll", false},
-    {WebEditView::Bold, "bold", true},
-    {WebEditView::Italic, "italic", true},
-    {WebEditView::Underline, "underline", true},
-    {WebEditView::StrikeThrough, "strikeThrough", true},
-    {WebEditView::AlignLeft, "justifyLeft", true},
-    {WebEditView::AlignCenter, "justifyCenter", true},
-    {WebEditView::AlignRight, "justifyRight", true},
-    {WebEditView::AlignJustify, "justifyFull", true},
-    {WebEditView::Indent, "indent", false},
-    {WebEditView::Outdent, "outdent", false},
-    {WebEditView::OrderedList, "insertOrderedList", true},
-    {WebEditView::UnorderedList, "insertUnorderedList", true},
-    {WebEditView::RemoveFormat, "removeFormat", false},
-    {WebEditView::InsertHorizontalRule, "insertHorizontalRule", false},
-    {WebEditView::Unlink, "unlink", false},
-};
-static_assert(std::size(kActionCommands) == WebEditView::Unlink + 1, "one command per EditAction");
-
-QString commandName(WebEditView::EditAction action)
-{
-    return QLatin1String(kActionCommands[action].command);
-}
-
-QString channelLibrary()
-{
-    static const QString source = [] {
-        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    return source;
-}
-
-QWebEngineScript editScript()
-{
-    QWebEngineScript script;
-    script.setName(QStringLiteral("meridane-edit"));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(channelLibrary() + QLatin1String(kEditScript) + PageCopy::script());
-    return script;
-}
-
 // The text with <meta charset="utf-8"> in its head, unless it declares a
 // charset already; placed after the doctype, so the page keeps its mode.
 QString withCharsetDeclaration(QString html)
@@ -250,186 +116,35 @@ QString withCharsetDeclaration(QString html)
     return meta + html;
 }
 
-bool clipboardHasData()
+QString tooLargeForAPage(const QString &fileName)
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && (data->hasText() || data->hasHtml() || data->hasImage() || data->hasUrls());
+    return WebEditView::tr("The file \"%1\" is larger than %2 MB, the most a page may hold.")
+        .arg(fileName, QString::number(WebEditView::maxPageBytes() / (1024 * 1024)));
 }
 
-} // namespace
-
-// Receives the page script's reports through the web channel. Only the
-// program's own script world can reach it.
-class WebEditBridge : public QObject
+// The file opened for reading as a page; its size checked before. The
+// file opened keeps no name (it is opened from its handle): the refusal
+// names the file as given.
+bool openPageFile(QFile &file, QString *refusal)
 {
-    Q_OBJECT
-public:
-    WebEditBridge(WebEditView *view, QObject *parent) : QObject(parent), m_view(view) {}
-    void setView(WebEditView *view) { m_view = view; }
-
-public Q_SLOTS:
-    // changes: the page's count of its changes so far, in the document
-    // that the view stamped `document`
-    void contentsChanged(int changes, int document)
-    {
-        if (m_view)
-            m_view->notePageChange(true, changes, document);
-    }
-    void selectionChanged()
-    {
-        if (m_view)
-            m_view->notePageChange(false);
-    }
-
-private:
-    QPointer<WebEditView> m_view; // none while the page is a spare
-};
-
-// Lets no navigation replace the document but the view's own loads (and
-// treats the page's content as data, see SafeWebPage); a link the page
-// follows is handed to the view.
-class WebEditPage : public SafeWebPage
-{
-public:
-    WebEditPage(WebEditView *view, QObject *parent) : SafeWebPage(parent), m_view(view) {}
-    void setView(WebEditView *view) { m_view = view; }
-
-    // The context menu's Paste comes here too: the view pastes. The
-    // engine's editing commands travel with the input, and count as it.
-    void triggerAction(WebAction action, bool checked = false) override
-    {
-        if ((action == Paste || action == PasteAndMatchStyle) && m_view) {
-            m_view->paste(action == PasteAndMatchStyle);
-            return;
-        }
-        SafeWebPage::triggerAction(action, checked);
-        if (m_view && m_view->isEditable() && mayEdit(action))
-            m_view->noteInput();
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (SafeWebPage::acceptNavigationRequest(url, type, isMainFrame))
-            return true;
-        if (isMainFrame && type == NavigationTypeLinkClicked && m_view)
-            m_view->reportLink(url);
+    const QString fileName = file.fileName();
+    ExchangeStatus status;
+    if (!ExchangeOpen::forReading(file, &status)) {
+        *refusal = status.message();
         return false;
     }
-
-private:
-    static bool mayEdit(WebAction action)
-    {
-        switch (action) {
-        case Cut:
-        case Undo:
-        case Redo:
-        case ToggleBold:
-        case ToggleItalic:
-        case ToggleUnderline:
-        case ToggleStrikethrough:
-        case AlignLeft:
-        case AlignCenter:
-        case AlignRight:
-        case AlignJustified:
-        case Indent:
-        case Outdent:
-        case InsertOrderedList:
-        case InsertUnorderedList:
-            return true;
-        default:
-            return false;
-        }
+    if (file.size() > WebEditView::maxPageBytes()) {
+        *refusal = tooLargeForAPage(fileName);
+        return false;
     }
-
-    QPointer<WebEditView> m_view; // none while the page is a spare
-};
-
-// ---- The spare view ----
-
-namespace {
-
-// A view with its page, made and loaded with an empty document while the
-// program idles, so that the next page editor finds the engine started and
-// a renderer waiting: its first page then shows at once.
-struct SpareView
-{
-    QPointer<QWebEngineView> view;
-    WebEditPage *page = nullptr;
-    WebEditBridge *bridge = nullptr;
-    QString folder;
-    bool ready = false; // its empty document has loaded
-};
-
-SpareView &spare()
-{
-    static SpareView instance;
-    return instance;
+    return true;
 }
 
-QPointer<QWidget> &spareKeeper()
+// The page views that exist.
+QList<WebEditView *> &liveEditViews()
 {
-    static QPointer<QWidget> keeper;
-    return keeper;
-}
-
-// The page, its web channel and its scripts, as every page editor has them.
-WebEditPage *makeEditPage(WebEditView *owner, QWebEngineView *view, WebEditBridge **bridge)
-{
-    auto *page = new WebEditPage(owner, view);
-    // Program files are UTF-8; a page that declares no charset is read so.
-    page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
-    auto *channel = new QWebChannel(page);
-    *bridge = new WebEditBridge(owner, channel);
-    channel->registerObject(QStringLiteral("webEditBridge"), *bridge);
-    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    page->scripts().insert(editScript());
-    view->setPage(page);
-    return page;
-}
-
-void dropSpare()
-{
-    delete spare().view.data();
-    if (!spare().folder.isEmpty())
-        QDir(spare().folder).removeRecursively();
-    spare() = SpareView();
-}
-
-// The page views of editors that exist (shown, hidden or kept for reuse).
-int &pageViews()
-{
-    static int count = 0;
-    return count;
-}
-
-void makeSpare()
-{
-    QWidget *keeper = spareKeeper();
-    if (!keeper || spare().view || pageViews() > 0)
-        return;
-    const QString folder = ScratchFolder::newFolder();
-    if (folder.isEmpty())
-        return;
-    const QString path = folder + QStringLiteral("/jtmp.html");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                                                       "<body></body></html>") < 0
-        || !file.commit()) {
-        QDir(folder).removeRecursively();
-        return;
-    }
-    // A hidden child of the keeper, so it goes with the keeper.
-    auto *view = new QWebEngineView(keeper);
-    view->hide();
-    spare().view = view;
-    spare().folder = folder;
-    spare().page = makeEditPage(nullptr, view, &spare().bridge);
-    QObject::connect(spare().page, &QWebEnginePage::loadFinished, view, [view](bool ok) {
-        if (spare().view == view)
-            spare().ready = ok;
-    });
-    spare().page->load(QUrl::fromLocalFile(path));
+    static QList<WebEditView *> views;
+    return views;
 }
 
 } // namespace
@@ -439,35 +154,33 @@ void WebEditView::startEngine()
     const SafeWebPage page; // the engine starts with the first page and stays
 }
 
-void WebEditView::dropSpareViews()
+void WebEditView::prepareSpareViews(QWidget *keeper)
 {
-    dropSpare();
-    spareKeeper() = nullptr;
+    SpareEditView::prepare(keeper);
 }
 
 bool WebEditView::hasReadySpare()
 {
-    return spare().ready && spare().view;
+    return SpareEditView::hasReady();
 }
 
-void WebEditView::prepareSpareViews(QWidget *keeper)
+void WebEditView::dropSpareViews()
 {
-    if (!keeper || spareKeeper())
-        return;
-    spareKeeper() = keeper;
-    // The engine's page must be gone before the engine: dropped at the end of
-    // the event loop and with its keeper, whichever comes first.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, keeper, &WebEditView::dropSpareViews);
-    QObject::connect(keeper, &QObject::destroyed, [] { // the spare view went with it
-        if (!spare().folder.isEmpty())
-            QDir(spare().folder).removeRecursively();
-        spare() = SpareView();
-    });
-    QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
+    SpareEditView::drop();
+}
+
+qint64 WebEditView::maxPageBytes()
+{
+    return ExchangeLimits::kMaxPageBytes;
 }
 
 WebEditView::WebEditView(QWidget *parent)
     : QWidget(parent)
+    , m_copies(new PageCopyKeeper(this))
+    , m_waiter(std::make_unique<PageWaiter>(this))
+    , m_actionStates(std::make_unique<PageActionStates>(this))
+    , m_paste(std::make_unique<PagePaste>(this))
+    , m_recovery(std::make_unique<PageRecovery>(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -480,10 +193,7 @@ WebEditView::WebEditView(QWidget *parent)
     m_changeTimer->setSingleShot(true);
     m_changeTimer->setInterval(0);
     connect(m_changeTimer, &QTimer::timeout, this, &WebEditView::emitPageChanges);
-
-    m_copyTimer = new QTimer(this);
-    m_copyTimer->setSingleShot(true);
-    connect(m_copyTimer, &QTimer::timeout, this, &WebEditView::copyPage);
+    connect(m_copies, &PageCopyKeeper::pageBytesChanged, this, &WebEditView::pageBytesChanged);
 }
 
 WebEditView::~WebEditView()
@@ -491,13 +201,12 @@ WebEditView::~WebEditView()
     // The page answers the scripts still under way as it goes; their
     // answers look at this view, which must still be whole then. The
     // receiver of the states asked may be going already.
-    m_statesAwaited = false;
-    m_statesDone = nullptr;
+    m_actionStates->forget();
     delete std::exchange(m_view, nullptr);
     m_page = nullptr;
-    if (m_countedAsPageView && --pageViews() == 0) {
-        if (QWidget *keeper = spareKeeper())
-            QTimer::singleShot(kSpareDelay, keeper, &makeSpare);
+    if (m_countedAsPageView) {
+        SpareEditView::pageViewGone();
+        liveEditViews().removeOne(this);
     }
     if (!m_scratchFolder.isEmpty())
         QDir(m_scratchFolder).removeRecursively();
@@ -525,31 +234,31 @@ QWebEnginePage *WebEditView::page()
 
 void WebEditView::createView()
 {
-    if (spare().ready && spare().view) {
+    if (const SpareEditView::Taken spare = SpareEditView::take(); spare.view) {
         // The spare becomes this view's: its page, channel and scripts are
         // those every editor makes. A scratch folder this view already gave
         // out stays its own (its path may be held as the editor's current
         // file); else the spare's becomes it.
-        m_view = spare().view;
-        m_page = spare().page;
+        m_view = spare.view;
+        m_page = spare.page;
         m_page->setView(this);
-        spare().bridge->setView(this);
+        spare.bridge->setView(this);
         if (m_scratchFolder.isEmpty())
-            m_scratchFolder = spare().folder;
+            m_scratchFolder = spare.folder;
         else
-            QDir(spare().folder).removeRecursively();
-        spare() = SpareView();
+            QDir(spare.folder).removeRecursively();
         m_view->setParent(this);
         m_view->show();
     } else {
         m_view = new QWebEngineView(this);
         WebEditBridge *bridge = nullptr;
-        m_page = makeEditPage(this, m_view, &bridge);
+        m_page = WebEditPage::make(this, m_view, &bridge);
     }
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &WebEditView::rendererEnded);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_recovery->rendererEnded(); });
     RendererWatch::instance()->watchPage(m_page);
     m_countedAsPageView = true;
-    ++pageViews();
+    SpareEditView::pageViewMade();
+    liveEditViews().append(this);
     m_view->setZoomFactor(m_zoomPercent / 100.0);
     // The engine makes the widget that receives input later, as a child.
     m_view->installEventFilter(this);
@@ -563,7 +272,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ChildAdded)
             QTimer::singleShot(0, this, &WebEditView::watchFocusProxy);
         // The view takes the drops for the page.
-        return event->type() == QEvent::Drop && takeDrop(m_view, static_cast<QDropEvent *>(event));
+        return event->type() == QEvent::Drop && m_paste->takeDrop(m_view, static_cast<QDropEvent *>(event));
     }
     if (watched == m_focusProxy && !m_sendingMarker) {
         if (event->type() == QEvent::KeyPress && m_editable) {
@@ -584,12 +293,12 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonPress) {
                 const QPointF position = static_cast<QMouseEvent *>(event)->position();
                 QMetaObject::invokeMethod(
-                    this, [this, position] { pasteSelectionAt(position); }, Qt::QueuedConnection);
+                    this, [this, position] { m_paste->pasteSelectionAt(position); }, Qt::QueuedConnection);
             }
             return true;
         }
         if (event->type() == QEvent::Drop
-            && takeDrop(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event)))
+            && m_paste->takeDrop(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event)))
             return true;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -629,24 +338,6 @@ bool WebEditView::mayEdit(const QEvent *input) const
     }
 }
 
-bool WebEditView::takeDrop(QWidget *target, QDropEvent *drop)
-{
-    // A drag within the page stays the engine's: it moves the page's own markup.
-    if (!m_editable || drop->source())
-        return false;
-    std::shared_ptr<QMimeData> dropped(copyOfDrop(drop->mimeData()));
-    const auto *input = qobject_cast<QWidget *>(m_focusProxy.data());
-    const QPointF position = input ? input->mapFrom(target, drop->position()) : drop->position();
-    drop->acceptProposedAction();
-    // The engine followed the drag so far: it is told that the drag left.
-    QDragLeaveEvent leave;
-    QCoreApplication::sendEvent(target, &leave);
-    QMetaObject::invokeMethod(
-        this, [this, position, dropped] { dropAt(position, dropped.get()); }, Qt::QueuedConnection);
-    noteCommand(); // put in by a paste's script
-    return true;
-}
-
 void WebEditView::watchFocusProxy()
 {
     QWidget *proxy = m_view ? m_view->focusProxy() : nullptr;
@@ -658,49 +349,10 @@ void WebEditView::watchFocusProxy()
 
 bool WebEditView::loadHtml(const QString &html)
 {
-    keepCopy(html); // until the page can be read
+    m_copies->keep(html); // until the page can be read
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + withCharsetDeclaration(html).toUtf8();
     return loadThroughScratchFile(bytes, QByteArrayLiteral("text/html;charset=UTF-8"));
 }
-
-namespace {
-
-QString tooLargeForAPage(const QString &fileName)
-{
-    return WebEditView::tr("The file \"%1\" is larger than %2 MB, the most a page may hold.")
-        .arg(fileName, QString::number(WebEditView::maxPageBytes() / (1024 * 1024)));
-}
-
-// The file opened for reading as a page; its size checked before. The
-// file opened keeps no name (it is opened from its handle): the refusal
-// names the file as given.
-bool openPageFile(QFile &file, QString *refusal)
-{
-    const QString fileName = file.fileName();
-    ExchangeStatus status;
-    if (!ExchangeOpen::forReading(file, &status)) {
-        *refusal = status.message();
-        return false;
-    }
-    if (file.size() > WebEditView::maxPageBytes()) {
-        *refusal = tooLargeForAPage(fileName);
-        return false;
-    }
-    return true;
-}
-
-// The number of bytes the text takes as UTF-8, without making them.
-qint64 utf8Size(const QString &text)
-{
-    qint64 bytes = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3; // a pair takes 4
-    }
-    return bytes;
-}
-
-} // namespace
 
 QString WebEditView::fileRefusal(const QString &fileName)
 {
@@ -723,31 +375,59 @@ bool WebEditView::loadFile(const QString &fileName, QString *refusal)
         else if (bytes.size() > maxPageBytes())
             why = tooLargeForAPage(fileName);
     }
+    // The page holds the file's text, which may take more bytes than the
+    // file (Latin-1 letters take two in UTF-8), and more again once its
+    // markup is completed: measured as the page would be, before it changes.
+    QString html;
+    qint64 pageBytes = 0;
+    if (why.isEmpty()) {
+        TextDecoder decoder(TextDecoder::MarkOrHtmlCharset);
+        if (!decoder.decode(bytes, fileName)) {
+            why = decoder.status().message();
+        } else {
+            html = withCharsetDeclaration(decoder.text());
+            pageBytes = loadedPageBytes(html);
+            if (pageBytes > maxPageBytes())
+                why = tr("The file \"%1\" makes a page larger than %2 MB, the most a page may hold.")
+                          .arg(fileName, QString::number(maxPageBytes() / (1024 * 1024)));
+        }
+    }
     if (!why.isEmpty()) {
         if (refusal)
             *refusal = why;
         return false;
     }
-    m_copyValid = false; // copied once the page is there
-    if (!loadThroughScratchFile(bytes, QByteArrayLiteral("text/html")))
+    m_copies->invalidate(); // copied once the page is there
+    if (!loadThroughScratchFile(QByteArray("\xEF\xBB\xBF") + html.toUtf8(),
+                                QByteArrayLiteral("text/html;charset=UTF-8")))
         return false;
-    if (!m_copyValid) // until its copy comes
-        notePageBytes(bytes.size());
+    if (!m_copies->isValid()) // until its copy comes
+        m_copies->notePageBytes(pageBytes);
     return true;
+}
+
+qint64 WebEditView::loadedPageBytes(const QString &html)
+{
+    if (m_hasDocument && !m_recovery->isLost()) {
+        static const QString measure = QLatin1String("(function (html) {") + PageBytes::script()
+                                       + QLatin1String("return pageBytes.document(html); })");
+        bool ok = false;
+        const QVariant bytes =
+            readPage(PageScript::call(measure, {html}), &ok,
+                     kScriptTimeout + int(PageBytes::ofText(html) * kPasteTimePerMiB / (1024 * 1024)));
+        if (ok && bytes.canConvert<qint64>())
+            return bytes.toLongLong();
+    }
+    return PageBytes::ofText(html);
 }
 
 bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType)
 {
     // Whatever happens below, the page no longer stands for what it showed.
     ++m_documentSerial;
-    m_pageCopy.clear();
-    m_copyTimer->stop();
-    m_uncopiedSince.invalidate();
-    m_copyAwaited = 0;
-    m_statesAwaited = m_statesAgain = false; // no answer of the old document's counts
-    if (std::exchange(m_rendererLost, false) && !m_restoring) // another page in place of the one lost
-        RendererWatch::instance()->pageRestored(this, window(), true, m_lostChanges);
-    m_recoveryStopped = false;
+    m_copies->newDocument();
+    m_actionStates->forgetAnswers(); // no answer of the old document's counts
+    m_recovery->newDocument();
     m_hasDocument = false;
     m_htmlAtLoadValid = false;
     m_loadFailed = true;
@@ -818,19 +498,19 @@ bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
         for (int round = 0; !finished && !ended; ++round) {
             PageWaitLoop loop;
             waiting = &loop;
-            const WaitEnd end = waitOnRenderer(loop, kLoadTimeout);
-            if (end == WaitEnd::Gone)
+            const PageWaiter::End end = m_waiter->waitOnRenderer(loop, kLoadTimeout, PageWaiter::For::Load);
+            if (end == PageWaiter::End::Gone)
                 return false;
             waiting = nullptr;
             if (finished || ended)
                 break;
-            if (end == WaitEnd::WriterStopped) {
+            if (end == PageWaiter::End::WriterStopped) {
                 qCWarning(lcJournals) << "The writer stopped waiting for a page to load";
                 givenUp = true;
                 break;
             }
             RendererWatch *watch = RendererWatch::instance();
-            if (end == WaitEnd::Stuck) {
+            if (end == PageWaiter::End::Stuck) {
                 qCWarning(lcJournals) << "A page did not load within" << kLoadTimeout
                                       << "ms, and its renderer makes no progress";
                 // A renderer that answers was held up, and goes on with the load.
@@ -859,13 +539,13 @@ bool WebEditView::loadAndWait(const std::function<void()> &startLoad)
     m_loading = false;
     if (!succeeded) {
         watchLateLoad();
-        setTrouble(Trouble::NotLoaded);
+        m_recovery->setTrouble(Trouble::NotLoaded);
         return false;
     }
     m_hasDocument = true;
     m_loadFailed = false;
     afterLoad();
-    setTrouble(Trouble::None);
+    m_recovery->setTrouble(Trouble::None);
     return true;
 }
 
@@ -884,18 +564,10 @@ void WebEditView::watchLateLoad()
 
 void WebEditView::takeLateLoad(int document)
 {
-    if (document != m_documentSerial || m_hasDocument || m_loading || m_recoveryStopped)
+    if (document != m_documentSerial || m_hasDocument || m_loading || m_recovery->isStopped())
         return;
     qCWarning(lcJournals) << "A page given up on has loaded after all";
-    const bool restored = std::exchange(m_rendererLost, false);
-    m_hasDocument = true;
-    m_loadFailed = false;
-    m_restoring = restored; // shown from its copy
-    afterLoad();
-    m_restoring = false;
-    setTrouble(Trouble::None);
-    if (restored)
-        emit pageRestored(std::exchange(m_lostChanges, false));
+    m_recovery->takeLateLoad();
 }
 
 void WebEditView::afterLoad()
@@ -903,14 +575,8 @@ void WebEditView::afterLoad()
     watchFocusProxy();
     m_markersSent = 0; // the new document counts from 0
     m_markersMissing = 0;
-    m_markerInput.clear();
-    m_inputHeldFloor = m_sent.input;
-    m_sent.pageChanges = 0;
-    m_copyHolds.pageChanges = 0;
-    m_shownAt.start();
-    m_shownWith = m_sent;
-    m_shownByRestore = m_restoring;
-    m_shownRenderer = m_page->renderProcessPid();
+    m_copies->documentShown();
+    m_recovery->noteShown();
     m_inputPending = false;
     // Reports still held back belong to the document just replaced.
     m_contentsChangePending = false;
@@ -924,22 +590,25 @@ void WebEditView::afterLoad()
         // a page just loaded is that of its HTML.
         // The document is stamped with its serial, which its reports carry:
         // those of a document replaced meanwhile do not count.
-        // It comes as the first copy's pieces, which later copies build on.
+        // It comes as the first copy's pieces, which later copies build on;
+        // from then on, the page sends copies by itself while changes keep
+        // coming (see PageCopyKeeper).
         bool ok = false;
-        const QVariant html = evaluate(QStringLiteral("if (window.__meridaneEdit) window.__meridaneEdit.serial = %1;"
-                                                      "document.designMode = 'on';")
-                                               .arg(m_documentSerial)
-                                           + PageScript::call(QLatin1String(kMoveCaretFunction), {false})
-                                           + QLatin1Char(';') + m_pageCopy.request(),
-                                       &ok, kScriptTimeout, false); // a page just loaded may still be laid out
-        if (ok && m_pageCopy.apply(html) && !m_inputPending && !m_contentsChangePending) {
-            m_htmlAtLoad = m_pageCopy.html();
+        const QVariant html = m_waiter->evaluate(
+            QStringLiteral("if (window.__meridaneEdit) window.__meridaneEdit.serial = %1;"
+                           "document.designMode = 'on';")
+                    .arg(m_documentSerial)
+                + m_copies->intervalScript() + PageScript::call(QLatin1String(kMoveCaretFunction), {false})
+                + QLatin1Char(';') + m_copies->pieces().request(),
+            &ok, kScriptTimeout, false); // a page just loaded may still be laid out
+        if (ok && m_copies->pieces().apply(html) && !m_inputPending && !m_contentsChangePending) {
+            m_htmlAtLoad = m_copies->pieces().html();
             m_htmlAtLoadValid = true;
-            keepCopy(m_htmlAtLoad);
+            m_copies->keep(m_htmlAtLoad);
         }
     }
-    if (!m_copyValid)
-        copyPage();
+    if (!m_copies->isValid())
+        m_copies->copyNow();
 }
 
 QUrl WebEditView::url() const
@@ -947,131 +616,10 @@ QUrl WebEditView::url() const
     return m_page ? m_page->url() : QUrl();
 }
 
-WebEditView::WaitEnd WebEditView::wait(PageWaitLoop &loop, bool offerWayOut)
+void WebEditView::waitsEnded()
 {
-    const QPointer<WebEditView> self(this);
-    ++m_waitDepth;
-    // A view deleted meanwhile (its page deleted from inside another wait)
-    // has nothing left to wait for.
-    connect(this, &QObject::destroyed, &loop, &PageWaitLoop::finish);
-    const PageWaitLoop::Outcome outcome = loop.run(offerWayOut);
-    if (!self)
-        return WaitEnd::Gone;
-    if (--m_waitDepth == 0 && (m_contentsChangePending || m_selectionChangePending))
+    if (m_contentsChangePending || m_selectionChangePending)
         m_changeTimer->start();
-    switch (outcome) {
-    case PageWaitLoop::Outcome::StoppedWaiting:
-        return WaitEnd::WriterStopped;
-    case PageWaitLoop::Outcome::RestartAsked:
-        return WaitEnd::WriterRestarts;
-    case PageWaitLoop::Outcome::Finished:
-        break;
-    }
-    return WaitEnd::Finished;
-}
-
-WebEditView::WaitEnd WebEditView::waitOnRenderer(PageWaitLoop &loop, int limitMs)
-{
-    bool stuck = false;
-    const QPointer<WebEditView> self(this);
-    QElapsedTimer waited;
-    waited.start();
-    // The page may be given a renderer of its own meanwhile: judged from then.
-    qint64 judgedFromMs = 0;
-    RendererProgress progress(RendererWatch::instance()->rendererOf(m_page));
-    QTimer judge;
-    judge.setSingleShot(true);
-    connect(&judge, &QTimer::timeout, &loop, [&] {
-        if (!self) { // nothing left to wait for
-            loop.finish();
-            return;
-        }
-        const qint64 pid = RendererWatch::instance()->rendererOf(m_page);
-        if (pid != progress.pid() && pid > 0) {
-            progress = RendererProgress(pid);
-            judgedFromMs = waited.elapsed();
-            judge.start(RendererProgress::kJudgedOverMs);
-        } else if (progress.stillWorking(waited.elapsed() - judgedFromMs)) {
-            judge.start(RendererProgress::kJudgedOverMs);
-        } else {
-            stuck = true;
-            loop.finish();
-        }
-    });
-    judge.start(limitMs);
-    const WaitEnd end = wait(loop, true);
-    return end == WaitEnd::Finished && stuck ? WaitEnd::Stuck : end;
-}
-
-// A script that gets no answer within the full time limit (kScriptTimeout
-// or more), nor it or a script after it within kStuckGrace, from a renderer
-// that makes no progress, finds the renderer stuck: it is ended, and the
-// pages come back. A renderer that works on the script is waited for.
-QVariant WebEditView::evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer)
-{
-    // Shared with the callback, which may come after the time limit, when
-    // the loop below is gone: it then finds no loop and drops the answer.
-    struct Answer
-    {
-        PageWaitLoop *loop = nullptr;
-        QVariant value;
-        bool arrived = false;
-    };
-    if (m_rendererLost) {
-        if (ok)
-            *ok = false;
-        return QVariant(); // no answer comes
-    }
-    const auto answer = std::make_shared<Answer>();
-    PageWaitLoop loop;
-    answer->loop = &loop;
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
-        if (!answer->loop)
-            return;
-        answer->value = value;
-        answer->arrived = true;
-        answer->loop->finish();
-    });
-    const bool judged = mayEndRenderer && timeoutMs >= kScriptTimeout;
-    WaitEnd end = WaitEnd::Finished;
-    bool timedOut = false;
-    if (!answer->arrived) {
-        // No answer comes from a renderer that ended.
-        connect(m_page, &QWebEnginePage::renderProcessTerminated, &loop, &PageWaitLoop::finish);
-        const QPointer<WebEditView> self(this);
-        QTimer::singleShot(timeoutMs, &loop, [&] {
-            timedOut = true;
-            if (!judged || !self || answer->arrived) {
-                loop.finish();
-                return;
-            }
-            qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms; waiting on";
-            // A renderer that answers this one lost the first answer, but lives.
-            m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [answer](const QVariant &) {
-                if (answer->loop)
-                    answer->loop->finish();
-            });
-        });
-        end = judged ? waitOnRenderer(loop, timeoutMs + kStuckGrace) : wait(loop);
-    }
-    answer->loop = nullptr;
-    const bool alive = end != WaitEnd::Gone;
-    if (ok)
-        *ok = alive && answer->arrived;
-    if (alive && timedOut && !answer->arrived && !judged)
-        qCWarning(lcJournals) << "A page script got no answer within" << timeoutMs << "ms";
-    if (alive && !answer->arrived && !m_rendererLost) {
-        if (end == WaitEnd::Stuck) {
-            qCWarning(lcJournals) << "A page script got no answer, and its renderer makes no progress";
-            RendererWatch::instance()->endRenderer(m_page);
-        } else if (end == WaitEnd::WriterRestarts) {
-            qCWarning(lcJournals) << "The writer restarts the page display, which did not answer a script";
-            RendererWatch::instance()->endRenderer(m_page);
-        } else if (end == WaitEnd::WriterStopped) {
-            qCWarning(lcJournals) << "The writer stopped waiting for a page script";
-        }
-    }
-    return alive ? answer->value : QVariant();
 }
 
 bool WebEditView::settleInput()
@@ -1091,8 +639,9 @@ bool WebEditView::settleInput()
     int seen = -1;
     while (clock.elapsed() < kMarkerTimeout) {
         bool ok = false;
-        seen = evaluate(QStringLiteral("window.__meridaneEdit ? window.__meridaneEdit.markers : -1"),
-                        &ok, kMarkerTimeout)
+        seen = m_waiter
+                   ->evaluate(QStringLiteral("window.__meridaneEdit ? window.__meridaneEdit.markers : -1"), &ok,
+                              kMarkerTimeout)
                    .toInt();
         if (!self)
             return false;
@@ -1114,7 +663,7 @@ int WebEditView::sendMarker()
     if (!target)
         return -1;
     const int number = ++m_markersSent;
-    m_markerInput.append({number, m_sent.input});
+    m_copies->noteMarker(number);
     m_sendingMarker = true;
     QKeyEvent press(QEvent::KeyPress, kMarkerKey, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, kMarkerKey, Qt::NoModifier);
@@ -1143,7 +692,7 @@ QVariant WebEditView::readPage(const QString &script, bool *ok, int timeoutMs)
     // Again after the input is settled: the renderer may end meanwhile.
     if (!pageReady() || !settleInput() || !pageReady())
         return QVariant();
-    return evaluate(script, ok, timeoutMs);
+    return m_waiter->evaluate(script, ok, timeoutMs);
 }
 
 QString WebEditView::toHtml(bool *ok)
@@ -1151,28 +700,28 @@ QString WebEditView::toHtml(bool *ok)
     // Twice at most: a renderer that ended meanwhile (also one that the wait
     // ended, and whose page is back already) is read again once its page is back.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_rendererLost && !restorePage()) {
+        if (m_recovery->isLost() && !m_recovery->restore()) {
             // Not shown again (yet): the copy is what the page held.
             if (ok)
-                *ok = m_copyValid;
-            return m_copyValid ? m_copyHtml : QString();
+                *ok = m_copies->isValid();
+            return m_copies->isValid() ? m_copies->html() : QString();
         }
         if (!m_hasDocument) {
             // A page whose load did not finish holds what it was given: its
             // copy. One never loaded is empty.
             if (ok)
-                *ok = !m_loadFailed || m_copyValid;
-            return !m_loadFailed ? QLatin1String("") : m_copyValid ? m_copyHtml : QString();
+                *ok = !m_loadFailed || m_copies->isValid();
+            return !m_loadFailed ? QLatin1String("") : m_copies->isValid() ? m_copies->html() : QString();
         }
         if (m_htmlAtLoadValid && !m_inputPending && !m_contentsChangePending) {
             if (ok)
                 *ok = true;
             return m_htmlAtLoad;
         }
-        const quint64 endsBefore = m_rendererEnds;
+        const quint64 endsBefore = m_recovery->rendererEnds();
         bool answered = false;
         const QVariant html = readPage(QLatin1String(kToHtmlScript), &answered);
-        if (answered || m_rendererEnds == endsBefore) {
+        if (answered || m_recovery->rendererEnds() == endsBefore) {
             if (ok)
                 *ok = answered;
             return answered ? html.toString() : QString();
@@ -1229,98 +778,19 @@ void WebEditView::triggerAction(EditAction action)
         m_htmlAtLoadValid = false;
         break;
     default:
-        execCommand(commandName(action));
+        execCommand(PageActionStates::commandName(action));
         break;
     }
 }
 
-QString WebEditView::actionStatesScript()
-{
-    static const QString script = [] {
-        QStringList commands;
-        for (const ActionCommand &c : kActionCommands)
-            commands << QLatin1String(c.command);
-        return PageScript::call(QLatin1String(kActionStatesFunction), {commands});
-    }();
-    return script;
-}
-
 QHash<WebEditView::EditAction, WebEditView::ActionState> WebEditView::actionStates()
 {
-    if (!pageReady())
-        return statesFrom(QVariantMap(), false);
-    bool ok = false;
-    const QVariantMap answer = readPage(actionStatesScript(), &ok).toMap();
-    return statesFrom(answer, ok);
+    return m_actionStates->now();
 }
 
 void WebEditView::actionStatesLater(const std::function<void(const QHash<EditAction, ActionState> &)> &done)
 {
-    m_statesDone = done;
-    if (m_statesAwaited) {
-        m_statesAgain = true; // the page may have changed since it was asked
-        return;
-    }
-    askActionStates();
-}
-
-void WebEditView::askActionStates()
-{
-    if (!m_hasDocument || m_rendererLost || !m_page)
-        return; // the states follow once a page is there
-    m_statesAwaited = true;
-    const QPointer<WebEditView> self(this);
-    const int document = m_documentSerial;
-    m_page->runJavaScript(actionStatesScript(), QWebEngineScript::ApplicationWorld,
-                          [self, document](const QVariant &answer) {
-                              if (!self || !self->m_statesAwaited)
-                                  return;
-                              self->m_statesAwaited = false;
-                              if (std::exchange(self->m_statesAgain, false)) {
-                                  self->askActionStates();
-                                  return;
-                              }
-                              if (document != self->m_documentSerial || !self->m_statesDone)
-                                  return;
-                              // Called last: the receiver may ask again.
-                              const auto done = self->m_statesDone;
-                              done(self->statesFrom(answer.toMap(), true));
-                          });
-}
-
-QHash<WebEditView::EditAction, WebEditView::ActionState> WebEditView::statesFrom(const QVariantMap &answer,
-                                                                                 bool answered) const
-{
-    QHash<EditAction, ActionState> states;
-    for (const ActionCommand &c : kActionCommands)
-        states.insert(c.action, ActionState());
-    if (!answered)
-        return states;
-    const QVariantList enabled = answer.value(QStringLiteral("enabled")).toList();
-    const QVariantList checked = answer.value(QStringLiteral("checked")).toList();
-    const bool hasRange = answer.value(QStringLiteral("hasRange")).toBool();
-    const bool hasCaret = answer.value(QStringLiteral("hasCaret")).toBool();
-    for (const ActionCommand &c : kActionCommands) {
-        ActionState &state = states[c.action];
-        // The engine keeps clipboard commands from scripts, so it calls them
-        // disabled; they are enabled as a menu would show them.
-        switch (c.action) {
-        case Cut:
-            state.enabled = m_editable && hasRange;
-            break;
-        case Copy:
-            state.enabled = hasRange;
-            break;
-        case Paste:
-            state.enabled = m_editable && hasCaret && clipboardHasData();
-            break;
-        default:
-            state.enabled = enabled.value(c.action).toBool();
-            state.checked = c.hasState && checked.value(c.action).toBool();
-            break;
-        }
-    }
-    return states;
+    m_actionStates->later(done);
 }
 
 WebEditView::ActionState WebEditView::actionState(EditAction action)
@@ -1377,22 +847,17 @@ void WebEditView::notePageChange(bool contents, int changes, int document)
 {
     if (contents) {
         m_htmlAtLoadValid = false;
-        if (document == m_documentSerial && changes > m_sent.pageChanges) {
-            m_sent.pageChanges = changes;
-            m_copyRetries = 0;
-            // A report that comes after a copy which holds its change asks for none.
-            if (changes > m_copyHolds.pageChanges)
-                scheduleCopy();
-        }
+        if (document == m_documentSerial)
+            m_copies->notePageChanges(changes);
     }
     (contents ? m_contentsChangePending : m_selectionChangePending) = true;
-    if (m_waitDepth == 0)
+    if (m_waiter->depth() == 0)
         m_changeTimer->start();
 }
 
 void WebEditView::emitPageChanges()
 {
-    if (m_waitDepth > 0)
+    if (m_waiter->depth() > 0)
         return; // emitted when the wait ends
     const bool contents = std::exchange(m_contentsChangePending, false);
     const bool selection = std::exchange(m_selectionChangePending, false);
@@ -1405,239 +870,80 @@ void WebEditView::emitPageChanges()
 
 bool WebEditView::pageReady()
 {
-    return (!m_rendererLost || restorePage()) && m_hasDocument;
+    return (!m_recovery->isLost() || m_recovery->restore()) && m_hasDocument;
 }
 
 void WebEditView::noteInput()
 {
-    ++m_sent.input;
-    m_copyRetries = 0;
     // One marker after each burst of input: a copy that the page makes
     // after it has seen the marker holds that input.
-    if (!m_markerQueued && m_hasDocument && !m_rendererLost) {
+    if (!m_markerQueued && m_hasDocument && !m_recovery->isLost()) {
         m_markerQueued = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 m_markerQueued = false;
-                if (m_hasDocument && !m_rendererLost)
+                if (m_hasDocument && !m_recovery->isLost())
                     sendMarker();
             },
             Qt::QueuedConnection);
     }
-    scheduleCopy();
+    m_copies->noteInput();
 }
 
 void WebEditView::noteCommand()
 {
-    ++m_sent.commands;
-    m_copyRetries = 0;
-    scheduleCopy();
+    m_copies->noteCommand();
 }
 
 bool WebEditView::isCopyCurrent() const
 {
-    return m_copyValid && m_copyHolds.input >= m_sent.input && m_copyHolds.commands >= m_sent.commands
-           && m_copyHolds.pageChanges >= m_sent.pageChanges;
+    return m_copies->isCurrent();
 }
 
-// A moment after the last change, but no later than a copy's interval after
-// the first change not copied: typing that never pauses is copied as well.
-void WebEditView::scheduleCopy()
+QString WebEditView::pageCopy() const
 {
-    if (!m_hasDocument || m_rendererLost)
-        return;
-    if (!m_uncopiedSince.isValid())
-        m_uncopiedSince.start();
-    // A large page is copied less often: each copy costs the renderer a
-    // moment for every megabyte.
-    const qint64 pageSize = qMin<qsizetype>(m_copyHtml.size(), 64 * 1024 * 1024);
-    const qint64 quiet = kCopyDelay + pageSize / 2048;
-    const qint64 ceiling = kCopyMaxDelay + pageSize * kCopyCeilingPerMiB / (1024 * 1024);
-    const qint64 interval = qMax<qint64>(kCopyMaxDelay, qMin(kCopyCostShare * m_lastCopyMs, ceiling));
-    const qint64 left = qMax<qint64>(0, interval - m_uncopiedSince.elapsed());
-    m_copyTimer->start(int(qMin(quiet, left)));
+    return m_copies->html();
 }
 
-void WebEditView::notePageBytes(qint64 bytes)
+bool WebEditView::hasPageCopy() const
 {
-    if (bytes == m_pageBytes)
-        return;
-    m_pageBytes = bytes;
-    emit pageBytesChanged(bytes);
+    return m_copies->isValid();
 }
 
-void WebEditView::keepCopy(const QString &html)
+qint64 WebEditView::pageBytes() const
 {
-    m_copyHtml = html;
-    notePageBytes(utf8Size(html));
-    m_copyValid = true;
-    m_copyHolds = m_sent;
-    m_inputHeldFloor = m_sent.input;
-    m_markerInput.clear();
+    return m_copies->pageBytes();
 }
 
-quint64 WebEditView::inputHeldAt(int markers)
+WebEditView::PasteResult WebEditView::paste(bool plainTextOnly, QClipboard::Mode mode)
 {
-    while (!m_markerInput.isEmpty() && m_markerInput.first().first <= markers)
-        m_inputHeldFloor = qMax(m_inputHeldFloor, m_markerInput.takeFirst().second);
-    return m_inputHeldFloor;
+    return m_paste->paste(plainTextOnly, mode);
 }
 
-// What the copy cost the renderer: its time for the copy, or, when the
-// machine is busy and the renderer waited for the processor meanwhile, the
-// processor time the renderer used from the copy's request to its answer,
-// whichever is less.
-void WebEditView::noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs)
+WebEditView::PasteResult WebEditView::insertHtml(const QString &markup)
 {
-    const qint64 processorNow = renderer > 0 ? RendererProgress::processorMs(renderer) : -1;
-    const qint64 processorMs =
-        processorAtAskMs >= 0 && processorNow >= processorAtAskMs ? processorNow - processorAtAskMs : rendererMs;
-    m_lastCopyMs = qMax<qint64>(0, qMin(rendererMs, processorMs));
+    return m_paste->insertHtml(markup);
 }
 
-// Asynchronous: the writer goes on typing while the engine answers. One
-// copy at a time: changes made meanwhile are copied after its answer (an
-// answer overdue by minutes is not waited for).
-void WebEditView::copyPage()
+bool WebEditView::isPageLost() const
 {
-    constexpr qint64 kCopyOverdueMs = 120000;
-    if (!m_hasDocument || m_rendererLost || !m_page
-        || (m_copyAwaited != 0 && m_copyAskedAt.elapsed() < kCopyOverdueMs))
-        return;
-    m_copyTimer->stop();
-    m_uncopiedSince.invalidate();
-    const QPointer<WebEditView> self(this);
-    const quint64 commands = m_sent.commands; // the copy's script runs after those sent before it
-    const int document = m_documentSerial;
-    const quint64 request = m_copyAwaited = ++m_copiesAsked;
-    const qint64 renderer = m_page->renderProcessPid();
-    const qint64 processorAtAsk = renderer > 0 ? RendererProgress::processorMs(renderer) : -1;
-    m_copyAskedAt.start();
-    m_page->runJavaScript(
-        copyScript(m_pageCopy.request()), QWebEngineScript::ApplicationWorld,
-        [self, commands, document, request, renderer, processorAtAsk](const QVariant &answer) {
-            if (!self || self->m_copyAwaited != request)
-                return; // asked of a document replaced or lost since
-            self->m_copyAwaited = 0;
-            const QVariantList copy = answer.toList();
-            self->noteCopyCost(qRound64(copy.value(1).toDouble()), renderer, processorAtAsk);
-            if (self->m_documentSerial != document || self->m_rendererLost)
-                return;
-            if (!self->m_pageCopy.apply(copy.value(0))) {
-                self->scheduleCopy(); // whole, the next time
-            } else {
-                self->m_copyHtml = self->m_pageCopy.html();
-                self->notePageBytes(utf8Size(self->m_copyHtml));
-                self->m_copyValid = true;
-                const int markers = copy.value(3).toInt();
-                self->m_copyHolds = {markers >= 0 ? self->inputHeldAt(markers) : self->m_inputHeldFloor, commands,
-                                     copy.value(2).toInt()};
-            }
-            if (self->isCopyCurrent()) {
-                // Reports that came after the request are held by it.
-                self->m_uncopiedSince.invalidate();
-                self->m_copyTimer->stop();
-            } else if (!self->m_copyTimer->isActive() && self->m_copyRetries++ < kCopyRetries) {
-                // Changes counted that it does not hold are copied in their turn.
-                self->scheduleCopy();
-            }
-        });
+    return m_recovery->isLost();
 }
 
-void WebEditView::rendererEnded()
+bool WebEditView::holdsUncopiedTyping()
 {
-    // A load under way tries again by itself; a view without a page has nothing to show again.
-    if (m_loading || !m_hasDocument || m_rendererLost)
-        return;
-    m_rendererLost = true;
-    m_lostChanges = !isCopyCurrent();
-    m_inputAtEnd = m_sent.input;
-    ++m_rendererEnds;
-    // A large page, ended by itself again soon after the page was shown
-    // again from its copy, while the writer worked on it: the page may be
-    // what ends the renderer (one it cannot hold), and showing it again
-    // would end it again.
-    const bool changedSinceShown = m_sent.input != m_shownWith.input || m_sent.commands != m_shownWith.commands
-                                   || m_sent.pageChanges > 0;
-    m_recoveryStopped = m_copyHtml.size() >= kLargePageChars && m_shownByRestore && changedSinceShown
-                        && m_shownAt.isValid()
-                        && m_shownAt.elapsed() < kRepeatedEndMs
-                        && !RendererWatch::instance()->endedRenderer(m_shownRenderer);
-    qCWarning(lcJournals) << (m_recoveryStopped ? "The page process ended again soon after the page was shown again;"
-                                                  " the page is kept from its copy"
-                                                : "The page process ended; the page is shown again from its copy");
-    m_hasDocument = false;
-    m_htmlAtLoadValid = false;
-    m_inputPending = false;
-    m_copyTimer->stop();
-    m_uncopiedSince.invalidate();
-    m_copyAwaited = 0;
-    m_statesAwaited = m_statesAgain = false; // no answer comes
-    RendererWatch::instance()->pageLost(this);
-    if (!m_recoveryStopped) {
-        QTimer::singleShot(0, this, &WebEditView::restorePage);
-        return;
-    }
-    QTimer::singleShot(0, this, [this] {
-        if (!m_rendererLost || !m_recoveryStopped)
-            return;
-        setTrouble(Trouble::RecoveryStopped);
-        RendererWatch::instance()->pageRestored(this, window(), false,
-                                                m_lostChanges || m_sent.input != m_inputAtEnd);
-    });
+    const QList<WebEditView *> &views = liveEditViews();
+    return std::any_of(views.cbegin(), views.cend(),
+                       [](const WebEditView *view) { return view->m_hasDocument && !view->m_copies->holdsAllInput(); });
 }
 
-bool WebEditView::restorePage()
+WebEditView::Trouble WebEditView::trouble() const
 {
-    if (!m_rendererLost)
-        return true;
-    if (m_loading || m_restoring || m_recoveryStopped)
-        return false; // asked from inside the restoring load: not yet; or only when asked
-    m_restoring = true;
-    // Input sent to the page after its renderer ended went with it.
-    const bool lostChanges = m_lostChanges || m_sent.input != m_inputAtEnd;
-    const QPointer<WebEditView> self(this);
-    const bool shown = m_copyValid && loadHtml(m_copyHtml);
-    if (!self)
-        return false;
-    m_restoring = false;
-    if (!shown) {
-        // Tried again when the page is next used; its copy stands in meanwhile.
-        m_rendererLost = true;
-        m_hasDocument = false;
-        m_lostChanges = lostChanges;
-        setTrouble(Trouble::NotRestored);
-    } else {
-        m_lostChanges = false;
-    }
-    RendererWatch::instance()->pageRestored(this, window(), shown, lostChanges);
-    if (shown)
-        emit pageRestored(lostChanges);
-    return shown;
+    return m_recovery->trouble();
 }
 
 bool WebEditView::reloadFromCopy()
 {
-    if (m_trouble == Trouble::None || m_loading || m_restoring || !m_copyValid)
-        return m_trouble == Trouble::None;
-    m_recoveryStopped = false;
-    if (m_rendererLost)
-        return restorePage();
-    // A copy taken from the page as it was given or last copied.
-    const QString html = m_copyHtml;
-    return loadHtml(html);
+    return m_recovery->reloadFromCopy();
 }
-
-void WebEditView::setTrouble(Trouble trouble)
-{
-    if (trouble == m_trouble)
-        return;
-    m_trouble = trouble;
-    // A page that is not shown takes no input: it would go nowhere.
-    if (m_view)
-        m_view->setEnabled(trouble == Trouble::None);
-    emit troubleChanged();
-}
-
-#include "webeditview.moc"

@@ -16,20 +16,23 @@
 // page runs and it reaches no file or address but its local pictures. The
 // view's own scripts run in the application's script world. A paste is made
 // here, not by the engine: the clipboard's content, and what another program
-// drops into the page, reach the page only as PastedHtml makes them.
+// drops into the page, reach the page only as PastedHtml makes them (the
+// engine's own paste does nothing), and only as far as the page, as the
+// paste would leave it, may hold (maxPageBytes()).
 //
 // All page views share one renderer process. When it ends, or stops
 // answering (a load gets no answer within its time limit, a script neither
 // within its full time limit nor kStuckGrace after it, or, while nobody
 // waits on the pages, RendererWatch's check of the renderer goes unanswered,
 // and the renderer makes no progress: one that works is waited for, see
-// RendererProgress, and past kOfferDelay the writer may stop waiting or
-// restart it, see PageWaitLoop; one that does not is ended, see
-// RendererWatch), every view shows its page again from a copy of the page's
-// HTML that it keeps on the program's side, taken a moment (kCopyDelay)
-// after each change and, while changes keep coming, every kCopyMaxDelay or
-// so: what is lost is at most the last moments' changes, and pageRestored()
-// tells whether any were. A change is what the page reports, any input that
+// RendererProgress, and past kOfferDelay the writer may stop waiting or,
+// where that throws no typing away, restart it, see PageWaiter; one that does
+// not is ended, see RendererWatch), every view shows its page again from a
+// copy of the page's HTML that it keeps on the program's side, taken a
+// moment (kCopyDelay) after each change and, while changes keep coming,
+// every kCopyMaxDelay or so (sent then by the page itself as it takes the
+// changes, see PageCopyKeeper): what is lost is at most the last moments'
+// changes, and pageRestored() tells whether any were. A change is what the page reports, any input that
 // may edit the page (EditInput: typed text, Backspace, Delete, Enter, Tab,
 // cut, paste, undo, drops...; not navigation, modifier keys or the window's
 // shortcuts), and any script or engine command that may edit it; a copy
@@ -43,11 +46,18 @@
 // itself (not ended by the program) again soon after the page was shown
 // again, while the writer worked on it, may be what ends it (a page the
 // renderer cannot hold): it is not shown again by itself.
+//
+// The view's parts, each a class of its own: WebEditPage (the engine's page
+// and the bridge its script reports through), SpareEditView (the view kept
+// ready while the program idles), PageWaiter (the synchronous waits and the
+// judgement of the renderer), PageCopyKeeper (the copy and the changes it
+// holds), PageActionStates (the states of the editing actions), PagePaste
+// (pastes, drops and inserted HTML) and PageRecovery (a renderer that ends, a page not
+// shown). The view itself loads pages, reads them, runs commands and
+// scripts, and sees the input that reaches the page.
 #include "journals/findflags.h"
-#include "journals/pagecopy.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFlags>
 #include <QHash>
 #include <QPointer>
@@ -56,10 +66,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class PageWaitLoop;
-class QDropEvent;
-class QMimeData;
+class PageActionStates;
+class PageCopyKeeper;
+class PagePaste;
+class PageRecovery;
+class PageWaiter;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineView;
@@ -190,10 +203,14 @@ public:
     // as given (never an empty page), and a load that finishes after all is
     // taken then.
     bool loadHtml(const QString &html);
-    // Loads a file's bytes as the page, as HTML whatever the file's suffix;
-    // a file that fileRefusal() refuses, or that cannot be read, returns
-    // false (with the reason in *refusal) and changes nothing. Without a
-    // declared charset the bytes are read as UTF-8.
+    // Loads a file as the page, as HTML whatever the file's suffix. Its
+    // bytes are read in the encoding it declares (a byte order mark, an HTML
+    // charset), else as UTF-8 when they are, else in what a detector finds
+    // (TextDecoder). A file that fileRefusal() refuses, that cannot be read
+    // or decoded, or that would make a page larger than maxPageBytes() (as
+    // the page's renderer parses it, apart from the page shown: a page
+    // grows as its text is decoded and its markup completed) returns false
+    // (with the reason in *refusal) and changes nothing.
     bool loadFile(const QString &fileName, QString *refusal = nullptr);
     // Why the file cannot be loaded as a page (empty when it can): it is no
     // regular file (a pipe, a device...: never opened in a way that waits),
@@ -241,9 +258,15 @@ public:
     // The largest page a paste may make, in bytes of UTF-8: that of the
     // largest text or HTML file the program takes in as a page
     // (ExchangeLimits::kMaxPageBytes). A page stored larger still opens.
+    // A paste, a drop, inserted HTML or a file loaded is measured as the page
+    // would be after it (see PagePaste, loadFile()).
     static qint64 maxPageBytes();
+    // Inserts the markup at the selection as document.execCommand's
+    // insertHTML does, unless the page would then be larger than
+    // maxPageBytes(): TooLarge, and nothing changes (nothing is signalled).
+    PasteResult insertHtml(const QString &markup);
     // The page's size in bytes of UTF-8, as loaded or last copied.
-    qint64 pageBytes() const { return m_pageBytes; }
+    qint64 pageBytes() const;
     ActionState actionState(EditAction action);
     // Every action's state in one round trip (for updating a tool bar).
     QHash<EditAction, ActionState> actionStates();
@@ -263,11 +286,14 @@ public:
     // The page's HTML as last copied to the program's side, and whether that
     // copy holds every change counted (input that cannot edit the page,
     // such as a shortcut of the window, leaves it current).
-    QString pageCopy() const { return m_copyHtml; }
-    bool hasPageCopy() const { return m_copyValid; }
+    QString pageCopy() const;
+    bool hasPageCopy() const;
     bool isCopyCurrent() const;
     // The renderer ended and the page is not shown again yet.
-    bool isPageLost() const { return m_rendererLost; }
+    bool isPageLost() const;
+    // Whether a page view shown holds input that its copy lacks: what a
+    // restart of the page display now would throw away.
+    static bool holdsUncopiedTyping();
 
     // Why the page is not shown, while it is not.
     enum class Trouble {
@@ -276,7 +302,7 @@ public:
         NotRestored,     // its renderer ended, and it could not be shown again
         RecoveryStopped, // its renderer ended again soon after it was shown again
     };
-    Trouble trouble() const { return m_trouble; }
+    Trouble trouble() const;
     // Shows the page again from its copy (a page not shown, see trouble());
     // true when it is shown.
     bool reloadFromCopy();
@@ -314,6 +340,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts of the view, each with one job (see their headers).
+    friend class PageActionStates;
+    friend class PageCopyKeeper;
+    friend class PagePaste;
+    friend class PageRecovery;
+    friend class PageWaiter;
     friend class WebEditBridge;
     friend class WebEditPage;
 
@@ -321,30 +353,17 @@ private:
     void watchFocusProxy();
     bool loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType);
     bool loadAndWait(const std::function<void()> &startLoad);
+    // The size of the page that the HTML makes once loaded (PageBytes),
+    // measured by the page's renderer; without a page to ask, or an answer,
+    // the text's own size.
+    qint64 loadedPageBytes(const QString &html);
     void afterLoad();
     // A load given up on may still finish: its page is taken then.
     void watchLateLoad();
     void takeLateLoad(int document);
-    void setTrouble(Trouble trouble);
-    // How a wait ended: finished (by the loop's own ends), its renderer
-    // stuck (see waitOnRenderer()), the writer's choice (see PageWaitLoop),
-    // or this view destroyed meanwhile (the caller must then return at once).
-    enum class WaitEnd { Finished, Stuck, WriterStopped, WriterRestarts, Gone };
-    // Runs the loop with user input held back.
-    WaitEnd wait(PageWaitLoop &loop, bool offerWayOut = false);
-    // As wait(), but once limitMs pass, the loop goes on only while the
-    // page's renderer works (RendererProgress), and the writer may end it
-    // (PageWaitLoop): Stuck when it ended for a renderer that made no
-    // progress.
-    WaitEnd waitOnRenderer(PageWaitLoop &loop, int limitMs);
-    static QString actionStatesScript();
-    void askActionStates();
-    QHash<EditAction, ActionState> statesFrom(const QVariantMap &answer, bool answered) const;
     // runScript() for a script that changes nothing in the document (it
     // reads, or moves the selection): not counted as a change.
     QVariant readPage(const QString &script, bool *ok = nullptr, int timeoutMs = kScriptTimeout);
-    // mayEndRenderer: a late answer may mean a stuck renderer (see evaluate()).
-    QVariant evaluate(const QString &script, bool *ok, int timeoutMs, bool mayEndRenderer = true);
     // Waits until the page has handled the input sent to it; false when this
     // view was destroyed meanwhile.
     bool settleInput();
@@ -353,20 +372,11 @@ private:
     // the document stamped `document` (see afterLoad()).
     void notePageChange(bool contents, int changes = 0, int document = 0);
     void emitPageChanges();
+    // The outermost synchronous wait ended: change reports held back meanwhile go out.
+    void waitsEnded();
     // True when a page is there to act on, shown again first if its
     // renderer ended.
     bool pageReady();
-    PasteResult pasteData(const QMimeData *mime, bool plainTextOnly);
-    bool placeCaretAt(const QPointF &position); // false without a page
-    void pasteSelectionAt(const QPointF &position);
-    // A drop from another program is put in as a paste is, at the point of
-    // the drop; its data is copied first, as it lives only while the drop is
-    // delivered.
-    void dropAt(const QPointF &position, const QMimeData *mime);
-    static QMimeData *copyOfDrop(const QMimeData *mime);
-    // Takes a drop from another program that reached `target` (the view or
-    // its input widget): true when it is put in as dropAt() puts it.
-    bool takeDrop(QWidget *target, QDropEvent *drop);
     // Whether input that reached the page's input widget may change the page.
     bool mayEdit(const QEvent *input) const;
     // The page may change: by input sent to it (acknowledged by an input
@@ -376,16 +386,6 @@ private:
     // Sends an input marker after the input sent so far; its number, or -1
     // without an input widget.
     int sendMarker();
-    void scheduleCopy();
-    void copyPage();
-    // The page as it is now, whatever was sent to it so far (a load).
-    void keepCopy(const QString &html);
-    void notePageBytes(qint64 bytes);
-    // The input that a copy holds, made when the page had seen `markers`.
-    quint64 inputHeldAt(int markers);
-    void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
-    void rendererEnded();
-    bool restorePage(); // false while the page cannot be shown again
 
     QWebEngineView *m_view = nullptr;
     WebEditPage *m_page = nullptr;
@@ -402,61 +402,18 @@ private:
     bool m_sendingMarker = false;
     int m_markersSent = 0;    // input markers sent to the current document
     int m_markersMissing = 0; // of those, not seen by the page when last waited for
-    int m_waitDepth = 0;      // synchronous waits under way
+    bool m_markerQueued = false;
     bool m_contentsChangePending = false;
     // The HTML read right after the last load, good until anything may have
     // changed the page (input, a script, a reported change).
     QString m_htmlAtLoad;
     bool m_htmlAtLoadValid = false;
     bool m_selectionChangePending = false;
-    // What may have changed the page, counted (see noteInput() and
-    // noteCommand(); pageChanges: the highest count the current document
-    // reported), and how much of it the copy holds.
-    struct Changes
-    {
-        quint64 input = 0;
-        quint64 commands = 0;
-        int pageChanges = 0;
-    };
-    Changes m_sent;
-    Changes m_copyHolds;
-    // The input markers sent to the current document that no copy has shown
-    // to be seen yet: (number, input counted before it); and the input held
-    // by the copies so far.
-    QList<QPair<int, quint64>> m_markerInput;
-    quint64 m_inputHeldFloor = 0;
-    bool m_markerQueued = false;
-    // The copy of the page kept on the program's side.
-    QTimer *m_copyTimer = nullptr;
-    PageCopy m_pageCopy; // the copy's pieces, as the page hands them over
-    QString m_copyHtml;
-    qint64 m_pageBytes = 0;
-    bool m_copyValid = false;
-    QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for
-    quint64 m_copiesAsked = 0;
-    // Copies asked again, with no change counted since, for changes that
-    // the last copy did not hold (input the page had not seen yet): a few.
-    static constexpr int kCopyRetries = 3;
-    int m_copyRetries = 0;
-    quint64 m_copyAwaited = 0; // the copy asked whose answer is awaited (0: none)
-    QElapsedTimer m_copyAskedAt;
-    qint64 m_lastCopyMs = 0;  // the renderer's processor time for the last copy
     int m_documentSerial = 0; // counts loads: a copy of a replaced document is dropped
-    bool m_rendererLost = false;
-    bool m_lostChanges = false; // at the renderer's end, changes were not copied yet
-    bool m_restoring = false;
-    quint64 m_rendererEnds = 0; // ends this view learnt of
-    quint64 m_inputAtEnd = 0;   // m_sent.input at the last end
-    // When and with what counts the page was last shown, and whether from
-    // its copy after its renderer ended.
-    QElapsedTimer m_shownAt;
-    Changes m_shownWith;
-    bool m_shownByRestore = false;
-    qint64 m_shownRenderer = 0;
-    bool m_recoveryStopped = false; // shown again only when asked (reloadFromCopy())
-    Trouble m_trouble = Trouble::None;
-    // The states asked without waiting (actionStatesLater()).
-    std::function<void(const QHash<EditAction, ActionState> &)> m_statesDone;
-    bool m_statesAwaited = false;
-    bool m_statesAgain = false;
+    // Declared in the order they are made: each may use those before it.
+    PageCopyKeeper *m_copies = nullptr; // a child of the view
+    std::unique_ptr<PageWaiter> m_waiter;
+    std::unique_ptr<PageActionStates> m_actionStates;
+    std::unique_ptr<PagePaste> m_paste;
+    std::unique_ptr<PageRecovery> m_recovery;
 };

@@ -3,6 +3,7 @@
 // by a script, or sharing a machine that the test keeps busy; and the box
 // that a long wait for it shows, answered as the writer answers it.
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -96,7 +97,10 @@ private:
 
 // Answers the box that a long wait for a page shows ("PageWaitBox"), once
 // it shows, with a click on its button named `button` ("stopWaitingButton",
-// "restartDisplayButton"); seen() tells whether it came up.
+// "restartDisplayButton"), or, given no button, only watches it while the
+// wait ends by itself. seen() tells whether it came up; restartOffered()
+// whether it offered to restart the page display at any time it showed,
+// and said() what it last said of the wait.
 class WaitBoxAnswer
 {
 public:
@@ -106,13 +110,17 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             for (QWidget *box : QApplication::topLevelWidgets()) {
-                auto *clicked = box->objectName() == QLatin1String("PageWaitBox") && box->isVisible()
-                                    ? box->findChild<QPushButton *>(m_button)
-                                    : nullptr;
-                if (!clicked)
+                if (box->objectName() != QLatin1String("PageWaitBox") || !box->isVisible())
+                    continue;
+                m_seen = true;
+                if (auto *restart = box->findChild<QPushButton *>(QStringLiteral("restartDisplayButton")))
+                    m_restartOffered = m_restartOffered || restart->isVisible();
+                if (auto *label = box->findChild<QLabel *>(QStringLiteral("waitLabel")))
+                    m_said = label->text();
+                auto *clicked = m_button.isEmpty() ? nullptr : box->findChild<QPushButton *>(m_button);
+                if (!clicked || !clicked->isVisible())
                     continue;
                 m_timer.stop();
-                m_seen = true;
                 QTest::mouseClick(clicked, Qt::LeftButton);
                 return;
             }
@@ -123,11 +131,15 @@ public:
     WaitBoxAnswer &operator=(const WaitBoxAnswer &) = delete;
 
     bool seen() const { return m_seen; }
+    bool restartOffered() const { return m_restartOffered; }
+    QString said() const { return m_said; }
 
 private:
     QString m_button;
     QTimer m_timer;
     bool m_seen = false;
+    bool m_restartOffered = false;
+    QString m_said;
 };
 
 } // namespace RendererSupport

@@ -287,6 +287,34 @@ private Q_SLOTS:
         QCOMPARE(m_first->getContent(), before);
     }
 
+    // Right after a paste of 1.2 MB (Ctrl+V, as the writer pastes), before
+    // any copy of the page holds it, 1.2 MB of inserted HTML is refused: the
+    // page is measured as it is, not as last copied.
+    void refusesInsertedHtmlRightAfterAPaste()
+    {
+        SeamRecorder seams;
+        QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
+        m_first->moveToBottom();
+        const QString pasted = QStringLiteral("pasted words ").repeated(1200 * 1024 / 13) + QStringLiteral("end");
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(pageOf(m_first)->view()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the paste, which waits for the page; then at once the insert
+        QTimer::singleShot(0, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QPlainTextEdit *>()->setPlainText(
+                QStringLiteral("<p>%1</p>").arg(QStringLiteral("inserted words ").repeated(1200 * 1024 / 15)));
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        m_first->insertHtml();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("Inserted, it would make the page larger than 2 MB, the most a page may hold."));
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(bodyText(m_first), QStringLiteral("small") + pasted);
+    }
+
     // A page stored larger than a page may be (by an older version, or in a
     // file from elsewhere) opens as it is, with a note above it that says
     // what that costs; the note goes once the page is small enough.
@@ -613,35 +641,75 @@ private Q_SLOTS:
         QVERIFY(page->isModified());
     }
 
-    // The editor's own Open takes no file larger than a page may hold, in
-    // an editor of its own or in a page of an entry: it says why, naming
-    // the limit, and the page stays as it was.
+    // The editor's own Open takes no file that would make a page larger
+    // than a page may hold, in an editor of its own or in a page of an entry:
+    // a file larger than that, Latin-1 whose letters take two bytes each in
+    // the page, or markup that the page completes. It says why, naming the
+    // limit, and the page stays as it was.
     void openRefusesAFileNoPageMayHold_data()
     {
         QTest::addColumn<bool>("ofAnEntry");
-        QTest::newRow("an editor of its own") << false;
-        QTest::newRow("a page of an entry") << true;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("largerThanAPage"); // the file itself
+        const QByteArray large = QByteArray("<p>") + QByteArray(3 * 1024 * 1024, 'x') + QByteArray("</p>");
+        // 1.5 MB of "\xe9" (é), declared as Latin-1: 3 MB in the page.
+        const QByteArray latin1 = QByteArray("<html><head><meta charset=\"iso-8859-1\"></head><body><p>")
+                                  + QByteArray(1536 * 1024, '\xe9') + QByteArray("</p></body></html>");
+        // "<p>a" a third of a million times: each paragraph is closed in the page, 2.7 MB.
+        const QByteArray unclosed = QByteArray("<p>a").repeated(340 * 1024);
+        for (const bool ofAnEntry : {false, true}) {
+            const char *owner = ofAnEntry ? "a page of an entry" : "an editor of its own";
+            QTest::addRow("larger than a page, %s", owner) << ofAnEntry << large << true;
+            QTest::addRow("Latin-1, %s", owner) << ofAnEntry << latin1 << false;
+            QTest::addRow("markup completed, %s", owner) << ofAnEntry << unclosed << false;
+        }
     }
     void openRefusesAFileNoPageMayHold()
     {
         QFETCH(bool, ofAnEntry);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, largerThanAPage);
         SeamRecorder seams;
         HtmlEditor *page = ofAnEntry ? m_owner->page : m_first;
-        QVERIFY(show(page, QStringLiteral("<p>kept</p>")));
-        const QString path = TestEnvironment::newTempPath(QStringLiteral("large.html"));
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(QByteArray("<p>") + QByteArray(3 * 1024 * 1024, 'x') + QByteArray("</p>")) > 0);
-        }
+        // Given as the entry editor gives its pages: unchanged, it reads back as given.
+        const QString given = QStringLiteral("<p>kept</p>");
+        page->loadHtmlWhenShown(given);
+        QVERIFY(page->loadPendingPage());
+        QVERIFY(bytes.size() < 2 * 1024 * 1024 || largerThanAPage);
+        const QString path = writeTempFile(QStringLiteral("large.html"), bytes);
         seams.fileAnswers.enqueue({path});
         page->fileOpen();
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The file was not opened."));
-        QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("The file \"%1\" is larger than 2 MB, the most a page may hold.").arg(path));
+        QCOMPARE(
+            seams.messages.first().informativeText,
+            largerThanAPage
+                ? QStringLiteral("The file \"%1\" is larger than 2 MB, the most a page may hold.").arg(path)
+                : QStringLiteral("The file \"%1\" makes a page larger than 2 MB, the most a page may hold.").arg(path));
         QCOMPARE(bodyText(page), QStringLiteral("kept"));
         QVERIFY(!page->isModified());
+        QCOMPARE(page->getContent(), given);
+    }
+
+    // A file is read in the encoding it declares, else as UTF-8, else as a
+    // detector finds; the page holds its letters.
+    void loadsFilesInTheirEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Latin-1, declared") << QByteArray("<meta charset=\"iso-8859-1\"><p>caf\xe9 cr\xe8me</p>");
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF<p>caf\xc3\xa9 cr\xc3\xa8me</p>");
+        QTest::newRow("Latin-1, undeclared")
+            << QByteArray("<p>Le caf\xe9 cr\xe8me du matin, pr\xe8s de la fen\xeatre, \xe9tait d\xe9j\xe0 "
+                          "froid quand la lettre est arriv\xe9"
+                          "e; il l'a lue deux fois, puis encore une fois.</p>");
+    }
+    void loadsFilesInTheirEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = writeTempFile(QStringLiteral("encoded.html"), bytes);
+        QVERIFY(m_owner->page->replaceWithFile(path));
+        QVERIFY2(bodyText(m_owner->page).contains(QStringLiteral("caf\u00e9 cr\u00e8me")),
+                 qPrintable(bodyText(m_owner->page)));
     }
 
     void runsCommands_data()

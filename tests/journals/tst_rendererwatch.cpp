@@ -12,6 +12,7 @@
 #include "testmain.h"
 
 #include "journals/htmleditor.h"
+#include "journals/pagecopykeeper.h"
 #include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
 #include "journals/webeditview.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        PageCopyKeeper::setRequestsUnanswered(false);
         m_view.reset();
         RendererWatch::setCheckTimes(0, 0);
         m_seams.reset();
@@ -435,6 +437,66 @@ private Q_SLOTS:
                                           "Everything else you had not saved is still in the editors."));
     }
 
+    // A word of four keys a second, typed without a pause into a page of a
+    // megabyte in its editor (whose tool bars follow the page): copies keep
+    // coming, as the page sends them while it takes the typing, so a
+    // renderer that ends after the last word takes only the last moments'
+    // words with it. So on a machine whose processors the test keeps busy,
+    // and even when the copies the program asks for get no answer (a busy
+    // renderer on a busy machine answered them late or not at all).
+    void keepsSteadyTypingOnABusyMachine_data()
+    {
+        QTest::addColumn<bool>("requestsUnanswered");
+        QTest::newRow("a busy machine") << false;
+        QTest::newRow("requests unanswered") << true;
+    }
+
+    void keepsSteadyTypingOnABusyMachine()
+    {
+        QFETCH(bool, requestsUnanswered);
+        constexpr int kWords = 20;
+        constexpr qint64 kKeptAfterMs = 8000; // words typed this long before the end are kept
+        HtmlEditor editor;
+        editor.setWindowTitle(QStringLiteral("Entry B"));
+        editor.resize(800, 600);
+        editor.show();
+        QString page;
+        for (int i = 0; page.size() < 1024 * 1024; ++i)
+            page += QStringLiteral("<p>Paragraph %1: the quick brown fox jumps over the lazy dog.</p>").arg(i);
+        QVERIFY(editor.loadHtml(page + QStringLiteral("<p>end</p>")));
+        auto *view = editor.findChild<WebEditView *>();
+        editor.moveToBottom();
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        PageCopyKeeper::setRequestsUnanswered(requestsUnanswered);
+        QWidget *typedInto = view->view()->focusProxy();
+        QSignalSpy restored(view, &WebEditView::pageRestored);
+        QStringList words;
+        QList<qint64> typedAtMs;
+        QElapsedTimer clock;
+        qint64 endedAtMs = 0;
+        {
+            const RendererSupport::MachineLoad load;
+            clock.start();
+            for (int i = 0; i < kWords; ++i) {
+                const QString word = QStringLiteral(" w%1").arg(i, 2, 10, QLatin1Char('0')); // four keys
+                QTest::keyClicks(typedInto, word);
+                words << word;
+                typedAtMs << clock.elapsed();
+                QTest::qWait(int(qMax<qint64>(1, (i + 1) * 1000LL - clock.elapsed())));
+            }
+            endedAtMs = clock.elapsed();
+            QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        }
+        PageCopyKeeper::setRequestsUnanswered(false);
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        const QString back = view->runScript(QStringLiteral("document.body.lastElementChild.textContent"))
+                                 .toString()
+                                 .replace(QChar(0xA0), QLatin1Char(' '));
+        QVERIFY2((QStringLiteral("end") + words.join(QString())).startsWith(back), qPrintable(back));
+        for (int i = 0; i < kWords && endedAtMs - typedAtMs.at(i) > kKeptAfterMs; ++i)
+            QVERIFY2(back.contains(words.at(i)), qPrintable(QStringLiteral("%1 lost: %2").arg(words.at(i), back)));
+    }
+
     // A wait on a renderer that works, only slowly, gives it its time under
     // the wait cursor: here a script of the program's own keeps it busy past
     // the time after which a wait would end a renderer that makes no
@@ -586,6 +648,68 @@ private Q_SLOTS:
             QVERIFY(ok);
             QCOMPARE(m_seams->messages.size(), 0);
         }
+    }
+
+    // The box of a long wait offers to restart the page display only where
+    // that throws no typing away and may help: not while a page loads and
+    // its renderer makes progress (a restart would start the load over: the
+    // box says that the page is loading), nor while a page holds typing
+    // that its copy lacks. The wait ends by itself, and the typing is kept.
+    void offersNoRestartThatThrowsTypingAway_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("copiedFirst"); // the typing is copied before the renderer gets busy
+        QTest::addColumn<bool>("restartOffered");
+        QTest::newRow("a page loading") << true << true << false;
+        QTest::newRow("a page loading, typing not copied") << true << false << false;
+        QTest::newRow("a script, typing not copied") << false << false << false;
+        QTest::newRow("a script, typing copied") << false << true << true;
+    }
+
+    void offersNoRestartThatThrowsTypingAway()
+    {
+        QFETCH(bool, loading);
+        QFETCH(bool, copiedFirst);
+        QFETCH(bool, restartOffered);
+        constexpr int kBusyMs = 8000; // past the box's delay
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        QTest::keyClicks(input(), QStringLiteral(" typed"));
+        if (copiedFirst)
+            QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        const WaitBoxAnswer watched(nullptr);
+        bool ok = false;
+        if (loading) {
+            // Another editor's page, whose load keeps the shared renderer busy.
+            WebEditView other;
+            other.resize(320, 200);
+            other.show();
+            QWebEngineScript busy;
+            busy.setName(QStringLiteral("busy"));
+            busy.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            busy.setWorldId(QWebEngineScript::ApplicationWorld);
+            busy.setSourceCode(busyFor(kBusyMs));
+            other.page()->scripts().insert(busy);
+            ok = other.loadHtml(QStringLiteral("<p>loaded</p>"));
+            QCOMPARE(other.runScript(QStringLiteral("document.body.textContent")).toString(), QStringLiteral("loaded"));
+        } else {
+            m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+            ok = m_view->toHtml(&ok).contains(QLatin1String("typed")) && ok;
+        }
+        QVERIFY(ok);
+        QVERIFY(watched.seen());
+        QCOMPARE(watched.restartOffered(), restartOffered);
+        QCOMPARE(watched.said(),
+                 loading ? QStringLiteral("The page display is still loading the page, and is making progress: a "
+                                          "large page takes a while.")
+                         : QStringLiteral("The page display has not answered yet: it is still working, for example "
+                                          "on a large page."));
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!m_view->isPageLost());
+        QCOMPARE(bodyText(), QStringLiteral("start typed"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QVERIFY(m_view->pageCopy().contains(QLatin1String("start typed")));
+        QCOMPARE(m_seams->messages.size(), 0);
     }
 
     // A read of the page (a save) while its renderer is stopped ends the

@@ -1007,6 +1007,73 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("start"));
     }
 
+    // Each paste key pastes once, as the program makes the paste: the
+    // engine's own paste, which takes the clipboard as it is, never comes on
+    // top of it, however fast the keys follow each other.
+    void pastesOncePerPasteKey()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        const QString pasted(100 * 1024, QLatin1Char('y'));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText().size(), 5 + 2 * pasted.size(), 30000);
+        QTest::keyClicks(input(), QStringLiteral("z")); // the key after them pastes nothing either
+        QTest::qWait(500);
+        QCOMPARE(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"));
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // The limit holds for the page as the paste would leave it, whatever its
+    // last copy says: a second Ctrl+V pressed right after the first (before
+    // any copy of the page holds the first paste) is refused; so is plain
+    // text whose lines, made paragraphs, take more than its markup did.
+    void refusesPastesByThePageAsTheyWouldLeaveIt_data()
+    {
+        QTest::addColumn<int>("pageKb");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("pageAfterOne"); // the text of the page's last paragraph after one paste
+        // 1.2 MB twice: the page held 2.4 MB.
+        QTest::newRow("two pastes back to back")
+            << 10 << QStringLiteral("pasted words ").repeated(1200 * 1024 / 13) + QStringLiteral("end") << 2
+            << QString();
+        // 100,000 empty lines: 400 KB of <br> that become 1.1 MB of <p><br></p> in a page of 1.2 MB.
+        QTest::newRow("lines that grow into paragraphs")
+            << 1200 << QString(100000, QLatin1Char('\n')) << 1 << QStringLiteral("start");
+    }
+    void refusesPastesByThePageAsTheyWouldLeaveIt()
+    {
+        QFETCH(int, pageKb);
+        QFETCH(QString, pasted);
+        QFETCH(int, presses);
+        QFETCH(QString, pageAfterOne);
+        QString page;
+        while (page.size() < pageKb * 1024)
+            page += QStringLiteral("<p>%1</p>").arg(QStringLiteral("stored words ").repeated(800));
+        QVERIFY(load(page + QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QGuiApplication::clipboard()->setText(pasted);
+        QSignalSpy refusals(m_view, &WebEditView::pasteRefused);
+        // As the writer presses them: nothing waits between the keys.
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(refusals.size(), 1, kPatientMs);
+        QCOMPARE(refusals.first().first().toLongLong(), WebEditView::maxPageBytes());
+        QGuiApplication::clipboard()->clear();
+        const QString last =
+            m_view->runScript(QStringLiteral("document.body.lastElementChild.textContent"), nullptr, kPatientMs)
+                .toString();
+        if (pageAfterOne.isNull())
+            QCOMPARE(last, QStringLiteral("start") + pasted);
+        else
+            QCOMPARE(last, pageAfterOne);
+        // The page holds what a page may hold, measured as its copy measures it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), kPatientMs);
+        QVERIFY2(m_view->pageBytes() <= WebEditView::maxPageBytes(), qPrintable(QString::number(m_view->pageBytes())));
+    }
+
     // Megabytes of text, as much as a page may hold, are pasted in one step
     // (the engine's own paste of such text kept the renderer busy for many
     // minutes), and the page takes typing afterwards. Laying out 30,000

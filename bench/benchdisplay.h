@@ -1,0 +1,80 @@
+#pragma once
+// What the benchmarks that run the program on a real display share: an X
+// server of their own (Xvfb), and keys typed on it as a keyboard types them.
+#include <QByteArray>
+#include <QList>
+#include <QThread>
+
+#include <sys/types.h>
+
+namespace Bench {
+
+// An Xvfb server on a display number it chooses itself (-displayfd), ended
+// with this object.
+class XServer
+{
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool start();
+    pid_t pid() const { return m_pid; }
+    QByteArray display() const { return m_display; }
+    // Points the program at the server: DISPLAY, the xcb platform, and the
+    // web engine without its sandbox when run as root (which it refuses).
+    // Before the application object is made.
+    void useForThisProgram() const;
+
+private:
+    pid_t m_pid = -1;
+    QByteArray m_display;
+};
+
+// Keys typed on the X server as a keyboard types them (the XTest extension,
+// through the X libraries the web engine brings), from a thread of its own:
+// key i is sent at dueMs(i) from the start, whatever the program's own
+// thread does meanwhile. The keys go to the window that has the keyboard.
+class KeyTyper : public QThread
+{
+public:
+    struct Key
+    {
+        qint64 dueMs = 0;
+        char letter = 'a'; // a lower-case letter or a blank
+    };
+
+    KeyTyper(const QByteArray &display, QList<Key> keys);
+    ~KeyTyper() override;
+
+    // Loads the X libraries; false when they cannot be loaded.
+    bool load();
+    // The wall-clock time (as realtime ms) each key was sent at.
+    QList<double> sentAt() const { return m_sent; }
+
+protected:
+    void run() override;
+
+private:
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using KeysymToKeycode = unsigned char (*)(void *, unsigned long);
+    using Sync = int (*)(void *, int);
+    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
+    OpenDisplay openDisplay = nullptr;
+    CloseDisplay closeDisplay = nullptr;
+    KeysymToKeycode keysymToKeycode = nullptr;
+    Sync sync = nullptr;
+    FakeKey fakeKey = nullptr;
+    QByteArray m_display;
+    QList<Key> m_keys;
+    void *m_x11 = nullptr;
+    void *m_xtst = nullptr;
+    QList<double> m_sent;
+};
+
+// Wall-clock milliseconds, as a page's Date.now() gives them.
+double wallMs();
+
+} // namespace Bench

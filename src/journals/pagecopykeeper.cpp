@@ -1,0 +1,256 @@
+#include "journals/pagecopykeeper.h"
+
+#include "journals/pagebytes.h"
+#include "journals/rendererwatch.h"
+#include "journals/webeditpage.h"
+#include "journals/webeditview.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace {
+
+bool &requestsUnanswered()
+{
+    static bool unanswered = false;
+    return unanswered;
+}
+
+} // namespace
+
+void PageCopyKeeper::setRequestsUnanswered(bool unanswered)
+{
+    requestsUnanswered() = unanswered;
+}
+
+PageCopyKeeper::PageCopyKeeper(WebEditView *view)
+    : QObject(view)
+    , m_view(view)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &PageCopyKeeper::copyNow);
+}
+
+void PageCopyKeeper::noteInput()
+{
+    ++m_sent.input;
+    m_retries = 0;
+    schedule();
+}
+
+void PageCopyKeeper::noteCommand()
+{
+    ++m_sent.commands;
+    m_retries = 0;
+    schedule();
+}
+
+void PageCopyKeeper::notePageChanges(int changes)
+{
+    if (changes <= m_sent.pageChanges)
+        return;
+    m_sent.pageChanges = changes;
+    m_retries = 0;
+    // A report that comes after a copy which holds its change asks for none.
+    if (changes > m_holds.pageChanges)
+        schedule();
+}
+
+void PageCopyKeeper::noteMarker(int number)
+{
+    m_markerInput.append({number, m_sent.input});
+}
+
+bool PageCopyKeeper::isCurrent() const
+{
+    return m_valid && m_holds.input >= m_sent.input && m_holds.commands >= m_sent.commands
+           && m_holds.pageChanges >= m_sent.pageChanges;
+}
+
+void PageCopyKeeper::newDocument()
+{
+    m_pageSends = false;
+    m_pieces.clear();
+    m_timer->stop();
+    m_uncopiedSince.invalidate();
+    m_awaited = 0;
+}
+
+void PageCopyKeeper::documentShown()
+{
+    m_markerInput.clear();
+    m_inputHeldFloor = m_sent.input;
+    m_sent.pageChanges = 0;
+    m_holds.pageChanges = 0;
+}
+
+void PageCopyKeeper::stop()
+{
+    m_timer->stop();
+    m_uncopiedSince.invalidate();
+    m_awaited = 0;
+}
+
+// A moment after the last change, but no later than a copy's interval after
+// the first change not copied: typing that never pauses is copied as well.
+void PageCopyKeeper::schedule()
+{
+    if (!m_view->m_hasDocument || m_view->isPageLost())
+        return;
+    if (!m_uncopiedSince.isValid())
+        m_uncopiedSince.start();
+    // A large page is copied less often: each copy costs the renderer a
+    // moment for every megabyte.
+    const qint64 pageSize = qMin<qsizetype>(m_html.size(), 64 * 1024 * 1024);
+    const qint64 quiet = WebEditView::kCopyDelay + pageSize / 2048;
+    const qint64 ceiling = WebEditView::kCopyMaxDelay + pageSize * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
+    const qint64 interval =
+        qMax<qint64>(WebEditView::kCopyMaxDelay, qMin(WebEditView::kCopyCostShare * m_lastCopyMs, ceiling));
+    const qint64 left = qMax<qint64>(0, interval - m_uncopiedSince.elapsed());
+    // While changes keep coming, a page that sends its copies by itself
+    // sends them when they are due.
+    m_timer->start(int(m_pageSends ? quiet : qMin(quiet, left)));
+}
+
+void PageCopyKeeper::notePageBytes(qint64 bytes)
+{
+    if (bytes == m_pageBytes)
+        return;
+    m_pageBytes = bytes;
+    emit pageBytesChanged(bytes);
+}
+
+void PageCopyKeeper::keep(const QString &html)
+{
+    m_html = html;
+    notePageBytes(PageBytes::ofText(html));
+    m_valid = true;
+    m_holds = m_sent;
+    m_inputHeldFloor = m_sent.input;
+    m_markerInput.clear();
+}
+
+quint64 PageCopyKeeper::inputHeldAt(int markers)
+{
+    while (!m_markerInput.isEmpty() && m_markerInput.first().first <= markers)
+        m_inputHeldFloor = qMax(m_inputHeldFloor, m_markerInput.takeFirst().second);
+    return m_inputHeldFloor;
+}
+
+// What the copy cost the renderer: its time for the copy, or, when the
+// machine is busy and the renderer waited for the processor meanwhile, the
+// processor time the renderer used from the copy's request to its answer,
+// whichever is less.
+void PageCopyKeeper::noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs)
+{
+    const qint64 processorNow = renderer > 0 ? RendererProgress::processorMs(renderer) : -1;
+    const qint64 processorMs =
+        processorAtAskMs >= 0 && processorNow >= processorAtAskMs ? processorNow - processorAtAskMs : rendererMs;
+    m_lastCopyMs = qMax<qint64>(0, qMin(rendererMs, processorMs));
+}
+
+QString PageCopyKeeper::intervalScript() const
+{
+    const qint64 pageSize = qMin<qsizetype>(m_html.size(), 64 * 1024 * 1024);
+    const qint64 ceiling = WebEditView::kCopyMaxDelay + pageSize * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
+    return QStringLiteral("(function () { const edit = window.__meridaneEdit; if (edit && edit.copy) {"
+                          " edit.copy.every = %1; edit.copy.share = %2; edit.copy.ceiling = %3; } })();")
+        .arg(WebEditView::kCopyMaxDelay)
+        .arg(WebEditView::kCopyCostShare)
+        .arg(ceiling);
+}
+
+// Asynchronous: the writer goes on typing while the engine answers. One
+// copy asked at a time: changes made meanwhile are copied after its answer
+// (an answer overdue by minutes is not waited for). The copy comes through
+// the web channel, in its turn among those the page sends by itself
+// (takeSent()), or, while the page has no channel yet, as the answer.
+void PageCopyKeeper::copyNow()
+{
+    constexpr qint64 kCopyOverdueMs = 120000;
+    QWebEnginePage *page = m_view->m_page;
+    if (!m_view->m_hasDocument || m_view->isPageLost() || !page
+        || (m_awaited != 0 && m_askedAt.elapsed() < kCopyOverdueMs))
+        return;
+    m_timer->stop();
+    m_uncopiedSince.invalidate();
+    const QPointer<PageCopyKeeper> self(this);
+    const int document = m_view->m_documentSerial;
+    const quint64 request = m_awaited = ++m_copiesAsked;
+    m_asked.commands = m_sent.commands; // the copy's script runs after those sent before it
+    m_asked.renderer = page->renderProcessPid();
+    m_asked.processorMs = m_asked.renderer > 0 ? RendererProgress::processorMs(m_asked.renderer) : -1;
+    m_askedAt.start();
+    if (requestsUnanswered())
+        return;
+    // Without the channel, the answer is the copy: its pieces (see PageCopy),
+    // the ms the renderer took to make them, and what it holds: the page's
+    // count of its changes and of the input markers it has seen (-1
+    // without the edit script).
+    const QString script = QLatin1String("(function () { const edit = window.__meridaneEdit;") + intervalScript()
+                           + QStringLiteral(" if (edit && edit.sendCopy && edit.sendCopy(%1, %2)) return 'sent';")
+                                 .arg(request)
+                                 .arg(m_pieces.holdsPieces() ? QLatin1String("false") : QLatin1String("true"))
+                           + QLatin1String(" const start = performance.now(); const html = ") + m_pieces.request()
+                           + QLatin1String("; return [html, performance.now() - start, edit ? edit.changes : -1,"
+                                           " edit ? edit.markers : -1]; })()");
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, document, request](const QVariant &answer) {
+        if (!self || self->m_awaited != request || answer.typeId() == QMetaType::QString)
+            return; // asked of a document replaced or lost since, or sent through the channel
+        self->m_awaited = 0;
+        const QVariantList copy = answer.toList();
+        self->noteCopyCost(qRound64(copy.value(1).toDouble()), self->m_asked.renderer, self->m_asked.processorMs);
+        if (self->m_view->m_documentSerial != document || self->m_view->isPageLost())
+            return;
+        self->takeCopy(copy.value(0), self->m_asked.commands, copy.value(2).toInt(), copy.value(3).toInt());
+    });
+}
+
+bool PageCopyKeeper::takeSent(const QVariantMap &message)
+{
+    if (message.value(QStringLiteral("document")).toInt() != m_view->m_documentSerial || !m_view->m_hasDocument
+        || m_view->isPageLost())
+        return true; // of a document replaced or lost since: nothing builds on it
+    const quint64 request = message.value(QStringLiteral("request")).toULongLong();
+    const qint64 rendererMs = qRound64(message.value(QStringLiteral("ms")).toDouble());
+    // A copy the page sent by itself holds the input and the page's changes
+    // it says, and the program's commands that the copy before it held.
+    quint64 commands = m_holds.commands;
+    if (request != 0 && request == m_awaited) {
+        m_awaited = 0;
+        commands = m_asked.commands;
+        noteCopyCost(rendererMs, m_asked.renderer, m_asked.processorMs);
+    } else {
+        noteCopyCost(rendererMs, 0, -1);
+        if (request == 0)
+            m_pageSends = true;
+    }
+    return takeCopy(message.value(QStringLiteral("copy")), commands, message.value(QStringLiteral("changes")).toInt(),
+                    message.value(QStringLiteral("markers")).toInt());
+}
+
+bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers)
+{
+    const bool taken = m_pieces.apply(pieces);
+    if (!taken) {
+        schedule(); // whole, the next time
+    } else {
+        m_html = m_pieces.html();
+        notePageBytes(PageBytes::ofText(m_html));
+        m_valid = true;
+        m_holds = {markers >= 0 ? inputHeldAt(markers) : m_inputHeldFloor, commands, changes};
+    }
+    if (isCurrent()) {
+        // Reports that came after the request are held by it.
+        m_uncopiedSince.invalidate();
+        m_timer->stop();
+    } else if (!m_timer->isActive() && m_retries++ < kRetries) {
+        // Changes counted that it does not hold are copied in their turn.
+        schedule();
+    }
+    return taken;
+}

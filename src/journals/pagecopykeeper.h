@@ -1,0 +1,153 @@
+#pragma once
+// The copy of a page view's page that the view keeps on the program's side
+// (WebEditView): what stands in for the page when its renderer ends or its
+// load does not finish, and what it is shown again from.
+//
+// The keeper counts what may have changed the page: input sent to it
+// (noteInput(), acknowledged by the input markers that the view sends after
+// it), the program's scripts and the engine's commands (noteCommand()), and
+// the changes the page reports (notePageChanges()). It asks the page for a
+// copy a moment (kCopyDelay, more for a large page) after the last change
+// and, while changes keep coming, no later than a copy's interval after the
+// first change that no copy holds (kCopyMaxDelay, or longer for a large page
+// whose copies cost the renderer more, see WebEditView). The page makes each
+// copy in pieces (PageCopy); each copy says how far it got (the page's count
+// of its changes and of the input markers it had seen), so the keeper knows
+// which changes it holds (isCurrent()).
+//
+// One copy is asked at a time, asynchronously: the writer goes on typing
+// while the engine answers. A renderer that handles steady typing on a busy
+// machine answers such requests late, if at all: while changes keep coming,
+// the page therefore sends a copy by itself as the change that makes one due
+// happens (at the interval this keeper gives it, see intervalScript(); the
+// page's edit script, see WebEditPage). Asked or not, the copies come
+// through the web channel (takeSent()), in the order the page made them,
+// each building on the one before; a page without its channel yet answers a
+// request with the copy itself. A copy the page sent by itself proves the
+// input and the page changes it says it holds, and no more of the program's
+// commands than the copy before it. Only a copy of the document shown
+// counts (the view's document serial); one of a document replaced, or made
+// before the renderer ended, is dropped.
+#include "journals/pagecopy.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+
+class QTimer;
+class WebEditView;
+
+class PageCopyKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // What may have changed the page, counted: input sent to it, the
+    // program's scripts and commands, and the highest count of its changes
+    // that the document shown reported.
+    struct Changes
+    {
+        quint64 input = 0;
+        quint64 commands = 0;
+        int pageChanges = 0;
+    };
+
+    explicit PageCopyKeeper(WebEditView *view);
+
+    void noteInput();
+    void noteCommand();
+    // The document shown reported this count of its changes.
+    void notePageChanges(int changes);
+    // The view sent the input marker `number` after the input counted so far.
+    void noteMarker(int number);
+    const Changes &sent() const { return m_sent; }
+
+    // The page's HTML as last copied (or as loaded), whether there is such a
+    // copy, and whether it holds every change counted.
+    QString html() const { return m_html; }
+    bool isValid() const { return m_valid; }
+    bool isCurrent() const;
+    // Whether it holds all input counted (what a restart of the renderer
+    // would throw away otherwise).
+    bool holdsAllInput() const { return m_valid && m_holds.input >= m_sent.input; }
+    // The page's size in bytes of UTF-8, as loaded or last copied (PageBytes).
+    qint64 pageBytes() const { return m_pageBytes; }
+
+    // The page as it is now, whatever was sent to it so far (a load).
+    void keep(const QString &html);
+    // No copy stands for the page until the next one comes (a file loaded).
+    void invalidate() { m_valid = false; }
+    // The page's size until its copy comes.
+    void notePageBytes(qint64 bytes);
+    // The pieces the copies build on: the first copy of a document comes in
+    // the view's first read of it.
+    PageCopy &pieces() { return m_pieces; }
+
+    // A new document replaces the page: its copies start over, and none
+    // asked of the old one counts.
+    void newDocument();
+    // The document is shown: it counts its changes and markers from 0.
+    void documentShown();
+    // The page's renderer ended: no copy is asked or awaited.
+    void stop();
+    // Asks for a copy now (one at a time).
+    void copyNow();
+    // Asks for a copy when one is due.
+    void schedule();
+    // A copy the page sent through the web channel (asked, or by itself):
+    // {copy: its pieces, ms: what it cost the renderer, changes, markers:
+    // what it holds, document: the document's serial, request: the
+    // request's number or 0}. False when it could not be taken (the page's
+    // next copy is then whole).
+    bool takeSent(const QVariantMap &message);
+    // Script text that gives the page its copy interval: kCopyMaxDelay, or
+    // kCopyCostShare times what its last copy cost it, up to the ceiling of
+    // a page of its size (see WebEditView).
+    QString intervalScript() const;
+
+    // For tests: no copy asked for from now on gets an answer (as from a
+    // renderer that handles the typing but not the program's scripts),
+    // until set back.
+    static void setRequestsUnanswered(bool unanswered);
+
+Q_SIGNALS:
+    void pageBytesChanged(qint64 bytes);
+
+private:
+    // The input that a copy holds, made when the page had seen `markers`.
+    quint64 inputHeldAt(int markers);
+    void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
+    bool takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers);
+
+    WebEditView *m_view;
+    Changes m_sent;
+    Changes m_holds; // what the copy holds
+    // The input markers sent to the current document that no copy has shown
+    // to be seen yet: (number, input counted before it); and the input held
+    // by the copies so far.
+    QList<QPair<int, quint64>> m_markerInput;
+    quint64 m_inputHeldFloor = 0;
+    QTimer *m_timer = nullptr;
+    PageCopy m_pieces; // the copy's pieces, as the page hands them over
+    QString m_html;
+    qint64 m_pageBytes = 0;
+    bool m_valid = false;
+    QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for
+    quint64 m_copiesAsked = 0;
+    // Copies asked again, with no change counted since, for changes that
+    // the last copy did not hold (input the page had not seen yet): a few.
+    static constexpr int kRetries = 3;
+    int m_retries = 0;
+    quint64 m_awaited = 0; // the copy asked whose answer is awaited (0: none)
+    QElapsedTimer m_askedAt;
+    struct Asked
+    {
+        quint64 commands = 0;    // counted when it was asked
+        qint64 renderer = 0;     // the renderer's process
+        qint64 processorMs = -1; // its processor time then
+    } m_asked;
+    bool m_pageSends = false; // the page of the document shown sent a copy by itself
+    qint64 m_lastCopyMs = 0;  // the renderer's processor time for the last copy
+};

@@ -1,0 +1,73 @@
+#pragma once
+// What a page view (WebEditView) does when its renderer ends (a crash, out
+// of memory, or ended by the program as stuck, see RendererWatch) or its
+// page is not shown: it shows the page again from the copy it keeps
+// (PageCopyKeeper), tells RendererWatch of the loss and the return (for the
+// writer's message), and says why a page is not shown (trouble()).
+//
+// - The renderer ends: the page is shown again from its copy as soon as the
+//   event loop runs (or when it is next used, see restore()); changes that
+//   the copy lacked (input sent after it included) are named as lost.
+// - A large page (of WebEditView::kLargePageChars or more) that its renderer
+//   ends again by itself within kRepeatedEndMs after it was shown again from
+//   its copy, while the writer changed it, may be more than the renderer can
+//   hold: it is not shown again by itself (RecoveryStopped), only when asked
+//   (reloadFromCopy()).
+// - A page that could not be shown again (NotRestored) is tried again when
+//   next used; its copy stands in meanwhile.
+//
+// Owned by its view, which it asks for the page and its state.
+#include "journals/pagecopykeeper.h"
+#include "journals/webeditview.h"
+
+#include <QElapsedTimer>
+
+class PageRecovery
+{
+public:
+    explicit PageRecovery(WebEditView *view);
+
+    // The renderer ended and the page is not shown again yet.
+    bool isLost() const { return m_lost; }
+    WebEditView::Trouble trouble() const { return m_trouble; }
+    void setTrouble(WebEditView::Trouble trouble);
+    // Ends of the renderer this view learnt of.
+    quint64 rendererEnds() const { return m_rendererEnds; }
+    // Shown again only when asked (reloadFromCopy()).
+    bool isStopped() const { return m_stopped; }
+    // The page is being shown again from its copy.
+    bool isRestoring() const { return m_restoring; }
+
+    // The page's renderer ended (QWebEnginePage::renderProcessTerminated).
+    void rendererEnded();
+    // Shows the page again from its copy, if its renderer ended; false
+    // while it cannot be shown again (or is shown again only when asked).
+    bool restore();
+    // Shows a page that is not shown again from its copy; true when it is shown.
+    bool reloadFromCopy();
+
+    // Another document is loaded in place of the page: a page lost is no
+    // longer waited for.
+    void newDocument();
+    // The page is shown (from its copy when restoring).
+    void noteShown();
+    // A load given up on finished after all: the page is shown (again, if
+    // its renderer ended meanwhile).
+    void takeLateLoad();
+
+private:
+    WebEditView *m_view;
+    bool m_lost = false;
+    bool m_lostChanges = false; // at the renderer's end, changes were not copied yet
+    bool m_restoring = false;
+    quint64 m_rendererEnds = 0;
+    quint64 m_inputAtEnd = 0; // input counted at the last end
+    // When and with what counts the page was last shown, and whether from
+    // its copy after its renderer ended.
+    QElapsedTimer m_shownAt;
+    PageCopyKeeper::Changes m_shownWith;
+    bool m_shownByRestore = false;
+    qint64 m_shownRenderer = 0;
+    bool m_stopped = false; // shown again only when asked (reloadFromCopy())
+    WebEditView::Trouble m_trouble = WebEditView::Trouble::None;
+};

@@ -1,0 +1,221 @@
+#include "journals/webeditpage.h"
+
+#include "journals/pagecopy.h"
+#include "journals/pagecopykeeper.h"
+#include "journals/webeditview.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// Runs in every document of the page, in the program's own script world, once
+// the document is parsed: reports changes of the document and of the
+// selection through the web channel, counts the input markers, and counts
+// the changes of the document (each report carries the count so far, as
+// does each copy, so that the view knows which changes a copy holds), and
+// keeps the engine from pasting by itself (see WebEditView::paste()). It
+// sets up once per document: a window kept for the next document (the
+// engine may keep the first one's) drops the previous one's marker count.
+//
+// Copies of the page go through the web channel (sendCopy()): asked by the
+// program, or, while changes keep coming, sent by the page itself as the
+// change that makes one due happens (its copy interval, `copy`, is set by
+// the program, see PageCopyKeeper): a renderer busy with typing on a busy
+// machine answers the program's requests late, but handles the typing.
+// Each copy builds on the one before it (PageCopy), unless it is to be
+// whole: asked so, or after the program could not take the one before.
+const char kEditScript[] = R"JS(
+(function () {
+  'use strict';
+  const previous = window.__meridaneEdit;
+  if (previous && previous.root === document)
+    return;
+  if (previous) {
+    window.removeEventListener('keydown', previous.marker, true);
+    window.removeEventListener('keyup', previous.marker, true);
+  }
+  const edit = window.__meridaneEdit = { markers: 0, changes: 0, serial: 0, root: document, marker: marker,
+    copy: { every: 0, share: 0, ceiling: 0, costMs: 0, since: -1, whole: false }, sendCopy: sendCopy };
+  let bridge = null;
+  let contents = false;
+  let selection = false;
+  function report() {
+    if (!bridge)
+      return;
+    if (contents) {
+      contents = false;
+      bridge.contentsChanged(edit.changes, edit.serial);
+    }
+    if (selection) {
+      selection = false;
+      bridge.selectionChanged();
+    }
+  }
+  // Sends a copy of the page (the program's request number, 0 when the page
+  // sends it by itself); false when it cannot.
+  function sendCopy(request, whole) {
+    const copier = window.__meridaneCopy;
+    if (!bridge || !copier)
+      return false;
+    const copy = edit.copy;
+    const start = performance.now();
+    const html = copier.next(whole || copy.whole);
+    copy.whole = false;
+    copy.costMs = performance.now() - start;
+    copy.since = -1;
+    bridge.pageCopied({ copy: html, ms: copy.costMs, changes: edit.changes, markers: edit.markers,
+                        document: edit.serial, request: request },
+                      function (taken) { if (!taken) copy.whole = true; });
+    return true;
+  }
+  // A copy is due once the first change it would hold is its interval old:
+  // the program's shortest one, or, for a page whose copies cost more, as
+  // many times their cost as the program says, up to its ceiling.
+  function copyIfDue() {
+    const copy = edit.copy;
+    const now = performance.now();
+    if (copy.since < 0) {
+      copy.since = now;
+      return;
+    }
+    const interval = Math.max(copy.every, Math.min(copy.share * copy.costMs, copy.ceiling));
+    if (copy.every > 0 && now - copy.since >= interval)
+      sendCopy(0, false);
+  }
+  new MutationObserver(function () { edit.changes++; contents = true; copyIfDue(); report(); })
+    .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  document.addEventListener('selectionchange', function () { selection = true; report(); });
+  // The program pastes (the clipboard as PastedHtml makes it): a paste of
+  // the engine's own, which would take the clipboard as it is, does nothing.
+  document.addEventListener('paste', function (event) { event.preventDefault(); }, true);
+  function marker(event) {
+    if (!event.isTrusted || event.key !== 'F24')
+      return;
+    if (event.type === 'keydown')
+      edit.markers++;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+  }
+  window.addEventListener('keydown', marker, true);
+  window.addEventListener('keyup', marker, true);
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    bridge = channel.objects.webEditBridge;
+    report();
+  });
+})();
+)JS";
+
+QString channelLibrary()
+{
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
+QWebEngineScript editScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("meridane-edit"));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(channelLibrary() + QLatin1String(kEditScript) + PageCopy::script());
+    return script;
+}
+
+} // namespace
+
+WebEditBridge::WebEditBridge(WebEditView *view, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+{
+}
+
+void WebEditBridge::contentsChanged(int changes, int document)
+{
+    if (m_view)
+        m_view->notePageChange(true, changes, document);
+}
+
+void WebEditBridge::selectionChanged()
+{
+    if (m_view)
+        m_view->notePageChange(false);
+}
+
+bool WebEditBridge::pageCopied(const QVariantMap &message)
+{
+    return m_view && m_view->m_copies->takeSent(message);
+}
+
+WebEditPage::WebEditPage(WebEditView *view, QObject *parent)
+    : SafeWebPage(parent)
+    , m_view(view)
+{
+}
+
+WebEditPage *WebEditPage::make(WebEditView *owner, QWebEngineView *view, WebEditBridge **bridge)
+{
+    auto *page = new WebEditPage(owner, view);
+    page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    auto *channel = new QWebChannel(page);
+    *bridge = new WebEditBridge(owner, channel);
+    channel->registerObject(QStringLiteral("webEditBridge"), *bridge);
+    page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(editScript());
+    view->setPage(page);
+    return page;
+}
+
+// The context menu's Paste comes here too: the view pastes. The engine's
+// editing commands travel with the input, and count as it.
+void WebEditPage::triggerAction(WebAction action, bool checked)
+{
+    if ((action == Paste || action == PasteAndMatchStyle) && m_view) {
+        m_view->paste(action == PasteAndMatchStyle);
+        return;
+    }
+    SafeWebPage::triggerAction(action, checked);
+    if (m_view && m_view->isEditable() && mayEdit(action))
+        m_view->noteInput();
+}
+
+bool WebEditPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (SafeWebPage::acceptNavigationRequest(url, type, isMainFrame))
+        return true;
+    if (isMainFrame && type == NavigationTypeLinkClicked && m_view)
+        m_view->reportLink(url);
+    return false;
+}
+
+bool WebEditPage::mayEdit(WebAction action)
+{
+    switch (action) {
+    case Cut:
+    case Undo:
+    case Redo:
+    case ToggleBold:
+    case ToggleItalic:
+    case ToggleUnderline:
+    case ToggleStrikethrough:
+    case AlignLeft:
+    case AlignCenter:
+    case AlignRight:
+    case AlignJustified:
+    case Indent:
+    case Outdent:
+    case InsertOrderedList:
+    case InsertUnorderedList:
+        return true;
+    default:
+        return false;
+    }
+}
