@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -263,7 +264,17 @@ void DialogTreeCategories::exportCategories()
     DialogExportImport chooser(this);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    exportCategoryFile(chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename(), chooser.getDescription());
+    const QString path = chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename();
+    // A file of that name is replaced only when the writer says so; what is
+    // not a regular file is refused by the export itself, naming it.
+    const QFileInfo target(path);
+    if (target.exists() && target.isFile()
+        && Seams::question(this, tr("Export categories"),
+                           tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    exportCategoryFile(path, chooser.getDescription());
 }
 
 void DialogTreeCategories::exportCategoryFile(const QString &path, const QString &description)

@@ -9,6 +9,7 @@
 #include "viewfocus.h"
 #include "widgetfinder.h"
 
+#include "base/seams.h"
 #include "journals/dialogexportimport.h"
 #include "journals/dialogtreecategories.h"
 #include "model/kvcategory.h"
@@ -556,11 +557,36 @@ private Q_SLOTS:
         QVERIFY(written.startsWith("<?xml version=\"1.0\"?>\n<!DOCTYPE xml>\n<categories version=\"1.0\">\n"
                                    "    <desc>mine</desc>\n"));
         QCOMPARE(written.count("\n    <category>"), FreshCache::count("SELECT COUNT(*) FROM cats WHERE cat_parent = 0"));
+        file.close();
+
+        // The file is there now: it is replaced only when the writer says so.
+        {
+            SeamRecorder seams;
+            seams.messageAnswers.enqueue(QMessageBox::No);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write("the writer's own file") > 0);
+            file.close();
+            exportTo(folder.path());
+            QCOMPARE(seams.messages.size(), 1);
+            QCOMPARE(
+                seams.messages.first().text,
+                QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)));
+            QCOMPARE(exported.size(), 2);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the writer's own file"));
+            file.close();
+            seams.messageAnswers.enqueue(QMessageBox::Yes);
+            exportTo(folder.path());
+            QCOMPARE(exported.size(), 4);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), written);
+            file.close();
+        }
 
         // A folder that cannot take the file: the writer is told, and no file is said to be written.
         SeamRecorder seams;
         exportTo(folder.filePath(QStringLiteral("missing")));
-        QCOMPARE(exported.size(), 2);
+        QCOMPARE(exported.size(), 4);
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.last().icon, QMessageBox::Warning);
         QVERIFY(seams.messages.last().informativeText.contains(QStringLiteral("missing")));
