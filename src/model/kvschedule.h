@@ -106,6 +106,10 @@ public:
     void setDescription(const QString &description) { m_description = description; }
     QString getName() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
+    // The program shows none of name, description and picture: a row from
+    // elsewhere keeps what it holds, and a new schedule stores a blank picture.
+    QString getImage() const { return m_image; }
+    void setImage(const QString &image) { m_image = image; }
 
 private:
     static QString dateText(const QDate &date, const QString &unread);
@@ -132,4 +136,5 @@ private:
     QString m_unreadStart;
     QString m_description;
     QString m_name;
+    QString m_image = QStringLiteral(" ");
 };

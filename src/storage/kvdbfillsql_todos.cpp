@@ -60,11 +60,16 @@ int KvDbFillSql::fillAllSchedules(QMap<int, KvSchedule *> &map) const
         map,
         QStringLiteral("SELECT start_date, end_date, times_total, times_left, repeat_every, end_type, schd_month, "
                        "schd_day, schd_weekday, notify_days, interval_type, schd_id, due_date, due_date_status, "
-                       "notify_date FROM schedules"),
+                       "notify_date, name, description, image FROM schedules"),
         [](const RowReader &row) {
-            return new KvSchedule(row.intAt(11), row.textAt(0), row.textAt(1), row.textAt(10), row.textAt(5),
-                                  row.intAt(2), row.intAt(3), row.intAt(4), row.intAt(9), row.intAt(7),
-                                  row.intAt(6), row.intAt(8), row.textAt(12), row.textAt(14), row.textAt(13));
+            auto *schedule = new KvSchedule(row.intAt(11), row.textAt(0), row.textAt(1), row.textAt(10), row.textAt(5),
+                                            row.intAt(2), row.intAt(3), row.intAt(4), row.intAt(9), row.intAt(7),
+                                            row.intAt(6), row.intAt(8), row.textAt(12), row.textAt(14), row.textAt(13));
+            // Not shown anywhere, but kept for the next save.
+            schedule->setName(row.textAt(15));
+            schedule->setDescription(row.textAt(16));
+            schedule->setImage(row.textAt(17));
+            return schedule;
         });
 }
 

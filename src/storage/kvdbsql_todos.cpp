@@ -87,7 +87,7 @@ QVariantList scheduleValues(const KvSchedule *s)
             stored(s->getEndTypeText()),
             s->getTimesTotal(),
             s->getTimesLeft(),
-            QStringLiteral(" ")};
+            stored(s->getImage())};
 }
 
 // Runs an update and tells whether it found its row.

@@ -493,7 +493,29 @@ private Q_SLOTS:
         QVERIFY(read->getEndDate().isNull());
         QCOMPARE(read->getWeekday(), 5);
         QCOMPARE(read->getRepeatEvery(), 2);
-        QVERIFY(read->getName().isEmpty()); // written, never read back
+        QCOMPARE(read->getName(), QStringLiteral("n \"q\""));
+    }
+
+    // The schedule's name, description and picture are shown nowhere; a row
+    // from elsewhere keeps them through a save of its dates.
+    void scheduleTextsNobodyShowsAreKept()
+    {
+        FreshCache cache;
+        KvSchedule s;
+        s.setIntervalType(SCD_DATE);
+        s.setDueDate(QDate(2010, 3, 8));
+        QCOMPARE(cache->saveSchedule(&s), 1);
+        QVERIFY(
+            FreshCache::exec(QStringLiteral("UPDATE schedules SET name = 'Dentist', description = "
+                                            "'Every spring,' || char(13, 10) || 'as agreed', image = 'tooth.png'")));
+        cache.reopen();
+        KvSchedule *read = cache->getSchedule(1);
+        QVERIFY(read);
+        read->setDueDate(QDate(2011, 4, 9));
+        QCOMPARE(cache->saveSchedule(read), 1);
+        QCOMPARE(text(QStringLiteral("SELECT name || '|' || description || '|' || image || '|' || due_date "
+                                     "FROM schedules")),
+                 QStringLiteral("Dentist|Every spring,\r\nas agreed|tooth.png|2011-04-09"));
     }
 
     void scheduleCodesSurvive_data()
