@@ -10,6 +10,9 @@
 #include "model/kvlibrarybookmark.h"
 #include "model/kvprompt.h"
 #include "model/kvtag.h"
+#include "model/rclabeltie.h"
+#include "model/rcmeta.h"
+#include "model/rcvalue.h"
 #include "model/rctemplate.h"
 #include "model/rctemplatefolder.h"
 #include "model/rctemplateinstance.h"
@@ -23,6 +26,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <optional>
 
 // ---- Journal entries ----
 
@@ -456,13 +461,53 @@ int KvDbBuffer::importPromptSubcollectionsIntoCollection(KvCollectionPrompt *tar
 
 // ---- Record templates ----
 
+namespace {
+
+// Whether every field of one kind of `from` finds a field of `into` with its
+// label (ties as the import makes them, RcLabelTie).
+template<class M>
+bool labelsFound(RcTemplate *from, RcTemplate *into)
+{
+    RcLabelTie<M> tie(*into->componentList<M>());
+    for (M *field : *from->componentList<M>()) {
+        if (field && !tie.take(field->getLabel()))
+            return false;
+    }
+    return true;
+}
+
+// The first value of one kind of the records that no field of `into`
+// takes: its label; null when every value finds its field.
+template<class M>
+std::optional<QString> valueOfNoField(RcTemplate *into, const QList<RcTemplateInstance *> &records)
+{
+    RcLabelTie<M> tie(*into->componentList<M>());
+    for (RcTemplateInstance *record : records) {
+        if (!record)
+            continue;
+        tie.nextRecord();
+        for (auto *value : *record->valueList<typename M::ValueClass>()) {
+            if (value && !tie.take(value->getLabel()))
+                return value->getLabel();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A template of the same shape whose fields carry other labels is no
+// candidate: the records' values, tied to fields by label, would find none
+// and be left out.
 QList<RcTemplate *> *KvDbBuffer::utilFindMatchingTemplateFingerprints(RcTemplate *tmpl, RcTemplateFolder *folder)
 {
     auto *matching = new QList<RcTemplate *>;
     if (!tmpl || !folder)
         return matching;
     for (RcTemplate *candidate : *folder->getTemplates()) {
-        if (candidate && tmpl->matchesFingerPrint(candidate))
+        if (candidate && tmpl->matchesFingerPrint(candidate) && labelsFound<RcMetaDate>(tmpl, candidate)
+            && labelsFound<RcMetaNumber>(tmpl, candidate) && labelsFound<RcMetaReference>(tmpl, candidate)
+            && labelsFound<RcMetaString>(tmpl, candidate))
             matching->append(candidate);
     }
     return matching;
@@ -530,6 +575,19 @@ int KvDbBuffer::importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateI
     tmpl = liveTarget(m_rc->templates, tmpl);
     if (!tmpl)
         return refuseGoneTarget(tr("template"));
+    // A value that no field takes (its field renamed or deleted since the
+    // template was chosen) would be left out: nothing is merged.
+    for (const std::optional<QString> &label :
+         {valueOfNoField<RcMetaDate>(tmpl, *records), valueOfNoField<RcMetaNumber>(tmpl, *records),
+          valueOfNoField<RcMetaReference>(tmpl, *records), valueOfNoField<RcMetaString>(tmpl, *records)}) {
+        if (label) {
+            SqlExec::setLastError(QSqlDatabase::database(),
+                                  tr("The template \"%1\" has no field \"%2\" of the kind the records give it, so "
+                                     "no record was merged into it.")
+                                      .arg(tmpl->getName(), *label));
+            return -1;
+        }
+    }
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return -1;

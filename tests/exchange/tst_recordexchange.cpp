@@ -337,6 +337,43 @@ private Q_SLOTS:
                      .arg(existing->getNumberComponentList()->at(1)->getId()));
     }
 
+    // A template of the same shape whose fields carry other labels takes none
+    // of the records' values: it is not offered to merge into, and a merge
+    // into it (its field renamed after it was chosen) stores nothing and
+    // says why.
+    void valuesThatFindNoFieldAreNeverLeftOut()
+    {
+        FreshCache cache;
+        const int original = fillRecords(cache);
+        RcTemplateFolder *folder = cache->getRecordTemplateFolder(1);
+        const auto readFile = [&cache](RecordXmlReader &reader, const QByteArray &weightLabel) {
+            QByteArray document("<records><template><metaDate><label>When</label></metaDate><metaNumber><label>"
+                                + weightLabel
+                                + "</label></metaNumber><metaNumber><label>Steps</label></metaNumber><metaString>"
+                                  "<label>Note</label></metaString><metaReference><label>Entry</label>"
+                                  "</metaReference><record><notes>n</notes><valueNumber><label>"
+                                + weightLabel + "</label><value>1</value></valueNumber></record></template></records>");
+            QBuffer device(&document);
+            device.open(QIODevice::ReadOnly);
+            return reader.read(&device);
+        };
+        RecordXmlReader same(*cache.buffer());
+        QVERIFY(readFile(same, "Weight"));
+        QCOMPARE(same.matchingTemplates(folder).size(), 1);
+        RecordXmlReader other(*cache.buffer());
+        QVERIFY(readFile(other, "Height"));
+        QVERIFY(other.matchingTemplates(folder).isEmpty());
+
+        const int records = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance"));
+        const int values = count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number"));
+        QCOMPARE(other.storeIntoTemplate(cache->getRecordTemplate(original)), -1);
+        QVERIFY2(other.status().message().contains(QStringLiteral("has no field \"Height\"")),
+                 qPrintable(other.status().message()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), records);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number")), values);
+        QCOMPARE(same.storeIntoTemplate(cache->getRecordTemplate(original)), 1);
+    }
+
     // Into a template whose field holds whole numbers, a number beyond an int
     // is refused by the store: nothing of the file is kept.
     void wholeNumbersIntoAnExistingTemplate_data()
