@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,6 +164,7 @@ void DialogTreeCategories::fillCategoryTree(const QList<KvCategory *> *categorie
                 m_selectedIds.append(category->getId());
         }
     }
+    m_givenIds = m_selectedIds;
     m_tree->sortItems(0, Qt::AscendingOrder);
 }
 
@@ -173,6 +176,15 @@ QList<int> DialogTreeCategories::getSelectedCategoryIds()
         collectTicked(top, m_selectedIds);
         if (top->checkState(0) == Qt::Checked)
             m_selectedIds.append(top->text(1).toInt());
+    }
+    // A category of the item that the tree cannot show (its parent row is
+    // missing, in a damaged or older journal) could not be unticked: it stays.
+    QSet<int> shown;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        shown.insert((*it)->text(1).toInt());
+    for (const int id : std::as_const(m_givenIds)) {
+        if (!shown.contains(id) && !m_selectedIds.contains(id) && gpBuf && gpBuf->getCategory(id))
+            m_selectedIds.append(id);
     }
     return m_selectedIds;
 }

@@ -68,6 +68,8 @@ private:
     bool m_selectorMode;
     bool m_modified = false;
     QList<int> m_selectedIds;
+    // The categories the item had when the tree was filled.
+    QList<int> m_givenIds;
     QWidget *m_opener;
     TopicDomain m_topicDomain = TD_JOURNALS;
     QTreeWidget *m_tree = nullptr;

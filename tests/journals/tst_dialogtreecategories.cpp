@@ -178,6 +178,24 @@ private Q_SLOTS:
         QVERIFY(!tree->topLevelItem(8)->isExpanded());
     }
 
+    // A category whose parent row is missing has no place in the tree; the
+    // item keeps it through OK, as the writer could not untick it.
+    void selectorKeepsACategoryItCannotShow()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(
+            QStringLiteral("INSERT INTO cats (cat_id, cat_name, cat_parent) VALUES (20, 'Lost', 99)")));
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, true);
+        const QList<KvCategory *> current{cache->getCategory(20), cache->getCategory(3)};
+        QVERIFY(current.at(0));
+        dialog.fillCategoryTree(&current);
+        QVERIFY(!itemNamed(treeOf(dialog), QStringLiteral("Lost")));
+        itemNamed(treeOf(dialog), QStringLiteral("Work"))->setCheckState(0, Qt::Unchecked);
+        itemNamed(treeOf(dialog), QStringLiteral("Family"))->setCheckState(0, Qt::Checked);
+        QCOMPARE(dialog.getSelectedCategoryIds(), (QList<int>{1, 20}));
+    }
+
     void commands_data()
     {
         QTest::addColumn<QString>("command");
