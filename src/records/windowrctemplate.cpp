@@ -47,6 +47,7 @@ WindowRcTemplate::WindowRcTemplate(ListRcTemplates *owner, RcTemplateFolder *fol
         m_template = gpBuf->getRecordTemplate(templateId);
     }
     m_storedName = m_template ? m_template->getName() : QString();
+    m_filed = templateId >= 1; // a stored template is filed already
     m_locked = templateId >= 1 && gpBuf && gpBuf->getCountTemplateInstancesForTemplate(templateId) >= 1;
     setTitle(true);
     createMenus();
@@ -522,8 +523,17 @@ bool WindowRcTemplate::saveTemplate()
     m_templateEdited = false;
     m_templateId = m_template->getId();
     m_storedName = m_template->getName();
-    if (RcTemplateFolder *folder = heldFolder())
-        gpBuf->saveRcTemplateToFolder(m_template, folder); // a link stored already is kept, not doubled
+    if (RcTemplateFolder *folder = heldFolder(); folder && !m_filed) {
+        m_filed = gpBuf->saveRcTemplateToFolder(m_template, folder) == 1;
+        // Stored in no folder, the template would be listed nowhere.
+        if (!m_filed)
+            Seams::warning(nullptr, tr("Record Template Editor"),
+                           tr("The template \"%1\" was saved, but it could not be filed in the template folder "
+                              "\"%2\".")
+                               .arg(Seams::elided(m_template->getName()), Seams::elided(folder->getName())),
+                           QMessageBox::Ok, QMessageBox::NoButton,
+                           RecordParts::withCause(tr("Save again to file it there. ")));
+    }
     for (const QString &name : std::as_const(lost))
         DeletedElsewhere::tellNotSaved(nullptr, tr("Record Template Editor"), tr("field"), name);
     setTitle(false);

@@ -139,6 +139,9 @@ private:
     RcPageGeneral *m_generalPage = nullptr;
     RcTemplate *m_template = nullptr;
     std::unique_ptr<RcTemplate> m_newTemplate; // until the cache takes it at its first save
+    // Whether the template is filed in its folder: a new one from the save
+    // that files it on (a save whose filing failed tries again).
+    bool m_filed = false;
     int m_folderId = -1;                       // looked up at each save: a deleted folder files nothing
     RcTemplateFolder *m_folder = nullptr;      // the cache's object: compared, never read
     struct EditedField

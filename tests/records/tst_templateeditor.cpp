@@ -226,6 +226,34 @@ private Q_SLOTS:
                  3);
     }
 
+    // A new template that its save could not file in its folder would be
+    // listed nowhere: the writer is told, and the next save files it.
+    void aNewTemplateThatCouldNotBeFiledSaysSo()
+    {
+        SeamRecorder seams;
+        WindowRcTemplate *editor = openEditor(-1);
+        pageChild<QLineEdit>(editor->generalPage(), "nameEdit")->setText(QStringLiteral("Garden"));
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse_filing BEFORE INSERT ON rc_template2group "
+                                                "BEGIN SELECT RAISE(ABORT, 'filing refused'); END")));
+        QVERIFY(editor->saveTemplate());
+        const int id = editor->rcTemplate()->getId();
+        QVERIFY(id > 0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = ?"), {id}), 0);
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY2(seams.messages.first().text.startsWith(QStringLiteral("The template \"Garden\" was saved, but it "
+                                                                       "could not be filed")),
+                 qPrintable(seams.messages.first().text));
+        QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("filing refused")));
+
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse_filing")));
+        QVERIFY(editor->saveTemplate());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = ?"), {id}), 1);
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY(editor->saveTemplate());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = ?"), {id}), 1);
+        QCOMPARE(seams.messages.size(), 1);
+    }
+
     void aSavedTemplateStoresItsFieldsKindByKind()
     {
         WindowRcTemplate *editor = openEditor(-1);
