@@ -75,18 +75,39 @@ const char kEditScript[] = R"JS(
   }
   // A copy is due once the first change it would hold is its interval old:
   // the program's shortest one, or, for a page whose copies cost more, as
-  // many times their cost as the program says, up to its ceiling.
-  function copyIfDue() {
+  // many times their cost as the program says, up to its ceiling. It is
+  // made in a task of its own right after the change's, so that the key
+  // that made it due is shown first; but a renderer that cannot keep up
+  // with the keys runs them before any such task, so a change that finds
+  // the copy still waiting a moment later makes it at once.
+  let copyQueuedAt = -1;
+  function copyDue(now) {
     const copy = edit.copy;
+    const interval = Math.max(copy.every, Math.min(copy.share * copy.costMs, copy.ceiling));
+    return copy.every > 0 && copy.since >= 0 && now - copy.since >= interval;
+  }
+  function copyIfDue() {
     const now = performance.now();
-    if (copy.since < 0) {
-      copy.since = now;
+    if (edit.copy.since < 0) {
+      edit.copy.since = now;
       return;
     }
-    const interval = Math.max(copy.every, Math.min(copy.share * copy.costMs, copy.ceiling));
-    if (copy.every > 0 && now - copy.since >= interval)
+    if (!copyDue(now))
+      return;
+    if (copyQueuedAt < 0) {
+      copyQueuedAt = now;
+      copyTask.port2.postMessage(0);
+    } else if (now - copyQueuedAt >= 250) {
       sendCopy(0, false);
+    }
   }
+  // Timers do not run in a page whose own scripts are off; a message does.
+  const copyTask = new MessageChannel();
+  copyTask.port1.onmessage = function () {
+    copyQueuedAt = -1;
+    if (copyDue(performance.now()))
+      sendCopy(0, false);
+  };
   new MutationObserver(function () { edit.changes++; contents = true; copyIfDue(); report(); })
     .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   document.addEventListener('selectionchange', function () { selection = true; report(); });
