@@ -5,6 +5,7 @@
 // on one template: each lists what the other added or deleted, and a save of
 // what the other deleted stores nothing and says why; notes and texts that
 // look like markup are shown and stored as typed; closing with changes asks.
+#include "markupliketexts.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
@@ -295,12 +296,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
         QTest::addColumn<QString>("stored");
-        const QList<QPair<const char *, QString>> texts{
-            {"comparisons", "a < b & c > d"},
-            {"a tag", "Use <b>bold</b> here"},
-            {"an entity", "x &lt; y"},
-            {"paragraphs", "<p>one</p><p>two</p>"},
-            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        const QList<QPair<const char *, QString>> texts = MarkupLikeTexts::all();
         for (const QString &caption : {QStringLiteral("Record Notes"), QStringLiteral("Note")}) {
             for (const auto &text : texts)
                 QTest::addRow("%s: %s", qPrintable(caption), text.first) << caption << text.second;

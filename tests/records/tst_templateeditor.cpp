@@ -9,6 +9,7 @@
 // descriptions that look like markup and names longer than a line field
 // holds are kept as stored; Discard leaves the template as stored; records
 // made after the editor opened lock its stored fields.
+#include "markupliketexts.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -514,12 +515,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("ofTemplate"); // else of the text field "Note"
         QTest::addColumn<QString>("stored");
-        const QList<QPair<const char *, QString>> texts{
-            {"comparisons", "a < b & c > d"},
-            {"a tag", "Use <b>bold</b> here"},
-            {"an entity", "x &lt; y"},
-            {"paragraphs", "<p>one</p><p>two</p>"},
-            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        const QList<QPair<const char *, QString>> texts = MarkupLikeTexts::all();
         for (const bool ofTemplate : {true, false}) {
             for (const auto &text : texts)
                 QTest::addRow("%s: %s", ofTemplate ? "template" : "field", text.first) << ofTemplate << text.second;

@@ -10,6 +10,7 @@ add_library(meridane_testsupport_data STATIC
   ${_support}/smalldisk.h
   ${_support}/journalondisk.h
   ${_support}/localtimezone.h
+  ${_support}/markupliketexts.h
   ${_support}/nonregulartargets.h
   ${_support}/pipewatchdog.h
   ${_support}/printedwarnings.h

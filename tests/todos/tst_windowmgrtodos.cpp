@@ -1,6 +1,7 @@
 // The to-do manager on a small journal: its frame and boxes, the details
 // form with its save rules, the list view, the projects, the filters, the
 // commands on the shown to-do, the record tab, printing and closing.
+#include "markupliketexts.h"
 #include "modalanswer.h"
 #include "pdffile.h"
 #include "seamrecorder.h"
@@ -1689,12 +1690,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
         QTest::addColumn<QString>("stored");
-        const QList<QPair<const char *, QString>> texts{
-            {"comparisons", "a < b & c > d"},
-            {"a tag", "Use <b>bold</b> here"},
-            {"an entity", "x &lt; y"},
-            {"paragraphs", "<p>one</p><p>two</p>"},
-            {"line break, trailing blanks", "two lines\nand trailing blanks   "}};
+        const QList<QPair<const char *, QString>> texts = MarkupLikeTexts::all();
         for (const QString &caption : {QStringLiteral("Record Notes"), QStringLiteral("Note")}) {
             for (const auto &text : texts)
                 QTest::addRow("%s: %s", qPrintable(caption), text.first) << caption << text.second;
