@@ -126,7 +126,6 @@ DialogBigday::DialogBigday(QWidget *parent)
     const bool display = gpBuf && gpBuf->getBigdayInfo(&date, &phrase, &image);
     m_displayBox->setChecked(display);
     m_phrase.show(m_phraseField, phrase);
-    m_phraseField->document()->clearUndoRedoStacks();
     m_image.show(m_imageField, image);
     // A stored date that is no date (another shape) shows as today and goes
     // back as it was stored unless the writer picks a date.

@@ -105,11 +105,9 @@ void PageCopyKeeper::schedule()
         m_uncopiedSince.start();
     // A large page is copied less often: each copy costs the renderer a
     // moment for every megabyte.
-    const qint64 pageSize = qMin<qsizetype>(m_html.size(), 64 * 1024 * 1024);
-    const qint64 quiet = WebEditView::kCopyDelay + pageSize / 2048;
-    const qint64 ceiling = WebEditView::kCopyMaxDelay + pageSize * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
+    const qint64 quiet = WebEditView::kCopyDelay + copiedSize() / 2048;
     const qint64 interval =
-        qMax<qint64>(WebEditView::kCopyMaxDelay, qMin(WebEditView::kCopyCostShare * m_lastCopyMs, ceiling));
+        qMax<qint64>(WebEditView::kCopyMaxDelay, qMin(WebEditView::kCopyCostShare * m_lastCopyMs, intervalCeiling()));
     const qint64 left = qMax<qint64>(0, interval - m_uncopiedSince.elapsed());
     // While changes keep coming, a page that sends its copies by itself
     // sends them when they are due.
@@ -153,15 +151,23 @@ void PageCopyKeeper::noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 pro
     m_lastCopyMs = qMax<qint64>(0, qMin(rendererMs, processorMs));
 }
 
+qint64 PageCopyKeeper::copiedSize() const
+{
+    return qMin<qsizetype>(m_html.size(), 64 * 1024 * 1024);
+}
+
+qint64 PageCopyKeeper::intervalCeiling() const
+{
+    return WebEditView::kCopyMaxDelay + copiedSize() * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
+}
+
 QString PageCopyKeeper::intervalScript() const
 {
-    const qint64 pageSize = qMin<qsizetype>(m_html.size(), 64 * 1024 * 1024);
-    const qint64 ceiling = WebEditView::kCopyMaxDelay + pageSize * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
     return QStringLiteral("(function () { const edit = window.__meridaneEdit; if (edit && edit.copy) {"
                           " edit.copy.every = %1; edit.copy.share = %2; edit.copy.ceiling = %3; } })();")
         .arg(WebEditView::kCopyMaxDelay)
         .arg(WebEditView::kCopyCostShare)
-        .arg(ceiling);
+        .arg(intervalCeiling());
 }
 
 // Asynchronous: the writer goes on typing while the engine answers. One

@@ -118,6 +118,10 @@ Q_SIGNALS:
 private:
     // The input that a copy holds, made when the page had seen `markers`.
     quint64 inputHeldAt(int markers);
+    // The copy's size in characters (bounded), and the longest a page of
+    // that size waits between copies while changes keep coming.
+    qint64 copiedSize() const;
+    qint64 intervalCeiling() const;
     void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
     bool takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers);
 

@@ -21,8 +21,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <limits>
-
 namespace {
 // The letters of a first-words summary when the journal sets no count.
 constexpr int kDefaultSummaryLetters = 120;
@@ -34,10 +32,9 @@ constexpr qsizetype kSummaryPageLimit = 64 * 1024; // characters of a page read 
 void WindowJEdit::setTitle(const QString &title)
 {
     const QString shown = showTitleInWindow(title);
-    // A title from elsewhere may be longer than a line holds at first (32,767
-    // characters): cut short there, a save would store it so.
-    if (shown.size() > m_titleEdit->maxLength())
-        m_titleEdit->setMaxLength(int(qMin<qsizetype>(shown.size() + 32767, std::numeric_limits<int>::max())));
+    // A title from elsewhere may be longer than a line holds at first: cut
+    // short there, a save would store it so.
+    KeptText::makeRoom(m_titleEdit, shown);
     m_titleEdit->setText(shown);
     setWindowModified(false);
 }
@@ -65,7 +62,6 @@ void WindowJEdit::setPrompt(const QString &prompt)
 {
     qCDebug(lcJournals) << "In WindowJEdit::setPrompt...";
     m_keptPrompt.show(m_promptEdit, prompt.trimmed());
-    m_promptEdit->document()->clearUndoRedoStacks();
     m_promptEdit->document()->setModified(false);
     setWindowModified(false);
 }
@@ -126,7 +122,6 @@ QString WindowJEdit::summaryText() const
 void WindowJEdit::showSummary(const QString &summary)
 {
     m_keptSummary.show(m_summaryText, summary);
-    m_summaryText->document()->clearUndoRedoStacks();
 }
 
 // What was typed for the custom summary is kept while another mode shows.

@@ -608,9 +608,7 @@ void WindowPrompts::clearPrompt()
 
 void WindowPrompts::showTexts(const QString &text, const QString &pre, const QString &post1, const QString &post2)
 {
-    m_keptText.show(ui->promptText, text);
-    // Shown, not typed: nothing to undo.
-    ui->promptText->document()->clearUndoRedoStacks();
+    m_keptText.show(ui->promptText, text); // shown, not typed: nothing to undo
     m_keptPre.show(ui->preLine, pre);
     m_keptPost1.show(ui->post1Line, post1);
     m_keptPost2.show(ui->post2Line, post2);

@@ -158,20 +158,28 @@ QList<KvTag *> KvDbBuffer::linkStoredTags(KvJournal *entry, CacheTransaction &tx
     }
     QList<KvTag *> linked;
     QList<KvTag *> created;
+    QHash<KvTag *, KvTag *> replaced; // new tags linked as another: kept until the next switch
     for (KvTag *tag : std::as_const(*tags)) {
         if (!tag || tag->getId() != -1) {
             linked.append(tag);
             continue;
         }
-        if (byText.contains(tag->getText()))
-            continue; // linked already, or further on
+        if (KvTag *taken = byText.value(tag->getText())) { // linked already, or further on
+            if (taken != tag)
+                replaced.insert(tag, taken);
+            continue;
+        }
         KvTag *stored = getTag(tag->getText());
-        if (!stored)
+        if (stored)
+            replaced.insert(tag, stored);
+        else
             created.append(tag);
         byText.insert(tag->getText(), stored ? stored : tag);
         linked.append(stored ? stored : tag);
     }
     *tags = linked;
+    if (!replaced.isEmpty())
+        m_keeper.retire(replaced); // when the save commits
     return created;
 }
 

@@ -48,13 +48,6 @@ double numberOf(const QString &text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
-// A line field given a stored text afresh: not modified by the writer, and
-// nothing to undo back into the to-do shown before.
-void showStored(KeptText &kept, QLineEdit *line, const QString &stored)
-{
-    kept.show(line, stored);
-    line->setText(line->text());
-}
 } // namespace
 
 // ---- The form ----
@@ -130,25 +123,25 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 
     m_loadingDetails = true;
     if (!todo) {
-        showStored(m_keptTitle, ui->titleEdit, QString());
+        m_keptTitle.show(ui->titleEdit, QString());
         m_keptNotes.show(ui->notesEdit, QString());
         m_tagList->clearAll(false);
         ui->completionEdit->setDateTime(Clock::now());
-        showStored(m_keptOrder, ui->orderEdit, QString());
+        m_keptOrder.show(ui->orderEdit, QString());
         ui->todayCheck->setChecked(false);
         m_currentTodoId = -1;
         m_shownTodo = nullptr;
         loadRecordDetails(nullptr);
         disableTodoAttributeWidgets(true);
     } else {
-        showStored(m_keptTitle, ui->titleEdit, todo->getTitle());
+        m_keptTitle.show(ui->titleEdit, todo->getTitle());
         m_keptNotes.show(ui->notesEdit, todo->getNotes());
         m_tagList->loadTagList(todo->getTags());
         setDetailsProject(todo->getProject());
         // The stored completion time is shown (and kept unless edited).
         const QDateTime done = todo->getCompletionDate();
         ui->completionEdit->setDateTime(done.isValid() ? done : Clock::now());
-        showStored(m_keptOrder, ui->orderEdit, todo->getOrder());
+        m_keptOrder.show(ui->orderEdit, todo->getOrder());
         ui->estimateEdit->setText(TodoBoxes::numberText(todo->getTimeEstimate()));
         ui->percentEdit->setText(TodoBoxes::numberText(todo->getPctComplete()));
         if (!unitName(todo->getTimeUnit()).isEmpty())

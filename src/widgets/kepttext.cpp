@@ -6,12 +6,15 @@
 
 #include <limits>
 
+void KeptText::makeRoom(QLineEdit *line, const QString &text)
+{
+    if (text.size() > line->maxLength())
+        line->setMaxLength(int(qMin<qsizetype>(text.size() + line->maxLength(), std::numeric_limits<int>::max())));
+}
+
 void KeptText::show(QLineEdit *line, const QString &stored)
 {
-    // Room for the whole stored text, so that the writer edits all of it,
-    // and for as much typing beyond it as the field takes anyway.
-    if (stored.size() > line->maxLength())
-        line->setMaxLength(int(qMin<qsizetype>(stored.size() + line->maxLength(), std::numeric_limits<int>::max())));
+    makeRoom(line, stored); // the writer edits all of the stored text
     line->setText(stored); // the writer's undo starts from the stored text
     m_stored = stored;
     m_shown = line->text();

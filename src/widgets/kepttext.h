@@ -29,6 +29,10 @@ public:
     QString text(const QTextEdit *edit) const;
     QString text(const QPlainTextEdit *edit) const;
 
+    // Widens the line's limit (32,767 characters at first) so that it holds
+    // the whole text, and as much typing beyond it as it took anyway.
+    static void makeRoom(QLineEdit *line, const QString &text);
+
 private:
     QString kept(const QString &shown) const { return shown == m_shown ? m_stored : shown; }
 

@@ -109,7 +109,7 @@ void WizardImportBookmarks::buildLibraryPage()
     };
     page->complete = [ui] { return !ui->nameEdit->text().trimmed().isEmpty(); };
     page->leave = [this, ui] {
-        m_state.libraryName = m_keptName.text(ui->nameEdit).trimmed();
+        m_state.libraryName = WizardTexts::nameToStore(m_keptName.text(ui->nameEdit), m_reader->library()->getName());
         m_state.libraryDescription = m_keptDescription.text(ui->descriptionEdit);
         return true;
     };
