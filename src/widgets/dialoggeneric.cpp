@@ -108,6 +108,19 @@ QString DialogGeneric::getText4() const { return m_kept[3].text(m_text4); }
 QString DialogGeneric::getText5() const { return m_kept[4].text(m_text5); }
 QString DialogGeneric::getText6() const { return m_kept[5].text(m_text6); }
 
+bool DialogGeneric::wasEdited(int field) const
+{
+    switch (field) {
+    case 1: return m_kept[0].edited(m_text1);
+    case 2: return m_kept[1].edited(m_text2);
+    case 3: return m_kept[2].edited(m_text3);
+    case 4: return m_kept[3].edited(m_text4);
+    case 5: return m_kept[4].edited(m_text5);
+    case 6: return m_kept[5].edited(m_text6);
+    default: return false;
+    }
+}
+
 void DialogGeneric::setSelected(int field)
 {
     switch (field) {

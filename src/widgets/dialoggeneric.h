@@ -45,6 +45,11 @@ public:
     QString getText5() const;
     QString getText6() const;
 
+    // Whether the writer changed field 1 to 6 from the text set into it: a
+    // caller that writes back only such fields leaves the others as the item
+    // holds them when OK is pressed. Other numbers: false.
+    bool wasEdited(int field) const;
+
     // Selects the whole text of field 1 to 6; other numbers do nothing.
     void setSelected(int field);
 

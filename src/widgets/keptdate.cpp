@@ -22,3 +22,14 @@ QDate KeptDate::storedOrEdited(const QDateTimeEdit *edit) const
     const QDate shown = edit->date();
     return shown == m_shown ? m_given : shown;
 }
+
+void KeptDate::renew(QDateTimeEdit *edit, const QDate &stored)
+{
+    if (storedOrEdited(edit) != stored) {
+        show(edit, stored);
+        return;
+    }
+    m_given = stored;
+    m_shown = edit->date();
+    m_stored = stored.isValid() ? stored : m_shown;
+}

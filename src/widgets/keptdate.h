@@ -1,4 +1,6 @@
 #pragma once
+#include "base/savemerge.h"
+
 #include <QDate>
 
 class QDateTimeEdit;
@@ -21,6 +23,19 @@ public:
     // date) comes back invalid while the editor shows what show() put there:
     // the form then keeps the stored text rather than the editor's date.
     QDate storedOrEdited(const QDateTimeEdit *edit) const;
+
+    // The stored date the editor stands for, as show() or renew() was given it.
+    QDate stored() const { return m_given; }
+    // What a save stores (see SaveMerge): storedOrEdited() where the writer
+    // changed the editor in this window, else `now`, what the item holds now.
+    QDate merged(const QDateTimeEdit *edit, const QDate &now, SaveMerge &merge, const QString &label) const
+    {
+        return merge.pick(label, m_given, storedOrEdited(edit), now);
+    }
+    // The editor now stands for `stored` (what a save stored, or what the
+    // item holds now): left as it is where it gives that date back already,
+    // else shown as show() does.
+    void renew(QDateTimeEdit *edit, const QDate &stored);
 
 private:
     QDate m_given; // as show() was given it

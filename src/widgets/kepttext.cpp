@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include <limits>
+#include <type_traits>
 
 void KeptText::makeRoom(QLineEdit *line, const QString &text)
 {
@@ -48,4 +49,33 @@ QString KeptText::text(const QTextEdit *edit) const
 QString KeptText::text(const QPlainTextEdit *edit) const
 {
     return kept(edit->toPlainText());
+}
+
+template<class Field>
+void KeptText::renewOrShow(Field *field, const QString &stored)
+{
+    if (text(field) != stored) {
+        show(field, stored);
+        return;
+    }
+    m_stored = stored;
+    if constexpr (std::is_same_v<Field, QLineEdit>)
+        m_shown = field->text();
+    else
+        m_shown = field->toPlainText();
+}
+
+void KeptText::renew(QLineEdit *line, const QString &stored)
+{
+    renewOrShow(line, stored);
+}
+
+void KeptText::renew(QTextEdit *edit, const QString &stored)
+{
+    renewOrShow(edit, stored);
+}
+
+void KeptText::renew(QPlainTextEdit *edit, const QString &stored)
+{
+    renewOrShow(edit, stored);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/savemerge.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -11,6 +13,11 @@ class QTextEdit;
 // of "\r\n" and line separators and blanks of no-break spaces. So the field
 // is made to hold the whole text, and until the writer changes what it
 // shows, the form gets back the stored text exactly as it was.
+//
+// The same item may be open in another window that stores a newer text: a
+// save asks merged() what to store (the writer's text where they changed the
+// field in this window, else what the item holds now), and after the save
+// renew() makes what was stored the text the field stands for.
 class KeptText
 {
 public:
@@ -29,11 +36,43 @@ public:
     QString text(const QTextEdit *edit) const;
     QString text(const QPlainTextEdit *edit) const;
 
+    // The stored text the field stands for: what show() or renew() was given.
+    const QString &stored() const { return m_stored; }
+    // Whether the writer changed the field since show() or renew().
+    bool edited(const QLineEdit *line) const { return text(line) != m_stored; }
+    bool edited(const QTextEdit *edit) const { return text(edit) != m_stored; }
+    bool edited(const QPlainTextEdit *edit) const { return text(edit) != m_stored; }
+
+    // What a save stores for the field (`label`, as the question names it)
+    // while the item holds `now`; see SaveMerge.
+    QString merged(const QLineEdit *line, const QString &now, SaveMerge &merge, const QString &label) const
+    {
+        return merge.pick(label, m_stored, text(line), now);
+    }
+    QString merged(const QTextEdit *edit, const QString &now, SaveMerge &merge, const QString &label) const
+    {
+        return merge.pick(label, m_stored, text(edit), now);
+    }
+    QString merged(const QPlainTextEdit *edit, const QString &now, SaveMerge &merge, const QString &label) const
+    {
+        return merge.pick(label, m_stored, text(edit), now);
+    }
+
+    // The field now stands for `stored` (what a save stored, or what the
+    // item holds now). A field that gives back that text already is left as
+    // it is, the writer's cursor and undo with it; otherwise it shows it
+    // as show() does.
+    void renew(QLineEdit *line, const QString &stored);
+    void renew(QTextEdit *edit, const QString &stored);
+    void renew(QPlainTextEdit *edit, const QString &stored);
+
     // Widens the line's limit (32,767 characters at first) so that it holds
     // the whole text, and as much typing beyond it as it took anyway.
     static void makeRoom(QLineEdit *line, const QString &text);
 
 private:
+    template<class Field>
+    void renewOrShow(Field *field, const QString &stored);
     QString kept(const QString &shown) const { return shown == m_shown ? m_stored : shown; }
 
     QString m_stored;

@@ -5,3 +5,4 @@ meridane_add_test(tst_dialogabout SOURCES widgets/tst_dialogabout.cpp LABELS wid
 meridane_add_test(tst_filtermodels SOURCES widgets/tst_filtermodels.cpp LABELS widgets)
 meridane_add_test(tst_taglists SOURCES widgets/tst_taglists.cpp widgets/fakeowners.h LABELS widgets)
 meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeowners.h LABELS widgets)
+meridane_add_test(tst_savemerge SOURCES widgets/tst_savemerge.cpp LABELS widgets)

@@ -1,0 +1,37 @@
+#include "base/savemerge.h"
+#include "base/seams.h"
+
+#include <QCoreApplication>
+
+SaveMerge::SaveMerge(QWidget *parent, const QString &title, const QString &kind, const QString &name)
+    : m_parent(parent)
+    , m_title(title)
+    , m_kind(kind)
+    , m_name(name)
+{
+}
+
+bool SaveMerge::replaces(const QString &field)
+{
+    // One question per field and save, however many parts of the field differ.
+    const int asked = m_asked.indexOf(field);
+    if (asked >= 0)
+        return m_answers.at(asked);
+    const QString text =
+        QCoreApplication::translate("SaveMerge",
+                                    "Another window stored a change to \"%1\" of the %2 '%3' after this window "
+                                    "showed it, and this window holds another change to it.\n\n"
+                                    "Replace what the other window stored with what this window holds?")
+            .arg(Seams::elided(field), m_kind, Seams::elided(m_name));
+    const QString note = QCoreApplication::translate(
+        "SaveMerge", "No keeps \"%1\" as the other window stored it; this window's other changes are stored.")
+                             .arg(Seams::elided(field));
+    const bool yes = Seams::messageBox({m_parent, QMessageBox::Question, m_title, text, note,
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
+                     == QMessageBox::Yes;
+    m_asked.append(field);
+    m_answers.append(yes);
+    if (!yes)
+        m_keptOthers = true;
+    return yes;
+}

@@ -1,0 +1,148 @@
+// A save stores what the writer changed in its window and, for every other
+// field, what the item holds now; a field that another window changed too is
+// asked about.
+#include "seamrecorder.h"
+#include "testmain.h"
+
+#include "base/savemerge.h"
+#include "widgets/keptdate.h"
+#include "widgets/kepttext.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace {
+
+struct Person
+{
+    QString name;
+    QString notes;
+    bool favorite = false;
+};
+
+QList<MergedField<Person>> personFields()
+{
+    return {mergedMember(QStringLiteral("Name"), &Person::name), mergedMember(QStringLiteral("Notes"), &Person::notes),
+            mergedMember(QStringLiteral("Favorite"), &Person::favorite)};
+}
+
+} // namespace
+
+class TestSaveMerge : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pick_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<int>("answer"); // to the question, when asked
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("asked");
+
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("untouched, unchanged") << "a" << "a" << "a" << none << "a" << false;
+        QTest::newRow("untouched, newer elsewhere") << "a" << "a" << "b" << none << "b" << false;
+        QTest::newRow("changed here only") << "a" << "x" << "a" << none << "x" << false;
+        QTest::newRow("changed alike in both") << "a" << "x" << "x" << none << "x" << false;
+        QTest::newRow("changed in both, replace") << "a" << "x" << "b" << int(QMessageBox::Yes) << "x" << true;
+        QTest::newRow("changed in both, keep theirs") << "a" << "x" << "b" << int(QMessageBox::No) << "b" << true;
+    }
+    void pick()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, form);
+        QFETCH(QString, now);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, asked);
+
+        SeamRecorder seams;
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        SaveMerge merge(nullptr, QStringLiteral("Contacts"), QStringLiteral("contact"), QStringLiteral("Ann Lee"));
+        QCOMPARE(merge.pick(QStringLiteral("Notes"), shown, form, now), stored);
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+        QCOMPARE(merge.keptOthers(), answer == QMessageBox::No);
+        if (asked) {
+            // The question names the item and the field, and leaves the other window's value by default.
+            const Seams::MessageRequest &q = seams.messages.first();
+            QVERIFY(q.text.contains(QStringLiteral("'Ann Lee'")));
+            QVERIFY(q.text.contains(QStringLiteral("\"Notes\"")));
+            QCOMPARE(q.defaultButton, QMessageBox::No);
+        }
+    }
+
+    void recordsMergeFieldByField()
+    {
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        SaveMerge merge(nullptr, QStringLiteral("Places"), QStringLiteral("place"), QStringLiteral("Home"));
+        const Person shown{QStringLiteral("Home"), QStringLiteral("old"), false};
+        const Person form{QStringLiteral("Home 2"), QStringLiteral("mine"), false};
+        const Person now{QStringLiteral("Home"), QStringLiteral("theirs"), true};
+        const Person stored = mergeValues(merge, shown, form, now, personFields());
+        QCOMPARE(stored.name, QStringLiteral("Home 2")); // changed here only
+        QCOMPARE(stored.notes, QStringLiteral("theirs")); // both: the writer kept theirs
+        QCOMPARE(stored.favorite, true);                  // changed elsewhere only
+        QCOMPARE(seams.messages.size(), 1);
+    }
+
+    // After a save the field stands for what was stored: the value it showed
+    // first, typed again, is a change; a field that shows the stored text
+    // already keeps its cursor.
+    void renewedFieldsCompareWithWhatWasStored()
+    {
+        QLineEdit line;
+        KeptText kept;
+        kept.show(&line, QStringLiteral("10"));
+        line.setText(QStringLiteral("50"));
+        QVERIFY(kept.edited(&line));
+        kept.renew(&line, QStringLiteral("50"));
+        QVERIFY(!kept.edited(&line));
+        line.setText(QStringLiteral("10"));
+        QVERIFY(kept.edited(&line));
+        SaveMerge merge(nullptr, QString(), QString(), QString());
+        QCOMPARE(kept.merged(&line, QStringLiteral("50"), merge, QStringLiteral("Percent")), QStringLiteral("10"));
+
+        line.setText(QStringLiteral("abcdef"));
+        kept.renew(&line, QStringLiteral("abcdef"));
+        line.setCursorPosition(2);
+        kept.renew(&line, QStringLiteral("abcdef"));
+        QCOMPARE(line.cursorPosition(), 2);
+        kept.renew(&line, QStringLiteral("newer"));
+        QCOMPARE(line.text(), QStringLiteral("newer"));
+        QVERIFY(!kept.edited(&line));
+    }
+
+    // A stored text the field cannot show exactly is kept through a renew.
+    void renewKeepsTextsTheFieldCannotShow()
+    {
+        QTextEdit edit;
+        KeptText kept;
+        const QString stored = QStringLiteral("one\r\ntwo");
+        kept.show(&edit, stored);
+        kept.renew(&edit, stored);
+        QCOMPARE(kept.text(&edit), stored);
+        QVERIFY(!kept.edited(&edit));
+    }
+
+    void datesMergeAsTexts()
+    {
+        QDateEdit edit;
+        KeptDate kept;
+        kept.show(&edit, QDate(2020, 5, 1));
+        SaveMerge merge(nullptr, QString(), QString(), QString());
+        QCOMPARE(kept.merged(&edit, QDate(2021, 1, 1), merge, QStringLiteral("Birthday")), QDate(2021, 1, 1));
+        edit.setDate(QDate(2020, 6, 1));
+        kept.renew(&edit, QDate(2020, 6, 1));
+        edit.setDate(QDate(2020, 5, 1));
+        QCOMPARE(kept.merged(&edit, QDate(2020, 6, 1), merge, QStringLiteral("Birthday")), QDate(2020, 5, 1));
+    }
+};
+
+MERIDANE_TEST_MAIN(TestSaveMerge)
+#include "tst_savemerge.moc"
