@@ -27,24 +27,24 @@ QStringList list(const QString &folder, const QStringList &patterns)
     return names;
 }
 
-Result importFile(const QString &path)
+Result importFile(const QString &path, Content content)
 {
     qCDebug(lcAnalysis) << "Importing" << path << "as a journal entry";
     if (!gpBuf)
         return noCache();
-    JournalFileReader reader(*gpBuf);
+    JournalFileReader reader(*gpBuf, content);
     Result result;
     result.stored = reader.importFile(path) > 0 ? 1 : -1;
     result.status = reader.status();
     return result;
 }
 
-Result importFolder(const QString &folder, const QStringList &patterns)
+Result importFolder(const QString &folder, const QStringList &patterns, Content content)
 {
     qCDebug(lcAnalysis) << "Importing the files of" << folder << "as journal entries";
     if (!gpBuf)
         return noCache();
-    JournalFileReader reader(*gpBuf);
+    JournalFileReader reader(*gpBuf, content);
     Result result;
     result.stored = reader.importFolder(folder, patterns);
     result.status = reader.status();

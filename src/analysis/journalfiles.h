@@ -1,13 +1,16 @@
 #pragma once
 // Text and HTML files taken in as journal entries, for the theme analyst:
 // each file becomes one new entry whose single page ("Page 1") holds the
-// whole file, titled by the file's name up to its first "." (the whole name
-// when it has none or starts with one) and dated by the file's creation
-// time (its last change where the file system keeps none). The files are
-// read as the journal import reads them (JournalFileReader): regular files
-// only, bounded in size, decoded by what they declare or the encoding
-// found; a file that cannot be read is refused with its name.
+// whole file (an HTML file's source as it is, a text file's lines as
+// paragraphs that show every character as written), titled by the file's
+// name up to its first "." (the whole name when it has none or starts with
+// one) and dated by the file's creation time (its last change where the
+// file system keeps none). The files are read as the journal import reads
+// them (JournalFileReader): regular files only, bounded in size, decoded by
+// what they declare or the encoding found; a file that cannot be read is
+// refused with its name.
 #include "exchange/exchangestatus.h"
+#include "exchange/journalfilereader.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,12 +31,15 @@ struct Result
     ExchangeStatus status;
 };
 
+// What the files hold, as the writer chose them.
+using Content = JournalFileReader::Content;
+
 // Stores the file as a new entry through the cache.
-Result importFile(const QString &path);
+Result importFile(const QString &path, Content content);
 
 // Stores every listed file of the folder, in list order, all or nothing:
 // a file that cannot be read or stored stops the import with nothing
 // stored, and the status names that file.
-Result importFolder(const QString &folder, const QStringList &patterns);
+Result importFolder(const QString &folder, const QStringList &patterns, Content content);
 
 } // namespace JournalFiles

@@ -259,10 +259,12 @@ void TA_ImportResults::initializePage()
 JournalFiles::Result TA_ImportResults::importChosenFiles()
 {
     const State &s = state();
+    const JournalFiles::Content content =
+        isSource(kOneText) || isSource(kFolderText) ? JournalFiles::Content::Text : JournalFiles::Content::Html;
     if (isFileSource())
-        return JournalFiles::importFile(s.importFilePath);
+        return JournalFiles::importFile(s.importFilePath, content);
     if (isFolderSource())
-        return JournalFiles::importFolder(s.importFolderPath, s.fileExtensions);
+        return JournalFiles::importFolder(s.importFolderPath, s.fileExtensions, content);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "base/seams.h"
 #include "base/printfileguard.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 
 #include <QColorDialog>
@@ -243,29 +244,7 @@ bool openUrl(const QUrl &url)
 
 QString elided(const QString &writerText, int maxLetters)
 {
-    QString line;
-    line.reserve(qMin(writerText.size(), qsizetype(maxLetters) + 1));
-    qsizetype letters = 0;
-    for (qsizetype i = 0; i < writerText.size(); ++i) {
-        const QChar c = writerText.at(i);
-        // A letter outside the basic plane is two code units: never split it.
-        const bool pair = c.isHighSurrogate() && i + 1 < writerText.size() && writerText.at(i + 1).isLowSurrogate();
-        if (letters == maxLetters) {
-            line += QChar(0x2026);
-            return line;
-        }
-        const QChar::Category category = c.category();
-        if (!pair
-            && (category == QChar::Other_Control || category == QChar::Separator_Line
-                || category == QChar::Separator_Paragraph))
-            line += QLatin1Char(' ');
-        else
-            line += c;
-        if (pair)
-            line += writerText.at(++i);
-        ++letters;
-    }
-    return line;
+    return QuotedText::elided(writerText, maxLetters);
 }
 
 void resetAll()

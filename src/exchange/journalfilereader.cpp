@@ -1,6 +1,7 @@
 #include "exchange/journalfilereader.h"
 #include "base/filetarget.h"
 #include "base/tracelog.h"
+#include "exchange/plaintextmarkup.h"
 #include "exchange/textdecoder.h"
 #include "exchange/xmlreading.h"
 #include "model/kvjournal.h"
@@ -12,8 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-JournalFileReader::JournalFileReader(KvDbBuffer &cache)
+JournalFileReader::JournalFileReader(KvDbBuffer &cache, Content content)
     : m_cache(cache)
+    , m_content(content)
 {
 }
 
@@ -30,7 +32,7 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
         m_status = decoder.status();
         return nullptr;
     }
-    const QString content = decoder.text();
+    const QString content = m_content == Content::Text ? PlainTextMarkup::paragraphs(decoder.text()) : decoder.text();
 
     const QString name = info.fileName();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));

@@ -13,13 +13,17 @@ class KvJournal;
 // Takes text and HTML files in as journal entries, one new entry per file:
 // title the file name up to its first "." (the whole name when it starts
 // with one or has none), date the file's creation time (its last change
-// where the file system keeps none), one page titled and described "Page 1"
-// holding the file's whole text, unchanged, with its line ends. The text is
-// stored as data: it is neither converted nor interpreted, whatever markup
-// or script it holds. Text and HTML files are taken the same way, decoded
-// by TextDecoder (a byte-order mark, an HTML charset declaration, else the
-// encoding found); a file that cannot be decoded, or is larger than an
-// entry file may be, is refused. Only regular files are read.
+// where the file system keeps none), one page titled and described "Page 1".
+// An HTML file's whole source is the page's HTML, unchanged, with its line
+// ends: it is stored as data, never converted or interpreted, whatever
+// markup or script it holds. A text file's lines become the page's
+// paragraphs, an empty line an empty paragraph, and every character shows
+// as written (PlainTextMarkup): nothing in it is taken for markup. Both are
+// decoded by TextDecoder (a byte-order mark, an HTML charset declaration,
+// else the encoding found); a file that cannot be decoded, or is larger
+// than an entry file may be, is refused. The bound is the file's: the page
+// a text file makes is longer (escapes and paragraphs), and it is taken
+// whole. Only regular files are read.
 //
 // A folder import is all or nothing: a file that cannot be read stops it
 // with nothing stored, and the status names the file.
@@ -27,7 +31,10 @@ class JournalFileReader
 {
     Q_DECLARE_TR_FUNCTIONS(JournalFileReader)
 public:
-    explicit JournalFileReader(KvDbBuffer &cache);
+    // What the files hold, as the writer chose them: every file is read so.
+    enum class Content { Html, Text };
+
+    JournalFileReader(KvDbBuffer &cache, Content content);
 
     // The callback learns the files stored out of the files listed; false cancels.
     void setProgress(ExchangeProgress progress) { m_progress = std::move(progress); }
@@ -52,6 +59,7 @@ private:
     int importFiles(const QStringList &paths, bool single);
 
     KvDbBuffer &m_cache;
+    Content m_content;
     ExchangeProgress m_progress;
     ExchangeStatus m_status;
 };

@@ -1,6 +1,8 @@
 #include "exchange/journaltextwriter.h"
 #include "storage/journalexportsource.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVariant>
 
@@ -28,6 +30,17 @@ QString JournalTextWriter::plainText(const QString &html)
 {
     DataOnlyDocument document;
     document.setHtml(html);
+    // A line break that ends a paragraph starts no line on the page: it gives
+    // an empty paragraph its height ("<p><br></p>", an empty line as the
+    // page editor makes it) or does nothing. It goes, so that each line the
+    // page shows is one line of the text.
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().endsWith(QChar::LineSeparator)) {
+            cursor.setPosition(block.position() + block.length() - 2);
+            cursor.deleteChar();
+        }
+    }
     return document.toPlainText();
 }
 

@@ -18,7 +18,8 @@ public:
     ExchangeStatus status() const { return m_files.status(); }
     QStringList writtenFiles() const { return m_files.writtenFiles(); }
 
-    // The plain text of a page's HTML.
+    // The plain text of a page's HTML: a line for each line the page shows
+    // (a line break that ends a paragraph starts no line).
     static QString plainText(const QString &html);
     static QByteArray render(const JournalExportEntry &entry);
 

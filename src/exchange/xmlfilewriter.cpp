@@ -1,4 +1,5 @@
 #include "exchange/xmlfilewriter.h"
+#include "base/quotedtext.h"
 #include "exchange/exchangestatus.h"
 
 #include <QIODevice>
@@ -45,24 +46,9 @@ int classify(QStringView text, qsizetype i, bool inAttribute, bool *pair)
     return 2;
 }
 
-// A writer's name quoted in a message: on one line (control characters,
-// the one left out among them, as blanks) and at most 60 letters.
-QString quotedName(const QString &name)
-{
-    constexpr qsizetype kMaxUnits = 60;
-    QString line = name.left(kMaxUnits + 1);
-    if (line.size() > kMaxUnits) {
-        line.truncate(line.at(kMaxUnits - 1).isHighSurrogate() ? kMaxUnits - 1 : kMaxUnits);
-        line += QChar(0x2026);
-    }
-    for (QChar &c : line) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
-    }
-    return line;
-}
+// The most letters of a writer's name a refusal quotes (on one line: the
+// control character left out, among others, shows as a blank).
+constexpr int kQuotedLetters = 60;
 
 // The character left out, for the writer: "U+000C, a form feed".
 QString characterText(char16_t c)
@@ -244,9 +230,9 @@ bool XmlFileWriter::refused(ExchangeStatus *status) const
         // Both numbers at once: a name holding "%2" stays as it is.
         item = tr(fault.what);
         if (fault.number > 0)
-            item = item.arg(quotedName(fault.name), QString::number(fault.number));
+            item = item.arg(QuotedText::elided(fault.name, kQuotedLetters), QString::number(fault.number));
         else if (item.contains(QLatin1String("%1")))
-            item = item.arg(quotedName(fault.name));
+            item = item.arg(QuotedText::elided(fault.name, kQuotedLetters));
         if (!item.isEmpty())
             item[0] = item.at(0).toUpper();
     }

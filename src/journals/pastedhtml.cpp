@@ -1,4 +1,5 @@
 #include "journals/pastedhtml.h"
+#include "exchange/plaintextmarkup.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -564,64 +565,6 @@ void writeText(LimitedMarkup &out, QStringView text)
     }
 }
 
-// Blanks as typed: a run of them keeps its width, as does one at either end
-// of a line; tabs keep theirs.
-void writePlainLine(LimitedMarkup &out, QStringView line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && !out.isOver()) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char(' ')) {
-            qsizetype end = i;
-            while (end < line.size() && line.at(end) == QLatin1Char(' '))
-                ++end;
-            const bool atEdge = i == 0 || end == line.size();
-            const qsizetype run = end - i;
-            for (qsizetype k = 0; k < run; ++k) {
-                const bool hard = atEdge || (run > 1 && k % 2 == 0);
-                out.append(hard ? QLatin1String("&nbsp;") : QLatin1String(" "));
-            }
-            i = end;
-            continue;
-        }
-        if (c == QLatin1Char('\t')) {
-            qsizetype end = i;
-            while (end < line.size() && line.at(end) == QLatin1Char('\t'))
-                ++end;
-            out.append(QLatin1String("<span style=\"white-space: pre;\">"));
-            out.append(line.mid(i, end - i));
-            out.append(QLatin1String("</span>"));
-            i = end;
-            continue;
-        }
-        switch (c.unicode()) {
-        case '&':
-            out.append(QLatin1String("&amp;"));
-            break;
-        case '<':
-            out.append(QLatin1String("&lt;"));
-            break;
-        case '>':
-            out.append(QLatin1String("&gt;"));
-            break;
-        case 0:
-            break;
-        default:
-            out.append(c);
-            break;
-        }
-        ++i;
-    }
-}
-
-// The position of the next line break (LF, CR or CRLF) from `from`, or the
-// text's end.
-qsizetype lineEnd(QStringView text, qsizetype from)
-{
-    while (from < text.size() && text.at(from) != QLatin1Char('\n') && text.at(from) != QLatin1Char('\r'))
-        ++from;
-    return from;
-}
 
 const QLatin1String kPictureStart("<img src=\"data:image/png;base64,");
 const QLatin1String kPictureEnd("\">");
@@ -733,14 +676,12 @@ QString fromPlainText(const QString &text, qsizetype maxLength, bool *overLimit)
     LimitedMarkup out(text.size() + text.size() / 8, maxLength);
     qsizetype start = 0;
     while (!out.isOver()) {
-        const qsizetype end = lineEnd(text, start);
-        writePlainLine(out, QStringView(text).mid(start, end - start));
+        const qsizetype end = PlainTextMarkup::lineEnd(text, start);
+        PlainTextMarkup::writeLine(out, QStringView(text).mid(start, end - start));
         if (end == text.size())
             break;
         out.append(QLatin1String("<br>"));
-        const bool crlf =
-            text.at(end) == QLatin1Char('\r') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char('\n');
-        start = end + (crlf ? 2 : 1);
+        start = PlainTextMarkup::nextLineStart(text, end);
     }
     return out.take(overLimit);
 }

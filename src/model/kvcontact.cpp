@@ -2,6 +2,18 @@
 #include "storage/kvdbbuffer.h"
 #include "base/sqlexec.h"
 
+namespace {
+QDate readBirthday(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString writeBirthday(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+} // namespace
+
 KvContact::KvContact(int id, const QString &firstName, const QString &middleName, const QString &lastName,
                      const QString &title, const QString &relationship, const QString &company, const QString &notes,
                      const QString &birthday, int favorite)
@@ -15,9 +27,8 @@ KvContact::KvContact(int id, const QString &firstName, const QString &middleName
 {
     setFavorite(favorite > 0);
     if (!birthday.isEmpty()) {
-        m_birthday = QDate::fromString(birthday, QStringLiteral("yyyy-MM-dd"));
+        m_birthday = KeptDateText<QDate>::fromRow(birthday);
         m_hasBirthday = true;
-        m_birthdayText = birthday;
     }
 }
 
@@ -26,9 +37,14 @@ QString KvContact::getFullName() const
     return m_firstName + QLatin1Char(' ') + m_middleName + QLatin1Char(' ') + m_lastName;
 }
 
+QDate KvContact::getBirthday() const
+{
+    return m_birthday.get(readBirthday);
+}
+
 void KvContact::setBirthday(const QDate &date)
 {
-    m_birthday = date;
+    m_birthday.set(date);
     m_hasBirthday = true;
 }
 
@@ -36,7 +52,9 @@ QString KvContact::getBirthdayText() const
 {
     if (!m_hasBirthday)
         return QString();
-    return m_birthday.isValid() ? m_birthday.toString(QStringLiteral("yyyy-MM-dd")) : m_birthdayText;
+    // A null date set (a form handing back the unreadable date it showed)
+    // stores the row's text again.
+    return m_birthday.storedText(readBirthday, writeBirthday, m_birthday.text());
 }
 
 void KvContact::loadAddresses()

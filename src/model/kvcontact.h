@@ -1,4 +1,5 @@
 #pragma once
+#include "model/keptdatetext.h"
 #include "model/kvaddress.h"
 #include "model/kvaddressbookentry.h"
 
@@ -34,7 +35,7 @@ public:
     QString getFullName() const;
 
     // The date whatever has-birthday says; setting one marks the birthday known.
-    QDate getBirthday() const { return m_birthday; }
+    QDate getBirthday() const;
     void setBirthday(const QDate &date);
     bool getHasBirthday() const { return m_hasBirthday; }
     void setHasBirthday(bool has) { m_hasBirthday = has; }
@@ -82,8 +83,7 @@ private:
     bool m_addressesRetrieved = false;
     bool m_addressesFailed = false;
     bool m_hasBirthday = false;
-    QDate m_birthday{1000, 1, 1};
-    QString m_birthdayText; // as stored
+    KeptDateText<QDate> m_birthday{QDate(1000, 1, 1)};
     QString m_firstName;
     QString m_middleName;
     QString m_lastName;

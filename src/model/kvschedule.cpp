@@ -14,11 +14,6 @@ const char *const kStatuses[] = {"SCDSTAT_OK", "SCDSTAT_UNASSIGNED", "SCDSTAT_BE
 const char *const CSTR_SCDSTAT_BEYOND_ENDDATE = "<br />Next due date is past end date";
 const char *const CSTR_SCDSTAT_UNASSIGNED = "<br />Next due date is unassigned";
 
-QDate storedDate(const QString &text)
-{
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-}
-
 // Month names in English whatever the locale.
 QString shownDate(const QDate &date)
 {
@@ -29,10 +24,10 @@ QString shownDate(const QDate &date)
 KvSchedule::KvSchedule()
 {
     const QDate today = Clock::now().date();
-    m_dueDate = today;
-    m_endDate = today;
-    m_notifyDate = today;
-    m_startDate = today;
+    m_dueDate.set(today);
+    m_endDate.set(today);
+    m_notifyDate.set(today);
+    m_startDate.set(today);
 }
 
 KvSchedule::KvSchedule(int id, const QString &startDate, const QString &endDate, const QString &intervalType,
@@ -50,22 +45,21 @@ KvSchedule::KvSchedule(int id, const QString &startDate, const QString &endDate,
     , m_repeatEvery(repeatEvery)
     , m_timesLeft(timesLeft)
     , m_timesTotal(timesTotal)
-    , m_dueDate(storedDate(dueDate))
-    , m_endDate(storedDate(endDate))
-    , m_notifyDate(storedDate(notifyDate))
-    , m_startDate(storedDate(startDate))
-    , m_unreadDue(m_dueDate.isValid() ? QString() : dueDate)
-    , m_unreadEnd(m_endDate.isValid() ? QString() : endDate)
-    , m_unreadNotify(m_notifyDate.isValid() ? QString() : notifyDate)
-    , m_unreadStart(m_startDate.isValid() ? QString() : startDate)
+    , m_dueDate(KeptDateText<QDate>::fromRow(dueDate))
+    , m_endDate(KeptDateText<QDate>::fromRow(endDate))
+    , m_notifyDate(KeptDateText<QDate>::fromRow(notifyDate))
+    , m_startDate(KeptDateText<QDate>::fromRow(startDate))
 {
 }
 
-QString KvSchedule::dateText(const QDate &date, const QString &unread)
+QDate KvSchedule::readDate(const QString &text)
 {
-    if (date.isValid())
-        return date.toString(QStringLiteral("yyyy-MM-dd"));
-    return unread;
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString KvSchedule::writeDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString KvSchedule::intervalText(int interval)
@@ -116,10 +110,10 @@ QString KvSchedule::createSummary() const
         break;
     case SCD_DATE:
         if (status == SCDSTAT_OK) {
-            html += QStringLiteral("Due Date: ") + shownDate(m_dueDate) + QStringLiteral("<br />Date in Today Box: ")
-                    + shownDate(m_notifyDate);
+            html += QStringLiteral("Due Date: ") + shownDate(getDueDate()) + QStringLiteral("<br />Date in Today Box: ")
+                    + shownDate(getNotifyDate());
         } else if (status == SCDSTAT_BEYOND_ENDDATE) {
-            html += QLatin1String(CSTR_SCDSTAT_BEYOND_ENDDATE) + QStringLiteral("(") + shownDate(m_dueDate)
+            html += QLatin1String(CSTR_SCDSTAT_BEYOND_ENDDATE) + QStringLiteral("(") + shownDate(getDueDate())
                     + QStringLiteral(") ");
         }
         break;
@@ -147,11 +141,11 @@ QString KvSchedule::createSummary() const
             if (endType == SCE_NEVER)
                 html += QStringLiteral(" indefinitely");
             else if (endType == SCE_DATE)
-                html += QStringLiteral(" until ") + shownDate(m_endDate);
+                html += QStringLiteral(" until ") + shownDate(getEndDate());
             else if (endType == SCE_AFTER)
                 html += QStringLiteral(" for ") + QString::number(m_timesLeft) + QStringLiteral(" more times ");
-            html += QStringLiteral("<br />Next Due Date: ") + shownDate(m_dueDate)
-                    + QStringLiteral("<br />Date in Today Box: ") + shownDate(m_notifyDate);
+            html += QStringLiteral("<br />Next Due Date: ") + shownDate(getDueDate())
+                    + QStringLiteral("<br />Date in Today Box: ") + shownDate(getNotifyDate());
         } else if (status == SCDSTAT_BEYOND_ENDDATE) {
             html += QLatin1String(CSTR_SCDSTAT_BEYOND_ENDDATE);
         } else if (status == SCDSTAT_UNASSIGNED) {

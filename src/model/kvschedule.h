@@ -1,5 +1,6 @@
 #pragma once
 #include "model/keptcode.h"
+#include "model/keptdatetext.h"
 
 #include <QDate>
 #include <QString>
@@ -69,39 +70,26 @@ public:
     void setTimesLeft(int n) { m_timesLeft = n; }
     int getTimesTotal() const { return m_timesTotal; }
     void setTimesTotal(int n) { m_timesTotal = n; }
-    QDate getDueDate() const { return m_dueDate; }
-    void setDueDate(const QDate &date)
-    {
-        m_dueDate = date;
-        m_unreadDue.clear();
-    }
-    QDate getEndDate() const { return m_endDate; }
-    void setEndDate(const QDate &date)
-    {
-        m_endDate = date;
-        m_unreadEnd.clear();
-    }
-    QDate getNotifyDate() const { return m_notifyDate; }
-    void setNotifyDate(const QDate &date)
-    {
-        m_notifyDate = date;
-        m_unreadNotify.clear();
-    }
-    QDate getStartDate() const { return m_startDate; }
-    void setStartDate(const QDate &date)
-    {
-        m_startDate = date;
-        m_unreadStart.clear();
-    }
+    QDate getDueDate() const { return m_dueDate.get(readDate); }
+    void setDueDate(const QDate &date) { m_dueDate.set(date); }
+    QDate getEndDate() const { return m_endDate.get(readDate); }
+    void setEndDate(const QDate &date) { m_endDate.set(date); }
+    QDate getNotifyDate() const { return m_notifyDate.get(readDate); }
+    void setNotifyDate(const QDate &date) { m_notifyDate.set(date); }
+    QDate getStartDate() const { return m_startDate.get(readDate); }
+    void setStartDate(const QDate &date) { m_startDate.set(date); }
     // What a save stores for each date: "yyyy-MM-dd", empty for none; while
-    // a date is as its row gave it, a stored text that gives no date (a
-    // date and time, another program's shape) exactly as stored.
-    QString getDueDateText() const { return dateText(m_dueDate, m_unreadDue); }
-    QString getEndDateText() const { return dateText(m_endDate, m_unreadEnd); }
-    QString getNotifyDateText() const { return dateText(m_notifyDate, m_unreadNotify); }
-    QString getStartDateText() const { return dateText(m_startDate, m_unreadStart); }
+    // a date is as its row gave it, the row's text exactly as stored, also
+    // one that gives no date (a date and time, another program's shape).
+    QString getDueDateText() const { return m_dueDate.storedText(readDate, writeDate); }
+    QString getEndDateText() const { return m_endDate.storedText(readDate, writeDate); }
+    QString getNotifyDateText() const { return m_notifyDate.storedText(readDate, writeDate); }
+    QString getStartDateText() const { return m_startDate.storedText(readDate, writeDate); }
     // Whether the due date is such a stored text (its date is null).
-    bool isDueDateUnread() const { return !m_unreadDue.isEmpty(); }
+    bool isDueDateUnread() const
+    {
+        return m_dueDate.isAsStored() && !m_dueDate.text().isEmpty() && !getDueDate().isValid();
+    }
     QString getDescription() const { return m_description; }
     void setDescription(const QString &description) { m_description = description; }
     QString getName() const { return m_name; }
@@ -112,7 +100,9 @@ public:
     void setImage(const QString &image) { m_image = image; }
 
 private:
-    static QString dateText(const QDate &date, const QString &unread);
+    // A stored date, "yyyy-MM-dd" (a null date for any other text), and back.
+    static QDate readDate(const QString &text);
+    static QString writeDate(const QDate &date);
 
     KeptCode m_status{SCDSTAT_UNASSIGNED};
     KeptCode m_intervalType{SCD_NONE};
@@ -125,15 +115,10 @@ private:
     int m_repeatEvery = 0;
     int m_timesLeft = 0;
     int m_timesTotal = 0;
-    QDate m_dueDate;
-    QDate m_endDate;
-    QDate m_notifyDate;
-    QDate m_startDate;
-    // The stored texts of the dates that gave no date, until each is set.
-    QString m_unreadDue;
-    QString m_unreadEnd;
-    QString m_unreadNotify;
-    QString m_unreadStart;
+    KeptDateText<QDate> m_dueDate;
+    KeptDateText<QDate> m_endDate;
+    KeptDateText<QDate> m_notifyDate;
+    KeptDateText<QDate> m_startDate;
     QString m_description;
     QString m_name;
     QString m_image = QStringLiteral(" ");

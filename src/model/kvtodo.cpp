@@ -29,10 +29,22 @@ QDateTime storedDateTime(const QString &text)
     const QTime time(number(11, 2), number(14, 2), number(17, 2));
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
+
+QString completionText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// A row's unit: a text that names none of the units reads as hours and is kept.
+KeptCode unitOfRow(const QString &text)
+{
+    const int unit = KvTodo::timeUnitFromText(text);
+    return KeptCode(unit, text, KvTodo::timeUnitText(unit));
+}
 } // namespace
 
 KvTodo::KvTodo()
-    : m_completionDate(Clock::now())
+    : m_completion(Clock::now())
     , m_ownSchedule(std::make_unique<KvSchedule>())
     , m_schedule(m_ownSchedule.get())
 {
@@ -44,9 +56,7 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
                int projectId, int scheduleId, int notifyDays, bool inInbox, bool inSomeday, bool inToday,
                bool inNext, bool inTrash, const QString &order, double pctComplete, double timeEstimate,
                const QString &timeUnit, const QString &completionDate)
-    : m_timeUnit(timeUnitFromText(timeUnit))
-    , m_unitUnread(KvCodes::value(kTimeUnits, timeUnit, -1) < 0)
-    , m_unitText(m_unitUnread ? timeUnit : QString())
+    : m_timeUnit(unitOfRow(timeUnit))
     , m_inInbox(inInbox)
     , m_inNext(inNext)
     , m_inSomeday(inSomeday)
@@ -61,10 +71,9 @@ KvTodo::KvTodo(int id, const QString &title, const QString &notes, const QString
     , m_image(image)
     , m_notes(notes)
     , m_title(title)
-    , m_completionDate(completionDate.isEmpty() ? Clock::now() : QDateTime())
-    , m_completionText(completionDate)
-    , m_completionRead(completionDate.isEmpty())
-    , m_completionAsStored(true)
+    // An empty text reads as the moment the to-do was read.
+    , m_completion(completionDate.isEmpty() ? KeptDateText<QDateTime>::fromRow(completionDate, Clock::now())
+                                            : KeptDateText<QDateTime>::fromRow(completionDate))
 {
     m_schedule = gpBuf ? gpBuf->getSchedule(scheduleId) : nullptr;
     m_project = gpBuf ? gpBuf->getTodoProject(projectId) : nullptr;
@@ -85,27 +94,17 @@ int KvTodo::timeUnitFromText(const QString &text)
 
 QDateTime KvTodo::getCompletionDate() const
 {
-    if (!m_completionRead) {
-        m_completionDate = storedDateTime(m_completionText);
-        m_completionRead = true;
-    }
-    return m_completionDate;
+    return m_completion.get(storedDateTime);
 }
 
 void KvTodo::setCompletionDate(const QDateTime &when)
 {
-    m_completionDate = when;
-    m_completionText.clear();
-    m_completionRead = true;
-    m_completionAsStored = false;
+    m_completion.set(when);
 }
 
 QString KvTodo::getCompletionText() const
 {
-    if (m_completionAsStored)
-        return m_completionText;
-    const QDateTime when = getCompletionDate();
-    return when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    return m_completion.storedText(storedDateTime, completionText);
 }
 
 // ---- Boxes ----

@@ -1,4 +1,6 @@
 #pragma once
+#include "model/keptcode.h"
+#include "model/keptdatetext.h"
 #include "model/kvlists.h"
 
 #include <QDateTime>
@@ -137,17 +139,13 @@ public:
     void setPctComplete(double pct) { m_pctComplete = pct; }
     double getTimeEstimate() const { return m_timeEstimate; }
     void setTimeEstimate(double estimate) { m_timeEstimate = estimate; }
-    int getTimeUnit() const { return m_timeUnit; }
-    void setTimeUnit(int unit)
-    {
-        m_timeUnit = unit;
-        m_unitText.clear();
-        m_unitUnread = false;
-    }
+    int getTimeUnit() const { return m_timeUnit.get(); }
+    // Any unit set, even the one a kept text reads as, is stored by its name.
+    void setTimeUnit(int unit) { m_timeUnit = KeptCode(unit); }
     // What a save stores for the unit: a row's text that names none of the
     // five units (an empty one too) exactly as stored, until a unit is set;
     // otherwise the unit's name.
-    QString getTimeUnitText() const { return m_unitUnread ? m_unitText : timeUnitText(m_timeUnit); }
+    QString getTimeUnitText() const { return m_timeUnit.storedText(timeUnitText(m_timeUnit.get())); }
     // A stored completion time is read from its text on first use: most
     // to-dos a list loads never show theirs. An empty text reads as the
     // moment the to-do was read.
@@ -172,9 +170,7 @@ public:
     void substituteRecord(const QHash<RcTemplateInstance *, RcTemplateInstance *> &by);
 
 private:
-    int m_timeUnit = TTU_HOURS;
-    bool m_unitUnread = false; // the row's unit text names no unit (read as hours)
-    QString m_unitText;        // that text, as stored
+    KeptCode m_timeUnit{TTU_HOURS}; // a row's text that names no unit reads as hours
     bool m_inInbox = true;
     bool m_inNext = false;
     bool m_inSomeday = false;
@@ -189,10 +185,7 @@ private:
     QString m_image;
     QString m_notes;
     QString m_title;
-    mutable QDateTime m_completionDate;
-    QString m_completionText; // as stored, until a time is set
-    mutable bool m_completionRead = true;
-    bool m_completionAsStored = false; // the row's, not set since
+    KeptDateText<QDateTime> m_completion;
     // When the cache holds no schedule for a to-do read from a row, its own
     // (a schedule of none) is made on first use: reading many to-dos would
     // otherwise spend its time making schedules that are never asked for.

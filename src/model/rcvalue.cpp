@@ -80,40 +80,27 @@ RcValueDate::RcValueDate(int id, int metaId, const QString &text, const QString 
     Q_UNUSED(timestamp)
     setId(id);
     setMetaComponent(metaId, kKind);
-    setDatetimeValue(text);
-    m_textAsStored = true;
+    setStoredText(text);
 }
 
 void RcValueDate::setDatetimeValue(const QString &text)
 {
-    m_unread = text;
-    m_read = false;
-    m_textAsStored = false;
+    m_when.setText(text, false);
 }
 
 const QDateTime &RcValueDate::when() const
 {
-    if (!m_read) {
-        m_when = StoredTime::fromText(m_unread);
-        // A text that gives no date-time is kept, for the save to write back.
-        if (m_when.isValid())
-            m_unread.clear();
-        m_read = true;
-    }
-    return m_when;
+    return m_when.get(StoredTime::fromText);
 }
 
 QString RcValueDate::getStoredText() const
 {
-    if (when().isValid())
-        return when().toString(kStoredFormat);
-    return m_textAsStored ? m_unread : QString();
+    return m_when.storedText(StoredTime::fromText, [](const QDateTime &when) { return when.toString(kStoredFormat); });
 }
 
 void RcValueDate::setStoredText(const QString &text)
 {
-    setDatetimeValue(text);
-    m_textAsStored = true;
+    m_when.setText(text, true);
 }
 
 void RcValueDate::setDatetimeValue(const QDateTime &when)

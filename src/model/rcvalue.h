@@ -1,4 +1,5 @@
 #pragma once
+#include "model/keptdatetext.h"
 #include "model/rccodes.h"
 
 #include <QDateTime>
@@ -117,15 +118,11 @@ public:
 
 private:
     // The stored text is read when the date-time is first asked for: a list
-    // of many records reads its values without reading every date. A text
-    // that gives no date-time stays in m_unread.
+    // of many records reads its values without reading every date.
     const QDateTime &when() const;
 
     bool m_countsForTimeOrder = true;
-    bool m_textAsStored = false; // the text is its row's, not set since
-    mutable bool m_read = true;
-    mutable QDateTime m_when;
-    mutable QString m_unread;
+    KeptDateText<QDateTime> m_when;
 };
 
 // A number as the writer typed it, with its unit. The text is what is stored

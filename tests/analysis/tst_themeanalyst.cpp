@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
         QCOMPARE(titlesInCache(), QStringList({"a", "B", "c"}));
         KvJournal *first = cache->getAllJournals().first();
-        QCOMPARE(first->getPageContent(0), QStringLiteral("first line\nsecond line\n"));
+        QCOMPARE(first->getPageContent(0), QStringLiteral("<p>first line</p><p>second line</p>"));
         QCOMPARE(first->getPageTitle(0), QStringLiteral("Page 1"));
         QCOMPARE(first->getPageCount(), 1);
         QFileInfo info(folder + QStringLiteral("/a.txt"));
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QTest::newRow("Latin-1 text") << ThemeAnalyst::kOneText << "dessert.txt"
                                       << QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9"
                                                     "e\n")
-                                      << QStringLiteral("café crème brûlée\n");
+                                      << QStringLiteral("<p>café crème brûlée</p>");
         const QByteArray head = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                                 "charset=windows-1252\"></head><body>";
         QTest::newRow("HTML declaring windows-1252")
@@ -369,7 +369,14 @@ private Q_SLOTS:
         QTest::newRow("a folder of Latin-1 text") << ThemeAnalyst::kFolderText << "dessert.txt"
                                                   << QByteArray("cr\xe8me br\xfbl\xe9"
                                                                 "e")
-                                                  << QStringLiteral("crème brûlée");
+                                                  << QStringLiteral("<p>crème brûlée</p>");
+        // A text file is text, an HTML file markup, as the writer chose.
+        QTest::newRow("markup-like text")
+            << ThemeAnalyst::kOneText << "notes.txt" << QByteArray("x &lt; y <b>bold</b>\r\n\r\nend")
+            << QStringLiteral("<p>x &amp;lt; y &lt;b&gt;bold&lt;/b&gt;</p><p><br></p><p>end</p>");
+        QTest::newRow("a folder of HTML")
+            << ThemeAnalyst::kFolderHtml << "page.html" << QByteArray("<p>x &lt; y</p>\n<p>two</p>")
+            << QStringLiteral("<p>x &lt; y</p>\n<p>two</p>");
     }
     void eachFileIsDecodedByWhatItDeclares()
     {
@@ -380,7 +387,8 @@ private Q_SLOTS:
         const QString folder = TestEnvironment::newTempPath(QStringLiteral("encoded"));
         QVERIFY(writeFile(folder + QLatin1Char('/') + name, bytes));
         WizardThemeAnalyst wizard;
-        const bool fromFolder = source == QLatin1String(ThemeAnalyst::kFolderText);
+        const bool fromFolder =
+            source == QLatin1String(ThemeAnalyst::kFolderText) || source == QLatin1String(ThemeAnalyst::kFolderHtml);
         runWizard(wizard, qPrintable(source), fromFolder ? folder : folder + QLatin1Char('/') + name);
         QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Complete")));
         QCOMPARE(cache->getAllJournals().size(), 1);

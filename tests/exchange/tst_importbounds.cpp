@@ -56,7 +56,7 @@ ExchangeStatus readFile(Reader reader, KvDbBuffer &cache, const QString &path)
         return r.importFile(path) >= 0 ? ExchangeStatus() : r.status();
     }
     case EntryFile: {
-        JournalFileReader r(cache);
+        JournalFileReader r(cache, JournalFileReader::Content::Text);
         return r.importFile(path) > 0 ? ExchangeStatus() : r.status();
     }
     case PromptCsv: {

@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include "exchange/entryfiles.h"
+#include "exchange/exchangelimits.h"
 #include "exchange/journalfilereader.h"
 #include "exchange/journalhtmlwriter.h"
 #include "exchange/journaltextwriter.h"
@@ -339,7 +340,7 @@ private Q_SLOTS:
         FreshCache cache;
         const QString path = ExchangeFixture::freshFolder() + QLatin1Char('/') + fileName;
         QVERIFY(ExchangeFixture::writeAll(path, "one\ntwo\nthree\n"));
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
         KvJournal *entry = cache->getJournal(id);
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(entry->getPageCount(), 1);
         QCOMPARE(entry->getPageTitle(0), QStringLiteral("Page 1"));
         QCOMPARE(entry->getPageDescription(0), QStringLiteral("Page 1"));
-        QCOMPARE(entry->getPageContent(0), QStringLiteral("one\ntwo\nthree\n"));
+        QCOMPARE(entry->getPageContent(0), QStringLiteral("<p>one</p><p>two</p><p>three</p>"));
     }
 
     // The whole source of an HTML file is the page, stored as it is.
@@ -363,7 +364,7 @@ private Q_SLOTS:
                                               "<img src=\"file:///etc/passwd\"></body></html>");
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.html");
         QVERIFY(ExchangeFixture::writeAll(path, source.toUtf8()));
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
         const int id = reader.importFile(path);
         QVERIFY(id > 0);
         QCOMPARE(storedPage(id), source);
@@ -371,8 +372,113 @@ private Q_SLOTS:
         QCOMPARE(cache->getJournal(id)->getPageContent(0), source);
     }
 
+    // A text file is text: its lines are the page's paragraphs (an empty
+    // line an empty one), nothing in it is taken for markup, and the text
+    // export gives the lines back as written.
+    void textFilesAreShownAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("lines"); // as the text export gives them back
+        QTest::newRow("line feeds") << QByteArray("one\ntwo\n") << "<p>one</p><p>two</p>" << QStringList{"one", "two"};
+        QTest::newRow("carriage returns and line feeds")
+            << QByteArray("one\r\ntwo\r\n") << "<p>one</p><p>two</p>" << QStringList{"one", "two"};
+        QTest::newRow("carriage returns alone")
+            << QByteArray("one\rtwo\r") << "<p>one</p><p>two</p>" << QStringList{"one", "two"};
+        QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd") << "<p>a</p><p>b</p><p>c</p><p>d</p>"
+                                         << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty lines") << QByteArray("Monday\n\n\nTuesday\r\n\r\n")
+                                     << "<p>Monday</p><p><br></p><p><br></p><p>Tuesday</p><p><br></p>"
+                                     << QStringList{"Monday", "", "", "Tuesday", ""};
+        QTest::newRow("only a line end") << QByteArray("\n") << "<p><br></p>" << QStringList{""};
+        QTest::newRow("markup-like text")
+            << QByteArray("if a<b and c>d then\nx &lt; y & z\n<p>one</p><script>alert(1)</script>\n")
+            << "<p>if a&lt;b and c&gt;d then</p><p>x &amp;lt; y &amp; z</p>"
+               "<p>&lt;p&gt;one&lt;/p&gt;&lt;script&gt;alert(1)&lt;/script&gt;</p>"
+            << QStringList{"if a<b and c>d then", "x &lt; y & z", "<p>one</p><script>alert(1)</script>"};
+        QTest::newRow("a byte-order mark")
+            << QByteArray("\xef\xbb\xbf"
+                          "Dear diary\ncaf\xc3\xa9\n")
+            << "<p>Dear diary</p><p>caf\u00e9</p>" << QStringList{"Dear diary", "caf\u00e9"};
+        QTest::newRow("a last line without a break")
+            << QByteArray("first\nlast") << "<p>first</p><p>last</p>" << QStringList{"first", "last"};
+        QTest::newRow("blanks and tabs") << QByteArray("  two  blanks\ta\t\ttab ")
+                                         << "<p>&nbsp;&nbsp;two&nbsp; blanks<span style=\"white-space: pre;\">\t</span>"
+                                            "a<span style=\"white-space: pre;\">\t\t</span>tab&nbsp;</p>"
+                                         << QStringList{"  two  blanks\ta\t\ttab "};
+        QTest::newRow("empty") << QByteArray() << "" << QStringList();
+    }
+    void textFilesAreShownAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, page);
+        QFETCH(QStringList, lines);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/diary.txt");
+        QVERIFY(ExchangeFixture::writeAll(path, bytes));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        QCOMPARE(storedPage(id), page);
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(entry->getTitle(), QStringLiteral("diary"));
+        QCOMPARE(entry->getPageContent(0), page);
+
+        JournalTextWriter text(*cache.buffer());
+        QCOMPARE(text.write(ExchangeFixture::freshFolder(), {id}, false, QString()), 1);
+        const QByteArray written = ExchangeFixture::readAll(text.writtenFiles().at(0));
+        QCOMPARE(QString::fromUtf8(written),
+                 QStringLiteral("\nPage Title: Page 1\n")
+                     + (lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
+    }
+
+    // The text export gives a line for each line a page shows: a line break
+    // that ends a paragraph (as the page editor makes an empty line) starts
+    // no line of its own.
+    void theTextExportGivesTheLinesAPageShows_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an empty line") << "<p>a</p><p><br></p><p>b</p>"
+                                       << "a\n\nb";
+        QTest::newRow("a break at a paragraph's end") << "<p>a<br></p><p>b</p>"
+                                                      << "a\nb";
+        QTest::newRow("two breaks at a paragraph's end") << "<p>a<br><br></p>"
+                                                         << "a\n";
+        QTest::newRow("breaks within a paragraph") << "<p>a<br>b<br>c</p>"
+                                                   << "a\nb\nc";
+        QTest::newRow("divisions") << "<div>x</div><div><br></div><div>y</div>"
+                                   << "x\n\ny";
+    }
+    void theTextExportGivesTheLinesAPageShows()
+    {
+        QFETCH(QString, page);
+        QTEST(JournalTextWriter::plainText(page), "text");
+    }
+
+    // The size bound is the file's: a text file within it is taken whole,
+    // however much longer escapes and paragraphs make its page.
+    void aTextFileWithinTheBoundIsTakenWhole()
+    {
+        FreshCache cache;
+        const qint64 bound = ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
+        const QByteArray line = "a<b\n";
+        const QByteArray bytes = line.repeated(int(bound / line.size()));
+        QCOMPARE(bytes.size(), bound);
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.txt");
+        QVERIFY(ExchangeFixture::writeAll(path, bytes));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        const QString page = storedPage(id);
+        QVERIFY(page.toUtf8().size() > bound);
+        QCOMPARE(page, QStringLiteral("<p>a&lt;b</p>").repeated(int(bound / line.size())));
+    }
+
     // Files as other programs write them come through without loss: in the
-    // encoding they declare or the one found, with their line ends.
+    // encoding they declare or the one found, with their line ends (read as
+    // HTML, which takes the text as it is decoded).
     void filesFromElsewhere_data()
     {
         QTest::addColumn<QString>("file");
@@ -404,7 +510,7 @@ private Q_SLOTS:
         const QString folder = ExchangeFixture::freshFolder();
         const QString path = folder + QLatin1Char('/') + file;
         QVERIFY(QFile::copy(ExchangeFixture::dataPath(QStringLiteral("encodings/") + file), path));
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
         const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
         const QString text = QString::fromUtf8(
@@ -434,7 +540,7 @@ private Q_SLOTS:
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/file.txt");
         QVERIFY(ExchangeFixture::writeAll(path, bytes));
         const int entries = count("SELECT COUNT(*) FROM jnls");
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         QCOMPARE(reader.importFile(path), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::Undecodable);
         QVERIFY2(reader.status().message().contains(path), qPrintable(reader.status().message()));
@@ -452,7 +558,7 @@ private Q_SLOTS:
         const QStringList patterns{QStringLiteral("*.txt"), QStringLiteral(" *.text ")};
         QCOMPARE(fileNames(JournalFileReader::filesIn(folder, patterns)), (QStringList{"a.txt", "B.txt", "c.TEXT"}));
         const int before = count("SELECT COUNT(*) FROM jnls");
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         QCOMPARE(reader.importFolder(folder, patterns), 3);
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before + 3);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(jnl_title, ',') FROM "
@@ -474,7 +580,7 @@ private Q_SLOTS:
         QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON jnls WHEN NEW.jnl_title = "
                                                 "'2' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         const int before = count("SELECT COUNT(*) FROM jnls");
-        JournalFileReader reader(*cache.buffer());
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         QCOMPARE(reader.importFolder(folder, {QStringLiteral("*.txt")}), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::StoreFailed);
         QVERIFY(reader.status().message().contains(QStringLiteral("2.txt")));

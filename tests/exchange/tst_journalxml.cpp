@@ -162,7 +162,7 @@ private Q_SLOTS:
         const JournalFixture::Ids ids = JournalFixture::fill(cache);
         const QString folder = ExchangeFixture::freshFolder();
         QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/diary 1998.txt"), "January\n\fFebruary\n"));
-        JournalFileReader files(*cache.buffer());
+        JournalFileReader files(*cache.buffer(), JournalFileReader::Content::Text);
         const int entry = files.importFile(folder + QStringLiteral("/diary 1998.txt"));
         QVERIFY2(entry > 0, qPrintable(files.status().text()));
         const QString path = folder + QStringLiteral("/journals.xml");

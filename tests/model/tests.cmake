@@ -3,3 +3,4 @@ meridane_add_test(tst_todomodel SOURCES model/tst_todomodel.cpp LABELS model DAT
 meridane_add_test(tst_recordmodel SOURCES model/tst_recordmodel.cpp LABELS model DATA)
 meridane_add_test(tst_librarymodel SOURCES model/tst_librarymodel.cpp LABELS model DATA)
 meridane_add_test(tst_storedtime SOURCES model/tst_storedtime.cpp LABELS model DATA)
+meridane_add_test(tst_keptdatetext SOURCES model/tst_keptdatetext.cpp LABELS model DATA)

@@ -1,7 +1,7 @@
 #include "exchange/wizards/exportwizard.h"
 
 #include "base/datafoldertarget.h"
-#include "base/filetarget.h"
+#include "base/exporttarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/promptxmlwriter.h"
@@ -27,7 +27,6 @@
 #include "ui_resultform.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace ExportWizardParts {
 struct Written
@@ -617,44 +616,16 @@ void WizardExport::buildFile()
     };
     page->leave = [this, ui] {
         const QString folder = ui->folderEdit->text().trimmed();
-        // A named pipe or a file where the folder should be is named as
-        // what it is, not as a missing folder.
-        if (const QString refused = FileTarget::folderRefusal(folder); !refused.isEmpty()) {
-            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
-                           QMessageBox::NoButton, refused);
+        if (!ExportTarget::folderAccepted(this, windowTitle(), folder))
             return false;
-        }
-        if (!QFileInfo(folder).isDir()) {
-            Seams::warning(this, windowTitle(), tr("There is no folder \"%1\".").arg(Seams::elided(folder)));
-            return false;
-        }
         const QString path = WizardTexts::exportPath(folder, ui->fileNameEdit->text().trimmed());
         if (const QString refused = DataFolderTarget::refusal(path); !refused.isEmpty()) {
             Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
                            QMessageBox::NoButton, refused);
             return false;
         }
-        const QFileInfo file(path);
-        if (file.isDir()) {
-            Seams::warning(this, windowTitle(), tr("\"%1\" is a folder, not a file.").arg(Seams::elided(path)));
+        if (!ExportTarget::fileAccepted(this, windowTitle(), path))
             return false;
-        }
-        // A named pipe, a socket or a device (or a link to one) is refused
-        // here, not asked about as a file to replace.
-        if (const QString refused = FileTarget::refusal(path); !refused.isEmpty()) {
-            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
-                           QMessageBox::NoButton, refused);
-            return false;
-        }
-        if (file.exists()) {
-            qCDebug(lcExchange) << "File already exists. Check for overwrite...";
-            if (Seams::question(
-                    this, windowTitle(),
-                    tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
-                return false;
-        }
         m_state.path = path;
         return true;
     };

@@ -2,7 +2,7 @@
 
 #include "app/kvdbmaster.h"
 #include "base/datafoldertarget.h"
-#include "base/filetarget.h"
+#include "base/exporttarget.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/journalhtmlwriter.h"
@@ -197,35 +197,9 @@ void WizardExportJournals::buildDestinationPage()
                                tr("There is no folder \"%1\".").arg(Seams::elided(file.absolutePath())));
                 return false;
             }
-            if (file.isDir()) {
-                Seams::warning(this, windowTitle(),
-                               tr("\"%1\" is a folder, not a file.").arg(Seams::elided(m_state.filePath)));
-                return false;
-            }
-            // A named pipe, a socket or a device (or a link to one) is
-            // refused here, not asked about as a file to replace.
-            if (const QString refused = FileTarget::refusal(m_state.filePath); !refused.isEmpty()) {
-                Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
-                               QMessageBox::NoButton, refused);
-                return false;
-            }
-            if (file.exists()
-                && Seams::question(this, windowTitle(),
-                                   tr("The file \"%1\" already exists.\nDo you want to replace it?")
-                                       .arg(Seams::elided(m_state.filePath)),
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                       != QMessageBox::Yes)
-                return false;
-        } else if (const QString refused = FileTarget::folderRefusal(m_state.folderPath); !refused.isEmpty()) {
-            Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
-                           QMessageBox::NoButton, refused);
-            return false;
-        } else if (!QFileInfo(m_state.folderPath).isDir()) {
-            Seams::warning(this, windowTitle(),
-                           tr("There is no folder \"%1\".").arg(Seams::elided(m_state.folderPath)));
-            return false;
+            return ExportTarget::fileAccepted(this, windowTitle(), m_state.filePath);
         }
-        return true;
+        return ExportTarget::folderAccepted(this, windowTitle(), m_state.folderPath);
     };
     step->next = [] { return int(ResultsPage); };
     for (QLineEdit *edit : {ui->fileEdit, ui->folderEdit, ui->prefixEdit})

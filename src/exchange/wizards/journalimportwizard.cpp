@@ -292,7 +292,10 @@ void WizardImportJournals::runImport(WizardStep *page)
                                                      : tr("The journal database refused the entries: %1").arg(why));
             }
         } else {
-            JournalFileReader reader(*gpBuf);
+            const bool text =
+                m_state.source == QLatin1String(SourceText) || m_state.source == QLatin1String(SourceTextFolder);
+            JournalFileReader reader(*gpBuf,
+                                     text ? JournalFileReader::Content::Text : JournalFileReader::Content::Html);
             reader.setProgress(progress.callback());
             if (singleFile())
                 m_storedCount = reader.importFile(m_state.filePath) > 0 ? 1 : -1;

@@ -68,8 +68,8 @@ int categoryXml(const uint8_t *data, size_t size)
     return readFrom<CategoryXmlReader>(data, size);
 }
 
-// A text or HTML file taken in as an entry, and its page turned into plain
-// text as the text export does: the page HTML read as data.
+// A file taken in as an entry, as HTML and as text, and its page turned into
+// plain text as the text export does: the page HTML read as data.
 int journalFile(const uint8_t *data, size_t size)
 {
     static QTemporaryDir folder;
@@ -80,10 +80,13 @@ int journalFile(const uint8_t *data, size_t size)
             return 0;
         file.write(bytesOf(data, size));
     }
-    JournalFileReader reader(*gpBuf);
-    std::unique_ptr<KvJournal> entry = reader.entryFromFile(path);
-    if (entry)
-        JournalTextWriter::plainText(entry->getPageContent(0));
+    for (const JournalFileReader::Content content :
+         {JournalFileReader::Content::Html, JournalFileReader::Content::Text}) {
+        JournalFileReader reader(*gpBuf, content);
+        std::unique_ptr<KvJournal> entry = reader.entryFromFile(path);
+        if (entry)
+            JournalTextWriter::plainText(entry->getPageContent(0));
+    }
     return 0;
 }
 
