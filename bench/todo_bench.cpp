@@ -183,7 +183,7 @@ bool measure(const QString &path)
         title->setText(QStringLiteral("Changed title %1").arg(i));
         title->setModified(true);
         timer.start();
-        const bool saved = manager->saveTodoDetails(id, true) != nullptr;
+        const bool saved = manager->saveTodoDetails(id) != nullptr;
         saves.append(timer.nsecsElapsed() / 1e6);
         if (!saved || gpBuf->getTodoItem(id)->getTitle() != title->text())
             return false;

@@ -2,6 +2,7 @@
 #include "base/seams.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 SaveMerge::SaveMerge(QWidget *parent, const QString &title, const QString &kind, const QString &name)
     : m_parent(parent)
@@ -11,21 +12,32 @@ SaveMerge::SaveMerge(QWidget *parent, const QString &title, const QString &kind,
 {
 }
 
+QString SaveMerge::fieldName(const QString &label)
+{
+    QString name = label.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    // A single "&" marks the shortcut; "&&" stands for one "&".
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    name.replace(mark, QStringLiteral("\\1"));
+    return name.trimmed();
+}
+
 bool SaveMerge::replaces(const QString &field)
 {
     // One question per field and save, however many parts of the field differ.
     const int asked = m_asked.indexOf(field);
     if (asked >= 0)
         return m_answers.at(asked);
-    const QString text =
-        QCoreApplication::translate("SaveMerge",
-                                    "Another window stored a change to \"%1\" of the %2 '%3' after this window "
-                                    "showed it, and this window holds another change to it.\n\n"
-                                    "Replace what the other window stored with what this window holds?")
-            .arg(Seams::elided(field), m_kind, Seams::elided(m_name));
-    const QString note = QCoreApplication::translate(
-        "SaveMerge", "No keeps \"%1\" as the other window stored it; this window's other changes are stored.")
-                             .arg(Seams::elided(field));
+    const QString text = QCoreApplication::translate(
+                             "SaveMerge", "Another window stored a change to \"%1\" of the %2 '%3' after this window "
+                                          "showed it, and this window holds another change to it.\n\n"
+                                          "Replace what the other window stored with what this window holds?")
+                             .arg(Seams::elided(field), m_kind, Seams::elided(m_name));
+    const QString note =
+        QCoreApplication::translate(
+            "SaveMerge", "No keeps \"%1\" as the other window stored it; this window's other changes are stored.")
+            .arg(Seams::elided(field));
     const bool yes = Seams::messageBox({m_parent, QMessageBox::Question, m_title, text, note,
                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No})
                      == QMessageBox::Yes;

@@ -44,6 +44,10 @@ public:
         return !same(form, shown);
     }
 
+    // A form label as the question names its field: without the closing
+    // colon or dots and the shortcut mark ("&Notes:" gives "Notes").
+    static QString fieldName(const QString &label);
+
     // Whether a question was answered No: a field then keeps what another
     // window stored, and the form should show it.
     bool keptOthers() const { return m_keptOthers; }

@@ -44,6 +44,7 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
     qCDebug(lcExchange) << "In TodoXmlWriter::write...idProject=" << projectId;
     m_status = ExchangeStatus();
     m_count = 0;
+    m_written.clear();
     // Copies of the cache's lists: the export walks them while the events
     // of its progress run.
     const QList<KvTodo *> todos = m_cache.getAllTodos().values();
@@ -98,7 +99,7 @@ int TodoXmlWriter::write(const QString &path, int projectId, const QString &expo
     xml.endDocument();
     if (xml.refused(&m_status) || !file.commit(xml.hasError(), &m_status))
         return -1;
-    return m_count;
+    return int(m_written.size());
 }
 
 bool TodoXmlWriter::writeProject(XmlFileWriter &xml, KvTodoProject *project, QSet<KvTodoProject *> &above)
@@ -176,5 +177,6 @@ bool TodoXmlWriter::writeTodo(XmlFileWriter &xml, KvTodo *todo)
     xml.endElement(); // info
     xml.endElement(); // todo
     ++m_count;
+    m_written.insert(todo);
     return true;
 }

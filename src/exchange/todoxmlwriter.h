@@ -27,7 +27,9 @@ class XmlFileWriter;
 // only when complete. A project met again below itself (a parent cycle) is
 // not written a second time there. The lists are copied before they are
 // walked, and a project or to-do deleted before it is reached is left out:
-// the file and the count hold what existed as it was written.
+// the file and the count hold what existed as it was written. The count is
+// of to-dos: one written in several places (under its project, under the
+// projects above it, under "noproject") counts once.
 class TodoXmlWriter
 {
     Q_DECLARE_TR_FUNCTIONS(TodoXmlWriter)
@@ -44,7 +46,8 @@ public:
     };
     // A project id of 0 or more writes that project; WithoutProject the
     // to-dos outside every project; any other negative one the whole list.
-    // Returns the number of "todo" elements written, -1 on failure.
+    // Returns the number of to-dos written (each once, however many "todo"
+    // elements it has), -1 on failure.
     int write(const QString &path, int projectId, const QString &exportDescription);
     ExchangeStatus status() const { return m_status; }
 
@@ -55,5 +58,6 @@ private:
     KvDbBuffer &m_cache;
     ExchangeProgress m_progress;
     ExchangeStatus m_status;
-    int m_count = 0;
+    int m_count = 0;                // "todo" elements written, for the progress
+    QSet<const KvTodo *> m_written; // the to-dos they hold
 };

@@ -2,7 +2,6 @@
 #include "ui_rcfieldpage.h"
 
 #include "base/tracelog.h"
-#include "model/rcmeta.h"
 #include "model/rcunit.h"
 #include "records/dialognumberunits.h"
 #include "records/windowrctemplate.h"
@@ -35,6 +34,7 @@ RcFieldPage::RcFieldPage(WindowRcTemplate *window, const Shape &shape)
         header += tr(sentence);
     ui->headerLabel->setText(header + QStringLiteral("</font>"));
     ui->timelineCheck->setVisible(shape.timeline);
+    m_showsTimeline = shape.timeline;
     ui->referenceKindLabel->setVisible(shape.referenceKind);
     ui->referenceKindCombo->setVisible(shape.referenceKind);
     for (QWidget *w : {static_cast<QWidget *>(ui->unitsHeading), static_cast<QWidget *>(ui->unitSetLabel),
@@ -58,33 +58,38 @@ void RcFieldPage::highlightTitleText()
     ui->nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void RcFieldPage::loadCommon(const RcMetaComponent *field)
+void RcFieldPage::showValues(const TemplateValues &values)
 {
-    m_name.show(ui->nameEdit, field->getLabel());
-    m_description.show(ui->descriptionEdit, field->getDescription());
+    m_shown = values;
+    m_name.show(ui->nameEdit, values.name);
+    m_description.show(ui->descriptionEdit, values.description);
+    ui->timelineCheck->setChecked(values.timeline);
+    showOwnParts(values);
 }
 
-void RcFieldPage::saveCommon(RcMetaComponent *field)
+TemplateValues RcFieldPage::values() const
 {
-    const QString label = m_name.text(ui->nameEdit);
-    if (field->getLabel() != label) {
-        field->setLabel(label);
-        noteChange();
-    }
-    const QString description = m_description.text(ui->descriptionEdit);
-    if (field->getDescription() != description) {
-        field->setDescription(description);
-        noteChange();
-    }
+    TemplateValues values = m_shown;
+    values.name = m_name.text(ui->nameEdit);
+    values.description = m_description.text(ui->descriptionEdit);
+    if (m_showsTimeline)
+        values.timeline = ui->timelineCheck->isChecked();
+    readOwnParts(&values);
+    return values;
 }
 
-void RcFieldPage::saveTimeline(RcMetaComponent *field)
+void RcFieldPage::renewValues(const TemplateValues &stored)
 {
-    if (field->getDisplayTimeline() != ui->timelineCheck->isChecked()) {
-        field->setDisplayTimeline(ui->timelineCheck->isChecked());
-        noteChange();
-    }
+    m_shown = stored;
+    m_name.renew(ui->nameEdit, stored.name);
+    m_description.renew(ui->descriptionEdit, stored.description);
+    ui->timelineCheck->setChecked(stored.timeline);
+    showOwnParts(stored);
 }
+
+void RcFieldPage::showOwnParts(const TemplateValues &) {}
+
+void RcFieldPage::readOwnParts(TemplateValues *) const {}
 
 // ---- Text fields ----
 
@@ -97,24 +102,6 @@ RcPageString::RcPageString(WindowRcTemplate *window)
 {
 }
 
-void RcPageString::loadPageValues(RcMetaString *field)
-{
-    m_field = field;
-    if (!field)
-        return;
-    loadCommon(field);
-    ui->timelineCheck->setChecked(field->getDisplayTimeline());
-}
-
-RcMetaString *RcPageString::saveValues()
-{
-    if (!m_field)
-        return nullptr;
-    saveCommon(m_field);
-    saveTimeline(m_field);
-    return m_field;
-}
-
 // ---- Date and time fields ----
 
 RcPageDate::RcPageDate(WindowRcTemplate *window)
@@ -125,21 +112,6 @@ RcPageDate::RcPageDate(WindowRcTemplate *window)
                                        "values. ")},
                            false, false, false})
 {
-}
-
-void RcPageDate::loadPageValues(RcMetaDate *field)
-{
-    m_field = field;
-    if (field)
-        loadCommon(field);
-}
-
-RcMetaDate *RcPageDate::saveValues()
-{
-    if (!m_field)
-        return nullptr;
-    saveCommon(m_field);
-    return m_field;
 }
 
 // ---- Reference fields ----
@@ -171,36 +143,29 @@ void RcPageReference::changedReferenceType(const QString &newChoice)
     qCDebug(lcRecords) << "In RcPageReference::changedReferenceType, newChoice=" << newChoice;
 }
 
-void RcPageReference::loadPageValues(RcMetaReference *field)
+void RcPageReference::showOwnParts(const TemplateValues &values)
 {
-    m_field = field;
-    if (!field)
-        return;
-    loadCommon(field);
     for (const ReferenceKind &k : CSRPR_KINDS) {
-        if (k.kind != field->getReferenceType())
+        if (k.kind != values.referenceKind)
             continue;
         const int index = ui->referenceKindCombo->findText(tr(k.label), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0)
             ui->referenceKindCombo->setCurrentIndex(index);
     }
+    m_shownChoice = ui->referenceKindCombo->currentIndex();
 }
 
-RcMetaReference *RcPageReference::saveValues()
+void RcPageReference::readOwnParts(TemplateValues *values) const
 {
-    if (!m_field)
-        return nullptr;
-    if (!m_window || !m_window->isLocked()) {
-        const QString choice = ui->referenceKindCombo->currentText();
-        for (const ReferenceKind &k : CSRPR_KINDS) {
-            if (choice == tr(k.label) && m_field->getReferenceType() != k.kind) {
-                m_field->setReferenceType(RceReferenceType(k.kind));
-                noteChange();
-            }
-        }
+    // A locked template's reference kind stays as it is, and so does one
+    // the writer did not choose.
+    if ((m_window && m_window->isLocked()) || ui->referenceKindCombo->currentIndex() == m_shownChoice)
+        return;
+    const QString choice = ui->referenceKindCombo->currentText();
+    for (const ReferenceKind &k : CSRPR_KINDS) {
+        if (choice == tr(k.label))
+            values->referenceKind = k.kind;
     }
-    saveCommon(m_field);
-    return m_field;
 }
 
 // ---- Number fields ----
@@ -226,33 +191,17 @@ void RcPageNumber::showUnits()
     ui->defaultUnitEdit->setText(unit ? unit->getName() : tr("None"));
 }
 
-void RcPageNumber::loadPageValues(RcMetaNumber *field)
+void RcPageNumber::showOwnParts(const TemplateValues &values)
 {
-    m_field = field;
-    if (!field)
-        return;
-    loadCommon(field);
-    ui->timelineCheck->setChecked(field->getDisplayTimeline());
-    m_unitSetId = field->getUnitGroupId();
-    m_defaultUnitId = field->getDefaultUnitId();
+    m_unitSetId = values.unitSet;
+    m_defaultUnitId = values.defaultUnit;
     showUnits();
 }
 
-RcMetaNumber *RcPageNumber::saveValues()
+void RcPageNumber::readOwnParts(TemplateValues *values) const
 {
-    if (!m_field)
-        return nullptr;
-    saveCommon(m_field);
-    if (m_field->getUnitGroupId() != m_unitSetId) {
-        m_field->setUnitGroupId(m_unitSetId);
-        noteChange();
-    }
-    if (m_field->getDefaultUnitId() != m_defaultUnitId) {
-        m_field->setDefaultUnitId(m_defaultUnitId);
-        noteChange();
-    }
-    saveTimeline(m_field);
-    return m_field;
+    values->unitSet = m_unitSetId;
+    values->defaultUnit = m_defaultUnitId;
 }
 
 void RcPageNumber::selectUnits()

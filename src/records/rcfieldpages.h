@@ -3,11 +3,6 @@
 
 #include <memory>
 
-class RcMetaComponent;
-class RcMetaDate;
-class RcMetaNumber;
-class RcMetaReference;
-class RcMetaString;
 namespace Ui {
 class RcFieldPage;
 }
@@ -16,15 +11,25 @@ class RcFieldPage;
 // Name (its label, also the text of its item in the field tree) and its
 // Description, and the parts of the one form a kind shows (the "Display in
 // Timeline" box, the reference kind, the units). Finishing the Name
-// (Return, or leaving the box) has the editor save the page at once, so the
-// field's tree item takes the new name. Name and Description are shown as
-// stored (the description as plain text, whatever it looks like) and come
-// back as stored until the writer changes them.
+// (Return, or leaving the box) has the editor take the page at once, so the
+// field's tree item takes the new name. A page shows what the editor holds
+// for the field (TemplateValues); Name and Description are shown as given
+// (the description as plain text, whatever it looks like) and come back as
+// given until the writer changes them, and the parts the page does not show
+// come back as given.
 class RcFieldPage : public RcPage
 {
     Q_OBJECT
 public:
     ~RcFieldPage() override;
+
+    void showValues(const TemplateValues &values);
+    // What the page holds now.
+    TemplateValues values() const;
+    // The page stands for `stored` from now on: the boxes that give back
+    // that text already keep the writer's cursor and undo, the others and
+    // the kind's own parts show what was stored.
+    void renewValues(const TemplateValues &stored);
 
     // Selects the whole Name and gives it the keyboard focus.
     void highlightTitleText();
@@ -43,15 +48,16 @@ protected:
     };
     RcFieldPage(WindowRcTemplate *window, const Shape &shape);
 
-    void loadCommon(const RcMetaComponent *field);
-    // Label and description, each only where it differs.
-    void saveCommon(RcMetaComponent *field);
-    void saveTimeline(RcMetaComponent *field);
+    // The kind's own parts: shown from, and read back into, the values.
+    virtual void showOwnParts(const TemplateValues &values);
+    virtual void readOwnParts(TemplateValues *values) const;
 
     std::unique_ptr<Ui::RcFieldPage> ui;
     WindowRcTemplate *m_window = nullptr;
 
 private:
+    bool m_showsTimeline = false;
+    TemplateValues m_shown;
     KeptText m_name;
     KeptText m_description;
 };
@@ -62,11 +68,6 @@ class RcPageString : public RcFieldPage
     Q_OBJECT
 public:
     explicit RcPageString(WindowRcTemplate *window);
-    void loadPageValues(RcMetaString *field);
-    RcMetaString *saveValues();
-
-private:
-    RcMetaString *m_field = nullptr;
 };
 
 // A date and time field: name and description; its date kind is kept as it is.
@@ -75,11 +76,6 @@ class RcPageDate : public RcFieldPage
     Q_OBJECT
 public:
     explicit RcPageDate(WindowRcTemplate *window);
-    void loadPageValues(RcMetaDate *field);
-    RcMetaDate *saveValues();
-
-private:
-    RcMetaDate *m_field = nullptr;
 };
 
 // A reference field: name, description and what it refers to ("Journal
@@ -91,28 +87,27 @@ class RcPageReference : public RcFieldPage
     Q_OBJECT
 public:
     explicit RcPageReference(WindowRcTemplate *window);
-    void loadPageValues(RcMetaReference *field);
-    RcMetaReference *saveValues();
     void initializeContent();
 
 public Q_SLOTS:
     void changedReferenceType(const QString &newChoice);
 
+protected:
+    void showOwnParts(const TemplateValues &values) override;
+    void readOwnParts(TemplateValues *values) const override;
+
 private:
-    RcMetaReference *m_field = nullptr;
+    int m_shownChoice = -1; // the kind's item as shown
 };
 
 // A number field: name, description, "Display in Timeline", and the unit
 // set and default unit its values are measured in, chosen in the units
-// dialog (not on a locked template). The page shows their names; the field
-// takes the ids when the page is saved.
+// dialog (not on a locked template). The page shows their names.
 class RcPageNumber : public RcFieldPage
 {
     Q_OBJECT
 public:
     explicit RcPageNumber(WindowRcTemplate *window);
-    void loadPageValues(RcMetaNumber *field);
-    RcMetaNumber *saveValues();
     int unitSetId() const { return m_unitSetId; }
     int defaultUnitId() const { return m_defaultUnitId; }
 
@@ -122,10 +117,13 @@ public Q_SLOTS:
     // would not measure its values.
     void selectUnits();
 
+protected:
+    void showOwnParts(const TemplateValues &values) override;
+    void readOwnParts(TemplateValues *values) const override;
+
 private:
     void showUnits();
 
     int m_defaultUnitId = -1;
     int m_unitSetId = -1;
-    RcMetaNumber *m_field = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "records/rcpage.h"
 #include "ui_rcpagegeneral.h"
 
-#include "model/rctemplate.h"
 #include "records/windowrctemplate.h"
 
 RcPage::RcPage(QWidget *parent)
@@ -44,27 +43,24 @@ void RcPageGeneral::initializeLayout()
     ui->pageGrid->setRowStretch(7, 10);
 }
 
-void RcPageGeneral::loadValues(RcTemplate *tmpl)
+void RcPageGeneral::showValues(const TemplateValues &values)
 {
-    if (!tmpl)
-        return;
-    m_template = tmpl;
-    m_name.show(ui->nameEdit, tmpl->getName());
-    m_description.show(ui->descriptionEdit, tmpl->getDescription());
+    m_shown = values;
+    m_name.show(ui->nameEdit, values.name);
+    m_description.show(ui->descriptionEdit, values.description);
 }
 
-void RcPageGeneral::saveValues()
+TemplateValues RcPageGeneral::values() const
 {
-    if (!m_template)
-        return;
-    const QString name = m_name.text(ui->nameEdit);
-    if (m_template->getName() != name) {
-        m_template->setName(name);
-        noteChange();
-    }
-    const QString description = m_description.text(ui->descriptionEdit);
-    if (m_template->getDescription() != description) {
-        m_template->setDescription(description);
-        noteChange();
-    }
+    TemplateValues values = m_shown;
+    values.name = m_name.text(ui->nameEdit);
+    values.description = m_description.text(ui->descriptionEdit);
+    return values;
+}
+
+void RcPageGeneral::renewValues(const TemplateValues &stored)
+{
+    m_shown = stored;
+    m_name.renew(ui->nameEdit, stored.name);
+    m_description.renew(ui->descriptionEdit, stored.description);
 }

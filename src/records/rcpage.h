@@ -1,47 +1,34 @@
 #pragma once
+#include "records/templatevalues.h"
 #include "widgets/kepttext.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class RcTemplate;
 class WindowRcTemplate;
 namespace Ui {
 class RcPageGeneral;
 }
 
-// A page of the template editor's page stack. A page shows one template or
-// field object of the cache and copies its controls back into the object
-// only when the editor asks (saveValues); it never writes to the database.
-// A save that assigned something is remembered until the editor takes it
-// (takeChanged), so that the editor knows the template was modified.
+// A page of the template editor's page stack. A page shows what the editor
+// holds for one template or field (TemplateValues) and gives back what its
+// controls hold when the editor asks; it changes no object of the cache and
+// never writes to the database: the editor does so when it saves.
 class RcPage : public QWidget
 {
     Q_OBJECT
 public:
     explicit RcPage(QWidget *parent);
 
-    // Whether a save since the last call assigned a value.
-    bool takeChanged()
-    {
-        const bool changed = m_changed;
-        m_changed = false;
-        return changed;
-    }
-
 protected:
     void createContextMenu();
-    void noteChange() { m_changed = true; }
-
-private:
-    bool m_changed = false;
 };
 
 // The template's own page: its name and description, and a notice saying
-// whether its fields are locked (it has records). Both are shown as stored
+// whether its fields are locked (it has records). Both are shown as given
 // (the description as plain text, whatever it looks like) and come back as
-// stored until the writer changes them.
+// given until the writer changes them.
 class RcPageGeneral : public RcPage
 {
     Q_OBJECT
@@ -49,10 +36,12 @@ public:
     explicit RcPageGeneral(WindowRcTemplate *window);
     ~RcPageGeneral() override;
 
-    // A null template keeps what the page shows.
-    void loadValues(RcTemplate *tmpl);
-    // Copies the boxes into the template, each only where it differs.
-    void saveValues();
+    void showValues(const TemplateValues &values);
+    // The name and description as the boxes hold them.
+    TemplateValues values() const;
+    // The boxes stand for `stored` from now on; a box that gives that text
+    // back already keeps the writer's cursor and undo.
+    void renewValues(const TemplateValues &stored);
 
 private:
     void initializeLayout();
@@ -60,6 +49,6 @@ private:
     std::unique_ptr<Ui::RcPageGeneral> ui;
     KeptText m_name;
     KeptText m_description;
-    RcTemplate *m_template = nullptr;
+    TemplateValues m_shown;
     WindowRcTemplate *m_window = nullptr;
 };

@@ -1,5 +1,12 @@
 #include "records/recordeditors.h"
+
+#include "base/savemerge.h"
+#include "model/rcvalue.h"
 #include "widgets/dateeditrange.h"
+
+namespace {
+const char kStoredFormat[] = "yyyy-MM-dd hh:mm:ss";
+} // namespace
 
 QcTextEdit::QcTextEdit()
     : QTextEdit(nullptr)
@@ -16,14 +23,34 @@ QcTextEdit::~QcTextEdit() = default;
 
 QcDateTimeEdit::QcDateTimeEdit()
     : QDateTimeEdit(nullptr)
+    , m_kept({[this] { return dateTime(); }, [this](const QString &text) { showText(text); },
+              [](const QDateTime &when) { return when.toString(QLatin1String(kStoredFormat)); }})
 {
     DateEditRange::widen(this);
 }
 
 QcDateTimeEdit::~QcDateTimeEdit() = default;
 
+void QcDateTimeEdit::showText(const QString &storedText)
+{
+    // The date and time the stored text gives, read as the record reads it.
+    RcValueDate read;
+    read.setStoredText(storedText);
+    const QDateTime when = read.getDateAsDatetime();
+    if (when.isValid()) {
+        setSpecialValueText(QString());
+        setDateTime(when);
+    } else {
+        // The editor says so rather than show a date the record does not hold.
+        setSpecialValueText(tr("No date that can be read"));
+        setDateTime(minimumDateTime());
+    }
+}
+
 QcComboBox::QcComboBox()
     : QComboBox(nullptr)
+    , m_kept({[this] { return currentIndex(); }, [this](int unitId) { setCurrentIndex(findData(unitId)); },
+              [this](int index) { return itemData(index).toInt(); }})
 {
 }
 
@@ -31,7 +58,26 @@ QcComboBox::~QcComboBox() = default;
 
 QcLineEdit::QcLineEdit()
     : QLineEdit(nullptr)
+    , m_number({[this] { return text(); },
+                [this](const QString &stored) {
+                    const QString shown = m_shownAs ? m_shownAs(stored) : stored;
+                    KeptText::makeRoom(this, shown);
+                    setText(shown);
+                },
+                [](const QString &typed) { return typed; }})
+    , m_reference({[this] { return m_referenceKind != 0 ? m_referencedId : m_reference.stored(); },
+                   [this](int) {
+                       m_referenceKind = 0;
+                       m_referencedId = -1;
+                   },
+                   [](int chosen) { return chosen; }})
 {
 }
 
 QcLineEdit::~QcLineEdit() = default;
+
+void QcLineEdit::showReference(int storedId, const QString &shownText)
+{
+    setText(shownText);
+    m_reference.show(storedId);
+}

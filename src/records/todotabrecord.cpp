@@ -1,6 +1,7 @@
 #include "records/todotabrecord.h"
 #include "ui_todotabrecord.h"
 
+#include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -45,23 +46,22 @@ V *valueWithId(const QList<V *> *values, int valueId)
     return nullptr;
 }
 
-// The text a number is edited as: a whole number as such, a double at the
-// full precision it is held in, a decimal as it was typed ("10.50"), and a
-// text its kind cannot hold as it was stored.
-QString numberEditText(RcValueNumber *value)
+// The text a number stored as `stored` is edited as: a whole number as
+// such, a double at the full precision it is held in, a decimal as it was
+// typed ("10.50"), and a text its field's kind cannot hold as it was stored.
+QString numberEditText(const QString &stored, const RcMetaNumber *field)
 {
-    const RcMetaNumber *field = value->getMetaNumber();
-    if (!field || !RcMetaNumber::isNumberText(value->getValueAsString(), field->getNumberType()))
-        return value->getValueAsString();
+    if (!field || !RcMetaNumber::isNumberText(stored, field->getNumberType()))
+        return stored;
     switch (field->getNumberType()) {
     case RCN_INTEGER:
-        return value->getDisplayValue();
+        return QString::number(stored.toInt(nullptr, 10));
     case RCN_DOUBLE:
-        return QString::number(value->getValueAsDouble(), 'g', QLocale::FloatingPointShortest);
+        return QString::number(stored.toDouble(), 'g', QLocale::FloatingPointShortest);
     case RCN_DECIMAL:
         break;
     }
-    return value->getValueAsString();
+    return stored;
 }
 
 // What a number of the kind must be, with the range the kind holds.
@@ -201,12 +201,12 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
     m_notesEditor = new QcTextEdit;
     m_notesEditor->setFieldKind(0);
     m_notesEditor->setObjectName(QStringLiteral("recordNotes"));
+    m_notesEditor->setFieldLabel(tr("Record Notes"));
     m_notesEditor->showStored(record->getNotes());
     ui->recordTable->setCellWidget(row, 2, m_notesEditor);
     m_textEditors.append(m_notesEditor);
 
     addFieldRows(record);
-    markClean();
     ui->recordTable->resizeColumnsToContents();
 }
 
@@ -225,18 +225,12 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         editor->setLocale(QLocale::c());
         editor->setCalendarPopup(true);
         editor->setDisplayFormat(QStringLiteral("dddd, MMM dd, yyyy hh:mm:ss AP"));
-        const QDateTime when = value->getDateAsDatetime();
-        if (when.isValid()) {
-            editor->setDateTime(when);
-        } else {
-            // A stored text the program cannot read as a date: the editor
-            // says so rather than show a date the record does not hold. The
-            // value stays as stored unless the writer sets a date.
-            editor->setSpecialValueText(tr("No date that can be read"));
-            editor->setDateTime(editor->minimumDateTime());
-        }
+        // A stored text the program cannot read as a date is shown as no
+        // date, and stays as stored unless the writer sets a date.
+        editor->showStored(value->getStoredText());
         editor->setFieldKind(RCE_DATETIME);
         editor->setValueId(value->getId());
+        editor->setFieldLabel(field->getLabel());
         ui->recordTable->setCellWidget(row, 2, editor);
         m_dateEditors.append(editor);
     }
@@ -250,6 +244,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         editor->showStored(value->getStringValue());
         editor->setFieldKind(RCE_STRING);
         editor->setValueId(value->getId());
+        editor->setFieldLabel(field->getLabel());
         ui->recordTable->setCellWidget(row, 2, editor);
         ui->recordTable->setRowHeight(row, 50);
         m_textEditors.append(editor);
@@ -261,9 +256,11 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         const int row = appendRow();
         addLabel(row, 1, field->getLabel(), true, Qt::PlainText);
         auto *editor = new QcLineEdit;
-        editor->setText(numberEditText(value));
+        editor->setShownAs([field](const QString &stored) { return numberEditText(stored, field); });
+        editor->showNumber(value->getValueAsString());
         editor->setFieldKind(RCE_NUMBER);
         editor->setValueId(value->getId());
+        editor->setFieldLabel(field->getLabel());
         ui->recordTable->setCellWidget(row, 2, editor);
         m_lineEditors.append(editor);
         // The units of the set of the value's own unit.
@@ -279,7 +276,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
                 chooser->addItem(each->getName(), each->getId());
         }
         // The value's own unit, found by its id: two units of a set may share a name.
-        chooser->setCurrentIndex(unit ? chooser->findData(unit->getId()) : -1);
+        chooser->showStored(value->getUnitId());
         ui->recordTable->setCellWidget(row, 3, chooser);
         m_unitChoosers.append(chooser);
     }
@@ -304,9 +301,10 @@ void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId,
     setLinkItem(row, 0, LinkType(SelectBookmark + kind - RCR_BOOKMARK), valueId);
     auto *editor = new QcLineEdit;
     editor->setReadOnly(true);
-    editor->setText(text);
+    editor->showReference(referencedId, text);
     editor->setFieldKind(RCE_REFERENCE);
     editor->setValueId(valueId);
+    editor->setFieldLabel(label);
     editor->setRow(row);
     ui->recordTable->setCellWidget(row, 2, editor);
     m_lineEditors.append(editor);
@@ -364,18 +362,6 @@ bool TodoTabRecord::hasChanges() const
     return false;
 }
 
-void TodoTabRecord::markClean()
-{
-    for (QcTextEdit *editor : std::as_const(m_textEditors))
-        editor->markClean();
-    for (QcLineEdit *editor : std::as_const(m_lineEditors))
-        editor->markClean();
-    for (QcDateTimeEdit *editor : std::as_const(m_dateEditors))
-        editor->markClean();
-    for (QcComboBox *chooser : std::as_const(m_unitChoosers))
-        chooser->markClean();
-}
-
 bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
 {
     for (const QcLineEdit *editor : m_lineEditors) {
@@ -395,73 +381,173 @@ bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
     return true;
 }
 
-bool TodoTabRecord::saveInstanceValues(RcTemplateInstance *record)
+QcComboBox *TodoTabRecord::unitChooserOf(int valueId) const
 {
-    if (!record || record != m_record || !m_notesEditor || ui->recordTable->rowCount() < 2)
-        return true;
-    if (!numbersAreValid(record))
-        return false;
-    if (m_notesEditor->isChanged())
-        record->setNotes(m_notesEditor->value());
+    for (QcComboBox *chooser : m_unitChoosers) {
+        if (chooser->getValueId() == valueId)
+            return chooser;
+    }
+    return nullptr;
+}
+
+void TodoTabRecord::takeChanges(RcTemplateInstance *record, SaveMerge &merge, QList<std::function<void()>> *undo)
+{
+    // Each value a save changes can be put back as it was.
+    const auto changing = [undo](auto *value) { undo->append([value, before = *value] { *value = before; }); };
+    const QString notes = m_notesEditor->merged(record->getNotes(), merge);
+    if (notes != record->getNotes()) {
+        undo->append([record, before = record->getNotes()] { record->setNotes(before); });
+        record->setNotes(notes);
+    }
     for (const QcTextEdit *editor : std::as_const(m_textEditors)) {
-        if (editor->getFieldKind() == RCE_STRING && editor->isChanged())
-            record->setStringComponentValue(editor->getValueId(), editor->value());
+        RcValueString *value = editor->getFieldKind() == RCE_STRING
+                                   ? valueWithId(record->getStringValues(), editor->getValueId())
+                                   : nullptr;
+        if (!value)
+            continue;
+        const QString text = editor->merged(value->getStringValue(), merge);
+        if (text != value->getStringValue()) {
+            changing(value);
+            value->setStringValue(text);
+        }
     }
     for (const QcLineEdit *editor : std::as_const(m_lineEditors)) {
         if (editor->getFieldKind() == RCE_REFERENCE) {
-            // A row where nothing was chosen keeps its reference.
-            if (editor->getReferenceKind() != 0)
-                record->setReferenceComponentValue(RceReferenceType(editor->getReferenceKind()),
-                                                   editor->getValueId(), editor->getReferencedId());
-            continue;
-        }
-        if (editor->getFieldKind() != RCE_NUMBER)
-            continue;
-        const QcComboBox *chooser = nullptr;
-        for (const QcComboBox *each : std::as_const(m_unitChoosers)) {
-            if (each->getValueId() == editor->getValueId()) {
-                chooser = each;
-                break;
+            RcValueReference *value = valueWithId(record->getReferenceValues(), editor->getValueId());
+            if (!value)
+                continue;
+            const int now = value->getReferenceId();
+            const int target =
+                merge.pick(editor->fieldLabel(), editor->storedReference(), editor->referenceValue(), now);
+            if (target != now) {
+                changing(value);
+                record->setReferenceComponentValue(RceReferenceType(editor->getReferenceKind()), value->getId(),
+                                                   target);
             }
-        }
-        if (!editor->textChanged() && !(chooser && chooser->isChanged()))
             continue;
-        RcValueNumber *value = valueWithId(record->getNumberValues(), editor->getValueId());
+        }
+        RcValueNumber *value = editor->getFieldKind() == RCE_NUMBER
+                                   ? valueWithId(record->getNumberValues(), editor->getValueId())
+                                   : nullptr;
         if (!value)
             continue;
-        // A new unit alone keeps the number as stored.
-        const QString text = editor->textChanged() ? editor->text() : value->getValueAsString();
-        const int unitId = chooser && chooser->currentIndex() >= 0 ? chooser->currentData().toInt()
-                                                                  : value->getUnitId();
-        record->setNumberComponentValue(editor->getValueId(), text, unitId);
+        // The number and its unit as the writer left them, each on its own:
+        // a new unit alone keeps the number as the record holds it.
+        const QString label = editor->fieldLabel();
+        const QString text = merge.pick(label, editor->storedText(), editor->numberText(), value->getValueAsString());
+        const QcComboBox *chooser = unitChooserOf(value->getId());
+        const int unitId = chooser ? merge.pick(label, chooser->storedUnit(), chooser->unitId(), value->getUnitId())
+                                   : value->getUnitId();
+        if (text != value->getValueAsString() || unitId != value->getUnitId()) {
+            changing(value);
+            record->setNumberComponentValue(value->getId(), text, unitId);
+        }
     }
     for (const QcDateTimeEdit *editor : std::as_const(m_dateEditors)) {
-        if (editor->getFieldKind() == RCE_DATETIME && editor->isChanged())
-            record->setDatetimeComponentValue(editor->getValueId(), editor->dateTime());
+        RcValueDate *value = valueWithId(record->getDateValues(), editor->getValueId());
+        if (!value)
+            continue;
+        // Only the writer's date differs from what the record holds.
+        if (editor->merged(value->getStoredText(), merge) != value->getStoredText()) {
+            changing(value);
+            value->setDatetimeValue(editor->dateTime());
+        }
     }
-    return true;
+}
+
+void TodoTabRecord::renewEditors(RcTemplateInstance *record)
+{
+    m_notesEditor->renew(record->getNotes());
+    for (QcTextEdit *editor : std::as_const(m_textEditors)) {
+        RcValueString *value = editor->getFieldKind() == RCE_STRING
+                                   ? valueWithId(record->getStringValues(), editor->getValueId())
+                                   : nullptr;
+        if (value)
+            editor->renew(value->getStringValue());
+    }
+    for (QcLineEdit *editor : std::as_const(m_lineEditors)) {
+        if (editor->getFieldKind() == RCE_REFERENCE) {
+            RcValueReference *value = valueWithId(record->getReferenceValues(), editor->getValueId());
+            if (!value)
+                continue;
+            const int stored = value->getReferenceId();
+            if (editor->referenceValue() == stored) {
+                editor->showReference(stored, editor->text());
+                continue;
+            }
+            // Another window's target, or the one kept after a No.
+            const int kind = value->getReferenceType();
+            editor->showReference(stored, stored < 1 ? placeholderOf(kind) : value->getDisplayValue());
+            if (kind >= RCR_BOOKMARK && kind <= RCR_RECORD)
+                setLinkItem(editor->getRow(), 3, LinkType(OpenBookmark + kind - RCR_BOOKMARK), stored);
+            continue;
+        }
+        RcValueNumber *value = editor->getFieldKind() == RCE_NUMBER
+                                   ? valueWithId(record->getNumberValues(), editor->getValueId())
+                                   : nullptr;
+        if (!value)
+            continue;
+        editor->renewNumber(value->getValueAsString());
+        if (QcComboBox *chooser = unitChooserOf(value->getId()))
+            chooser->renew(value->getUnitId());
+    }
+    for (QcDateTimeEdit *editor : std::as_const(m_dateEditors)) {
+        if (RcValueDate *value = valueWithId(record->getDateValues(), editor->getValueId()))
+            editor->renew(value->getStoredText());
+    }
+}
+
+TodoTabRecord::Stored TodoTabRecord::storeChanges(RcTemplateInstance *record, QWidget *parent, const QString &title)
+{
+    if (!record || record != m_record || !m_notesEditor)
+        return Stored::Nothing;
+    if (!hasChanges()) {
+        // Nothing to store: the form shows the record as it is now.
+        renewEditors(record);
+        return Stored::Nothing;
+    }
+    if (!numbersAreValid(record))
+        return Stored::Refused;
+    SaveMerge merge(parent, title, tr("record"), record->getNotes());
+    QList<std::function<void()>> undo;
+    takeChanges(record, merge, &undo);
+    // Nothing left to write when every change met the same one, or the
+    // writer kept what another window stored.
+    if (!undo.isEmpty() && (!gpBuf || !gpBuf->saveRcTemplateInstance(record))) {
+        // The record stays as stored for every window; the form keeps the changes.
+        for (auto it = undo.crbegin(); it != undo.crend(); ++it)
+            (*it)();
+        return Stored::Failed;
+    }
+    renewEditors(record);
+    return Stored::Done;
 }
 
 bool TodoTabRecord::saveRecord()
 {
     RcTemplateInstance *record = shownRecord();
-    if (!record || !hasChanges())
+    if (!record)
         return true;
     if (!gpBuf || gpBuf->getRecordTemplateInstance(record->getId()) != record) {
+        if (!hasChanges())
+            return true; // nothing was lost
         // Deleted in another window (its id may be a newer record's now): never written again.
         DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("record"), record->getNotes());
         clearTable();
         return false;
     }
-    if (!saveInstanceValues(record))
+    switch (storeChanges(record, nullptr, QString())) {
+    case Stored::Refused:
         return false;
-    if (!gpBuf || !gpBuf->saveRcTemplateInstance(record)) {
+    case Stored::Failed:
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
                        QMessageBox::NoButton,
                        RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return false;
+    case Stored::Nothing:
+    case Stored::Done:
+        break;
     }
-    markClean();
     emit recordSaved(record->getId());
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class KvBookmark;
@@ -18,6 +19,7 @@ class QcDateTimeEdit;
 class QcLineEdit;
 class QcTextEdit;
 class RcTemplateInstance;
+class SaveMerge;
 class WindowMgrArchives;
 namespace Ui {
 class TodoTabRecord;
@@ -33,11 +35,13 @@ class TodoTabRecord;
 // another target) and an "Open" link (open the bookmark, journal entry or
 // record it names).
 //
-// The form changes only the cached record object, and only the values whose
-// editors the writer changed: showing a record and saving it untouched
-// leaves it as stored. The notes and the text values are the writer's text:
-// shown and read back as plain text exactly as stored, whatever they look
-// like ("a < b", "<b>bold</b>"). A number row's unit chooser shows the
+// The form changes the cached record object only when it stores it, and
+// only the values whose editors the writer changed: showing a record and
+// saving it untouched leaves it as stored, and a value another window
+// stored meanwhile stays unless the writer changed it here too (and then
+// the writer is asked). The notes and the text values are the writer's
+// text: shown and read back as plain text exactly as stored, whatever they
+// look like ("a < b", "<b>bold</b>"). A number row's unit chooser shows the
 // value's own unit (by id: two units may share a name). A stored date the
 // program cannot read is shown as no date and kept unless the writer sets
 // one. A number that is not a number its field's kind can hold ("12.5" or
@@ -52,10 +56,10 @@ class TodoTabRecord;
 // - On its own, for instance in the to-do manager's "Record" tab
 //   (TodoTabRecord(QWidget*)): show a record with displayWidgets() or
 //   showRecord(), ask hasChanges() before showing another one, and store it
-//   with saveRecord() (which "Save Record" also runs; it emits recordSaved on
-//   success). Of the "Select" links only the bookmark one works: it opens the
-//   bookmark picker, which hands the chosen bookmark back to this form's slot
-//   addBookmarkAssociation(KvBookmark*, int).
+//   with storeChanges() or saveRecord() (which "Save Record" also runs; it
+//   emits recordSaved on success). Of the "Select" links only the bookmark
+//   one works: it opens the bookmark picker, which hands the chosen bookmark
+//   back to this form's slot addBookmarkAssociation(KvBookmark*, int).
 class TodoTabRecord : public QWidget, public ChoiceAsker
 {
     Q_OBJECT
@@ -95,17 +99,29 @@ public:
     // was shown or last stored.
     bool hasChanges() const;
     bool recordsWereModified() const { return hasChanges(); }
-    // Copies the changed editors into the record; stores nothing. False, with
-    // a message, when a changed number is not a number its field's kind can
-    // hold: nothing is copied then. True (nothing copied) for another record
-    // than the one shown, and when no record is shown.
-    bool saveInstanceValues(RcTemplateInstance *record);
-    // The editors count as unchanged from now on (after the record was stored).
-    void markClean();
-    // Copies the changes into the shown record and stores it through the
-    // cache; a failed store is reported. True when nothing needed storing. A
-    // record deleted in another window is not stored: a message says so and
-    // the form empties.
+
+    // What storeChanges did.
+    enum class Stored {
+        Nothing, // no change to store (the form then shows the record as it is
+                 // now), or `record` is not the one shown
+        Done,    // stored (or nothing was left to store once merged)
+        Refused, // a changed number is not of its field's kind: said so, nothing changed
+        Failed   // the store failed: the record is as stored, the form keeps the changes
+    };
+    // Stores the writer's changes to the record shown. Each value the
+    // writer changed in this form is stored, each other one is left as the
+    // record holds it now (a newer value from another window included);
+    // where another window stored a different value for a field changed
+    // here too, the writer is asked whether to replace it (SaveMerge, over
+    // `parent` with `title`). The record changes only for the store: a
+    // failed one puts it back as it was, and the caller tells why. After a
+    // store the editors stand for what was stored, and a field the form
+    // did not give that value shows it.
+    Stored storeChanges(RcTemplateInstance *record, QWidget *parent, const QString &title);
+    // Stores the shown record's changes through the cache (storeChanges); a
+    // failed store is reported. True when nothing needed storing. A record
+    // deleted in another window is not stored: a message says so and the
+    // form empties.
     bool saveRecord();
 
     // Lets go of the editors (the rows and links stay, and do nothing).
@@ -144,6 +160,11 @@ private:
     bool putTarget(int valueId, int kind, int targetId, const QString &text);
     void connectTable();
     bool numbersAreValid(RcTemplateInstance *record) const;
+    QcComboBox *unitChooserOf(int valueId) const;
+    // Puts the merged values into the record; `undo` learns how to put each back.
+    void takeChanges(RcTemplateInstance *record, SaveMerge &merge, QList<std::function<void()>> *undo);
+    // The editors stand for the record's values as stored now.
+    void renewEditors(RcTemplateInstance *record);
     void openBookmarkPicker(int valueId);
     QWidget *chooserAsker();
 

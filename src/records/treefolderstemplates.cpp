@@ -1,5 +1,6 @@
 #include "records/treefolderstemplates.h"
 
+#include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -229,19 +230,31 @@ void TreeFoldersTemplates::renameFolder()
     const QTreeWidgetItem *chosen = ChosenRow::item(this);
     if (!chosen)
         return;
-    const QString oldName = chosen->text(0);
     RcTemplateFolder *folder =
         changeableFolder(chosen, QT_TR_NOOP("Folder Cannot Be Renamed \n\n"),
                          QT_TR_NOOP("This folder is used by the system and cannot be renamed."), QT_TR_NOOP("renamed"));
     if (!folder)
         return;
+    // The name as stored now (the item may still show an older one), offered whole.
+    const int id = folder->getId();
+    const QString shown = folder->getName();
     QString name;
-    if (!Seams::getText(this, tr("Rename the Folder of '") + Seams::elided(oldName) + QLatin1Char('\''),
-                        tr("What would you like to use for the new folder name ?"), oldName, &name)
+    if (!Seams::getText(this, tr("Rename the Folder of '") + Seams::elided(shown) + QLatin1Char('\''),
+                        tr("What would you like to use for the new folder name ?"), shown, &name)
         || name.isEmpty())
         return;
-    if (!gpBuf->renameTemplateFolder(folder->getId(), name)) {
-        Seams::warning(nullptr, QString(), tr("The folder could not be renamed\n\n"));
+    // Another window may have deleted or renamed it while the box was open.
+    if (gpBuf->getRecordTemplateFolder(id) != folder) {
+        DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), shown, tr("renamed"));
+        showWhatRemains();
+        return;
+    }
+    // A name the writer left as offered stays as the folder holds it now.
+    SaveMerge merge(nullptr, QString(), tr("template folder"), shown);
+    const QString stored = merge.pick(tr("Name"), shown, name, folder->getName());
+    if (stored != folder->getName() && !gpBuf->renameTemplateFolder(id, stored)) {
+        Seams::warning(nullptr, QString(), tr("The folder could not be renamed\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
         return;
     }
     refill();

@@ -75,8 +75,7 @@ void TreeRcTemplate::rebuild()
     clear();
     m_root = nullptr;
     initializeRootFieldItem();
-    if (gpBuf)
-        gpBuf->loadTreeForRcTemplateEditor(m_window->rcTemplate(), this);
+    m_window->fillFieldTree(this);
 }
 
 void TreeRcTemplate::recordItemChanged()
@@ -104,28 +103,25 @@ void TreeRcTemplate::contextMenu(const QPoint &pos)
     menu.exec(mapToGlobal(pos));
 }
 
-template<class M>
-void TreeRcTemplate::addField(M *field, const QString &label, RceComponentType kind)
+void TreeRcTemplate::addField(WindowRcTemplate::OwnedField field, const QString &label, RceComponentType kind)
 {
     RcTemplate *tmpl = m_window->rcTemplate();
-    const int id = tmpl ? tmpl->getNextNewComponentId() : -1;
-    QTreeWidgetItem *item = addTemplateField(id, label, QString(), 6, QString(), kind, field);
+    if (!tmpl || !field)
+        return;
+    const int id = tmpl->getNextNewComponentId();
     field->setId(id);
     field->setLabel(label);
     field->setWeight(1);
-    if (tmpl) {
-        tmpl->addComponentAssociation(field); // the template keeps it from now on
-        m_window->noteAdded(field);
-    } else {
-        delete field;
-    }
+    // The editor holds it until it saves the template.
+    RcMetaComponent *made = m_window->addNewField(std::move(field));
+    QTreeWidgetItem *item = addTemplateField(id, label, QString(), 6, QString(), kind, made);
     setCurrentItem(item);
     m_window->highlightComponentTitleText();
 }
 
 void TreeRcTemplate::newNumberField()
 {
-    auto *field = new RcMetaNumber;
+    auto field = std::make_unique<RcMetaNumber>();
     field->setRecordType(RCE_SINGLE);
     field->setNumberType(RCN_INTEGER);
     field->setGuiType(RCG_TEXT);
@@ -135,36 +131,36 @@ void TreeRcTemplate::newNumberField()
     field->setDefaultUnitId(-1);
     field->setRequired(false);
     field->setDisplayTimeline(false);
-    addField(field, tr("New Number Field"), RCE_NUMBER);
+    addField(WindowRcTemplate::own(std::move(field)), tr("New Number Field"), RCE_NUMBER);
     m_changed = true;
 }
 
 void TreeRcTemplate::newStringField()
 {
-    auto *field = new RcMetaString;
+    auto field = std::make_unique<RcMetaString>();
     field->setDisplayTimeline(false);
-    addField(field, tr("New Text Field"), RCE_STRING);
+    addField(WindowRcTemplate::own(std::move(field)), tr("New Text Field"), RCE_STRING);
 }
 
 void TreeRcTemplate::newDatetimeField()
 {
-    RcTemplate *tmpl = m_window->rcTemplate();
-    if (tmpl && !tmpl->getDateComponentList()->isEmpty()) {
+    // Its own or one added in the editor and not stored yet.
+    if (m_window->fieldCount(RCE_DATETIME) > 0) {
         Seams::messageBox({nullptr, QMessageBox::NoIcon, QString(),
                            tr("There can be only one Date & Time Component field for a given Record Template. "),
                            QString(), QMessageBox::Ok, QMessageBox::NoButton});
         return;
     }
-    auto *field = new RcMetaDate;
+    auto field = std::make_unique<RcMetaDate>();
     field->setDateType(RCD_DATETIME);
-    addField(field, tr("New Datetime Field"), RCE_DATETIME);
+    addField(WindowRcTemplate::own(std::move(field)), tr("New Datetime Field"), RCE_DATETIME);
 }
 
 void TreeRcTemplate::newReferenceField()
 {
-    auto *field = new RcMetaReference;
+    auto field = std::make_unique<RcMetaReference>();
     field->setReferenceType(RCR_JOURNAL);
-    addField(field, tr("New Reference Field"), RCE_REFERENCE);
+    addField(WindowRcTemplate::own(std::move(field)), tr("New Reference Field"), RCE_REFERENCE);
 }
 
 void TreeRcTemplate::deleteField()
@@ -201,10 +197,13 @@ void TreeRcTemplate::deleteField()
                                         tr("Note that this will PERMANENTLY DELETE THIS FIELD from this template. "));
     if (answer != QMessageBox::Yes)
         return;
-    if (tmpl && field && gpBuf) {
+    if (m_window->isNewField(field)) {
+        // Only the editor held it: it goes with its changes.
+        m_window->forgetField(field);
+    } else if (tmpl && field && gpBuf) {
         // Under the id it has now: another editor's save may have stored a new field since.
         if (gpBuf->deleteRcMetaComponent(RceComponentType(kind), field->getId(), tmpl))
-            m_window->forgetEdits(field);
+            m_window->forgetField(field);
         else
             Seams::warning(
                 nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok, QMessageBox::NoButton,

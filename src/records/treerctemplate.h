@@ -1,10 +1,10 @@
 #pragma once
 #include "model/rccodes.h"
+#include "records/windowrctemplate.h"
 
 #include <QTreeWidget>
 
 class RcMetaComponent;
-class WindowRcTemplate;
 
 // The field tree of the template editor: "Template Values" (the template
 // itself) with one child item per field. Hidden columns: 1 description, 2 a
@@ -15,8 +15,9 @@ class WindowRcTemplate;
 // shows (fieldOf), so that an item whose field another editor of the same
 // template deleted is told from the field that may have its id now.
 // Choosing an item shows its page. New fields get temporary negative ids
-// from the template until it is saved; a deleted field leaves the database
-// at once. A template can have one date and time field at most; a locked
+// from the template and stay the editor's until it saves the template; a
+// deleted stored field leaves the database at once, a deleted new one is
+// freed. A template can have one date and time field at most; a locked
 // template's tree has no context menu, and a stored field of a template that
 // got records after the editor opened is not deleted either (that would
 // delete the records' values for it).
@@ -32,7 +33,8 @@ public:
     // The field object the item shows; null for "Template Values".
     static RcMetaComponent *fieldOf(const QTreeWidgetItem *item);
     void updateLabel(int id, RceComponentType kind, const QString &label);
-    // The root and the template's fields anew; no item is current afterwards.
+    // The root and the fields anew (WindowRcTemplate::fillFieldTree); no
+    // item is current afterwards.
     void rebuild();
     // The item of the field (id and kind); null when there is none.
     QTreeWidgetItem *itemOf(int id, int kind) const;
@@ -54,10 +56,13 @@ public Q_SLOTS:
     // deleted and the tree shows what remains.
     void deleteField();
 
-private:
-    template<class M>
-    void addField(M *field, const QString &label, RceComponentType kind);
+public:
+    // Gives the new field (of the kind) a temporary id, the label and
+    // weight 1, hands it to the editor (which holds it until a save) and
+    // adds its item, made current.
+    void addField(WindowRcTemplate::OwnedField field, const QString &label, RceComponentType kind);
 
+private:
     bool m_changed = false;
     QTreeWidgetItem *m_root = nullptr;
     WindowRcTemplate *m_window = nullptr;

@@ -452,21 +452,23 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
     const RcTemplateInstance *shown = m_form->shownRecord();
     if (shown && shown != record && shown->getId() == id)
         return nullptr;
-    // Only the record the form shows has changes to copy.
-    if (shown != record || !m_form->hasChanges())
-        return record;
-    if (!m_form->saveInstanceValues(record))
-        return nullptr;
-    if (!save)
+    // Only the record the form shows has changes to store; without `save`
+    // the form holds them until a save.
+    if (shown != record || !save)
         return record;
     const bool inStep = m_controller && m_controller->inStep();
-    if (!gpBuf->saveRcTemplateInstance(record)) {
+    switch (m_form->storeChanges(record, nullptr, QString())) {
+    case TodoTabRecord::Stored::Refused:
+        return nullptr;
+    case TodoTabRecord::Stored::Failed:
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
                        QMessageBox::NoButton,
                        RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return nullptr;
+    case TodoTabRecord::Stored::Nothing:
+    case TodoTabRecord::Stored::Done:
+        break;
     }
-    m_form->markClean();
     // Its row, and the rows that show its notes, show the stored values.
     if (m_controller) {
         m_controller->refreshRecords({record->getId()});

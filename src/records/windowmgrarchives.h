@@ -85,10 +85,12 @@ public:
     void refreshView();
     // Empties the record form.
     void clearInstanceDisplay();
-    // Copies the form's changes into the record `id` and, with `save`, stores
-    // it; null when the cache has no such record, when the form's record was
-    // deleted in another window, or when a change was refused or could not be
-    // stored (the form keeps the changes then).
+    // With `save`, stores the form's changes to the record `id`
+    // (TodoTabRecord::storeChanges: what the writer changed here, nothing
+    // older); without it the form keeps them. Null when the cache has no
+    // such record, when the form's record was deleted in another window, or
+    // when a change was refused or could not be stored (the form keeps the
+    // changes then, and the record stays as stored).
     RcTemplateInstance *saveInstanceDetails(int id, bool save);
     // Whether the form holds changes not yet stored.
     bool instanceWasModified() const;

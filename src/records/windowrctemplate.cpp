@@ -1,6 +1,7 @@
 #include "records/windowrctemplate.h"
 #include "ui_windowrctemplate.h"
 
+#include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
@@ -17,11 +18,14 @@
 #include "widgets/deletedelsewhere.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const char WRT_GROUP[] = "WindowRcTemplate";
@@ -158,12 +162,10 @@ void WindowRcTemplate::initializeLayout()
 
 void WindowRcTemplate::initializeContent()
 {
-    if (gpBuf)
-        gpBuf->loadTreeForRcTemplateEditor(m_template, m_tree);
+    fillFieldTree(m_tree);
     m_currentKind = 0;
     if (m_tree->topLevelItemCount() > 0)
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
-    m_modified = false;
     m_tree->setChanged(false);
 }
 
@@ -177,7 +179,7 @@ void WindowRcTemplate::createStatusBar()
     statusBar()->showMessage(tr("Ready"));
 }
 
-// ---- Pages ----
+// ---- What the window holds ----
 
 namespace {
 // Whether the template's list of the field's kind holds that very object.
@@ -190,7 +192,11 @@ bool listed(RcTemplate *tmpl, RcMetaComponent *field)
 
 bool WindowRcTemplate::holdsField(RcMetaComponent *field) const
 {
-    if (!field || !m_template || (gpBuf && gpBuf->wasDeleted(field)))
+    if (!field || !m_template)
+        return false;
+    if (isNewField(field))
+        return true;
+    if (gpBuf && gpBuf->wasDeleted(field))
         return false;
     switch (field->getComponentType()) {
     case RCE_DATETIME:
@@ -205,92 +211,155 @@ bool WindowRcTemplate::holdsField(RcMetaComponent *field) const
     return false;
 }
 
-void WindowRcTemplate::noteEdited(RcMetaComponent *field, const QString &nameBefore)
+bool WindowRcTemplate::isNewField(const RcMetaComponent *field) const
 {
-    for (const EditedField &edited : std::as_const(m_editedFields)) {
-        if (edited.field == field)
-            return;
-    }
-    m_editedFields.append({field, nameBefore});
+    return field && std::any_of(m_newFields.begin(), m_newFields.end(), [field](const OwnedField &held) {
+               return held.get() == field;
+           });
 }
 
-void WindowRcTemplate::noteAdded(RcMetaComponent *field)
+RcMetaComponent *WindowRcTemplate::addNewField(OwnedField field)
 {
-    m_addedFields.append(field);
+    RcMetaComponent *added = field.get();
+    if (added)
+        m_newFields.push_back(std::move(field));
+    return added;
 }
 
-void WindowRcTemplate::keepShownState(RcMetaComponent *field)
+int WindowRcTemplate::fieldCount(RceComponentType kind) const
 {
-    for (const ShownState &state : std::as_const(m_shownStates)) {
-        if (state.field == field)
-            return;
-    }
-    ShownState state;
-    state.field = field;
-    if (!field) {
-        state.name = m_template->getName();
-        state.description = m_template->getDescription();
-    } else {
-        state.name = field->getLabel();
-        state.description = field->getDescription();
-        state.timeline = field->getDisplayTimeline();
-        if (field->getComponentType() == RCE_REFERENCE)
-            state.referenceKind = static_cast<RcMetaReference *>(field)->getReferenceType();
-        if (field->getComponentType() == RCE_NUMBER) {
-            state.unitGroup = static_cast<RcMetaNumber *>(field)->getUnitGroupId();
-            state.defaultUnit = static_cast<RcMetaNumber *>(field)->getDefaultUnitId();
+    int count = 0;
+    if (m_template) {
+        switch (kind) {
+        case RCE_DATETIME:
+            count = m_template->getDateComponentCount();
+            break;
+        case RCE_NUMBER:
+            count = m_template->getNumberComponentCount();
+            break;
+        case RCE_REFERENCE:
+            count = m_template->getReferenceComponentCount();
+            break;
+        case RCE_STRING:
+            count = m_template->getStringComponentCount();
+            break;
         }
     }
-    m_shownStates.append(state);
+    for (const OwnedField &held : m_newFields) {
+        if (held->getComponentType() == kind)
+            ++count;
+    }
+    return count;
 }
 
-void WindowRcTemplate::putBackShownStates()
+void WindowRcTemplate::forgetField(RcMetaComponent *field)
 {
-    // A new template was never stored: it goes with the window.
-    if (!m_template || m_newTemplate)
+    if (!field)
         return;
-    const auto editedHere = [this](const RcMetaComponent *field) {
-        for (const EditedField &edited : std::as_const(m_editedFields)) {
-            if (edited.field == field)
-                return true;
-        }
-        return false;
-    };
-    for (const ShownState &state : std::as_const(m_shownStates)) {
-        if (!state.field) {
-            if (m_templateEdited) {
-                m_template->setName(state.name);
-                m_template->setDescription(state.description);
-            }
-            continue;
-        }
-        // Only what this window changed: another editor may have stored a change since.
-        if (!holdsField(state.field) || !editedHere(state.field))
-            continue;
-        state.field->setLabel(state.name);
-        state.field->setDescription(state.description);
-        state.field->setDisplayTimeline(state.timeline);
-        if (state.field->getComponentType() == RCE_REFERENCE)
-            static_cast<RcMetaReference *>(state.field)->setReferenceType(RceReferenceType(state.referenceKind));
-        if (state.field->getComponentType() == RCE_NUMBER) {
-            static_cast<RcMetaNumber *>(state.field)->setUnitGroupId(state.unitGroup);
-            static_cast<RcMetaNumber *>(state.field)->setDefaultUnitId(state.defaultUnit);
-        }
+    m_drafts.removeIf([field](const Draft &draft) { return draft.field == field; });
+    if (m_currentField == field) {
+        m_currentField = nullptr;
+        m_currentKind = 0;
     }
-    // A field added here and not stored since (by this window or another) leaves the template.
-    for (RcMetaComponent *field : std::as_const(m_addedFields)) {
-        if (holdsField(field) && field->getId() < 0)
-            m_template->deleteComponentAssociation(field->getComponentType(), field->getId());
-    }
-    m_shownStates.clear();
-    m_addedFields.clear();
-    m_editedFields.clear();
-    m_templateEdited = false;
+    // One added here goes with its last pointer: nothing else ever saw it.
+    const auto held = std::find_if(m_newFields.begin(), m_newFields.end(),
+                                   [field](const OwnedField &each) { return each.get() == field; });
+    if (held != m_newFields.end())
+        m_newFields.erase(held);
 }
 
-void WindowRcTemplate::forgetEdits(const RcMetaComponent *field)
+void WindowRcTemplate::fillFieldTree(TreeRcTemplate *tree)
 {
-    m_editedFields.removeIf([field](const EditedField &edited) { return edited.field == field; });
+    if (!tree)
+        return;
+    if (gpBuf)
+        gpBuf->loadTreeForRcTemplateEditor(m_template, tree);
+    // The fields added here after the template's of their kind, in the
+    // tree's order of kinds: numbers, dates, texts, references.
+    const QList<int> order{RCE_NUMBER, RCE_DATETIME, RCE_STRING, RCE_REFERENCE};
+    QTreeWidgetItem *root = tree->rootItem();
+    for (const OwnedField &held : m_newFields) {
+        const RceComponentType kind = held->getComponentType();
+        tree->addTemplateField(held->getId(), held->getLabel(), held->getDescription(), 6, QString(), kind, held.get());
+        if (!root)
+            continue;
+        const int last = root->childCount() - 1;
+        int at = 0;
+        while (at < last && order.indexOf(root->child(at)->text(5).toInt()) <= order.indexOf(int(kind)))
+            ++at;
+        if (at < last)
+            root->insertChild(at, root->takeChild(last));
+    }
+    // Each item under the name the writer gave it here.
+    for (const Draft &draft : std::as_const(m_drafts)) {
+        if (!draft.field)
+            continue;
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            QTreeWidgetItem *item = root->child(i);
+            if (TreeRcTemplate::fieldOf(item) == draft.field)
+                item->setText(0, draft.form.name);
+        }
+    }
+}
+
+WindowRcTemplate::Draft *WindowRcTemplate::findDraft(const RcMetaComponent *field)
+{
+    for (Draft &draft : m_drafts) {
+        if (draft.field == field)
+            return &draft;
+    }
+    return nullptr;
+}
+
+WindowRcTemplate::Draft &WindowRcTemplate::draftFor(RcMetaComponent *field)
+{
+    const TemplateValues now = field ? TemplateValues::of(field) : TemplateValues::of(m_template);
+    if (Draft *draft = findDraft(field)) {
+        // Unchanged here: shown as it is now (another editor may have stored it since).
+        if (draft->form == draft->shown)
+            draft->shown = draft->form = now;
+        return *draft;
+    }
+    m_drafts.append({field, now, now});
+    return m_drafts.last();
+}
+
+RcFieldPage *WindowRcTemplate::fieldPage(int kind) const
+{
+    switch (kind) {
+    case RCE_DATETIME:
+        return m_datePage;
+    case RCE_NUMBER:
+        return m_numberPage;
+    case RCE_REFERENCE:
+        return m_referencePage;
+    case RCE_STRING:
+        return m_stringPage;
+    }
+    return nullptr;
+}
+
+void WindowRcTemplate::dropHeldChanges()
+{
+    m_drafts.clear();
+    m_currentField = nullptr;
+    m_currentKind = 0;
+    // No item may lead to a field freed here: each lets go of it now, and
+    // the tree shows the template as stored once its own work is over (this
+    // may run while it changes its selection).
+    QTreeWidgetItem *root = m_tree->rootItem();
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        if (isNewField(TreeRcTemplate::fieldOf(root->child(i))))
+            root->child(i)->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(0)));
+    }
+    m_newFields.clear();
+    QMetaObject::invokeMethod(
+        m_tree,
+        [tree = m_tree] {
+            const QSignalBlocker quiet(tree);
+            tree->rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 bool WindowRcTemplate::letGoIfTemplateGone(const QString &done)
@@ -300,13 +369,13 @@ bool WindowRcTemplate::letGoIfTemplateGone(const QString &done)
     if (m_newTemplate || !wasDeletedElsewhere())
         return false;
     DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("template"), m_storedName, done);
-    m_editedFields.clear();
-    m_modified = false;
-    m_tree->setChanged(false);
     m_gone = true;
+    dropHeldChanges();
     close();
     return true;
 }
+
+// ---- Pages ----
 
 void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *field)
 {
@@ -318,21 +387,19 @@ void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *fiel
     if (!m_template)
         return;
     if (idPage == WRT_GENERAL_PAGE) {
-        keepShownState(nullptr);
-        m_generalPage->loadValues(m_template);
+        m_generalPage->showValues(draftFor(nullptr).form);
         return;
     }
     if (idPage > 5)
         return;
     const bool isField =
         idPage == RCE_DATETIME || idPage == RCE_NUMBER || idPage == RCE_REFERENCE || idPage == RCE_STRING;
-    if (isField && !holdsField(field)) {
+    m_currentField = nullptr;
+    m_currentKind = 0;
+    if (!isField)
+        return;
+    if (!holdsField(field)) {
         // Another window deleted it: no page edits it (nor any field of its id now).
-        m_currentKind = 0;
-        m_datePage->loadPageValues(nullptr);
-        m_numberPage->loadPageValues(nullptr);
-        m_referencePage->loadPageValues(nullptr);
-        m_stringPage->loadPageValues(nullptr);
         ui->pageStack->setCurrentWidget(m_emptyPage);
         if (letGoIfTemplateGone(tr("shown")))
             return; // with its template
@@ -349,90 +416,38 @@ void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *fiel
         return;
     }
     m_currentKind = idPage;
-    if (isField)
-        keepShownState(field);
-    switch (idPage) {
-    case RCE_DATETIME:
-        m_datePage->loadPageValues(static_cast<RcMetaDate *>(field));
-        break;
-    case RCE_NUMBER:
-        m_numberPage->loadPageValues(static_cast<RcMetaNumber *>(field));
-        break;
-    case RCE_REFERENCE:
-        m_referencePage->loadPageValues(static_cast<RcMetaReference *>(field));
-        break;
-    case RCE_STRING:
-        m_stringPage->loadPageValues(static_cast<RcMetaString *>(field));
-        break;
-    }
+    m_currentField = field;
+    fieldPage(idPage)->showValues(draftFor(field).form);
 }
 
 void WindowRcTemplate::saveCurrentPageValues()
 {
     if (m_currentPage == WRT_GENERAL_PAGE) {
-        m_generalPage->saveValues();
-        if (m_generalPage->takeChanged()) {
-            m_modified = true;
-            m_templateEdited = true;
-        }
+        if (Draft *draft = findDraft(nullptr))
+            draft->form = m_generalPage->values();
         return;
     }
-    if (m_currentPage > 5)
+    RcFieldPage *page = m_currentPage <= 5 ? fieldPage(m_currentKind) : nullptr;
+    Draft *draft = page && m_currentField ? findDraft(m_currentField) : nullptr;
+    if (!draft)
         return;
-    RcMetaComponent *field = nullptr;
-    RcPage *page = nullptr;
-    switch (m_currentKind) {
-    case RCE_DATETIME:
-        field = m_datePage->saveValues();
-        page = m_datePage;
-        break;
-    case RCE_NUMBER:
-        field = m_numberPage->saveValues();
-        page = m_numberPage;
-        break;
-    case RCE_REFERENCE:
-        field = m_referencePage->saveValues();
-        page = m_referencePage;
-        break;
-    case RCE_STRING:
-        field = m_stringPage->saveValues();
-        page = m_stringPage;
-        break;
-    default:
-        return;
-    }
-    if (page->takeChanged()) {
-        m_modified = true;
-        // The item still shows the name the field had before this change.
-        const QTreeWidgetItem *item = m_tree->itemOf(m_currentFieldId, m_currentKind);
-        if (field)
-            noteEdited(field, item ? item->text(0) : field->getLabel());
-    }
-    if (field)
-        m_tree->updateLabel(m_currentFieldId, RceComponentType(m_currentKind), field->getLabel());
+    draft->form = page->values();
+    m_tree->updateLabel(m_currentFieldId, RceComponentType(m_currentKind), draft->form.name);
 }
 
 void WindowRcTemplate::highlightComponentTitleText()
 {
-    switch (m_currentKind) {
-    case RCE_NUMBER:
-        m_numberPage->highlightTitleText();
-        break;
-    case RCE_DATETIME:
-        m_datePage->highlightTitleText();
-        break;
-    case RCE_REFERENCE:
-        m_referencePage->highlightTitleText();
-        break;
-    case RCE_STRING:
-        m_stringPage->highlightTitleText();
-        break;
-    }
+    if (RcFieldPage *page = fieldPage(m_currentKind))
+        page->highlightTitleText();
 }
 
 bool WindowRcTemplate::templateWasModified()
 {
-    return m_modified || m_tree->isChanged();
+    saveCurrentPageValues(); // what the page shown holds counts too
+    if (!m_newFields.empty())
+        return true;
+    return std::any_of(m_drafts.cbegin(), m_drafts.cend(),
+                       [](const Draft &draft) { return draft.form != draft.shown; });
 }
 
 // ---- Saving and closing ----
@@ -466,10 +481,84 @@ void WindowRcTemplate::tellDeletedElsewhere()
         DeletedElsewhere::tellNotSaved(nullptr, title, tr("template"), m_storedName);
     }
     // Nothing here can be saved any more: the window lets go of it.
-    m_editedFields.clear();
-    m_modified = false;
-    m_tree->setChanged(false);
     m_gone = true;
+    dropHeldChanges();
+}
+
+void WindowRcTemplate::takeChanges(QList<std::function<void()>> *undo)
+{
+    const QString title = tr("Record Template Editor");
+    for (const Draft &draft : std::as_const(m_drafts)) {
+        if (draft.form == draft.shown)
+            continue;
+        if (!draft.field) {
+            SaveMerge merge(nullptr, title, tr("template"), m_storedName);
+            const TemplateValues now = TemplateValues::of(m_template);
+            const TemplateValues merged =
+                mergeValues(merge, draft.shown, draft.form, now, TemplateValues::templateParts());
+            if (merged != now) {
+                undo->append([tmpl = m_template, now] { now.applyTo(tmpl); });
+                merged.applyTo(m_template);
+            }
+            continue;
+        }
+        if (!holdsField(draft.field))
+            continue; // deleted elsewhere: named after the save
+        if (isNewField(draft.field)) {
+            // Nothing else ever saw it: it takes what the pages hold.
+            draft.form.applyTo(draft.field);
+            continue;
+        }
+        SaveMerge merge(nullptr, title, tr("field"), draft.shown.name);
+        const TemplateValues now = TemplateValues::of(draft.field);
+        const TemplateValues merged = mergeValues(merge, draft.shown, draft.form, now,
+                                                  TemplateValues::fieldParts(draft.field->getComponentType()));
+        if (merged != now) {
+            undo->append(restorerOf(draft.field));
+            merged.applyTo(draft.field);
+        }
+    }
+}
+
+void WindowRcTemplate::handNewFieldsTo(RcTemplate *tmpl)
+{
+    for (const OwnedField &held : m_newFields) {
+        switch (held->getComponentType()) {
+        case RCE_DATETIME:
+            tmpl->addComponentAssociation(static_cast<RcMetaDate *>(held.get()));
+            break;
+        case RCE_NUMBER:
+            tmpl->addComponentAssociation(static_cast<RcMetaNumber *>(held.get()));
+            break;
+        case RCE_REFERENCE:
+            tmpl->addComponentAssociation(static_cast<RcMetaReference *>(held.get()));
+            break;
+        case RCE_STRING:
+            tmpl->addComponentAssociation(static_cast<RcMetaString *>(held.get()));
+            break;
+        }
+    }
+}
+
+void WindowRcTemplate::takeNewFieldsFrom(RcTemplate *tmpl)
+{
+    for (const OwnedField &held : m_newFields) {
+        RcMetaComponent *field = held.get();
+        switch (field->getComponentType()) {
+        case RCE_DATETIME:
+            tmpl->componentsAsLoaded<RcMetaDate>().removeOne(static_cast<RcMetaDate *>(field));
+            break;
+        case RCE_NUMBER:
+            tmpl->componentsAsLoaded<RcMetaNumber>().removeOne(static_cast<RcMetaNumber *>(field));
+            break;
+        case RCE_REFERENCE:
+            tmpl->componentsAsLoaded<RcMetaReference>().removeOne(static_cast<RcMetaReference *>(field));
+            break;
+        case RCE_STRING:
+            tmpl->componentsAsLoaded<RcMetaString>().removeOne(static_cast<RcMetaString *>(field));
+            break;
+        }
+    }
 }
 
 bool WindowRcTemplate::saveTemplate()
@@ -484,43 +573,33 @@ bool WindowRcTemplate::saveTemplate()
         return false;
     }
     saveCurrentPageValues();
-    m_generalPage->saveValues();
-    m_generalPage->takeChanged();
-    // The field shown, found again under its stored id after the save.
-    RcMetaComponent *shown = nullptr;
-    switch (m_currentPage) {
-    case RCE_DATETIME:
-        shown = m_template->getDateComponent(m_currentFieldId);
-        break;
-    case RCE_NUMBER:
-        shown = m_template->getNumberComponent(m_currentFieldId);
-        break;
-    case RCE_REFERENCE:
-        shown = m_template->getReferenceComponent(m_currentFieldId);
-        break;
-    case RCE_STRING:
-        shown = m_template->getStringComponent(m_currentFieldId);
-        break;
-    }
+    RcMetaComponent *shown = m_currentPage == WRT_GENERAL_PAGE ? nullptr : m_currentField;
     // Changes to fields another editor deleted meanwhile are not stored: the
     // fields stay deleted, and the rest of the template is stored.
     QStringList lost;
-    for (const EditedField &edited : std::as_const(m_editedFields)) {
-        if (!holdsField(edited.field))
-            lost << edited.name;
+    for (const Draft &draft : std::as_const(m_drafts)) {
+        if (draft.field && draft.form != draft.shown && !holdsField(draft.field))
+            lost << draft.shown.name;
     }
+    // The cached template changes for the store alone: a failed one puts it back.
+    m_template->componentList<RcMetaString>(); // the stored fields are read before the new ones join them
+    QList<std::function<void()>> undo;
+    takeChanges(&undo);
+    handNewFieldsTo(m_template);
     if (!gpBuf->saveRcTemplate(m_template)) {
+        takeNewFieldsFrom(m_template);
+        for (auto it = undo.crbegin(); it != undo.crend(); ++it)
+            (*it)();
         Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
                        QMessageBox::Ok, QMessageBox::NoButton,
                        RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
         return false;
     }
+    // The template holds the new fields from now on (the cache, once it is stored).
+    for (OwnedField &held : m_newFields)
+        (void)held.release();
+    m_newFields.clear();
     (void)m_newTemplate.release(); // the cache holds a new template from its first save on
-    m_editedFields.clear();
-    // What the pages show from now on is stored.
-    m_shownStates.clear();
-    m_addedFields.clear();
-    m_templateEdited = false;
     m_templateId = m_template->getId();
     m_storedName = m_template->getName();
     if (RcTemplateFolder *folder = heldFolder(); folder && !m_filed) {
@@ -539,14 +618,34 @@ bool WindowRcTemplate::saveTemplate()
     setTitle(false);
     if (m_owner)
         m_owner->refreshView();
-    // Every item leads to its own field again, under the stored ids.
-    const int shownKind = m_currentPage;
-    m_tree->rebuild();
-    QTreeWidgetItem *item = shown ? m_tree->itemOf(shown->getId(), shownKind) : nullptr;
-    m_tree->setCurrentItem(item ? item : m_tree->rootItem());
-    m_modified = false;
-    m_tree->setChanged(false);
+    showStored(shown);
     return true;
+}
+
+void WindowRcTemplate::showStored(RcMetaComponent *shown)
+{
+    // What was stored is what the window compares with from now on.
+    m_drafts.clear();
+    const int page = m_currentPage;
+    const int kind = m_currentKind;
+    {
+        // Every item leads to its own field again, under the stored ids;
+        // the page shown stays, the writer's cursor with it.
+        const QSignalBlocker quiet(m_tree);
+        m_tree->rebuild();
+        QTreeWidgetItem *item = shown && holdsField(shown) ? m_tree->itemOf(shown->getId(), kind) : nullptr;
+        m_tree->setCurrentItem(item ? item : m_tree->rootItem());
+    }
+    if (page == WRT_GENERAL_PAGE || !shown || !holdsField(shown)) {
+        m_currentFieldId = 0;
+        m_currentPage = WRT_GENERAL_PAGE;
+        m_currentField = nullptr;
+        ui->pageStack->setCurrentIndex(WRT_GENERAL_PAGE);
+        m_generalPage->renewValues(draftFor(nullptr).form);
+        return;
+    }
+    m_currentFieldId = shown->getId();
+    fieldPage(kind)->renewValues(draftFor(shown).form);
 }
 
 void WindowRcTemplate::closeEvent(QCloseEvent *event)
@@ -564,10 +663,9 @@ void WindowRcTemplate::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // Discarded: the template held in memory is as stored again, so
-        // that no list, record or later save shows or stores the changes.
+        // Discarded: nothing of it ever reached the cache; the fields added here go.
         if (answer != QMessageBox::Save)
-            putBackShownStates();
+            dropHeldChanges();
     }
     WindowGeometry::save(this, QLatin1String(WRT_GROUP));
     event->accept();

@@ -5,6 +5,7 @@
 #include "ui_dialogtreeprojects.h"
 #include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
+#include "base/savemerge.h"
 #include "base/seams.h"
 
 #include <QMenuBar>
@@ -154,9 +155,12 @@ void DialogTreeProjects::renameProject()
     dialog.setTitle(tr("Rename the Project of '") + item->text(0) + QLatin1Char('\''));
     dialog.setLabel1(tr("What would you like to use for the new project name ?"));
     dialog.setLabel3(tr("Description of this project: "));
-    // The present name and description, to be edited rather than typed again.
-    dialog.setText1(project->getName());
-    dialog.setText3(project->getDescription());
+    // The present name and description, to be edited rather than typed
+    // again; OK writes what the writer edited, the rest as stored then.
+    const QString shownName = project->getName();
+    const QString shownDescription = project->getDescription();
+    dialog.setText1(shownName);
+    dialog.setText3(shownDescription);
     dialog.setSelected(1);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -165,7 +169,11 @@ void DialogTreeProjects::renameProject()
                            tr("The project keeps its name \"%1\".").arg(project->getName()));
         return;
     }
-    if (!gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3())) {
+    SaveMerge merge(this, tr("Rename the Project"), tr("project"), shownName);
+    const QString newName = merge.pick(tr("Project Name"), shownName, dialog.getText1(), project->getName());
+    const QString newDescription =
+        merge.pick(tr("Project Description"), shownDescription, dialog.getText3(), project->getDescription());
+    if (!gpBuf->renameTodoProject(project->getId(), newName, newDescription)) {
         ToolParts::tellRefused(this, tr("project"), project->getName(), tr("renamed"));
         return;
     }

@@ -1,7 +1,6 @@
 #include "todos/todorecordtab.h"
 
 #include "records/dialogselecttemplate.h"
-#include "records/todotabrecord.h"
 
 #include <QGridLayout>
 #include <QTableWidget>
@@ -40,14 +39,9 @@ bool TodoRecordTab::recordsWereModified() const
     return m_form->hasChanges();
 }
 
-bool TodoRecordTab::saveInstanceValues(RcTemplateInstance *record)
+TodoTabRecord::Stored TodoRecordTab::storeChanges(RcTemplateInstance *record)
 {
-    return m_form->saveInstanceValues(record);
-}
-
-void TodoRecordTab::markStored()
-{
-    m_form->markClean();
+    return m_form->storeChanges(record, m_window, m_window ? m_window->windowTitle() : QString());
 }
 
 int TodoRecordTab::chooseTemplateId()

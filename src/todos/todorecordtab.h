@@ -1,17 +1,18 @@
 #pragma once
+#include "records/todotabrecord.h"
 
 class QGridLayout;
 class QTableWidget;
 class QWidget;
 class RcTemplateInstance;
-class TodoTabRecord;
 
 // The to-do manager's "Record" tab: the record form of the record windows
 // (TodoTabRecord), put in place of the tab's table, shows a to-do's record
 // (its template, notes and values) and copies the writer's edits back into
-// the record; the template chooser of the record windows picks the template
-// of a new record. The window's own "Save" stores the to-do and its record,
-// so the form's "Save Record" button is hidden.
+// the record when the window stores it; the template chooser of the record
+// windows picks the template of a new record. The window's own "Save"
+// stores the to-do and its record, so the form's "Save Record" button is
+// hidden.
 class TodoRecordTab
 {
 public:
@@ -27,12 +28,10 @@ public:
     // Whether the writer changed an editor of the form since it was shown or
     // stored (notes, numbers, texts, dates and references).
     bool recordsWereModified() const;
-    // Copies the changed editors into the record in memory; writes nothing.
-    // False, after telling the writer, when a changed number is not a number
-    // of its field's kind: nothing is copied then.
-    bool saveInstanceValues(RcTemplateInstance *record);
-    // The form's edits count as stored from now on.
-    void markStored();
+    // Stores the writer's changes to the record shown (TodoTabRecord::
+    // storeChanges, questions over `window`): what the writer changed here,
+    // and for every other value what the record holds then.
+    TodoTabRecord::Stored storeChanges(RcTemplateInstance *record);
     // The template of a new record chosen by the writer; -1 when cancelled.
     int chooseTemplateId();
 

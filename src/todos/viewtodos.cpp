@@ -58,11 +58,12 @@ void ViewTodos::todoItemSingleClicked(const QModelIndex &index)
     const bool gone = todoWent(index);
     if (!m_owner->loadTodoDetails(gone ? -1 : id) && !gone)
         return;
-    // The store rebuilt nothing yet: rebuild the list and find the row again.
+    // The store rebuilt nothing yet: rebuild the list and find the row of the
+    // to-do shown again (the one shown before when its store was refused).
     m_owner->refreshView();
     if (gone)
         return;
-    const QModelIndex again = m_proxy ? m_proxy->findIndexByTodoId(id) : QModelIndex();
+    const QModelIndex again = m_proxy ? m_proxy->findIndexByTodoId(m_owner->currentTodoId()) : QModelIndex();
     if (again.isValid())
         setCurrentIndex(again);
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include "app/windowmain.h"
 #include "widgets/helditem.h"
+#include "todos/tododetailvalues.h"
 #include "widgets/kepttext.h"
+#include "widgets/keptvalue.h"
 
 #include <QDateTime>
 #include <QIcon>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class BrowserTags;
@@ -36,8 +39,17 @@ class WindowMgrTodos;
 // closing stores the shown to-do if it changed, writes the window's settings
 // ("WindowMgrTodos": size, pos, listSize) and hides the window.
 //
-// Leaving a to-do whose details differ from the cached to-do (another to-do,
-// box or project, a new to-do, closing) stores it without asking.
+// Leaving a to-do whose details the writer changed (another to-do, box or
+// project, a new to-do, closing) stores it without asking.
+//
+// The same to-do may be shown in another to-do manager. A save writes only
+// the fields that the writer changed in this window since it showed the
+// to-do or last stored it, each as this window holds it, and every other
+// field as the cached to-do holds it then: a newer value that another window
+// stored stays (a field changed in both is asked about, see SaveMerge). The
+// project and the categories the writer chooses are held by the window until
+// that save; the cached to-do changes only when it is stored, and a refused
+// store puts it back as stored.
 //
 // What another window deleted meanwhile is never acted on, linked to or
 // written over, not even a newer item found under its id: the shown to-do
@@ -67,27 +79,35 @@ public:
 
     // ---- Details ----
     // Stores the shown to-do first when its details changed (and its record
-    // when the record form changed), then shows the given to-do, or empties
-    // and disables the details (null, or an id the cache does not hold).
-    // A shown to-do deleted in another window is not stored: the writer is
-    // told when the details held changes. Returns whether the list must be
-    // rebuilt: the details were stored, or the shown to-do is gone.
+    // when the record form changed), then shows the given to-do as the cache
+    // holds it, or empties and disables the details (null, or an id the
+    // cache does not hold). A shown to-do deleted in another window is not
+    // stored: the writer is told when the details held changes. A store the
+    // journal database refuses (said why) keeps the shown to-do and the
+    // writer's changes in the details. Returns whether the list must be
+    // rebuilt: the details were stored or refused, or the shown to-do is gone.
     bool loadTodoDetails(KvTodo *todo);
     bool loadTodoDetails(int id);
-    // Whether the details differ from the cached to-do shown.
+    // Whether a to-do is shown and the writer changed its details since it
+    // was shown or last stored.
     bool detailsWereModified() const;
-    // Copies the details into the cached to-do `id` (and the record form into
-    // its record) and stores both when `store`; null, doing nothing, for an
-    // id the cache does not hold.
-    KvTodo *saveTodoDetails(int id, bool store);
+    // Stores the details into the cached to-do `id` (see the class comment
+    // for what a save writes), `finish` making its last changes (completing
+    // it), then the record form into its record. Afterwards the details stand
+    // for what was stored, and show it where another window's value stayed.
+    // Null, storing nothing, for an id the cache does not hold, a project
+    // chosen here that went meanwhile (told), or a store the journal
+    // database refuses: the cached to-do is then as stored, the details keep
+    // the writer's changes, and the writer is told why.
+    KvTodo *saveTodoDetails(int id, const std::function<void(KvTodo *)> &finish = {});
     void displayProjSchedCat();
     QString getScheduleString(KvTodo *todo) const;
     void disableTodoAttributeWidgets(bool disable);
 
     // ---- Record tab ----
     void loadRecordDetails(KvTodo *todo);
-    // Copies the record form into the record of the cached to-do `id` and
-    // stores it when `store`. A record that another window deleted (with its
+    // With `store`, stores the record form's changes to the record of the
+    // cached to-do `id` (without it the form holds them). A record that another window deleted (with its
     // template, perhaps) is stored nowhere: the writer is told when the form
     // held changes, and the form empties.
     void saveRecordDetails(int id, bool store);
@@ -169,10 +189,13 @@ private:
     bool forgetDeletedTodo(bool asked);
     // The same for a command on the shown to-do, which then has nothing to do.
     bool dropDeletedTodo();
-    // The details form's values, to tell the writer's changes from what was
-    // loaded once the cached to-do is gone.
-    QStringList detailsShown() const;
-    bool detailsChangedSinceLoad() const;
+    // Whether the writer changed a field of the details since the to-do was
+    // shown or last stored (the cached to-do is not asked: it may be gone).
+    bool detailsEdited() const;
+    // Makes the fields of the details stand for the to-do as the cache holds it:
+    // shown afresh, or (after a store) renewed.
+    void showDetailsOf(KvTodo *todo);
+    void renewDetailsFrom(KvTodo *todo);
     // The project the details file the shown to-do in (none: null, id -1).
     void setDetailsProject(KvTodoProject *project);
     // The details' project, deleted in another window, gives way to the
@@ -180,6 +203,9 @@ private:
     // False, after telling the writer, when the writer chose that project in
     // this window: the store it came before then stores nothing.
     bool followDetailsProject();
+    // The categories the details hold for the shown to-do, without those
+    // deleted in another window meanwhile.
+    QList<KvCategory *> detailsCategories() const;
     // The project the tree shows under the id as the cache has it now (null
     // for 0, "*All Projects*"). When the project shown there was deleted in
     // another window, perhaps with a newer project under its id, *gone is
@@ -226,31 +252,29 @@ private:
     int m_currentTodoId = -1;
     int m_detailsProjectId = -1;
     KvTodoProject *m_detailsProject = nullptr;  // the cache's object behind m_detailsProjectId
+    QList<KvCategory *> m_detailsCategories;    // the categories the details hold
     HeldObjects<KvTodoProject> m_shownProjects; // the project tree's, as it was filled
     quint64 m_cloudVersion = 0;                 // the cache's journalTagsVersion() the cloud shows
-    bool m_projectMark = false;
-    bool m_categoryMark = false;
-    bool m_scheduleMark = false;
-    bool m_tagMark = false;
-    // The completion time shown, and whether the writer changed it: a stored
-    // completion time is kept unless edited or the to-do is completed.
-    bool m_completionEdited = false;
-    bool m_loadingDetails = false;
-    QStringList m_detailsAtLoad; // detailsShown() when the to-do was loaded
-    // The shown to-do's values as stored, written back as they were unless
-    // the writer changes what the fields show for them: the fields cannot
-    // show every stored text or number (a line field ends at 32,767
-    // characters, the notes field makes its own line breaks and blanks, a
-    // number field shows six digits, a percent is limited only when typed,
-    // the unit selector has five units, the focus selector shows one of the
-    // focus boxes a row may hold).
+    // The shown to-do's values as shown or last stored, written back as they
+    // are stored now unless the writer changes what the fields show for
+    // them: the fields cannot show every stored text or number (a line field
+    // ends at 32,767 characters, the notes field makes its own line breaks
+    // and blanks, a number field shows six digits, a percent is limited only
+    // when typed, the unit selector has five units, the focus selector shows
+    // one of the focus boxes a row may hold, the completion field none
+    // before its floor). Project and categories: the choices the window holds.
     KeptText m_keptTitle;
     KeptText m_keptNotes;
     KeptText m_keptOrder;
-    QString m_percentShown;
-    QString m_estimateShown;
-    QString m_unitShown;
-    QString m_focusShown; // the focus boxes are set only once the writer picks another
+    KeptValue<double, QString> m_keptPercent;
+    KeptValue<double, QString> m_keptEstimate;
+    KeptValue<QString, QString> m_keptUnit; // the stored unit text
+    KeptValue<int, QString> m_keptFocus;    // TodoFocus flags
+    KeptValue<bool, bool> m_keptToday;
+    KeptValue<TodoCompletion, QDateTime> m_keptCompletion;
+    KeptValue<int, int> m_keptProject;                                // held: m_detailsProjectId
+    KeptValue<TodoCategorySet, QList<KvCategory *>> m_keptCategories; // held: m_detailsCategories
+    KeptValue<TodoTagSet, QList<KvTag *>> m_keptTags;
     // The cache's to-do the details show: once another window deleted it, a
     // newer to-do may be found under m_currentTodoId.
     KvTodo *m_shownTodo = nullptr;

@@ -48,6 +48,43 @@ double numberOf(const QString &text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+// The stored unit text of the unit the selector names (minutes for none).
+QString unitTextOf(const QString &name)
+{
+    for (int unit = TTU_MINUTES; unit <= TTU_MONTHS; ++unit) {
+        if (name == unitName(unit))
+            return KvTodo::timeUnitText(unit);
+    }
+    return KvTodo::timeUnitText(TTU_MINUTES);
+}
+
+int focusOf(const QString &choice)
+{
+    if (choice == QLatin1String(CSWMT_INBOX))
+        return TF_INBOX;
+    if (choice == QLatin1String(CSWMT_NEXT))
+        return TF_NEXT;
+    if (choice == QLatin1String(CSWMT_SOMEDAY))
+        return TF_SOMEDAY;
+    return TF_NONE;
+}
+
+TodoCompletion completionOf(const KvTodo *todo)
+{
+    return {todo->getCompletionText(), todo->getCompletionDate()};
+}
+
+// The categories without those deleted in another window meanwhile.
+QList<KvCategory *> liveCategories(const QList<KvCategory *> &categories)
+{
+    QList<KvCategory *> live;
+    for (KvCategory *category : categories) {
+        if (category && !(gpBuf && gpBuf->wasDeleted(category)))
+            live.append(category);
+    }
+    return live;
+}
+
 } // namespace
 
 // ---- The form ----
@@ -82,11 +119,61 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
 
     ui->completionEdit->setLocale(QLocale::c()); // shown in English whatever the locale
     DateEditRange::widen(ui->completionEdit);
-    connect(ui->completionEdit, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (!m_loadingDetails)
-            m_completionEdited = true;
-    });
     connect(ui->saveButton, &QToolButton::clicked, this, &WindowMgrTodos::saveDetails);
+
+    // The fields that show a stored value through a text, a choice or a state.
+    m_keptPercent = KeptValue<double, QString>(
+        {[this] { return ui->percentEdit->text(); },
+         [this](double percent) { ui->percentEdit->setText(TodoBoxes::numberText(percent)); },
+         [](const QString &text) { return qBound(0.0, numberOf(text), 100.0); }});
+    m_keptEstimate = KeptValue<double, QString>(
+        {[this] { return ui->estimateEdit->text(); },
+         [this](double estimate) { ui->estimateEdit->setText(TodoBoxes::numberText(estimate)); }, numberOf});
+    // A stored text of none of the five units shows as the unit it reads as.
+    m_keptUnit = KeptValue<QString, QString>({[this] { return ui->unitCombo->currentText(); },
+                                              [this](const QString &text) {
+                                                  const QString name = unitName(KvTodo::timeUnitFromText(text));
+                                                  if (!name.isEmpty())
+                                                      ui->unitCombo->setCurrentText(name);
+                                              },
+                                              unitTextOf});
+    // A to-do in none of the three focus boxes (a completed one) shows no
+    // choice; one in several shows the last of Inbox, Someday and Next.
+    m_keptFocus = KeptValue<int, QString>({[this] { return ui->focusCombo->currentText(); },
+                                           [this](int focus) {
+                                               int index = -1;
+                                               if (focus & TF_INBOX)
+                                                   index = ui->focusCombo->findText(QLatin1String(CSWMT_INBOX));
+                                               if (focus & TF_SOMEDAY)
+                                                   index = ui->focusCombo->findText(QLatin1String(CSWMT_SOMEDAY));
+                                               if (focus & TF_NEXT)
+                                                   index = ui->focusCombo->findText(QLatin1String(CSWMT_NEXT));
+                                               ui->focusCombo->setCurrentIndex(index);
+                                           },
+                                           focusOf});
+    m_keptToday = KeptValue<bool, bool>({[this] { return ui->todayCheck->isChecked(); },
+                                         [this](bool today) { ui->todayCheck->setChecked(today); },
+                                         [](bool today) { return today; }});
+    // A completion time that gives no time shows the moment it is shown.
+    m_keptCompletion = KeptValue<TodoCompletion, QDateTime>(
+        {[this] { return ui->completionEdit->dateTime(); },
+         [this](const TodoCompletion &done) {
+             ui->completionEdit->setDateTime(done.when.isValid() ? done.when : Clock::now());
+         },
+         [](const QDateTime &when) {
+             return TodoCompletion{when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), when};
+         }});
+    m_keptProject =
+        KeptValue<int, int>({[this] { return m_detailsProjectId; },
+                             [this](int id) { setDetailsProject(gpBuf ? gpBuf->getTodoProject(id) : nullptr); },
+                             [](int id) { return id; }});
+    m_keptCategories = KeptValue<TodoCategorySet, QList<KvCategory *>>(
+        {[this] { return m_detailsCategories; },
+         [this](const TodoCategorySet &chosen) { m_detailsCategories = chosen.categories; },
+         [](const QList<KvCategory *> &held) { return TodoCategorySet{liveCategories(held)}; }});
+    m_keptTags = KeptValue<TodoTagSet, QList<KvTag *>>(
+        {[this] { return m_tagList->tagList; }, [this](const TodoTagSet &tags) { m_tagList->loadTagList(&tags.tags); },
+         [](const QList<KvTag *> &tags) { return TodoTagSet{tags}; }});
 
     m_attributeWidgets = {ui->titleEdit,  ui->focusCombo,      ui->todayCheck,    ui->completeButton,
                           ui->saveButton, ui->completionEdit,  ui->notesEdit,     ui->estimateEdit,
@@ -110,18 +197,18 @@ bool WindowMgrTodos::loadTodoDetails(int id)
 bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 {
     bool rebuild = forgetDeletedTodo(false);
-    if (!rebuild && !followDetailsProject()) {
-        // A project chosen here went meanwhile: nothing is stored (told).
-        m_categoryMark = m_scheduleMark = m_tagMark = false;
-    } else if (!rebuild) {
+    if (!rebuild && followDetailsProject()) {
         rebuild = detailsWereModified();
-        if (rebuild)
-            saveTodoDetails(m_currentTodoId, true);
+        if (rebuild && !saveTodoDetails(m_currentTodoId)) {
+            // Refused (the writer was told why): the to-do stays shown with
+            // the writer's changes, to be saved again.
+            return true;
+        }
         if (m_recordTab->recordsWereModified())
             saveRecordDetails(m_currentTodoId, true);
     }
+    // Otherwise a project chosen here went meanwhile: nothing is stored (told).
 
-    m_loadingDetails = true;
     if (!todo) {
         m_keptTitle.show(ui->titleEdit, QString());
         m_keptNotes.show(ui->notesEdit, QString());
@@ -134,33 +221,7 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
         loadRecordDetails(nullptr);
         disableTodoAttributeWidgets(true);
     } else {
-        m_keptTitle.show(ui->titleEdit, todo->getTitle());
-        m_keptNotes.show(ui->notesEdit, todo->getNotes());
-        m_tagList->loadTagList(todo->getTags());
-        setDetailsProject(todo->getProject());
-        // The stored completion time is shown (and kept unless edited).
-        const QDateTime done = todo->getCompletionDate();
-        ui->completionEdit->setDateTime(done.isValid() ? done : Clock::now());
-        m_keptOrder.show(ui->orderEdit, todo->getOrder());
-        ui->estimateEdit->setText(TodoBoxes::numberText(todo->getTimeEstimate()));
-        ui->percentEdit->setText(TodoBoxes::numberText(todo->getPctComplete()));
-        if (!unitName(todo->getTimeUnit()).isEmpty())
-            ui->unitCombo->setCurrentText(unitName(todo->getTimeUnit()));
-        m_estimateShown = ui->estimateEdit->text();
-        m_percentShown = ui->percentEdit->text();
-        m_unitShown = ui->unitCombo->currentText();
-        ui->todayCheck->setChecked(todo->isInToday());
-        // A to-do in none of the three focus boxes (a completed one) shows
-        // no choice, so that saving it moves it nowhere.
-        int focus = -1;
-        if (todo->isInInbox())
-            focus = ui->focusCombo->findText(QLatin1String(CSWMT_INBOX));
-        if (todo->isInSomeday())
-            focus = ui->focusCombo->findText(QLatin1String(CSWMT_SOMEDAY));
-        if (todo->isInNext())
-            focus = ui->focusCombo->findText(QLatin1String(CSWMT_NEXT));
-        ui->focusCombo->setCurrentIndex(focus);
-        m_focusShown = ui->focusCombo->currentText();
+        showDetailsOf(todo);
         m_currentTodoId = todo->getId();
         m_shownTodo = todo;
         displayProjSchedCat();
@@ -168,29 +229,55 @@ bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
         loadRecordDetails(todo);
     }
     m_tagList->modified = false;
-    m_completionEdited = false;
-    m_loadingDetails = false;
-    m_detailsAtLoad = detailsShown();
     return rebuild;
 }
 
-QStringList WindowMgrTodos::detailsShown() const
+void WindowMgrTodos::showDetailsOf(KvTodo *todo)
 {
-    return {ui->titleEdit->text(),
-            ui->notesEdit->toPlainText(),
-            ui->orderEdit->text(),
-            ui->estimateEdit->text(),
-            ui->percentEdit->text(),
-            ui->unitCombo->currentText(),
-            ui->focusCombo->currentText(),
-            ui->todayCheck->isChecked() ? QStringLiteral("today") : QString(),
-            QString::number(m_detailsProjectId)};
+    m_keptTitle.show(ui->titleEdit, todo->getTitle());
+    m_keptNotes.show(ui->notesEdit, todo->getNotes());
+    m_keptTags.show(TodoTagSet{*todo->getTags()});
+    m_keptProject.show(todo->getProjectId());
+    m_keptCategories.show(TodoCategorySet{*todo->getCats()});
+    m_keptCompletion.show(completionOf(todo));
+    m_keptOrder.show(ui->orderEdit, todo->getOrder());
+    m_keptEstimate.show(todo->getTimeEstimate());
+    m_keptPercent.show(todo->getPctComplete());
+    m_keptUnit.show(todo->getTimeUnitText());
+    m_keptToday.show(todo->isInToday());
+    m_keptFocus.show(todoFocusOf(todo));
 }
 
-bool WindowMgrTodos::detailsChangedSinceLoad() const
+void WindowMgrTodos::renewDetailsFrom(KvTodo *todo)
 {
-    return detailsShown() != m_detailsAtLoad || m_scheduleMark || m_categoryMark || m_tagMark || m_projectMark
-           || m_tagList->isModified() || m_completionEdited || m_recordTab->recordsWereModified();
+    m_keptTitle.renew(ui->titleEdit, todo->getTitle());
+    m_keptNotes.renew(ui->notesEdit, todo->getNotes());
+    // The list holds the cache's tags as stored (a typed one is the stored tag now).
+    m_keptTags.show(TodoTagSet{*todo->getTags()});
+    m_tagList->modified = false;
+    m_keptProject.renew(todo->getProjectId());
+    m_keptCategories.renew(TodoCategorySet{*todo->getCats()});
+    m_keptCompletion.renew(completionOf(todo));
+    m_keptOrder.renew(ui->orderEdit, todo->getOrder());
+    m_keptEstimate.renew(todo->getTimeEstimate());
+    m_keptPercent.renew(todo->getPctComplete());
+    m_keptUnit.renew(todo->getTimeUnitText());
+    m_keptToday.renew(todo->isInToday());
+    m_keptFocus.renew(todoFocusOf(todo));
+    displayProjSchedCat();
+}
+
+bool WindowMgrTodos::detailsEdited() const
+{
+    return m_keptTitle.edited(ui->titleEdit) || m_keptNotes.edited(ui->notesEdit) || m_keptOrder.edited(ui->orderEdit)
+           || m_keptTags.edited() || m_keptProject.edited() || m_keptCategories.edited() || m_keptCompletion.edited()
+           || m_keptEstimate.edited() || m_keptPercent.edited() || m_keptUnit.edited() || m_keptToday.edited()
+           || m_keptFocus.edited();
+}
+
+QList<KvCategory *> WindowMgrTodos::detailsCategories() const
+{
+    return liveCategories(m_detailsCategories);
 }
 
 void WindowMgrTodos::setDetailsProject(KvTodoProject *project)
@@ -205,13 +292,15 @@ bool WindowMgrTodos::followDetailsProject()
         || !HeldItem::went(m_detailsProject, gpBuf->getTodoProject(m_detailsProjectId)))
         return true;
     const QString name = m_detailsProject ? m_detailsProject->getName() : QString();
+    const bool chosenHere = m_keptProject.edited();
     const KvTodo *todo = gpBuf->getTodoItem(m_currentTodoId);
     KvTodoProject *now = todo ? todo->getProject() : nullptr;
     setDetailsProject(now && !gpBuf->wasDeleted(now) ? now : nullptr);
+    // The details now stand for the project the to-do has.
+    m_keptProject.renew(m_detailsProjectId);
     displayProjSchedCat();
-    if (!m_projectMark)
+    if (!chosenHere)
         return true;
-    m_projectMark = false;
     DeletedElsewhere::tellGone(this, tr("To-Do Lists"), tr("project"), name, tr("used"));
     return false;
 }
@@ -229,11 +318,10 @@ bool WindowMgrTodos::forgetDeletedTodo(bool asked)
     }
     // Stored again it would come back: nothing is stored, and the writer is
     // told what became of the changes.
-    if (asked || detailsChangedSinceLoad())
+    if (asked || detailsEdited() || m_recordTab->recordsWereModified())
         DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("to-do"), ui->titleEdit->text());
     m_currentTodoId = -1;
     m_shownTodo = nullptr;
-    m_projectMark = m_categoryMark = m_scheduleMark = m_tagMark = false;
     return true;
 }
 
@@ -248,82 +336,83 @@ bool WindowMgrTodos::dropDeletedTodo()
 
 bool WindowMgrTodos::detailsWereModified() const
 {
-    KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
-    if (!todo)
-        return false;
-    const QString focus = ui->focusCombo->currentText();
-    const QString unit = unitName(todo->getTimeUnit());
-    return ui->titleEdit->isModified() || m_keptNotes.text(ui->notesEdit) != todo->getNotes()
-           || (todo->getProject() ? todo->getProject()->getId() != m_detailsProjectId : m_detailsProjectId != -1)
-           || m_scheduleMark || m_categoryMark || m_tagMark || m_projectMark
-           || ui->todayCheck->isChecked() != todo->isInToday()
-           || (focus == QLatin1String(CSWMT_INBOX) && !todo->isInInbox())
-           || (focus == QLatin1String(CSWMT_NEXT) && !todo->isInNext())
-           || (focus == QLatin1String(CSWMT_SOMEDAY) && !todo->isInSomeday()) || ui->orderEdit->isModified()
-           || ui->percentEdit->isModified() || ui->estimateEdit->isModified()
-           || (!unit.isEmpty() && ui->unitCombo->currentText() != unit)
-           // Tags removed in the list itself and a completion time set by hand count too.
-           || m_tagList->isModified() || m_completionEdited;
+    return gpBuf && gpBuf->getTodoItem(m_currentTodoId) && detailsEdited();
 }
 
-KvTodo *WindowMgrTodos::saveTodoDetails(int id, bool store)
+KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo *)> &finish)
 {
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(id) : nullptr;
     if (!todo)
         return nullptr; // nothing shown: nothing to write, and no phantom to-do
     if (!followDetailsProject())
         return nullptr;
-    const QString title = m_keptTitle.text(ui->titleEdit);
-    if (title != todo->getTitle())
-        todo->setTitle(title);
-    const QString notes = m_keptNotes.text(ui->notesEdit);
-    if (notes != todo->getNotes())
-        todo->setNotes(notes);
     // Tags typed for the to-do and not stored yet are stored with it, as
     // are those the tag clean-up deleted meanwhile.
     m_tagList->renewDeleted();
-    todo->getTags(); // loaded before it is replaced
-    todo->clearTags();
-    for (KvTag *tag : std::as_const(m_tagList->tagList)) {
-        if (tag && tag->getId() > 0)
-            todo->addTagAssociation(tag->getId());
-        else if (tag && !tag->getText().trimmed().isEmpty())
-            todo->addTag(tag);
-    }
-    if (todo->getProjectId() != m_detailsProjectId)
-        todo->setProject(gpBuf->getTodoProject(m_detailsProjectId));
-    // The numbers and the unit as stored unless the writer changed what the
-    // fields show for them; a typed percent is brought into 0 to 100.
-    if (ui->percentEdit->text() != m_percentShown)
-        todo->setPctComplete(qBound(0.0, numberOf(ui->percentEdit->text()), 100.0));
-    if (ui->estimateEdit->text() != m_estimateShown)
-        todo->setTimeEstimate(numberOf(ui->estimateEdit->text()));
-    if (ui->unitCombo->currentText() != m_unitShown) {
-        int unit = TTU_MINUTES;
-        for (int u = TTU_MINUTES; u <= TTU_MONTHS; ++u) {
-            if (ui->unitCombo->currentText() == unitName(u))
-                unit = u;
+    const TodoDetailsTaken stored(todo);
+    SaveMerge merge(this, tr("To-Do Lists"), tr("to-do"), todo->getTitle());
+    todo->setTitle(
+        m_keptTitle.merged(ui->titleEdit, todo->getTitle(), merge, SaveMerge::fieldName(ui->titleLabel->text())));
+    todo->setNotes(
+        m_keptNotes.merged(ui->notesEdit, todo->getNotes(), merge, SaveMerge::fieldName(ui->notesLabel->text())));
+    todo->setOrder(
+        m_keptOrder.merged(ui->orderEdit, todo->getOrder(), merge, SaveMerge::fieldName(ui->orderLabel->text())));
+    // Where a merged value differs from what the to-do holds now, it is the
+    // one this window holds.
+    const TodoTagSet tagsNow{*todo->getTags()};
+    if (!(m_keptTags.merged(tagsNow, merge, SaveMerge::fieldName(ui->tagsLabel->text())) == tagsNow)) {
+        todo->clearTags();
+        for (KvTag *tag : std::as_const(m_tagList->tagList)) {
+            if (tag && tag->getId() > 0)
+                todo->addTagAssociation(tag->getId());
+            else if (tag && !tag->getText().trimmed().isEmpty())
+                todo->addTag(tag);
         }
-        todo->setTimeUnit(unit);
     }
-    if (m_completionEdited)
-        todo->setCompletionDate(ui->completionEdit->dateTime());
-    todo->putInTodayBox(ui->todayCheck->isChecked());
-    // The focus boxes as stored (a row may hold two) unless the writer picked another.
-    const QString focus = ui->focusCombo->currentText();
-    if (focus != m_focusShown) {
-        if (focus == QLatin1String(CSWMT_INBOX))
+    if (m_keptProject.merged(todo->getProjectId(), merge, tr("Project")) != todo->getProjectId())
+        todo->setProject(m_detailsProject);
+    const TodoCategorySet categoriesNow{*todo->getCats()};
+    if (!(m_keptCategories.merged(categoriesNow, merge, tr("Categories")) == categoriesNow)) {
+        todo->clearCats();
+        for (KvCategory *category : detailsCategories())
+            todo->addCategoryAssociation(category->getId());
+    }
+    // The numbers: a typed percent is brought into 0 to 100.
+    const QString estimateLabel = SaveMerge::fieldName(ui->estimateLabel->text()); // the estimate and its unit
+    todo->setPctComplete(
+        m_keptPercent.merged(todo->getPctComplete(), merge, SaveMerge::fieldName(ui->percentLabel->text())));
+    todo->setTimeEstimate(m_keptEstimate.merged(todo->getTimeEstimate(), merge, estimateLabel));
+    if (const QString unit = m_keptUnit.merged(todo->getTimeUnitText(), merge, estimateLabel);
+        unit != todo->getTimeUnitText())
+        todo->setTimeUnit(KvTodo::timeUnitFromText(unit));
+    const TodoCompletion completionNow = completionOf(todo);
+    if (const TodoCompletion done =
+            m_keptCompletion.merged(completionNow, merge, SaveMerge::fieldName(ui->completionLabel->text()));
+        !(done == completionNow))
+        todo->setCompletionDate(done.when);
+    todo->putInTodayBox(m_keptToday.merged(todo->isInToday(), merge, ui->todayCheck->text()));
+    // The focus boxes as stored (a row may hold two) unless the writer picked
+    // another; after the project, which keeps a to-do out of the Inbox.
+    const int focus = m_keptFocus.merged(todoFocusOf(todo), merge, SaveMerge::fieldName(ui->focusLabel->text()));
+    if (focus != todoFocusOf(todo)) {
+        if (focus == TF_INBOX)
             todo->putInInbox(true);
-        else if (focus == QLatin1String(CSWMT_NEXT))
+        else if (focus == TF_NEXT)
             todo->putInNextbox(true);
-        else if (focus == QLatin1String(CSWMT_SOMEDAY))
+        else if (focus == TF_SOMEDAY)
             todo->putInSomedayBox(true);
     }
-    todo->setOrder(m_keptOrder.text(ui->orderEdit));
-    if (store)
-        reportStored(gpBuf->saveTodo(todo));
-    saveRecordDetails(id, store);
-    m_projectMark = m_categoryMark = m_scheduleMark = m_tagMark = false;
+    if (finish)
+        finish(todo);
+    if (!gpBuf->saveTodo(todo)) {
+        // Other windows read the cached to-do as stored; the details keep the changes.
+        stored.restore(todo);
+        reportStored(false);
+        saveRecordDetails(id, true);
+        return nullptr;
+    }
+    renewDetailsFrom(todo);
+    saveRecordDetails(id, true);
     return todo;
 }
 
@@ -353,7 +442,7 @@ void WindowMgrTodos::saveDetails()
     // With no to-do shown there is nothing to save.
     if (!gpBuf || !gpBuf->getTodoItem(m_currentTodoId))
         return;
-    if (saveTodoDetails(m_currentTodoId, true))
+    if (saveTodoDetails(m_currentTodoId))
         refreshView();
 }
 
@@ -369,10 +458,14 @@ void WindowMgrTodos::displayProjSchedCat()
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     if (!todo)
         return;
-    // Names typed by the writer are shown as text, never as markup.
-    const QString project =
-        todo->getProject() ? todo->getProject()->getFullName().toHtmlEscaped() : QStringLiteral("None");
-    const QString categories = todo->getCatString();
+    // The project and categories the details hold (the writer's choices
+    // until they are stored); names typed by the writer are shown as text,
+    // never as markup.
+    const QString project = m_detailsProject ? m_detailsProject->getFullName().toHtmlEscaped() : QStringLiteral("None");
+    QStringList names;
+    for (const KvCategory *category : detailsCategories())
+        names << category->getName();
+    const QString categories = names.join(QLatin1Char(','));
     ui->summaryView->setHtml(
         QStringLiteral("<em>Project: </em> <font color='grey'>") + project + QStringLiteral("</font><br>")
         + getScheduleString(todo) + QStringLiteral("<em>Categories: </em> <font color='grey'>")
@@ -386,16 +479,11 @@ void WindowMgrTodos::showTodoProjectDialog()
     // The dialog starts on the project the to-do has now.
     if (dropDeletedTodo() || !followDetailsProject())
         return;
-    KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
+    // The choice is held by the details until the to-do is stored.
     DialogTreeProjects dialog(this);
     dialog.selectProject(m_detailsProjectId);
-    if (dialog.exec() == QDialog::Accepted) {
-        KvTodoProject *project = gpBuf ? gpBuf->getTodoProject(dialog.getSelectedProjectId()) : nullptr;
-        setDetailsProject(project);
-        if (todo)
-            todo->setProject(project);
-        m_projectMark = true;
-    }
+    if (dialog.exec() == QDialog::Accepted)
+        setDetailsProject(gpBuf ? gpBuf->getTodoProject(dialog.getSelectedProjectId()) : nullptr);
     displayProjSchedCat();
 }
 
@@ -404,16 +492,26 @@ void WindowMgrTodos::showScheduleDialog()
     if (dropDeletedTodo())
         return;
     if (KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr) {
+        // The dialog starts on the schedule as stored now, and its OK stores
+        // it with the to-do's link to it (the to-do otherwise as stored).
         DialogSchedule dialog(todo->getSchedule());
+        const auto refused = [this] {
+            Seams::warning(this, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
+                           QMessageBox::NoButton, refusalText());
+        };
         if (dialog.exec() == QDialog::Accepted) {
             if (KvSchedule *chosen = dialog.getSelectedSchedule()) {
+                const KvSchedule before = *todo->getSchedule();
                 *todo->getSchedule() = *chosen;
-                reportStored(gpBuf->saveTodo(todo));
-                m_scheduleMark = true;
+                if (!gpBuf->saveTodo(todo)) {
+                    // A stored schedule was stored in its own row; a new one
+                    // is the to-do's only once the link to it is.
+                    if (before.getId() < 1)
+                        *todo->getSchedule() = before;
+                    refused();
+                }
             } else if (dialog.wasRefused()) {
-                // The to-do keeps the schedule it has stored.
-                Seams::warning(this, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
-                               QMessageBox::NoButton, refusalText());
+                refused(); // the to-do keeps the schedule it has stored
             } else {
                 Seams::information(this, tr("To-Do Lists"), tr("The schedule was not changed."),
                                    tr("This To-Do repeats on a schedule that this window cannot edit. Choose "
@@ -431,15 +529,18 @@ void WindowMgrTodos::selectCategories()
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     if (!todo)
         return;
+    // The choice is held by the details until the to-do is stored.
+    QList<KvCategory *> ticked = detailsCategories();
     DialogTreeCategories dialog(this, true);
     dialog.setTopicDomain(TD_JOURNALS);
-    dialog.fillCategoryTree(todo->getCats());
+    dialog.fillCategoryTree(&ticked);
     if (dialog.exec() == QDialog::Accepted) {
-        const QList<int> ids = dialog.getSelectedCategoryIds();
-        todo->clearCats();
-        for (int id : ids)
-            todo->addCategoryAssociation(id);
-        m_categoryMark = true;
+        QList<KvCategory *> chosen;
+        for (int id : dialog.getSelectedCategoryIds()) {
+            if (KvCategory *category = gpBuf->getCategory(id))
+                chosen.append(category);
+        }
+        m_detailsCategories = chosen;
     }
     displayProjSchedCat();
 }
@@ -448,32 +549,31 @@ void WindowMgrTodos::addTagToTodo()
 {
     // As in the entry editor: the text without outer blanks, nothing for an empty one.
     const QString text = m_tagEntry->text().trimmed();
-    if (!text.isEmpty()) {
+    if (!text.isEmpty())
         m_tagList->addTag(text);
-        m_tagMark = true;
-    }
     m_tagEntry->clear();
 }
 
 void WindowMgrTodos::removeTagFromTodo()
 {
     m_tagList->removeTag();
-    m_tagMark = true;
 }
 
 void WindowMgrTodos::saveCompletedTodo()
 {
     if (dropDeletedTodo())
         return;
-    KvTodo *todo = saveTodoDetails(m_currentTodoId, false);
-    if (!todo)
+    // Completing stamps the moment, unless the writer set the time by hand;
+    // stored with the writer's other changes in one store.
+    const bool stamp = !m_keptCompletion.edited();
+    const auto complete = [stamp](KvTodo *todo) {
+        if (stamp)
+            todo->setCompletionDate(Clock::now());
+        todo->putInTrashBox(true);
+    };
+    if (!saveTodoDetails(m_currentTodoId, complete))
         return;
-    // Completing stamps the moment, unless the writer set the time by hand.
-    if (!m_completionEdited)
-        todo->setCompletionDate(Clock::now());
     loadTodoDetails(-1);
-    todo->putInTrashBox(true);
-    reportStored(gpBuf->saveTodo(todo));
     refreshView();
 }
 
@@ -490,6 +590,7 @@ KvTodo *WindowMgrTodos::createNewTodo()
                        QMessageBox::NoButton, refusalText());
         return nullptr;
     }
+    const TodoDetailsTaken made(todo);
     if (KvTodoProject *project = current) {
         todo->setProject(project);
         todo->putInNextbox(true);
@@ -500,12 +601,15 @@ KvTodo *WindowMgrTodos::createNewTodo()
         todo->putInTodayBox(true);
     else if (m_currentBox == TB_SOMEDAY)
         todo->putInSomedayBox(true);
-    // Its project and boxes are stored at once, not only once it is edited.
-    reportStored(gpBuf->saveTodo(todo));
+    // Its project and boxes are stored at once, not only once it is edited;
+    // refused, the cached to-do stays as it was made.
+    if (!reportStored(gpBuf->saveTodo(todo)))
+        made.restore(todo);
     loadTodoDetails(todo);
     m_controller->addRow(todo, m_currentBox);
-    const QModelIndex row = m_proxy->findIndexByTodoId(todo->getId());
-    if (row.isValid()) {
+    // Shown unless the store of the to-do shown before was refused.
+    const QModelIndex row = m_proxy->findIndexByTodoId(m_currentTodoId);
+    if (row.isValid() && m_currentTodoId == todo->getId()) {
         m_view->setCurrentIndex(row);
         ui->titleEdit->selectAll();
         ui->titleEdit->setFocus();

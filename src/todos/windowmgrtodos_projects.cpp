@@ -8,6 +8,7 @@
 #include "ui_windowmgrtodos.h"
 #include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
+#include "base/savemerge.h"
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
 
@@ -163,14 +164,20 @@ void WindowMgrTodos::projectProperties()
     dialog.setTitle(tr("Project Properties for '") + name + QLatin1Char('\''));
     dialog.setLabel1(tr("Project Name:"));
     dialog.setLabel3(tr("Project Description: "));
-    // The stored texts, which OK gives back unless the writer edits them
-    // (the tree shows the name as it was when the tree was filled).
-    dialog.setText1(project->getName());
-    dialog.setText3(project->getDescription());
+    // The stored texts (the tree shows the name as it was when the tree was
+    // filled); OK writes what the writer edited, the rest as stored then.
+    const QString shownName = project->getName();
+    const QString shownDescription = project->getDescription();
+    dialog.setText1(shownName);
+    dialog.setText3(shownDescription);
     dialog.setSelected(1);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!gpBuf->renameTodoProject(project->getId(), dialog.getText1(), dialog.getText3()))
+    SaveMerge merge(this, tr("To-Do Lists"), tr("project"), shownName);
+    const QString newName = merge.pick(tr("Project Name"), shownName, dialog.getText1(), project->getName());
+    const QString newDescription =
+        merge.pick(tr("Project Description"), shownDescription, dialog.getText3(), project->getDescription());
+    if (!gpBuf->renameTodoProject(project->getId(), newName, newDescription))
         ToolParts::tellRefused(this, tr("project"), project->getName(), tr("changed"));
     rebuildProjectTree();
 }

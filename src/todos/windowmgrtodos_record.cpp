@@ -53,13 +53,12 @@ void WindowMgrTodos::saveRecordDetails(int id, bool store)
     RcTemplateInstance *record = todo ? todo->getRecord() : nullptr;
     if (!record)
         return;
-    // A number the form refused is left out: the form said why, and the
-    // record keeps its stored values until the writer corrects it.
-    if (!m_recordTab->saveInstanceValues(record) || !store)
+    // Without `store` the form holds its changes until the save. A number
+    // the form refused is left out: the form said why, and the record keeps
+    // its stored values until the writer corrects it.
+    if (!store)
         return;
-    if (gpBuf->saveRcTemplateInstance(record))
-        m_recordTab->markStored();
-    else
+    if (m_recordTab->storeChanges(record) == TodoTabRecord::Stored::Failed)
         Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton, refusalText());
 }

@@ -38,7 +38,8 @@ class TestTodoXml : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // The whole list: every project at the top and again inside its parent,
-    // then every to-do under "noproject".
+    // then every to-do under "noproject". The count is of to-dos: "Nails"
+    // is written three times and "Paint" twice, each counted once.
     void theWholeListIsAsWritten()
     {
         FixedClock clock(QDateTime(QDate(2012, 6, 7), QTime(8, 9, 10)));
@@ -47,7 +48,7 @@ private Q_SLOTS:
         cache.reopen();
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/todos.xml");
         TodoXmlWriter writer(*cache.buffer());
-        QCOMPARE(writer.write(path, -1, QStringLiteral("All & sundry")), 6);
+        QCOMPARE(writer.write(path, -1, QStringLiteral("All & sundry")), 3);
         QVERIFY(ExchangeFixture::matchesGolden(path, QStringLiteral("todos.xml")));
     }
 

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(form.showRecord(id));
         QVERIFY(!form.hasChanges());
         RcTemplateInstance *shown = form.shownRecord();
-        QVERIFY(form.saveInstanceValues(shown));
+        QCOMPARE(form.storeChanges(shown, nullptr, QString()), TodoTabRecord::Stored::Nothing);
         QCOMPARE(valueOf<RcValueNumber>(shown, QStringLiteral("Weight"))->getValueAsString(), QStringLiteral("10.50"));
         QVERIFY(form.saveRecord());
         QVERIFY(gpBuf->saveRcTemplateInstance(shown)); // even a store of everything writes the same
@@ -253,8 +253,9 @@ private Q_SLOTS:
         QCOMPARE(table.cellText(form.shownRecord(), int(whenColumn - columns.begin())), stored);
         editorOf<QcTextEdit>(&form, QStringLiteral("Note"))->setPlainText(QStringLiteral("changed"));
         RcTemplateInstance *shown = form.shownRecord();
-        QVERIFY(form.saveInstanceValues(shown));
+        QCOMPARE(form.storeChanges(shown, nullptr, QString()), TodoTabRecord::Stored::Done);
         QVERIFY(!valueOf<RcValueDate>(shown, QStringLiteral("When"))->getDateAsDatetime().isValid());
+        QCOMPARE(storedValue(RCE_DATETIME, whenId), stored);
         // A date the writer sets is a date.
         when->setDateTime(QDateTime(QDate(2012, 1, 2), QTime(3, 4, 5)));
         QVERIFY(form.saveRecord());
@@ -496,7 +497,7 @@ private Q_SLOTS:
         form.clearWidgets();
         emit form.table()->itemClicked(open);
         QCOMPARE(seams.messages.size(), 1);
-        QVERIFY(form.saveInstanceValues(record));
+        QCOMPARE(form.storeChanges(record, nullptr, QString()), TodoTabRecord::Stored::Nothing);
     }
 
     void aFormOfItsOwnTakesTheBookmarkThePickerHandsBack()

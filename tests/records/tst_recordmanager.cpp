@@ -4,14 +4,19 @@
 // the Up and Down keys, moving a template and the select mode; two managers
 // on one template: each lists what the other added or deleted, and a save of
 // what the other deleted stores nothing and says why; notes and texts that
-// look like markup are shown and stored as typed; closing with changes asks.
+// look like markup are shown and stored as typed; closing with changes asks;
+// a save stores what the writer changed in its window and nothing older: a
+// value changed and changed back, two managers (or a manager and a to-do's
+// "Record" tab) on one record each saving after the other, a refused save.
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
+#include "recordwriter.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
+#include "model/kvtodo.h"
 #include "records/controllerinstances.h"
 #include "records/dialogselecttemplatefolder.h"
 #include "records/listrctemplates.h"
@@ -20,13 +25,18 @@
 #include "records/treefolderstemplates.h"
 #include "records/viewinstances.h"
 #include "records/windowmgrarchives.h"
+#include "todos/todolistmodel.h"
+#include "todos/viewtodos.h"
+#include "todos/windowmgrtodos.h"
 #include "widgets/deletedelsewhere.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace RecordFixture;
 
@@ -107,6 +117,14 @@ W *rowEditor(WindowMgrArchives *manager, const QString &caption)
     return nullptr;
 }
 
+// The window takes the keyboard, as after a click on it.
+void activateWindowOf(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+}
+
 } // namespace
 
 class TestRecordManager : public QObject
@@ -130,6 +148,56 @@ class TestRecordManager : public QObject
         return manager;
     }
 
+    // A manager at a size that shows the record form, showing the record
+    // after a click on its row.
+    WindowMgrArchives *openShowing(RcTemplateInstance *record)
+    {
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        if (!QTest::qWaitForWindowExposed(manager))
+            return nullptr;
+        clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(record->getId()));
+        return manager->shownInstanceId() == record->getId() ? manager : nullptr;
+    }
+
+    // A stored record of "Day" with a value the writer can change in each
+    // kind of row: Note "note", Mood "calm", Steps 5, Weight 70.5
+    // Kilograms, When 2021-03-04 10:00:00, Entry the entry 1.
+    RcTemplateInstance *storedDay(const QString &notes)
+    {
+        RcTemplateInstance *record = newRecord(m_day, notes);
+        if (!record)
+            return nullptr;
+        valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(QStringLiteral("note"));
+        valueOf<RcValueString>(record, QStringLiteral("Mood"))->setStringValue(QStringLiteral("calm"));
+        valueOf<RcValueNumber>(record, QStringLiteral("Steps"))->setNumberValue(QStringLiteral("5"));
+        valueOf<RcValueNumber>(record, QStringLiteral("Weight"))->setNumberValue(QStringLiteral("70.5"));
+        valueOf<RcValueDate>(record, QStringLiteral("When"))->setDatetimeValue(QStringLiteral("2021-03-04 10:00:00"));
+        valueOf<RcValueReference>(record, QStringLiteral("Entry"))->setReferenceId(1);
+        return gpBuf->saveRcTemplateInstance(record) ? record : nullptr;
+    }
+
+    // The writer's change of the row in the form (RecordWriter::edit); a
+    // reference row takes the entry 1 + times from its chooser, or the entry
+    // 1 back for times below 0.
+    static void change(WindowMgrArchives *manager, const QString &caption, int times)
+    {
+        TodoTabRecord *form = manager->recordForm();
+        if (caption != QLatin1String("Entry")) {
+            RecordWriter::edit(form, caption, times);
+            return;
+        }
+        auto *line = RecordWriter::cellOf<QcLineEdit>(form, caption);
+        QVERIFY(line);
+        // As the journal chooser hands its choice back to the manager that opened it.
+        QVERIFY(manager->addJournalAssociation(gpBuf->getJournal(times > 0 ? 1 + times : 1), line->getValueId()));
+    }
+
+    static void pressSave(WindowMgrArchives *manager)
+    {
+        QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -137,6 +205,8 @@ private Q_SLOTS:
         m_cache = std::make_unique<FreshCache>();
         QVERIFY(m_cache->isReady());
         QVERIFY(addEntry(1, QStringLiteral("A walk")));
+        QVERIFY(addEntry(2, QStringLiteral("A swim")));
+        QVERIFY(addEntry(3, QStringLiteral("A climb")));
         m_day = dayTemplate();
         QVERIFY(m_day);
     }
@@ -793,6 +863,278 @@ private Q_SLOTS:
         QCOMPARE(column(first), QStringList({"B", "Day"}));
         QVERIFY(!first->recordForm()->shownRecord());
         QCOMPARE(first->shownInstanceId(), -1);
+    }
+
+    // ---- A save writes what the writer changed, nothing older ----
+
+    // A value changed and saved, then changed back and saved, is stored as
+    // it was, whether "Save Record" stores it or showing another record does.
+    void aValueChangedBackIsStored_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("byLeaving");
+        for (const char *caption : {"Record Notes", "Note", "Steps", "Weight", "When", "Entry"}) {
+            QTest::addRow("%s, Save Record", caption) << QString::fromLatin1(caption) << false;
+            QTest::addRow("%s, another record shown", caption) << QString::fromLatin1(caption) << true;
+        }
+    }
+    void aValueChangedBackIsStored()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, byLeaving);
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        RcTemplateInstance *other = newRecord(m_day, QStringLiteral("Tuesday"));
+        QVERIFY(record && other);
+        const QString before = RecordWriter::storedValue(record, caption);
+        WindowMgrArchives *manager = openShowing(record);
+        QVERIFY(manager);
+        const auto save = [&] {
+            if (!byLeaving) {
+                pressSave(manager);
+                return;
+            }
+            clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(other->getId()));
+            clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(record->getId()));
+        };
+
+        change(manager, caption, 1);
+        const QString changed = RecordWriter::formValue(manager->recordForm(), caption);
+        QVERIFY2(changed != before, qPrintable(changed));
+        save();
+        QCOMPARE(RecordWriter::storedValue(record, caption), changed);
+        change(manager, caption, -1);
+        QCOMPARE(RecordWriter::formValue(manager->recordForm(), caption), before);
+        save();
+        QCOMPARE(RecordWriter::storedValue(record, caption), before);
+        QVERIFY(!manager->recordForm()->hasChanges());
+    }
+
+    // Two managers show one record. The first changes a row and saves; the
+    // second then saves untouched, or with another row changed, or with the
+    // same row changed too: then it asks, naming the record and the row, and
+    // Yes stores the second's value, No keeps the first's and stores the
+    // second's other changes. Each form then shows what is stored, and the
+    // first's next save, untouched, changes nothing.
+    void twoManagersOnOneRecord_data()
+    {
+        QTest::addColumn<QString>("caption");       // changed in the first
+        QTest::addColumn<QString>("secondCaption"); // changed in the second; empty: none
+        QTest::addColumn<int>("answer");            // to the question, where one comes
+        QTest::newRow("the second untouched") << "Note"
+                                              << "" << int(QMessageBox::NoButton);
+        QTest::newRow("the second changes another row") << "Note"
+                                                        << "Mood" << int(QMessageBox::NoButton);
+        for (const char *caption : {"Record Notes", "Note", "Steps", "Weight", "When", "Entry"}) {
+            QTest::addRow("both change %s, Yes", caption)
+                << QString::fromLatin1(caption) << QString::fromLatin1(caption) << int(QMessageBox::Yes);
+            QTest::addRow("both change %s, No", caption)
+                << QString::fromLatin1(caption) << QString::fromLatin1(caption) << int(QMessageBox::No);
+        }
+    }
+    void twoManagersOnOneRecord()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, secondCaption);
+        QFETCH(int, answer);
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        QVERIFY(record);
+        WindowMgrArchives *first = openShowing(record);
+        WindowMgrArchives *second = openShowing(record);
+        QVERIFY(first && second);
+        const QString before = RecordWriter::storedValue(record, caption);
+        SeamRecorder seams;
+
+        change(first, caption, 1);
+        pressSave(first);
+        const QString firsts = RecordWriter::storedValue(record, caption);
+        QVERIFY(firsts != before);
+        QString seconds;
+        QString otherBefore;
+        if (!secondCaption.isEmpty()) {
+            otherBefore = RecordWriter::storedValue(record, secondCaption);
+            activateWindowOf(second);
+            change(second, secondCaption, 2);
+            seconds = RecordWriter::formValue(second->recordForm(), secondCaption);
+        }
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        pressSave(second);
+
+        const bool asked = secondCaption == caption;
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            const Seams::MessageRequest &question = seams.messages.first();
+            QCOMPARE(question.icon, QMessageBox::Question);
+            QVERIFY2(question.text.contains(QLatin1Char('"') + caption + QLatin1Char('"')), qPrintable(question.text));
+            QVERIFY2(question.text.contains(QStringLiteral("record 'Monday")), qPrintable(question.text));
+        }
+        const QString stored = asked && answer == QMessageBox::Yes ? seconds : firsts;
+        QCOMPARE(RecordWriter::storedValue(record, caption), stored);
+        if (!secondCaption.isEmpty() && !asked)
+            QCOMPARE(RecordWriter::storedValue(record, secondCaption), seconds);
+        // The second shows what is stored, and holds nothing more to store.
+        QCOMPARE(RecordWriter::formValue(second->recordForm(), caption), stored);
+        QVERIFY(!second->recordForm()->hasChanges());
+
+        // The first's next save, untouched, leaves it all as stored.
+        const QString all = storedRecord(record->getId());
+        pressSave(first);
+        QCOMPARE(storedRecord(record->getId()), all);
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+    }
+
+    // A save the journal refuses leaves the cached record as stored: the
+    // other manager's next save does not store the refused change, and the
+    // first keeps it to save again.
+    void aRefusedSaveLeavesTheRecordAsStored()
+    {
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        QVERIFY(record);
+        WindowMgrArchives *first = openShowing(record);
+        WindowMgrArchives *second = openShowing(record);
+        QVERIFY(first && second);
+        SeamRecorder seams;
+        activateWindowOf(first);
+        RecordWriter::edit(first->recordForm(), QStringLiteral("Note"), 1);
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        pressSave(first);
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messageTexts(), QStringList{"The record could not be saved\n\n"});
+        QVERIFY(!seams.messages.first().informativeText.isEmpty());
+        QCOMPARE(valueOf<RcValueString>(record, QStringLiteral("Note"))->getStringValue(), QStringLiteral("note"));
+        QCOMPARE(RecordWriter::formValue(first->recordForm(), QStringLiteral("Note")), QStringLiteral("note+"));
+        QVERIFY(first->recordForm()->hasChanges());
+
+        activateWindowOf(second);
+        RecordWriter::edit(second->recordForm(), QStringLiteral("Mood"), 1);
+        pressSave(second);
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Note")), QStringLiteral("note"));
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Mood")), QStringLiteral("calm+"));
+
+        pressSave(first);
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Note")), QStringLiteral("note+"));
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Mood")), QStringLiteral("calm+"));
+        QCOMPARE(seams.messages.size(), 1);
+    }
+
+    // A record manager and a to-do manager whose to-do has the record show
+    // it at once; each saves after the other, as two managers do.
+    void aRecordManagerAndAToDosRecordTab_data()
+    {
+        QTest::addColumn<bool>("todoFirst");
+        QTest::addColumn<QString>("secondCaption"); // empty: saved untouched
+        QTest::addColumn<int>("answer");
+        QTest::newRow("the manager, then the to-do untouched") << false << "" << int(QMessageBox::NoButton);
+        QTest::newRow("the manager, then the to-do with another row") << false << "Mood" << int(QMessageBox::NoButton);
+        QTest::newRow("the manager, then the to-do with the same row, Yes") << false << "Note" << int(QMessageBox::Yes);
+        QTest::newRow("the to-do, then the manager untouched") << true << "" << int(QMessageBox::NoButton);
+        QTest::newRow("the to-do, then the manager with the same row, No") << true << "Note" << int(QMessageBox::No);
+    }
+    void aRecordManagerAndAToDosRecordTab()
+    {
+        QFETCH(bool, todoFirst);
+        QFETCH(QString, secondCaption);
+        QFETCH(int, answer);
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        QVERIFY(record);
+        KvTodo *todo = gpBuf->createTodo();
+        QVERIFY(todo);
+        todo->setTitle(QStringLiteral("Weigh in"));
+        todo->setRecord(record);
+        QVERIFY(gpBuf->saveTodo(todo));
+        const int todoId = todo->getId();
+
+        WindowMgrArchives *manager = openShowing(record);
+        QVERIFY(manager);
+        auto *todos = new WindowMgrTodos();
+        m_windows << todos;
+        todos->resize(1000, 800);
+        todos->show();
+        QVERIFY(QTest::qWaitForWindowExposed(todos));
+        todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+        clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(todoId));
+        todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
+            ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
+        auto *tab = todos->findChild<TodoTabRecord *>(QStringLiteral("todoRecordForm"));
+        QVERIFY(tab && tab->shownRecord() == record);
+
+        struct Side
+        {
+            QWidget *window;
+            TodoTabRecord *form;
+            std::function<void()> save;
+        };
+        const Side managerSide{manager, manager->recordForm(), [manager] { pressSave(manager); }};
+        const Side todoSide{todos, tab, [todos] {
+                                QTest::mouseClick(todos->findChild<QToolButton *>(QStringLiteral("recordSaveButton")),
+                                                  Qt::LeftButton);
+                            }};
+        const Side &first = todoFirst ? todoSide : managerSide;
+        const Side &second = todoFirst ? managerSide : todoSide;
+        SeamRecorder seams;
+
+        activateWindowOf(first.window);
+        RecordWriter::edit(first.form, QStringLiteral("Note"), 1);
+        first.save();
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Note")), QStringLiteral("note+"));
+        QString seconds;
+        if (!secondCaption.isEmpty()) {
+            activateWindowOf(second.window);
+            RecordWriter::edit(second.form, secondCaption, 2);
+            seconds = RecordWriter::formValue(second.form, secondCaption);
+        }
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        second.save();
+
+        const bool asked = secondCaption == QLatin1String("Note");
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+        if (asked)
+            QCOMPARE(seams.messages.first().title, todoFirst ? QString() : QStringLiteral("To-Do Lists"));
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Note")),
+                 asked && answer == QMessageBox::Yes ? seconds : QStringLiteral("note+"));
+        if (secondCaption == QLatin1String("Mood"))
+            QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Mood")), seconds);
+        QCOMPARE(RecordWriter::formValue(second.form, QStringLiteral("Note")),
+                 RecordWriter::storedValue(record, QStringLiteral("Note")));
+        QVERIFY(!second.form->hasChanges());
+    }
+
+    // The to-do manager stores its record when the writer leaves the to-do:
+    // a value changed and changed back so is stored as it was.
+    void aToDosRecordValueChangedBackIsStoredOnLeaving()
+    {
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        QVERIFY(record);
+        QList<int> todoIds;
+        for (const QString &title : {QStringLiteral("Weigh in"), QStringLiteral("Call Ann")}) {
+            KvTodo *todo = gpBuf->createTodo();
+            QVERIFY(todo);
+            todo->setTitle(title);
+            if (todoIds.isEmpty())
+                todo->setRecord(record);
+            QVERIFY(gpBuf->saveTodo(todo));
+            todoIds << todo->getId();
+        }
+        auto *todos = new WindowMgrTodos();
+        m_windows << todos;
+        todos->resize(1000, 800);
+        todos->show();
+        QVERIFY(QTest::qWaitForWindowExposed(todos));
+        todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+        todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
+            ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
+        auto *tab = todos->findChild<TodoTabRecord *>(QStringLiteral("todoRecordForm"));
+        const auto show = [&](int id) { clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(id)); };
+        show(todoIds.first());
+        QCOMPARE(tab->shownRecord(), record);
+        RecordWriter::edit(tab, QStringLiteral("Steps"), 1);
+        show(todoIds.last());
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Steps")), QStringLiteral("51|-1"));
+        show(todoIds.first());
+        RecordWriter::edit(tab, QStringLiteral("Steps"), -1);
+        show(todoIds.last());
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Steps")), QStringLiteral("5|-1"));
     }
 
 private:

@@ -7,15 +7,22 @@
 // two editors of one template: a field one of them deleted is not acted on
 // in the other, and a change made to it there is not stored, with a word;
 // descriptions that look like markup and names longer than a line field
-// holds are kept as stored; Discard leaves the template as stored; records
-// made after the editor opened lock its stored fields.
+// holds are kept as stored; Discard leaves the template as stored and frees
+// the fields added in the editor; records made after the editor opened lock
+// its stored fields; a save stores what the writer changed in its editor and
+// nothing older: a part changed and changed back, two editors of one
+// template each saving after the other, a refused save, changes another
+// editor holds and has not saved.
 #include "markupliketexts.h"
+#include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
+#include "records/dialognumberunits.h"
 #include "records/listrctemplates.h"
+#include "records/listunits.h"
 #include "records/rcfieldpages.h"
 #include "records/rcpage.h"
 #include "records/treerctemplate.h"
@@ -25,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -104,6 +112,198 @@ void rename(QWidget *page, const QString &name)
     box->setText(name);
     emit box->editingFinished();
 }
+
+// A part of "Day" the writer edits: on the template's page ("" field) or on
+// the page of the field; its merge label, and how the journal stores it.
+struct Part
+{
+    QString name;
+    QString field;
+    QString label;
+    QString sql; // one value, the template's or the field's id bound
+};
+
+QList<Part> parts()
+{
+    return {{QStringLiteral("template name"), QString(), QStringLiteral("Record Template Name"),
+             QStringLiteral("SELECT mt_name FROM rctemplate WHERE tid = ?")},
+            {QStringLiteral("template description"), QString(), QStringLiteral("Record Template Description"),
+             QStringLiteral("SELECT mt_description FROM rctemplate WHERE tid = ?")},
+            {QStringLiteral("field name"), QStringLiteral("Note"), QStringLiteral("Name"),
+             QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?")},
+            {QStringLiteral("field description"), QStringLiteral("Note"), QStringLiteral("Description"),
+             QStringLiteral("SELECT ms_description FROM rcmeta_string WHERE msid = ?")},
+            {QStringLiteral("timeline"), QStringLiteral("Note"), QStringLiteral("Display in Timeline"),
+             QStringLiteral("SELECT ms_display_timeline FROM rcmeta_string WHERE msid = ?")},
+            {QStringLiteral("reference kind"), QStringLiteral("Entry"), QStringLiteral("Type of Reference"),
+             QStringLiteral("SELECT mr_reftype FROM rcmeta_reference WHERE mrid = ?")},
+            {QStringLiteral("units"), QStringLiteral("Weight"), QStringLiteral("Units of Measurement"),
+             QStringLiteral("SELECT unit_group_id || '|' || unit_id_default FROM rcmeta_number WHERE mnid = ?")}};
+}
+
+Part partNamed(const QString &name)
+{
+    for (const Part &part : parts()) {
+        if (part.name == name)
+            return part;
+    }
+    return {};
+}
+
+// The field of "Day" with the label, whatever its kind; null for none.
+RcMetaComponent *dayField(RcTemplate *day, const QString &label)
+{
+    if (label.isEmpty())
+        return nullptr;
+    if (RcMetaComponent *field = fieldOf<RcMetaString>(day, label))
+        return field;
+    if (RcMetaComponent *field = fieldOf<RcMetaReference>(day, label))
+        return field;
+    if (RcMetaComponent *field = fieldOf<RcMetaNumber>(day, label))
+        return field;
+    return fieldOf<RcMetaDate>(day, label);
+}
+
+// The part as stored; `field` is the part's field, null for the template's parts.
+QString storedPart(RcTemplate *day, RcMetaComponent *field, const Part &part)
+{
+    return text(part.sql, {field ? field->getId() : day->getId()});
+}
+
+// A click on the item of the field (null: "Template Values"), found by the
+// field it shows, whatever name it shows.
+void clickItemOf(TreeRcTemplate *tree, RcMetaComponent *field)
+{
+    QTreeWidgetItem *item = field ? nullptr : tree->rootItem();
+    for (int i = 0; field && i < tree->rootItem()->childCount(); ++i) {
+        if (TreeRcTemplate::fieldOf(tree->rootItem()->child(i)) == field)
+            item = tree->rootItem()->child(i);
+    }
+    QVERIFY(item);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+}
+
+QWidget *pageOf(WindowRcTemplate *editor, const Part &part)
+{
+    if (part.field.isEmpty())
+        return editor->generalPage();
+    if (part.name == QLatin1String("reference kind"))
+        return editor->referencePage();
+    if (part.name == QLatin1String("units"))
+        return editor->numberPage();
+    return editor->stringPage();
+}
+
+void pressKeys(QWidget *widget, Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(widget, key, modifiers);
+}
+
+// The writer's edit of the part on its page (shown), with real keys and
+// clicks: `times` > 0 one way, < 0 back. A name or description gets "+"
+// typed at its end (Backspace takes them back; a name is finished with
+// Return), the timeline box is clicked, the reference kind goes down the
+// list, the units dialog chooses "Length" with its unit `times` (1
+// Kilometers, 2 Meters), or "Weight" and "Kilograms" back.
+void editPart(WindowRcTemplate *editor, const Part &part, int times)
+{
+    QWidget *page = pageOf(editor, part);
+    editor->activateWindow();
+    const int n = qAbs(times);
+    if (part.name.endsWith(QLatin1String("name"))) {
+        auto *box = pageChild<QLineEdit>(page, "nameEdit");
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_End);
+        if (times > 0)
+            QTest::keyClicks(box, QString(n, QLatin1Char('+')));
+        else
+            pressKeys(box, Qt::Key_Backspace, n);
+        QTest::keyClick(box, Qt::Key_Return);
+    } else if (part.name.endsWith(QLatin1String("description"))) {
+        auto *box = pageChild<QTextEdit>(page, "descriptionEdit");
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        if (times > 0)
+            QTest::keyClicks(box, QString(n, QLatin1Char('+')));
+        else
+            pressKeys(box, Qt::Key_Backspace, n);
+    } else if (part.name == QLatin1String("timeline")) {
+        auto *box = pageChild<QCheckBox>(page, "timelineCheck");
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->height() / 2, box->height() / 2));
+    } else if (part.name == QLatin1String("reference kind")) {
+        auto *kinds = pageChild<QComboBox>(page, "referenceKindCombo");
+        kinds->setFocus(Qt::TabFocusReason);
+        pressKeys(kinds, times > 0 ? Qt::Key_Down : Qt::Key_Up, n);
+    } else {
+        const QString set = times > 0 ? QStringLiteral("Length*") : QStringLiteral("Weight*"); // system sets
+        const QString unit = times > 1   ? QStringLiteral("Meters")
+                             : times > 0 ? QStringLiteral("Kilometers")
+                                         : QStringLiteral("Kilograms");
+        ModalAnswer answer([set, unit](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogNumberUnits *>(modal);
+            QVERIFY(dialog);
+            const auto choose = [](QListWidget *list, const QString &name) {
+                const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+                QVERIFY2(!found.isEmpty(), qPrintable(name));
+                list->setCurrentItem(found.first());
+            };
+            choose(dialog->unitSetList(), set);
+            choose(dialog->unitList(), unit);
+            dialog->accept();
+        });
+        QTest::mouseClick(pageChild<QToolButton>(page, "selectUnitsButton"), Qt::LeftButton);
+        QVERIFY(answer.seen());
+    }
+}
+
+// What the part stores after the writer's edit of `times` from `before`.
+QString editedPart(const Part &part, const QString &before, int times)
+{
+    if (part.name == QLatin1String("timeline"))
+        return before == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+    if (part.name == QLatin1String("reference kind"))
+        return times > 1 ? QStringLiteral("RCR_BOOKMARK") : QStringLiteral("RCR_RECORD");
+    if (part.name == QLatin1String("units"))
+        return times > 1 ? QStringLiteral("2|6") : QStringLiteral("2|5");
+    return before + QString(times, QLatin1Char('+'));
+}
+
+// The template and its fields as stored: one text to compare.
+QString storedTemplate(RcTemplate *day)
+{
+    return QStringList{
+        text(QStringLiteral("SELECT mt_name || '|' || mt_description FROM rctemplate WHERE tid = ?"), {day->getId()}),
+        text(QStringLiteral("SELECT group_concat(ms_label || '|' || ms_description || '|' || "
+                            "ms_display_timeline, ';') FROM rcmeta_string")),
+        text(QStringLiteral("SELECT group_concat(mr_label || '|' || mr_reftype, ';') FROM "
+                            "rcmeta_reference")),
+        text(QStringLiteral("SELECT group_concat(mn_label || '|' || unit_group_id || '|' || "
+                            "unit_id_default, ';') FROM rcmeta_number"))}
+        .join(QLatin1Char('#'));
+}
+
+void pressSaveTemplate(WindowRcTemplate *editor)
+{
+    QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
+}
+
+// A text field that counts how often it is freed.
+class CountedField : public RcMetaString
+{
+public:
+    explicit CountedField(int *freed)
+        : m_freed(freed)
+    {
+    }
+    ~CountedField() { ++*m_freed; }
+    CountedField(const CountedField &) = delete;
+    CountedField &operator=(const CountedField &) = delete;
+
+private:
+    int *m_freed;
+};
 
 } // namespace
 
@@ -217,9 +417,11 @@ private Q_SLOTS:
         rename(editor->stringPage(), QStringLiteral("Sky"));
         select(tree, QStringLiteral("Rain"));
         QCOMPARE(pageChild<QLineEdit>(editor->numberPage(), "nameEdit")->text(), QStringLiteral("Rain"));
-        QCOMPARE(tmpl->getStringComponentList()->first()->getLabel(), QStringLiteral("Sky"));
+        // The window holds the rename until it saves.
+        QCOMPARE(tmpl->getStringComponentList()->first()->getLabel(), QStringLiteral("Weather"));
         QCOMPARE(tmpl->getNumberComponentList()->first()->getLabel(), QStringLiteral("Rain"));
         QVERIFY(editor->saveTemplate());
+        QCOMPARE(tmpl->getStringComponentList()->first()->getLabel(), QStringLiteral("Sky"));
         QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {weather}),
                  QStringLiteral("Sky"));
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2group WHERE tid = ?"), {tmpl->getId()}), 1);
@@ -613,7 +815,10 @@ private Q_SLOTS:
         select(editor->fieldTree(), QStringLiteral("Entry"));
         pageChild<QComboBox>(editor->referencePage(), "referenceKindCombo")->setCurrentText(QStringLiteral("Bookmark"));
         editor->fieldTree()->newNumberField();
-        QCOMPARE(day->getName(), QStringLiteral("Night")); // the pages wrote into the template
+        // The window holds its changes: the cached template is as stored.
+        QCOMPARE(day->getName(), QStringLiteral("Day"));
+        QCOMPARE(note->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(day->getNumberComponentCount(), 3);
 
         SeamRecorder seams;
         seams.messageAnswers.enqueue(QMessageBox::Discard);
@@ -781,6 +986,279 @@ private Q_SLOTS:
         for (const QString &item : fieldItems(editor->fieldTree()))
             labels << item.section(QLatin1Char(' '), 0, 0);
         QCOMPARE(labels, QStringList({"Count", "Remark"}));
+    }
+
+    // ---- A save writes what the writer changed, nothing older ----
+
+    // A part changed and saved, then changed back and saved, is stored as it was.
+    void aPartChangedBackIsStored_data()
+    {
+        QTest::addColumn<QString>("part");
+        for (const Part &part : parts())
+            QTest::newRow(qPrintable(part.name)) << part.name;
+    }
+    void aPartChangedBackIsStored()
+    {
+        QFETCH(QString, part);
+        const Part edited = partNamed(part);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaComponent *field = dayField(day, edited.field);
+        const QString before = storedPart(day, field, edited);
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        clickItemOf(editor->fieldTree(), field);
+
+        editPart(editor, edited, 1);
+        pressSaveTemplate(editor);
+        const QString changed = editedPart(edited, before, 1);
+        QCOMPARE(storedPart(day, field, edited), changed);
+        QVERIFY(!editor->templateWasModified());
+        editPart(editor, edited, -1);
+        QVERIFY(editor->templateWasModified());
+        pressSaveTemplate(editor);
+        QCOMPARE(storedPart(day, field, edited), before);
+        QVERIFY(!editor->templateWasModified());
+    }
+
+    // Two editors of "Day" show the part's page. The first changes the part
+    // and saves; the second then saves untouched, or with another part
+    // changed, or with the same part changed too: then it asks, naming the
+    // template or field and the part; Yes stores the second's value, No
+    // keeps the first's. The second then shows what is stored and holds no
+    // change, and the first's next save changes nothing.
+    void twoEditorsOfOneTemplate_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("second"); // "untouched", "same", or the other part it changes
+        QTest::addColumn<int>("answer");
+        for (const Part &part : parts()) {
+            QTest::addRow("%s, the second untouched", qPrintable(part.name))
+                << part.name << "untouched" << int(QMessageBox::NoButton);
+            if (part.name == QLatin1String("timeline")) // a box ticked in both is a change alike
+                continue;
+            QTest::addRow("%s in both, Yes", qPrintable(part.name)) << part.name << "same" << int(QMessageBox::Yes);
+            QTest::addRow("%s in both, No", qPrintable(part.name)) << part.name << "same" << int(QMessageBox::No);
+        }
+        QTest::newRow("field name, the second changes its description")
+            << "field name"
+            << "field description" << int(QMessageBox::NoButton);
+        QTest::newRow("template name, the second changes a field's name") << "template name"
+                                                                          << "field name" << int(QMessageBox::NoButton);
+        QTest::newRow("timeline in both") << "timeline"
+                                          << "same" << int(QMessageBox::NoButton);
+    }
+    void twoEditorsOfOneTemplate()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, second);
+        QFETCH(int, answer);
+        const Part edited = partNamed(part);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaComponent *field = dayField(day, edited.field);
+        const QString before = storedPart(day, field, edited);
+        const bool same = second == QLatin1String("same");
+        const Part other = same || second == QLatin1String("untouched") ? Part() : partNamed(second);
+        RcMetaComponent *otherField = dayField(day, other.field);
+        const QString otherBefore = other.name.isEmpty() ? QString() : storedPart(day, otherField, other);
+        WindowRcTemplate *one = openEditor(day->getId());
+        WindowRcTemplate *two = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(one) && QTest::qWaitForWindowExposed(two));
+        clickItemOf(one->fieldTree(), field);
+        clickItemOf(two->fieldTree(), field);
+        SeamRecorder seams;
+
+        editPart(one, edited, 1);
+        pressSaveTemplate(one);
+        const QString firsts = editedPart(edited, before, 1);
+        QCOMPARE(storedPart(day, field, edited), firsts);
+
+        if (same) {
+            editPart(two, edited, 2);
+        } else if (!other.name.isEmpty()) {
+            clickItemOf(two->fieldTree(), otherField);
+            editPart(two, other, 1);
+        }
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        pressSaveTemplate(two);
+
+        const bool asked = answer != QMessageBox::NoButton;
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            const QString question = seams.messages.first().text;
+            QVERIFY2(question.contains(QLatin1Char('"') + edited.label + QLatin1Char('"')), qPrintable(question));
+            QVERIFY2(question.contains(edited.field.isEmpty() ? QStringLiteral("template 'Day'")
+                                                              : QStringLiteral("field '%1'").arg(edited.field)),
+                     qPrintable(question));
+        }
+        const QString stored = asked && answer == QMessageBox::Yes ? editedPart(edited, before, 2) : firsts;
+        QCOMPARE(storedPart(day, field, edited), stored);
+        if (!other.name.isEmpty())
+            QCOMPARE(storedPart(day, otherField, other), editedPart(other, otherBefore, 1));
+        // The second shows what is stored and holds nothing more to store.
+        QVERIFY(!two->templateWasModified());
+        clickItemOf(two->fieldTree(), field);
+        if (edited.name.endsWith(QLatin1String("name")))
+            QCOMPARE(pageChild<QLineEdit>(pageOf(two, edited), "nameEdit")->text(), stored);
+        if (edited.name.endsWith(QLatin1String("description")))
+            QCOMPARE(pageChild<QTextEdit>(pageOf(two, edited), "descriptionEdit")->toPlainText(), stored);
+
+        const QString all = storedTemplate(day);
+        pressSaveTemplate(one);
+        QCOMPARE(storedTemplate(day), all);
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+    }
+
+    // A save the journal refuses leaves the cached template and fields as
+    // stored, and a field added in the editor out of the template: another
+    // editor's next save stores none of it, and the first keeps it all to
+    // save again.
+    void aRefusedSaveLeavesTheTemplateAsStored()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaString *note = fieldOf<RcMetaString>(day, QStringLiteral("Note"));
+        WindowRcTemplate *one = openEditor(day->getId());
+        WindowRcTemplate *two = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(one) && QTest::qWaitForWindowExposed(two));
+        SeamRecorder seams;
+        clickItemOf(one->fieldTree(), note);
+        editPart(one, partNamed(QStringLiteral("field name")), 1);
+        one->fieldTree()->newStringField();
+        rename(one->stringPage(), QStringLiteral("Energy"));
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        pressSaveTemplate(one);
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messageTexts(), QStringList{"The template could not be saved\n\n"});
+        QVERIFY(!seams.messages.first().informativeText.isEmpty());
+        QCOMPARE(note->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(day->getStringComponentCount(), 2);
+        QVERIFY(one->templateWasModified());
+        QVERIFY(labels(one->fieldTree()).contains(QStringLiteral("Energy")));
+
+        clickItemOf(two->fieldTree(), fieldOf<RcMetaString>(day, QStringLiteral("Mood")));
+        editPart(two, partNamed(QStringLiteral("field description")), 1);
+        pressSaveTemplate(two);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {note->getId()}),
+                 QStringLiteral("Note"));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string WHERE ms_label = 'Energy'")), 0);
+
+        pressSaveTemplate(one);
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {note->getId()}),
+                 QStringLiteral("Note+"));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_string WHERE ms_label = 'Energy'")), 1);
+        QCOMPARE(text(QStringLiteral("SELECT ms_description FROM rcmeta_string WHERE ms_label = 'Mood'")),
+                 QStringLiteral("+"));
+    }
+
+    // What one editor holds and has not saved (a rename, a new field)
+    // reaches neither the cache nor another editor's save, and goes with a
+    // Discard.
+    void unsavedChangesStayInTheirEditor()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaString *note = fieldOf<RcMetaString>(day, QStringLiteral("Note"));
+        WindowRcTemplate *one = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(one));
+        clickItemOf(one->fieldTree(), note);
+        rename(one->stringPage(), QStringLiteral("Remark"));
+        one->fieldTree()->newNumberField();
+        rename(one->numberPage(), QStringLiteral("Rain"));
+        QCOMPARE(note->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(day->getNumberComponentCount(), 3);
+
+        WindowRcTemplate *two = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(two));
+        QCOMPARE(labels(two->fieldTree()),
+                 QStringList({"Weight", "Steps", "Pace", "When", "Note", "Mood", "Entry", "Site", "About"}));
+        clickItemOf(two->fieldTree(), fieldOf<RcMetaString>(day, QStringLiteral("Mood")));
+        editPart(two, partNamed(QStringLiteral("field description")), 1);
+        pressSaveTemplate(two);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {note->getId()}),
+                 QStringLiteral("Note"));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2component WHERE tid = ?"), {day->getId()}), 9);
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Discard);
+        one->close();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(note->getLabel(), QStringLiteral("Note"));
+        QCOMPARE(day->getNumberComponentCount(), 3);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_number WHERE mn_label = 'Rain'")), 0);
+    }
+
+    // A field added in the editor is the editor's until a save hands it to
+    // the template: Discard, deleting it, or a template deleted elsewhere
+    // frees it once; no other editor ever lists it; a saved one belongs to
+    // the template and outlives the editor.
+    void theFieldsAddedInAnEditorAreItsOwn_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("Discard") << "discard";
+        QTest::newRow("deleted in the editor") << "delete";
+        QTest::newRow("the template deleted in another window") << "gone";
+        QTest::newRow("saved") << "save";
+    }
+    void theFieldsAddedInAnEditorAreItsOwn()
+    {
+        QFETCH(QString, end);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        const int dayId = day->getId();
+        const QStringList stored{"Weight", "Steps", "Pace", "When", "Note", "Mood", "Entry", "Site", "About"};
+        WindowRcTemplate *one = openEditor(dayId);
+        WindowRcTemplate *two = openEditor(dayId);
+        int freed = 0;
+        RcMetaComponent *added = nullptr;
+        if (end == QLatin1String("save")) {
+            one->fieldTree()->newStringField(); // the cache may free it as the text field it is
+            added = TreeRcTemplate::fieldOf(one->fieldTree()->currentItem());
+        } else {
+            one->fieldTree()->addField(WindowRcTemplate::own(std::make_unique<CountedField>(&freed)),
+                                       QStringLiteral("Counted"), RCE_STRING);
+            added = TreeRcTemplate::fieldOf(one->fieldTree()->currentItem());
+        }
+        QVERIFY(added && one->isNewField(added));
+        QVERIFY(!day->getStringComponentList()->contains(static_cast<RcMetaString *>(added)));
+        two->fieldTree()->rebuild();
+        QCOMPARE(labels(two->fieldTree()), stored);
+
+        SeamRecorder seams;
+        if (end == QLatin1String("discard")) {
+            seams.messageAnswers.enqueue(QMessageBox::Discard);
+            one->close();
+        } else if (end == QLatin1String("delete")) {
+            seams.messageAnswers.enqueue(QMessageBox::Yes);
+            one->fieldTree()->deleteField();
+            QCOMPARE(labels(one->fieldTree()), stored);
+        } else if (end == QLatin1String("gone")) {
+            QVERIFY(gpBuf->deleteRcTemplate(dayId));
+            QVERIFY(!one->saveTemplate());
+        } else {
+            QVERIFY(one->saveTemplate());
+        }
+        QCOMPARE(freed, end == QLatin1String("save") ? 0 : 1);
+        QVERIFY(!one->isNewField(added));
+        if (end == QLatin1String("gone"))
+            return;
+        // The other editor's save stores none of it, and every item it has leads to a field it holds.
+        QVERIFY(two->saveTemplate());
+        for (int i = 0; i < two->fieldTree()->rootItem()->childCount(); ++i)
+            QVERIFY(two->holdsField(TreeRcTemplate::fieldOf(two->fieldTree()->rootItem()->child(i))));
+        const bool kept = end == QLatin1String("save");
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_template2component WHERE tid = ?"), {dayId}),
+                 kept ? 10 : 9);
+        m_windows.removeOne(one);
+        delete one; // frees nothing the template holds
+        QCOMPARE(freed, kept ? 0 : 1);
+        if (kept) {
+            QVERIFY(day->getStringComponentList()->contains(static_cast<RcMetaString *>(added)));
+            QCOMPARE(added->getLabel(), QStringLiteral("New Text Field"));
+        }
     }
 
 private:

@@ -247,6 +247,97 @@ private Q_SLOTS:
         QCOMPARE(stored(), longName + QLatin1Char('x'));
     }
 
+    // Two record managers show the folder "Health". The rename box offers
+    // the name as stored now, whatever an item shows, and stores only a name
+    // the writer changed: confirmed untouched after the other manager
+    // renamed it, it keeps the other's name; renamed in both while the box
+    // is open, the writer is asked, Yes storing this name, No keeping the
+    // other's. A name changed and changed back is stored as it was.
+    void renamingAFolderStoresOnlyAChangedName_data()
+    {
+        QTest::addColumn<QString>("otherName"); // the other manager's, empty: none
+        QTest::addColumn<bool>("whileOpen");    // the other renames while this box is open
+        QTest::addColumn<QString>("typed");     // null: confirmed untouched
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("renamed elsewhere before, confirmed untouched")
+            << "Health A" << false << QString() << none << "Health A";
+        QTest::newRow("renamed elsewhere while open, confirmed untouched")
+            << "Health A" << true << QString() << none << "Health A";
+        QTest::newRow("renamed elsewhere while open, renamed here, Yes")
+            << "Health A" << true << "Health B" << int(QMessageBox::Yes) << "Health B";
+        QTest::newRow("renamed elsewhere while open, renamed here, No")
+            << "Health A" << true << "Health B" << int(QMessageBox::No) << "Health A";
+        QTest::newRow("renamed here only") << "" << false << "Health B" << none << "Health B";
+    }
+    void renamingAFolderStoresOnlyAChangedName()
+    {
+        QFETCH(QString, otherName);
+        QFETCH(bool, whileOpen);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        const int health = folder(kMyTemplates, QStringLiteral("Health"));
+        QVERIFY(health > 0);
+        TreeFoldersTemplates *here = openManager()->folderTree();
+        TreeFoldersTemplates *other = openManager()->folderTree();
+        const auto renameInOther = [&] {
+            other->setCurrentItem(itemNamed(other, QStringLiteral("Health")));
+            other->renameFolder();
+        };
+        SeamRecorder seams;
+        // The boxes in the order they open: the other manager's answers its
+        // name; the one here answers what is typed, or confirms the name offered.
+        int calls = 0;
+        QString offeredHere;
+        Seams::setInputText([&](const Seams::InputRequest &request, QString *result) {
+            const int call = calls++;
+            if (!otherName.isEmpty() && call == (whileOpen ? 1 : 0)) {
+                *result = otherName;
+                return true;
+            }
+            offeredHere = request.text;
+            if (whileOpen)
+                renameInOther(); // meanwhile, in the other manager
+            *result = typed.isNull() ? request.text : typed;
+            return true;
+        });
+        if (!otherName.isEmpty() && !whileOpen)
+            renameInOther();
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        here->setCurrentItem(itemNamed(here, QStringLiteral("Health"))); // it still shows the older name
+        here->renameFolder();
+
+        QCOMPARE(text(QStringLiteral("SELECT coll_name FROM collection_rctemplate WHERE coll_id = ?"), {health}),
+                 stored);
+        QCOMPARE(seams.messages.size(), answer == QMessageBox::NoButton ? 0 : 1);
+        if (answer != QMessageBox::NoButton)
+            QVERIFY2(seams.messages.first().text.contains(QStringLiteral("template folder 'Health'")),
+                     qPrintable(seams.messages.first().text));
+        // The box here offered the name stored when it opened.
+        QCOMPARE(offeredHere, !otherName.isEmpty() && !whileOpen ? otherName : QStringLiteral("Health"));
+        QVERIFY(itemNamed(here, stored));
+    }
+
+    void aFolderNameChangedBackIsStored()
+    {
+        const int health = folder(kMyTemplates, QStringLiteral("Health"));
+        TreeFoldersTemplates *tree = openManager()->folderTree();
+        SeamRecorder seams;
+        seams.textAnswers << QStringLiteral("Body") << QStringLiteral("Health");
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
+        tree->renameFolder();
+        QCOMPARE(text(QStringLiteral("SELECT coll_name FROM collection_rctemplate WHERE coll_id = ?"), {health}),
+                 QStringLiteral("Body"));
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Body")));
+        tree->renameFolder();
+        QCOMPARE(text(QStringLiteral("SELECT coll_name FROM collection_rctemplate WHERE coll_id = ?"), {health}),
+                 QStringLiteral("Health"));
+        QVERIFY(seams.messages.isEmpty());
+    }
+
     // The context menu's heading names the folder as it is named: an "&" in
     // the name is no shortcut mark.
     void theContextMenuNamesTheFolderAsNamed()

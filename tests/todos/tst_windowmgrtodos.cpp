@@ -52,6 +52,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace TodoFixture;
@@ -234,6 +235,176 @@ int deleteProjectInAnotherManager(WindowMgrTodos *second, SeamRecorder &seams, i
     });
     second->addRootProject();
     return FreshCache::count(QStringLiteral("SELECT coll_id FROM collection_todoproject WHERE coll_name = 'Garden'"));
+}
+
+// ---- One field of the details, edited as the writer does ----
+
+// Clicks the action of the details' select tool bar; `answer` answers the
+// dialog it opens. Whether a dialog opened.
+bool runDetailsDialog(WindowMgrTodos *manager, const QString &action, std::function<void(QWidget *)> answer)
+{
+    ModalAnswer modal(std::move(answer));
+    auto *bar = child<QToolBar>(manager, "selectToolBar");
+    for (QAction *each : bar->actions()) {
+        if (each->text() == action) {
+            QTest::mouseClick(bar->widgetForAction(each), Qt::LeftButton);
+            return modal.seen();
+        }
+    }
+    return false;
+}
+
+// Puts `value` into the details' field as the writer does: typed into the
+// text and number fields, the selectors' item so named reached with the
+// arrow keys, Space on the check box ("Y" ticked), the date and time set in the
+// completion field, chosen in the project dialog (empty: no project) and in
+// the category dialog (the names ticked, comma-separated), "+text" typed into
+// the tag entry with Return, "-text" its row clicked and removed. Whether
+// the field holds it then.
+bool editDetail(WindowMgrTodos *manager, const QString &field, const QString &value)
+{
+    static const QHash<QString, const char *> lines{{QStringLiteral("title"), "titleEdit"},
+                                                    {QStringLiteral("order"), "orderEdit"},
+                                                    {QStringLiteral("percent"), "percentEdit"},
+                                                    {QStringLiteral("estimate"), "estimateEdit"}};
+    if (lines.contains(field)) {
+        auto *line = child<QLineEdit>(manager, lines.value(field));
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, value);
+        return line->text() == value;
+    }
+    if (field == QLatin1String("notes")) {
+        auto *notes = child<QPlainTextEdit>(manager, "notesEdit");
+        notes->selectAll();
+        QTest::keyClicks(notes, value);
+        return notes->toPlainText() == value;
+    }
+    if (field == QLatin1String("unit") || field == QLatin1String("focus")) {
+        auto *combo = child<QComboBox>(manager, field == QLatin1String("unit") ? "unitCombo" : "focusCombo");
+        const int target = combo->findText(value);
+        while (target >= 0 && combo->currentIndex() != target) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, before < target ? Qt::Key_Down : Qt::Key_Up);
+            if (combo->currentIndex() == before)
+                break;
+        }
+        return combo->currentText() == value;
+    }
+    if (field == QLatin1String("today")) {
+        auto *check = child<QCheckBox>(manager, "todayCheck");
+        const bool ticked = value == QLatin1String("Y");
+        if (check->isChecked() != ticked)
+            QTest::keyClick(check, Qt::Key_Space);
+        return check->isChecked() == ticked;
+    }
+    if (field == QLatin1String("completion")) {
+        auto *edit = child<QDateTimeEdit>(manager, "completionEdit");
+        edit->setDateTime(QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        return edit->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) == value;
+    }
+    if (field == QLatin1String("project")) {
+        return runDetailsDialog(manager, QStringLiteral("Project..."), [value](QWidget *modal) {
+            auto *tree = child<QTreeWidget>(modal, "projectTree");
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if ((*it)->text(0) == value)
+                    tree->setCurrentItem(*it);
+            }
+            child<QCheckBox>(modal, "noProjectCheck")->setChecked(value.isEmpty());
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+    }
+    if (field == QLatin1String("categories")) {
+        const QStringList ticked = value.split(QLatin1Char(','));
+        return runDetailsDialog(manager, QStringLiteral("Categories..."), [ticked](QWidget *modal) {
+            auto *tree = modal->findChild<QTreeWidget *>();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if (ticked.contains((*it)->text(0)))
+                    (*it)->setCheckState(0, Qt::Checked);
+                else if ((*it)->checkState(0) == Qt::Checked)
+                    (*it)->setCheckState(0, Qt::Unchecked);
+            }
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+    }
+    if (field == QLatin1String("tags")) {
+        const QString text = value.mid(1);
+        auto *tags = child<ListTags>(manager, "todoTags");
+        if (value.startsWith(QLatin1Char('+'))) {
+            auto *entry = child<LineEditTag>(manager, "tagEntry");
+            QTest::keyClicks(entry, text);
+            QTest::keyClick(entry, Qt::Key_Return);
+            return !tags->findItems(text, Qt::MatchExactly).isEmpty();
+        }
+        const QList<QListWidgetItem *> rows = tags->findItems(text, Qt::MatchExactly);
+        if (rows.isEmpty())
+            return false;
+        clickRow(tags, tags->indexFromItem(rows.first()));
+        auto *bar = child<QToolBar>(manager, "tagToolBar");
+        for (QAction *each : bar->actions()) {
+            if (each->text() == QLatin1String("Remove the selected tag"))
+                QTest::mouseClick(bar->widgetForAction(each), Qt::LeftButton);
+        }
+        return tags->findItems(text, Qt::MatchExactly).isEmpty();
+    }
+    return false;
+}
+
+// The field of to-do `id` as stored: the expression of its column (the
+// categories' names and the tags' texts sorted, comma-separated).
+QString storedDetail(const QString &field, int id)
+{
+    static const QHash<QString, QString> columns{
+        {QStringLiteral("title"), QStringLiteral("title")},
+        {QStringLiteral("notes"), QStringLiteral("notes")},
+        {QStringLiteral("order"), QStringLiteral("rel_order")},
+        {QStringLiteral("percent"), QStringLiteral("printf('%g', pct_complete)")},
+        {QStringLiteral("estimate"), QStringLiteral("printf('%g', est_time_completion)")},
+        {QStringLiteral("unit"), QStringLiteral("est_time_units")},
+        {QStringLiteral("focus"), QStringLiteral("in_inbox || in_nextbox || in_somedaybox")},
+        {QStringLiteral("today"), QStringLiteral("in_todaybox")},
+        {QStringLiteral("completion"), QStringLiteral("completion_date")},
+        {QStringLiteral("project"), QStringLiteral("project_id")},
+        {QStringLiteral("categories"),
+         QStringLiteral("(SELECT group_concat(cat_name) FROM (SELECT cat_name FROM cats JOIN todo2cat USING (cat_id) "
+                        "WHERE todo_id = todos.todo_id ORDER BY cat_name))")},
+        {QStringLiteral("tags"),
+         QStringLiteral("(SELECT group_concat(tag_content) FROM (SELECT tag_content FROM tag JOIN todo2tag USING "
+                        "(tag_id) WHERE todo_id = todos.todo_id ORDER BY tag_content))")}};
+    return stored(columns.value(field), id);
+}
+
+// The field's name in the question a save asks.
+QString detailLabel(const QString &field)
+{
+    static const QHash<QString, QString> labels{{QStringLiteral("title"), QStringLiteral("Title")},
+                                                {QStringLiteral("notes"), QStringLiteral("Notes")},
+                                                {QStringLiteral("order"), QStringLiteral("Order")},
+                                                {QStringLiteral("percent"), QStringLiteral("% Done")},
+                                                {QStringLiteral("estimate"), QStringLiteral("Estimated Time Left")},
+                                                {QStringLiteral("unit"), QStringLiteral("Estimated Time Left")},
+                                                {QStringLiteral("focus"), QStringLiteral("Focus")},
+                                                {QStringLiteral("completion"), QStringLiteral("Completion Datetime")},
+                                                {QStringLiteral("project"), QStringLiteral("Project")},
+                                                {QStringLiteral("categories"), QStringLiteral("Categories")},
+                                                {QStringLiteral("tags"), QStringLiteral("Tags")}};
+    return labels.value(field);
+}
+
+// Clicks the details' "Save To-Do and Record".
+void clickSave(WindowMgrTodos *manager)
+{
+    QTest::mouseClick(child<QToolButton>(manager, "saveButton"), Qt::LeftButton);
+}
+
+// A to-do manager shown as the writer uses it, on to-do `id` of the All
+// To-Dos list; whether it shows it.
+bool showTodoIn(WindowMgrTodos *manager, int id)
+{
+    if (!showAtFirstSize(manager))
+        return false;
+    child<QToolButton>(manager, "allTodosButton")->click();
+    return clickTodoRow(manager, id);
 }
 } // namespace
 
@@ -640,6 +811,250 @@ private Q_SLOTS:
                  QStringLiteral("NNYY"));
     }
 
+    // A value changed and saved, then changed back, is stored again, whether
+    // the writer presses Save again or leaves the to-do for another.
+    void aValueChangedBackIsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("changed"); // as editDetail() takes it
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("storedChanged");
+        QTest::addColumn<QString>("storedBack");
+        QTest::addColumn<bool>("byLeaving");
+        struct Row
+        {
+            const char *field, *changed, *back, *storedChanged, *storedBack;
+        };
+        // "Call Ann": 0 %, 0 minutes, Inbox, no project, category Work, tag sea.
+        const Row rows[] = {
+            {"percent", "50", "0", "50", "0"},
+            {"estimate", "5", "0", "5", "0"},
+            {"unit", "Days", "Minutes", "TTU_DAYS", "TTU_MINUTES"},
+            {"focus", "Someday", "Inbox", "NNY", "YNN"},
+            {"today", "Y", "N", "Y", "N"},
+            {"title", "Call Bob", "Call Ann", "Call Bob", "Call Ann"},
+            {"notes", "about the plan", "about the trip", "about the plan", "about the trip"},
+            {"order", "z", "a", "z", "a"},
+            {"completion", "2012-02-03 04:05:06", "2012-01-01 08:00:00", "2012-02-03 04:05:06", "2012-01-01 08:00:00"},
+            {"project", "Home", "", "5", "-1"},
+            {"categories", "Health,Work", "Work", "Health,Work", "Work"},
+            {"tags", "+garden", "-garden", "garden,sea", "sea"},
+        };
+        for (const Row &row : rows) {
+            for (const bool byLeaving : {false, true}) {
+                QTest::addRow("%s, %s", row.field, byLeaving ? "saved, then left" : "saved twice")
+                    << row.field << row.changed << row.back << row.storedChanged << row.storedBack << byLeaving;
+            }
+        }
+    }
+    void aValueChangedBackIsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, changed);
+        QFETCH(QString, back);
+        QFETCH(QString, storedChanged);
+        QFETCH(QString, storedBack);
+        QFETCH(bool, byLeaving);
+        Manager m;
+        SeamRecorder seams;
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(editDetail(m.get(), field, changed));
+        clickSave(m.get());
+        QCOMPARE(storedDetail(field, 1), storedChanged);
+        QVERIFY(!m->detailsWereModified());
+        QVERIFY(editDetail(m.get(), field, back));
+        QVERIFY(m->detailsWereModified());
+        if (byLeaving)
+            QVERIFY(clickTodoRow(m.get(), 3) && clickTodoRow(m.get(), 1));
+        else
+            clickSave(m.get());
+        QCOMPARE(storedDetail(field, 1), storedBack);
+        QVERIFY(!m->detailsWereModified());
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // Two to-do managers show one to-do. The first changes a field and
+    // stores it; then the second stores: untouched, or with another field
+    // changed, the first one's value stays; with the same field changed too,
+    // the writer is asked, naming the field: Yes stores the second one's
+    // value, No keeps the first one's (and stores the second one's other
+    // change). Afterwards the second stands for what is stored.
+    void twoManagersOnOneTodo_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first"); // the edits, as editDetail() takes them
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("storedFirst");
+        QTest::addColumn<QString>("storedSecond");
+        QTest::addColumn<QString>("then"); // what the second manager does
+        struct Row
+        {
+            const char *field, *first, *second, *storedFirst, *storedSecond;
+        };
+        const Row rows[] = {
+            {"title", "Call Bob", "Call Cy", "Call Bob", "Call Cy"},
+            {"notes", "first notes", "second notes", "first notes", "second notes"},
+            {"order", "x", "y", "x", "y"},
+            {"percent", "50", "70", "50", "70"},
+            {"estimate", "5", "8", "5", "8"},
+            {"unit", "Days", "Weeks", "TTU_DAYS", "TTU_WEEKS"},
+            {"focus", "Someday", "Next", "NNY", "NYN"},
+            {"today", "Y", "", "Y", ""},
+            {"completion", "2012-02-03 04:05:06", "2012-05-06 07:08:09", "2012-02-03 04:05:06", "2012-05-06 07:08:09"},
+            {"project", "Home", "Work", "5", "1"},
+            {"categories", "Health,Work", "Family,Work", "Health,Work", "Family,Work"},
+            {"tags", "+garden", "+weeds", "garden,sea", "sea,weeds"},
+        };
+        for (const Row &row : rows) {
+            for (const char *then : {"untouched", "another field", "the same field, Yes", "the same field, No"}) {
+                // A flag both change alike: nothing to ask.
+                if (!*row.second && QByteArray(then).startsWith("the same"))
+                    continue;
+                QTest::addRow("%s, %s", row.field, then)
+                    << row.field << row.first << row.second << row.storedFirst << row.storedSecond << then;
+            }
+        }
+    }
+    void twoManagersOnOneTodo()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, storedFirst);
+        QFETCH(QString, storedSecond);
+        QFETCH(QString, then);
+        Manager m;
+        QVERIFY(m.ready);
+        WindowMgrTodos other;
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(showTodoIn(&other, 1));
+        QVERIFY(editDetail(m.get(), field, first));
+        clickSave(m.get());
+        QCOMPARE(storedDetail(field, 1), storedFirst);
+
+        SeamRecorder seams;
+        const bool asked = then.startsWith(QLatin1String("the same"));
+        const QString otherField = field == QLatin1String("title") ? QStringLiteral("notes") : QStringLiteral("title");
+        const QString otherValue = QStringLiteral("from the second");
+        if (then != QLatin1String("untouched"))
+            QVERIFY(editDetail(&other, otherField, otherValue));
+        if (asked) {
+            QVERIFY(editDetail(&other, field, second));
+            seams.messageAnswers << (then.endsWith(QLatin1String("Yes")) ? QMessageBox::Yes : QMessageBox::No);
+        }
+        clickSave(&other);
+
+        QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            QVERIFY2(seams.messages.first().text.contains(QLatin1Char('"') + detailLabel(field) + QLatin1Char('"')),
+                     qPrintable(seams.messages.first().text));
+            QVERIFY(seams.messages.first().text.contains(QStringLiteral("to-do")));
+        }
+        QCOMPARE(storedDetail(field, 1), then.endsWith(QLatin1String("Yes")) ? storedSecond : storedFirst);
+        if (then != QLatin1String("untouched"))
+            QCOMPARE(storedDetail(otherField, 1), otherValue);
+        QVERIFY(!other.detailsWereModified());
+        QVERIFY(!m->detailsWereModified()); // nothing of the first's is pending either
+    }
+
+    // The project and categories the writer chooses are held by the window
+    // until it stores the to-do: the cached to-do, which the other windows
+    // store from, stays as stored, and a second manager's save leaves them out.
+    void aChoiceIsStoredOnlyWithItsTodo_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("summary"); // what the summary shows for it
+        QTest::addColumn<QString>("storedBefore");
+        QTest::addColumn<QString>("storedAfter");
+        // clang-format off
+        QTest::newRow("project") << "project" << "Home" << "Project: Home" << "-1" << "5";
+        QTest::newRow("categories") << "categories" << "Health,Work" << "Categories: Health,Work" << "Work"
+                                    << "Health,Work";
+        // clang-format on
+    }
+    void aChoiceIsStoredOnlyWithItsTodo()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, chosen);
+        QFETCH(QString, summary);
+        QFETCH(QString, storedBefore);
+        QFETCH(QString, storedAfter);
+        Manager m;
+        WindowMgrTodos other;
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(showTodoIn(&other, 1));
+        QVERIFY(editDetail(m.get(), field, chosen));
+        QVERIFY2(m.find<QTextEdit>("summaryView")->toPlainText().simplified().contains(summary),
+                 qPrintable(m.find<QTextEdit>("summaryView")->toPlainText()));
+        const KvTodo *todo = gpBuf->getTodoItem(1);
+        QVERIFY(!todo->getProject());
+        QCOMPARE(gpBuf->getTodoItem(1)->getCatString(), QStringLiteral("Work"));
+
+        QVERIFY(editDetail(&other, QStringLiteral("title"), QStringLiteral("Call Ann soon")));
+        clickSave(&other);
+        QCOMPARE(storedDetail(field, 1), storedBefore);
+        clickSave(m.get());
+        QCOMPARE(storedDetail(field, 1), storedAfter);
+        QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann soon"));
+    }
+
+    // A store the journal database refuses leaves the cached to-do as stored
+    // (other windows store from it), says why, and keeps the writer's changes
+    // on the to-do they belong to, also when the writer chose another to-do
+    // or completed it; once the database takes changes again, Save stores them.
+    void aRefusedSaveLeavesTheCachedTodoAsStored_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Save") << "save";
+        QTest::newRow("another to-do chosen") << "click";
+        QTest::newRow("completed") << "complete";
+    }
+    void aRefusedSaveLeavesTheCachedTodoAsStored()
+    {
+        QFETCH(QString, how);
+        Manager m;
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON todos BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(editDetail(m.get(), QStringLiteral("title"), QStringLiteral("Call Ann today")));
+        QVERIFY(editDetail(m.get(), QStringLiteral("percent"), QStringLiteral("50")));
+        QVERIFY(editDetail(m.get(), QStringLiteral("project"), QStringLiteral("Home")));
+        QVERIFY(editDetail(m.get(), QStringLiteral("categories"), QStringLiteral("Health,Work")));
+        QVERIFY(editDetail(m.get(), QStringLiteral("tags"), QStringLiteral("+garden")));
+        SeamRecorder seams;
+        if (how == QLatin1String("save"))
+            clickSave(m.get());
+        else if (how == QLatin1String("click"))
+            clickRow(m->todoList(), m->proxy()->findIndexByTodoId(3));
+        else
+            m.press("completeButton");
+
+        QCOMPARE(seams.messageTexts(), QStringList{"The To-Do could not be saved."});
+        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("the disk is full")));
+        KvTodo *todo = gpBuf->getTodoItem(1);
+        QCOMPARE(todo->getTitle(), QStringLiteral("Call Ann"));
+        QCOMPARE(todo->getPctComplete(), 0.0);
+        QVERIFY(!todo->getProject());
+        QCOMPARE(todo->getCatString(), QStringLiteral("Work"));
+        QCOMPARE(todo->getTagString(), QStringLiteral("sea"));
+        QVERIFY(todo->isInInbox() && !todo->isInTrash());
+        QCOMPARE(todo->getCompletionText(), QStringLiteral("2012-01-01 08:00:00"));
+        QCOMPARE(m->currentTodoId(), 1);
+        QCOMPARE(m->todoList()->currentIndex().data(ModelSortedList::ListIdRole).toInt(), 1);
+        QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Call Ann today"));
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Project: Home")));
+        QVERIFY(m->detailsWereModified());
+
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
+        clickSave(m.get());
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(stored(QStringLiteral("title || '|' || pct_complete || '|' || project_id"), 1),
+                 QStringLiteral("Call Ann today|50.0|5"));
+        QCOMPARE(storedDetail(QStringLiteral("categories"), 1), QStringLiteral("Health,Work"));
+        QCOMPARE(storedDetail(QStringLiteral("tags"), 1), QStringLiteral("garden,sea"));
+    }
+
     // ---- List view ----
     void clickingStoresTheShownTodoAndKeepsTheClickedRow()
     {
@@ -892,11 +1307,13 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(m.get(), "showTodoProjectDialog");
         }
         QCOMPARE(preselected, 2);
-        QVERIFY(!gpBuf->getTodoItem(2)->getProject());                          // at once in memory
-        QCOMPARE(stored(QStringLiteral("project_id"), 2), QStringLiteral("2")); // stored with the next save
+        // Held by the window, and stored with the next save.
+        QCOMPARE(gpBuf->getTodoItem(2)->getProjectId(), 2);
+        QCOMPARE(stored(QStringLiteral("project_id"), 2), QStringLiteral("2"));
         QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().simplified().contains(QStringLiteral("Project: None")));
         m->saveDetails();
         QCOMPARE(stored(QStringLiteral("project_id"), 2), QStringLiteral("-1"));
+        QVERIFY(!gpBuf->getTodoItem(2)->getProject());
     }
 
     void aScheduleIsStoredAtOnce()
@@ -972,6 +1389,68 @@ private Q_SLOTS:
                  QStringLiteral("SCD_WEEKLY"));
     }
 
+    // The schedule dialog starts on the schedule as stored now and stores at
+    // once: a due date and lead days changed and changed back are stored
+    // back, and a second manager that showed the to-do before starts on the
+    // first one's schedule and keeps it when it stores the to-do.
+    void theScheduleDialogStartsOnTheStoredSchedule()
+    {
+        Manager m;
+        WindowMgrTodos other;
+        QVERIFY(showTodoIn(m.get(), 4));
+        QVERIFY(showTodoIn(&other, 4));
+        const auto schedule = [](WindowMgrTodos *manager, const QDate &due, int lead) {
+            QDate shown;
+            const bool seen =
+                runDetailsDialog(manager, QStringLiteral("Schedule..."), [&shown, due, lead](QWidget *modal) {
+                    auto *dueEdit = child<QDateEdit>(modal, "dueDateEdit");
+                    shown = dueEdit->date();
+                    if (due.isValid())
+                        dueEdit->setDate(due);
+                    if (lead >= 0)
+                        child<QSpinBox>(modal, "leadDaysSpin")->setValue(lead);
+                    qobject_cast<QDialog *>(modal)->accept();
+                });
+            return seen ? shown : QDate();
+        };
+        const QString row = QStringLiteral("SELECT due_date || ' ' || notify_days FROM schedules WHERE schd_id = 1");
+        QCOMPARE(schedule(m.get(), QDate(2012, 3, 12), 2), QDate(2012, 3, 10));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("2012-03-12 2"));
+        QCOMPARE(schedule(m.get(), QDate(2012, 3, 10), 0), QDate(2012, 3, 12));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("2012-03-10 0"));
+        QCOMPARE(schedule(m.get(), QDate(2012, 3, 14), -1), QDate(2012, 3, 10));
+
+        QCOMPARE(schedule(&other, QDate(), 3), QDate(2012, 3, 14));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("2012-03-14 3"));
+        QVERIFY(editDetail(&other, QStringLiteral("title"), QStringLiteral("Pay the bill")));
+        clickSave(&other);
+        QCOMPARE(stored(QStringLiteral("title || ' ' || schd_id"), 4), QStringLiteral("Pay the bill 1"));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("2012-03-14 3"));
+    }
+
+    // A new schedule whose to-do the journal database refuses to store is
+    // not the cached to-do's: it shows none, and other windows store none.
+    void aScheduleOfARefusedTodoStaysUnlinked()
+    {
+        Manager m;
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON todos BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        SeamRecorder seams;
+        QVERIFY(runDetailsDialog(m.get(), QStringLiteral("Schedule..."), [](QWidget *modal) {
+            child<QCheckBox>(modal, "noScheduleCheck")->setChecked(false);
+            child<QDateEdit>(modal, "dueDateEdit")->setDate(QDate(2012, 3, 12));
+            qobject_cast<QDialog *>(modal)->accept();
+        }));
+        QCOMPARE(seams.messageTexts(), QStringList{"The schedule could not be saved."});
+        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("the disk is full")),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(gpBuf->getTodoItem(1)->getNoSchedule());
+        QVERIFY(gpBuf->getTodoItem(1)->getScheduleId() < 1);
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Schedule: None")));
+        QCOMPARE(stored(QStringLiteral("schd_id"), 1), QStringLiteral("-1"));
+    }
+
     void categoriesOfTheShownTodo()
     {
         Manager m;
@@ -989,11 +1468,13 @@ private Q_SLOTS:
             });
             QMetaObject::invokeMethod(m.get(), "selectCategories");
         }
-        // In the chooser's order (its tree sorts by name).
-        QCOMPARE(gpBuf->getTodoItem(1)->getCatString(), QStringLiteral("Health,Work"));
+        // In the chooser's order (its tree sorts by name); held by the window
+        // until the to-do is stored.
         QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Health,Work")));
+        QCOMPARE(gpBuf->getTodoItem(1)->getCatString(), QStringLiteral("Work"));
         m.press("todayButton");
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM todo2cat WHERE todo_id = 1")), 2);
+        QCOMPARE(gpBuf->getTodoItem(1)->getCatString(), QStringLiteral("Health,Work"));
     }
 
     // ---- Projects ----
@@ -1158,6 +1639,62 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_name FROM collection_todoproject WHERE coll_id = 1"))
                      .toString(),
                  QStringLiteral("Office"));
+    }
+
+    // A project's name and description, changed and changed back, in the
+    // manager's Properties and in the rename of the project dialog: what
+    // was changed back is stored, and the field left alone keeps what is
+    // stored, also what another manager stored after this one filled its tree.
+    void projectTextsChangedBack_data()
+    {
+        QTest::addColumn<bool>("inTheChooser");
+        QTest::newRow("Project Properties") << false;
+        QTest::newRow("the project dialog's rename") << true;
+    }
+    void projectTextsChangedBack()
+    {
+        QFETCH(bool, inTheChooser);
+        Manager m;
+        WindowMgrTodos other;
+        QVERIFY(chooseProject(m.get(), 1));
+        const auto edit = [&](const QString &name, const QString &description) {
+            ModalAnswer answer([name, description](QWidget *modal) {
+                auto *dialog = qobject_cast<DialogGeneric *>(modal);
+                if (!name.isNull())
+                    dialog->setText1(name);
+                if (!description.isNull())
+                    dialog->setText3(description);
+                dialog->accept();
+            });
+            if (inTheChooser) {
+                DialogTreeProjects chooser(m.get());
+                chooser.selectProject(1);
+                chooser.renameProject();
+            } else {
+                m->projectProperties();
+            }
+            return answer.seen();
+        };
+        const QString row =
+            QStringLiteral("SELECT coll_name || '|' || coll_description FROM collection_todoproject WHERE coll_id = 1");
+        QVERIFY(edit(QStringLiteral("Office"), QString()));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("Office|the job"));
+        QVERIFY(chooseProject(m.get(), 1));
+        QVERIFY(edit(QStringLiteral("Work"), QString()));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("Work|the job"));
+
+        // The other manager renames the project after this one filled its tree.
+        QVERIFY(chooseProject(m.get(), 1));
+        QVERIFY(chooseProject(&other, 1));
+        {
+            ModalAnswer answer([](QWidget *modal) {
+                qobject_cast<DialogGeneric *>(modal)->setText1(QStringLiteral("Office"));
+                qobject_cast<QDialog *>(modal)->accept();
+            });
+            other.projectProperties();
+        }
+        QVERIFY(edit(QString(), QStringLiteral("desk work")));
+        QCOMPARE(FreshCache::scalar(row).toString(), QStringLiteral("Office|desk work"));
     }
 
     // A project clicked and unselected again with Ctrl stays current but is

@@ -6,3 +6,4 @@ meridane_add_test(tst_filtermodels SOURCES widgets/tst_filtermodels.cpp LABELS w
 meridane_add_test(tst_taglists SOURCES widgets/tst_taglists.cpp widgets/fakeowners.h LABELS widgets)
 meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeowners.h LABELS widgets)
 meridane_add_test(tst_savemerge SOURCES widgets/tst_savemerge.cpp LABELS widgets)
+meridane_add_test(tst_keptvalue SOURCES widgets/tst_keptvalue.cpp LABELS widgets)

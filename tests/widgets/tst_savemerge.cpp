@@ -76,6 +76,22 @@ private Q_SLOTS:
         }
     }
 
+    void fieldNamesFromLabels_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("colon") << "Notes:" << "Notes";
+        QTest::newRow("dots and blanks") << " Estimated Time Left... " << "Estimated Time Left";
+        QTest::newRow("shortcut mark") << "&Title:" << "Title";
+        QTest::newRow("an ampersand shown") << "Q&&A:" << "Q&A";
+    }
+    void fieldNamesFromLabels()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QCOMPARE(SaveMerge::fieldName(label), name);
+    }
+
     void recordsMergeFieldByField()
     {
         SeamRecorder seams;

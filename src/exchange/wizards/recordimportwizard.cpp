@@ -1,5 +1,6 @@
 #include "exchange/wizards/recordimportwizard.h"
 
+#include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/recordxmlreader.h"
 #include "exchange/wizards/wizardpages.h"
@@ -229,7 +230,8 @@ void WizardImportRecords::buildRenamePage()
     page->setObjectName(QStringLiteral("IRT_RenameTemplate"));
     page->enter = [this, ui] {
         const QString name = m_reader->recordTemplate()->getName();
-        ui->infoLabel->setText(tr("Current name of import template: <br><em>'") + WizardTexts::html(name)
+        // Shortened on the page (a name from elsewhere may be very long); the field holds it whole.
+        ui->infoLabel->setText(tr("Current name of import template: <br><em>'") + WizardTexts::html(Seams::elided(name))
                                + tr("'</em> <br><br>You can set the template name as desired."));
         // Shown whole, and stored exactly as read unless the writer edits
         // it (a line field holds 32,767 characters).
@@ -268,12 +270,13 @@ void WizardImportRecords::buildFeedbackPage()
                           + QStringLiteral("'</em> <br><br>");
         if (m_state.withRecords)
             choices += tr("- Importing all records in the import file <br><br> ");
+        // Names shortened for the page; the import stores them whole.
         if (m_state.mergeInto.isChosen())
             choices += tr("- Importing records into the existing template: <br> <em>'")
-                       + WizardTexts::html(m_state.mergeInto.name()) + QStringLiteral("'</em> <br><br>");
+                       + WizardTexts::html(Seams::elided(m_state.mergeInto.name())) + QStringLiteral("'</em> <br><br>");
         else
-            choices += tr("- Creating a new template with the name of: <br> <em>'") + WizardTexts::html(m_state.newName)
-                       + QStringLiteral("'</em> <br><br>");
+            choices += tr("- Creating a new template with the name of: <br> <em>'")
+                       + WizardTexts::html(Seams::elided(m_state.newName)) + QStringLiteral("'</em> <br><br>");
         m_feedback->resultLabel->setText(choices);
         m_feedback->detailLabel->setText(
             tr("Once you click the <em>Continue</em> button, then the import procedure will begin ")
@@ -321,13 +324,18 @@ void WizardImportRecords::runImport(WizardStep *)
                + tr("<p>Nothing was stored.</p>");
     } else {
         if (m_state.withRecords)
-            text += tr("<p>- Imported %1 records </p> ").arg(m_storedCount);
+            text += m_storedCount == 1 ? tr("<p>- Imported 1 record </p> ")
+                                       : tr("<p>- Imported %1 records </p> ").arg(m_storedCount);
         // A reference names an entry, bookmark or record by its title alone,
         // which names nothing reliably in this journal.
-        if (m_state.withRecords && m_reader->referencesLeftOut() > 0)
-            text += tr("<p>- Left out %n reference values: they name entries, bookmarks or records of the "
-                       "journal the file came from. </p> ",
-                       nullptr, m_reader->referencesLeftOut());
+        const int leftOut = m_state.withRecords ? m_reader->referencesLeftOut() : 0;
+        if (leftOut == 1)
+            text += tr("<p>- Left out 1 reference value: it names an entry, bookmark or record of the journal the "
+                       "file came from. </p> ");
+        else if (leftOut > 1)
+            text += tr("<p>- Left out %1 reference values: they name entries, bookmarks or records of the "
+                       "journal the file came from. </p> ")
+                        .arg(leftOut);
         if (into)
             text += tr("<p>- Merged into the existing template of: <br> &nbsp; &nbsp; '")
                     + WizardTexts::html(into->getName()) + QStringLiteral("'</p> ");

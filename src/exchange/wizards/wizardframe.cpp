@@ -56,7 +56,9 @@ void WizardFrame::showHelp()
     QString &last = lastHelpTexts()[windowTitle()];
     if (message == last)
         message = apology();
-    Seams::information(this, m_helpTitle, message);
+    // The help texts are the program's own markup (no writer text in them).
+    Seams::messageBox({this, QMessageBox::Information, m_helpTitle, message, QString(), QMessageBox::Ok,
+                       QMessageBox::NoButton, Qt::RichText});
     last = message;
 }
 

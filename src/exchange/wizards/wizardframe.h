@@ -21,7 +21,8 @@ class WizardFrame : public QWizard
 public:
     WizardFrame(QWidget *parent, const QString &title, const QString &helpTitle);
 
-    // The text of the help box on the page with this id.
+    // The text of the help box on the page with this id: the program's own
+    // rich text, shown formatted; never a writer's text.
     void setHelpText(int pageId, const QString &text) { m_helpTexts.insert(pageId, text); }
     QString helpText(int pageId) const;
 

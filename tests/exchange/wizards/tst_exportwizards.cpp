@@ -53,6 +53,7 @@ private Q_SLOTS:
     void theFileStepRefusesWhatIsNotAFile_data();
     void theFileStepRefusesWhatIsNotAFile();
     void bookmarkCollectionExport();
+    void theTodoExportCountsEachTodoOnce();
     void cancelledExportLeavesNoFile();
     void journalXmlExport();
     void journalTextExportNamesFilesByPrefix();
@@ -420,6 +421,33 @@ void TestExportWizards::bookmarkCollectionExport()
     QVERIFY(next(&wizard));
     QVERIFY(wizard.writtenCount() >= 0);
     QVERIFY(readAll(folder + QStringLiteral("/Bookmarks.xml")).contains(collection.toUtf8()));
+}
+
+// The whole list writes a to-do under its project, under each project
+// above it and under "noproject": the wizard counts it once.
+void TestExportWizards::theTodoExportCountsEachTodoOnce()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    QVERIFY(FreshCache::exec(QStringLiteral(
+        "INSERT INTO collection_todoproject (coll_id, coll_name, coll_description, coll_image, parent_id) VALUES "
+        "(1, 'Home', '', '', 0), (2, 'Shed', '', '', 1)")));
+    QVERIFY(FreshCache::exec(QStringLiteral(
+        "INSERT INTO todos (todo_id, title, notes, project_id, schd_id, pct_complete, est_time_completion, "
+        "est_time_units, in_inbox, in_todaybox, in_somedaybox, in_nextbox, in_trashbox, rel_order, completion_date) "
+        "VALUES (1, 'Paint', '', 2, -1, 0, 0, 'TTU_HOURS', 'N', 'N', 'N', 'Y', 'N', '', '')")));
+    cache.reopen();
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExport wizard(WizardExport::Kind::Todos, nullptr);
+    wizard.show();
+    walkToFilePage(&wizard);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
+    QCOMPARE(readAll(folder + QStringLiteral("/Todos.xml")).count("<title>Paint</title>"), 3);
+    QCOMPARE(wizard.writtenCount(), 1);
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("<b>1</b> To-Do items")), qPrintable(pageText(&wizard)));
 }
 
 void TestExportWizards::cancelledExportLeavesNoFile()

@@ -643,22 +643,26 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("element");
         QTest::addColumn<int>("written"); // below 0: less than the whole export
         QTest::addColumn<QStringList>("absent");
+        QTest::addColumn<int>("counted"); // the items the export counts, each once; -1: as written
         // "Garden" holds six chores and the projects "Beds" and "Pots" with two each.
         QTest::newRow("a project's to-dos, some deleted") << QStringLiteral("to-dos") << 3 << QByteArray("<todo>") << -3
-                                                          << QStringList{"Chore 4", "Chore 5", "Chore 6"};
+                                                          << QStringList{"Chore 4", "Chore 5", "Chore 6"} << -1;
         QTest::newRow("a project's subtree, a child deleted")
-            << QStringLiteral("child project") << 8 << QByteArray("<todo>") << -2 << QStringList{"Pots", "Pot chore"};
+            << QStringLiteral("child project") << 8 << QByteArray("<todo>") << -2 << QStringList{"Pots", "Pot chore"}
+            << -1;
         // The whole list: every project at the top and again inside its
         // parent, then every to-do under "noproject"; "Garden" goes with
-        // "Beds" and "Pots" while its chores are written.
-        QTest::newRow("the whole list, a project deleted") << QStringLiteral("project") << 3 << QByteArray("<todo>")
-                                                           << 6 + 1 + 11 << QStringList{"<title>Beds<", "<title>Pots<"};
+        // "Beds" and "Pots" while its chores are written. Each of the 11
+        // to-dos counts once.
+        QTest::newRow("the whole list, a project deleted")
+            << QStringLiteral("project") << 3 << QByteArray("<todo>") << 6 + 1 + 11
+            << QStringList{"<title>Beds<", "<title>Pots<"} << 11;
         QTest::newRow("bookmarks, some deleted") << QStringLiteral("bookmarks") << -3 << QByteArray("<bookmark ") << -3
-                                                 << QStringList{"Read 4", "Read 5", "Read 6"};
+                                                 << QStringList{"Read 4", "Read 5", "Read 6"} << -1;
         QTest::newRow("prompts, some deleted") << QStringLiteral("prompts") << -3 << QByteArray("<prompt>") << -3
-                                               << QStringList{"Start 4", "Start 5", "Start 6"};
+                                               << QStringList{"Start 4", "Start 5", "Start 6"} << -1;
         QTest::newRow("records, one deleted")
-            << QStringLiteral("records") << 2 << QByteArray("<record>") << -1 << QStringList{};
+            << QStringLiteral("records") << 2 << QByteArray("<record>") << -1 << QStringList{} << -1;
     }
     void anExportWritesWhatExists()
     {
@@ -667,6 +671,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, element);
         QFETCH(int, written);
         QFETCH(QStringList, absent);
+        QFETCH(int, counted);
         QVERIFY(ManagerFixture::run(QStringLiteral(
             "INSERT INTO collection_todoproject (coll_id, coll_name, coll_description, coll_image, parent_id) "
             "VALUES (42, 'Beds', '', '', 40), (43, 'Pots', '', '', 40)")));
@@ -762,7 +767,7 @@ private Q_SLOTS:
         QVERIFY(steps >= at);
         QVERIFY(deleted);
         const QByteArray file = readAll(path);
-        QCOMPARE(result, written);
+        QCOMPARE(result, counted < 0 ? written : counted);
         QCOMPARE(int(file.count(element)), written);
         for (const QString &name : absent)
             QVERIFY2(!file.contains(name.toUtf8()), qPrintable(name));
