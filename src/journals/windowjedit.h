@@ -5,12 +5,17 @@
 //
 // The window edits the cached entry object itself. Page commands and the
 // summary mode write into it at once; everything else is copied into it by
-// saveJournal(). Whatever the writer changed counts for the close question,
-// and "Discard" reads the entry back from the database, so the cache never
-// keeps changes that were not stored. What other windows delete meanwhile
-// (a journal type or subtype, a category, tag or bookmark) leaves the
-// window whenever it becomes active and before each save; a save of an
-// entry deleted meanwhile stores nothing and says so.
+// saveJournal(), and a save the database refuses puts it back as it was.
+// Whatever the writer changed counts for the close question, and "Discard"
+// reads the entry back from the database, so the cache never keeps changes
+// that were not stored. An entry has one editor (openEditor), which alone
+// stores it: no other window holds older values of it to store over a save.
+// What other windows delete meanwhile (a journal type or subtype, a
+// category or bookmark) leaves the window whenever it becomes active and
+// before each save; a tag the tag clean-up deleted stays, stored again with
+// the entry. A save of an entry deleted meanwhile stores nothing and says so.
+// A stored summary mode the program cannot read leaves the stored summary as
+// it is until the writer picks a mode.
 //
 // The page editors carry no shortcuts: the window's menus hold one action
 // per key and act on the page shown.
@@ -270,6 +275,7 @@ private:
     void showSummary(const QString &summary);
 
     // Summary
+    void showStoredSummaryMode();
     void keepCustomText();
     void useTextBelow();
     void applySummary(JournalSummaryType type, const QString &summary);
@@ -304,7 +310,9 @@ private:
     bool m_dateMark = false;
     bool m_pasteMark = false;
     bool m_pagesMark = false; // a page added, deleted or renamed
-    int m_summaryMode = -1;   // a JournalSummaryType; -1 before the first load
+    // A JournalSummaryType; -1 for none: before the first load, and while
+    // the entry's stored mode is one the program cannot read.
+    int m_summaryMode = -1;
     int m_firstWordsPage = 0; // the page whose first words are the summary
     QString m_keptCustomText;
     KeptText m_keptPrompt;

@@ -85,7 +85,12 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     setPrompt(entry->getPrompt());
     setSummary(entry->getSummary());
     m_favoriteCheck->setChecked(entry->getFavorite());
-    setSummaryType(entry->getSummaryType());
+    // A stored mode the program cannot read made the stored summary: it is
+    // shown and stored as it is until the writer picks a mode.
+    if (entry->isSummaryTypeKept())
+        showStoredSummaryMode();
+    else
+        setSummaryType(entry->getSummaryType());
     setJournalType(entry->getIdSubtype());
 
     m_listTags->loadTagList(entry->getTags());
@@ -279,10 +284,12 @@ HtmlEditor *WindowJEdit::addPageEditor(int slot, const QString &title)
     return editor;
 }
 
-// The tab shows the title as written: an ampersand is no shortcut mark.
+// The tab shows the title as written, shortened as other names are (a long
+// one would push the window wider than the screen): an ampersand is no
+// shortcut mark.
 void WindowJEdit::setPageTab(int slot, const QString &title)
 {
-    m_tabPages->setTabText(slot, QString(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_tabPages->setTabText(slot, Seams::elided(title).replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
 bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)
@@ -329,6 +336,9 @@ bool WindowJEdit::saveJournal()
         }
     }
 
+    // A save the database refuses leaves the cached entry as it was, for
+    // the other windows that read it; the changes stay in this window.
+    const KvJournal before = *m_journal;
     for (int i = 0; i < pages; ++i)
         m_journal->setPage(i, m_pageTitles[i], m_pageDescriptions[i], contents.at(i));
     const QString prompt = promptText().trimmed();
@@ -349,6 +359,7 @@ bool WindowJEdit::saveJournal()
         m_journal->setSummaryType(JournalSummaryType(m_summaryMode));
 
     if (!gpBuf->saveJournalToDB(m_journal)) {
+        *m_journal = before;
         if (gpBuf->wasDeleted(m_journal)) {
             // Stored again it would come back, or take the place of a newer entry.
             unregisterEditor();
@@ -371,6 +382,10 @@ bool WindowJEdit::saveJournal()
     registerEditor();
     // The title line is left as typed: an empty one stays empty.
     showTitleInWindow(m_journal->getTitle());
+    // The prompt and summary boxes stand for what they hold now (the prompt
+    // is stored trimmed: the blanks typed around it stay in the box).
+    m_keptPrompt.renew(m_promptEdit, promptText());
+    m_keptSummary.renew(m_summaryText, summaryText());
     clearMarks();
     return true;
 }

@@ -109,6 +109,17 @@ void WindowJEdit::setSummaryType(JournalSummaryType type)
     }
 }
 
+// No mode is in force: no button is down, and the box shows the stored
+// summary, read-only; "Text Below" starts from it.
+void WindowJEdit::showStoredSummaryMode()
+{
+    for (QToolButton *button : {m_buttonUsePrompt, m_buttonUseFirstWords, m_buttonUseTextBelow})
+        button->setChecked(false);
+    m_summaryText->setReadOnly(true);
+    m_summaryMode = -1;
+    m_keptCustomText = summaryText();
+}
+
 QString WindowJEdit::promptText() const
 {
     return m_keptPrompt.text(m_promptEdit);
@@ -136,7 +147,9 @@ void WindowJEdit::applySummary(JournalSummaryType type, const QString &summary)
     showSummary(summary);
     m_summaryMode = type;
     if (m_journal) {
-        m_journal->setSummaryType(type);
+        // Chosen: a stored mode text the program cannot read goes, also
+        // where it read as this mode.
+        m_journal->chooseSummaryType(type);
         m_journal->setSummary(summary);
     }
 }

@@ -1,12 +1,12 @@
 // The entry editor following what other windows deleted: a journal type or
-// subtype (the journal types dialog), a category, tag or bookmark (their
-// managers, the tag clean-up), or the entry itself. The window shows what
-// the cache holds now whenever it becomes active and before every save, so
-// that a save never names what is gone.
+// subtype (the journal types dialog), a category or bookmark (their
+// managers), or the entry itself. The window shows what the cache holds now
+// whenever it becomes active and before every save, so that a save never
+// names what is gone. A tag that the tag clean-up deleted stays: the writer
+// chose it by its text.
 #include "journals/windowjedit.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
-#include "model/kvtag.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/listbookmarks.h"
@@ -102,21 +102,17 @@ bool WindowJEdit::followJournalTypes()
     return false;
 }
 
-// The category, tag and bookmark lists drop what was deleted meanwhile (the
+// The category and bookmark lists drop what was deleted meanwhile (the
 // stored entry lost its links to them with the delete) and take the cached
 // object of what was read again; whether the writer changed them stays.
+// Tags are chosen by their text, and the only thing that deletes one is the
+// tag clean-up, which counts stored links alone: a tag the writer sees here
+// stays, and the save stores it again.
 void WindowJEdit::followAssociations()
 {
     m_listCategories->followDeletions();
+    m_listTags->renewDeleted();
     bool changed = false;
-    const QList<KvTag *> tags = LiveItems::of(
-        m_listTags->tagList, [](int id) { return gpBuf->getTag(id); }, &changed);
-    if (changed) {
-        const bool modified = m_listTags->modified;
-        m_listTags->loadTagList(&tags);
-        m_listTags->modified = modified;
-    }
-    changed = false;
     const QList<KvBookmark *> bookmarks = LiveItems::of(
         m_listBookmarks->bookmarkList, [](int id) { return gpBuf->getBookmark(id); }, &changed);
     if (changed) {

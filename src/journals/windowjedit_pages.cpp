@@ -13,7 +13,7 @@
 #include <QTabWidget>
 
 // Asks for a page's name and description; false when cancelled or when
-// the name is left empty.
+// the name is left empty. Only the fields the writer edited change.
 bool WindowJEdit::editPageProperties(const QString &title, QString *name, QString *description)
 {
     DialogGeneric dialog(this);
@@ -24,8 +24,10 @@ bool WindowJEdit::editPageProperties(const QString &title, QString *name, QStrin
     dialog.setText3(*description);
     if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
         return false;
-    *name = dialog.getText1();
-    *description = dialog.getText3();
+    if (dialog.wasEdited(1))
+        *name = dialog.getText1();
+    if (dialog.wasEdited(3))
+        *description = dialog.getText3();
     return true;
 }
 

@@ -6,6 +6,15 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 
+namespace {
+// A stored mode text: the mode it reads as, the text kept where it names none.
+KeptCode readSummaryType(const QString &text)
+{
+    const JournalSummaryType type = KvJournal::summaryTypeFromText(text);
+    return KeptCode(type, text, KvJournal::summaryTypeText(type));
+}
+} // namespace
+
 KvJournal::KvJournal()
 {
     if (gpBuf)
@@ -14,7 +23,7 @@ KvJournal::KvJournal()
 
 KvJournal::KvJournal(int id, const QString &title, const QString &summary, const QString &summaryType,
                      const QString &date, int subtypeId, int favorite)
-    : m_summaryType(summaryTypeFromText(summaryType))
+    : m_summaryType(readSummaryType(summaryType))
     , m_favorite(favorite > 0)
     , m_id(id)
     , m_pageCount(1)
@@ -25,11 +34,6 @@ KvJournal::KvJournal(int id, const QString &title, const QString &summary, const
     // Its one page, named like the entry, is made when a page is set or read:
     // a journal of many entries keeps no page for each.
     resolveTypes(subtypeId);
-    if (summaryType != summaryTypeText(m_summaryType)) {
-        Details &kept = details();
-        kept.summaryTypeKept = true;
-        kept.keptSummaryType = summaryType;
-    }
 }
 
 KvJournal::KvJournal(const QString &title, const QString &date, const QString &summary,
@@ -59,23 +63,6 @@ QString KvJournal::summaryTypeText(int type)
     default:
         return QString();
     }
-}
-
-void KvJournal::setSummaryType(JournalSummaryType type)
-{
-    if (type == m_summaryType)
-        return;
-    m_summaryType = type;
-    if (m_details.get() && m_details.get()->summaryTypeKept) {
-        details().summaryTypeKept = false;
-        details().keptSummaryType.clear();
-    }
-}
-
-QString KvJournal::getSummaryTypeText() const
-{
-    const Details *kept = m_details.get();
-    return kept && kept->summaryTypeKept ? kept->keptSummaryType : summaryTypeText(m_summaryType);
 }
 
 void KvJournal::resolveTypes(int subtypeId)

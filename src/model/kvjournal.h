@@ -1,5 +1,6 @@
 #pragma once
 #include "model/heapvalue.h"
+#include "model/keptcode.h"
 #include "model/kvlists.h"
 
 #include <QString>
@@ -163,13 +164,19 @@ public:
         if (!m_summaryFailed)
             m_summaryRetrieved = true;
     }
-    JournalSummaryType getSummaryType() const { return m_summaryType; }
+    JournalSummaryType getSummaryType() const { return JournalSummaryType(m_summaryType.get()); }
     // Another mode replaces a stored text kept for the save; setting the
     // mode the entry has keeps it (the editor hands its mode back at every save).
-    void setSummaryType(JournalSummaryType type);
+    void setSummaryType(JournalSummaryType type) { m_summaryType.set(type); }
+    // A mode the writer chose: stored by its name from now on, also where it
+    // is the mode that a kept text reads as.
+    void chooseSummaryType(JournalSummaryType type) { m_summaryType = KeptCode(type); }
     // What a save stores: the mode's name; a stored text that names no mode
     // (read as the first-words mode) exactly as stored, until another mode is set.
-    QString getSummaryTypeText() const;
+    QString getSummaryTypeText() const { return m_summaryType.storedText(summaryTypeText(m_summaryType.get())); }
+    // Whether the stored mode text names none of the modes and is kept: the
+    // stored summary was not made by any mode this program knows.
+    bool isSummaryTypeKept() const { return m_summaryType.isKept(); }
     bool getFavorite() const { return m_favorite; }
     void setFavorite(bool favorite) { m_favorite = favorite; }
 
@@ -183,9 +190,6 @@ private:
         QString prompt;
         KvLazyList<KvBookmark> bookmarks;
         KvLazyList<KvTag> tags;
-        // A stored summary mode text that names no mode, kept for the save.
-        bool summaryTypeKept = false;
-        QString keptSummaryType;
     };
 
     void resolveTypes(int subtypeId);
@@ -193,7 +197,7 @@ private:
     Details &details() { return m_details.make(); }
     const Page *pageAt(int index) const; // null for a page not made
 
-    JournalSummaryType m_summaryType = JST_FIRST;
+    KeptCode m_summaryType{JST_FIRST}; // a JournalSummaryType
     bool m_favorite = false;
     bool m_contentsRetrieved = false;
     bool m_contentsFailed = false;

@@ -395,17 +395,38 @@ QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
     return ids;
 }
 
+namespace {
+
+// The length of a reference "&#34;" at the start of the text, zeros before
+// the 34 included ("&#034;", "&#0034;"); 0 when none starts there.
+qsizetype quoteReferenceAt(QStringView text)
+{
+    if (!text.startsWith(u"&#"))
+        return 0;
+    qsizetype at = 2;
+    while (at < text.size() && text.at(at) == u'0')
+        ++at;
+    return text.mid(at).startsWith(u"34;") ? at + 3 : 0;
+}
+
+} // namespace
+
 // Stored summaries, page descriptions and page contents write every double
-// quote as "&quot;". A literal "&quot;" in the text is written as "&#34;"
-// first and read back as "&quot;", so it survives the round trip; old
-// databases, which hold no "&#34;" of the program's making, read as before.
+// quote as "&quot;". What the text holds of these escapes is escaped once
+// more, so that it reads back as it was: a literal "&quot;" is written as
+// "&#34;", and a literal "&#34;" takes one zero more before its 34 ("&#034;",
+// "&#0034;" for a literal "&#034;", and so on). Stored texts of earlier
+// versions read as before: they hold "&quot;" for a double quote and "&#34;"
+// for a literal "&quot;"; a zero-padded "&#034;" only where a writer typed
+// one, which now reads one zero shorter. In a page each of these stands for a
+// double quote, stored or not, so stored pages read as HTML as before.
 QString KvDbBuffer::dbencode(const QString &text)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::dbencode...";
-    // One pass over the text (a page is encoded on every save and import):
-    // a double quote gives "&quot;", a literal "&quot;" gives "&#34;".
+    // One pass over the text (a page is encoded on every save and import).
     static const QLatin1String quot("&quot;");
     static const QLatin1String escapedQuot("&#34;");
+    static const QLatin1String paddedStart("&#0");
     const QStringView view(text);
     QString out;
     qsizetype done = 0;
@@ -419,8 +440,11 @@ QString KvDbBuffer::dbencode(const QString &text)
     qsizetype amp = view.indexOf(u'&');
     while (quote >= 0 || amp >= 0) {
         if (quote < 0 || (amp >= 0 && amp < quote)) {
-            if (view.mid(amp).startsWith(quot))
+            const QStringView rest = view.mid(amp);
+            if (rest.startsWith(quot))
                 put(amp, escapedQuot, quot.size());
+            else if (quoteReferenceAt(rest) > 0)
+                put(amp, paddedStart, 2); // "&#" gains a zero; the rest follows as it is
             amp = view.indexOf(u'&', amp + 1);
         } else {
             put(quote, quot, 1);
@@ -436,9 +460,10 @@ QString KvDbBuffer::dbencode(const QString &text)
 QString KvDbBuffer::dbdecode(const QString &text)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::dbdecode...";
-    // One pass: "&quot;" gives a double quote, "&#34;" gives "&quot;".
+    // One pass: "&quot;" gives a double quote, "&#34;" gives "&quot;", and a
+    // "&#34;" with zeros before its 34 loses one of them.
     static const QLatin1String quot("&quot;");
-    static const QLatin1String escapedQuot("&#34;");
+    static const QLatin1String referenceStart("&#");
     qsizetype amp = text.indexOf(QLatin1Char('&'));
     if (amp < 0)
         return text;
@@ -447,14 +472,16 @@ QString KvDbBuffer::dbdecode(const QString &text)
     qsizetype done = 0;
     const QStringView view(text);
     for (; amp >= 0; amp = text.indexOf(QLatin1Char('&'), amp + 1)) {
-        if (view.mid(amp).startsWith(quot)) {
+        const QStringView rest = view.mid(amp);
+        if (rest.startsWith(quot)) {
             out += view.mid(done, amp - done);
             out += QLatin1Char('"');
             done = amp + quot.size();
-        } else if (view.mid(amp).startsWith(escapedQuot)) {
+        } else if (const qsizetype length = quoteReferenceAt(rest)) {
             out += view.mid(done, amp - done);
-            out += quot;
-            done = amp + escapedQuot.size();
+            const bool padded = length > 5;
+            out += padded ? referenceStart : quot;
+            done = amp + (padded ? 3 : length); // a padded one goes on after its first zero
         }
     }
     if (done == 0)

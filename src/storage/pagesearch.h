@@ -12,10 +12,11 @@ class QString;
 // between blocks and a non-breaking space read as one blank, in the page
 // and in the needle alike. Letter case counts.
 //
-// Stored pages write every double quote as "&quot;" and a literal "&quot;"
-// as "&#34;" (KvDbBuffer::dbencode): both stand for a double quote, as in
-// the page in memory, so a stored page and the same page in memory read
-// alike and either is searched without decoding it first.
+// Stored pages write every double quote as "&quot;", a literal "&quot;"
+// as "&#34;" and a literal "&#34;" as "&#034;" (KvDbBuffer::dbencode): each
+// stands for a double quote, as in the page in memory, so a stored page and
+// the same page in memory read alike and either is searched without
+// decoding it first.
 class PageSearch
 {
 public:

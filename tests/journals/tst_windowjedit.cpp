@@ -15,6 +15,8 @@
 #include "journals/dialogjournaltypes.h"
 #include "journals/viewjournals.h"
 #include "journals/webeditview.h"
+#include "journals/windowlinks.h"
+#include "journals/windowmgrjournals.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
@@ -33,9 +35,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -144,6 +149,145 @@ void typeTitle(WindowJEdit *window, const QString &text)
     auto *line = child<QLineEdit>(window, "titleEdit");
     line->selectAll();
     QTest::keyClicks(line, text);
+}
+
+// Ctrl+S, as the writer presses it in the window (in its title line).
+void pressSave(WindowJEdit *window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *title = child<QLineEdit>(window, "titleEdit");
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_S, Qt::ControlModifier);
+}
+
+// A stored entry whose fields the writer changes and changes back: title
+// and page name "Stored", page text "first", prompt "A question", the
+// writer's own summary "mine", not a favourite.
+int storeEntryToChange()
+{
+    const int id =
+        storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")}, JST_CUSTOM, QStringLiteral("A question"));
+    KvJournal *entry = gpBuf->getJournal(id);
+    if (!entry)
+        return -1;
+    entry->setSummary(QStringLiteral("mine"));
+    return gpBuf->saveJournalToDB(entry) ? id : -1;
+}
+
+// The fields a save stores, each with the form's way to change it.
+enum Field {
+    TitleField,
+    DateField,
+    FavouriteField,
+    PromptField,
+    SummaryField,
+    SummaryModeField,
+    SubtypeField,
+    PageNameField,
+    PageDescriptionField,
+    PageTextField,
+};
+
+// The field as stored: the texts as they read back, the page as plain text,
+// the subtype by its name.
+QString storedValue(int field, int id)
+{
+    const auto page = [id](const char *column) {
+        return FreshCache::scalar(QStringLiteral("SELECT %1 FROM jnl2page WHERE jnl_id = %2 AND page_order = 0")
+                                      .arg(QLatin1String(column))
+                                      .arg(id))
+            .toString();
+    };
+    switch (Field(field)) {
+    case TitleField:
+        return storedText("jnl_title", id);
+    case DateField:
+        return storedText("jnl_date", id);
+    case FavouriteField:
+        return storedText("favorite", id);
+    case PromptField:
+        return FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = %1").arg(id))
+            .toString();
+    case SummaryField:
+        return KvDbBuffer::dbdecode(storedText("jnl_summary", id));
+    case SummaryModeField:
+        return storedText("jnl_summary_type", id);
+    case SubtypeField:
+        return FreshCache::scalar(QStringLiteral("SELECT type_name FROM jnl_type WHERE type_id = "
+                                                 "(SELECT type_id FROM jnls WHERE jnl_id = %1)")
+                                      .arg(id))
+            .toString();
+    case PageNameField:
+        return page("page_title");
+    case PageDescriptionField:
+        return KvDbBuffer::dbdecode(page("page_description"));
+    case PageTextField:
+        return QTextDocumentFragment::fromHtml(KvDbBuffer::dbdecode(page("page_content"))).toPlainText();
+    }
+    return QString();
+}
+
+// Changes the field to `value` (as storedValue() reads it) as the writer does.
+void changeField(WindowJEdit *window, int field, const QString &value)
+{
+    switch (Field(field)) {
+    case TitleField:
+        typeTitle(window, value);
+        break;
+    case DateField:
+        child<QDateTimeEdit>(window, "dateTimeEdit")
+            ->setDateTime(QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        break;
+    case FavouriteField: {
+        auto *box = child<QCheckBox>(window, "favoriteCheck");
+        if (box->isChecked() != (value == QLatin1String("1")))
+            box->click();
+        break;
+    }
+    case PromptField:
+    case SummaryField: {
+        auto *box = child<QTextEdit>(window, field == PromptField ? "promptEdit" : "summaryText");
+        box->selectAll();
+        QTest::keyClicks(box, value);
+        break;
+    }
+    case SummaryModeField:
+        child<QToolButton>(window, value == QLatin1String("JST_PROMPT")  ? "buttonUsePrompt"
+                                   : value == QLatin1String("JST_FIRST") ? "buttonUseFirstWords"
+                                                                         : "buttonUseTextBelow")
+            ->click();
+        break;
+    case SubtypeField: {
+        auto *box = child<QComboBox>(window, "comboSubtype");
+        box->setCurrentIndex(box->findText(value));
+        break;
+    }
+    case PageNameField:
+    case PageDescriptionField: {
+        const bool name = field == PageNameField;
+        tabs(window)->setCurrentIndex(0);
+        const auto answer =
+            answerPageDialog(name ? value : window->pageTitle(0), name ? window->pageDescription(0) : value);
+        action(window, QStringLiteral("Page Properties..."))->trigger();
+        QVERIFY(answer->seen());
+        break;
+    }
+    case PageTextField: {
+        HtmlEditor *editor = window->pageEditor(0);
+        const QString shown = pageText(editor);
+        if (value.startsWith(shown)) {
+            QVERIFY(typeInto(window, 0, value.mid(shown.size())));
+            break;
+        }
+        QVERIFY(focusPage(window, 0));
+        editor->moveToBottom();
+        for (qsizetype i = value.size(); i < shown.size(); ++i)
+            keyIntoPage(window, 0, Qt::Key_Backspace, Qt::NoModifier);
+        QTRY_COMPARE(pageText(editor), value);
+        break;
+    }
+    }
 }
 
 enum Change {
@@ -450,6 +594,102 @@ private Q_SLOTS:
         QVERIFY(again && again != other);
     }
 
+    // The program keeps one editor per entry: whichever window opens a
+    // stored entry again (the journal manager's list, a record's link)
+    // brings its open editor to the front with what the writer changed
+    // there, so no second editor can hold older values to store over a
+    // newer save. Closed, the entry opens again as stored now.
+    void anEntryHasOneEditor()
+    {
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
+        EntryListOpener list;
+        QWidget record;
+        QPointer<WindowJEdit> window = open(id, &list.view);
+        typeTitle(window, QStringLiteral("Changed here"));
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+
+        QPointer<WindowJEdit> again = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, &record));
+        QCOMPARE(again.data(), window.data());
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Changed here"));
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("first typed"));
+        QVERIFY(window->isEntryModified());
+        int editors = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            const auto *editor = qobject_cast<WindowJEdit *>(widget);
+            editors += editor && editor->isVisible() && editor->journalIdLoaded() == id;
+        }
+        QCOMPARE(editors, 1);
+
+        pressSave(window);
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+        QPointer<WindowJEdit> reopened = open(id, &record);
+        QCOMPARE(child<QLineEdit>(reopened, "titleEdit")->text(), QStringLiteral("Changed here"));
+        QCOMPARE(pageText(reopened->pageEditor(0)), QStringLiteral("first typed"));
+        QVERIFY(!reopened->isEntryModified());
+    }
+
+    void valuesChangedBackAreStored_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<bool>("byClosing");
+        const struct
+        {
+            const char *name;
+            Field field;
+            const char *changed;
+        } rows[] = {
+            {"title", TitleField, "Changed"},
+            {"date", DateField, "2011-01-02 10:20:30"},
+            {"favourite", FavouriteField, "1"},
+            {"prompt", PromptField, "Another question"},
+            {"summary", SummaryField, "yours"},
+            {"summary mode", SummaryModeField, "JST_PROMPT"},
+            {"subtype", SubtypeField, "Daily Life"},
+            {"page name", PageNameField, "Renamed"},
+            {"page description", PageDescriptionField, "About it"},
+            {"page text", PageTextField, "first more"},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s, Ctrl+S", row.name) << int(row.field) << QString::fromLatin1(row.changed) << false;
+            QTest::addRow("%s, closed with Save", row.name)
+                << int(row.field) << QString::fromLatin1(row.changed) << true;
+        }
+    }
+
+    // A value changed and stored, then changed back, is stored again: by
+    // Ctrl+S in the window, or by closing it and answering Save (the entry
+    // opened again in between).
+    void valuesChangedBackAreStored()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, changed);
+        QFETCH(bool, byClosing);
+        const int id = storeEntryToChange();
+        QVERIFY(id > 0);
+        const QString stored = storedValue(field, id);
+        QVERIFY(stored != changed);
+        int questions = 0;
+        for (const QString &value : {changed, stored}) {
+            QPointer<WindowJEdit> window = open(id);
+            changeField(window, field, value);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(window->isEntryModified());
+            if (byClosing) {
+                m_seams->messageAnswers.enqueue(QMessageBox::Save);
+                QVERIFY(close(window));
+                QCOMPARE(int(m_seams->messages.size()), ++questions);
+            } else {
+                pressSave(window);
+                QVERIFY(!window->isEntryModified());
+            }
+            QCOMPARE(storedValue(field, id), value);
+        }
+        QCOMPARE(int(m_seams->messages.size()), questions);
+    }
+
     // The window title names the stored title after every save, not only
     // when the entry is opened.
     void windowTitleFollowsEverySave()
@@ -585,6 +825,7 @@ private Q_SLOTS:
         const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")});
         QPointer<WindowJEdit> window = open(id);
         QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        typeTitle(window, QStringLiteral("Retitled"));
         QVERIFY(FreshCache::exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON jnl2page BEGIN SELECT RAISE(ABORT, 'refused'); END")));
 
@@ -601,6 +842,12 @@ private Q_SLOTS:
         QVERIFY(!FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                      .toString()
                      .contains(QStringLiteral("typed")));
+        // What other windows read of the entry is what is stored; the
+        // window keeps the writer's changes.
+        KvJournal *cached = gpBuf->getJournal(id);
+        QCOMPARE(cached->getTitle(), QStringLiteral("Stored"));
+        QVERIFY(!cached->getPageContent(0).contains(QStringLiteral("typed")));
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Retitled"));
 
         m_seams->messageAnswers.enqueue(QMessageBox::Save);
         QVERIFY(!close(window));
@@ -611,14 +858,16 @@ private Q_SLOTS:
         QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                     .toString()
                     .contains(QStringLiteral("first typed")));
+        QCOMPARE(storedText("jnl_title", id), QStringLiteral("Retitled"));
         QVERIFY(close(window));
     }
 
     // What another window deletes while an entry is open (a subtype or a
-    // type in the journal types dialog, a category, a tag no stored entry
-    // uses, a bookmark) leaves the editor too: it shows what the entry can
-    // have now once it is active again, at the latest when it saves, and the
-    // save stores no link to what is gone.
+    // type in the journal types dialog, a category, a bookmark) leaves the
+    // editor too: it shows what the entry can have now once it is active
+    // again, at the latest when it saves, and the save stores no link to
+    // what is gone. A tag that the clean-up deleted since the writer added
+    // it (no stored entry used it) stays, and the save stores it again.
     void followsWhatOtherWindowsDelete_data()
     {
         QTest::addColumn<QString>("gone");
@@ -681,8 +930,7 @@ private Q_SLOTS:
         QCOMPARE(comboTexts(subtype).contains(QStringLiteral("Meetings")), !typeGone);
         QCOMPARE(listTexts(child<ListCategories>(window, "listCategories")).contains(QStringLiteral("Doomed")),
                  gone != QLatin1String("category"));
-        QCOMPARE(listTexts(child<ListTags>(window, "listTags")).contains(QStringLiteral("doomed")),
-                 gone != QLatin1String("tag"));
+        QVERIFY(listTexts(child<ListTags>(window, "listTags")).contains(QStringLiteral("doomed")));
         QCOMPARE(listTexts(child<ListBookmarks>(window, "listBookmarks")).contains(QStringLiteral("Doomed")),
                  gone != QLatin1String("bookmark"));
 
@@ -695,11 +943,66 @@ private Q_SLOTS:
             return FreshCache::entryLinks(id, table, column, itemId);
         };
         QCOMPARE(linked("jnl2cat", "cat_id", categoryId), gone == QLatin1String("category") ? 0 : 1);
-        QCOMPARE(linked("jnl2tag", "tag_id", 80), gone == QLatin1String("tag") ? 0 : 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag JOIN tag USING (tag_id) "
+                                                  "WHERE jnl_id = %1 AND tag_content = 'doomed'")
+                                       .arg(id)),
+                 1);
         QCOMPARE(linked("jnl2bookmark", "bookmark_id", bookmarkId), gone == QLatin1String("bookmark") ? 0 : 1);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'doomed'")),
-                 gone == QLatin1String("tag") ? 0 : 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'doomed'")), 1);
         QVERIFY(close(window));
+    }
+
+    // A tag that no stored entry carries any more (the writer took it off
+    // its last entry and saved) is added in the editor of a new entry, which
+    // links the stored tag. A journal manager opened then runs the tag
+    // clean-up, which deletes the tag's row. The editor still shows the
+    // tag, and Ctrl+S stores the entry with it.
+    void aTagTheCleanUpDeletedIsStoredWithTheEntry()
+    {
+        const int earlier = storeEntry(QStringLiteral("Earlier"), {QStringLiteral("x")});
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO tag (tag_id, tag_content, tag_jnl_count, tag_todo_count) VALUES (90, 'duo', 1, 0)")));
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO jnl2tag (tag_id, jnl_id) VALUES (90, %1)").arg(earlier)));
+        m_cache->reopen();
+        QPointer<WindowJEdit> window = open(earlier);
+        auto *earlierTags = child<ListTags>(window, "listTags");
+        QCOMPARE(rowTexts(*earlierTags), QStringList{QStringLiteral("duo")});
+        clickRow(earlierTags, earlierTags->model()->index(0, 0));
+        action(window, QStringLiteral("Remove the selected tag"))->trigger();
+        pressSave(window);
+        QCOMPARE(FreshCache::entryLinks(earlier, "jnl2tag", "tag_id", 90), 0);
+        QVERIFY(close(window));
+
+        QPointer<WindowJEdit> fresh = open(0);
+        QVERIFY(typeInto(fresh, 0, QStringLiteral("A new day")));
+        auto *line = child<QLineEdit>(fresh, "lineEditTag");
+        line->setFocus();
+        QTest::keyClicks(line, QStringLiteral("duo"));
+        QTest::keyClick(line, Qt::Key_Return);
+        auto *tags = child<ListTags>(fresh, "listTags");
+        QCOMPARE(rowTexts(*tags), QStringList{QStringLiteral("duo")});
+        QCOMPARE(tags->tagList.first()->getId(), 90); // the stored tag
+
+        {
+            WindowMgrJournals manager(nullptr, false);
+        }
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'duo'")), 0);
+
+        QVERIFY(activateAgain(fresh));
+        QCOMPARE(rowTexts(*tags), QStringList{QStringLiteral("duo")});
+        pressSave(fresh);
+        const int id = fresh->journalIdLoaded();
+        QVERIFY(id > earlier);
+        QCOMPARE(rowTexts(*tags), QStringList{QStringLiteral("duo")});
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag JOIN tag USING (tag_id) "
+                                                  "WHERE jnl_id = %1 AND tag_content = 'duo'")
+                                       .arg(id)),
+                 1);
+        QVERIFY(!fresh->isEntryModified());
+        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(close(fresh));
+        m_cache->reopen();
+        QCOMPARE(gpBuf->getJournal(id)->getTags()->size(), 1);
     }
 
     // The subtype an open entry shows ("Sleep" of "Health"), deleted in the
@@ -1097,6 +1400,70 @@ private Q_SLOTS:
         QCOMPARE(storedText("jnl_summary_type", id), QStringLiteral("JST_CUSTOM"));
     }
 
+    void aSummaryOfAModeItCannotReadStaysAsStored_data()
+    {
+        QTest::addColumn<QString>("mode");       // as stored
+        QTest::addColumn<QString>("picked");     // the mode button clicked before the save; empty: none
+        QTest::addColumn<QString>("summary");    // stored by the save
+        QTest::addColumn<QString>("storedMode"); // stored by the save
+        for (const char *mode : {"jst_custom", "JST_custom", ""})
+            QTest::addRow("\"%s\", no mode picked", mode) << mode << ""
+                                                          << "My own summary" << mode;
+        QTest::newRow("then Text Below") << "jst_custom"
+                                         << "buttonUseTextBelow"
+                                         << "My own summary"
+                                         << "JST_CUSTOM";
+        QTest::newRow("then First Words") << "jst_custom"
+                                          << "buttonUseFirstWords"
+                                          << "First words typed"
+                                          << "JST_FIRST";
+    }
+
+    // An entry from elsewhere whose stored summary mode the program cannot
+    // read shows its summary as stored, with no mode chosen, and Ctrl+S
+    // stores it so, until the writer picks a mode.
+    void aSummaryOfAModeItCannotReadStaysAsStored()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, picked);
+        QFETCH(QString, summary);
+        QFETCH(QString, storedMode);
+        const int id = storeEntry(QStringLiteral("Elsewhere"), {QStringLiteral("First words")});
+        QSqlQuery update;
+        update.prepare(
+            QStringLiteral("UPDATE jnls SET jnl_summary = 'My own summary', jnl_summary_type = ? WHERE jnl_id = ?"));
+        update.addBindValue(mode);
+        update.addBindValue(id);
+        QVERIFY(update.exec());
+        m_cache->reopen();
+
+        QPointer<WindowJEdit> window = open(id);
+        auto *box = child<QTextEdit>(window, "summaryText");
+        QCOMPARE(box->toPlainText(), QStringLiteral("My own summary"));
+        QVERIFY(box->isReadOnly());
+        for (const char *name : {"buttonUsePrompt", "buttonUseFirstWords", "buttonUseTextBelow"})
+            QVERIFY2(!child<QToolButton>(window, name)->isChecked(), name);
+        QCOMPARE(window->journalEntry()->getSummary(), QStringLiteral("My own summary"));
+        QVERIFY(!window->isEntryModified());
+
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        if (!picked.isEmpty()) {
+            child<QToolButton>(window, picked.toLatin1().constData())->click();
+            QVERIFY(window->isEntryModified());
+        }
+        pressSave(window);
+        QCOMPARE(storedText("jnl_summary", id), summary);
+        QCOMPARE(storedText("jnl_summary_type", id), storedMode);
+        QCOMPARE(box->toPlainText(), summary);
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+
+        m_cache->reopen();
+        window = open(id);
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
+        QVERIFY(!window->isEntryModified());
+    }
+
     void summaryFollowsTheSavedEntry_data()
     {
         QTest::addColumn<bool>("stored");      // an entry stored before, else a new one
@@ -1212,6 +1579,42 @@ private Q_SLOTS:
         QCOMPARE(storedText("jnl_summary", id), summary);
     }
 
+    void typedEscapesReadBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("&#34;") << QStringLiteral("Summary: &#34;x&#34;");
+        QTest::newRow("every quote escape") << QStringLiteral("\"&quot;&#34;&#034;\"");
+    }
+
+    // What the writer types in the summary and in a page's description
+    // reads back as typed in the next run of the program.
+    void typedEscapesReadBackAsTyped()
+    {
+        QFETCH(QString, typed);
+        const int id = storeEntry(QStringLiteral("Stored"), {QStringLiteral("first")}, JST_CUSTOM);
+        QPointer<WindowJEdit> window = open(id);
+        auto *box = child<QTextEdit>(window, "summaryText");
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        {
+            const auto answer = answerPageDialog(QStringLiteral("Stored"), typed);
+            action(window, QStringLiteral("Page Properties..."))->trigger();
+            QVERIFY(answer->seen());
+        }
+        pressSave(window);
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(close(window));
+
+        m_cache->reopen();
+        KvJournal *read = gpBuf->getJournal(id);
+        QCOMPARE(read->getSummary(), typed);
+        QCOMPARE(read->getPageDescription(0), typed);
+        window = open(id);
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), typed);
+        QCOMPARE(window->pageDescription(0), typed);
+        QVERIFY(!window->isEntryModified());
+    }
+
     void showsAndStoresTheFields()
     {
         KvJournal *entry = gpBuf->createJournalEntry();
@@ -1302,6 +1705,51 @@ private Q_SLOTS:
         QPointer<WindowJEdit> next = new WindowJEdit(nullptr);
         QCOMPARE(child<QToolButton>(next, "buttonToggleSide")->toolTip(), QStringLiteral("Show the side metadata"));
         delete next;
+    }
+
+    // A page name of 40,000 characters (from an import or another program)
+    // is shortened on its tab, so that the window fits on the screen
+    // whatever the style makes of the tabs (without scroll arrows a tab bar
+    // asks for every tab's whole width); it is stored whole.
+    void aLongPageNameKeepsTheWindowOnTheScreen()
+    {
+        const QString name = QStringLiteral("Long ") + QString(40000, QLatin1Char('n'));
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setPage(0, name, QString(), QStringLiteral("<p>text</p>"));
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+        m_cache->reopen();
+
+        QPointer<WindowJEdit> window = open(id);
+        const QRect screen = window->screen()->availableGeometry();
+        const auto fits = [&] {
+            return window->sizeHint().width() <= screen.width() && window->minimumSizeHint().width() <= screen.width()
+                   && window->width() <= screen.width();
+        };
+        QVERIFY(fits());
+        QVERIFY2(tabs(window)->tabBar()->sizeHint().width() <= screen.width(),
+                 qPrintable(QString::number(tabs(window)->tabBar()->sizeHint().width())));
+        QCOMPARE(tabTexts(window), QStringList{Seams::elided(name)});
+        // A long name given to a new page (what a line field takes of it).
+        const QString given = QStringLiteral("Given ") + QString(20000, QLatin1Char('g'));
+        {
+            const auto answer = answerPageDialog(given);
+            action(window, QStringLiteral("New Page..."))->trigger();
+            QVERIFY(answer->seen());
+        }
+        QCOMPARE(tabTexts(window), (QStringList{Seams::elided(name), Seams::elided(given)}));
+        QVERIFY(fits());
+
+        QVERIFY(typeInto(window, 0, QStringLiteral(" more")));
+        pressSave(window);
+        QVERIFY(!window->isEntryModified());
+        QCOMPARE(window->pageTitle(0), name);
+        QVERIFY(close(window));
+        m_cache->reopen();
+        KvJournal *stored = gpBuf->getJournal(id);
+        QCOMPARE(stored->getPageCount(), 2);
+        QCOMPARE(stored->getPageTitle(0), name);
+        QCOMPARE(stored->getPageTitle(1), given);
     }
 
     // "Load HTML File into Page..." takes no file that a page may not hold:

@@ -115,6 +115,25 @@ private Q_SLOTS:
         if (type != JST_FIRST || text == QLatin1String("JST_FIRST"))
             QCOMPARE(KvJournal::summaryTypeText(type), text);
         QCOMPARE(KvJournal::summaryTypeText(7), QString());
+
+        // A text that names no mode is kept for the save, also when the mode
+        // it reads as is set again, until another mode is set.
+        QCOMPARE(row.isSummaryTypeKept(), KvJournal::summaryTypeText(type) != text);
+        QCOMPARE(row.getSummaryTypeText(), text);
+        row.setSummaryType(JournalSummaryType(type));
+        QCOMPARE(row.getSummaryTypeText(), text);
+        const JournalSummaryType other = type == JST_PROMPT ? JST_CUSTOM : JST_PROMPT;
+        row.setSummaryType(other);
+        QVERIFY(!row.isSummaryTypeKept());
+        QCOMPARE(row.getSummaryTypeText(), KvJournal::summaryTypeText(other));
+        row.setSummaryType(JournalSummaryType(type));
+        QCOMPARE(row.getSummaryTypeText(), KvJournal::summaryTypeText(type));
+
+        // A mode chosen is stored by its name, the one the text read as too.
+        KvJournal chosen(1, QStringLiteral("t"), QString(), text, QString(), 5, 0);
+        chosen.chooseSummaryType(JournalSummaryType(type));
+        QVERIFY(!chosen.isSummaryTypeKept());
+        QCOMPARE(chosen.getSummaryTypeText(), KvJournal::summaryTypeText(type));
     }
 
     void entryFromARow()

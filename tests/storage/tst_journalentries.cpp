@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("quoted column name") << QStringLiteral("\"jnl_title\"");
         QTest::newRow("statement text") << QStringLiteral("'); DROP TABLE jnls; --");
         QTest::newRow("entities and unicode") << QStringLiteral("a &amp; b &#38; Grüße ✓\nline two");
+        QTest::newRow("literal &#34;") << QStringLiteral("Summary: &#34;x&#34;");
+        QTest::newRow("every quote escape") << QStringLiteral("\"&quot;&#34;&#034;&#x22;\"");
     }
     void textsReadBackExactly()
     {
@@ -1157,6 +1159,17 @@ private Q_SLOTS:
         QTest::newRow("unfinished") << QStringLiteral("&&quot&quot;&") << QStringLiteral("&&quot&#34;&");
         QTest::newRow("html page") << QStringLiteral("<p class=\"entry\">a &amp; b</p>\n")
                                    << QStringLiteral("<p class=&quot;entry&quot;>a &amp; b</p>\n");
+        // A literal "&#34;" takes one zero more before its 34, and so does
+        // each zero-padded one.
+        QTest::newRow("literal &#34;") << QStringLiteral("Summary: &#34;x&#34;")
+                                       << QStringLiteral("Summary: &#034;x&#034;");
+        QTest::newRow("literal &#034;") << QStringLiteral("&#034;&#00034;") << QStringLiteral("&#0034;&#000034;");
+        QTest::newRow("every escape at once")
+            << QStringLiteral("\"&quot;&#34;&#034;\"") << QStringLiteral("&quot;&#34;&#034;&#0034;&quot;");
+        QTest::newRow("an ampersand before them")
+            << QStringLiteral("&&#34;&\"&&quot;") << QStringLiteral("&&#034;&&quot;&&#34;");
+        QTest::newRow("references of other characters")
+            << QStringLiteral("&#3;&#340;&#x22;&#0;&#34&#03") << QStringLiteral("&#3;&#340;&#x22;&#0;&#34&#03");
     }
     void codec()
     {
@@ -1166,10 +1179,25 @@ private Q_SLOTS:
         QCOMPARE(KvDbBuffer::dbdecode(stored), text);
     }
 
+    // What earlier versions stored: every double quote as "&quot;", a
+    // literal "&quot;" as "&#34;", any other text as it was.
+    void oldStoredTextsReadAsBefore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("double quotes") << QStringLiteral("say &quot;hi&quot;") << QStringLiteral("say \"hi\"");
+        QTest::newRow("capitals") << QStringLiteral("&QUOT;") << QStringLiteral("&QUOT;");
+        QTest::newRow("a literal &quot;") << QStringLiteral("x&#34;y") << QStringLiteral("x&quot;y");
+        QTest::newRow("a page") << QStringLiteral("<p class=&quot;a&quot;>&#34; &amp;</p>")
+                                << QStringLiteral("<p class=\"a\">&quot; &amp;</p>");
+        QTest::newRow("other references")
+            << QStringLiteral("&#x22;&#39;&#3;&#340;") << QStringLiteral("&#x22;&#39;&#3;&#340;");
+    }
     void oldStoredTextsReadAsBefore()
     {
-        QCOMPARE(KvDbBuffer::dbdecode(QStringLiteral("say &quot;hi&quot;")), QStringLiteral("say \"hi\""));
-        QCOMPARE(KvDbBuffer::dbdecode(QStringLiteral("&QUOT;")), QStringLiteral("&QUOT;"));
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        QCOMPARE(KvDbBuffer::dbdecode(stored), read);
     }
 
     void dateFromString_data()

@@ -95,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("named references") << "caf&eacute; &amp; tea" << "café & tea" << true;
         QTest::newRow("numeric references as blanks") << "the&#32;&#10;river" << "the river" << true;
         QTest::newRow("reference as written") << "a &amp; b" << "&amp;" << false;
+        QTest::newRow("quotes as a stored page writes them") << "&quot;a&quot; &#34;b&#034; &#0034;" << "\"a\" \"b\" \"" << true;
         QTest::newRow("blank before") << "<p>the river</p>" << " river" << true;
         QTest::newRow("blank before, none in the page") << "<p>theriver</p>" << " river" << false;
         QTest::newRow("blank before, a block edge") << "<p>x</p><p>river</p>" << " river" << true;
