@@ -1,9 +1,11 @@
 #include "journals/pagewait.h"
 
+#include "journals/heldkeys.h"
 #include "journals/pagewaitbox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,6 +41,7 @@ PageWait::PageWait()
     WaitState &s = waitState();
     if (s.depth++ > 0)
         return; // the outermost wait shows the cursor for all
+    HeldKeys::instance()->waitBegan();
     // Timers fire inside the wait's event loop.
     s.cursorTimer = std::make_unique<QTimer>();
     s.cursorTimer->setSingleShot(true);
@@ -61,6 +64,7 @@ PageWait::~PageWait()
     s.cursorTimer.reset();
     if (std::exchange(s.cursorShown, false))
         QGuiApplication::restoreOverrideCursor();
+    HeldKeys::instance()->waitsEnded(m_endedWell);
 }
 
 int PageWait::underWay()
@@ -88,8 +92,13 @@ void PageWaitLoop::setOfferDelay(int delayMs)
 void PageWaitLoop::setRestartOffered(bool offered)
 {
     m_restartOffered = offered;
+    showRestartOffered();
+}
+
+void PageWaitLoop::showRestartOffered()
+{
     if (m_box)
-        m_box->setRestartOffered(offered);
+        m_box->setRestartOffered(m_restartOffered && !HeldKeys::instance()->holdsKeys());
 }
 
 void PageWaitLoop::setLoadProgressing(bool progressing)
@@ -105,11 +114,24 @@ void PageWaitLoop::finish()
     m_loop.quit();
 }
 
+void PageWaitLoop::fail()
+{
+    m_failed = true;
+    finish();
+}
+
 PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
 {
     if (m_finished)
         return Outcome::Finished;
-    const PageWait underWay;
+    PageWait underWay;
+    const Outcome outcome = runUnderWay(offerWayOut);
+    underWay.setEndedWell(outcome == Outcome::Finished && !m_failed);
+    return outcome;
+}
+
+PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
+{
     // Only the outermost wait asks: one inside it is part of what it waits for.
     QTimer offer;
     if (offerWayOut && PageWait::underWay() == 1) {
@@ -123,26 +145,43 @@ PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
     m_loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (m_finished || !m_offerDue)
         return Outcome::Finished;
+    return askTheWriter();
+}
 
-    QPointer<PageWaitBox> box = new PageWaitBox(QApplication::activeWindow());
+// The box shows over the window the writer works in, which keeps the
+// keyboard: what the writer types goes on being held for the page.
+PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
+{
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    QPointer<PageWaitBox> box = new PageWaitBox(window);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setRestartOffered(m_restartOffered);
     box->setLoadProgressing(m_loadProgressing);
     m_box = box;
+    showRestartOffered();
     connect(box, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted)
             return; // closed without a choice: the wait goes on
         m_decision = result == PageWaitBox::kRestart ? Outcome::RestartAsked : Outcome::StoppedWaiting;
         m_loop.quit();
     });
+    HeldKeys *held = HeldKeys::instance();
+    held->boxShown(box, [box](const QKeyEvent &key) { return box && box->isOwnKey(key); });
+    // A key held from now on would be thrown away by a restart.
+    const QMetaObject::Connection onKey = connect(held, &HeldKeys::keyHeld, this, &PageWaitLoop::showRestartOffered);
     box->show();
     box->raise();
-    box->activateWindow();
     m_loop.exec();
+    disconnect(onKey);
+    held->boxGone();
     m_box = nullptr;
     if (box) {
+        // A box that took the keyboard (clicked, or shown so by the window
+        // system) gives it back to the window the writer worked in.
+        const bool hadKeyboard = QApplication::activeWindow() == box;
         disconnect(box, nullptr, this, nullptr);
         box->close();
+        if (hadKeyboard && window)
+            window->activateWindow();
     }
     return m_finished ? Outcome::Finished : m_decision;
 }

@@ -7,7 +7,10 @@
 //   which it judges the renderer by the watch's rule (RendererProgress);
 // - one that lasts longer than kBusyCursorDelay shows the wait cursor, as
 //   the windows take no input meanwhile, until the outermost wait ends,
-//   however it ends. The usual wait, far shorter, shows nothing.
+//   however it ends. The usual wait, far shorter, shows nothing;
+// - keys typed meanwhile are held for the page (HeldKeys), and go on once
+//   the outermost wait has ended well (setEndedWell()), or the writer is
+//   told that they were not taken.
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
@@ -27,6 +30,13 @@ public:
 
     static int underWay();       // waits under way now
     static quint64 endedCount(); // waits ended so far: what spans one learns so
+
+    // Whether what the wait was for came (true unless told otherwise); that
+    // of the outermost wait decides about the keys held meanwhile.
+    void setEndedWell(bool well) { m_endedWell = well; }
+
+private:
+    bool m_endedWell = true;
 };
 
 // The loop of one synchronous wait for a page (a PageWait for its length).
@@ -41,9 +51,14 @@ public:
 // wait offers it (setRestartOffered()), restart the page display (its pages
 // come back from their copies). A wait for a page that loads while the
 // renderer makes progress says so (setLoadProgressing()). While the box
-// shows, the loop takes all events; the box, application modal, keeps them
-// from the other windows (input sent to those before it showed is dropped,
-// as a modal box drops it). The box goes as the wait ends.
+// shows, the loop takes all events; keys are held for the page (HeldKeys:
+// the box takes none but its own, and no keyboard focus), clicks on the
+// other windows are dropped, as a modal box drops them. A restart is not
+// offered while keys are held: it would throw them away. The box goes as
+// the wait ends.
+//
+// A wait that ends because what it waited for will not come (fail()) ends
+// badly, as does one the writer ends: keys held meanwhile are not taken.
 class PageWaitLoop : public QObject
 {
     Q_OBJECT
@@ -74,10 +89,17 @@ public:
 
 public Q_SLOTS:
     void finish();
+    // Ends the wait without what it waited for (the renderer is stuck).
+    void fail();
 
 private:
+    Outcome runUnderWay(bool offerWayOut);
+    Outcome askTheWriter(); // shows the box, and waits on
+    void showRestartOffered();
+
     QEventLoop m_loop;
     bool m_finished = false;
+    bool m_failed = false;
     bool m_offerDue = false;
     bool m_restartOffered = true;
     bool m_loadProgressing = false;

@@ -3,6 +3,8 @@
 #include "ui_pagewaitbox.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
 PageWaitBox::PageWaitBox(QWidget *parent)
@@ -11,9 +13,24 @@ PageWaitBox::PageWaitBox(QWidget *parent)
 {
     m_form->setupUi(this);
     setWindowTitle(QCoreApplication::applicationName());
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: a modal box would take the keys meant for the page, or
+    // have the window system drop them (HeldKeys keeps the other windows
+    // waiting instead).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     connect(m_form->stopWaitingButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_form->restartDisplayButton, &QPushButton::clicked, this, [this] { done(kRestart); });
+}
+
+bool PageWaitBox::isOwnKey(const QKeyEvent &key) const
+{
+    if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier)
+        return true;
+    const QKeySequence typed(key.keyCombination());
+    for (const QPushButton *button : {m_form->stopWaitingButton, m_form->restartDisplayButton}) {
+        if (button->isVisible() && QKeySequence::mnemonic(button->text()) == typed)
+            return true;
+    }
+    return false;
 }
 
 void PageWaitBox::setRestartOffered(bool offered)
@@ -22,9 +39,10 @@ void PageWaitBox::setRestartOffered(bool offered)
     m_form->choiceLabel->setText(
         offered ? tr("You can wait (this box closes by itself once it answers), stop waiting (what you asked for is "
                      "not done, and nothing is lost), or restart the page display (every page is shown again from "
-                     "its last copy).")
+                     "its last copy). What you type meanwhile goes to the page once it answers.")
                 : tr("You can wait (this box closes by itself once it answers) or stop waiting (what you asked for "
-                     "is not done, and nothing is lost)."));
+                     "is not done, and nothing is lost). What you type meanwhile goes to the page once it "
+                     "answers."));
 }
 
 void PageWaitBox::setLoadProgressing(bool progressing)

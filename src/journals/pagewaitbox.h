@@ -1,13 +1,21 @@
 #pragma once
 // The box that a long wait for a page shows (PageWaitLoop): the page display
 // has not answered yet, and the writer may wait on, stop waiting, or
-// restart the page display, where a restart is offered. It takes the
-// writer's input while every other window of the program waits
-// (application modal), and closes by itself when the page display answers.
-// What it says and offers may change while it shows.
+// restart the page display, where a restart is offered. It closes by
+// itself when the page display answers. What it says and offers may change
+// while it shows.
+//
+// It comes up while the writer may be typing: it takes no keyboard focus
+// as it shows, and no key presses its buttons by accident (no button is
+// focused or default). Its own keys (isOwnKey(): the buttons' mnemonics,
+// Escape for Stop Waiting) reach it once the writer turns to it (see
+// HeldKeys); every other key is held for the page. The other windows wait
+// meanwhile (HeldKeys drops clicks on them, as a modal box does).
 #include <QDialog>
 
 #include <memory>
+
+class QKeyEvent;
 
 namespace Ui {
 class PageWaitBox;
@@ -29,6 +37,10 @@ public:
     // Whether the box says that the page display is loading a page and
     // making progress (rather than only that it has not answered yet).
     void setLoadProgressing(bool progressing);
+
+    // Whether the key is one of the box's own: Escape, or the mnemonic of
+    // a button it shows.
+    bool isOwnKey(const QKeyEvent &key) const;
 
 private:
     std::unique_ptr<Ui::PageWaitBox> m_form;

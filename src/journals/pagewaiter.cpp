@@ -67,7 +67,7 @@ PageWaiter::End PageWaiter::waitOnRenderer(PageWaitLoop &loop, int limitMs, For 
             judge.start(RendererProgress::kJudgedOverMs);
         } else {
             stuck = true;
-            loop.finish();
+            loop.fail();
         }
     });
     judge.start(limitMs);
@@ -77,7 +77,9 @@ PageWaiter::End PageWaiter::waitOnRenderer(PageWaitLoop &loop, int limitMs, For 
     qint64 offerJudgedFromMs = 0;
     QTimer offerJudge;
     const auto judgeOffer = [&](bool working) {
-        const bool loading = waitedFor == For::Load && working;
+        // A page just loaded is laid out for long when it is large: a wait
+        // for a script meanwhile is one for the page to open, as a load is.
+        const bool loading = (waitedFor == For::Load || WebEditView::anyPageOpening()) && working;
         loop.setLoadProgressing(loading);
         loop.setRestartOffered(!loading && !WebEditView::holdsUncopiedTyping());
     };
@@ -149,6 +151,8 @@ QVariant PageWaiter::evaluate(const QString &script, bool *ok, int timeoutMs, bo
     }
     answer->loop = nullptr;
     const bool alive = end != End::Gone;
+    if (alive && answer->arrived && m_view->m_hasDocument && !m_view->m_loading)
+        m_view->m_opening = false; // it answers: the page is open
     if (ok)
         *ok = alive && answer->arrived;
     if (alive && timedOut && !answer->arrived && !judged)

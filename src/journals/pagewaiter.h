@@ -11,9 +11,13 @@
 // (PageWaitLoop's box). The box offers to restart the page display only
 // where a restart throws no typing away and may help: not while a page
 // view holds typing that its copy lacks (WebEditView::holdsUncopiedTyping()),
-// nor while the renderer makes progress on a load (which a restart would
-// only start over; the box says that the page is loading). Whether the
-// renderer makes progress is judged from the wait's start for that.
+// nor while keys typed meanwhile are held for a page (PageWaitLoop), nor
+// while the renderer makes progress on a load or on a page that is still
+// opening after its load (WebEditView::anyPageOpening()): a restart would
+// only start that over; the box says that the page is loading. Whether the
+// renderer makes progress is judged from the wait's start for that. A wait
+// that finds its renderer stuck ends badly (PageWaitLoop::fail()): keys
+// typed meanwhile are not taken.
 //
 // A script of the program's own (evaluate()) that gets no answer within its
 // full time limit (kScriptTimeout or more), nor it or a script after it

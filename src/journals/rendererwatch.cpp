@@ -340,6 +340,16 @@ void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, boo
     reportWhenIdle();
 }
 
+void RendererWatch::keysNotTaken(QWidget *window, const QString &keys)
+{
+    const bool shown = window && window->isVisible();
+    if (shown && !m_parent)
+        m_parent = window;
+    m_keysNotTaken << (shown ? tr("In '%1': %2.").arg(Seams::elided(windowName(window)), Seams::elided(keys, 200))
+                             : tr("%1.").arg(Seams::elided(keys, 200)));
+    reportWhenIdle();
+}
+
 void RendererWatch::reportWhenIdle()
 {
     if (!m_lostPages.isEmpty() || m_reportPending)
@@ -364,9 +374,19 @@ void RendererWatch::report()
     }
     const QStringList withLosses = std::exchange(m_withLosses, {});
     const QStringList notShown = std::exchange(m_notShown, {});
+    const QStringList keysNotTaken = std::exchange(m_keysNotTaken, {});
     const QPointer<QWidget> parent = std::exchange(m_parent, nullptr);
-    if (!std::exchange(m_anyShownWindow, false))
-        return; // no page the writer sees was lost
+    const QString keys = keysNotTaken.join(QLatin1Char(' '));
+    if (!std::exchange(m_anyShownWindow, false)) {
+        // No page the writer sees was lost; keys may have been.
+        if (!keysNotTaken.isEmpty()) {
+            Seams::messageBox({parent.data(), QMessageBox::Warning, QCoreApplication::applicationName(),
+                               tr("What you typed while the page display was busy was not taken."),
+                               tr("%1 Type them again where you want them.").arg(keys), QMessageBox::Ok,
+                               QMessageBox::NoButton});
+        }
+        return;
+    }
 
     QStringList details;
     if (!withLosses.isEmpty())
@@ -375,11 +395,12 @@ void RendererWatch::report()
         details << tr("These pages could not be shown again: %1. Their text as copied a moment before is kept and "
                       "is stored when you save.")
                        .arg(quotedList(notShown));
-    details << (withLosses.isEmpty() && notShown.isEmpty()
-                    ? tr("No changes were lost: everything you had not saved is still in the editors.")
-                    : tr("Everything else you had not saved is still in the editors."));
-    Seams::messageBox({parent.data(),
-                       withLosses.isEmpty() && notShown.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+    if (!keysNotTaken.isEmpty())
+        details << tr("What you typed while it did not answer was not taken. %1").arg(keys);
+    const bool nothingLost = withLosses.isEmpty() && notShown.isEmpty() && keysNotTaken.isEmpty();
+    details << (nothingLost ? tr("No changes were lost: everything you had not saved is still in the editors.")
+                            : tr("Everything else you had not saved is still in the editors."));
+    Seams::messageBox({parent.data(), nothingLost ? QMessageBox::Information : QMessageBox::Warning,
                        QCoreApplication::applicationName(), tr("The page display stopped and has been started again."),
                        details.join(QLatin1Char(' ')), QMessageBox::Ok, QMessageBox::NoButton});
 }

@@ -11,7 +11,10 @@
 //   before the writer finds it frozen (see watchPage());
 // - the pages report their loss and their return here, and once every page
 //   lost is back the writer gets one message, naming the windows whose
-//   pages lost changes made just before the end.
+//   pages lost changes made just before the end;
+// - keys typed while the page display did not answer that were not taken
+//   (HeldKeys) are named to the writer too: in that message, when the
+//   display was started again meanwhile, else in one of their own.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -128,6 +131,9 @@ public:
     // is not, and its copy stands in for it); lostChanges: changes made
     // after the copy was taken are gone.
     void pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges);
+    // Keys typed into `window` (null: a window gone) that were not taken,
+    // as the writer reads them.
+    void keysNotTaken(QWidget *window, const QString &keys);
 
 Q_SIGNALS:
     // A check of the renderer process pid got its answer.
@@ -158,6 +164,7 @@ private:
     QPointer<PageWaitLoop> m_endWait; // finished as the first page reports its loss, if set
     QStringList m_withLosses;
     QStringList m_notShown;
+    QStringList m_keysNotTaken; // "In 'window': keys.", one for each report of them
     QPointer<QWidget> m_parent; // a window to show the message over
     bool m_anyShownWindow = false;
     bool m_reportPending = false;

@@ -431,6 +431,7 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     m_hasDocument = false;
     m_htmlAtLoadValid = false;
     m_loadFailed = true;
+    m_opening = true;
     view();
     // Relative pictures are looked for in the working folder, as they were
     // when the page was handed over there.
@@ -936,6 +937,12 @@ bool WebEditView::holdsUncopiedTyping()
     const QList<WebEditView *> &views = liveEditViews();
     return std::any_of(views.cbegin(), views.cend(),
                        [](const WebEditView *view) { return view->m_hasDocument && !view->m_copies->holdsAllInput(); });
+}
+
+bool WebEditView::anyPageOpening()
+{
+    const QList<WebEditView *> &views = liveEditViews();
+    return std::any_of(views.cbegin(), views.cend(), [](const WebEditView *view) { return view->m_opening; });
 }
 
 WebEditView::Trouble WebEditView::trouble() const

@@ -4,10 +4,10 @@
 // The web engine answers every question about its page asynchronously, and
 // keys, mouse clicks and clipboard commands reach the page by another road
 // than scripts do. WebEditView waits for those answers in a local event loop
-// (user input held back, with a time limit, the wait cursor shown once a
-// wait lasts: PageWait) and, before any script runs, makes sure that the
-// input already sent has been handled, so a read that follows a keystroke
-// sees that keystroke.
+// (user input held back, keys typed meanwhile kept for the page, with a
+// time limit, the wait cursor shown once a wait lasts: PageWait, HeldKeys)
+// and, before any script runs, makes sure that the input already sent has
+// been handled, so a read that follows a keystroke sees that keystroke.
 //
 // The engine view is made only when a page is loaded (or view() is called):
 // an editor that is kept hidden just to open links costs no renderer.
@@ -294,6 +294,10 @@ public:
     // Whether a page view shown holds input that its copy lacks: what a
     // restart of the page display now would throw away.
     static bool holdsUncopiedTyping();
+    // Whether a page view's page is still opening: loading, or loaded and
+    // not yet answering (its renderer lays it out; a page of megabytes takes
+    // long). A restart of the page display would start that over.
+    static bool anyPageOpening();
 
     // Why the page is not shown, while it is not.
     enum class Trouble {
@@ -398,6 +402,7 @@ private:
     bool m_hasDocument = false;
     bool m_loadFailed = false;
     bool m_loading = false;
+    bool m_opening = false;      // from a load's start until the page answers a script after it
     bool m_inputPending = false; // input was sent that the page may not have handled yet
     bool m_sendingMarker = false;
     int m_markersSent = 0;    // input markers sent to the current document

@@ -1,8 +1,10 @@
 #pragma once
 // The page views' renderer in a test: stopped as a hung one stops, kept busy
 // by a script, or sharing a machine that the test keeps busy; and the box
-// that a long wait for it shows, answered as the writer answers it.
+// that a long wait for it shows, answered as the writer answers it, and
+// typed at as the writer types on.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -140,6 +143,119 @@ private:
     bool m_seen = false;
     bool m_restartOffered = false;
     QString m_said;
+};
+
+// The box of a long wait that shows now, if one does.
+inline QWidget *shownWaitBox()
+{
+    for (QWidget *box : QApplication::topLevelWidgets()) {
+        if (box->objectName() == QLatin1String("PageWaitBox") && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// Clicks the button of the box shown now ("stopWaitingButton", "restartDisplayButton").
+inline void clickWaitBoxButton(const char *button)
+{
+    if (QWidget *box = shownWaitBox()) {
+        if (auto *clicked = box->findChild<QPushButton *>(QLatin1String(button)))
+            QTest::mouseClick(clicked, Qt::LeftButton);
+    }
+}
+
+// Keys that the writer types on while the box of a long wait shows, as a
+// keyboard's keys come: to the window that has the keyboard focus at the
+// time (QTest given no widget), one every kKeyIntervalMs, from afterMs
+// after the box showed. Once all are typed, `then` runs (a click on the
+// box, a renderer let go), if given.
+// restartOfferedAfter() tells whether the box offered to restart the page
+// display once they were typed.
+class KeysWhileWaitBoxShows
+{
+public:
+    static constexpr int kKeyIntervalMs = 40;
+
+    struct Stroke
+    {
+        char ascii = 0; // a key with this text, or
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers;
+        bool clickOnBox = false; // or a click on the box's text
+    };
+    static QList<Stroke> text(const char *typed)
+    {
+        QList<Stroke> strokes;
+        for (const char *c = typed; *c; ++c)
+            strokes.append({*c, Qt::Key_unknown, Qt::NoModifier, false});
+        return strokes;
+    }
+    static Stroke chord(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        return {0, key, modifiers, false};
+    }
+    static Stroke clickOnBox() { return {0, Qt::Key_unknown, Qt::NoModifier, true}; }
+
+    explicit KeysWhileWaitBoxShows(QList<Stroke> strokes, std::function<void()> then = {}, int afterMs = 0)
+        : m_strokes(std::move(strokes))
+        , m_then(std::move(then))
+        , m_afterMs(afterMs)
+    {
+        m_timer.setInterval(kKeyIntervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { typeNext(); });
+        m_timer.start();
+    }
+    KeysWhileWaitBoxShows(const KeysWhileWaitBoxShows &) = delete;
+    KeysWhileWaitBoxShows &operator=(const KeysWhileWaitBoxShows &) = delete;
+
+    bool typed() const { return m_next >= m_strokes.size(); }
+    bool restartOfferedAfter() const { return m_restartOfferedAfter; }
+
+private:
+    void typeNext()
+    {
+        QWidget *box = shownWaitBox();
+        if (m_next == 0) {
+            if (!box)
+                return; // not yet
+            if (!m_boxSeen.isValid())
+                m_boxSeen.start();
+            if (m_boxSeen.elapsed() < m_afterMs)
+                return;
+        }
+        if (m_next < m_strokes.size()) {
+            const Stroke stroke = m_strokes.at(m_next++);
+            if (stroke.clickOnBox) {
+                if (box)
+                    QTest::mouseClick(box->findChild<QLabel *>(QStringLiteral("waitLabel")), Qt::LeftButton);
+                return;
+            }
+            // With no window that has the keyboard, the key goes nowhere.
+            if (!QGuiApplication::focusWindow() && !QApplication::activeWindow())
+                return;
+            QWidget *nowhere = nullptr; // the window that has the keyboard focus
+            if (stroke.ascii)
+                QTest::keyClick(nowhere, stroke.ascii);
+            else
+                QTest::keyClick(nowhere, stroke.key, stroke.modifiers);
+            return;
+        }
+        m_timer.stop();
+        if (box) {
+            auto *restart = box->findChild<QPushButton *>(QStringLiteral("restartDisplayButton"));
+            m_restartOfferedAfter = restart && restart->isVisible();
+        }
+        if (m_then)
+            m_then();
+    }
+
+    QList<Stroke> m_strokes;
+    std::function<void()> m_then;
+    int m_afterMs = 0;
+    QElapsedTimer m_boxSeen;
+    QTimer m_timer;
+    qsizetype m_next = 0;
+    bool m_restartOfferedAfter = false;
 };
 
 } // namespace RendererSupport

@@ -1,6 +1,7 @@
 // The HTML editor of a page: loading, the modified mark and its report to the
 // owner window, the source tab, saving to files, commands and their tool bar
 // states, find, zoom, keyboard shortcuts and opening bookmarks.
+#include "renderersupport.h"
 #include "seamrecorder.h"
 #include "nonregulartargets.h"
 #include "testenvironment.h"
@@ -29,6 +30,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -313,6 +316,31 @@ private Q_SLOTS:
                  QStringLiteral("Inserted, it would make the page larger than 2 MB, the most a page may hold."));
         QGuiApplication::clipboard()->clear();
         QCOMPARE(bodyText(m_first), QStringLiteral("small") + pasted);
+    }
+
+    // A second Ctrl+V, typed while the paste of 1.2 MB that the first one
+    // made still waits on a busy page display (its box shows), is not lost:
+    // once the first paste is in, the second is refused with the message
+    // that names the limit, and the words typed after it follow the first
+    // paste.
+    void refusesAPasteKeyTypedDuringAPasteAloud()
+    {
+        using Keys = RendererSupport::KeysWhileWaitBoxShows;
+        SeamRecorder seams;
+        QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
+        m_first->moveToBottom();
+        const QString pasted = QStringLiteral("pasted words ").repeated(1200 * 1024 / 13) + QStringLiteral("end");
+        QGuiApplication::clipboard()->setText(pasted);
+        pageOf(m_first)->page()->runJavaScript(RendererSupport::busyFor(7000), QWebEngineScript::ApplicationWorld);
+        const Keys typing(QList<Keys::Stroke>{Keys::chord(Qt::Key_V, Qt::ControlModifier)} << Keys::text(" after"));
+        QTest::keyClick(pageOf(m_first)->view()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(typing.typed(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(seams.messages.size(), 1, 60000);
+        QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(m_first).replace(QChar(0xA0), QLatin1Char(' ')),
+                                  QStringLiteral("small") + pasted + QStringLiteral(" after"), 60000);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(seams.messages.size(), 1);
     }
 
     // A page stored larger than a page may be (by an older version, or in a

@@ -2,7 +2,9 @@
 // renderer that answers again goes on with the load; a load the writer
 // stops waiting for leaves an editor that says so above the page, saves
 // the page as it was given, closes without a question, and shows the page
-// once the load finishes after all.
+// once the load finishes after all. What the writer types meanwhile (words,
+// a save, a menu's keys) reaches the page and the window once it answers,
+// or the writer is told that it was not taken.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
 #include "renderersupport.h"
@@ -16,6 +18,8 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QFrame>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -24,10 +28,17 @@
 #include <memory>
 
 using namespace EntryEditor;
+using RendererSupport::busyFor;
+using RendererSupport::KeysWhileWaitBoxShows;
 using RendererSupport::StoppedRenderer;
 using RendererSupport::WaitBoxAnswer;
 
 namespace {
+
+QString storedPage(int id)
+{
+    return FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id)).toString();
+}
 
 int storeEntry(const QString &title, const QString &page)
 {
@@ -135,6 +146,87 @@ private Q_SLOTS:
         QVERIFY(!window->isEntryModified());
         QVERIFY(close(window));
         QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    // The writer types on while the page opens, held up (the box of the
+    // long wait shows): words, then Ctrl+S. A typed space presses nothing in
+    // the box, and nothing goes into the title. Once the page is there the
+    // words reach it and the entry is saved with them; when the writer stops
+    // waiting instead, the page is not there to take them, nothing is saved,
+    // and the writer is told which keys were not taken.
+    void keysTypedWhileAPageOpensAreKeptOrNamed_data()
+    {
+        QTest::addColumn<bool>("writerStopsWaiting");
+        QTest::newRow("the renderer goes on") << false;
+        QTest::newRow("the writer stops waiting") << true;
+    }
+
+    void keysTypedWhileAPageOpensAreKeptOrNamed()
+    {
+        QFETCH(bool, writerStopsWaiting);
+        const QString stored = QStringLiteral("<p>stored text</p>");
+        const int id = storeEntry(QStringLiteral("Held up"), stored);
+        QVERIFY(id > 0);
+
+        StoppedRenderer paused(m_shown->page());
+        QVERIFY(paused.isStopped());
+        const KeysWhileWaitBoxShows typing(KeysWhileWaitBoxShows::text("two words")
+                                               << KeysWhileWaitBoxShows::chord(Qt::Key_S, Qt::ControlModifier),
+                                           [&] {
+                                               if (writerStopsWaiting)
+                                                   RendererSupport::clickWaitBoxButton("stopWaitingButton");
+                                               else
+                                                   paused.resume();
+                                           });
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typing.typed());
+        HtmlEditor *page = window->pageEditor(0);
+        if (writerStopsWaiting) {
+            QTRY_COMPARE(m_seams->messages.size(), 1);
+            QCOMPARE(m_seams->messages.first().text,
+                     QStringLiteral("What you typed while the page display was busy was not taken."));
+            QVERIFY2(
+                m_seams->messages.first().informativeText.contains(QStringLiteral("\u201Ctwo words\u201D, Ctrl+S")),
+                qPrintable(m_seams->messages.first().informativeText));
+            QCOMPARE(storedPage(id), stored);
+            // The renderer goes on: the load finishes, and the page shows as stored.
+            paused.resume();
+            auto *bar = page->findChild<QFrame *>(QStringLiteral("pageTroubleBar"));
+            QTRY_VERIFY_WITH_TIMEOUT(bar && !bar->isVisible(), 60000);
+            QCOMPARE(pageText(page), QStringLiteral("stored text"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(storedPage(id).contains(QLatin1String("two words")), 30000);
+            QVERIFY(pageText(page).contains(QLatin1String("two words")));
+            QVERIFY(!window->isEntryModified());
+            QCOMPARE(m_seams->messages.size(), 0);
+        }
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Held up"));
+    }
+
+    // The Insert menu's keys (Alt+I, then C for Create Link), typed while a
+    // save waits on a busy page display, open the menu and run its command
+    // once the save is done, as they would have had the writer typed them
+    // then.
+    void menuKeysTypedDuringAWaitRunTheirCommand()
+    {
+        const int id = storeEntry(QStringLiteral("Linked"), QStringLiteral("<p>stored</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" more")));
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        m_seams->textAnswers.enqueue(QStringLiteral("https://example.org/"));
+        view->page()->runJavaScript(busyFor(7000), QWebEngineScript::ApplicationWorld);
+        const KeysWhileWaitBoxShows typing(
+            {KeysWhileWaitBoxShows::chord(Qt::Key_I, Qt::AltModifier), KeysWhileWaitBoxShows::chord(Qt::Key_C)});
+        QWidget *nowhere = nullptr; // the window that has the keyboard focus
+        QTest::keyClick(nowhere, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(typing.typed());
+        QTRY_VERIFY(storedPage(id).contains(QLatin1String("stored more")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->textRequests.size(), 1, 30000);
+        QCOMPARE(m_seams->textRequests.first().title, QStringLiteral("Create link"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->pageEditor(0)->getContent().contains(QLatin1String("href=\"https://example.org/\"")), 30000);
+        QCOMPARE(m_seams->messages.size(), 0);
     }
 
     // A page not shown is shown again from the bar's Reload, and keeps the

@@ -1,8 +1,10 @@
 // The page views' shared renderer: one that stops answering while nobody
 // uses its pages is noticed by the watch's check and replaced, and the check
 // leaves a live page as it was; a long wait for a page shows the wait
-// cursor, lets the writer stop waiting or restart the renderer, and a
-// renderer that works, only slowly, is waited for however long it works;
+// cursor, lets the writer stop waiting or restart the renderer (not while
+// a page opens, nor once the writer typed on), keeps the keys typed
+// meanwhile for the page, and a renderer that works, only slowly, is
+// waited for however long it works;
 // typing waits on nothing; after a renderer's end only pages whose changes
 // the copy lacked are named, typing that never pauses is copied as it goes,
 // a read of the page gets the page shown again, and a page that ends its
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -36,8 +39,12 @@
 #include <sys/types.h>
 
 using RendererSupport::busyFor;
+using RendererSupport::KeysWhileWaitBoxShows;
 using RendererSupport::StoppedRenderer;
 using RendererSupport::WaitBoxAnswer;
+using Stroke = KeysWhileWaitBoxShows::Stroke;
+
+Q_DECLARE_METATYPE(Stroke)
 
 namespace {
 
@@ -710,6 +717,178 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
         QVERIFY(m_view->pageCopy().contains(QLatin1String("start typed")));
         QCOMPARE(m_seams->messages.size(), 0);
+    }
+
+    // A page just loaded that the renderer is still busy with (a page of
+    // megabytes is laid out for long after its load; here a script keeps the
+    // renderer busy from the load's end, past the first read's time limit)
+    // is still opening: the box of a read that waits on it says that the
+    // page is loading and offers no restart, which would only start it over.
+    void offersNoRestartWhileAPageOpens()
+    {
+        constexpr int kBusyMs = 12000; // past the first read's time limit, and past the box's delay after it
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        const QMetaObject::Connection busy = connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this] {
+            m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+        });
+        QVERIFY(m_view->loadHtml(QStringLiteral("<p>opened</p>")));
+        disconnect(busy);
+        const WaitBoxAnswer watched(nullptr);
+        bool ok = false;
+        const QString html = m_view->toHtml(&ok);
+        QVERIFY(ok);
+        QVERIFY2(html.contains(QLatin1String("opened")), qPrintable(html));
+        QVERIFY(watched.seen());
+        QVERIFY(!watched.restartOffered());
+        QCOMPARE(watched.said(), QStringLiteral("The page display is still loading the page, and is making progress: "
+                                                "a large page takes a while."));
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(m_seams->messages.size(), 0);
+    }
+
+    // Keys that the writer types on while the box of a long wait shows (the
+    // renderer works on something long) are kept, in the order typed, and
+    // reach the page once it answers: the box takes none of them (a space
+    // presses none of its buttons), and offers no restart once it holds
+    // them, as that would throw them away. A paste key among them pastes
+    // in its place, once, and the keys after it follow the pasted text.
+    void keysTypedDuringALongWaitReachThePage_data()
+    {
+        QTest::addColumn<QList<Stroke>>("keys");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("page"); // the texts of its paragraphs
+        const Stroke paste = KeysWhileWaitBoxShows::chord(Qt::Key_V, Qt::ControlModifier);
+        const Stroke enter = KeysWhileWaitBoxShows::chord(Qt::Key_Return);
+        QTest::newRow("words") << KeysWhileWaitBoxShows::text(" two words") << QString()
+                               << QStringLiteral("start two words");
+        QTest::newRow("pastes between words")
+            << (KeysWhileWaitBoxShows::text(" a") << paste << KeysWhileWaitBoxShows::text(" b") << paste)
+            << QStringLiteral("P") << QStringLiteral("start aP bP");
+        QTest::newRow("a new paragraph") << (KeysWhileWaitBoxShows::text(" one")
+                                             << enter << KeysWhileWaitBoxShows::text("two"))
+                                         << QString() << QStringLiteral("start one|two");
+    }
+
+    void keysTypedDuringALongWaitReachThePage()
+    {
+        QFETCH(QList<Stroke>, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, page);
+        constexpr int kBusyMs = 7000; // past the box's delay, and the typing after it
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        if (!clipboard.isEmpty())
+            QGuiApplication::clipboard()->setText(clipboard);
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        input()->setFocus();
+        QTRY_VERIFY(input()->hasFocus());
+        QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
+        m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+
+        const KeysWhileWaitBoxShows typing(keys);
+        bool ok = false;
+        const QString html = m_view->toHtml(&ok);
+        QVERIFY(ok);
+        QVERIFY(typing.typed());
+        QVERIFY(!typing.restartOfferedAfter());
+        const auto paragraphs = [this] {
+            return m_view
+                ->runScript(QStringLiteral("Array.from(document.body.children).map(function (p) {"
+                                           " return p.textContent; }).join('|')"))
+                .toString()
+                .replace(QChar(0xA0), QLatin1Char(' '));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(paragraphs(), page, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(m_seams->messages.size(), 0);
+        QCOMPARE(PageWait::underWay(), 0);
+    }
+
+    // The box of a long wait takes its own keys (Escape, its buttons'
+    // mnemonics) only once the writer has turned to it: after a pause in
+    // the typing, or a click on it. An Escape typed on among the words is
+    // held for the page with them, and the wait goes on. Words held when
+    // the writer stops waiting are named as not taken.
+    void takesTheBoxsOwnKeysOnlyOnceTheWriterTurnsToIt_data()
+    {
+        QTest::addColumn<QList<Stroke>>("keys");
+        QTest::addColumn<int>("afterMs"); // from the box's showing to the first key
+        QTest::addColumn<bool>("stops");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("message"); // its informative text; none when null
+        const Stroke escape = KeysWhileWaitBoxShows::chord(Qt::Key_Escape);
+        QTest::newRow("Escape among words")
+            << (KeysWhileWaitBoxShows::text("ab") << escape) << 0 << false << QStringLiteral("startab") << QString();
+        QTest::newRow("Escape after a pause")
+            << QList<Stroke>{escape} << 2500 << true << QStringLiteral("start") << QString();
+        const Stroke stop = KeysWhileWaitBoxShows::chord(Qt::Key_S, Qt::AltModifier);
+        QTest::newRow("Alt+S after a click")
+            << (KeysWhileWaitBoxShows::text("ab") << KeysWhileWaitBoxShows::clickOnBox() << stop) << 0 << true
+            << QStringLiteral("start")
+            << QStringLiteral("In 'Entry A': \u201Cab\u201D. Type them again where you want them.");
+    }
+
+    void takesTheBoxsOwnKeysOnlyOnceTheWriterTurnsToIt()
+    {
+        QFETCH(QList<Stroke>, keys);
+        QFETCH(int, afterMs);
+        QFETCH(bool, stops);
+        QFETCH(QString, page);
+        QFETCH(QString, message);
+        constexpr int kBusyMs = 9000; // past the box's delay, the pause and the typing
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        input()->setFocus();
+        QTRY_VERIFY(input()->hasFocus());
+        m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+        const KeysWhileWaitBoxShows typing(keys, {}, afterMs);
+        bool ok = false;
+        m_view->toHtml(&ok);
+        QCOMPARE(ok, !stops);
+        QVERIFY(typing.typed());
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(), page, 30000);
+        if (message.isNull()) {
+            QTest::qWait(RendererWatch::kReportSettle + 500);
+            QCOMPARE(m_seams->messages.size(), 0);
+        } else {
+            QTRY_COMPARE(m_seams->messages.size(), 1);
+            QCOMPARE(m_seams->messages.first().text,
+                     QStringLiteral("What you typed while the page display was busy was not taken."));
+            QCOMPARE(m_seams->messages.first().informativeText, message);
+        }
+    }
+
+    // A renderer found stuck while the writer typed on in the box of the
+    // wait is started again, and the page comes back from its copy: the
+    // keys typed meanwhile never reached the page, and the message names
+    // them, rather than saying that no changes were lost.
+    void namesKeysNotTakenWhenTheDisplayIsStartedAgain()
+    {
+        QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        input()->setFocus();
+        QTRY_VERIFY(input()->hasFocus());
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        StoppedRenderer stopped(m_view->page());
+        QVERIFY(stopped.isStopped());
+        const KeysWhileWaitBoxShows typing(KeysWhileWaitBoxShows::text("lost words"));
+        bool ok = false;
+        const QString html = m_view->toHtml(&ok);
+        QVERIFY(ok);
+        QVERIFY(typing.typed());
+        QVERIFY2(html.contains(QLatin1String("kept")) && !html.contains(QLatin1String("lost")), qPrintable(html));
+        QCOMPARE(restored.count(), 1);
+        QCOMPARE(restored.first().first().toBool(), false);
+        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("The page display stopped and has been started again."));
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("What you typed while it did not answer was not taken. In 'Entry A': \u201Clost "
+                                "words\u201D. Everything else you had not saved is still in the editors."));
+        QCOMPARE(bodyText(), QStringLiteral("kept"));
     }
 
     // A read of the page (a save) while its renderer is stopped ends the
