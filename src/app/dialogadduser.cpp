@@ -31,6 +31,11 @@ void DialogAddUser::clickedOk()
                             tr("Type the new Writer's name: it cannot be empty or only blanks. "));
         return;
     }
+    // Refused before anything is made: its folder could not be.
+    if (const QString why = KvDbMaster::whyNameTooLong(getName()); !why.isEmpty()) {
+        AppMessages::inform(tr("The Writer's name is too long \n"), why);
+        return;
+    }
     if (!m_form->confirmationMatches())
         return;
     if (gpMaster->getUser(getName())) {

@@ -11,6 +11,7 @@
 #include "app/kvuser.h"
 #include "base/clock.h"
 #include "base/datafoldertarget.h"
+#include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
 
@@ -39,9 +40,9 @@ QString currentWriterFolder()
     return writer ? writer->getDirPath() : QString();
 }
 
-// Asks for the name and description of a copy of `sourceName`. This is the
-// generic name-and-description dialog's job; until that dialog is part of
-// the program, a form of the same shape asks here.
+// Asks for the name and description of a copy of `sourceName` in the
+// generic name-and-description dialog. The copy is a new database: nothing
+// stored is shown, so nothing else can have changed it meanwhile.
 bool askCopyNameAndDescription(QWidget *parent, const QString &sourceName, QString *name, QString *description)
 {
     DialogGeneric dialog(parent);
@@ -207,7 +208,7 @@ bool DialogDbManager::mayCloseUnasked()
     return UnsavedChanges::maySave(this, windowTitle(),
                                    tr("The name or description of the database \"%1\" has been modified.\nDo you "
                                       "want to save your changes?")
-                                       .arg(Seams::elided(m_shownName)),
+                                       .arg(Seams::elided(m_name.stored())),
                                    true, [this] { return saveDbInfoChanges(); });
 }
 
@@ -238,7 +239,7 @@ KvDbInfo *DialogDbManager::chosenForCommand(const QString &done)
 
 void DialogDbManager::tellShownWent()
 {
-    DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("database"), m_shownName);
+    DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("database"), m_name.stored());
     m_shown = nullptr;
     refillSoon();
 }
@@ -265,19 +266,17 @@ void DialogDbManager::databaseSelectionChanged()
         refillSoon();
         return;
     }
-    m_nameField->setText(m_shown->getName());
-    m_descriptionField->setPlainText(m_shown->getDescription());
+    m_name.show(m_nameField, m_shown->getName());
+    m_description.show(m_descriptionField, m_shown->getDescription());
     m_fileField->setText(m_shown->getPath());
     m_nameField->setReadOnly(m_shown->isSystemUse());
     m_descriptionField->setReadOnly(m_shown->isSystemUse());
     showBackup(m_shown);
-    m_shownName = m_nameField->text();
-    m_shownDescription = m_descriptionField->toPlainText();
 }
 
 bool DialogDbManager::hasPendingEdits() const
 {
-    return m_shown && (m_nameField->text() != m_shownName || m_descriptionField->toPlainText() != m_shownDescription);
+    return m_shown && (m_name.edited(m_nameField) || m_description.edited(m_descriptionField));
 }
 
 bool DialogDbManager::saveDbInfoChanges()
@@ -291,33 +290,32 @@ bool DialogDbManager::saveDbInfoChanges()
         return true;
     }
     m_shown = record;
-    const QString name = m_nameField->text();
-    const QString description = m_descriptionField->toPlainText();
-    const bool renamed = name != m_shownName;
-    if (renamed && !KvDbMaster::isUsableName(name)) {
+    if (m_name.edited(m_nameField) && !KvDbMaster::isUsableName(m_name.text(m_nameField))) {
         AppMessages::inform(tr("A database needs a name \n"),
                             tr("The name of a database cannot be empty or only blanks. The database keeps its name. "));
-        m_nameField->setText(m_shownName);
+        m_name.renew(m_nameField, record->getName());
         return false;
     }
-    if (renamed && !gpMaster->checkDatabaseNameFree(name, record))
-        return false;
-    // Only what the writer changed: a rename or description written by
-    // another manager meanwhile stays.
-    if (renamed)
+    // Only what the writer changed: a rename or description stored by
+    // another manager meanwhile stays, unless the writer says to replace it.
+    SaveMerge merge(this, windowTitle(), tr("database"), record->getName());
+    const QString name = m_name.merged(m_nameField, record->getName(), merge, tr("Database Name"));
+    const QString description =
+        m_description.merged(m_descriptionField, record->getDescription(), merge, tr("Database Description"));
+    if (name != record->getName() || description != record->getDescription()) {
+        if (!gpMaster->checkDatabaseNameFree(name, record))
+            return false;
         record->setName(name);
-    if (description != m_shownDescription)
         record->setDescription(description);
-    if (!gpMaster->saveDbInfo(record)) {
-        AppMessages::inform(tr("The database could not be renamed \n"), gpMaster->lastError());
-        m_nameField->setText(record->getName());
-        m_descriptionField->setPlainText(record->getDescription());
-        m_shownName = m_nameField->text();
-        m_shownDescription = m_descriptionField->toPlainText();
-        return false;
+        if (!gpMaster->saveDbInfo(record)) {
+            // The record is as stored again; the writer's edits stay in the
+            // fields for another try.
+            AppMessages::inform(tr("The database could not be renamed \n"), gpMaster->lastError());
+            return false;
+        }
     }
-    m_shownName = name;
-    m_shownDescription = description;
+    m_name.renew(m_nameField, record->getName());
+    m_description.renew(m_descriptionField, record->getDescription());
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem *entry = m_list->item(i);
         const int id = entry->data(Qt::UserRole).toInt();

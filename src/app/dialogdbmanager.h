@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/kepttext.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
@@ -23,7 +25,10 @@ class QTextEdit;
 // once another manager deleted that database, showing it, saving the edits
 // of it and every command on it say so and change nothing, even when a newer
 // database took its number and file name. Only the fields the writer changed
-// are saved, so a rename made elsewhere is not undone. The Close button
+// are saved, so a rename made elsewhere is not undone; a field that another
+// manager changed too is asked about (SaveMerge), and after a save each
+// field shows what is stored. A save that fails keeps the writer's edits in
+// the fields. The Close button
 // saves the edits (the manager stays open when they are refused); the close
 // control and Escape drop them; a database switch, or the close of the
 // window that owns the manager, asks.
@@ -75,10 +80,10 @@ private:
     void tellShownWent();
 
     KvDbInfo *m_shown = nullptr;
-    // The name and description as the fields showed them: what the writer
-    // changed differs from these.
-    QString m_shownName;
-    QString m_shownDescription;
+    // The stored name and description that the fields stand for (as shown,
+    // or as last saved): what the writer changed differs from these.
+    KeptText m_name;
+    KeptText m_description;
     // The catalogue's record behind each row's id, as the list was filled.
     QHash<int, KvDbInfo *> m_listed;
     int m_excludedDbid;

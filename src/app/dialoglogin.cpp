@@ -1,9 +1,9 @@
 #include "app/dialoglogin.h"
 #include "app/appmessages.h"
 #include "app/dialogadduser.h"
+#include "app/dialogpasswordhint.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
-#include "base/seams.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -140,7 +140,11 @@ void DialogLogin::initializeConnections()
 
 void DialogLogin::showDescription(const QString &description)
 {
-    m_descriptionBox->setHtml(QStringLiteral("<font color='#666'>") + description.toHtmlEscaped()
+    // As written, its line breaks kept.
+    QString lines = description;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_descriptionBox->setHtml(QStringLiteral("<font color='#666'>")
+                              + lines.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
                               + QStringLiteral("</font>"));
 }
 
@@ -192,8 +196,8 @@ void DialogLogin::clickedOk()
 
 void DialogLogin::showPasswordHint()
 {
+    // Whole, however long: it is the writer's way back in.
     const QString hint = gpMaster ? gpMaster->getPasswordHint(m_writerBox->currentText()) : QString();
-    AppMessages::informRich(QStringLiteral("Password Hint : <br /><br /><em>")
-                                + Seams::elided(hint, 200).toHtmlEscaped() + QStringLiteral("</em><br />"),
-                            QString());
+    DialogPasswordHint box(hint, this);
+    box.exec();
 }

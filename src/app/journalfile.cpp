@@ -17,7 +17,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace JournalFile {
 namespace {
@@ -134,16 +136,39 @@ bool moveIntoPlace(const QString &temp, const QString &target, Overwrite overwri
 
 } // namespace
 
+namespace {
+// The file itself, not its name read as text: two names whose bytes differ
+// only where they are not UTF-8 read alike, and a hard link is the same file
+// under another name. Null where nothing can be told.
+using FileId = std::pair<dev_t, ino_t>;
+
+std::optional<FileId> fileId(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+std::optional<FileId> fileId(const QFileDevice &open)
+{
+    struct stat status = {};
+    if (open.handle() < 0 || ::fstat(open.handle(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+} // namespace
+
 bool sameFile(const QString &a, const QString &b)
 {
-    // The file itself, not its name read as text: two names whose bytes
-    // differ only where they are not UTF-8 read alike, and a hard link is
-    // the same file under another name.
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-           && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
+    const std::optional<FileId> first = fileId(a);
+    return first && first == fileId(b);
+}
+
+bool sameFile(const QFileDevice &open, const QString &name)
+{
+    const std::optional<FileId> opened = fileId(open);
+    return !opened || opened == fileId(name);
 }
 
 QString whyUnusable(const QString &file, Kind kind)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QFileDevice;
 class KvDbInfo;
 
 // File operations on journal database files that stay consistent while the
@@ -46,5 +47,9 @@ bool isReadableDatabase(const QString &file);
 // Whether two paths name the same existing file (after links; two hard
 // links of one file are the same file).
 bool sameFile(const QString &a, const QString &b);
+// Whether `name` names the file that `open` has open, by the same rule; the
+// file open is told by its handle, whatever its name names meanwhile. When
+// what is open cannot be told, true: the caller then leaves it alone.
+bool sameFile(const QFileDevice &open, const QString &name);
 
 } // namespace JournalFile

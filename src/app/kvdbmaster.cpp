@@ -18,7 +18,6 @@
 #include <QSqlError>
 
 #include <limits>
-#include <sys/stat.h>
 
 KvDbMaster *gpMaster = nullptr;
 QString _APP_NAME_;
@@ -258,20 +257,6 @@ namespace {
 // Any fixed byte will do: scrambling twice gives the original back.
 constexpr char kScrambleByte = 0x5A;
 
-// Whether the name `target`, followed through symbolic links, is the file
-// open as `source` (by device and inode: the same file under another name
-// or through a link counts too).
-bool namesOpenFile(const QFile &source, const QString &target)
-{
-    struct stat opened = {};
-    struct stat named = {};
-    if (::fstat(source.handle(), &opened) != 0)
-        return true; // unknown: taken for the source, so that it stays
-    if (::stat(QFile::encodeName(target).constData(), &named) != 0)
-        return false; // nothing there, or a link that leads nowhere
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 // The scrambled copy holds what its source holds (the writers' password
 // hashes and hints): it is written as a new file, the writer's alone (0600),
 // and takes the target's name whole, in place of a file or symbolic link
@@ -287,7 +272,9 @@ int scrambleFile(const QString &source, const QString &target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return -1;
-    if (namesOpenFile(in, target)) {
+    // The same file under another name or through a link counts too; a
+    // link that leads nowhere is no source.
+    if (JournalFile::sameFile(in, target)) {
         qCWarning(lcApp) << "The scrambled copy would replace its own source:" << target;
         return -1;
     }

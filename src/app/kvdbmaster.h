@@ -83,6 +83,10 @@ public:
 
     // Whether a writer's name can be used: not empty, not only blanks.
     static bool isUsableName(const QString &name);
+    // A writer's name becomes the name of the writer's folder, which the
+    // file system takes only up to 255 bytes. Why a name is too long for
+    // that, saying how long a name may be; empty when it is not.
+    static QString whyNameTooLong(const QString &loginName);
 
     // ---- Catalogue of journal databases ----
     // Whether `info` is the template every new writer's database is copied

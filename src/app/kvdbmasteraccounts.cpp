@@ -57,16 +57,53 @@ bool KvDbMaster::checkPassword(const QString &loginName, const QString &password
     return true;
 }
 
+namespace {
+// The most bytes the file system takes for one name in a path.
+constexpr int kMostNameBytes = 255;
+
+QString writerFolderBase(const QString &loginName)
+{
+    return DataLocation::safeFileComponent(loginName.toLower(), QStringLiteral("writer"));
+}
+
+qsizetype nameBytes(const QString &name)
+{
+    return QFile::encodeName(name).size();
+}
+} // namespace
+
+QString KvDbMaster::whyNameTooLong(const QString &loginName)
+{
+    const qsizetype bytes = nameBytes(writerFolderBase(loginName));
+    if (bytes <= kMostNameBytes)
+        return QString();
+    return QStringLiteral("A Writer's name becomes the name of the Writer's folder, and a folder's name can take at "
+                          "most %1 bytes: %1 letters a to z, or about half as many letters such as Cyrillic or Greek "
+                          "ones, or about a third as many Chinese or Japanese characters. This name takes %2 bytes: "
+                          "make it shorter. ")
+        .arg(kMostNameBytes)
+        .arg(bytes);
+}
+
 QString KvDbMaster::newWriterFolderName(const QString &loginName) const
 {
-    const QString base = DataLocation::safeFileComponent(loginName.toLower(), QStringLiteral("writer"));
+    const QString base = writerFolderBase(loginName);
     auto taken = [](const QString &name) {
         return name.compare(QLatin1String(DataLocation::kSystemFolderName), Qt::CaseInsensitive) == 0
                || QFileInfo::exists(DataLocation::writerFolder(name));
     };
     QString name = base;
-    for (int n = 1; taken(name); ++n)
-        name = base + QString::number(n);
+    for (int n = 1; taken(name); ++n) {
+        // The number goes at the end of a name that still fits, whole letters kept.
+        const QString number = QString::number(n);
+        QString shorter = base;
+        while (!shorter.isEmpty() && nameBytes(shorter + number) > kMostNameBytes) {
+            shorter.chop(1);
+            if (!shorter.isEmpty() && shorter.back().isHighSurrogate())
+                shorter.chop(1);
+        }
+        name = shorter + number;
+    }
     return name;
 }
 
@@ -78,6 +115,10 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     // A nameless writer could log in with nothing at all.
     if (!isUsableName(loginName)) {
         fail(QStringLiteral("A Writer needs a name."));
+        return nullptr;
+    }
+    if (const QString why = whyNameTooLong(loginName); !why.isEmpty()) {
+        fail(why);
         return nullptr;
     }
     if (!source) {

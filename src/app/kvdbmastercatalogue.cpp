@@ -8,6 +8,7 @@
 #include "app/mastersql.h"
 #include "base/clock.h"
 #include "base/datalocation.h"
+#include "base/seams.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
 
@@ -224,18 +225,28 @@ bool KvDbMaster::deleteDatabase(int dbid)
     const bool hasFile = !file.isEmpty() && QFileInfo::exists(file);
     if (hasFile) {
         QFile::remove(aside);
-        if (!QFile::rename(file, aside))
-            return false;
+        QFile journal(file);
+        if (!journal.rename(aside))
+            return fail(QStringLiteral("The file \"%1\" could not be set aside: %2").arg(file, journal.errorString()));
     }
     if (!tx.commit()) {
         if (hasFile)
             QFile::rename(aside, file);
         return false;
     }
-    if (hasFile && !QFile::remove(aside))
-        qCWarning(lcApp) << "Could not remove" << aside;
     m_dbInfoMap.remove(dbid);
     m_deleted.insert(info);
+    QFile setAside(aside);
+    if (hasFile && !setAside.remove()) {
+        // The database is gone from the list, but its whole journal is
+        // still on the disk: the writer is told where.
+        qCWarning(lcApp) << "Could not remove" << aside;
+        AppMessages::inform(QStringLiteral("The database's file could not be removed \n"),
+                            QStringLiteral("The database \"%1\" is deleted, but its file \"%2\" is still there (%3). "
+                                           "It holds what the database held: remove it yourself when you no "
+                                           "longer need it. ")
+                                .arg(Seams::elided(info->getName()), aside, setAside.errorString()));
+    }
     return true;
 }
 

@@ -95,11 +95,18 @@ int startMeridane(const StartupOptions &options)
     if (!createMasterConnection(&masterProblem)) {
         qDebug() << "Could not create master connection";
         // A damaged file says so (without this, it would pass for a master
-        // database without writers, where no login can succeed).
+        // database without writers, where no login can succeed); a missing
+        // one is named too: the program never makes it.
         if (!masterProblem.isEmpty())
             exitMessage(QStringLiteral("The master database cannot be read.\nClick Cancel to exit."),
                         QStringLiteral("The file \"%1\" holds the Writers and their databases. %2")
                             .arg(DataLocation::masterDbFile(), masterProblem));
+        else
+            exitMessage(QStringLiteral("The master database is missing.\nClick Cancel to exit."),
+                        QStringLiteral("The file \"%1\" holds the Writers and their databases, and it does not "
+                                       "exist. Meridane never makes it: start the program with scripts/run.sh, "
+                                       "which installs it where it is missing, or put back a copy of it.")
+                            .arg(DataLocation::masterDbFile()));
         return -1;
     }
     // A list that cannot be read is no empty one: no login could succeed, or

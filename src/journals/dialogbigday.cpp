@@ -1,6 +1,7 @@
 #include "journals/dialogbigday.h"
 #include "journals/safetextdocument.h"
 #include "base/clock.h"
+#include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
 #include "base/seams.h"
 #include "widgets/dateeditrange.h"
@@ -125,13 +126,12 @@ DialogBigday::DialogBigday(QWidget *parent)
     m_preview->setHtml(QStringLiteral("Some text for display"));
     const bool display = gpBuf && gpBuf->getBigdayInfo(&date, &phrase, &image);
     m_displayBox->setChecked(display);
+    m_displayShown = display;
     m_phrase.show(m_phraseField, phrase);
     m_image.show(m_imageField, image);
     // A stored date that is no date (another shape) shows as today and goes
     // back as it was stored unless the writer picks a date.
-    m_dateUnread = gpBuf && !date.isValid();
-    if (m_dateUnread)
-        m_unreadDate = gpBuf->getStartupValue(QStringLiteral("bigday_date"));
+    m_dateTextShown = gpBuf ? gpBuf->getStartupValue(QStringLiteral("bigday_date")) : QString();
     m_bigDay.show(m_dateField, date.isValid() ? date : Clock::now().date());
     m_dateShown = m_dateField->date();
 
@@ -163,19 +163,35 @@ void DialogBigday::getFileName()
         m_imageField->setText(QStringLiteral("file:///") + chosen);
 }
 
+QString DialogBigday::dateText() const
+{
+    if (m_dateField->date() == m_dateShown)
+        return m_dateTextShown;
+    return m_dateField->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 void DialogBigday::accept()
 {
     if (!gpBuf) {
         QDialog::accept();
         return;
     }
-    const QString phrase = m_phrase.text(m_phraseField);
-    const QString image = m_image.text(m_imageField);
-    const bool saved =
-        m_dateUnread && m_dateField->date() == m_dateShown
-            ? gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_unreadDate, phrase, image)
-            : gpBuf->saveBigdayInfo(m_displayBox->isChecked(), m_bigDay.date(m_dateField), phrase, image);
-    if (!saved) {
+    // What is stored now: another window may have stored settings since
+    // this dialog showed them.
+    QDate nowDate;
+    QString nowPhrase;
+    QString nowImage;
+    const bool nowDisplay = gpBuf->getBigdayInfo(&nowDate, &nowPhrase, &nowImage);
+    const QString nowDateText = gpBuf->getStartupValue(QStringLiteral("bigday_date"));
+    SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
+    const bool display =
+        merge.pick(SaveMerge::fieldName(m_displayBox->text()), m_displayShown, m_displayBox->isChecked(), nowDisplay);
+    const QString date =
+        merge.pick(SaveMerge::fieldName(tr("Date of Big Day:")), m_dateTextShown, dateText(), nowDateText);
+    const QString phrase =
+        m_phrase.merged(m_phraseField, nowPhrase, merge, SaveMerge::fieldName(m_phraseLabel->text()));
+    const QString image = m_image.merged(m_imageField, nowImage, merge, SaveMerge::fieldName(tr("Image path:")));
+    if (!gpBuf->saveBigdayInfo(display, date, phrase, image)) {
         // Nothing was stored: the dialog stays with the writer's settings.
         Seams::warning(this, windowTitle(), tr("The Big Day settings could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton,

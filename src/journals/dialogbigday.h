@@ -16,6 +16,10 @@ class QTextEdit;
 // the date, the phrase (which may carry HTML) and a picture, with a preview
 // built as the box is. Stored (through the cache's start-up values) only on
 // OK; a store that fails says so and leaves the dialog open.
+//
+// Another window may store the settings while this one is open: OK stores
+// the settings the writer changed here and leaves the others as they are
+// stored by then; a setting changed in both is asked about (SaveMerge).
 class DialogBigday : public QDialog
 {
     Q_OBJECT
@@ -33,11 +37,16 @@ public Q_SLOTS:
     void refreshPreview();
 
 private:
+    // The date as stored: the field cannot show every stored text (another
+    // shape, none, a day before its floor), which then stays as it is until
+    // the writer picks a day.
+    QString dateText() const;
+
     QCheckBox *m_displayBox = nullptr;
+    bool m_displayShown = false;
     QDateEdit *m_dateField = nullptr;
-    KeptDate m_bigDay;         // the stored date until the writer changes the field
-    bool m_dateUnread = false; // the stored date is no date: m_unreadDate keeps it
-    QString m_unreadDate;
+    KeptDate m_bigDay; // the stored date until the writer changes the field
+    QString m_dateTextShown;
     QDate m_dateShown;
     QLineEdit *m_imageField = nullptr;
     QTextEdit *m_phraseField = nullptr;

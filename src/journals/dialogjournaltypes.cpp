@@ -3,6 +3,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
 
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,8 +101,12 @@ void DialogJournalTypes::buildMenuBar()
 void DialogJournalTypes::refill()
 {
     m_tree->clear();
-    if (gpBuf)
+    m_shownTypes.clear();
+    if (gpBuf) {
         gpBuf->loadJournalTypes(m_tree);
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            m_shownTypes.hold(gpBuf->getJournalType((*it)->text(1).toInt()));
+    }
     m_tree->collapseAll();
     m_tree->expandToDepth(0); // types and their subtypes
     m_tree->sortItems(0, Qt::AscendingOrder);
@@ -130,27 +136,52 @@ void DialogJournalTypes::addChildType()
                            tr("You can only create a Subtype of a Journal Type, not of another Subtype. "));
         return;
     }
+    // A subtype never goes under a type that another window deleted.
+    const KvTypeJournal *type = liveType(item, tr("given a subtype"));
+    if (!type)
+        return;
+    const int parentId = type->getId();
     QString name;
     if (!Seams::getText(
-            this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(item->text(0)) + '\'',
+            this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(shownName(type)) + '\'',
             tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    const bool created = gpBuf && gpBuf->createJournalType(name, QString(), QString(), item->text(1).toInt());
+    const bool created = gpBuf->createJournalType(name, QString(), QString(), parentId);
     refill();
     if (!created)
         ToolParts::tellRefused(this, tr("Journal Subtype"), name, tr("created"));
 }
 
-const KvTypeJournal *DialogJournalTypes::chosenType() const
+const KvTypeJournal *DialogJournalTypes::chosenType(const QString &done)
 {
     const QTreeWidgetItem *item = ChosenRow::item(m_tree);
-    return item && gpBuf ? gpBuf->getJournalType(item->text(1).toInt()) : nullptr;
+    return item ? liveType(item, done) : nullptr;
+}
+
+const KvTypeJournal *DialogJournalTypes::liveType(const QTreeWidgetItem *item, const QString &done)
+{
+    if (!gpBuf)
+        return nullptr;
+    const int id = item->text(1).toInt();
+    const KvTypeJournal *now = gpBuf->getJournalType(id);
+    if (!m_shownTypes.went(id, now))
+        return now;
+    const QString name = item->text(0); // the item goes with the refill
+    DeletedElsewhere::tellGone(this, windowTitle(), isType(item) ? tr("journal type") : tr("journal subtype"), name,
+                               done);
+    refill();
+    return nullptr;
+}
+
+QString DialogJournalTypes::shownName(const KvTypeJournal *type)
+{
+    return type->getSystemUse() ? type->getName() + QLatin1Char('*') : type->getName();
 }
 
 void DialogJournalTypes::renameType()
 {
-    const KvTypeJournal *type = chosenType();
+    const KvTypeJournal *type = chosenType(tr("renamed"));
     if (!type)
         return;
     const QTreeWidgetItem *item = ChosenRow::item(m_tree);
@@ -163,8 +194,9 @@ void DialogJournalTypes::renameType()
                               "cannot be deleted.</em><br><br>");
     label += topLevel ? tr("What would you like for the new name for <br>this Journal Type ?")
                       : tr("What would you like for the new name for <br>this Journal Subtype ?");
+    // Named as stored now: another window may have renamed it.
     const QString title =
-        (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + Seams::elided(item->text(0)) + '\'';
+        (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + Seams::elided(shownName(type)) + '\'';
     const int id = type->getId();
     // The stored name, not the item's text: the "*" that marks a system
     // default is no part of the name, and confirming the name untouched
@@ -181,7 +213,7 @@ void DialogJournalTypes::renameType()
 
 void DialogJournalTypes::deleteType()
 {
-    const KvTypeJournal *type = chosenType();
+    const KvTypeJournal *type = chosenType(tr("deleted"));
     if (!type)
         return;
     const QTreeWidgetItem *item = ChosenRow::item(m_tree);
@@ -195,7 +227,7 @@ void DialogJournalTypes::deleteType()
     }
     const QString text = (topLevel ? tr("Are you sure that you want to delete the Journal Type of : \n\n'")
                                    : tr("Are you sure that you want to delete the Journal Subtype of : \n\n'"))
-                         + Seams::elided(item->text(0)) + QStringLiteral("' \n");
+                         + Seams::elided(shownName(type)) + QStringLiteral("' \n");
     const QString informative =
         topLevel ? tr("Note that this will PERMANENTLY DELETE THIS JOURNAL TYPE from the database and ALL OF ITS "
                       "SUBTYPES. Any journal entries currently associated with any of the Journal Subtypes of this "

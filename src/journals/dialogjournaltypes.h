@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/helditem.h"
+
 #include <QDialog>
 
 class KvTypeJournal;
@@ -13,6 +15,11 @@ class QTreeWidgetItem;
 // each written at once through the cache, after which the whole tree is
 // refilled. Types marked for system use can be renamed but never deleted;
 // the entries of a deleted subtype move to the default subtype.
+//
+// Another window (a second types dialog) may change the types meanwhile:
+// each row stands for the type it was filled with, and a command on a row
+// whose type was deleted since says so, changes nothing and shows the
+// types as they are. A rename offers the stored name.
 class DialogJournalTypes : public QDialog
 {
     Q_OBJECT
@@ -36,10 +43,17 @@ private:
     void buildMenuBar();
     void refill();
     // The record of the item the writer chose (current and selected), or
-    // null: rename and delete act on nothing else.
-    const KvTypeJournal *chosenType() const;
+    // null: rename and delete act on nothing else. See liveType().
+    const KvTypeJournal *chosenType(const QString &done);
+    // The record `item` stands for, as the cache has it now. When another
+    // window deleted it since the tree showed it, says that the command
+    // could not be `done` on it, shows the types as they are, and gives null.
+    const KvTypeJournal *liveType(const QTreeWidgetItem *item, const QString &done);
+    // A type's name as the tree shows it: a system default marked "*".
+    static QString shownName(const KvTypeJournal *type);
     void storeGeometry() const;
 
+    HeldObjects<KvTypeJournal> m_shownTypes; // the tree's, as it was filled
     QTreeWidget *m_tree = nullptr;
     QLabel *m_infoLabel = nullptr;
     QDialogButtonBox *m_buttons = nullptr;

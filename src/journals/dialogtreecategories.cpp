@@ -5,6 +5,8 @@
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
+#include "base/exporttarget.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
@@ -141,6 +143,9 @@ void DialogTreeCategories::buildMenuBar()
 
 void DialogTreeCategories::redisplayTree()
 {
+    // The writer's ticks, not those the tree was filled with, come back.
+    if (m_selectorMode && m_tree->topLevelItemCount() > 0)
+        getSelectedCategoryIds();
     m_tree->clear();
     if (gpBuf) {
         if (m_selectorMode)
@@ -148,6 +153,7 @@ void DialogTreeCategories::redisplayTree()
         else
             gpBuf->loadCategoryTree(m_tree);
     }
+    holdShownCategories();
     m_tree->collapseAll();
     m_tree->sortItems(0, Qt::AscendingOrder);
     buildMenuBar();
@@ -157,25 +163,51 @@ void DialogTreeCategories::fillCategoryTree(const QList<KvCategory *> *categorie
 {
     if (gpBuf)
         gpBuf->loadCategoryCheckboxTree(m_tree, categories);
+    m_givenCategories.clear();
     m_selectedIds.clear();
     if (categories) {
-        for (const KvCategory *category : *categories) {
-            if (category)
+        for (KvCategory *category : *categories) {
+            if (category) {
                 m_selectedIds.append(category->getId());
+                m_givenCategories.hold(category);
+            }
         }
     }
     m_givenIds = m_selectedIds;
+    holdShownCategories();
     m_tree->sortItems(0, Qt::AscendingOrder);
+}
+
+void DialogTreeCategories::holdShownCategories()
+{
+    m_shownCategories.clear();
+    if (!gpBuf)
+        return;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const int id = (*it)->text(1).toInt();
+        if (id >= 1)
+            m_shownCategories.hold(gpBuf->getCategory(id));
+    }
 }
 
 QList<int> DialogTreeCategories::getSelectedCategoryIds()
 {
-    m_selectedIds.clear();
+    QList<int> ticked;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *top = m_tree->topLevelItem(i);
-        collectTicked(top, m_selectedIds);
+        collectTicked(top, ticked);
         if (top->checkState(0) == Qt::Checked)
-            m_selectedIds.append(top->text(1).toInt());
+            ticked.append(top->text(1).toInt());
+    }
+    // A category that another window deleted since the tree showed it (a
+    // newer one may have its id) is no category of the item.
+    const auto live = [](const HeldObjects<KvCategory> &held, int id) {
+        return gpBuf && !held.went(id, gpBuf->getCategory(id));
+    };
+    m_selectedIds.clear();
+    for (const int id : std::as_const(ticked)) {
+        if (live(m_shownCategories, id))
+            m_selectedIds.append(id);
     }
     // A category of the item that the tree cannot show (its parent row is
     // missing, in a damaged or older journal) could not be unticked: it stays.
@@ -183,17 +215,32 @@ QList<int> DialogTreeCategories::getSelectedCategoryIds()
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         shown.insert((*it)->text(1).toInt());
     for (const int id : std::as_const(m_givenIds)) {
-        if (!shown.contains(id) && !m_selectedIds.contains(id) && gpBuf && gpBuf->getCategory(id))
+        if (!shown.contains(id) && !m_selectedIds.contains(id) && live(m_givenCategories, id))
             m_selectedIds.append(id);
     }
     return m_selectedIds;
 }
 
-const QTreeWidgetItem *DialogTreeCategories::chosenCategory() const
+const QTreeWidgetItem *DialogTreeCategories::chosenCategory(const QString &done)
 {
     const QTreeWidgetItem *item = ChosenRow::item(m_tree);
     // "All Categories" (id 0) is no category.
-    return item && item->text(1).toInt() >= 1 ? item : nullptr;
+    if (!item || item->text(1).toInt() < 1)
+        return nullptr;
+    return liveCategory(item, done) ? item : nullptr;
+}
+
+bool DialogTreeCategories::liveCategory(const QTreeWidgetItem *item, const QString &done)
+{
+    if (!gpBuf)
+        return false;
+    const int id = item->text(1).toInt();
+    if (id < 1 || !m_shownCategories.went(id, gpBuf->getCategory(id)))
+        return true;
+    const QString name = item->text(0); // the item goes with the redisplay
+    DeletedElsewhere::tellGone(this, windowTitle(), tr("category"), name, done);
+    redisplayTree();
+    return false;
 }
 
 void DialogTreeCategories::createCategoryUnder(int parentId, const QString &title, const QString &label)
@@ -217,9 +264,10 @@ void DialogTreeCategories::addRootCategory()
 void DialogTreeCategories::addChildCategory()
 {
     const QTreeWidgetItem *item = m_tree->currentItem();
-    if (!item)
+    // Under "All Categories" (id 0) the new category is a root one; never
+    // under one that another window deleted.
+    if (!item || !liveCategory(item, tr("given a child category")))
         return;
-    // Under "All Categories" (id 0) the new category is a root one.
     createCategoryUnder(item->text(1).toInt(),
                         tr("Create a Child Category of the Category of '") + Seams::elided(item->text(0))
                             + QLatin1Char('\''),
@@ -228,17 +276,18 @@ void DialogTreeCategories::addChildCategory()
 
 void DialogTreeCategories::renameCategory()
 {
-    const QTreeWidgetItem *item = chosenCategory();
+    const QTreeWidgetItem *item = chosenCategory(tr("renamed"));
     if (!item)
         return;
     const int id = item->text(1).toInt();
+    // Named as stored now: another window may have renamed it.
+    const QString before = gpBuf->getCategory(id)->getName();
     QString name;
-    if (!Seams::getText(this, tr("Rename the Category of '") + Seams::elided(item->text(0)) + QLatin1Char('\''),
+    if (!Seams::getText(this, tr("Rename the Category of '") + Seams::elided(before) + QLatin1Char('\''),
                         tr("What would you like to use for the new category name ?"), QString(), &name)
         || name.isEmpty())
         return;
-    const QString before = item->text(0); // the item goes with the redisplay
-    const bool renamed = gpBuf && gpBuf->renameCategory(id, name);
+    const bool renamed = gpBuf->renameCategory(id, name);
     redisplayTree();
     m_modified = true;
     if (!renamed)
@@ -247,13 +296,14 @@ void DialogTreeCategories::renameCategory()
 
 void DialogTreeCategories::deleteCategory()
 {
-    const QTreeWidgetItem *item = chosenCategory();
+    const QTreeWidgetItem *item = chosenCategory(tr("deleted"));
     if (!item)
         return;
     const int id = item->text(1).toInt();
+    const QString name = gpBuf->getCategory(id)->getName();
     const auto answer = Seams::messageBox(
         {nullptr, QMessageBox::Question, QString(),
-         tr("Are you sure that you want to delete the category of : \n\n'") + Seams::elided(item->text(0))
+         tr("Are you sure that you want to delete the category of : \n\n'") + Seams::elided(name)
              + QStringLiteral("' \n"),
          tr("Note that this will PERMANENTLY DELETE THIS CATEGORY from the database and ALL OF ITS CHILD CATEGORIES. "
             "This will also remove ALL OF THE ASSOCIATIONS of this category or the child categories to journals, "
@@ -261,8 +311,7 @@ void DialogTreeCategories::deleteCategory()
          QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
-    const QString name = item->text(0);
-    const bool deleted = gpBuf && gpBuf->deleteCategory(id);
+    const bool deleted = gpBuf->deleteCategory(id);
     redisplayTree();
     m_modified = true;
     if (!deleted)
@@ -279,12 +328,7 @@ void DialogTreeCategories::exportCategories()
     const QString path = chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename();
     // A file of that name is replaced only when the writer says so; what is
     // not a regular file is refused by the export itself, naming it.
-    const QFileInfo target(path);
-    if (target.exists() && target.isFile()
-        && Seams::question(this, tr("Export categories"),
-                           tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               != QMessageBox::Yes)
+    if (!ExportTarget::replaceAccepted(this, tr("Export categories"), path))
         return;
     exportCategoryFile(path, chooser.getDescription());
 }

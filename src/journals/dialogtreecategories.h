@@ -1,5 +1,6 @@
 #pragma once
 #include "model/itemdomains.h"
+#include "widgets/helditem.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,7 +17,13 @@ class QTreeWidgetItem;
 // Categories"): add, rename, delete and export categories. Selector mode
 // ("Selected Categories"): the same, in a check-box tree from which the
 // opener takes the ticked ids after OK. Every change is written at once
-// through the cache and redraws the whole tree, collapsed and sorted by name.
+// through the cache and redraws the whole tree, collapsed and sorted by name;
+// in selector mode the writer's ticks stay through it.
+//
+// Another window (a second category dialog) may change the categories
+// meanwhile: each row stands for the category it was filled with. A command
+// on a row whose category was deleted since says so, changes nothing and
+// shows the tree as it is; such a category is never handed to the opener.
 class DialogTreeCategories : public QDialog
 {
     Q_OBJECT
@@ -33,7 +40,8 @@ public:
     // become the selected ids.
     void fillCategoryTree(const QList<KvCategory *> *categories);
     // The ticked ids: for each top-level item its ticked descendants (depth
-    // first), then itself. Kept as the selected ids.
+    // first), then itself, leaving out categories deleted since the tree
+    // showed them. Kept as the selected ids.
     QList<int> getSelectedCategoryIds();
 
 public Q_SLOTS:
@@ -62,14 +70,23 @@ private:
     void exportCategoryFile(const QString &path, const QString &description);
     void storeGeometry() const;
     // The category the writer chose: the current item while it is selected,
-    // never "All Categories"; null otherwise. Rename and delete act on it only.
-    const QTreeWidgetItem *chosenCategory() const;
+    // never "All Categories"; null otherwise. Rename and delete act on it
+    // only. See liveCategory().
+    const QTreeWidgetItem *chosenCategory(const QString &done);
+    // Whether the category `item` stands for is still there. When another
+    // window deleted it since the tree showed it, says that the command could
+    // not be `done` on it and shows the tree as it is (`item` goes).
+    bool liveCategory(const QTreeWidgetItem *item, const QString &done);
+    // Holds the cache's category behind every row, as the tree is filled now.
+    void holdShownCategories();
 
     bool m_selectorMode;
     bool m_modified = false;
     QList<int> m_selectedIds;
     // The categories the item had when the tree was filled.
     QList<int> m_givenIds;
+    HeldObjects<KvCategory> m_shownCategories; // the tree's, as it was filled last
+    HeldObjects<KvCategory> m_givenCategories; // the item's, as the opener gave them
     QWidget *m_opener;
     TopicDomain m_topicDomain = TD_JOURNALS;
     QTreeWidget *m_tree = nullptr;

@@ -1,6 +1,7 @@
 #include "journals/toolparts.h"
 #include "base/seams.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/shortcutmarks.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -72,9 +73,8 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
 {
     QMenu menu(title, dialog);
     // The item's name as it is: an "&" in it is no shortcut mark.
-    QString name = itemText;
-    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    menu.addAction(resourceIcon("/sphere_16.png"), QObject::tr("Options for '") + name + QStringLiteral("' "));
+    menu.addAction(resourceIcon("/sphere_16.png"),
+                   QObject::tr("Options for '") + withoutShortcutMarks(itemText) + QStringLiteral("' "));
     menu.addSeparator();
     for (QAction *action : actions) {
         if (action)

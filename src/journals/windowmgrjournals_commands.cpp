@@ -146,8 +146,13 @@ void WindowMgrJournals::exportJournalEntries() { WindowLinks::open(WindowLinks::
 void WindowMgrJournals::showBigdayDialog()
 {
     DialogBigday dialog(nullptr);
-    if (dialog.exec() == QDialog::Accepted)
-        renderBigDayBox(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Every journal manager shows the box as it is stored now.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *manager = qobject_cast<WindowMgrJournals *>(w))
+            manager->renderBigDayBox(true);
+    }
 }
 
 // ---- Other managers ----

@@ -1,4 +1,7 @@
 #pragma once
+#include "base/seams.h"
+#include "widgets/shortcutmarks.h"
+
 #include <QString>
 #include <QTextDocument>
 
@@ -17,12 +20,23 @@ inline QString greyDescription(const QString &description)
     return QStringLiteral("<font color=grey>") + escaped(description) + QStringLiteral("</font>");
 }
 
-// Writer text in a group box title, a menu entry or a label that names a
-// field to jump to, where an "&" would mark a shortcut and not show: it
-// shows as written.
-inline QString withoutShortcutMarks(const QString &text)
+// See widgets/shortcutmarks.h: the journal dialogs' menus use it too.
+using ::withoutShortcutMarks;
+
+// A stored name inside a list's title line or a menu heading, and a label
+// that captions a field: shortened (see Seams::elided) so that a name as
+// long as an import may store keeps the window within the screen. Captions
+// get fewer letters: they sit beside their fields, and the program's own
+// are at most 19 letters long.
+constexpr int TitleNameLetters = 30;
+constexpr int CaptionLetters = 20;
+inline QString nameInTitle(const QString &name)
 {
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return Seams::elided(name, TitleNameLetters);
+}
+inline QString caption(const QString &label)
+{
+    return Seams::elided(label, CaptionLetters);
 }
 
 } // namespace LibraryText

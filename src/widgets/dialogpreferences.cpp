@@ -1,5 +1,6 @@
 #include "widgets/dialogpreferences.h"
 #include "app/kvdbmaster.h"
+#include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
@@ -127,26 +128,59 @@ QWidget *DialogPreferences::buildStartupPage()
 void DialogPreferences::initializeContent()
 {
     qCDebug(lcWidgets) << "In DialogPreferences::initializeContent...";
-    m_todoOrder->setText(startupValue(KEY_TODO_ORDER));
-    m_letterCount->setText(startupValue(KEY_NUM_LETTERS));
+    m_todoOrderKept.show(m_todoOrder, startupValue(KEY_TODO_ORDER));
+    m_letterCountKept.show(m_letterCount, startupValue(KEY_NUM_LETTERS));
+    showSummarySource(startupValue(KEY_SUMMARY_TYPE));
+    m_journalMgrShown = startupValue(KEY_JOURNAL_MGR) == QLatin1String("1");
+    m_todoMgrShown = startupValue(KEY_TODO_MGR) == QLatin1String("1");
+    m_journalMgrOnStartup->setChecked(m_journalMgrShown);
+    m_todoMgrOnStartup->setChecked(m_todoMgrShown);
+}
 
+void DialogPreferences::showSummarySource(const QString &code)
+{
     // A missing or unknown value counts as the first words (new entries take
     // them), so that choice shows; closing unchanged stores nothing.
-    const QString summaryType = startupValue(KEY_SUMMARY_TYPE);
-    m_summarySource->setCurrentText(tr(CSDP_FIRST));
+    m_summarySourceText = tr(CSDP_FIRST);
     for (const SummarySource &source : SUMMARY_SOURCES) {
-        if (summaryType == QLatin1String(source.stored))
-            m_summarySource->setCurrentText(tr(source.text));
+        if (code == QLatin1String(source.stored))
+            m_summarySourceText = tr(source.text);
     }
+    m_summarySourceShown = code;
+    m_summarySource->setCurrentText(m_summarySourceText);
+}
 
-    m_journalMgrOnStartup->setChecked(startupValue(KEY_JOURNAL_MGR) == QLatin1String("1"));
-    m_todoMgrOnStartup->setChecked(startupValue(KEY_TODO_MGR) == QLatin1String("1"));
+QString DialogPreferences::summarySourceCode() const
+{
+    const QString text = m_summarySource->currentText();
+    if (text == m_summarySourceText)
+        return m_summarySourceShown;
+    for (const SummarySource &source : SUMMARY_SOURCES) {
+        if (text == tr(source.text))
+            return QLatin1String(source.stored);
+    }
+    return m_summarySourceShown;
+}
 
-    m_loadedTodoOrder = m_todoOrder->text();
-    m_loadedLetterCount = m_letterCount->text();
-    m_loadedSummarySource = m_summarySource->currentText();
-    m_loadedJournalMgr = m_journalMgrOnStartup->isChecked();
-    m_loadedTodoMgr = m_todoMgrOnStartup->isChecked();
+void DialogPreferences::renewUntouched(int page)
+{
+    if (page == GeneralPage) {
+        if (!m_todoOrderKept.edited(m_todoOrder))
+            m_todoOrderKept.renew(m_todoOrder, startupValue(KEY_TODO_ORDER));
+        if (!m_letterCountKept.edited(m_letterCount))
+            m_letterCountKept.renew(m_letterCount, startupValue(KEY_NUM_LETTERS));
+        if (summarySourceCode() == m_summarySourceShown)
+            showSummarySource(startupValue(KEY_SUMMARY_TYPE));
+        return;
+    }
+    const auto renewBox = [](QCheckBox *box, bool *shown, const char *key) {
+        if (box->isChecked() != *shown)
+            return;
+        *shown = startupValue(key) == QLatin1String("1");
+        box->setChecked(*shown);
+    };
+    renewBox(m_journalMgrOnStartup, &m_journalMgrShown, KEY_JOURNAL_MGR);
+    renewBox(m_todoMgrOnStartup, &m_todoMgrShown, KEY_TODO_MGR);
 }
 
 void DialogPreferences::changePage(int page)
@@ -157,8 +191,10 @@ void DialogPreferences::changePage(int page)
         m_pageList->setCurrentRow(m_pages->currentIndex());
         return;
     }
-    if (page >= 0 && page < m_pages->count())
+    if (page >= 0 && page < m_pages->count()) {
+        renewUntouched(page);
         m_pages->setCurrentIndex(page);
+    }
 }
 
 void DialogPreferences::closeEvent(QCloseEvent *event)
@@ -214,42 +250,65 @@ bool DialogPreferences::letterCountAccepted(QString *normalized)
 
 bool DialogPreferences::saveGeneralPage()
 {
-    QString letters = m_letterCount->text();
-    if (letters != m_loadedLetterCount && !letterCountAccepted(&letters))
+    QString letters = m_letterCountKept.text(m_letterCount);
+    if (m_letterCountKept.edited(m_letterCount) && !letterCountAccepted(&letters))
         return false;
 
-    if (m_todoOrder->text() != m_loadedTodoOrder && storeValue(KEY_TODO_ORDER, m_todoOrder->text()))
-        m_loadedTodoOrder = m_todoOrder->text();
+    SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
+    saveText(merge, KEY_TODO_ORDER, tr("Default Order value for a new To-Do"), m_todoOrderKept, m_todoOrder,
+             m_todoOrderKept.text(m_todoOrder));
+    saveText(merge, KEY_NUM_LETTERS, tr("Number of letters to use from journal entry for the Journal Timeline summary"),
+             m_letterCountKept, m_letterCount, letters);
 
-    if (letters != m_loadedLetterCount && storeValue(KEY_NUM_LETTERS, letters))
-        m_loadedLetterCount = letters;
-    if (m_letterCount->text() != letters)
-        m_letterCount->setText(letters); // as stored, without blanks or leading zeros
-
-    const QString sourceText = m_summarySource->currentText();
-    if (sourceText != m_loadedSummarySource) {
-        for (const SummarySource &source : SUMMARY_SOURCES) {
-            if (sourceText == tr(source.text) && storeValue(KEY_SUMMARY_TYPE, QLatin1String(source.stored)))
-                m_loadedSummarySource = sourceText;
-        }
-    }
+    const QString now = startupValue(KEY_SUMMARY_TYPE);
+    const QString code =
+        merge.pick(tr("Default Source of Journal Timeline Summary"), m_summarySourceShown, summarySourceCode(), now);
+    if (code == now || storeValue(KEY_SUMMARY_TYPE, code))
+        showSummarySource(code);
     return true;
+}
+
+void DialogPreferences::saveText(SaveMerge &merge, const char *key, const QString &label, KeptText &kept,
+                                 QLineEdit *line, const QString &form)
+{
+    const QString now = startupValue(key);
+    const QString value = merge.pick(label, kept.stored(), form, now);
+    if (value != now && !storeValue(key, value))
+        return;
+    // Shown as stored: without blanks or leading zeros, or another
+    // window's newer value.
+    kept.renew(line, value);
 }
 
 void DialogPreferences::saveStartupPage()
 {
-    const bool todoMgr = m_todoMgrOnStartup->isChecked();
-    if (m_journalMgrOnStartup->isChecked() == m_loadedJournalMgr && todoMgr == m_loadedTodoMgr)
-        return;
-    // At least the journal manager opens at the next start.
-    if (!todoMgr && !m_journalMgrOnStartup->isChecked())
+    // At least the journal manager opens at the next start: the writer's
+    // choice is put right (what is stored, whatever it is, stays unless the
+    // writer changed a box).
+    const bool changed =
+        m_journalMgrOnStartup->isChecked() != m_journalMgrShown || m_todoMgrOnStartup->isChecked() != m_todoMgrShown;
+    if (changed && !m_todoMgrOnStartup->isChecked() && !m_journalMgrOnStartup->isChecked())
         m_journalMgrOnStartup->setChecked(true);
-    const bool journalMgr = m_journalMgrOnStartup->isChecked();
+    const bool journalNow = startupValue(KEY_JOURNAL_MGR) == QLatin1String("1");
+    const bool todoNow = startupValue(KEY_TODO_MGR) == QLatin1String("1");
+    SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
+    bool journalMgr =
+        merge.pick(m_journalMgrOnStartup->text(), m_journalMgrShown, m_journalMgrOnStartup->isChecked(), journalNow);
+    const bool todoMgr =
+        merge.pick(m_todoMgrOnStartup->text(), m_todoMgrShown, m_todoMgrOnStartup->isChecked(), todoNow);
+    // Another window may have turned off the manager that this one kept.
+    if (changed && !journalMgr && !todoMgr)
+        journalMgr = true;
+    saveFlag(KEY_JOURNAL_MGR, journalMgr, journalNow, &m_journalMgrShown, m_journalMgrOnStartup);
+    saveFlag(KEY_TODO_MGR, todoMgr, todoNow, &m_todoMgrShown, m_todoMgrOnStartup);
+}
 
-    if (journalMgr != m_loadedJournalMgr && storeValue(KEY_JOURNAL_MGR, flag(journalMgr)))
-        m_loadedJournalMgr = journalMgr;
-    if (todoMgr != m_loadedTodoMgr && storeValue(KEY_TODO_MGR, flag(todoMgr)))
-        m_loadedTodoMgr = todoMgr;
+void DialogPreferences::saveFlag(const char *key, bool value, bool now, bool *shown, QCheckBox *box)
+{
+    if (value != now && !storeValue(key, flag(value)))
+        return;
+    *shown = value;
+    box->setChecked(value);
 }
 
 bool DialogPreferences::storeValue(const char *key, const QString &value)

@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/kepttext.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -12,8 +14,12 @@ class QStackedLayout;
 // values: the default source of an entry's timeline summary, the letter count
 // of a first-words summary, the default order of a new to-do and which
 // managers open at start. There is no OK or Cancel: the page being left is
-// saved when the writer switches pages and when the dialog closes. Only the
-// values the writer changed are written.
+// saved when the writer switches pages and when the dialog closes.
+//
+// Another preferences dialog may store the same values meanwhile: a save
+// writes only the values the writer changed here, and a value changed in
+// both is asked about (SaveMerge). After a save, and when a page shows
+// again, each value the writer has not changed shows as it is stored now.
 class DialogPreferences : public QDialog
 {
     Q_OBJECT
@@ -40,9 +46,24 @@ private:
     bool saveCurrentPageValues();
     bool saveGeneralPage();
     void saveStartupPage();
+    // Stores `form` as the merge picks it for `key`, which the line edit
+    // shows; the field then stands for what is stored. A refused write
+    // leaves the writer's text for the next save.
+    void saveText(SaveMerge &merge, const char *key, const QString &label, KeptText &kept, QLineEdit *line,
+                  const QString &form);
+    // The same for a check box, whose value is stored as "1" or "0"; `value`
+    // is what the merge picked.
+    void saveFlag(const char *key, bool value, bool now, bool *shown, QCheckBox *box);
     // Writes one start-up value; a failure is reported once per save.
     bool storeValue(const char *key, const QString &value);
     bool letterCountAccepted(QString *normalized);
+    // The page's values that the writer has not changed show as stored now.
+    void renewUntouched(int page);
+    // The summary source stored as `code`: its item in the combo box.
+    void showSummarySource(const QString &code);
+    // The stored code of the summary source the combo box shows: the one
+    // shown from the start while the writer has not chosen another.
+    QString summarySourceCode() const;
 
     QListWidget *m_pageList = nullptr;
     QPushButton *m_closeButton = nullptr;
@@ -53,12 +74,14 @@ private:
     QCheckBox *m_journalMgrOnStartup = nullptr;
     QCheckBox *m_todoMgrOnStartup = nullptr;
 
-    // What the widgets showed after filling or after the last save, so that
-    // only what the writer changed is written.
-    QString m_loadedSummarySource;
-    QString m_loadedLetterCount;
-    QString m_loadedTodoOrder;
-    bool m_loadedJournalMgr = false;
-    bool m_loadedTodoMgr = false;
+    // What each field stands for: the stored value it showed after filling
+    // or after the last save, so that only what the writer changed is
+    // written.
+    QString m_summarySourceShown; // the stored code, as it is (also one the combo box does not know)
+    QString m_summarySourceText;  // the combo box's text for it
+    KeptText m_letterCountKept;
+    KeptText m_todoOrderKept;
+    bool m_journalMgrShown = false;
+    bool m_todoMgrShown = false;
     bool m_writeFailed = false;
 };

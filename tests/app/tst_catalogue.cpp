@@ -443,6 +443,49 @@ private Q_SLOTS:
         QCOMPARE(metadbRows(3), 0);
     }
 
+    // A database whose file is set aside but cannot then be removed (here
+    // the "file" is a folder) is deleted, and the writer is told which file
+    // still holds it. One whose file cannot even be set aside (the name it
+    // would take is held) stays, and the reason names the file.
+    void deletingADatabaseWhoseFileStaysSaysWhere_data()
+    {
+        QTest::addColumn<bool>("asideTaken");
+        QTest::newRow("file stays after the delete") << false;
+        QTest::newRow("file cannot be set aside") << true;
+    }
+    void deletingADatabaseWhoseFileStaysSaysWhere()
+    {
+        QFETCH(bool, asideTaken);
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        KvDbInfo *other = gpMaster->createDatabase(QStringLiteral("Other"), QString(), ann->getDirPath(), 2, -1);
+        QVERIFY(other);
+        const QString file = gpMaster->filePathFor(other);
+        const QString aside = file + QStringLiteral(".deleted");
+        if (asideTaken) {
+            QVERIFY(QDir().mkpath(aside + QStringLiteral("/inside")));
+        } else {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file + QStringLiteral("/inside")));
+        }
+        SeamRecorder seams;
+        QCOMPARE(gpMaster->deleteDatabase(3), !asideTaken);
+        if (asideTaken) {
+            QVERIFY(seams.messages.isEmpty());
+            QCOMPARE(metadbRows(3), 1);
+            QVERIFY(gpMaster->getDbInfo(3));
+            QVERIFY2(gpMaster->lastError().contains(file), qPrintable(gpMaster->lastError()));
+            QVERIFY(QFileInfo::exists(file));
+            return;
+        }
+        QCOMPARE(metadbRows(3), 0);
+        QVERIFY(!gpMaster->getDbInfo(3));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database's file could not be removed \n")});
+        const QString said = seams.messages.first().informativeText;
+        QVERIFY2(said.contains(QStringLiteral("\"%1\"").arg(aside)) && said.contains(QLatin1String("\"Other\"")),
+                 qPrintable(said));
+        QVERIFY(QFileInfo::exists(aside));
+    }
+
     void listsWritersDatabasesAndBasicDatabase()
     {
         KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));

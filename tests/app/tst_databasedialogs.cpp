@@ -435,6 +435,193 @@ private Q_SLOTS:
         QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Journeys", "trips by train"}));
     }
 
+    // A name or description changed, saved, and changed back is saved
+    // again: by the Close button, or by choosing another database.
+    void managerStoresAValueChangedBack_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("byClose");
+        for (const char *field : {"name", "description"}) {
+            QTest::addRow("%s, Close", field) << QString::fromLatin1(field) << true;
+            QTest::addRow("%s, another database chosen", field) << QString::fromLatin1(field) << false;
+        }
+    }
+    void managerStoresAValueChangedBack()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, byClose);
+        DialogDbManager dialog(nullptr, 0);
+        DialogDbManager *manager = &dialog;
+        manager->show();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        const bool name = field == QLatin1String("name");
+        const QString column = name ? QStringLiteral("name") : QStringLiteral("description");
+        const QString before = name ? QStringLiteral("Travel") : QStringLiteral("trips");
+        const auto saveNow = [&] {
+            if (byClose) {
+                QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
+                manager->show();
+                QVERIFY(QTest::qWaitForWindowExposed(manager));
+            } else {
+                // The list names the database as stored.
+                clickEntry(list(manager), QStringLiteral("Database for Ann"));
+                clickEntry(list(manager), gpMaster->getDbInfo(3)->getName());
+            }
+        };
+        const auto typeOver = [&](const QString &typed) {
+            QWidget *w = name ? static_cast<QWidget *>(line(manager, "nameField")) : text(manager);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w, typed);
+        };
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        typeOver(QStringLiteral("Changed"));
+        saveNow();
+        QCOMPARE(metadbText(column, 3), QStringLiteral("Changed"));
+        typeOver(before);
+        saveNow();
+        QCOMPARE(metadbText(column, 3), before);
+        QCOMPARE(gpMaster->getDbInfo(3)->getName(), QStringLiteral("Travel"));
+    }
+
+    // Two Database Managers on "Travel": the first adds to the description
+    // and saves. The second stores only what its writer changed and then
+    // shows what is stored; where its writer changed the description too,
+    // it asks, and No keeps the first one's description.
+    void twoManagersStoreWhatEachChanged_data()
+    {
+        QTest::addColumn<QString>("name");        // typed over the name in the second, if not empty
+        QTest::addColumn<QString>("description"); // added to it in the second, if not empty
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedDescription");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("second untouched") << ""
+                                          << "" << none << "Travel"
+                                          << "trips by train";
+        QTest::newRow("second renames") << "Journeys"
+                                        << "" << none << "Journeys"
+                                        << "trips by train";
+        QTest::newRow("both change the description, Yes") << ""
+                                                          << " by sea" << int(QMessageBox::Yes) << "Travel"
+                                                          << "trips by sea";
+        QTest::newRow("both change the description, No") << "Journeys"
+                                                         << " by sea" << int(QMessageBox::No) << "Journeys"
+                                                         << "trips by train";
+    }
+    void twoManagersStoreWhatEachChanged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(int, answer);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedDescription);
+        DialogDbManager firstManager(nullptr, 0);
+        DialogDbManager secondManager(nullptr, 0);
+        DialogDbManager *first = &firstManager;
+        DialogDbManager *second = &secondManager;
+        for (DialogDbManager *manager : {first, second}) {
+            manager->show();
+            QVERIFY(QTest::qWaitForWindowExposed(manager));
+        }
+        clickEntry(list(first), QStringLiteral("Travel"));
+        clickEntry(list(second), QStringLiteral("Travel"));
+        typeDescription(first, QStringLiteral(" by train"));
+        QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+
+        if (!name.isEmpty()) {
+            QLineEdit *field = line(second, "nameField");
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, name);
+        }
+        if (!description.isEmpty())
+            typeDescription(second, description);
+        SeamRecorder seams;
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers << QMessageBox::StandardButton(answer);
+        // Choosing another database saves what the second one shows.
+        clickEntry(list(second), QStringLiteral("Database for Ann"));
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            QCOMPARE(seams.messages.size(), 1);
+            QVERIFY2(seams.messages.first().text.contains(QLatin1String("\"Database Description\"")),
+                     qPrintable(seams.messages.first().text));
+        }
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), storedName);
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), storedDescription);
+        QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{storedName, storedDescription}));
+        // Shown again as stored.
+        clickEntry(list(second), storedName);
+        QCOMPARE(line(second, "nameField")->text(), storedName);
+        QCOMPARE(text(second)->toPlainText(), storedDescription);
+    }
+
+    // A second manager that saves another field shows the first one's
+    // change afterwards: its fields stand for what is stored.
+    void managerShowsWhatIsStoredAfterItsSave()
+    {
+        DialogDbManager firstManager(nullptr, 0);
+        DialogDbManager secondManager(nullptr, 0);
+        DialogDbManager *first = &firstManager;
+        DialogDbManager *second = &secondManager;
+        for (DialogDbManager *manager : {first, second}) {
+            manager->show();
+            QVERIFY(QTest::qWaitForWindowExposed(manager));
+        }
+        clickEntry(list(first), QStringLiteral("Travel"));
+        clickEntry(list(second), QStringLiteral("Travel"));
+        typeDescription(first, QStringLiteral(" by train"));
+        QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
+        QLineEdit *field = line(second, "nameField");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral(" plans"));
+        QTest::mouseClick(AppFixture::button(second, QStringLiteral("Close")), Qt::LeftButton);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel plans"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        QCOMPARE(text(second)->toPlainText(), QStringLiteral("trips by train"));
+        QCOMPARE(list(second)->item(2)->text(), QStringLiteral("Travel plans"));
+    }
+
+    // A save that the master database refuses says why and keeps the
+    // writer's edits in the fields (the manager stays open); the catalogue
+    // keeps what is stored, and a later Close stores the edits.
+    void managerKeepsTheEditsOfARefusedSave()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        DialogDbManager *manager = &dialog;
+        manager->show();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        QVERIFY(MasterSql::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON metadb BEGIN "
+                                               "SELECT RAISE(ABORT, 'the list is kept as it is'); END")));
+        QLineEdit *field = line(manager, "nameField");
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, QStringLiteral(" plans"));
+        typeDescription(manager, QStringLiteral(" by train"));
+        SeamRecorder seams;
+        QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be renamed \n")});
+        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("the list is kept as it is")),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(manager->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("Travel plans"));
+        QCOMPARE(text(manager)->toPlainText(), QStringLiteral("trips by train"));
+        QCOMPARE(gpMaster->getDbInfo(3)->getName(), QStringLiteral("Travel"));
+        QCOMPARE(gpMaster->getDbInfo(3)->getDescription(), QStringLiteral("trips"));
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+
+        QVERIFY(MasterSql::exec(QStringLiteral("DROP TRIGGER refuse")));
+        QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
+        QVERIFY(!manager->isVisible());
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel plans"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+    }
+
     // A database switch closes the Database Managers. One that holds the
     // writer's typed description asks, as the other windows do: Save stores
     // it with the database it belongs to, Discard drops it, Cancel keeps the

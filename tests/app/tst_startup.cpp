@@ -100,7 +100,10 @@ private Q_SLOTS:
             w->hide();
     }
 
-    void exitsWithMinusOneWithoutDataFolder()
+    // Without a data folder the built program does not end silently: it
+    // says why in a box, which waits for the writer (the start ends with -1
+    // once it is answered: missingMasterDatabaseIsNamed).
+    void waitsWithAReasonWithoutDataFolder()
     {
         QTemporaryDir empty;
         QProcess program;
@@ -108,12 +111,44 @@ private Q_SLOTS:
             environmentWithData(empty.path() + QStringLiteral("/data"), empty.path() + QStringLiteral("/config")));
         program.setWorkingDirectory(empty.path());
         program.start(QStringLiteral(MERIDANE_BINARY), {});
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 255);
-        QVERIFY(program.readAllStandardError().contains("Could not create master connection"));
+        QVERIFY(program.waitForStarted(30000));
+        QByteArray printed;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (printed += program.readAllStandardError()).contains("Could not create master connection"), 30000);
+        QVERIFY(!program.waitForFinished(1500));
+        program.kill();
+        program.waitForFinished(10000);
         // Nothing was created in place of the missing folder.
         QVERIFY(!QFile::exists(empty.path() + QStringLiteral("/data/Meridane/db/master.jdb")));
+    }
+
+    // A missing master database ends the start with the reason in a box,
+    // as the other start-up failures do, before any login.
+    void missingMasterDatabaseIsNamed()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
+        QVERIFY(QFile::remove(DataLocation::masterDbFile()));
+        bool loginShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&loginShown] {
+            if (auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget())) {
+                loginShown = true;
+                login->reject();
+            }
+        });
+        watch.start(10);
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), -1);
+        QVERIFY(!loginShown);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The master database is missing.\nClick Cancel to exit.")});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+        const QString why = seams.messages.first().informativeText;
+        QVERIFY2(why.contains(QStringLiteral("\"%1\"").arg(DataLocation::masterDbFile())), qPrintable(why));
+        QVERIFY(!QFile::exists(DataLocation::masterDbFile()));
     }
 
     void waitsAtLoginWithInstalledData()

@@ -8,10 +8,15 @@
 #include "app/dialogadduser.h"
 #include "app/dialogchangepassword.h"
 #include "app/dialoglogin.h"
+#include "app/dialogpasswordhint.h"
 #include "app/dialogwriters.h"
 #include "app/windowmain.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
@@ -56,6 +61,35 @@ void writerNameCases()
 int writerCount()
 {
     return AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt();
+}
+
+// The password hint box as the writer sees it after clicking "Password Hint".
+struct ShownHint
+{
+    bool shown = false;
+    QString heading;
+    QString hint;
+    QSize size;
+    bool wraps = false;
+    Qt::TextFormat headingFormat = Qt::AutoText;
+};
+
+ShownHint clickPasswordHint(DialogLogin *login)
+{
+    ShownHint seen;
+    AppFixture::whenModal<DialogPasswordHint>([&seen](DialogPasswordHint *box) {
+        seen.shown = true;
+        const auto *heading = box->findChild<QLabel *>(QStringLiteral("headingLabel"));
+        const auto *text = box->findChild<QPlainTextEdit *>(QStringLiteral("hintText"));
+        seen.heading = heading->text();
+        seen.headingFormat = heading->textFormat();
+        seen.hint = text->toPlainText();
+        seen.wraps = text->lineWrapMode() == QPlainTextEdit::WidgetWidth && text->isReadOnly();
+        seen.size = box->size();
+        QTest::mouseClick(box->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close), Qt::LeftButton);
+    });
+    QTest::mouseClick(login->findChild<QToolButton *>(QStringLiteral("hintButton")), Qt::LeftButton);
+    return seen;
 }
 } // namespace
 
@@ -198,9 +232,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("shown");
         QTest::newRow("known writer") << "anna"
-                                      << "Password Hint : <br /><br /><em>my &lt;cat&gt;</em><br />";
+                                      << "my <cat>";
         QTest::newRow("unknown writer") << "Nobody"
-                                        << "Password Hint : <br /><br /><em></em><br />";
+                                        << "";
     }
 
     void passwordHint()
@@ -211,11 +245,44 @@ private Q_SLOTS:
                                          QStringLiteral("my <cat>")));
         gpMaster->initializeUsers();
         DialogLogin login;
+        login.show();
         login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typedName);
         SeamRecorder seams;
-        login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click();
-        QCOMPARE(seams.messageTexts(), QStringList{shown});
-        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
+        const ShownHint seen = clickPasswordHint(&login);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.heading, QStringLiteral("Password Hint :"));
+        QCOMPARE(seen.headingFormat, Qt::PlainText);
+        QCOMPARE(seen.hint, shown);
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // The hint is the writer's way back in: it shows whole, however long,
+    // with its line breaks, wrapped in a box that stays on the screen and
+    // scrolls where it must.
+    void passwordHintShowsWhole_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("201 letters") << QString(201, QLatin1Char('h'));
+        QTest::newRow("lines and words") << QStringLiteral("my first cat, then\nthe street we lived in ").repeated(60);
+        QTest::newRow("10,000 letters without a blank") << QString(10000, QLatin1Char('x'));
+    }
+
+    void passwordHintShowsWhole()
+    {
+        QFETCH(QString, hint);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(), hint));
+        gpMaster->initializeUsers();
+        DialogLogin login;
+        login.show();
+        login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(QStringLiteral("Anna"));
+        const ShownHint seen = clickPasswordHint(&login);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.hint.size(), hint.size());
+        QCOMPARE(seen.hint, hint);
+        QVERIFY(seen.wraps);
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(seen.size.width() <= screen.width() && seen.size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(seen.size.width()).arg(seen.size.height())));
     }
 
     // One rule for writer names: the login, the hint and the check for a
@@ -252,11 +319,9 @@ private Q_SLOTS:
         const QString hint = same ? QStringLiteral("my cat") : QString();
         QCOMPARE(gpMaster->getPasswordHint(typed), hint);
         DialogLogin login;
+        login.show();
         login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(typed);
-        SeamRecorder seams;
-        login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click();
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Password Hint : <br /><br /><em>") + hint
-                                                   + QStringLiteral("</em><br />")});
+        QCOMPARE(clickPasswordHint(&login).hint, hint);
     }
 
     void progressDisplay()
@@ -404,6 +469,70 @@ private Q_SLOTS:
         QVERIFY(gpMaster->checkPassword(QStringLiteral("..."), QString()));
     }
 
+    // A writer's name becomes the name of the writer's folder, which takes
+    // at most 255 bytes: a longer name is refused up front, saying how long
+    // a name may be, and nothing is made. A name that just fits is taken.
+    void addWriterRefusesANameLongerThanAFolderName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("taken");
+        const QString cyrillic = QStringLiteral("\u0436"); // two bytes
+        QTest::newRow("128 Cyrillic letters") << cyrillic.repeated(128) << false;
+        QTest::newRow("127 Cyrillic letters") << cyrillic.repeated(127) << true;
+        QTest::newRow("256 Latin letters") << QString(256, QLatin1Char('a')) << false;
+        QTest::newRow("255 Latin letters") << QString(255, QLatin1Char('a')) << true;
+        QTest::newRow("64 letters of four bytes") << QStringLiteral("\U0001F600").repeated(64) << false;
+    }
+
+    void addWriterRefusesANameLongerThanAFolderName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, taken);
+        const QStringList foldersBefore = QDir(DataLocation::dbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, name, QStringLiteral("pw"), QStringLiteral("px")); // the passwords differ too
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        if (taken) {
+            // Only the passwords are refused.
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Passwords do not match \n")});
+            fillForm(&dialog, name, QStringLiteral("pw"), QStringLiteral("pw"));
+            click(&dialog, QStringLiteral("OK"));
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.getUser());
+            QCOMPARE(dialog.getUser()->getLoginName(), name);
+            QVERIFY(QFile::encodeName(dialog.getUser()->getDirPath()).size() <= 255);
+            QVERIFY(QFileInfo(DataLocation::writerFolder(dialog.getUser()->getDirPath())).isDir());
+            return;
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer's name is too long \n")});
+        const QString why = seams.messages.first().informativeText;
+        QVERIFY2(why.contains(QLatin1String("at most 255 bytes")), qPrintable(why));
+        QVERIFY2(!why.contains(name), qPrintable(why)); // the box stays narrow
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writerCount(), 0);
+        QCOMPARE(QDir(DataLocation::dbFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
+        // Refused the same way when made without the dialog.
+        QVERIFY(!gpMaster->createUser(name, QStringLiteral("pw"), QString(), AppFixture::basicDatabase()));
+        QCOMPARE(gpMaster->lastError(), why);
+    }
+
+    // A second writer whose name makes the same folder name as the first's
+    // gets a numbered folder, still within the limit.
+    void numberedWriterFolderStaysWithinTheLimit()
+    {
+        // Both names make the folder name of 254 letters and "_" (255 bytes).
+        const QString letters(254, QLatin1Char('a'));
+        KvUser *first = AppFixture::addWriter(letters + QLatin1Char('/'));
+        QVERIFY(first);
+        QCOMPARE(first->getDirPath(), letters + QLatin1Char('_'));
+        KvUser *second = AppFixture::addWriter(letters + QLatin1Char(':'));
+        QVERIFY2(second, qPrintable(gpMaster->lastError()));
+        QCOMPARE(second->getDirPath(), letters + QLatin1Char('1'));
+        QVERIFY(QFileInfo(DataLocation::writerFolder(second->getDirPath())).isDir());
+    }
+
     void addWriterWithoutBasicDatabaseSaysSo()
     {
         QVERIFY(MasterSql::exec(QStringLiteral("DELETE FROM metadb")));
@@ -523,9 +652,6 @@ private Q_SLOTS:
                                                        << "Passwords do not match" << differ;
         QTest::newRow("new passwords differ") << "change password"
                                               << "Passwords do not match" << differ;
-        QTest::newRow("password hint") << "password hint"
-                                       << "Password Hint : \n\nhint for Ann"
-                                       << "";
     }
 
     void ownMarkupShownFormatted()
@@ -542,8 +668,6 @@ private Q_SLOTS:
         fillForm(&change, QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("NEW"));
         const QMap<QString, std::function<void()>> show{
             {QStringLiteral("wrong password"), [&] { click(&login, QStringLiteral("OK")); }},
-            {QStringLiteral("password hint"),
-             [&] { login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click(); }},
             {QStringLiteral("add writer"), [&] { click(&add, QStringLiteral("OK")); }},
             {QStringLiteral("change password"), [&] { click(&change, QStringLiteral("OK")); }},
         };
@@ -572,11 +696,36 @@ private Q_SLOTS:
         QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), QString(), hint));
         gpMaster->initializeUsers();
         DialogLogin login;
+        login.show();
         login.findChild<QComboBox *>(QStringLiteral("writerBox"))->setEditText(QStringLiteral("anna"));
-        const ShownMessageBox seen =
-            ShownMessageBoxes::read([&] { login.findChild<QToolButton *>(QStringLiteral("hintButton"))->click(); });
-        QCOMPARE(seen.textFormat, Qt::RichText);
-        QCOMPARE(seen.text.trimmed(), QStringLiteral("Password Hint : \n\n") + hint);
+        const ShownHint seen = clickPasswordHint(&login);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.hint, hint);
+    }
+
+    // A writer's description shows at the login as written, its line
+    // breaks kept.
+    void loginShowsTheDescriptionsLines_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lines") << "Ann's journal\nsince 2009"
+                               << "Ann's journal\nsince 2009";
+        QTest::newRow("lines of elsewhere") << "one\r\ntwo\rthree"
+                                            << "one\ntwo\nthree";
+        QTest::newRow("markup and lines") << "<b>bold</b>\n&amp;"
+                                          << "<b>bold</b>\n&amp;";
+    }
+
+    void loginShowsTheDescriptionsLines()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, shown);
+        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Anna"), QStringLiteral("pw"), description));
+        gpMaster->initializeUsers();
+        QVERIFY(MasterSql::exec(QStringLiteral("UPDATE startup SET value = 'Anna' WHERE field = 'last_username'")));
+        DialogLogin login;
+        QCOMPARE(login.findChild<QTextEdit *>(QStringLiteral("descriptionBox"))->toPlainText(), shown);
     }
 
     // ---- Writers ----

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
@@ -168,14 +170,168 @@ private Q_SLOTS:
         itemNamed(tree, QStringLiteral("Family"))->setCheckState(0, Qt::Checked);
         QCOMPARE(dialog.getSelectedCategoryIds(), (QList<int>{1, 9, 10, 3}));
 
-        // A redraw ticks the ids taken last; ticks changed by hand since are lost.
+        // A redraw after a change keeps the ticks as the writer left them.
         itemNamed(tree, QStringLiteral("Family"))->setCheckState(0, Qt::Unchecked);
         SeamRecorder seams;
         seams.textAnswers.enqueue(QStringLiteral("Art"));
         dialog.addRootCategory();
-        QCOMPARE(shape(tree), (QStringList{"Art", "Family [x]", "Friends", "Goals", "Health", "Hobbies", "Learning",
+        QCOMPARE(shape(tree), (QStringList{"Art", "Family", "Friends", "Goals", "Health", "Hobbies", "Learning",
                                            "Travel", "Work [x]", "  Projects [x]", "    Archive [x]"}));
         QVERIFY(!tree->topLevelItem(8)->isExpanded());
+    }
+
+    // The writer's ticks, clicked in the tree, survive every change made in
+    // the chooser: a new category, a rename, a delete of another one.
+    void selectorKeepsTheWritersTicksThroughAChange_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new root category") << "root";
+        QTest::newRow("new child category") << "child";
+        QTest::newRow("rename") << "rename";
+        QTest::newRow("delete") << "delete";
+    }
+    void selectorKeepsTheWritersTicksThroughAChange()
+    {
+        QFETCH(QString, command);
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, true);
+        const QList<KvCategory *> current{cache->getCategory(3)};
+        dialog.fillCategoryTree(&current);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget *tree = treeOf(dialog);
+        // The writer ticks Family and unticks Work by clicking their boxes.
+        for (const QString &name : {QStringLiteral("Family"), QStringLiteral("Work")}) {
+            const QModelIndex index = tree->indexFromItem(itemNamed(tree, name));
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.rect = tree->visualRect(index);
+            option.features = QStyleOptionViewItem::HasCheckIndicator;
+            const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        }
+        QCOMPARE(itemNamed(tree, QStringLiteral("Family"))->checkState(0), Qt::Checked);
+        QCOMPARE(itemNamed(tree, QStringLiteral("Work"))->checkState(0), Qt::Unchecked);
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Art"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Travel")));
+        if (command == QLatin1String("root"))
+            dialog.addRootCategory();
+        else if (command == QLatin1String("child"))
+            dialog.addChildCategory();
+        else if (command == QLatin1String("rename"))
+            dialog.renameCategory();
+        else
+            dialog.deleteCategory();
+        QVERIFY(dialog.categoriesWereModified());
+        QCOMPARE(itemNamed(tree, QStringLiteral("Family"))->checkState(0), Qt::Checked);
+        QCOMPARE(itemNamed(tree, QStringLiteral("Work"))->checkState(0), Qt::Unchecked);
+        QCOMPARE(dialog.getSelectedCategoryIds(), QList<int>{1});
+    }
+
+    // A category chooser and a category manager open at once: the manager
+    // deletes a category the chooser shows ticked. The chooser hands the
+    // other ticked categories to its opener, never the one that went.
+    void selectorHandsOverNoCategoryDeletedElsewhere()
+    {
+        FreshCache cache;
+        QVERIFY(addBranch());
+        QWidget opener;
+        DialogTreeCategories chooser(&opener, true);
+        const QList<KvCategory *> current{cache->getCategory(9), cache->getCategory(1)};
+        chooser.fillCategoryTree(&current);
+        itemNamed(treeOf(chooser), QStringLiteral("Archive"))->setCheckState(0, Qt::Checked);
+
+        DialogTreeCategories manager(&opener, false);
+        manager.redisplayTree();
+        treeOf(manager)->setCurrentItem(itemNamed(treeOf(manager), QStringLiteral("Projects")));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager.deleteCategory();
+        QVERIFY(!cache->getCategory(9) && !cache->getCategory(10));
+
+        QCOMPARE(chooser.getSelectedCategoryIds(), QList<int>{1});
+    }
+
+    // Two category managers: the second deletes "Work". The first still
+    // shows it; a rename, a delete or a new child category there says that
+    // it went, changes nothing (no category is made under one that is gone)
+    // and shows the tree as it is.
+    void aCategoryDeletedInAnotherDialogIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("rename") << "rename"
+                                << "The category \"Work\" could not be renamed.";
+        QTest::newRow("delete") << "delete"
+                                << "The category \"Work\" could not be deleted.";
+        QTest::newRow("new child") << "child"
+                                   << "The category \"Work\" could not be given a child category.";
+    }
+    void aCategoryDeletedInAnotherDialogIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories first(&opener, false);
+        DialogTreeCategories second(&opener, false);
+        for (DialogTreeCategories *dialog : {&first, &second}) {
+            dialog->redisplayTree();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        }
+        {
+            SeamRecorder seams;
+            seams.messageAnswers.enqueue(QMessageBox::Yes);
+            QTreeWidget *tree = treeOf(second);
+            clickRow(tree, tree->indexFromItem(itemNamed(tree, QStringLiteral("Work"))));
+            second.deleteCategory();
+        }
+        const QStringList stored = storedNames();
+        QVERIFY(!stored.contains(QStringLiteral("Work:0")));
+
+        QTreeWidget *tree = treeOf(first);
+        clickRow(tree, tree->indexFromItem(itemNamed(tree, QStringLiteral("Work"))));
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Typed"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        if (command == QLatin1String("rename"))
+            first.renameCategory();
+        else if (command == QLatin1String("delete"))
+            first.deleteCategory();
+        else
+            first.addChildCategory();
+        QVERIFY(seams.textRequests.isEmpty());
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(storedNames(), stored);
+        QVERIFY(!itemNamed(tree, QStringLiteral("Work")));
+    }
+
+    // A category renamed in another manager is named as stored now.
+    void renameNamesTheCategoryAsStoredNow()
+    {
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories first(&opener, false);
+        DialogTreeCategories second(&opener, false);
+        first.redisplayTree();
+        second.redisplayTree();
+        SeamRecorder seams;
+        treeOf(second)->setCurrentItem(itemNamed(treeOf(second), QStringLiteral("Work")));
+        seams.textAnswers.enqueue(QStringLiteral("Job"));
+        second.renameCategory();
+        treeOf(first)->setCurrentItem(itemNamed(treeOf(first), QStringLiteral("Work")));
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        first.deleteCategory();
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{"Are you sure that you want to delete the category of : \n\n'Job' \n"});
+        seams.textAnswers.enqueue(QStringLiteral("Career"));
+        first.renameCategory();
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Rename the Category of 'Job'"));
+        QVERIFY(storedNames().contains(QStringLiteral("Career:0")));
     }
 
     // A category whose parent row is missing has no place in the tree; the

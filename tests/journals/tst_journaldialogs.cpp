@@ -10,6 +10,7 @@
 #include "journals/dialogbigday.h"
 #include "journals/dialogjournaltypes.h"
 #include "journals/windowjselector.h"
+#include "widgets/deletedelsewhere.h"
 #include "model/kvjournal.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -336,6 +338,87 @@ private Q_SLOTS:
         QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QString());
     }
 
+    // Two Big Day dialogs open at once. The first changes the phrase and the
+    // date and presses OK. The second then stores only what its writer
+    // changed: the first one's phrase and date stay, unless its writer
+    // changed the phrase too and says to replace it.
+    void twoBigDayDialogsStoreWhatEachChanged_data()
+    {
+        QTest::addColumn<QString>("phraseTyped"); // by the second dialog's writer
+        QTest::addColumn<QString>("imageTyped");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("image");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("second untouched") << ""
+                                          << "" << none << "P one"
+                                          << "pic.png";
+        QTest::newRow("second changes the picture") << ""
+                                                    << "2" << none << "P one"
+                                                    << "pic.png2";
+        QTest::newRow("both change the phrase, Yes") << " two"
+                                                     << "" << int(QMessageBox::Yes) << "P two"
+                                                     << "pic.png";
+        QTest::newRow("both change the phrase, No") << " two"
+                                                    << "2" << int(QMessageBox::No) << "P one"
+                                                    << "pic.png2";
+    }
+
+    void twoBigDayDialogsStoreWhatEachChanged()
+    {
+        QFETCH(QString, phraseTyped);
+        QFETCH(QString, imageTyped);
+        QFETCH(int, answer);
+        QFETCH(QString, phrase);
+        QFETCH(QString, image);
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        QVERIFY(cache->saveBigdayInfo(true, kToday.addDays(5), QStringLiteral("P"), QStringLiteral("pic.png")));
+        DialogBigday first(nullptr);
+        DialogBigday second(nullptr);
+        for (DialogBigday *dialog : {&first, &second}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        }
+        const auto typeAtEnd = [](QWidget *field, const QString &typed) {
+            field->setFocus();
+            if (auto *edit = qobject_cast<QTextEdit *>(field))
+                edit->moveCursor(QTextCursor::End);
+            else
+                QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClicks(field, typed);
+        };
+        typeAtEnd(first.findChild<QTextEdit *>(), QStringLiteral(" one"));
+        auto *date = first.findChild<QDateEdit *>();
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Up);
+        QTest::mouseClick(findButton<QPushButton>(&first, QStringLiteral("OK")), Qt::LeftButton);
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), QStringLiteral("P one"));
+
+        if (!phraseTyped.isEmpty())
+            typeAtEnd(second.findChild<QTextEdit *>(), phraseTyped);
+        if (!imageTyped.isEmpty())
+            typeAtEnd(second.findChild<QLineEdit *>(QStringLiteral("imageField")), imageTyped);
+        SeamRecorder seams;
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(findButton<QPushButton>(&second, QStringLiteral("OK")), Qt::LeftButton);
+        QCOMPARE(second.result(), int(QDialog::Accepted));
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            QCOMPARE(seams.messages.size(), 1);
+            QVERIFY2(seams.messages.first().text.contains(QLatin1String("\"Phrase to be displayed\"")),
+                     qPrintable(seams.messages.first().text));
+            QCOMPARE(seams.messages.first().defaultButton, QMessageBox::No);
+        }
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), phrase);
+        QCOMPARE(startupValue(QStringLiteral("bigday_image")), image);
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), kToday.addDays(6).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("on"));
+    }
+
     // ---- Journal types ----
 
     void typeTreeShowsSystemTypes()
@@ -565,6 +648,93 @@ private Q_SLOTS:
         QCOMPARE(settings.value(QStringLiteral("DialogJournalTypes/size")).toSize(), QSize(350, 420));
         DialogJournalTypes again(nullptr);
         QCOMPARE(again.size(), QSize(350, 420));
+    }
+
+    // Two types dialogs: the second deletes "Work" (and so its subtypes).
+    // The first still shows it; a rename, a delete or a new subtype there
+    // says that it went, changes nothing (no subtype is made under a type
+    // that is gone) and shows the types as they are.
+    void aTypeDeletedInAnotherDialogIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("rename") << "rename"
+                                << "Work"
+                                << "The journal type \"Work\" could not be renamed.";
+        QTest::newRow("rename a subtype") << "rename"
+                                          << "Meetings"
+                                          << "The journal subtype \"Meetings\" could not be renamed.";
+        QTest::newRow("delete") << "delete"
+                                << "Work"
+                                << "The journal type \"Work\" could not be deleted.";
+        QTest::newRow("new subtype") << "child"
+                                     << "Work"
+                                     << "The journal type \"Work\" could not be given a subtype.";
+    }
+
+    void aTypeDeletedInAnotherDialogIsLeftAlone()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, row);
+        QFETCH(QString, said);
+        FreshCache cache;
+        DialogJournalTypes first(nullptr);
+        DialogJournalTypes second(nullptr);
+        for (DialogJournalTypes *dialog : {&first, &second}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        }
+        auto *secondTree = second.findChild<QTreeWidget *>();
+        {
+            SeamRecorder seams;
+            seams.messageAnswers.enqueue(QMessageBox::Yes);
+            clickRow(secondTree, secondTree->indexFromItem(itemNamed(secondTree, QStringLiteral("Work"))));
+            second.deleteType();
+        }
+        const QStringList stored = typeNames();
+        QVERIFY(!stored.contains(QStringLiteral("2:Work")));
+
+        auto *tree = first.findChild<QTreeWidget *>();
+        clickRow(tree, tree->indexFromItem(itemNamed(tree, row)));
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Typed"));
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        if (command == QLatin1String("rename"))
+            first.renameType();
+        else if (command == QLatin1String("delete"))
+            first.deleteType();
+        else
+            first.addChildType();
+        QVERIFY(seams.textRequests.isEmpty());
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QVERIFY(seams.messages.first().informativeText.contains(DeletedElsewhere::commandReason()));
+        QCOMPARE(typeNames(), stored);
+        QVERIFY(!itemNamed(tree, QStringLiteral("Work")));
+        QVERIFY(!itemNamed(tree, QStringLiteral("Meetings")));
+    }
+
+    // A type renamed in another types dialog is named as stored now when
+    // this dialog renames it.
+    void renameNamesTheTypeAsStoredNow()
+    {
+        FreshCache cache;
+        DialogJournalTypes first(nullptr);
+        DialogJournalTypes second(nullptr);
+        SeamRecorder seams;
+        auto *secondTree = second.findChild<QTreeWidget *>();
+        secondTree->setCurrentItem(itemNamed(secondTree, QStringLiteral("Work")));
+        seams.textAnswers.enqueue(QStringLiteral("Job"));
+        second.renameType();
+        auto *tree = first.findChild<QTreeWidget *>();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
+        seams.textAnswers.enqueue(QStringLiteral("Career"));
+        first.renameType();
+        QCOMPARE(seams.textRequests.size(), 2);
+        QCOMPARE(seams.textRequests.last().title, QStringLiteral("Rename the Type of 'Job'"));
+        QCOMPARE(seams.textRequests.last().text, QStringLiteral("Job"));
+        QVERIFY(typeNames().contains(QStringLiteral("2:Career")));
+        QVERIFY(itemNamed(tree, QStringLiteral("Career")));
     }
 
     // ---- Entry chooser ----

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBlock>
@@ -1247,6 +1248,35 @@ private Q_SLOTS:
         manager->showBigdayDialog();
         QVERIFY(!box->isVisible());
         QCOMPARE(box->maximumHeight(), 0);
+    }
+
+    // The Big Day settings stored from one journal manager show in every
+    // journal manager open, not only in the one that opened the dialog.
+    void aStoredBigDayShowsInEveryJournalManager()
+    {
+        FixedClock clock(QDateTime(QDate(2020, 6, 1), QTime(12, 0)));
+        QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2020, 6, 2), QStringLiteral("Trip"), QString()));
+        WindowMgrJournals *first = openManager();
+        WindowMgrJournals *second = openManager();
+        auto *box = child<QTextBrowser>(second, "bigDayBox");
+        QCOMPARE(box->toPlainText().simplified(), QStringLiteral("1 Day Until Trip"));
+        AppFixture::whenModal<DialogBigday>([](DialogBigday *d) {
+            auto *phrase = d->findChild<QTextEdit *>();
+            phrase->setFocus();
+            phrase->moveCursor(QTextCursor::End);
+            QTest::keyClicks(phrase, QStringLiteral(" to the sea"));
+            QTest::mouseClick(findButton<QPushButton>(d, QStringLiteral("OK")), Qt::LeftButton);
+        });
+        QAction *properties = nullptr;
+        for (QAction *action : first->menuBar()->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("&Big Day Properties..."))
+                properties = action;
+        }
+        QVERIFY(properties);
+        properties->trigger();
+        QCOMPARE(box->toPlainText().simplified(), QStringLiteral("1 Day Until Trip to the sea"));
+        QCOMPARE(child<QTextBrowser>(first, "bigDayBox")->toPlainText().simplified(),
+                 QStringLiteral("1 Day Until Trip to the sea"));
     }
 
     void bigDayBoxOffTakesNoRoom()

@@ -240,6 +240,57 @@ private Q_SLOTS:
         QCOMPARE(text(dialog, field), longStoredText() + QStringLiteral(", and more"));
     }
 
+    // Which fields the writer edited, so that a caller writes back only
+    // those: a field typed in is edited, one left alone or typed back to
+    // its stored text is not (also one whose stored text the field shows
+    // its own way); fields that do not exist never are.
+    void tellsWhichFieldsWereEdited_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");  // at the end of the field
+        QTest::addColumn<int>("backspaces"); // then
+        QTest::addColumn<bool>("edited");
+        for (int field = 1; field <= 6; ++field) {
+            QTest::addRow("field %d, untouched", field) << field << "stored"
+                                                        << "" << 0 << false;
+            QTest::addRow("field %d, typed in", field) << field << "stored"
+                                                       << "!" << 0 << true;
+            QTest::addRow("field %d, typed and taken back", field) << field << "stored"
+                                                                   << "!" << 1 << false;
+        }
+        QTest::newRow("field 3, line breaks of elsewhere, untouched")
+            << 3 << QStringLiteral("one\r\ntwo\u2028three") << "" << 0 << false;
+        QTest::newRow("field 1, 40,008 characters, untouched") << 1 << longStoredText() << "" << 0 << false;
+        QTest::newRow("field 1, emptied") << 1 << "stored"
+                                          << "" << 6 << true;
+    }
+    void tellsWhichFieldsWereEdited()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(int, backspaces);
+        QFETCH(bool, edited);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        labelEveryField(dialog);
+        for (int other = 1; other <= 6; ++other)
+            setText(dialog, other, other == field ? stored : QStringLiteral("other"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QWidget *edit = fieldWidget(dialog, field);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        for (int other = 1; other <= 6; ++other)
+            QCOMPARE(dialog.wasEdited(other), other == field && edited);
+        QVERIFY(!dialog.wasEdited(0));
+        QVERIFY(!dialog.wasEdited(7));
+    }
+
     // Undo takes back what the writer typed and stops at the stored text: it
     // never empties the field.
     void undoStopsAtTheStoredText_data()

@@ -372,6 +372,153 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("3"));
     }
 
+    // A value changed, saved by leaving its page, and changed back is stored
+    // again: the dialog compares with what it stored last.
+    void aValueChangedBackIsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("to-do order") << "order"
+                                     << "todo_order"
+                                     << "5"
+                                     << "7";
+        QTest::newRow("letter count") << "letters"
+                                      << "timeline_summary_num_letters"
+                                      << "120"
+                                      << "80";
+        QTest::newRow("summary source") << "source"
+                                        << "timeline_summary_type"
+                                        << "JST_FIRST"
+                                        << "JST_PROMPT";
+        QTest::newRow("to-do manager at start") << "todo box"
+                                                << "todo_mgr_on_startup"
+                                                << "0"
+                                                << "1";
+    }
+    void aValueChangedBackIsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QString, first);
+        QFETCH(QString, changed);
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const bool startup = field == QLatin1String("todo box");
+        const auto setTo = [&](const QString &value) {
+            if (field == QLatin1String("order"))
+                type(todoOrder(dialog), value);
+            else if (field == QLatin1String("letters"))
+                type(letterCount(dialog), value);
+            else if (field == QLatin1String("source"))
+                summarySource(dialog)->setCurrentText(value == QLatin1String("JST_PROMPT")
+                                                          ? QStringLiteral("Prompt")
+                                                          : QStringLiteral("First Words of Journal Entry"));
+            else
+                QTest::mouseClick(todoBox(dialog), Qt::LeftButton);
+        };
+        if (startup)
+            pageList(dialog)->setCurrentRow(1);
+        setTo(changed);
+        pageList(dialog)->setCurrentRow(startup ? 0 : 1); // leaving the page saves it
+        QCOMPARE(stored(key), changed);
+        pageList(dialog)->setCurrentRow(startup ? 1 : 0);
+        setTo(first);
+        QVERIFY(dialog.close());
+        QCOMPARE(stored(key), first);
+    }
+
+    // Two preferences dialogs open at once. The first changes the to-do
+    // order and closes. The second stores only what its writer changed, and
+    // shows what is stored after its save; where its writer changed the
+    // order too, it asks, and No keeps the first one's order.
+    void twoDialogsStoreWhatEachChanged_data()
+    {
+        QTest::addColumn<QString>("order");   // typed in the second dialog, if not empty
+        QTest::addColumn<QString>("letters"); // likewise
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedOrder");
+        QTest::addColumn<QString>("storedLetters");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("second untouched") << ""
+                                          << "" << none << "7"
+                                          << "120";
+        QTest::newRow("second changes the letter count") << ""
+                                                         << "80" << none << "7"
+                                                         << "80";
+        QTest::newRow("both change the order, Yes") << "9"
+                                                    << "" << int(QMessageBox::Yes) << "9"
+                                                    << "120";
+        QTest::newRow("both change the order, No") << "9"
+                                                   << "80" << int(QMessageBox::No) << "7"
+                                                   << "80";
+    }
+    void twoDialogsStoreWhatEachChanged()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, letters);
+        QFETCH(int, answer);
+        QFETCH(QString, storedOrder);
+        QFETCH(QString, storedLetters);
+        DialogPreferences first(m_owner);
+        DialogPreferences second(m_owner);
+        for (DialogPreferences *dialog : {&first, &second}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        }
+        type(todoOrder(first), QStringLiteral("7"));
+        QVERIFY(first.close());
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("7"));
+
+        if (!order.isEmpty())
+            type(todoOrder(second), order);
+        if (!letters.isEmpty())
+            type(letterCount(second), letters);
+        SeamRecorder seams;
+        if (answer != QMessageBox::NoButton)
+            seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        QVERIFY(second.close());
+        if (answer == QMessageBox::NoButton) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            QCOMPARE(seams.messages.size(), 1);
+            QVERIFY2(seams.messages.first().text.contains(QLatin1String("\"Default Order value for a new To-Do\"")),
+                     qPrintable(seams.messages.first().text));
+        }
+        QCOMPARE(stored(QStringLiteral("todo_order")), storedOrder);
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), storedLetters);
+        // After its save the second dialog shows what is stored.
+        QCOMPARE(todoOrder(second)->text(), storedOrder);
+        QCOMPARE(letterCount(second)->text(), storedLetters);
+    }
+
+    // One dialog turns the journal manager off at start (the to-do manager
+    // is on), another, open since before, turns the to-do manager off: the
+    // journal manager still opens at the next start.
+    void twoDialogsLeaveAManagerOpeningAtStart()
+    {
+        setStored(QStringLiteral("journal_mgr_on_startup"), QStringLiteral("1"));
+        setStored(QStringLiteral("todo_mgr_on_startup"), QStringLiteral("1"));
+        DialogPreferences first(m_owner);
+        DialogPreferences second(m_owner);
+        for (DialogPreferences *dialog : {&first, &second}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            pageList(*dialog)->setCurrentRow(1);
+        }
+        QTest::mouseClick(journalBox(first), Qt::LeftButton);
+        QVERIFY(first.close());
+        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")), QStringLiteral("0"));
+        QTest::mouseClick(todoBox(second), Qt::LeftButton);
+        QVERIFY(second.close());
+        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("todo_mgr_on_startup")), QStringLiteral("0"));
+        QVERIFY(journalBox(second)->isChecked());
+        QVERIFY(!todoBox(second)->isChecked());
+    }
+
     void reportsAFailedWriteAndTriesAgain()
     {
         SeamRecorder seams;
