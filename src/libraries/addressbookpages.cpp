@@ -1,4 +1,5 @@
 #include "libraries/addressbookpages.h"
+#include "libraries/samelinks.h"
 #include "model/kvaddress.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_addresspage.h"
@@ -24,12 +25,24 @@ void ComboText::show(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(index);
     if (QLineEdit *line = combo->lineEdit())
         m_kept.show(line, text);
+    m_stored = text;
 }
 
 QString ComboText::text(const QComboBox *combo) const
 {
     const QLineEdit *line = combo->lineEdit();
     return line ? m_kept.text(line) : combo->currentText();
+}
+
+void ComboText::renew(QComboBox *combo, const QString &stored)
+{
+    QLineEdit *line = combo->lineEdit();
+    if (!line || text(combo) != stored) {
+        show(combo, stored);
+        return;
+    }
+    m_kept.renew(line, stored);
+    m_stored = stored;
 }
 
 // ---- Address ----
@@ -71,6 +84,18 @@ KvAddress AddressPage::address() const
                      m_country.text(ui->countryCombo), m_lines[4].text(ui->zipLine), m_kind.text(ui->kindCombo));
 }
 
+void AddressPage::renewAddress(const KvAddress &address)
+{
+    const QString texts[] = {address.getName(), address.getStreet1(), address.getStreet2(), address.getCity(),
+                             address.getZip()};
+    const QList<QLineEdit *> fields = lines();
+    for (int i = 0; i < fields.size(); ++i)
+        m_lines[i].renew(fields.at(i), texts[i]);
+    m_state.renew(ui->stateCombo, address.getState());
+    m_country.renew(ui->countryCombo, address.getCountry());
+    m_kind.renew(ui->kindCombo, address.getType());
+}
+
 QList<QLineEdit *> AddressPage::lines() const
 {
     return {ui->nameLine, ui->street1Line, ui->street2Line, ui->cityLine, ui->zipLine};
@@ -110,6 +135,20 @@ void PhoneEmailPage::setPhones(const QStringList &phones)
     const QList<QLineEdit *> fields = phoneLines();
     for (int i = 0; i < fields.size(); ++i)
         m_phones[i].show(fields.at(i), phones.value(i));
+}
+
+void PhoneEmailPage::renewEmails(const QStringList &emails)
+{
+    const QList<QLineEdit *> fields = emailLines();
+    for (int i = 0; i < fields.size(); ++i)
+        m_emails[i].renew(fields.at(i), emails.value(i));
+}
+
+void PhoneEmailPage::renewPhones(const QStringList &phones)
+{
+    const QList<QLineEdit *> fields = phoneLines();
+    for (int i = 0; i < fields.size(); ++i)
+        m_phones[i].renew(fields.at(i), phones.value(i));
 }
 
 QStringList PhoneEmailPage::emails() const
@@ -217,6 +256,18 @@ QList<KvCategory *> AssociationsPage::categories() const
 QList<KvBookmark *> AssociationsPage::bookmarks() const
 {
     return m_bookmarks->bookmarkList;
+}
+
+void AssociationsPage::renewLists(const QList<KvCategory *> &categories, const QList<KvBookmark *> &bookmarks)
+{
+    if (!sameLinks(m_categories->categoryList, categories))
+        m_categories->loadCategoryList(&categories);
+    if (!sameLinks(m_bookmarks->bookmarkList, bookmarks)) {
+        m_bookmarks->clearAll();
+        for (KvBookmark *bookmark : bookmarks)
+            m_bookmarks->addBookmarkItem(bookmark);
+    }
+    markUnmodified();
 }
 
 void AssociationsPage::markUnmodified()

@@ -33,7 +33,8 @@ class PhoneEmailPage;
 // no item has is inserted as item 1 and made current, so that it shows.
 // Until the writer changes what the box shows, the form gets back the stored
 // text exactly as it was (the box's line field alone would end it at 32,767
-// characters).
+// characters). As KeptText, it merges with what the item holds at a save
+// and is renewed by what the save stored.
 class ComboText
 {
 public:
@@ -42,8 +43,23 @@ public:
     // (typed text included).
     QString text(const QComboBox *combo) const;
 
+    // The stored text the box stands for: what show() or renew() was given.
+    const QString &stored() const { return m_stored; }
+    // Whether the writer changed the box since show() or renew().
+    bool edited(const QComboBox *combo) const { return text(combo) != m_stored; }
+    // What a save stores for the box while the item holds `now`; see SaveMerge.
+    QString merged(const QComboBox *combo, const QString &now, SaveMerge &merge, const QString &label) const
+    {
+        return merge.pick(label, m_stored, text(combo), now);
+    }
+    // The box now stands for `stored`: left as it is (cursor and undo of
+    // its line field with it) where it gives that text back already, else
+    // shown as show() does.
+    void renew(QComboBox *combo, const QString &stored);
+
 private:
     KeptText m_kept;
+    QString m_stored;
 };
 
 // Name, kind ("Home", "Work", "Other" or typed), two street lines, city,
@@ -63,6 +79,8 @@ public:
     // The page's texts as an address without an id: a text the writer left
     // alone exactly as shown.
     KvAddress address() const;
+    // After a save: the fields stand for the address's texts (see KeptText::renew).
+    void renewAddress(const KvAddress &address);
     // The single-line fields, for their typed marks.
     QList<QLineEdit *> lines() const;
 
@@ -89,6 +107,9 @@ public:
     // A text the writer left alone exactly as shown.
     QStringList emails() const;
     QStringList phones() const;
+    // After a save: the lines stand for these texts (see KeptText::renew).
+    void renewEmails(const QStringList &emails);
+    void renewPhones(const QStringList &phones);
     QList<QLineEdit *> lines() const;
 
 private:
@@ -131,6 +152,9 @@ public:
     QList<KvCategory *> categories() const;
     QList<KvBookmark *> bookmarks() const;
     void markUnmodified();
+    // After a save: a list that does not hold what was stored shows it; both
+    // count as unchanged.
+    void renewLists(const QList<KvCategory *> &categories, const QList<KvBookmark *> &bookmarks);
 
 private:
     ListCategories *m_categories;

@@ -2,7 +2,10 @@
 #include "model/kvcontact.h"
 #include "model/kvplace.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -42,25 +45,89 @@ bool sameEntries(const QList<T *> &a, const QList<T *> &b)
 
 } // namespace
 
+namespace {
+
+// The eight texts of an address, as the address page labels them.
+struct AddressPart
+{
+    const char *label;
+    QString (KvAddress::*get)() const;
+    void (KvAddress::*set)(const QString &);
+};
+
+const AddressPart addressParts[] = {
+    {QT_TRANSLATE_NOOP("AddressPage", "Name"), &KvAddress::getName, &KvAddress::setName},
+    {QT_TRANSLATE_NOOP("AddressPage", "Type"), &KvAddress::getType, &KvAddress::setType},
+    {QT_TRANSLATE_NOOP("AddressPage", "Street"), &KvAddress::getStreet1, &KvAddress::setStreet1},
+    {QT_TRANSLATE_NOOP("AddressPage", "Street 2"), &KvAddress::getStreet2, &KvAddress::setStreet2},
+    {QT_TRANSLATE_NOOP("AddressPage", "City"), &KvAddress::getCity, &KvAddress::setCity},
+    {QT_TRANSLATE_NOOP("AddressPage", "State"), &KvAddress::getState, &KvAddress::setState},
+    {QT_TRANSLATE_NOOP("AddressPage", "Country"), &KvAddress::getCountry, &KvAddress::setCountry},
+    {QT_TRANSLATE_NOOP("AddressPage", "Zip"), &KvAddress::getZip, &KvAddress::setZip},
+};
+
+QString fieldLabel(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// One merged field per text of the address `member`, named "page: part".
+template<class Values>
+void addAddressFields(QList<MergedField<Values>> *fields, const QString &page, KvAddress Values::*member)
+{
+    for (const AddressPart &part : addressParts) {
+        const auto get = part.get;
+        const auto set = part.set;
+        fields->append(
+            {page + QStringLiteral(": ") + fieldLabel("AddressPage", part.label),
+             [member, get](const Values &a, const Values &b) { return (a.*member.*get)() == (b.*member.*get)(); },
+             [member, get, set](const Values &from, Values *to) { (to->*member.*set)((from.*member.*get)()); }});
+    }
+}
+
+// One merged field per line of a list of texts (three e-mails, three phones).
+template<class Values>
+void addListFields(QList<MergedField<Values>> *fields, const QStringList &labels, QStringList Values::*member)
+{
+    for (int i = 0; i < labels.size(); ++i) {
+        fields->append(
+            {labels.at(i),
+             [member, i](const Values &a, const Values &b) { return (a.*member).value(i) == (b.*member).value(i); },
+             [member, i, count = labels.size()](const Values &from, Values *to) {
+                 QStringList &texts = to->*member;
+                 while (texts.size() < count)
+                     texts.append(QString());
+                 texts[i] = (from.*member).value(i);
+             }});
+    }
+}
+
+// The category and bookmark links, each one field.
+template<class Values>
+void addLinkFields(QList<MergedField<Values>> *fields, const char *context)
+{
+    fields->append({fieldLabel(context, "Categories"),
+                    [](const Values &a, const Values &b) { return sameLinks(a.categories, b.categories); },
+                    [](const Values &from, Values *to) { to->categories = from.categories; }});
+    fields->append({fieldLabel(context, "Bookmarks"),
+                    [](const Values &a, const Values &b) { return sameLinks(a.bookmarks, b.bookmarks); },
+                    [](const Values &from, Values *to) { to->bookmarks = from.bookmarks; }});
+}
+
+} // namespace
+
 namespace AddressTexts {
 
 bool same(const KvAddress &a, const KvAddress &b)
 {
-    return a.getName() == b.getName() && a.getType() == b.getType() && a.getStreet1() == b.getStreet1()
-        && a.getStreet2() == b.getStreet2() && a.getCity() == b.getCity() && a.getState() == b.getState()
-        && a.getCountry() == b.getCountry() && a.getZip() == b.getZip();
+    return std::all_of(std::begin(addressParts), std::end(addressParts),
+                       [&](const AddressPart &part) { return (a.*part.get)() == (b.*part.get)(); });
 }
 
 void copy(const KvAddress &from, KvAddress *to)
 {
-    to->setName(from.getName());
-    to->setType(from.getType());
-    to->setStreet1(from.getStreet1());
-    to->setStreet2(from.getStreet2());
-    to->setCity(from.getCity());
-    to->setState(from.getState());
-    to->setCountry(from.getCountry());
-    to->setZip(from.getZip());
+    for (const AddressPart &part : addressParts)
+        (to->*part.set)((from.*part.get)());
 }
 
 } // namespace AddressTexts
@@ -129,6 +196,44 @@ bool ContactValues::operator==(const ContactValues &o) const
         && phones == o.phones && sameEntries(categories, o.categories) && sameEntries(bookmarks, o.bookmarks);
 }
 
+QList<MergedField<ContactValues>> ContactValues::mergedFields()
+{
+    using V = ContactValues;
+    const char *context = "WindowContacts";
+    QList<MergedField<V>> fields{
+        mergedMember(fieldLabel(context, "First Name"), &V::firstName),
+        mergedMember(fieldLabel(context, "Middle Name"), &V::middleName),
+        mergedMember(fieldLabel(context, "Last Name"), &V::lastName),
+        mergedMember(fieldLabel(context, "Title"), &V::title),
+        mergedMember(fieldLabel(context, "Company"), &V::company),
+        mergedMember(fieldLabel(context, "Relationship"), &V::relationship),
+        mergedMember(fieldLabel(context, "Notes"), &V::notes),
+        mergedMember(fieldLabel(context, "Favorite"), &V::favorite),
+        // The box and the date: without a birthday the stored date stays, as applyTo() keeps it.
+        {fieldLabel(context, "Birthday"),
+         [](const V &a, const V &b) {
+             return a.hasBirthday == b.hasBirthday && (!a.hasBirthday || a.birthday == b.birthday);
+         },
+         [](const V &from, V *to) {
+             to->hasBirthday = from.hasBirthday;
+             if (from.hasBirthday)
+                 to->birthday = from.birthday;
+         }},
+    };
+    addAddressFields(&fields, fieldLabel(context, "Address"), &V::address1);
+    addAddressFields(&fields, fieldLabel(context, "Address2"), &V::address2);
+    addListFields(
+        &fields,
+        {fieldLabel(context, "Home Email"), fieldLabel(context, "Work Email"), fieldLabel(context, "Other Email")},
+        &V::emails);
+    addListFields(
+        &fields,
+        {fieldLabel(context, "Home Phone"), fieldLabel(context, "Work Phone"), fieldLabel(context, "Cell Phone")},
+        &V::phones);
+    addLinkFields(&fields, context);
+    return fields;
+}
+
 // ---- Places ----
 
 PlaceValues PlaceValues::of(KvPlace *place)
@@ -165,4 +270,24 @@ bool PlaceValues::operator==(const PlaceValues &o) const
     return name == o.name && notes == o.notes && favorite == o.favorite && AddressTexts::same(address, o.address)
         && emails == o.emails && phones == o.phones && sameEntries(categories, o.categories)
         && sameEntries(bookmarks, o.bookmarks);
+}
+
+QList<MergedField<PlaceValues>> PlaceValues::mergedFields()
+{
+    using V = PlaceValues;
+    const char *context = "WindowPlaces";
+    QList<MergedField<V>> fields{
+        mergedMember(fieldLabel(context, "Place Name"), &V::name),
+        mergedMember(fieldLabel(context, "Notes"), &V::notes),
+        mergedMember(fieldLabel(context, "Favorite"), &V::favorite),
+    };
+    addAddressFields(&fields, fieldLabel(context, "Address"), &V::address);
+    addListFields(&fields,
+                  {fieldLabel(context, "Email 1"), fieldLabel(context, "Email 2"), fieldLabel(context, "Email 3")},
+                  &V::emails);
+    addListFields(&fields,
+                  {fieldLabel(context, "Phone 1"), fieldLabel(context, "Phone 2"), fieldLabel(context, "Phone 3")},
+                  &V::phones);
+    addLinkFields(&fields, context);
+    return fields;
 }

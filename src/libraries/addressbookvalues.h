@@ -1,9 +1,13 @@
 #pragma once
 // Every value that the contact and place details show and store, in one
 // plain record per kind. A window reads the record from its form, compares it
-// with the record it showed (any difference is an unsaved change), copies it
-// into the cached entity to save, and puts the entity's earlier record back
-// when the save fails.
+// with the record it showed (any difference is an unsaved change), merges it
+// field by field with what the cached entity holds at the save (another
+// window may have stored a newer value: see SaveMerge and mergedFields()),
+// copies the result into the entity, and puts the entity's earlier record
+// back when the save fails.
+#include "base/savemerge.h"
+#include "libraries/samelinks.h"
 #include "model/kvaddress.h"
 
 #include <QDate>
@@ -53,6 +57,10 @@ struct ContactValues
 
     bool operator==(const ContactValues &other) const;
     bool operator!=(const ContactValues &other) const { return !(*this == other); }
+
+    // The fields a save merges one by one, each named as the form labels it
+    // (an address part with its page's name: "Address2: City").
+    static QList<MergedField<ContactValues>> mergedFields();
 };
 
 struct PlaceValues
@@ -72,4 +80,7 @@ struct PlaceValues
 
     bool operator==(const PlaceValues &other) const;
     bool operator!=(const PlaceValues &other) const { return !(*this == other); }
+
+    // As ContactValues::mergedFields().
+    static QList<MergedField<PlaceValues>> mergedFields();
 };

@@ -409,13 +409,15 @@ void LibraryManagerFrame::redisplayItemList(int itemId)
     list->setSortingEnabled(true);
     list->setUpdatesEnabled(true);
 
+    // Stored names as long as an import may make them are shortened: the
+    // title sets the window's width.
     QString title;
     if (m_currentFolderId == 0)
-        title = text(m_kind.allItemsTitle).arg(m_library ? m_library->getName() : QString());
+        title = text(m_kind.allItemsTitle).arg(LibraryText::nameInTitle(m_library ? m_library->getName() : QString()));
     else if (const KvCollection *folder = currentFolder())
-        title = text(m_kind.folderTitle).arg(folder->getName());
+        title = text(m_kind.folderTitle).arg(LibraryText::nameInTitle(folder->getName()));
     if (!title.isEmpty() && m_currentCategoryId > 0)
-        title += text(m_kind.filteredSuffix).arg(m_currentCategoryName);
+        title += text(m_kind.filteredSuffix).arg(LibraryText::nameInTitle(m_currentCategoryName));
     ui->itemListGroup->setTitle(LibraryText::withoutShortcutMarks(title));
     list->setFocus(Qt::OtherFocusReason);
 
@@ -520,7 +522,8 @@ std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(tr("Folder Menu"), this);
     menu->addAction(ToolParts::resourceIcon("/sphere_16.png"),
-                    tr("Options for '") + LibraryText::withoutShortcutMarks(current->text(0)) + QStringLiteral("' "));
+                    tr("Options for '") + LibraryText::withoutShortcutMarks(LibraryText::nameInTitle(current->text(0)))
+                        + QStringLiteral("' "));
     menu->addSeparator();
     connect(menu->addAction(tr("Add New Child Folder...")), &QAction::triggered, this,
             &LibraryManagerFrame::newChildFolder);
@@ -634,7 +637,8 @@ KvCollection *LibraryManagerFrame::currentFolder() const
 
 void LibraryManagerFrame::reportFailure(const QString &what)
 {
-    Seams::warning(this, text(m_kind.baseTitle), what);
+    Seams::warning(this, text(m_kind.baseTitle), what, QMessageBox::Ok, QMessageBox::NoButton,
+                   tr("The journal database did not accept the change. ") + (gpBuf ? gpBuf->lastError() : QString()));
 }
 
 void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)

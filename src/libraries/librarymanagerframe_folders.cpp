@@ -2,6 +2,8 @@
 // close and delete library; new root folder, new child folder, folder
 // properties and delete folder. Names and descriptions are asked for in the
 // generic dialog; deletes ask first and say what goes with them.
+#include "base/savemerge.h"
+#include "base/seams.h"
 #include "base/tracelog.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "libraries/librarymanagerframe.h"
@@ -67,7 +69,7 @@ void LibraryManagerFrame::newLibrary()
         return;
     // The window keeps its library; the new one is offered by the next chooser.
     if (!m_kind.createLibrary(answer.name, answer.description))
-        reportFailure(tr("The library '%1' could not be created.").arg(answer.name));
+        reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
 }
 
 void LibraryManagerFrame::openLibraryCommand()
@@ -117,7 +119,7 @@ void LibraryManagerFrame::deleteLibrary()
     if (!askYesNo(text(m_kind.deleteLibraryQuestion) + name + QStringLiteral("' \n\n"), note))
         return;
     if (!m_kind.deleteLibrary(id))
-        reportFailure(tr("The library '%1' could not be deleted.").arg(name));
+        reportFailure(tr("The library '%1' could not be deleted.").arg(Seams::elided(name)));
 }
 
 // ---- Folders ----
@@ -132,7 +134,7 @@ void LibraryManagerFrame::newRootFolder()
     if (!answer.accepted || answer.name.isEmpty() || !libraryForCommand())
         return;
     if (m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) < 1) {
-        reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
+        reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         return;
     }
     redisplayFolders();
@@ -149,13 +151,14 @@ void LibraryManagerFrame::newChildFolder()
     const auto parentWent = [&] { return parentId > 0 && folderWentElsewhere(parentId, parentName, tr("used")); };
     if (parentWent() || !libraryForCommand())
         return;
-    const QString title = parent ? tr("Create a New Child Folder of '") + parentName + QStringLiteral("' ") : QString();
+    const QString title =
+        parent ? tr("Create a New Child Folder of '") + Seams::elided(parentName) + QStringLiteral("' ") : QString();
     const NameAndDescription answer =
         askNameAndDescription(this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel));
     if (!answer.accepted || answer.name.isEmpty() || parentWent() || !libraryForCommand())
         return;
     if (m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) < 1) {
-        reportFailure(tr("The folder '%1' could not be created.").arg(answer.name));
+        reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         return;
     }
     redisplayFolders();
@@ -177,13 +180,22 @@ void LibraryManagerFrame::folderProperties()
     if (folderWentElsewhere(id, shownName, tr("changed")) || !checkOpenLibrary())
         return;
     const KvCollection *folder = m_kind.folder(id);
+    const QString nameShown = folder->getName();
+    const QString descriptionShown = folder->getDescription();
     const NameAndDescription answer =
-        askNameAndDescription(this, tr("Folder Properties for '") + shownName + QStringLiteral("'"), tr("Folder Name:"),
-                              tr("Folder Description: "), folder->getName(), folder->getDescription(), true);
+        askNameAndDescription(this, tr("Folder Properties for '") + Seams::elided(shownName) + QStringLiteral("'"),
+                              tr("Folder Name:"), tr("Folder Description: "), nameShown, descriptionShown, true);
     if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
         return;
-    if (!m_kind.renameFolder(id, answer.name, answer.description))
-        reportFailure(tr("The folder '%1' could not be changed.").arg(shownName));
+    // What the writer changed in the dialog; the rest as the folder holds it
+    // now, another window's newer name or description included.
+    folder = m_kind.folder(id);
+    SaveMerge merge(this, text(m_kind.baseTitle), tr("folder"), nameShown);
+    const QString name = merge.pick(tr("Folder Name"), nameShown, answer.name, folder->getName());
+    const QString description =
+        merge.pick(tr("Folder Description"), descriptionShown, answer.description, folder->getDescription());
+    if (!m_kind.renameFolder(id, name, description))
+        reportFailure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
     redisplayFolders();
 }
 
@@ -213,7 +225,7 @@ void LibraryManagerFrame::deleteFolder()
         || folderWentElsewhere(id, shownName, tr("deleted")))
         return;
     if (!m_kind.deleteFolder(id, m_libraryId)) {
-        reportFailure(tr("The folder '%1' could not be deleted.").arg(shownName));
+        reportFailure(tr("The folder '%1' could not be deleted.").arg(Seams::elided(shownName)));
         return;
     }
     redisplayFolders();

@@ -24,6 +24,13 @@
 // slot receives nothing. A slot that returns bool may refuse the bookmark
 // (the asker shows no item to take it): the picker says so and stays open.
 //
+// The same bookmark may be shown in other bookmark windows too: a save stores
+// the fields the writer changed in this window since it showed the bookmark
+// (or since its own last save) and leaves every other field as the bookmark
+// holds it then, another window's newer value included; a field that both
+// changed is asked about (SaveMerge). After the save the details show what
+// was stored. A refused save says why and keeps the writer's changes.
+//
 // A bookmark that another window deleted while the details showed it (with
 // its folder or library, perhaps) is never saved again, neither into a newer
 // bookmark that took its id nor as a new one: "Save Bookmark" says so, as do
@@ -35,6 +42,7 @@
 #include "widgets/kepttext.h"
 
 class KvBookmark;
+class KvCategory;
 class ListCategories;
 
 namespace Ui {
@@ -56,14 +64,16 @@ public:
     int currentBookmarkId() const { return m_currentBookmarkId; }
     QString editState() const { return m_editState; }
 
-    // Whether the details differ from the stored bookmark; false once the
-    // shown bookmark was deleted in another window (nothing can be saved).
+    // Whether the details differ from what they showed of the bookmark (or
+    // last stored), or the category chooser was accepted since; false once
+    // the shown bookmark was deleted in another window (nothing can be saved).
     bool detailsWereModified();
     // Stores the details: a new bookmark when none is shown (or after "New
     // Bookmark"), else the shown one; `store` false only copies into the cache.
     // Nothing is stored for an id the cache no longer holds, nor for the
-    // shown bookmark once another window deleted it.
-    void saveBookmark(int id, bool store);
+    // shown bookmark once another window deleted it. False when the journal
+    // database refused the write (the writer is told why).
+    bool saveBookmark(int id, bool store);
 
 public Q_SLOTS:
     void saveBookmark();
@@ -95,10 +105,16 @@ private:
     void setWidgetsUnmodified();
     // Puts the texts into the fields, as unedited.
     void showTexts(const QString &name, const QString &location, const QString &description);
+    // A new bookmark of the details; false when the database refused it.
     bool createFromDetails();
     void showBookmark(KvBookmark *bookmark);
-    // Whether the fields differ from `bookmark` (the shown one, as stored).
-    bool detailsDifferFrom(const KvBookmark *bookmark) const;
+    // Whether the writer changed the details since they showed the bookmark
+    // or stored it (see detailsWereModified()).
+    bool detailsWereEdited() const;
+    // The details stand for what the bookmark holds now (after a save or a
+    // creation): a field that shows it already keeps the writer's cursor,
+    // another shows the stored value.
+    void renewDetails(KvBookmark *bookmark);
     // Whether another window deleted the shown bookmark since it was shown.
     bool shownBookmarkWasDeleted() const;
     // Says so when the details hold changes (`always`: also without), then
@@ -114,6 +130,8 @@ private:
     KvBookmark *m_bookmark = nullptr; // the cache's object shown: a newer bookmark may take its id
     QString m_editState = QStringLiteral("NEW");
     bool m_modified = false; // the category chooser was accepted since the last save
+    bool m_favoriteShown = false;          // as shown or last stored
+    QList<KvCategory *> m_categoriesShown; // as shown or last stored
     // The stored texts until the writer changes them (a line field ends at
     // 32,767 characters, a text field writes line breaks its own way).
     KeptText m_name;

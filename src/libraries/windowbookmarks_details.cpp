@@ -3,6 +3,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/unsavedchanges.h"
+#include "libraries/samelinks.h"
 #include "libraries/windowbookmarks.h"
 #include "model/kvbookmark.h"
 #include "model/kvlibrary.h"
@@ -46,6 +47,8 @@ void WindowBookmarks::showBookmark(KvBookmark *bookmark)
     m_categoryList->loadCategoryList(bookmark->getCategories());
     m_categoryList->modified = false;
     m_modified = false; // a chooser accepted for the bookmark shown before does not count for this one
+    m_favoriteShown = bookmark->getFavorite();
+    m_categoriesShown = m_categoryList->categoryList;
     gpBuf->loadBookmarkPrompts(m_currentBookmarkId, details->promptsList);
     gpBuf->loadBookmarkJournals(m_currentBookmarkId, details->journalsList);
     if (isSelectMode()) {
@@ -75,6 +78,8 @@ void WindowBookmarks::clearDetails()
     details->journalsList->clear();
     m_currentBookmarkId = -1;
     m_bookmark = nullptr;
+    m_favoriteShown = false;
+    m_categoriesShown.clear();
 }
 
 void WindowBookmarks::disableDetails(bool disabled)
@@ -98,14 +103,35 @@ bool WindowBookmarks::detailsWereModified()
         const bool typed = details->nameLine->isModified() || details->locationLine->isModified();
         return typed && (!details->nameLine->text().isEmpty() || !details->locationLine->text().isEmpty());
     }
-    return detailsDifferFrom(bookmark);
+    return detailsWereEdited();
 }
 
-bool WindowBookmarks::detailsDifferFrom(const KvBookmark *bookmark) const
+bool WindowBookmarks::detailsWereEdited() const
 {
-    return details->nameLine->isModified() || details->locationLine->isModified()
-           || m_description.text(details->descriptionEdit) != bookmark->getDescription()
-           || details->favoriteBox->isChecked() != bookmark->getFavorite() || m_modified;
+    return m_name.edited(details->nameLine) || m_location.edited(details->locationLine)
+           || m_description.edited(details->descriptionEdit) || details->favoriteBox->isChecked() != m_favoriteShown
+           || !sameLinks(m_categoryList->categoryList, m_categoriesShown) || m_modified;
+}
+
+void WindowBookmarks::renewDetails(KvBookmark *bookmark)
+{
+    m_name.renew(details->nameLine, bookmark->getName());
+    m_location.renew(details->locationLine, bookmark->getUrl());
+    m_description.renew(details->descriptionEdit, bookmark->getDescription());
+    details->favoriteBox->setChecked(bookmark->getFavorite());
+    QList<KvCategory *> categories;
+    for (KvCategory *category : *bookmark->getCategories()) {
+        if (category)
+            categories.append(category);
+    }
+    if (!sameLinks(m_categoryList->categoryList, categories))
+        m_categoryList->loadCategoryList(&categories);
+    m_favoriteShown = bookmark->getFavorite();
+    m_categoriesShown = m_categoryList->categoryList;
+    if (isSelectMode() && bookmark->getId() == m_currentBookmarkId)
+        selectedNameLine()->setText(bookmark->getName());
+    setWidgetsUnmodified();
+    m_categoryList->modified = false;
 }
 
 bool WindowBookmarks::shownBookmarkWasDeleted() const
@@ -119,7 +145,7 @@ bool WindowBookmarks::shownBookmarkWasDeleted() const
 void WindowBookmarks::dropDeletedBookmark(bool always)
 {
     // The cache keeps the deleted object alive: it still has the name it was stored with.
-    if (always || detailsDifferFrom(m_bookmark))
+    if (always || detailsWereEdited())
         tellDeletedElsewhere(m_bookmark->getName());
     clearDetails();
     disableDetails(true);
@@ -173,49 +199,61 @@ bool WindowBookmarks::createFromDetails()
     // An empty form is not a bookmark; without its folder or a library there
     // is nowhere to keep one.
     if ((name.isEmpty() && location.isEmpty()) || chosenFolderWentElsewhere())
-        return false;
+        return true;
     KvLibrary *library = openLibrary();
     if (!library)
-        return false;
+        return true;
     const int id = gpBuf->createBookmark(name, m_description.text(details->descriptionEdit), location,
                                          details->favoriteBox->isChecked(), gpBuf->getBookmarkLibrary(library->getId()),
                                          currentFolderId());
     if (id < 1) {
-        reportFailure(tr("The bookmark '%1' could not be stored.").arg(name));
+        reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
-    gpBuf->saveBookmarkCategories(id, &m_categoryList->categoryList);
+    const bool linked = gpBuf->saveBookmarkCategories(id, &m_categoryList->categoryList);
     // From now on the details show the stored bookmark: a second save
     // updates it, whether or not the list shows it.
     m_currentBookmarkId = id;
     m_bookmark = gpBuf->getBookmark(id);
     m_editState = EditExisting;
-    setWidgetsUnmodified();
-    m_categoryList->modified = false;
+    if (m_bookmark)
+        renewDetails(m_bookmark);
+    if (!linked)
+        reportFailure(tr("The categories of the bookmark '%1' could not be stored.").arg(Seams::elided(name)));
     redisplayItemList(id);
     return true;
 }
 
-void WindowBookmarks::saveBookmark(int id, bool store)
+bool WindowBookmarks::saveBookmark(int id, bool store)
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::saveBookmark...";
     // The shown bookmark went elsewhere: its id is no bookmark, or a newer one.
     if (id >= 0 && id == m_currentBookmarkId && shownBookmarkWasDeleted())
-        return;
-    if (m_editState == EditNew || id < 0) {
-        createFromDetails();
-        return;
-    }
+        return true;
+    if (m_editState == EditNew || id < 0)
+        return createFromDetails();
     KvBookmark *bookmark = gpBuf->getBookmark(id);
     if (!bookmark)
-        return; // gone: the details never make it again
+        return true; // gone: the details never make it again
     if (id == m_currentBookmarkId)
         m_bookmark = bookmark; // the cache's object of the id, also after a reload
-    // A text the writer left alone is the stored one, exactly.
-    const QString name = m_name.text(details->nameLine);
-    const QString location = m_location.text(details->locationLine);
-    const QString description = m_description.text(details->descriptionEdit);
-    const bool favorite = details->favoriteBox->isChecked();
+    // What the writer changed in this window; every other field as the
+    // bookmark holds it now, another window's newer value included.
+    QList<KvCategory *> categoriesNow;
+    for (KvCategory *category : *bookmark->getCategories()) {
+        if (category)
+            categoriesNow.append(category);
+    }
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), m_name.stored());
+    const QString name = m_name.merged(details->nameLine, bookmark->getName(), merge, tr("Name"));
+    const QString location = m_location.merged(details->locationLine, bookmark->getUrl(), merge, tr("Location"));
+    const QString description =
+        m_description.merged(details->descriptionEdit, bookmark->getDescription(), merge, tr("Description"));
+    const bool favorite =
+        merge.pick(tr("Favorite"), m_favoriteShown, details->favoriteBox->isChecked(), bookmark->getFavorite());
+    const QList<KvCategory *> chosenCategories =
+        merge.pick(tr("Categories"), m_categoriesShown, m_categoryList->categoryList, categoriesNow,
+                   [](const QList<KvCategory *> &a, const QList<KvCategory *> &b) { return sameLinks(a, b); });
     // The writer stores the row and the category links from the cached
     // bookmark; should it fail, the cached bookmark gets its values back.
     const KvBookmark before(bookmark->getId(), bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
@@ -230,14 +268,17 @@ void WindowBookmarks::saveBookmark(int id, bool store)
         for (KvCategory *category : categories)
             bookmark->addCategoryAssociation(category);
     };
-    setValues(KvBookmark(bookmark->getId(), name, description, location, favorite), m_categoryList->categoryList);
+    setValues(KvBookmark(bookmark->getId(), name, description, location, favorite), chosenCategories);
     if (store && !gpBuf->saveBookmark(bookmark)) {
         setValues(before, categoriesBefore);
-        reportFailure(tr("The bookmark '%1' could not be stored.").arg(before.getName()));
-        return;
+        reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(before.getName())));
+        return false;
     }
-    setWidgetsUnmodified();
-    m_categoryList->modified = false;
+    if (id == m_currentBookmarkId)
+        renewDetails(bookmark);
+    else
+        setWidgetsUnmodified();
+    return true;
 }
 
 void WindowBookmarks::saveBookmark()
@@ -247,8 +288,9 @@ void WindowBookmarks::saveBookmark()
         showWhatRemains();
         return;
     }
-    saveBookmark(m_currentBookmarkId, true);
-    redisplayItemList(m_currentBookmarkId);
+    // After a refused save the details keep the writer's changes: nothing is shown again.
+    if (saveBookmark(m_currentBookmarkId, true))
+        redisplayItemList(m_currentBookmarkId);
 }
 
 // ---- New and delete ----

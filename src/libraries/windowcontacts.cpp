@@ -100,17 +100,51 @@ void WindowContacts::showContact(KvContact *contact)
         // A stored birthday that is no date (another program's shape, a day
         // that does not exist) is shown as it is stored, at the field's
         // floor, and stored again as it was unless the writer picks a date.
-        if (!v.birthday.isValid()) {
-            details->birthdayEdit->setDate(details->birthdayEdit->minimumDate());
-            details->birthdayEdit->setSpecialValueText(contact->getBirthdayText());
-        }
-        m_birthday.show(details->birthdayEdit, v.birthday);
+        showBirthday(contact, v.birthday);
         details->birthdayBox->setChecked(true);
     }
     m_relationship.show(details->relationshipCombo, v.relationship);
     m_associations->showLists(v.categories, v.bookmarks);
     markDetailsUnmodified();
     // What the form shows, as the form reads it: any later difference is the writer's.
+    m_shown = formValues();
+}
+
+void WindowContacts::showBirthday(const KvContact *contact, const QDate &date)
+{
+    QDateEdit *edit = details->birthdayEdit;
+    if (!date.isValid()) {
+        edit->setDate(edit->minimumDate());
+        edit->setSpecialValueText(contact->getBirthdayText());
+    } else {
+        edit->setSpecialValueText(QString());
+    }
+    m_birthday.show(edit, date);
+}
+
+void WindowContacts::renewForm(const KvContact *contact, const ContactValues &stored)
+{
+    const QString texts[] = {stored.firstName, stored.middleName, stored.lastName, stored.title, stored.company};
+    const QList<QLineEdit *> lines = ownLines();
+    for (int i = 0; i < lines.size(); ++i)
+        m_lines[i].renew(lines.at(i), texts[i]);
+    m_notes.renew(details->notesEdit, stored.notes);
+    details->favoriteBox->setChecked(stored.favorite);
+    // Without a birthday the date field keeps what it shows, for the box to bring back.
+    if (stored.hasBirthday) {
+        if (m_birthday.storedOrEdited(details->birthdayEdit) != stored.birthday)
+            showBirthday(contact, stored.birthday);
+        else
+            m_birthday.renew(details->birthdayEdit, stored.birthday);
+    }
+    details->birthdayBox->setChecked(stored.hasBirthday);
+    m_relationship.renew(details->relationshipCombo, stored.relationship);
+    m_address1->renewAddress(stored.address1);
+    m_address2->renewAddress(stored.address2);
+    m_phonesEmails->renewEmails(stored.emails);
+    m_phonesEmails->renewPhones(stored.phones);
+    m_associations->renewLists(stored.categories, stored.bookmarks);
+    markDetailsUnmodified();
     m_shown = formValues();
 }
 
@@ -185,6 +219,13 @@ QList<QLineEdit *> WindowContacts::ownLines() const
 }
 
 // ---- Small parts ----
+
+QString WindowContacts::shownName() const
+{
+    QStringList names{m_shown.firstName, m_shown.middleName, m_shown.lastName};
+    names.removeAll(QString());
+    return names.join(QLatin1Char(' '));
+}
 
 ChoiceAsker::Target WindowContacts::choiceTarget() const
 {

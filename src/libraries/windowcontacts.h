@@ -6,11 +6,16 @@
 // work and cell phone) and "Associations" (categories and bookmarks).
 //
 // The form works on the cached contact the list row names, found by id.
-// Every field counts as a change: the form is compared with what it showed,
-// and a changed form is saved into its contact, without a question, before
-// another contact, folder, filter category or library is shown, before a new
-// contact, and when the window closes. "Save Contact" saves at once. A save
-// that fails is reported and leaves the cached contact as it was stored. A
+// Every field counts as a change: the form is compared with what it showed
+// (or last stored), and a changed form is saved into its contact, without a
+// question, before another contact, folder, filter category or library is
+// shown, before a new contact, and when the window closes. "Save Contact"
+// saves at once. A save stores the fields the writer changed in this window
+// and leaves every other field as the contact holds it then, a newer value
+// that another window stored included; a field that both changed is asked
+// about (SaveMerge). After the save the form shows what was stored. A save
+// that fails is reported with the database's reason and leaves the cached
+// contact as it was stored, the form with the writer's changes. A
 // contact that another window deleted meanwhile (with its folder or library,
 // perhaps) is never saved again, not even into a newer contact that took its
 // id: the save says so, and the window shows what remains.
@@ -49,11 +54,11 @@ public:
     // "NEW" until a contact is shown, then "EXISTING".
     QString editState() const { return m_editState; }
 
-    // Whether any field differs from what the form showed for its contact.
+    // Whether any field differs from what the form showed (or last stored) for its contact.
     bool detailsWereModified() const;
-    // Copies the form into the contact `id` and, with `store`, writes it
-    // through the cache; false when there is no such contact, when the form's
-    // contact was deleted in another window, or when the write fails.
+    // Merges the form into the contact `id` (see above) and, with `store`,
+    // writes it through the cache; false when there is no such contact, when
+    // the form's contact was deleted in another window, or when the write fails.
     bool saveContact(int id, bool store);
     // Saves pending changes, then shows the contact; returns whether it saved
     // (or found the contact shown so far deleted elsewhere: the list is rebuilt then).
@@ -88,6 +93,13 @@ private:
     // The name, title and company lines, in the order of m_lines.
     QList<QLineEdit *> ownLines() const;
     void showContact(KvContact *contact);
+    // The stored birthday into the date field: a date the field cannot show
+    // (no date at all) shows as the contact's stored text.
+    void showBirthday(const KvContact *contact, const QDate &date);
+    // After a save: every field stands for what `contact` holds now.
+    void renewForm(const KvContact *contact, const ContactValues &stored);
+    // The contact's name as the form showed it, for messages.
+    QString shownName() const;
     // Whether another window deleted the shown contact since it was shown.
     bool shownContactWasDeleted() const;
     // Says so when the form holds changes (`always`: also without), and empties the form.

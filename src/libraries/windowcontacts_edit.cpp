@@ -24,11 +24,8 @@ bool WindowContacts::shownContactWasDeleted() const
 
 void WindowContacts::dropDeletedContact(bool always)
 {
-    if (always || formValues() != m_shown) {
-        QStringList names{m_shown.firstName, m_shown.middleName, m_shown.lastName};
-        names.removeAll(QString());
-        tellDeletedElsewhere(names.join(QLatin1Char(' ')));
-    }
+    if (always || formValues() != m_shown)
+        tellDeletedElsewhere(shownName());
     clearDetails();
 }
 
@@ -50,18 +47,24 @@ bool WindowContacts::saveContact(int id, bool store)
     // The form's contact went elsewhere: its id is no contact, or a newer one.
     if (!contact || (id == m_currentContactId && m_contact && contact != m_contact))
         return false;
-    const ContactValues values = formValues();
+    // The fields the writer changed in this window, the others as the
+    // contact holds them now (another window may have stored newer ones).
+    const bool shown = id == m_currentContactId;
     const ContactValues before = ContactValues::of(contact);
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), shown ? shownName() : QString());
+    const ContactValues values =
+        mergeValues(merge, shown ? m_shown : before, formValues(), before, ContactValues::mergedFields());
     values.applyTo(contact);
     if (store && !gpBuf->saveContact(contact)) {
         // The cache keeps what is stored; the form keeps the writer's changes.
         before.restore(contact);
-        reportFailure(tr("The contact '%1' could not be stored.").arg(before.firstName));
+        reportFailure(tr("The contact '%1' could not be stored.").arg(Seams::elided(before.firstName)));
         return false;
     }
-    if (id == m_currentContactId)
-        m_shown = values;
-    markDetailsUnmodified();
+    if (shown)
+        renewForm(contact, ContactValues::of(contact));
+    else
+        markDetailsUnmodified();
     return true;
 }
 

@@ -82,6 +82,19 @@ void WindowPlaces::showPlace(KvPlace *place)
     m_shown = formValues();
 }
 
+void WindowPlaces::renewForm(const PlaceValues &stored)
+{
+    m_name.renew(details->nameLine, stored.name);
+    m_notes.renew(details->notesEdit, stored.notes);
+    details->favoriteBox->setChecked(stored.favorite);
+    m_address->renewAddress(stored.address);
+    m_phonesEmails->renewEmails(stored.emails);
+    m_phonesEmails->renewPhones(stored.phones);
+    m_associations->renewLists(stored.categories, stored.bookmarks);
+    markDetailsUnmodified();
+    m_shown = formValues();
+}
+
 void WindowPlaces::clearDetails()
 {
     qCDebug(lcLibraries) << "In WindowPlaces::clearPlaceDetails...";

@@ -5,11 +5,16 @@
 // "Associations" (categories and bookmarks).
 //
 // The form works on the cached place the list row names, found by id. Every
-// field counts as a change: the form is compared with what it showed, and a
-// changed form is saved into its place, without a question, before another
-// place, folder, filter category or library is shown, before a new place, and
-// when the window closes. "Save Place" saves at once. A save that fails is
-// reported and leaves the cached place as it was stored. A place that another
+// field counts as a change: the form is compared with what it showed (or
+// last stored), and a changed form is saved into its place, without a
+// question, before another place, folder, filter category or library is
+// shown, before a new place, and when the window closes. "Save Place" saves
+// at once. A save stores the fields the writer changed in this window and
+// leaves every other field as the place holds it then, a newer value that
+// another window stored included; a field that both changed is asked about
+// (SaveMerge). After the save the form shows what was stored. A save that
+// fails is reported with the database's reason and leaves the cached place as
+// it was stored, the form with the writer's changes. A place that another
 // window deleted meanwhile (with its folder or library, perhaps) is never
 // saved again, not even into a newer place that took its id: the save says
 // so, and the window shows what remains.
@@ -48,10 +53,10 @@ public:
     // Empty until a place is shown, then "EXISTING".
     QString editState() const { return m_editState; }
 
-    // Whether any field differs from what the form showed for its place.
+    // Whether any field differs from what the form showed (or last stored) for its place.
     bool detailsWereModified() const;
-    // Copies the form into the place `id` and, with `store`, writes it
-    // through the cache; false when there is no such place, when the form's
+    // Merges the form into the place `id` (see above) and, with `store`,
+    // writes it through the cache; false when there is no such place, when the form's
     // place was deleted in another window, or when the write fails.
     bool savePlace(int id, bool store);
     // Saves pending changes, then shows the place; returns whether it saved
@@ -84,6 +89,8 @@ protected:
 private:
     PlaceValues formValues() const;
     void showPlace(KvPlace *place);
+    // After a save: every field stands for what was stored.
+    void renewForm(const PlaceValues &stored);
     // Whether another window deleted the shown place since it was shown.
     bool shownPlaceWasDeleted() const;
     // Says so when the form holds changes (`always`: also without), and empties the form.

@@ -47,18 +47,24 @@ bool WindowPlaces::savePlace(int id, bool store)
     // The form's place went elsewhere: its id is no place, or a newer one.
     if (!place || (id == m_currentPlaceId && m_place && place != m_place))
         return false;
-    const PlaceValues values = formValues();
+    // The fields the writer changed in this window, the others as the place
+    // holds them now (another window may have stored newer ones).
+    const bool shown = id == m_currentPlaceId;
     const PlaceValues before = PlaceValues::of(place);
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), shown ? m_shown.name : QString());
+    const PlaceValues values =
+        mergeValues(merge, shown ? m_shown : before, formValues(), before, PlaceValues::mergedFields());
     values.applyTo(place);
     if (store && !gpBuf->savePlace(place)) {
         // The cache keeps what is stored; the form keeps the writer's changes.
         before.restore(place);
-        reportFailure(tr("The place '%1' could not be stored.").arg(before.name));
+        reportFailure(tr("The place '%1' could not be stored.").arg(Seams::elided(before.name)));
         return false;
     }
-    if (id == m_currentPlaceId)
-        m_shown = values;
-    markDetailsUnmodified();
+    if (shown)
+        renewForm(PlaceValues::of(place));
+    else
+        markDetailsUnmodified();
     return true;
 }
 

@@ -381,5 +381,12 @@ void WindowPrompts::closeEvent(QCloseEvent *event)
 
 void WindowPrompts::reportFailure(const QString &what)
 {
-    Seams::warning(this, windowTitle(), what);
+    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
+                   tr("The journal database did not accept the change. ") + (gpBuf ? gpBuf->lastError() : QString()));
+}
+
+void WindowPrompts::reportUnread(const QString &what)
+{
+    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
+                   gpBuf ? gpBuf->lastError() : QString());
 }

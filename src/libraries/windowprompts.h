@@ -14,11 +14,19 @@
 //
 // Pending changes of the shown prompt, and a prompt typed into the empty
 // details, are saved before another prompt, subcollection, filter or library
-// is shown. Items are found again by id. Commands with nothing chosen do
-// nothing; deletes say what goes with them and change the window only when
-// the cache reports success. Closing the window drops unsaved changes. A
-// prompt, or the subcollection of a new one, deleted in another window is
-// never stored again: the save says so and the window stops showing it.
+// is shown. The same prompt may be shown in another prompt manager: a save
+// stores the fields the writer changed in this window since it showed the
+// prompt (or since its own last save) and leaves every other field as the
+// prompt holds it then; a field that both changed is asked about
+// (SaveMerge). After the save the details show what was stored; categories
+// or bookmarks the database refused stay ticked for the next save, which the
+// writer is told with the database's reason, on every path to a save.
+// Items are found again by id. Commands with nothing chosen do nothing;
+// deletes say what goes with them and change the window only when the cache
+// reports success. Closing the window with changed details asks whether to
+// store them. A prompt, or the subcollection of a new one, deleted in
+// another window is never stored again: the save says so and the window
+// stops showing it.
 //
 // The library, the collections and subcollections, the filter category and
 // the prompts are held by their cache objects as well as their ids
@@ -28,6 +36,7 @@
 // shows what remains; a category filter whose category went is dropped, and
 // the list shows every prompt of the subcollection again.
 #include "app/windowmain.h"
+#include "base/savemerge.h"
 #include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
 #include "widgets/kepttext.h"
@@ -76,11 +85,12 @@ public:
     // The content step: title, category filter, first collection and its
     // first subcollection of the open library.
     void initializeContent();
-    // Whether the details differ from the stored prompt (or hold a typed one).
+    // Whether the details differ from what they showed of the prompt or
+    // last stored (or hold a typed one).
     bool detailsWereModified();
-    // Stores the details into the prompt `id`, or as a new prompt of the
-    // current subcollection when none is shown; `select` makes a new prompt's
-    // row current.
+    // Stores the details into the prompt `id` (see above), or as a new
+    // prompt of the current subcollection when none is shown; `select` makes
+    // a new prompt's row current.
     void savePrompt(int id, bool select);
     void clearPrompt();
     void disablePromptAttributeWidgets(bool disabled);
@@ -137,10 +147,34 @@ private:
     void showPrompt(KvPrompt *prompt);
     // Saves the shown prompt when it was changed; returns whether it saved.
     bool savePendingPrompt(bool selectNew);
+    // The details count as unchanged: what they hold now is what they stand for.
     void markDetailsUnmodified();
-    // The details' values, to tell the writer's changes from what was shown
-    // once the stored prompt is gone.
-    QStringList detailsShown() const;
+
+    // The values of the details, as a save merges them field by field.
+    struct PromptValues
+    {
+        QString text;
+        QString pre;
+        QString post1;
+        QString post2;
+        bool favorite = false;
+        QList<KvCategory *> categories;
+        QList<KvBookmark *> bookmarks;
+
+        static PromptValues of(KvPrompt *prompt);
+        static QList<MergedField<PromptValues>> fields();
+    };
+    // The details as the writer left them (a text not edited is the stored one).
+    PromptValues detailsValues() const;
+    // Whether the writer changed the details since they showed the prompt or stored it.
+    bool detailsWereEdited() const;
+    // After a save: the details stand for `stored` (the prompt as it holds
+    // now); a list whose store was refused keeps the writer's ticks, so
+    // that it still counts as a change.
+    void renewDetails(const PromptValues &stored, bool keepCategories, bool keepBookmarks);
+    // Stores the lists that differ from `now`; says which were refused.
+    void storeLinks(int id, const PromptValues &values, const PromptValues &now, bool *categoriesRefused,
+                    bool *bookmarksRefused);
     // The details' texts as the writer left them: a text not edited is the
     // stored one, exactly. Text, pre qualifier, post qualifiers 1 and 2.
     QString shownText() const;
@@ -182,7 +216,10 @@ private:
     // The same for a command that needs the library: one that went is named
     // in a message first (the command is not done).
     KvLibraryPrompt *libraryForCommand();
+    // Reports a write the journal database refused, with its reason.
     void reportFailure(const QString &what);
+    // Reports a read that failed, with the database's reason.
+    void reportUnread(const QString &what);
 
     std::unique_ptr<Ui::WindowPrompts> ui;
     ChoiceRequest m_editorRequest; // insert mode: of the entry editor
@@ -196,7 +233,7 @@ private:
     int m_currentPromptId = -1;
     int m_categoryFilterId = 0;
     QString m_categoryFilterName;
-    QStringList m_detailsAtLoad; // detailsShown() when last shown or stored
+    PromptValues m_shown;                               // what the details showed of the prompt, or last stored
     KvPrompt *m_shownPrompt = nullptr;                  // the cache's prompt the details show
     // The stored texts until the writer changes them (a line field ends at
     // 32,767 characters, a text field writes line breaks its own way).

@@ -105,13 +105,14 @@ void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, 
         {ui->post1Label, subcollection->getPostLabel1(), collection ? collection->getPostLabel1() : QString()},
         {ui->post2Label, subcollection->getPostLabel2(), collection ? collection->getPostLabel2() : QString()},
     };
-    // A blank label of the subcollection takes its collection's.
+    // A blank label of the subcollection takes its collection's. A label as
+    // long as an import may make it is shortened: it sets the window's width.
     for (const auto &l : labels) {
         const QString own = l.own.trimmed();
         if (!own.isEmpty())
-            l.label->setText(LibraryText::withoutShortcutMarks(own));
+            l.label->setText(LibraryText::withoutShortcutMarks(LibraryText::caption(own)));
         else if (collection)
-            l.label->setText(LibraryText::withoutShortcutMarks(l.inherited));
+            l.label->setText(LibraryText::withoutShortcutMarks(LibraryText::caption(l.inherited)));
     }
 }
 
@@ -161,9 +162,10 @@ void WindowPrompts::redisplayPromptList()
         m_promptList->sortItems(Qt::AscendingOrder);
     }
     holdListedPrompts();
-    QString title = tr("Prompts for '") + m_currentSubcollectionName + QStringLiteral("' ");
+    QString title = tr("Prompts for '") + LibraryText::nameInTitle(m_currentSubcollectionName) + QStringLiteral("' ");
     if (m_categoryFilterId != 0)
-        title += tr(" (Filtered by Topic of '") + m_categoryFilterName + tr("' and its child topics) ");
+        title += tr(" (Filtered by Topic of '") + LibraryText::nameInTitle(m_categoryFilterName)
+                 + tr("' and its child topics) ");
     ui->promptListGroup->setTitle(LibraryText::withoutShortcutMarks(title));
     clearPrompt();
     m_promptList->setFocus(Qt::OtherFocusReason);

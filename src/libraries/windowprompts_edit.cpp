@@ -9,6 +9,7 @@
 #include "libraries/dialoglibrarychooser.h"
 #include "libraries/librarycounts.h"
 #include "libraries/librarytext.h"
+#include "libraries/samelinks.h"
 #include "libraries/windowprompts.h"
 #include "model/kvcollectionprompt.h"
 #include "model/kvlibraryprompt.h"
@@ -21,6 +22,8 @@
 #include "widgets/listcategories.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/listprompts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,21 @@ void setTexts(KvCollectionPrompt *collection, const CollectionTexts &texts)
     collection->setPostLabel2(texts.postLabel2);
 }
 
+// The texts a Properties dialog stores: those the writer changed in it, the
+// others as the collection holds them now (another window may have stored
+// newer ones); a text both changed is asked about.
+CollectionTexts mergedTexts(QWidget *parent, const QString &kind, const CollectionTexts &shown,
+                            const CollectionTexts &form, const CollectionTexts &now)
+{
+    using T = CollectionTexts;
+    SaveMerge merge(parent, parent->windowTitle(), kind, shown.name);
+    return mergeValues(merge, shown, form, now,
+                       {mergedMember(tr("Name"), &T::name), mergedMember(tr("Description"), &T::description),
+                        mergedMember(tr("Prefix Label"), &T::preLabel),
+                        mergedMember(tr("Suffix1 Label"), &T::postLabel1),
+                        mergedMember(tr("Suffix2 Label"), &T::postLabel2)});
+}
+
 // Stores the collection's new texts; the cached object keeps its old ones
 // when the write fails.
 bool saveCollection(KvCollectionPrompt *collection, const CollectionTexts &texts)
@@ -135,7 +153,7 @@ void WindowPrompts::newPromptLibrary()
     if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
         return;
     if (!gpBuf->createPromptLibrary(dialog.getText1(), dialog.getText3()))
-        reportFailure(tr("The library '%1' could not be created.").arg(dialog.getText1()));
+        reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(dialog.getText1())));
 }
 
 void WindowPrompts::openPromptLibrary()
@@ -179,7 +197,7 @@ void WindowPrompts::deletePromptLibrary()
                      note))
         return;
     if (!gpBuf->deletePromptLibrary(id))
-        reportFailure(tr("The library '%1' could not be deleted.").arg(name));
+        reportFailure(tr("The library '%1' could not be deleted.").arg(Seams::elided(name)));
 }
 
 // ---- Collections ----
@@ -200,7 +218,7 @@ void WindowPrompts::newPromptCollection()
     const int id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
                                                  texts.postLabel2, m_library);
     if (id < 1) {
-        reportFailure(tr("The collection '%1' could not be created.").arg(texts.name));
+        reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(texts.name)));
         return;
     }
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
@@ -220,7 +238,8 @@ void WindowPrompts::propertiesPromptCollection()
     if (went())
         return;
     KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
-    CollectionTexts texts = textsOf(collection);
+    const CollectionTexts shown = textsOf(collection);
+    CollectionTexts texts = shown;
     if (!askCollection(this,
                        {QT_TR_NOOP("Prompt Collection Properties"), tr("Name of Prompt Collection:"),
                         QT_TR_NOOP("Description of Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
@@ -228,8 +247,9 @@ void WindowPrompts::propertiesPromptCollection()
                        &texts, true)
         || went())
         return;
-    if (!saveCollection(collection, texts)) {
-        reportFailure(tr("The collection '%1' could not be changed.").arg(collection->getName()));
+    collection = gpBuf->getPromptCollection(id);
+    if (!saveCollection(collection, mergedTexts(this, tr("collection"), shown, texts, textsOf(collection)))) {
+        reportFailure(tr("The collection '%1' could not be changed.").arg(Seams::elided(collection->getName())));
         return;
     }
     refillCollections(collection->getId());
@@ -269,7 +289,7 @@ void WindowPrompts::deletePromptCollection()
         return;
     savePendingPrompt(false);
     if (!gpBuf->deletePromptCollection(id, m_library)) {
-        reportFailure(tr("The collection '%1' could not be deleted.").arg(name));
+        reportFailure(tr("The collection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
     }
     ui->collectionDescription->clear();
@@ -295,7 +315,8 @@ void WindowPrompts::newPromptSubcollection()
         return;
     CollectionTexts texts;
     const QString nameLabel = tr("Enter the New Subcollection Name \n(for the Prompt Collection of '")
-                              + LibraryText::withoutShortcutMarks(m_currentCollectionName) + QStringLiteral("') : ");
+                              + LibraryText::withoutShortcutMarks(Seams::elided(m_currentCollectionName))
+                              + QStringLiteral("') : ");
     if (!askCollection(this,
                        {QT_TR_NOOP("Create a New Prompt Subcollection"), nameLabel,
                         QT_TR_NOOP("Description of New Subcollection:"), QT_TR_NOOP("Prefix Label:"),
@@ -306,7 +327,7 @@ void WindowPrompts::newPromptSubcollection()
     const int id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
                                                     texts.postLabel2, collectionId);
     if (id < 1) {
-        reportFailure(tr("The subcollection '%1' could not be created.").arg(texts.name));
+        reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(texts.name)));
         return;
     }
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
@@ -325,7 +346,8 @@ void WindowPrompts::propertiesPromptSubcollection()
     if (went())
         return;
     KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
-    CollectionTexts texts = textsOf(subcollection);
+    const CollectionTexts shown = textsOf(subcollection);
+    CollectionTexts texts = shown;
     if (!askCollection(this,
                        {QT_TR_NOOP("Prompt Subcollection Properties"), tr("Name of Prompt Subcollection:"),
                         QT_TR_NOOP("Description of Prompt Subcollection:"),
@@ -335,8 +357,9 @@ void WindowPrompts::propertiesPromptSubcollection()
                        &texts, true)
         || went())
         return;
-    if (!saveCollection(subcollection, texts)) {
-        reportFailure(tr("The subcollection '%1' could not be changed.").arg(subcollection->getName()));
+    subcollection = gpBuf->getPromptCollection(id);
+    if (!saveCollection(subcollection, mergedTexts(this, tr("subcollection"), shown, texts, textsOf(subcollection)))) {
+        reportFailure(tr("The subcollection '%1' could not be changed.").arg(Seams::elided(subcollection->getName())));
         return;
     }
     refillSubcollections(subcollection->getId());
@@ -365,7 +388,7 @@ void WindowPrompts::deletePromptSubcollection()
         return;
     savePendingPrompt(false);
     if (!gpBuf->deletePromptSubcollection(id)) {
-        reportFailure(tr("The subcollection '%1' could not be deleted.").arg(name));
+        reportFailure(tr("The subcollection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
     }
     ui->subcollectionCombo->removeItem(index);
@@ -410,13 +433,7 @@ void WindowPrompts::savePrompt()
 void WindowPrompts::savePrompt(int id, bool select)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::savePrompt";
-    const QString text = shownText();
-    const QString pre = shownPre();
-    const QString post1 = shownPost1();
-    const QString post2 = shownPost2();
-    const bool favorite = ui->favoriteBox->isChecked();
-    const QList<KvCategory *> categories = m_categoryList->categoryList;
-    const QList<KvBookmark *> bookmarks = m_bookmarkList->bookmarkList;
+    const PromptValues form = detailsValues();
 
     if (id != -1) {
         bool gone = false;
@@ -427,53 +444,85 @@ void WindowPrompts::savePrompt(int id, bool select)
             if (gone)
                 forgetDeletedPrompt(id, true);
             else
-                reportFailure(tr("The prompt could not be stored."));
+                reportUnread(tr("The prompt could not be stored."));
             return;
         }
-        const KvPrompt before(prompt->getId(), prompt->getPrompt(), prompt->getFavorite(), prompt->getQualifierPre(),
-                              prompt->getQualifierPost1(), prompt->getQualifierPost2());
-        const auto setValues = [prompt](const KvPrompt &from) {
-            prompt->setPrompt(from.getPrompt());
-            prompt->setQualifierPre(from.getQualifierPre());
-            prompt->setQualifierPost1(from.getQualifierPost1());
-            prompt->setQualifierPost2(from.getQualifierPost2());
-            prompt->setFavorite(from.getFavorite());
+        // What the writer changed in this window; every other field as the
+        // prompt holds it now, another window's newer value included.
+        const bool shown = id == m_currentPromptId;
+        const PromptValues now = PromptValues::of(prompt);
+        SaveMerge merge(this, windowTitle(), tr("prompt"), shown ? m_shown.text : now.text);
+        const PromptValues values = mergeValues(merge, shown ? m_shown : now, form, now, PromptValues::fields());
+        const auto setFields = [prompt](const PromptValues &from) {
+            prompt->setPrompt(from.text);
+            prompt->setQualifierPre(from.pre);
+            prompt->setQualifierPost1(from.post1);
+            prompt->setQualifierPost2(from.post2);
+            prompt->setFavorite(from.favorite);
         };
-        setValues(KvPrompt(id, text, favorite, pre, post1, post2));
+        setFields(values);
         if (!gpBuf->savePrompt(prompt)) {
-            setValues(before);
+            setFields(now);
             reportFailure(tr("The prompt could not be stored."));
             return;
         }
-        if (!gpBuf->savePromptCategories(id, &categories) || !gpBuf->savePromptBookmarks(id, &bookmarks))
-            reportFailure(tr("The categories or bookmarks of the prompt could not be stored."));
+        bool categoriesRefused = false;
+        bool bookmarksRefused = false;
+        storeLinks(id, values, now, &categoriesRefused, &bookmarksRefused);
         if (QListWidgetItem *row = promptRow(id))
-            row->setText(text);
-        if (id == m_currentPromptId)
-            markDetailsUnmodified();
+            row->setText(prompt->getPrompt());
+        if (shown)
+            renewDetails(PromptValues::of(prompt), categoriesRefused, bookmarksRefused);
         return;
     }
 
     // No stored prompt shown: what was typed becomes a new prompt of the
     // current subcollection.
-    if (text.trimmed().isEmpty() || m_currentSubcollectionId <= 0
-        || dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(text))))
+    if (form.text.trimmed().isEmpty() || m_currentSubcollectionId <= 0
+        || dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(form.text))))
         return;
-    const int newId = gpBuf->createPrompt(text, pre, post1, post2, favorite, m_currentSubcollectionId);
-    if (newId <= 0) {
-        if (!dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(text))))
+    const int newId =
+        gpBuf->createPrompt(form.text, form.pre, form.post1, form.post2, form.favorite, m_currentSubcollectionId);
+    KvPrompt *prompt = newId > 0 ? gpBuf->getPrompt(newId) : nullptr;
+    if (!prompt) {
+        if (!dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(form.text))))
             reportFailure(tr("The prompt could not be stored."));
         return;
     }
-    gpBuf->savePromptCategories(newId, &categories);
-    gpBuf->savePromptBookmarks(newId, &bookmarks);
-    markDetailsUnmodified();
-    auto *row = new QListWidgetItem(text);
+    bool categoriesRefused = false;
+    bool bookmarksRefused = false;
+    storeLinks(newId, form, PromptValues::of(prompt), &categoriesRefused, &bookmarksRefused);
+    auto *row = new QListWidgetItem(prompt->getPrompt());
     row->setData(Qt::UserRole, newId);
     m_promptList->addItem(row);
-    m_listedPrompts.hold(gpBuf->getPrompt(newId));
-    if (select)
+    m_listedPrompts.hold(prompt);
+    if (!categoriesRefused && !bookmarksRefused) {
+        markDetailsUnmodified();
+        if (select)
+            m_promptList->setCurrentItem(row); // shows it as stored
+        return;
+    }
+    // Stored without the refused links: the details go on showing the new
+    // prompt with the writer's ticks, which its next save stores.
+    if (select) {
+        const QSignalBlocker blocker(m_promptList);
         m_promptList->setCurrentItem(row);
+    }
+    m_currentPromptId = newId;
+    m_shownPrompt = prompt;
+    ui->insertButton->setEnabled(true);
+    renewDetails(PromptValues::of(prompt), categoriesRefused, bookmarksRefused);
+}
+
+void WindowPrompts::storeLinks(int id, const PromptValues &values, const PromptValues &now, bool *categoriesRefused,
+                               bool *bookmarksRefused)
+{
+    *categoriesRefused =
+        !sameLinks(values.categories, now.categories) && !gpBuf->savePromptCategories(id, &values.categories);
+    *bookmarksRefused =
+        !sameLinks(values.bookmarks, now.bookmarks) && !gpBuf->savePromptBookmarks(id, &values.bookmarks);
+    if (*categoriesRefused || *bookmarksRefused)
+        reportFailure(tr("The categories or bookmarks of the prompt could not be stored."));
 }
 
 KvPrompt *WindowPrompts::findPrompt(int id, bool *gone) const
@@ -564,7 +613,7 @@ void WindowPrompts::deletePrompt()
             DeletedElsewhere::tellGone(this, windowTitle(), tr("prompt"), text, tr("deleted"));
             forgetDeletedPrompt(id, false);
         } else {
-            reportFailure(tr("The prompt could not be deleted."));
+            reportUnread(tr("The prompt could not be deleted."));
         }
         return true;
     };
@@ -653,13 +702,85 @@ void WindowPrompts::markDetailsUnmodified()
     ui->promptText->document()->setModified(false);
     m_bookmarkList->modified = false;
     m_categoryList->modified = false;
-    m_detailsAtLoad = detailsShown();
+    m_shown = detailsValues();
 }
 
-QStringList WindowPrompts::detailsShown() const
+WindowPrompts::PromptValues WindowPrompts::PromptValues::of(KvPrompt *prompt)
 {
-    return {shownText(), shownPre(), shownPost1(), shownPost2(),
-            ui->favoriteBox->isChecked() ? QStringLiteral("favorite") : QString()};
+    PromptValues v{prompt->getPrompt(),
+                   prompt->getQualifierPre(),
+                   prompt->getQualifierPost1(),
+                   prompt->getQualifierPost2(),
+                   prompt->getFavorite(),
+                   {},
+                   {}};
+    for (KvCategory *category : *prompt->getCategories()) {
+        if (category)
+            v.categories.append(category);
+    }
+    for (KvBookmark *bookmark : *prompt->getBookmarks()) {
+        if (bookmark)
+            v.bookmarks.append(bookmark);
+    }
+    return v;
+}
+
+QList<MergedField<WindowPrompts::PromptValues>> WindowPrompts::PromptValues::fields()
+{
+    using V = PromptValues;
+    return {mergedMember(tr("Prompt"), &V::text),
+            mergedMember(tr("Pre Qualifier"), &V::pre),
+            mergedMember(tr("Post Qualifier (1)"), &V::post1),
+            mergedMember(tr("Post Qualifier (2)"), &V::post2),
+            mergedMember(tr("Favorite"), &V::favorite),
+            {tr("Categories"), [](const V &a, const V &b) { return sameLinks(a.categories, b.categories); },
+             [](const V &from, V *to) { to->categories = from.categories; }},
+            {tr("Bookmarks"), [](const V &a, const V &b) { return sameLinks(a.bookmarks, b.bookmarks); },
+             [](const V &from, V *to) { to->bookmarks = from.bookmarks; }}};
+}
+
+WindowPrompts::PromptValues WindowPrompts::detailsValues() const
+{
+    return {shownText(),
+            shownPre(),
+            shownPost1(),
+            shownPost2(),
+            ui->favoriteBox->isChecked(),
+            m_categoryList->categoryList,
+            m_bookmarkList->bookmarkList};
+}
+
+bool WindowPrompts::detailsWereEdited() const
+{
+    const PromptValues form = detailsValues();
+    const auto fields = PromptValues::fields();
+    return m_bookmarkList->isModified() || m_categoryList->isModified()
+           || std::any_of(fields.cbegin(), fields.cend(),
+                          [&](const MergedField<PromptValues> &f) { return !f.same(form, m_shown); });
+}
+
+void WindowPrompts::renewDetails(const PromptValues &stored, bool keepCategories, bool keepBookmarks)
+{
+    m_keptText.renew(ui->promptText, stored.text);
+    m_keptPre.renew(ui->preLine, stored.pre);
+    m_keptPost1.renew(ui->post1Line, stored.post1);
+    m_keptPost2.renew(ui->post2Line, stored.post2);
+    ui->favoriteBox->setChecked(stored.favorite);
+    if (!keepCategories && !sameLinks(m_categoryList->categoryList, stored.categories)) {
+        m_categoryList->clearAll();
+        for (const KvCategory *category : stored.categories)
+            m_categoryList->addCategory(category->getId());
+    }
+    if (!keepBookmarks && !sameLinks(m_bookmarkList->bookmarkList, stored.bookmarks)) {
+        m_bookmarkList->clearAll();
+        for (KvBookmark *bookmark : stored.bookmarks)
+            m_bookmarkList->addBookmarkItem(bookmark);
+    }
+    markDetailsUnmodified();
+    // A list kept with the writer's ticks stands for what is stored: its ticks are a change.
+    m_shown = stored;
+    if (m_insertMode)
+        ui->selectedPromptBox->setPlainText(stored.text);
 }
 
 bool WindowPrompts::detailsWereModified()
@@ -669,16 +790,9 @@ bool WindowPrompts::detailsWereModified()
         return ui->promptText->isEnabled() && ui->promptText->document()->isModified()
                && !shownText().trimmed().isEmpty();
     }
-    bool gone = false;
-    const KvPrompt *prompt = findPrompt(m_currentPromptId, &gone);
-    if (!prompt) {
-        // Gone (deleted in another window): what the writer changed since it
-        // was shown counts, so that its loss is told.
-        return detailsShown() != m_detailsAtLoad || m_bookmarkList->isModified() || m_categoryList->isModified();
-    }
-    return ui->preLine->isModified() || ui->post1Line->isModified() || ui->post2Line->isModified()
-           || shownText() != prompt->getPrompt() || ui->favoriteBox->isChecked() != prompt->getFavorite()
-           || m_bookmarkList->isModified() || m_categoryList->isModified();
+    // Also for a prompt deleted in another window: what the writer changed
+    // since it was shown counts, so that its loss is told.
+    return detailsWereEdited();
 }
 
 void WindowPrompts::addBookmark(KvBookmark *bookmark)

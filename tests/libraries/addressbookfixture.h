@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace AddressBookFixture {
 
@@ -375,6 +377,141 @@ void checkNewItemInAFolderDeletedElsewhere(Window *first, void (Window::*newItem
     QCOMPARE(seams.messages.first().title, title);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), stored);
     QVERIFY(!itemWithId(folders, 20));
+}
+
+// Types `text` at the end of a line, box or text field, as a writer adds to it.
+inline void appendTo(QWidget *window, const QString &path, const QString &text)
+{
+    QWidget *field = at<QWidget>(window, path);
+    if (auto *combo = qobject_cast<QComboBox *>(field))
+        field = combo->lineEdit();
+    QVERIFY2(field, qPrintable(path));
+    LibraryFixture::typeAtEnd(field, text);
+}
+
+// Chooses the item `id` in the window's item list with a click on its row.
+inline void clickItemRow(QWidget *window, int id)
+{
+    auto *items = LibraryFixture::child<QTreeWidget>(window, "itemList");
+    LibraryFixture::clickItem(items, LibraryFixture::itemWithId(items, id, 3));
+}
+
+// A value changed, stored, and changed back is stored again, whether the
+// Save button stores it or moving on to item 101 does (coming back to 103
+// after). One row per field and way: the field's path, the statement that
+// reads its stored value for item 103, and the value it takes meanwhile.
+inline void addChangedBackRows(const QList<std::pair<QString, QString>> &fields, const QString &table,
+                               const QString &key)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("bySave");
+    for (const auto &[path, column] : fields) {
+        QString select = column;
+        if (!select.startsWith(QLatin1String("SELECT")))
+            select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 103").arg(column, table, key);
+        const QString value = path.endsWith(QLatin1String("Box")) ? QStringLiteral("1") : QStringLiteral("Changed");
+        for (const bool bySave : {true, false})
+            QTest::addRow("%s, %s", qPrintable(path), bySave ? "saved" : "moving on")
+                << path << select << value << bySave;
+    }
+}
+
+template<class Window>
+void checkChangedBack(Window *window)
+{
+    QFETCH(QString, path);
+    QFETCH(QString, select);
+    QFETCH(QString, value);
+    QFETCH(bool, bySave);
+    const auto store = [&] {
+        if (bySave) {
+            QTest::mouseClick(LibraryFixture::child<QToolButton>(window, "saveButton"), Qt::LeftButton);
+        } else {
+            clickItemRow(window, 101);
+            clickItemRow(window, 103);
+        }
+    };
+    clickItemRow(window, 103);
+    const QString before = fieldText(window, path);
+    const QString storedBefore = FreshCache::scalar(select).toString();
+    setField(window, {path, value});
+    store();
+    QCOMPARE(FreshCache::scalar(select).toString(), value);
+    setField(window, {path, before});
+    QVERIFY(window->detailsWereModified());
+    store();
+    QCOMPARE(FreshCache::scalar(select).toString(), storedBefore);
+    QVERIFY(!window->detailsWereModified());
+}
+
+// A field of a form for the two-window cases: its path, its label as the
+// save's question names it, and its stored value for item 103.
+struct MergedFormField
+{
+    QString path;
+    QString label;
+    QString select; // the stored value, a statement returning one row
+};
+
+// Two managers of one kind show item 103. The first adds to `field` and
+// saves; then the second saves as addTwoWindowRows() says.
+template<class Window>
+void checkTwoWindowsOnOneItem(Window *first, const std::function<Window *()> &makeSecond, SeamRecorder &seams,
+                              const MergedFormField &field, const MergedFormField &other, const QString &itemName)
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, bySave);
+    QFETCH(int, answer);
+    using LibraryFixture::child;
+    const auto stored = [](const MergedFormField &f) { return FreshCache::scalar(f.select).toString(); };
+    const QString fieldBefore = stored(field);
+    const QString otherBefore = stored(other);
+
+    QPointer<Window> second = makeSecond();
+    second->show();
+    clickItemRow(first, 103);
+    clickItemRow(second, 103);
+
+    appendTo(first, field.path, QStringLiteral(" - EDIT A"));
+    QTest::mouseClick(child<QToolButton>(first, "saveButton"), Qt::LeftButton);
+    const QString firstValue = fieldBefore + QStringLiteral(" - EDIT A");
+    QCOMPARE(stored(field), firstValue);
+
+    if (edit == QLatin1String("other") || edit == QLatin1String("both"))
+        appendTo(second, other.path, QStringLiteral(" - EDIT B"));
+    if (edit == QLatin1String("both"))
+        appendTo(second, field.path, QStringLiteral(" - EDIT B"));
+    if (answer != QMessageBox::NoButton)
+        seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+    if (bySave)
+        QTest::mouseClick(child<QToolButton>(second, "saveButton"), Qt::LeftButton);
+    else
+        clickItemRow(second, 101);
+
+    // Asked only where both changed the field, naming it and the item.
+    QCOMPARE(seams.messages.size(), answer != QMessageBox::NoButton ? 1 : 0);
+    if (!seams.messages.isEmpty()) {
+        const Seams::MessageRequest &asked = seams.messages.first();
+        QCOMPARE(asked.icon, QMessageBox::Question);
+        QVERIFY2(asked.text.contains(QLatin1Char('"') + field.label + QLatin1Char('"')), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QLatin1Char('\'') + itemName + QLatin1Char('\'')), qPrintable(asked.text));
+    }
+    const QString expected = answer == QMessageBox::Yes ? fieldBefore + QStringLiteral(" - EDIT B") : firstValue;
+    QCOMPARE(stored(field), expected);
+    QCOMPARE(stored(other), edit.isEmpty() ? otherBefore : otherBefore + QStringLiteral(" - EDIT B"));
+
+    if (bySave) {
+        // The second window shows what was stored and has nothing left to save.
+        QCOMPARE(fieldText(second, field.path), expected);
+        QVERIFY(!second->detailsWereModified());
+    }
+    // The item shown again shows it as stored.
+    clickItemRow(first, 101);
+    clickItemRow(first, 103);
+    QCOMPARE(fieldText(first, field.path), expected);
+    delete second;
 }
 
 // How many rows of the database still name the item: its own row, its

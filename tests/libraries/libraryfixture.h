@@ -11,8 +11,10 @@
 #include "libraries/dialoglibrarychooser.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/dialoggeneric.h"
+#include "widgets/listcategories.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QSignalSpy>
@@ -287,6 +289,39 @@ struct ChooserAnswer
     bool seen() const { return modal->seen(); }
 };
 
+// Types `text` at the end of a line or text field, as a writer adds to it.
+inline void typeAtEnd(QWidget *field, const QString &text)
+{
+    QVERIFY(field);
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, text);
+}
+
+// Answers the next generic dialog as a writer does who is slow about it:
+// `meanwhile` runs first (another window stores a change), then each text is
+// typed after what the field with that label shows, and OK is pressed.
+inline std::unique_ptr<ModalAnswer> typeIntoGeneric(const std::function<void()> &meanwhile,
+                                                    const QList<QPair<QString, QString>> &typed)
+{
+    return std::make_unique<ModalAnswer>([meanwhile, typed](QWidget *w) {
+        auto *dialog = qobject_cast<DialogGeneric *>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        if (meanwhile)
+            meanwhile();
+        for (const auto &[label, text] : typed) {
+            QLabel *caption = withText<QLabel>(dialog, label);
+            QVERIFY2(caption && caption->buddy(), qPrintable(label));
+            typeAtEnd(caption->buddy(), text);
+        }
+        dialog->accept();
+    });
+}
+
 // A delete command of a library window, run while the item list holds a row
 // that its focus made current and nobody chose: the command warns as with
 // nothing chosen (`warning`) and `countQuery` counts as many rows as before.
@@ -302,6 +337,47 @@ inline void checkDeleteLeavesUnchosenRow(QTreeWidget *itemList, SeamRecorder &se
     QCOMPARE(seams.messageTexts(), QStringList{warning});
     QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
     QCOMPARE(FreshCache::count(countQuery), before);
+}
+
+// Two windows of one kind show one item. The first adds to a field and
+// saves; then the second saves untouched, or after a change of another field,
+// or after a change of the same field too (asked: Yes takes the second's, No
+// keeps the first's), by its Save button or by moving on to another item.
+inline void addTwoWindowRows()
+{
+    QTest::addColumn<QString>("edit"); // in the second window: "", "other" or "both"
+    QTest::addColumn<bool>("bySave");
+    QTest::addColumn<int>("answer"); // to the question, when asked
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("second untouched, saved") << "" << true << none;
+    QTest::newRow("second changes another field, saved") << "other" << true << none;
+    QTest::newRow("second changes another field, moves on") << "other" << false << none;
+    QTest::newRow("both change the field, replace") << "both" << true << int(QMessageBox::Yes);
+    QTest::newRow("both change the field, keep the first's") << "both" << true << int(QMessageBox::No);
+    QTest::newRow("both change the field, moves on, keep the first's") << "both" << false << int(QMessageBox::No);
+}
+
+// Ticks the categories named `names` (besides those ticked already) in the
+// category chooser of the window's category list, as the writer does, and
+// accepts it.
+inline void tickCategories(QWidget *window, const QStringList &names)
+{
+    ModalAnswer answer([names](QWidget *w) {
+        auto *chooser = qobject_cast<QDialog *>(w);
+        auto *tree = w->findChild<QTreeWidget *>();
+        if (!chooser || !tree) {
+            w->close();
+            return;
+        }
+        for (const QString &name : names) {
+            const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!found.isEmpty())
+                found.first()->setCheckState(0, Qt::Checked);
+        }
+        chooser->accept();
+    });
+    child<ListCategories>(window, "categoryList")->selectCategories();
+    QVERIFY(answer.seen());
 }
 
 // Waits until the modal answer has run (the dialog was shown by a command

@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace LibraryFixture;
 
@@ -214,6 +216,41 @@ private Q_SLOTS:
         QTest::keyClicks(name, QStringLiteral("Lyon by night"));
         insertButton(picker)->click();
         QCOMPARE(owner.received, QStringList{"Lyon by night"});
+    }
+
+    // Two pickers, opened from two contact windows, show one bookmark. The
+    // first renames it and saves; the second's "Add to Contact Association"
+    // stores the description typed there first, and leaves the name as the
+    // first stored it.
+    void aHandBackKeepsWhatAnotherPickerStored()
+    {
+        asker::WindowContacts firstOwner;
+        asker::WindowContacts secondOwner;
+        const auto openPicker = [](QWidget *owner) {
+            auto *picker = qobject_cast<WindowBookmarks *>(
+                WindowLinks::open(WindowLinks::Link::BookmarkPicker, owner, int(BD_CONTACT)));
+            QTreeWidget *items = child<QTreeWidget>(picker, "itemList");
+            clickItem(items, itemWithId(items, 105, 3));
+            return picker;
+        };
+        WindowBookmarks *first = openPicker(&firstOwner);
+        QPointer<WindowBookmarks> second = openPicker(&secondOwner);
+        QCOMPARE(second->currentBookmarkId(), 105);
+
+        typeAtEnd(child<QLineEdit>(first, "nameLine"), QStringLiteral(" by night"));
+        QTest::mouseClick(child<QToolButton>(first, "saveButton"), Qt::LeftButton);
+        const QString name = QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = 105");
+        QCOMPARE(FreshCache::scalar(name).toString(), QStringLiteral("Lyon by night"));
+
+        typeAtEnd(child<QPlainTextEdit>(second, "descriptionEdit"), QStringLiteral("Silk and lights"));
+        QTest::mouseClick(insertButton(second), Qt::LeftButton);
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(FreshCache::scalar(name).toString(), QStringLiteral("Lyon by night"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT url_description FROM bookmarks WHERE bookmark_id = 105"))
+                     .toString(),
+                 QStringLiteral("Silk and lights"));
+        QCOMPARE(secondOwner.received, QStringList{"Lyon by night"});
+        QTRY_VERIFY(!second);
     }
 
     void askerThatHasClosedGetsNothing()

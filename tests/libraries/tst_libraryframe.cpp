@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 
 using namespace LibraryFixture;
 
@@ -746,6 +747,147 @@ private Q_SLOTS:
         QTreeWidget *categories = child<QTreeWidget>(window, "categoryTree");
         categories->setCurrentItem(itemWithId(categories, 3));
         QVERIFY(shownWithShortcutMarks(listTitle()).endsWith(QStringLiteral("'Work & Play') ")));
+    }
+
+    // Names as long as an import may make them (a library, a folder, a
+    // category) show shortened in the list's title and the folder menu, so
+    // that the window stays within the screen; what is stored stays whole.
+    void aLongNameKeepsTheWindowOnTheScreen_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    void aLongNameKeepsTheWindowOnTheScreen()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind));
+        // The width the window takes with ordinary names: the contact and
+        // place forms alone are wider than the test screen.
+        const int ordinaryWidth = openManager(kind)->sizeHint().width();
+        delete m_window;
+
+        const QString longName = longStoredText(QStringLiteral("Name "));
+        QVERIFY(longName.size() > 40000);
+        QVERIFY(execWith(QStringLiteral("UPDATE library_%1 SET lib_name = ? WHERE lib_id = 2").arg(kind), {longName}));
+        QVERIFY(execWith(QStringLiteral("UPDATE collection_%1 SET coll_name = ? WHERE coll_id = 13").arg(kind),
+                         {longName}));
+        QVERIFY(execWith(QStringLiteral("UPDATE cats SET cat_name = ? WHERE cat_id = 1"), {longName}));
+        m_cache->reopen();
+        LibraryManagerFrame *window = openManager(kind);
+        const int screenWidth = window->screen()->availableGeometry().width();
+        const auto fits = [&] {
+            QCoreApplication::processEvents();
+            QVERIFY2(listTitle().startsWith(QLatin1String("All ")) || listTitle().contains(QLatin1String("Name 0123")),
+                     qPrintable(listTitle().left(200)));
+            QVERIFY2(window->minimumSizeHint().width() <= screenWidth && window->width() <= screenWidth,
+                     qPrintable(QStringLiteral("%1 of %2").arg(window->minimumSizeHint().width()).arg(screenWidth)));
+            QVERIFY2(window->sizeHint().width() <= qMax(screenWidth, ordinaryWidth),
+                     qPrintable(QStringLiteral("%1 of %2").arg(window->sizeHint().width()).arg(screenWidth)));
+        };
+        fits(); // the whole library
+        clickItem(folders(), itemWithId(folders(), 13));
+        QCOMPARE(window->currentFolderId(), 13);
+        fits();
+        std::unique_ptr<QMenu> folderMenu = window->makeFolderMenu();
+        QVERIFY(folderMenu);
+        const QString heading = folderMenu->actions().first()->text();
+        QVERIFY2(heading.startsWith(QStringLiteral("Options for 'Name 0123"))
+                     && heading.endsWith(QStringLiteral("…' ")),
+                 qPrintable(heading.left(200)));
+        QVERIFY2(folderMenu->sizeHint().width() <= screenWidth,
+                 qPrintable(QString::number(folderMenu->sizeHint().width())));
+        QTest::mouseClick(child<QCheckBox>(window, "allCategoriesBox"), Qt::LeftButton);
+        QTreeWidget *categories = child<QTreeWidget>(window, "categoryTree");
+        categories->setCurrentItem(itemWithId(categories, 1));
+        QVERIFY(listTitle().contains(QStringLiteral("Filtered")));
+        fits();
+
+        // The folder tree holds the whole name, and the database still does.
+        QCOMPARE(itemWithId(folders(), 13)->text(0), longName);
+        QCOMPARE(tableRows(QStringLiteral("SELECT lib_name FROM library_%1 WHERE lib_id = 2").arg(kind)),
+                 QStringList{longName});
+        QCOMPARE(tableRows(QStringLiteral("SELECT coll_name FROM collection_%1 WHERE coll_id = 13").arg(kind)),
+                 QStringList{longName});
+        QCOMPARE(tableRows(QStringLiteral("SELECT cat_name FROM cats WHERE cat_id = 1")), QStringList{longName});
+    }
+
+    // A folder the journal database refuses to store is reported with the
+    // database's reason.
+    void aRefusedNewFolderSaysWhy_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    void aRefusedNewFolderSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind));
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON collection_%1 BEGIN "
+                                    "SELECT RAISE(ABORT, 'folders are kept as they are'); END")
+                         .arg(kind)));
+        LibraryManagerFrame *window = openManager(kind);
+        const int before = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1").arg(kind));
+        {
+            GenericAnswer answer({QStringLiteral("Africa")});
+            window->newRootFolder();
+        }
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The folder 'Africa' could not be created."});
+        const Seams::MessageRequest &said = m_seams->messages.first();
+        QCOMPARE(said.icon, QMessageBox::Warning);
+        QVERIFY2(said.informativeText.contains(QLatin1String("folders are kept as they are")),
+                 qPrintable(said.informativeText));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1").arg(kind)), before);
+    }
+
+    // A folder's Properties store what the writer changed in them; what
+    // another window stored meanwhile stays, and a text both changed is
+    // asked about.
+    void folderPropertiesKeepAnotherWindowsChange_data()
+    {
+        addKindColumn();
+        QTest::addColumn<bool>("nameToo");
+        QTest::addColumn<int>("answer");
+        const int none = QMessageBox::NoButton;
+        QTest::newRow("bookmarks, description only") << "bookmark" << false << none;
+        QTest::newRow("contacts, description only") << "contact" << false << none;
+        QTest::newRow("places, description only") << "place" << false << none;
+        QTest::newRow("bookmarks, name too, replace") << "bookmark" << true << int(QMessageBox::Yes);
+        QTest::newRow("places, name too, keep theirs") << "place" << true << int(QMessageBox::No);
+    }
+    void folderPropertiesKeepAnotherWindowsChange()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, nameToo);
+        QFETCH(int, answer);
+        QVERIFY(addItemLibrary(kind));
+        LibraryManagerFrame *window = openManager(kind);
+        clickItem(folders(), itemWithId(folders(), 10));
+        const auto theirs = [&kind] {
+            const QString name = QStringLiteral("Europe (theirs)");
+            const QString description = QStringLiteral("Old world");
+            QVERIFY(kind == QLatin1String("bookmark")  ? gpBuf->renameBookmarkCollection(10, name, description)
+                    : kind == QLatin1String("contact") ? gpBuf->renameContactCollection(10, name, description)
+                                                       : gpBuf->renamePlaceCollection(10, name, description));
+        };
+        QList<QPair<QString, QString>> typed{{QStringLiteral("Folder Description: "), QStringLiteral(", and new")}};
+        if (nameToo)
+            typed.append({QStringLiteral("Folder Name:"), QStringLiteral(" (mine)")});
+        if (answer != QMessageBox::NoButton)
+            m_seams->messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        const auto ok = typeIntoGeneric(theirs, typed);
+        window->folderProperties();
+        QVERIFY(ok->seen());
+        QCOMPARE(m_seams->messages.size(), nameToo ? 1 : 0);
+        if (nameToo)
+            QVERIFY2(m_seams->messages.first().text.contains(QLatin1String("\"Folder Name\"")),
+                     qPrintable(m_seams->messages.first().text));
+        const QString name =
+            answer == QMessageBox::Yes ? QStringLiteral("Europe (mine)") : QStringLiteral("Europe (theirs)");
+        QCOMPARE(
+            tableRows(
+                QStringLiteral("SELECT coll_name, coll_description FROM collection_%1 WHERE coll_id = 10").arg(kind)),
+            QStringList{name + QStringLiteral("|Old world, and new")});
+        QCOMPARE(itemWithId(folders(), 10)->text(0), name);
     }
 
     void contextMenus()

@@ -189,6 +189,45 @@ private Q_SLOTS:
         QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
     }
 
+    void aValueChangedBackIsStored_data()
+    {
+        AddressBookFixture::addChangedBackRows(
+            {{"nameLine", "url_name"}, {"locationLine", "url_value"}, {"favoriteBox", "favorite"}},
+            QStringLiteral("bookmarks"), QStringLiteral("bookmark_id"));
+    }
+    void aValueChangedBackIsStored() { AddressBookFixture::checkChangedBack(m_window.data()); }
+
+    // Two bookmark managers show one bookmark: a save stores what its window
+    // changed and leaves what the other stored.
+    void twoManagersOnOneBookmark_data() { addTwoWindowRows(); }
+    void twoManagersOnOneBookmark()
+    {
+        AddressBookFixture::checkTwoWindowsOnOneItem<WindowBookmarks>(
+            m_window.data(), [] { return new WindowBookmarks(nullptr, BD_NONE); }, *m_seams,
+            {QStringLiteral("nameLine"), QStringLiteral("Name"),
+             QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = 103")},
+            {QStringLiteral("descriptionEdit"), QString(),
+             QStringLiteral("SELECT url_description FROM bookmarks WHERE bookmark_id = 103")},
+            QStringLiteral("Alps"));
+    }
+
+    // A refused write is reported with the database's reason; the cache
+    // keeps what is stored and the details the writer's change.
+    void aFailedSaveIsReported()
+    {
+        chooseBookmark(103);
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE UPDATE ON bookmarks BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+        type(nameLine(), QStringLiteral("Alpine"));
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The bookmark 'Alps' could not be stored."});
+        QVERIFY2(m_seams->messages.first().informativeText.contains(QLatin1String("refused")),
+                 qPrintable(m_seams->messages.first().informativeText));
+        QCOMPARE(gpBuf->getBookmark(103)->getName(), QStringLiteral("Alps"));
+        QCOMPARE(nameLine()->text(), QStringLiteral("Alpine"));
+        QVERIFY(m_window->detailsWereModified());
+        QVERIFY(exec("DROP TRIGGER refuse"));
+    }
+
     // Two bookmarks of one name: the saved one stays current, found by id.
     void reselectsByIdNotByName()
     {

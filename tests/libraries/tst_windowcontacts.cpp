@@ -321,8 +321,8 @@ private Q_SLOTS:
                  QStringLiteral("Prof ") + stored);
     }
 
-    // A failed write is reported; the cache keeps what is stored and the form
-    // keeps the writer's change.
+    // A failed write is reported with the database's reason; the cache keeps
+    // what is stored and the form keeps the writer's change.
     void aFailedSaveIsReported()
     {
         chooseContact(102);
@@ -331,10 +331,40 @@ private Q_SLOTS:
         child<QToolButton>(m_window, "saveButton")->click();
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The contact 'Bob' could not be stored."));
+        QVERIFY2(m_seams->messages.first().informativeText.contains(QLatin1String("refused")),
+                 qPrintable(m_seams->messages.first().informativeText));
         QCOMPARE(gpBuf->getContact(102)->getLastName(), QStringLiteral("Stone"));
         QCOMPARE(field(QStringLiteral("lastNameLine")), QStringLiteral("Rock"));
         QVERIFY(m_window->detailsWereModified());
         QVERIFY(exec("DROP TRIGGER refuse"));
+    }
+
+    void aValueChangedBackIsStored_data()
+    {
+        addChangedBackRows({{"titleLine", "title"},
+                            {"notesEdit", "notes"},
+                            {"relationshipCombo", "relationship"},
+                            {"favoriteBox", "favorite"},
+                            {"address2Page/stateCombo", "SELECT state FROM address WHERE addr_id = 302"},
+                            {"contactPage/phone3Line", "SELECT phone_value FROM phone WHERE source = 'contact' "
+                                                       "AND source_id = 103 AND phone_type = 'cell'"}},
+                           QStringLiteral("contacts"), QStringLiteral("contact_id"));
+    }
+    void aValueChangedBackIsStored() { checkChangedBack(m_window.data()); }
+
+    // Two contact managers show one contact: a save stores what its window
+    // changed and leaves what the other stored.
+    void twoManagersOnOneContact_data() { addTwoWindowRows(); }
+    void twoManagersOnOneContact()
+    {
+        checkTwoWindowsOnOneItem<WindowContacts>(
+            m_window.data(), [] { return new WindowContacts(nullptr); }, *m_seams,
+            {QStringLiteral("notesEdit"), QStringLiteral("Notes"),
+             QStringLiteral("SELECT notes FROM contacts WHERE contact_id = 103")},
+            {QStringLiteral("address2Page/cityLine"), QString(),
+             QStringLiteral("SELECT city FROM address WHERE addr_id = 302")},
+            QStringLiteral("Cid Q Ray"));
     }
 
     void newContactGoesIntoTheChosenFolder()

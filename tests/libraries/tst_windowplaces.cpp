@@ -194,6 +194,51 @@ private Q_SLOTS:
 
     // A new place goes into the chosen folder; one that the favourites-only
     // list leaves out is shown all the same and "Save Place" updates it.
+    void aValueChangedBackIsStored_data()
+    {
+        addChangedBackRows({{"PlaceDetails/nameLine", "place_name"},
+                            {"notesEdit", "place_notes"},
+                            {"favoriteBox", "favorite"},
+                            {"addressPage/kindCombo", "SELECT addr_type FROM address WHERE addr_id = 301"},
+                            {"contactPage/email2Line", "SELECT email_value FROM email WHERE source = 'place' "
+                                                       "AND source_id = 103 AND email_type = '2'"}},
+                           QStringLiteral("places"), QStringLiteral("place_id"));
+    }
+    void aValueChangedBackIsStored() { checkChangedBack(m_window.data()); }
+
+    // Two place managers show one place: a save stores what its window
+    // changed and leaves what the other stored.
+    void twoManagersOnOnePlace_data() { addTwoWindowRows(); }
+    void twoManagersOnOnePlace()
+    {
+        checkTwoWindowsOnOneItem<WindowPlaces>(
+            m_window.data(), [] { return new WindowPlaces(nullptr); }, *m_seams,
+            {QStringLiteral("notesEdit"), QStringLiteral("Notes"),
+             QStringLiteral("SELECT place_notes FROM places WHERE place_id = 103")},
+            {QStringLiteral("contactPage/phone2Line"), QString(),
+             QStringLiteral("SELECT phone_value FROM phone WHERE source = 'place' AND source_id = 103 "
+                            "AND phone_type = '2'")},
+            QStringLiteral("Castle"));
+    }
+
+    // A refused write is reported with the database's reason; the cache
+    // keeps what is stored and the form the writer's change.
+    void aFailedSaveIsReported()
+    {
+        choosePlace(102);
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE UPDATE ON places BEGIN SELECT RAISE(FAIL, 'refused'); END"));
+        setField(m_window, {QStringLiteral("notesEdit"), QStringLiteral("Dry")});
+        QTest::mouseClick(child<QToolButton>(m_window, "saveButton"), Qt::LeftButton);
+        QCOMPARE(m_seams->messageTexts(), QStringList{"The place 'Barn' could not be stored."});
+        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
+        QVERIFY2(m_seams->messages.first().informativeText.contains(QLatin1String("refused")),
+                 qPrintable(m_seams->messages.first().informativeText));
+        QCOMPARE(gpBuf->getPlace(102)->getNotes(), QString());
+        QCOMPARE(field(QStringLiteral("notesEdit")), QStringLiteral("Dry"));
+        QVERIFY(m_window->detailsWereModified());
+        QVERIFY(exec("DROP TRIGGER refuse"));
+    }
+
     void newPlaceGoesIntoTheChosenFolder()
     {
         m_window->newPlace();

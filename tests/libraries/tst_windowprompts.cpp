@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -67,6 +68,29 @@ class TestWindowPrompts : public QObject
     {
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+    // Chooses the prompt with a click on its row, as the writer does.
+    static void clickPrompt(WindowPrompts *window, int id)
+    {
+        auto *list = child<QListWidget>(window, "promptList");
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            if (item->data(Qt::UserRole).toInt() != id)
+                continue;
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            QCOMPARE(window->currentPromptId(), id);
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("prompt %1 is not listed").arg(id)));
+    }
+    static void clickSave(WindowPrompts *window)
+    {
+        QTest::mouseClick(child<QToolButton>(window, "saveButton"), Qt::LeftButton);
+    }
+    QStringList storedCategories(int id) const
+    {
+        return tableRows(QStringLiteral("SELECT cat_id FROM prompt2cat WHERE prompt_id = %1 ORDER BY cat_id").arg(id));
     }
     void reopenWindow(WindowJEdit *editor = nullptr)
     {
@@ -286,6 +310,189 @@ private Q_SLOTS:
         QVERIFY(m_seams->messages.isEmpty());
         QCOMPARE(this->stored(qPrintable(column), 202), stored);
         QCOMPARE(this->stored("favorite", 202), QStringLiteral("1"));
+    }
+
+    // A value changed, stored and changed back is stored again, by the Save
+    // button or by moving on to another prompt (and back).
+    void aValueChangedBackIsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("bySave");
+        for (const bool bySave : {true, false}) {
+            const char *how = bySave ? "saved" : "moving on";
+            QTest::addRow("text, %s", how) << "promptText"
+                                           << "prompt" << bySave;
+            QTest::addRow("pre qualifier, %s", how) << "preLine"
+                                                    << "qualifier_pre" << bySave;
+            QTest::addRow("favourite, %s", how) << "favoriteBox"
+                                                << "favorite" << bySave;
+        }
+    }
+    void aValueChangedBackIsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(bool, bySave);
+        const QByteArray columnName = column.toLatin1();
+        const auto store = [&] {
+            if (bySave) {
+                clickSave(m_window);
+            } else {
+                clickPrompt(m_window, 203);
+                clickPrompt(m_window, 202);
+            }
+        };
+        const auto change = [&](const QString &text) {
+            if (field == QLatin1String("promptText"))
+                typeInto(promptText(), text);
+            else if (field == QLatin1String("preLine"))
+                typeInto(line("preLine"), text);
+            else
+                QTest::mouseClick(child<QCheckBox>(m_window, "favoriteBox"), Qt::LeftButton);
+        };
+        clickPrompt(m_window, 202);
+        const QString before = stored(columnName.constData(), 202);
+        change(QStringLiteral("Changed"));
+        store();
+        QVERIFY(stored(columnName.constData(), 202) != before);
+        change(before);
+        QVERIFY(m_window->detailsWereModified());
+        store();
+        QCOMPARE(stored(columnName.constData(), 202), before);
+        QVERIFY(!m_window->detailsWereModified());
+    }
+
+    // Two prompt managers show one prompt: a save stores what its window
+    // changed and leaves what the other stored.
+    void twoManagersOnOnePrompt_data() { addTwoWindowRows(); }
+    void twoManagersOnOnePrompt()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, bySave);
+        QFETCH(int, answer);
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        clickPrompt(m_window, 202);
+        clickPrompt(second, 202);
+
+        typeAtEnd(promptText(), QStringLiteral(" - EDIT A"));
+        clickSave(m_window);
+        QCOMPARE(stored("prompt", 202), QStringLiteral("Apple story - EDIT A"));
+
+        if (!edit.isEmpty())
+            typeAtEnd(child<QLineEdit>(second, "preLine"), QStringLiteral("EDIT B"));
+        if (edit == QLatin1String("both"))
+            typeAtEnd(child<QTextEdit>(second, "promptText"), QStringLiteral(" - EDIT B"));
+        if (answer != QMessageBox::NoButton)
+            m_seams->messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        if (bySave)
+            clickSave(second);
+        else
+            clickPrompt(second, 203);
+
+        QCOMPARE(m_seams->messages.size(), answer != QMessageBox::NoButton ? 1 : 0);
+        if (!m_seams->messages.isEmpty()) {
+            const Seams::MessageRequest &asked = m_seams->messages.first();
+            QCOMPARE(asked.icon, QMessageBox::Question);
+            QVERIFY2(asked.text.contains(QLatin1String("\"Prompt\"")), qPrintable(asked.text));
+            QVERIFY2(asked.text.contains(QLatin1String("'Apple story'")), qPrintable(asked.text));
+        }
+        const QString expected =
+            QString::fromLatin1(answer == QMessageBox::Yes ? "Apple story - EDIT B" : "Apple story - EDIT A");
+        QCOMPARE(stored("prompt", 202), expected);
+        QCOMPARE(stored("qualifier_pre", 202),
+                 edit.isEmpty() ? QStringLiteral("Today: ") : QStringLiteral("Today: EDIT B"));
+        QVERIFY(listTexts(prompts()).contains(QStringLiteral("Apple story - EDIT A")));
+        if (bySave) {
+            // The second window shows what was stored and has nothing left to save.
+            QCOMPARE(child<QTextEdit>(second, "promptText")->toPlainText(), expected);
+            QVERIFY(!second->detailsWereModified());
+            QVERIFY(listTexts(child<QListWidget>(second, "promptList")).contains(expected));
+        }
+        second->hide();
+        delete second;
+    }
+
+    // Categories ticked and stored in one prompt manager stay when another
+    // manager on the same prompt stores a change of its own.
+    void anotherManagersCategoriesStay()
+    {
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        clickPrompt(m_window, 202);
+        clickPrompt(second, 202);
+        tickCategories(m_window, {QStringLiteral("April")});
+        clickSave(m_window);
+        QCOMPARE(storedCategories(202), QStringList({"92", "93"}));
+
+        typeAtEnd(child<QLineEdit>(second, "post2Line"), QStringLiteral(" or 10"));
+        clickSave(second);
+        QCOMPARE(stored("qualifier_post2", 202), QStringLiteral("5 minutes or 10"));
+        QCOMPARE(storedCategories(202), QStringList({"92", "93"}));
+        QCOMPARE(listTexts(child<QListWidget>(second, "categoryList")).size(), 2);
+        QVERIFY(m_seams->messages.isEmpty());
+        delete second;
+    }
+
+    // A new prompt whose categories the journal database refuses is stored
+    // without them, and the writer is told why, whether it was typed into the
+    // emptied details or made with "New Prompt", saved or stored as the
+    // window closes; the ticks stay, and the next save stores them.
+    void refusedCategoriesOfANewPromptAreTold_data()
+    {
+        QTest::addColumn<bool>("typedIntoEmptied");
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("typed into the emptied details, saved") << true << false;
+        QTest::newRow("typed into the emptied details, window closed") << true << true;
+        QTest::newRow("New Prompt, saved") << false << false;
+        QTest::newRow("New Prompt, window closed") << false << true;
+    }
+    void refusedCategoriesOfANewPromptAreTold()
+    {
+        QFETCH(bool, typedIntoEmptied);
+        QFETCH(bool, byClose);
+        clickPrompt(m_window, 202);
+        if (typedIntoEmptied) {
+            // A category chosen in the filter empties the details.
+            QTest::mouseClick(child<QCheckBox>(m_window, "allCategoriesBox"), Qt::LeftButton);
+            auto *tree = child<QTreeWidget>(m_window, "categoryTree");
+            clickItem(tree, itemWithId(tree, 92));
+            QCOMPARE(m_window->categoryFilterId(), 92);
+            QCOMPARE(m_window->currentPromptId(), -1);
+        } else {
+            m_window->createNewPrompt();
+        }
+        typeInto(promptText(), QStringLiteral("Write about frost"));
+        tickCategories(m_window, {QStringLiteral("Spring"), QStringLiteral("April")});
+        QVERIFY(exec("CREATE TRIGGER refuse BEFORE INSERT ON prompt2cat BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        if (byClose) {
+            m_seams->messageAnswers.enqueue(QMessageBox::Save);
+            QVERIFY(!m_window->close()); // the changes are not all stored: the window stays
+        } else {
+            clickSave(m_window);
+        }
+        const QString failure = QStringLiteral("The categories or bookmarks of the prompt could not be stored.");
+        QCOMPARE(m_seams->messageTexts().count(failure), 1);
+        const Seams::MessageRequest told = m_seams->messages.last();
+        QCOMPARE(told.text, failure);
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QVERIFY2(told.informativeText.contains(QLatin1String("refused")), qPrintable(told.informativeText));
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt = 'Write about frost'");
+        QCOMPARE(FreshCache::count(count), 1);
+        const int id = m_window->currentPromptId();
+        QVERIFY(id > 0);
+        QCOMPARE(storedCategories(id), QStringList());
+        QCOMPARE(listTexts(child<QListWidget>(m_window, "categoryList")).size(), 2);
+        QVERIFY(m_window->detailsWereModified());
+
+        QVERIFY(exec("DROP TRIGGER refuse"));
+        m_seams->messages.clear();
+        clickSave(m_window);
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(FreshCache::count(count), 1);
+        QCOMPARE(storedCategories(id), QStringList({"92", "93"}));
+        QVERIFY(!m_window->detailsWereModified());
     }
 
     // A prompt typed into the emptied details is kept when another prompt is chosen.
@@ -881,6 +1088,81 @@ private Q_SLOTS:
         QCOMPARE(stored("pre_label"), longText("Setting "));
         QCOMPARE(stored("post_label1"), longText("Length "));
         QCOMPARE(stored("post_label2"), QStringLiteral("Minutes"));
+    }
+
+    // A collection's Properties store what the writer changed in them; what
+    // another window stored meanwhile stays, and a text both changed is
+    // asked about.
+    void collectionPropertiesKeepAnotherWindowsChange_data()
+    {
+        QTest::addColumn<bool>("nameToo");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("description only") << false << int(QMessageBox::NoButton);
+        QTest::newRow("name too, replace") << true << int(QMessageBox::Yes);
+        QTest::newRow("name too, keep theirs") << true << int(QMessageBox::No);
+    }
+    void collectionPropertiesKeepAnotherWindowsChange()
+    {
+        QFETCH(bool, nameToo);
+        QFETCH(int, answer);
+        QList<QPair<QString, QString>> typed{
+            {QStringLiteral("Description of Prompt Collection:"), QStringLiteral(" and more")}};
+        if (nameToo)
+            typed.append({QStringLiteral("Name of Prompt Collection:"), QStringLiteral(" (mine)")});
+        if (answer != QMessageBox::NoButton)
+            m_seams->messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        const auto theirs = [] {
+            KvCollectionPrompt *fiction = gpBuf->getPromptCollection(20);
+            fiction->setName(QStringLiteral("Fiction (theirs)"));
+            QVERIFY(gpBuf->savePromptCollection(fiction));
+        };
+        const auto ok = typeIntoGeneric(theirs, typed);
+        QMetaObject::invokeMethod(m_window, "propertiesPromptCollection");
+        QVERIFY(ok->seen());
+        QCOMPARE(m_seams->messages.size(), nameToo ? 1 : 0);
+        const QString name =
+            answer == QMessageBox::Yes ? QStringLiteral("Fiction (mine)") : QStringLiteral("Fiction (theirs)");
+        QCOMPARE(tableRows(QStringLiteral("SELECT coll_name, coll_description FROM collection_prompt "
+                                          "WHERE coll_id = 20")),
+                 QStringList{name + QStringLiteral("|Made up and more")});
+        QCOMPARE(collections()->currentText(), name);
+    }
+
+    // A qualifier label as long as an import may make it shows shortened, so
+    // that the window stays within the screen and opens no wider than with
+    // ordinary labels (here 20 of the widest letters); the stored label stays
+    // whole.
+    void aLongQualifierLabelKeepsTheWindowOnTheScreen()
+    {
+        const auto showLabels = [this](const QString &text) {
+            QVERIFY(execWith(QStringLiteral("UPDATE collection_prompt SET pre_label = ? WHERE coll_id = 20"), {text}));
+            QVERIFY(
+                execWith(QStringLiteral("UPDATE collection_prompt SET post_label1 = ? WHERE coll_id = 21"), {text}));
+            m_cache->reopen();
+            reopenWindow();
+            QCOMPARE(m_window->currentSubcollectionId(), 21);
+            QCoreApplication::processEvents();
+        };
+        showLabels(QString(20, QLatin1Char('W')));
+        const int ordinaryWidth = m_window->sizeHint().width();
+
+        const QString longLabel = longStoredText(QStringLiteral("Setting "));
+        showLabels(longLabel);
+        for (const char *name : {"preLabel", "post1Label"}) {
+            QVERIFY(label(name).startsWith(QStringLiteral("Setting 0123")));
+            QVERIFY2(label(name).size() <= 21, qPrintable(label(name)));
+        }
+        const int screenWidth = m_window->screen()->availableGeometry().width();
+        QVERIFY2(m_window->minimumSizeHint().width() <= screenWidth,
+                 qPrintable(QStringLiteral("%1 of %2").arg(m_window->minimumSizeHint().width()).arg(screenWidth)));
+        QVERIFY2(m_window->sizeHint().width() <= ordinaryWidth,
+                 qPrintable(QStringLiteral("%1 of %2").arg(m_window->sizeHint().width()).arg(ordinaryWidth)));
+        for (const char *column : {"pre_label", "post_label1"}) {
+            const QString select = QStringLiteral("SELECT %1 FROM collection_prompt WHERE coll_id = %2")
+                                       .arg(QLatin1String(column))
+                                       .arg(qstrcmp(column, "pre_label") == 0 ? 20 : 21);
+            QCOMPARE(FreshCache::scalar(select).toString(), longLabel);
+        }
     }
 
     void composePrompt_data()
