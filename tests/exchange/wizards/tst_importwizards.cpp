@@ -4,6 +4,8 @@
 // nothing, and the results name the real counts.
 #include "base/seams.h"
 #include "exchange/wizards/bookmarkimportwizard.h"
+#include "exchange/wizards/exportwizard.h"
+#include "exchange/wizards/journalexportwizard.h"
 #include "exchange/wizards/journalimportwizard.h"
 #include "exchange/wizards/promptimportwizard.h"
 #include "exchange/wizards/recordimportwizard.h"
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -51,6 +54,8 @@ private Q_SLOTS:
     void fileStepsNameWhatIsThere();
     void journalFolderImportListsWhatItStores_data();
     void journalFolderImportListsWhatItStores();
+    void journalFileImportTakesTextAsText_data();
+    void journalFileImportTakesTextAsText();
     void cancelledJournalImportStoresNothing();
     void journalImportOnAFullDiskSaysWhy_data();
     void journalImportOnAFullDiskSaysWhy();
@@ -68,6 +73,8 @@ private Q_SLOTS:
     void recordImportKeepsTheNameAsRead_data();
     void recordImportKeepsTheNameAsRead();
     void helpAlternatesWithTheApology();
+    void helpShowsItsMarkupFormatted_data();
+    void helpShowsItsMarkupFormatted();
 
 private:
     static void chooseSource(WizardImportJournals *wizard, const char *source)
@@ -331,6 +338,49 @@ void TestImportWizards::journalFolderImportListsWhatItStores()
     QCOMPARE(wizard.storedCount(), int(listed.size()));
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + int(listed.size()));
     QVERIFY(pageText(&wizard).contains(QStringLiteral("<li>Number of files imported: %1</li>").arg(listed.size())));
+}
+
+void TestImportWizards::journalFileImportTakesTextAsText_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("page");
+    const QString paragraphs =
+        QStringLiteral("<p>if a&lt;b and c&gt;d then</p><p><br></p><p>x &amp;lt; y</p><p>last</p>");
+    QTest::newRow("one text file") << QByteArray(WizardImportJournals::SourceText) << "diary.txt" << paragraphs;
+    QTest::newRow("text files of a folder")
+        << QByteArray(WizardImportJournals::SourceTextFolder) << "diary.txt" << paragraphs;
+    QTest::newRow("one HTML file") << QByteArray(WizardImportJournals::SourceHtml) << "page.html"
+                                   << "if a<b and c>d then\r\n\r\nx &lt; y\r\nlast";
+}
+
+// A text file's lines are the page's paragraphs, every character as
+// written; an HTML file's source is the page as it is.
+void TestImportWizards::journalFileImportTakesTextAsText()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, fileName);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    QVERIFY(
+        ExchangeFixture::writeAll(folder + QLatin1Char('/') + fileName, "if a<b and c>d then\r\n\r\nx &lt; y\r\nlast"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, source.constData());
+    QVERIFY(next(&wizard));
+    if (source == WizardImportJournals::SourceTextFolder)
+        child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    else
+        child<QLineEdit>(&wizard, "fileEdit")->setText(folder + QLatin1Char('/') + fileName);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 1);
+    QVERIFY(seams.messages.isEmpty());
+    const QString stored = KvDbBuffer::dbdecode(
+        FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page ORDER BY jnl_id DESC LIMIT 1"))
+            .toString());
+    QTEST(stored, "page");
 }
 
 void TestImportWizards::cancelledJournalImportStoresNothing()
@@ -846,6 +896,56 @@ void TestImportWizards::helpAlternatesWithTheApology()
     QCOMPARE(seams.messages[1].text, WizardFrame::apology());
     QCOMPARE(seams.messages[2].text, seams.messages[0].text);
     QCOMPARE(seams.messages[0].title, QStringLiteral("Import Wizard Help"));
+}
+
+// Every wizard's help is the program's own markup, shown formatted: no tag
+// shows as text.
+void TestImportWizards::helpShowsItsMarkupFormatted_data()
+{
+    QTest::addColumn<QString>("wizard");
+    for (const char *name : {"journal import", "prompt import", "bookmark import", "record import", "journal export",
+                             "prompt export", "bookmark export", "record export", "to-do export"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestImportWizards::helpShowsItsMarkupFormatted()
+{
+    QFETCH(QString, wizard);
+    FreshCache cache;
+    QVERIFY(cache.isReady());
+    SeamRecorder seams;
+    std::unique_ptr<WizardFrame> frame;
+    if (wizard == QLatin1String("journal import"))
+        frame = std::make_unique<WizardImportJournals>(nullptr);
+    else if (wizard == QLatin1String("prompt import"))
+        frame = std::make_unique<WizardImportPrompts>(nullptr);
+    else if (wizard == QLatin1String("bookmark import"))
+        frame = std::make_unique<WizardImportBookmarks>(nullptr);
+    else if (wizard == QLatin1String("record import"))
+        frame = std::make_unique<WizardImportRecords>(nullptr);
+    else if (wizard == QLatin1String("journal export"))
+        frame = std::make_unique<WizardExportJournals>(nullptr);
+    else if (wizard == QLatin1String("prompt export"))
+        frame = std::make_unique<WizardExport>(WizardExport::Kind::Prompts, nullptr);
+    else if (wizard == QLatin1String("bookmark export"))
+        frame = std::make_unique<WizardExport>(WizardExport::Kind::Bookmarks, nullptr);
+    else if (wizard == QLatin1String("record export"))
+        frame = std::make_unique<WizardExport>(WizardExport::Kind::Records, nullptr);
+    else
+        frame = std::make_unique<WizardExport>(WizardExport::Kind::Todos, nullptr);
+    frame->show();
+    // Twice: the help, then the apology, after which the next help shown
+    // in this run (in another test) is the page's again.
+    QTest::mouseClick(frame->button(QWizard::HelpButton), Qt::LeftButton);
+    QTest::mouseClick(frame->button(QWizard::HelpButton), Qt::LeftButton);
+    QCOMPARE(seams.messages.size(), 2);
+    QCOMPARE(seams.messages.first().textFormat, Qt::RichText);
+    const QList<int> pages = frame->pageIds();
+    QVERIFY(!pages.isEmpty());
+    for (int page : pages) {
+        const QString shown = QTextDocumentFragment::fromHtml(frame->helpText(page)).toPlainText();
+        QVERIFY2(!shown.contains(QLatin1Char('<')) && !shown.contains(QLatin1Char('>')), qPrintable(shown));
+    }
 }
 
 MERIDANE_TEST_MAIN(TestImportWizards)
