@@ -16,6 +16,7 @@
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "widgets/prompteditedi.h"
+#include "widgets/shortcutmarks.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
 #include "widgets/deletedelsewhere.h"
@@ -289,7 +290,7 @@ HtmlEditor *WindowJEdit::addPageEditor(int slot, const QString &title)
 // shortcut mark.
 void WindowJEdit::setPageTab(int slot, const QString &title)
 {
-    m_tabPages->setTabText(slot, Seams::elided(title).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_tabPages->setTabText(slot, withoutShortcutMarks(Seams::elided(title)));
 }
 
 bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)
