@@ -139,6 +139,22 @@ void typeDescription(QWidget *dialog, const QString &typed)
     QTest::keyClicks(field, typed);
 }
 
+// Two managers show the database "Travel"; the first adds " by train" to
+// its description and closes, which stores it.
+bool firstOfTwoStoresADescription(DialogDbManager *first, DialogDbManager *second)
+{
+    for (DialogDbManager *manager : {first, second}) {
+        manager->show();
+        if (!QTest::qWaitForWindowExposed(manager))
+            return false;
+    }
+    clickEntry(list(first), QStringLiteral("Travel"));
+    clickEntry(list(second), QStringLiteral("Travel"));
+    typeDescription(first, QStringLiteral(" by train"));
+    QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
+    return metadbText(QStringLiteral("description"), 3) == QStringLiteral("trips by train");
+}
+
 const QString kCopy = QStringLiteral("Make a copy of the selected database");
 const QString kDelete = QStringLiteral("Delete the selected database");
 const QString kBackup = QStringLiteral("Backup database file to another location");
@@ -516,33 +532,23 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, storedName);
         QFETCH(QString, storedDescription);
-        DialogDbManager firstManager(nullptr, 0);
-        DialogDbManager secondManager(nullptr, 0);
-        DialogDbManager *first = &firstManager;
-        DialogDbManager *second = &secondManager;
-        for (DialogDbManager *manager : {first, second}) {
-            manager->show();
-            QVERIFY(QTest::qWaitForWindowExposed(manager));
-        }
-        clickEntry(list(first), QStringLiteral("Travel"));
-        clickEntry(list(second), QStringLiteral("Travel"));
-        typeDescription(first, QStringLiteral(" by train"));
-        QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
-        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        DialogDbManager first(nullptr, 0);
+        DialogDbManager second(nullptr, 0);
+        QVERIFY(firstOfTwoStoresADescription(&first, &second));
 
         if (!name.isEmpty()) {
-            QLineEdit *field = line(second, "nameField");
+            QLineEdit *field = line(&second, "nameField");
             field->setFocus();
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(field, name);
         }
         if (!description.isEmpty())
-            typeDescription(second, description);
+            typeDescription(&second, description);
         SeamRecorder seams;
         if (answer != QMessageBox::NoButton)
             seams.messageAnswers << QMessageBox::StandardButton(answer);
         // Choosing another database saves what the second one shows.
-        clickEntry(list(second), QStringLiteral("Database for Ann"));
+        clickEntry(list(&second), QStringLiteral("Database for Ann"));
         if (answer == QMessageBox::NoButton) {
             QVERIFY(seams.messages.isEmpty());
         } else {
@@ -554,36 +560,27 @@ private Q_SLOTS:
         QCOMPARE(metadbText(QStringLiteral("description"), 3), storedDescription);
         QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{storedName, storedDescription}));
         // Shown again as stored.
-        clickEntry(list(second), storedName);
-        QCOMPARE(line(second, "nameField")->text(), storedName);
-        QCOMPARE(text(second)->toPlainText(), storedDescription);
+        clickEntry(list(&second), storedName);
+        QCOMPARE(line(&second, "nameField")->text(), storedName);
+        QCOMPARE(text(&second)->toPlainText(), storedDescription);
     }
 
     // A second manager that saves another field shows the first one's
     // change afterwards: its fields stand for what is stored.
     void managerShowsWhatIsStoredAfterItsSave()
     {
-        DialogDbManager firstManager(nullptr, 0);
-        DialogDbManager secondManager(nullptr, 0);
-        DialogDbManager *first = &firstManager;
-        DialogDbManager *second = &secondManager;
-        for (DialogDbManager *manager : {first, second}) {
-            manager->show();
-            QVERIFY(QTest::qWaitForWindowExposed(manager));
-        }
-        clickEntry(list(first), QStringLiteral("Travel"));
-        clickEntry(list(second), QStringLiteral("Travel"));
-        typeDescription(first, QStringLiteral(" by train"));
-        QTest::mouseClick(AppFixture::button(first, QStringLiteral("Close")), Qt::LeftButton);
-        QLineEdit *field = line(second, "nameField");
+        DialogDbManager first(nullptr, 0);
+        DialogDbManager second(nullptr, 0);
+        QVERIFY(firstOfTwoStoresADescription(&first, &second));
+        QLineEdit *field = line(&second, "nameField");
         field->setFocus();
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClicks(field, QStringLiteral(" plans"));
-        QTest::mouseClick(AppFixture::button(second, QStringLiteral("Close")), Qt::LeftButton);
+        QTest::mouseClick(AppFixture::button(&second, QStringLiteral("Close")), Qt::LeftButton);
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel plans"));
         QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
-        QCOMPARE(text(second)->toPlainText(), QStringLiteral("trips by train"));
-        QCOMPARE(list(second)->item(2)->text(), QStringLiteral("Travel plans"));
+        QCOMPARE(text(&second)->toPlainText(), QStringLiteral("trips by train"));
+        QCOMPARE(list(&second)->item(2)->text(), QStringLiteral("Travel plans"));
     }
 
     // A save that the master database refuses says why and keeps the

@@ -122,35 +122,6 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(empty.path() + QStringLiteral("/data/Meridane/db/master.jdb")));
     }
 
-    // A missing master database ends the start with the reason in a box,
-    // as the other start-up failures do, before any login.
-    void missingMasterDatabaseIsNamed()
-    {
-        QVERIFY(AppFixture::freshInstall());
-        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
-        QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
-        QVERIFY(QFile::remove(DataLocation::masterDbFile()));
-        bool loginShown = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&loginShown] {
-            if (auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget())) {
-                loginShown = true;
-                login->reject();
-            }
-        });
-        watch.start(10);
-        SeamRecorder seams;
-        QCOMPARE(startMeridane(), -1);
-        QVERIFY(!loginShown);
-        QCOMPARE(seams.messageTexts(),
-                 QStringList{QStringLiteral("The master database is missing.\nClick Cancel to exit.")});
-        QCOMPARE(seams.messages.first().icon, QMessageBox::Critical);
-        QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
-        const QString why = seams.messages.first().informativeText;
-        QVERIFY2(why.contains(QStringLiteral("\"%1\"").arg(DataLocation::masterDbFile())), qPrintable(why));
-        QVERIFY(!QFile::exists(DataLocation::masterDbFile()));
-    }
-
     void waitsAtLoginWithInstalledData()
     {
         QVERIFY(AppFixture::freshInstall());
@@ -564,15 +535,33 @@ private Q_SLOTS:
         TestDatabases::closeJournal();
     }
 
-    // Read as a master database without writers, a damaged file used to
-    // answer every login with "Invalid password for this Writer".
-    void damagedMasterDatabaseEndsTheStart()
+    // A master database that is missing or damaged ends the start with the
+    // reason in a box, before any login (read as a master database without
+    // writers, a damaged file used to answer every login with "Invalid
+    // password for this Writer"; a missing one ended the start silently).
+    void unusableMasterDatabaseEndsTheStart_data()
     {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << true << QStringLiteral("The master database is missing.\nClick Cancel to exit.")
+                                 << QStringLiteral("does not exist");
+        QTest::newRow("damaged") << false
+                                 << QStringLiteral("The master database cannot be read.\nClick Cancel to exit.")
+                                 << QStringLiteral("file is not a database");
+    }
+    void unusableMasterDatabaseEndsTheStart()
+    {
+        QFETCH(bool, missing);
+        QFETCH(QString, text);
+        QFETCH(QString, why);
         QVERIFY(AppFixture::freshInstall());
         AppFixture::addWriter(QStringLiteral("Ann"), QStringLiteral("pw"));
         QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
         QSqlDatabase::removeDatabase(QLatin1String(kMasterConnectionName));
-        {
+        if (missing) {
+            QVERIFY(QFile::remove(DataLocation::masterDbFile()));
+        } else {
             QFile master(DataLocation::masterDbFile());
             QVERIFY(master.open(QIODevice::ReadWrite));
             master.write(QByteArray(100, '\0')); // the header is gone
@@ -589,16 +578,16 @@ private Q_SLOTS:
         SeamRecorder seams;
         QCOMPARE(startMeridane(), -1);
         QVERIFY(!loginShown);
-        QCOMPARE(seams.messageTexts(),
-                 QStringList{QStringLiteral("The master database cannot be read.\nClick Cancel to exit.")});
-        QVERIFY(seams.messages.first().informativeText.contains(DataLocation::masterDbFile()));
-        QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("file is not a database")));
+        QCOMPARE(seams.messageTexts(), QStringList{text});
+        const Seams::MessageRequest &told = seams.messages.first();
+        QCOMPARE(told.icon, QMessageBox::Critical);
+        QCOMPARE(told.buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+        QVERIFY2(told.informativeText.contains(QStringLiteral("\"%1\"").arg(DataLocation::masterDbFile())),
+                 qPrintable(told.informativeText));
+        QVERIFY2(told.informativeText.contains(why), qPrintable(told.informativeText));
+        QCOMPARE(QFile::exists(DataLocation::masterDbFile()), !missing); // never made by the program
     }
 
-    // A list of writers or databases that cannot be read (here a table an
-    // older version made without a column the program reads) is no empty
-    // list: the start ends with the reason, before a login that could only
-    // fail or find no journal.
     void unreadableMasterListEndsTheStart_data()
     {
         QTest::addColumn<QString>("table");

@@ -88,6 +88,20 @@ bool addBranch()
            && FreshCache::exec(QStringLiteral("INSERT INTO jnl2cat (cat_id, jnl_id) VALUES (3, 1), (9, 1), (10, 2), (1, 2)"));
 }
 
+// Runs the manager's command of that name ("root", "child", "rename",
+// "delete") on the category chosen in its tree.
+void runCommand(DialogTreeCategories *dialog, const QString &command)
+{
+    if (command == QLatin1String("root"))
+        dialog->addRootCategory();
+    else if (command == QLatin1String("child"))
+        dialog->addChildCategory();
+    else if (command == QLatin1String("rename"))
+        dialog->renameCategory();
+    else
+        dialog->deleteCategory();
+}
+
 } // namespace
 
 class TestDialogTreeCategories : public QObject
@@ -217,14 +231,7 @@ private Q_SLOTS:
         seams.textAnswers.enqueue(QStringLiteral("Art"));
         seams.messageAnswers.enqueue(QMessageBox::Yes);
         tree->setCurrentItem(itemNamed(tree, QStringLiteral("Travel")));
-        if (command == QLatin1String("root"))
-            dialog.addRootCategory();
-        else if (command == QLatin1String("child"))
-            dialog.addChildCategory();
-        else if (command == QLatin1String("rename"))
-            dialog.renameCategory();
-        else
-            dialog.deleteCategory();
+        runCommand(&dialog, command);
         QVERIFY(dialog.categoriesWereModified());
         QCOMPARE(itemNamed(tree, QStringLiteral("Family"))->checkState(0), Qt::Checked);
         QCOMPARE(itemNamed(tree, QStringLiteral("Work"))->checkState(0), Qt::Unchecked);
@@ -442,14 +449,7 @@ private Q_SLOTS:
         dialog.redisplayTree();
         QTreeWidget *tree = treeOf(dialog);
         tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
-        if (command == QLatin1String("root"))
-            dialog.addRootCategory();
-        else if (command == QLatin1String("child"))
-            dialog.addChildCategory();
-        else if (command == QLatin1String("rename"))
-            dialog.renameCategory();
-        else
-            dialog.deleteCategory();
+        runCommand(&dialog, command);
         QVERIFY(!seams.messages.isEmpty());
         QCOMPARE(seams.messageTexts().last(), said);
         QCOMPARE(seams.messages.last().icon, QMessageBox::Warning);

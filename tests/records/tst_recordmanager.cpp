@@ -160,6 +160,19 @@ class TestRecordManager : public QObject
         return manager->shownInstanceId() == record->getId() ? manager : nullptr;
     }
 
+    // A to-do manager at a size that shows its details, listing all to-dos.
+    WindowMgrTodos *openTodosOnAll()
+    {
+        auto *todos = new WindowMgrTodos();
+        m_windows << todos;
+        todos->resize(1000, 800);
+        todos->show();
+        if (!QTest::qWaitForWindowExposed(todos))
+            return nullptr;
+        todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+        return todos;
+    }
+
     // A stored record of "Day" with a value the writer can change in each
     // kind of row: Note "note", Mood "calm", Steps 5, Weight 70.5
     // Kilograms, When 2021-03-04 10:00:00, Entry the entry 1.
@@ -1046,12 +1059,8 @@ private Q_SLOTS:
 
         WindowMgrArchives *manager = openShowing(record);
         QVERIFY(manager);
-        auto *todos = new WindowMgrTodos();
-        m_windows << todos;
-        todos->resize(1000, 800);
-        todos->show();
-        QVERIFY(QTest::qWaitForWindowExposed(todos));
-        todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+        WindowMgrTodos *todos = openTodosOnAll();
+        QVERIFY(todos);
         clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(todoId));
         todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
             ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
@@ -1116,12 +1125,8 @@ private Q_SLOTS:
             QVERIFY(gpBuf->saveTodo(todo));
             todoIds << todo->getId();
         }
-        auto *todos = new WindowMgrTodos();
-        m_windows << todos;
-        todos->resize(1000, 800);
-        todos->show();
-        QVERIFY(QTest::qWaitForWindowExposed(todos));
-        todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+        WindowMgrTodos *todos = openTodosOnAll();
+        QVERIFY(todos);
         todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
             ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
         auto *tab = todos->findChild<TodoTabRecord *>(QStringLiteral("todoRecordForm"));
