@@ -96,10 +96,18 @@ void KeyTyper::run()
         if (const qint64 early = key.dueMs - clock.elapsed(); early > 0)
             QThread::msleep(quint64(early));
         // Latin-1 letters and the blank are their own key symbols.
-        const unsigned char code = keysymToKeycode(display, static_cast<unsigned long>(key.letter));
+        constexpr unsigned long kReturn = 0xff0d;
+        constexpr unsigned long kControl = 0xffe3; // the left Ctrl key
+        const unsigned long symbol = key.letter == '\n' ? kReturn : static_cast<unsigned long>(key.letter);
+        const unsigned char code = keysymToKeycode(display, symbol);
+        const unsigned char control = key.control ? keysymToKeycode(display, kControl) : 0;
         m_sent.append(wallMs());
+        if (control)
+            fakeKey(display, control, 1, 0);
         fakeKey(display, code, 1, 0);
         fakeKey(display, code, 0, 0);
+        if (control)
+            fakeKey(display, control, 0, 0);
         sync(display, 0);
     }
     closeDisplay(display);

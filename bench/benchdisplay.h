@@ -42,7 +42,8 @@ public:
     struct Key
     {
         qint64 dueMs = 0;
-        char letter = 'a'; // a lower-case letter or a blank
+        char letter = 'a';    // a lower-case letter, a blank, or '\n' for Return
+        bool control = false; // typed with Ctrl held (Ctrl+V: {due, 'v', true})
     };
 
     KeyTyper(const QByteArray &display, QList<Key> keys);

@@ -1,6 +1,7 @@
 #include "benchsupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 
@@ -128,6 +129,24 @@ double rssMb(const char *key)
 double peakRssMb()
 {
     return rssMb("VmHWM:");
+}
+
+BusyProcesses::BusyProcesses(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        if (process->waitForStarted())
+            m_processes.push_back(std::move(process));
+    }
+}
+
+BusyProcesses::~BusyProcesses()
+{
+    for (auto &process : m_processes) {
+        process->kill();
+        process->waitForFinished();
+    }
 }
 
 } // namespace Bench

@@ -6,7 +6,10 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QProcess;
 class QSqlDatabase;
 
 // What every benchmark program shares: its "name: value" lines, medians,
@@ -48,5 +51,20 @@ bool addTags(QSqlDatabase &db, int count);
 void resetPeakRss();
 double rssMb(const char *key);
 double peakRssMb();
+
+// Processes that keep the machine's processors busy while this lives: the
+// program's children, they run where the program may run.
+class BusyProcesses
+{
+public:
+    explicit BusyProcesses(int count);
+    ~BusyProcesses();
+    BusyProcesses(const BusyProcesses &) = delete;
+    BusyProcesses &operator=(const BusyProcesses &) = delete;
+    int count() const { return int(m_processes.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
 
 } // namespace Bench

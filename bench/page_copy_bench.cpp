@@ -32,14 +32,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 #include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 using namespace Bench;
 
@@ -63,32 +61,6 @@ QString largePage(int bytes)
                     .arg(i);
     return html + QStringLiteral("</body></html>");
 }
-
-// Processes that keep the machine's processors busy while this lives.
-class BusyProcesses
-{
-public:
-    explicit BusyProcesses(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto process = std::make_unique<QProcess>();
-            process->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            if (process->waitForStarted())
-                m_processes.push_back(std::move(process));
-        }
-    }
-    ~BusyProcesses()
-    {
-        for (auto &process : m_processes) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    int count() const { return int(m_processes.size()); }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
 
 // A page editor (its tool bars following the page, as in the entry
 // editor) holding a page of `bytes`, shown with the keyboard and the caret at
