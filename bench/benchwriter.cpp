@@ -14,9 +14,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace BenchWriter {
 
@@ -96,6 +100,35 @@ void idle(int ms)
     timer.start();
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool isInstallRun(int argc, char **argv)
+{
+    return argc > 1 && qstrcmp(argv[1], "--install") == 0;
+}
+
+bool installWithLargeEntries(int entries, const QList<int> &pageBytes)
+{
+    const QString journal = install(entries);
+    if (journal.isEmpty())
+        return false;
+    for (int i = 0; i < pageBytes.size(); ++i) {
+        if (BenchJournal::addLargeEntry(journal, 1, pageBytes.at(i)) != entries + 1 + i)
+            return false;
+    }
+    ::sync();
+    return true;
+}
+
+bool installInSecondRun()
+{
+    QProcess maker;
+    maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--install")});
+    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
+        std::fprintf(stderr, "the data folder could not be made\n");
+        return false;
+    }
+    return true;
 }
 
 } // namespace BenchWriter

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class QElapsedTimer;
@@ -19,6 +20,19 @@ void useFolders(const QString &scratch);
 // the writer kWriter whose first journal holds `entries` generated entries;
 // the journal's path, empty on failure.
 QString install(int entries);
+
+// What the window benchmarks that measure the program as it starts do: the
+// data is made by a second run of the benchmark ("--install", which runs
+// installWithLargeEntries()), so that the measuring run starts with none of
+// the memory the making used. Whether the benchmark runs as that second run.
+bool isInstallRun(int argc, char **argv);
+// install(entries), then one entry of one page per size in `pageBytes`
+// (ids entries + 1, + 2, ...), all on the disk, as a journal written long
+// ago is; whether all of it was made.
+bool installWithLargeEntries(int entries, const QList<int> &pageBytes);
+// Runs this program again as the install run and waits for it; whether it
+// made the data.
+bool installInSecondRun();
 
 // Starts the program and answers its login as the writer, who types for a
 // moment first; the journal manager once it lists `entries` rows, else null.

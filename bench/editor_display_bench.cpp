@@ -62,7 +62,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -95,7 +94,7 @@ const int kTypingSeconds =
     qEnvironmentVariableIsSet("BENCH_TYPING_SECONDS") ? qEnvironmentVariableIntValue("BENCH_TYPING_SECONDS") : 30;
 const int kCatchUpLimitMs = 90000;                         // after the last key, for the page to hold every key
 const int kMeasureWorld = QWebEngineScript::UserWorld + 5; // the benchmark's own script world
-const int kLargeEntryBytes[] = {1024 * 1024, 5 * 1024 * 1024};
+const QList<int> kLargeEntryBytes{1024 * 1024, 5 * 1024 * 1024};
 
 // ---- Memory of the process tree ----
 
@@ -543,10 +542,7 @@ TypingFigures compareTyping(WindowMgrJournals *manager, int id, const QString &h
 
 int main(int argc, char **argv)
 {
-    // The data is made by a second run of this program ("--install"), so
-    // that this one starts as the program does, with none of the memory the
-    // making used.
-    const bool installing = argc > 1 && qstrcmp(argv[1], "--install") == 0;
+    const bool installing = BenchWriter::isInstallRun(argc, argv);
     QTemporaryDir dir;
     XServer xServer;
     if (!installing) {
@@ -564,24 +560,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    if (installing) {
-        const QString journal = BenchWriter::install(kEntries);
-        if (journal.isEmpty())
-            return 1;
-        // The large entries follow the others: ids kEntries + 1, + 2, ...
-        for (const int bytes : kLargeEntryBytes) {
-            if (BenchJournal::addLargeEntry(journal, 1, bytes) < 0)
-                return 1;
-        }
-        ::sync(); // the journal is on the disk, as a journal written long ago is
-        return 0;
-    }
-    QProcess maker;
-    maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--install")});
-    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
-        std::fprintf(stderr, "the data folder could not be made\n");
+    // The large entries follow the others: ids kEntries + 1, + 2, ...
+    if (installing)
+        return BenchWriter::installWithLargeEntries(kEntries, kLargeEntryBytes) ? 0 : 1;
+    if (!BenchWriter::installInSecondRun())
         return 1;
-    }
     WindowMgrJournals *manager = BenchWriter::logIn(kEntries);
     if (!manager) {
         std::fprintf(stderr, "the login did not reach the journal manager\n");
@@ -606,7 +589,7 @@ int main(int argc, char **argv)
         report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peak.rssMb);
         report(QStringLiteral("window_peak_pss_tree_%1_mb").arg(kEntries), peak.pssMb);
     }
-    for (int large = 0; large < int(std::size(kLargeEntryBytes)); ++large) {
+    for (int large = 0; large < int(kLargeEntryBytes.size()); ++large) {
         const int bytes = kLargeEntryBytes[large];
         const int mb = bytes / (1024 * 1024);
         if (qEnvironmentVariableIsSet("BENCH_TYPING_MB") && qEnvironmentVariableIntValue("BENCH_TYPING_MB") != mb)

@@ -47,7 +47,6 @@
 // run where it may run: under `taskset -c 0,1`, a busy machine of two cores,
 // where a paste's wait lasts long enough for the wait box to show).
 #include "benchdisplay.h"
-#include "benchjournal.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
 
@@ -68,7 +67,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,7 +77,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 using namespace Bench;
 
@@ -487,10 +484,7 @@ bool measureLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
 
 int main(int argc, char **argv)
 {
-    // The data is made by a second run of this program ("--install"), so
-    // that this one starts as the program does, with none of the memory the
-    // making used.
-    const bool installing = argc > 1 && qstrcmp(argv[1], "--install") == 0;
+    const bool installing = BenchWriter::isInstallRun(argc, argv);
     const QByteArray only = qgetenv("BENCH_ONLY");
     QTemporaryDir dir;
     XServer xServer;
@@ -508,20 +502,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    if (installing) {
-        const QString journal = BenchWriter::install(kEntries);
-        // The large entry follows the others: id kEntries + 1.
-        if (journal.isEmpty() || BenchJournal::addLargeEntry(journal, 1, kLoadMb * 1024 * 1024) != kEntries + 1)
-            return 1;
-        ::sync(); // the journal is on the disk, as a journal written long ago is
-        return 0;
-    }
-    QProcess maker;
-    maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--install")});
-    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
-        std::fprintf(stderr, "the data folder could not be made\n");
+    // The large entry follows the others: id kEntries + 1.
+    if (installing)
+        return BenchWriter::installWithLargeEntries(kEntries, {kLoadMb * 1024 * 1024}) ? 0 : 1;
+    if (!BenchWriter::installInSecondRun())
         return 1;
-    }
     WindowMgrJournals *manager = BenchWriter::logIn(kEntries);
     if (!manager) {
         std::fprintf(stderr, "the login did not reach the journal manager\n");
