@@ -1,7 +1,9 @@
 #include "benchwriter.h"
+#include "benchdisplay.h"
 #include "benchjournal.h"
 
 #include "app/dialoglogin.h"
+#include "app/enginesetup.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "app/startup.h"
@@ -117,6 +119,25 @@ bool installWithLargeEntries(int entries, const QList<int> &pageBytes)
             return false;
     }
     ::sync();
+    return true;
+}
+
+bool prepareRun(bool installing, const QString &scratch, Bench::XServer *display, bool engineSetup)
+{
+    if (installing) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    if (scratch.isEmpty())
+        return false;
+    useFolders(scratch);
+    if (!display->start()) {
+        std::fprintf(stderr, "Xvfb could not be started\n");
+        return false;
+    }
+    display->useForThisProgram();
+    if (engineSetup)
+        EngineSetup::prepare();
     return true;
 }
 

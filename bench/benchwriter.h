@@ -4,6 +4,9 @@
 
 class QElapsedTimer;
 class WindowMgrJournals;
+namespace Bench {
+class XServer;
+}
 
 // The program as the window benchmarks start it: a fresh data folder with one
 // writer, and the login answered as the writer would.
@@ -30,6 +33,11 @@ bool isInstallRun(int argc, char **argv);
 // (ids entries + 1, + 2, ...), all on the disk, as a journal written long
 // ago is; whether all of it was made.
 bool installWithLargeEntries(int entries, const QList<int> &pageBytes);
+// Before the application object is made: the install run needs no display
+// (offscreen); the measuring run gets folders of its own below `scratch`,
+// starts `display` and uses it, and prepares the web engine as the program
+// does unless `engineSetup` is false. False (said) when it cannot.
+bool prepareRun(bool installing, const QString &scratch, Bench::XServer *display, bool engineSetup = true);
 // Runs this program again as the install run and waits for it; whether it
 // made the data.
 bool installInSecondRun();

@@ -41,7 +41,6 @@
 #include "benchwriter.h"
 
 #include "app/dialoglogin.h"
-#include "app/enginesetup.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "app/startup.h"
@@ -545,20 +544,10 @@ int main(int argc, char **argv)
     const bool installing = BenchWriter::isInstallRun(argc, argv);
     QTemporaryDir dir;
     XServer xServer;
-    if (!installing) {
-        if (!dir.isValid())
-            return 1;
-        BenchWriter::useFolders(dir.path());
-        if (!xServer.start()) {
-            std::fprintf(stderr, "Xvfb could not be started\n");
-            return 1;
-        }
-        xServer.useForThisProgram();
-        if (!qEnvironmentVariableIsSet("BENCH_NO_ENGINE_SETUP")) // for comparisons
-            EngineSetup::prepare();                              // as the program does
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    // BENCH_NO_ENGINE_SETUP: for comparisons.
+    if (!BenchWriter::prepareRun(installing, dir.isValid() ? dir.path() : QString(), &xServer,
+                                 !qEnvironmentVariableIsSet("BENCH_NO_ENGINE_SETUP")))
+        return 1;
     QApplication app(argc, argv);
     // The large entries follow the others: ids kEntries + 1, + 2, ...
     if (installing)

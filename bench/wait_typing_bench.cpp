@@ -50,7 +50,6 @@
 #include "benchsupport.h"
 #include "benchwriter.h"
 
-#include "app/enginesetup.h"
 #include "base/seams.h"
 #include "journals/heldkeys.h"
 #include "journals/htmleditor.h"
@@ -488,19 +487,8 @@ int main(int argc, char **argv)
     const QByteArray only = qgetenv("BENCH_ONLY");
     QTemporaryDir dir;
     XServer xServer;
-    if (!installing) {
-        if (!dir.isValid())
-            return 1;
-        BenchWriter::useFolders(dir.path());
-        if (!xServer.start()) {
-            std::fprintf(stderr, "Xvfb could not be started\n");
-            return 1;
-        }
-        xServer.useForThisProgram();
-        EngineSetup::prepare(); // as the program does
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    if (!BenchWriter::prepareRun(installing, dir.isValid() ? dir.path() : QString(), &xServer))
+        return 1;
     QApplication app(argc, argv);
     // The large entry follows the others: id kEntries + 1.
     if (installing)
