@@ -151,9 +151,7 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
                                                ui->focusCombo->setCurrentIndex(index);
                                            },
                                            focusOf});
-    m_keptToday = KeptValue<bool, bool>({[this] { return ui->todayCheck->isChecked(); },
-                                         [this](bool today) { ui->todayCheck->setChecked(today); },
-                                         [](bool today) { return today; }});
+    m_keptToday = keptCheckState(ui->todayCheck);
     // A completion time that gives no time shows the moment it is shown.
     m_keptCompletion = KeptValue<TodoCompletion, QDateTime>(
         {[this] { return ui->completionEdit->dateTime(); },

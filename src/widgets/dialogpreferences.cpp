@@ -55,7 +55,32 @@ DialogPreferences::DialogPreferences(QWidget *parent)
 {
     setWindowTitle(tr("Preferences for ") + _APP_NAME_);
     buildLayout();
+    keepFields();
     initializeContent();
+}
+
+void DialogPreferences::keepFields()
+{
+    // A missing or unknown code shows as the first words (new entries take
+    // them), so that choice shows; closing unchanged stores nothing.
+    m_summarySourceKept = KeptValue<QString, QString>({[this] { return m_summarySource->currentText(); },
+                                                       [this](const QString &code) {
+                                                           QString text = tr(CSDP_FIRST);
+                                                           for (const SummarySource &source : SUMMARY_SOURCES) {
+                                                               if (code == QLatin1String(source.stored))
+                                                                   text = tr(source.text);
+                                                           }
+                                                           m_summarySource->setCurrentText(text);
+                                                       },
+                                                       [this](const QString &text) {
+                                                           for (const SummarySource &source : SUMMARY_SOURCES) {
+                                                               if (text == tr(source.text))
+                                                                   return QString(QLatin1String(source.stored));
+                                                           }
+                                                           return m_summarySourceKept.stored();
+                                                       }});
+    m_journalMgrKept = keptCheckState(m_journalMgrOnStartup);
+    m_todoMgrKept = keptCheckState(m_todoMgrOnStartup);
 }
 
 void DialogPreferences::buildLayout()
@@ -130,36 +155,9 @@ void DialogPreferences::initializeContent()
     qCDebug(lcWidgets) << "In DialogPreferences::initializeContent...";
     m_todoOrderKept.show(m_todoOrder, startupValue(KEY_TODO_ORDER));
     m_letterCountKept.show(m_letterCount, startupValue(KEY_NUM_LETTERS));
-    showSummarySource(startupValue(KEY_SUMMARY_TYPE));
-    m_journalMgrShown = startupValue(KEY_JOURNAL_MGR) == QLatin1String("1");
-    m_todoMgrShown = startupValue(KEY_TODO_MGR) == QLatin1String("1");
-    m_journalMgrOnStartup->setChecked(m_journalMgrShown);
-    m_todoMgrOnStartup->setChecked(m_todoMgrShown);
-}
-
-void DialogPreferences::showSummarySource(const QString &code)
-{
-    // A missing or unknown value counts as the first words (new entries take
-    // them), so that choice shows; closing unchanged stores nothing.
-    m_summarySourceText = tr(CSDP_FIRST);
-    for (const SummarySource &source : SUMMARY_SOURCES) {
-        if (code == QLatin1String(source.stored))
-            m_summarySourceText = tr(source.text);
-    }
-    m_summarySourceShown = code;
-    m_summarySource->setCurrentText(m_summarySourceText);
-}
-
-QString DialogPreferences::summarySourceCode() const
-{
-    const QString text = m_summarySource->currentText();
-    if (text == m_summarySourceText)
-        return m_summarySourceShown;
-    for (const SummarySource &source : SUMMARY_SOURCES) {
-        if (text == tr(source.text))
-            return QLatin1String(source.stored);
-    }
-    return m_summarySourceShown;
+    m_summarySourceKept.show(startupValue(KEY_SUMMARY_TYPE));
+    m_journalMgrKept.show(startupValue(KEY_JOURNAL_MGR) == QLatin1String("1"));
+    m_todoMgrKept.show(startupValue(KEY_TODO_MGR) == QLatin1String("1"));
 }
 
 void DialogPreferences::renewUntouched(int page)
@@ -169,18 +167,14 @@ void DialogPreferences::renewUntouched(int page)
             m_todoOrderKept.renew(m_todoOrder, startupValue(KEY_TODO_ORDER));
         if (!m_letterCountKept.edited(m_letterCount))
             m_letterCountKept.renew(m_letterCount, startupValue(KEY_NUM_LETTERS));
-        if (summarySourceCode() == m_summarySourceShown)
-            showSummarySource(startupValue(KEY_SUMMARY_TYPE));
+        if (!m_summarySourceKept.edited())
+            m_summarySourceKept.renew(startupValue(KEY_SUMMARY_TYPE));
         return;
     }
-    const auto renewBox = [](QCheckBox *box, bool *shown, const char *key) {
-        if (box->isChecked() != *shown)
-            return;
-        *shown = startupValue(key) == QLatin1String("1");
-        box->setChecked(*shown);
-    };
-    renewBox(m_journalMgrOnStartup, &m_journalMgrShown, KEY_JOURNAL_MGR);
-    renewBox(m_todoMgrOnStartup, &m_todoMgrShown, KEY_TODO_MGR);
+    if (!m_journalMgrKept.edited())
+        m_journalMgrKept.renew(startupValue(KEY_JOURNAL_MGR) == QLatin1String("1"));
+    if (!m_todoMgrKept.edited())
+        m_todoMgrKept.renew(startupValue(KEY_TODO_MGR) == QLatin1String("1"));
 }
 
 void DialogPreferences::changePage(int page)
@@ -261,10 +255,9 @@ bool DialogPreferences::saveGeneralPage()
              m_letterCountKept, m_letterCount, letters);
 
     const QString now = startupValue(KEY_SUMMARY_TYPE);
-    const QString code =
-        merge.pick(tr("Default Source of Journal Timeline Summary"), m_summarySourceShown, summarySourceCode(), now);
+    const QString code = m_summarySourceKept.merged(now, merge, tr("Default Source of Journal Timeline Summary"));
     if (code == now || storeValue(KEY_SUMMARY_TYPE, code))
-        showSummarySource(code);
+        m_summarySourceKept.renew(code);
     return true;
 }
 
@@ -285,30 +278,26 @@ void DialogPreferences::saveStartupPage()
     // At least the journal manager opens at the next start: the writer's
     // choice is put right (what is stored, whatever it is, stays unless the
     // writer changed a box).
-    const bool changed =
-        m_journalMgrOnStartup->isChecked() != m_journalMgrShown || m_todoMgrOnStartup->isChecked() != m_todoMgrShown;
+    const bool changed = m_journalMgrKept.edited() || m_todoMgrKept.edited();
     if (changed && !m_todoMgrOnStartup->isChecked() && !m_journalMgrOnStartup->isChecked())
         m_journalMgrOnStartup->setChecked(true);
     const bool journalNow = startupValue(KEY_JOURNAL_MGR) == QLatin1String("1");
     const bool todoNow = startupValue(KEY_TODO_MGR) == QLatin1String("1");
     SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
-    bool journalMgr =
-        merge.pick(m_journalMgrOnStartup->text(), m_journalMgrShown, m_journalMgrOnStartup->isChecked(), journalNow);
-    const bool todoMgr =
-        merge.pick(m_todoMgrOnStartup->text(), m_todoMgrShown, m_todoMgrOnStartup->isChecked(), todoNow);
+    bool journalMgr = m_journalMgrKept.merged(journalNow, merge, m_journalMgrOnStartup->text());
+    const bool todoMgr = m_todoMgrKept.merged(todoNow, merge, m_todoMgrOnStartup->text());
     // Another window may have turned off the manager that this one kept.
     if (changed && !journalMgr && !todoMgr)
         journalMgr = true;
-    saveFlag(KEY_JOURNAL_MGR, journalMgr, journalNow, &m_journalMgrShown, m_journalMgrOnStartup);
-    saveFlag(KEY_TODO_MGR, todoMgr, todoNow, &m_todoMgrShown, m_todoMgrOnStartup);
+    saveFlag(KEY_JOURNAL_MGR, journalMgr, journalNow, m_journalMgrKept);
+    saveFlag(KEY_TODO_MGR, todoMgr, todoNow, m_todoMgrKept);
 }
 
-void DialogPreferences::saveFlag(const char *key, bool value, bool now, bool *shown, QCheckBox *box)
+void DialogPreferences::saveFlag(const char *key, bool value, bool now, KeptValue<bool, bool> &kept)
 {
     if (value != now && !storeValue(key, flag(value)))
         return;
-    *shown = value;
-    box->setChecked(value);
+    kept.renew(value);
 }
 
 bool DialogPreferences::storeValue(const char *key, const QString &value)

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/kepttext.h"
+#include "widgets/keptvalue.h"
 
 #include <QDialog>
 
@@ -40,6 +41,8 @@ private:
     void buildLayout();
     QWidget *buildGeneralPage();
     QWidget *buildStartupPage();
+    // The fields that show a stored value through a choice or a state.
+    void keepFields();
     void initializeContent();
 
     // Saves the page shown; false when a value was refused (the page stays).
@@ -53,17 +56,12 @@ private:
                   const QString &form);
     // The same for a check box, whose value is stored as "1" or "0"; `value`
     // is what the merge picked.
-    void saveFlag(const char *key, bool value, bool now, bool *shown, QCheckBox *box);
+    void saveFlag(const char *key, bool value, bool now, KeptValue<bool, bool> &kept);
     // Writes one start-up value; a failure is reported once per save.
     bool storeValue(const char *key, const QString &value);
     bool letterCountAccepted(QString *normalized);
     // The page's values that the writer has not changed show as stored now.
     void renewUntouched(int page);
-    // The summary source stored as `code`: its item in the combo box.
-    void showSummarySource(const QString &code);
-    // The stored code of the summary source the combo box shows: the one
-    // shown from the start while the writer has not chosen another.
-    QString summarySourceCode() const;
 
     QListWidget *m_pageList = nullptr;
     QPushButton *m_closeButton = nullptr;
@@ -77,11 +75,12 @@ private:
     // What each field stands for: the stored value it showed after filling
     // or after the last save, so that only what the writer changed is
     // written.
-    QString m_summarySourceShown; // the stored code, as it is (also one the combo box does not know)
-    QString m_summarySourceText;  // the combo box's text for it
+    // The summary source's stored code, as it is (also one the combo box
+    // does not know), through the combo box's text.
+    KeptValue<QString, QString> m_summarySourceKept;
     KeptText m_letterCountKept;
     KeptText m_todoOrderKept;
-    bool m_journalMgrShown = false;
-    bool m_todoMgrShown = false;
+    KeptValue<bool, bool> m_journalMgrKept;
+    KeptValue<bool, bool> m_todoMgrKept;
     bool m_writeFailed = false;
 };

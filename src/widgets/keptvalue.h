@@ -1,6 +1,7 @@
 #pragma once
 #include "base/savemerge.h"
 
+#include <QAbstractButton>
 #include <QString>
 
 #include <functional>
@@ -89,3 +90,10 @@ private:
     Value m_stored{};
     Held m_held{};
 };
+
+// A flag shown as a check box's state.
+inline KeptValue<bool, bool> keptCheckState(QAbstractButton *box)
+{
+    return KeptValue<bool, bool>(
+        {[box] { return box->isChecked(); }, [box](bool on) { box->setChecked(on); }, [](bool on) { return on; }});
+}
