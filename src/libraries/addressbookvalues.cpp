@@ -9,17 +9,6 @@
 
 namespace {
 
-template<class T>
-QList<T *> withoutNulls(const QList<T *> &list)
-{
-    QList<T *> kept;
-    for (T *e : list) {
-        if (e)
-            kept.append(e);
-    }
-    return kept;
-}
-
 // The lists are read (once) before they are emptied, so that a list never
 // shown is not filled again from the database afterwards.
 template<class Entity>
@@ -34,18 +23,6 @@ void setLists(Entity *entity, const QList<KvCategory *> &categories, const QList
     for (KvBookmark *bookmark : bookmarks)
         entity->addBookmarkAssociation(bookmark);
 }
-
-// Element by element: QList's own == hands an empty list's null data to
-// memcmp, which the sanitizer rightly refuses.
-template<class T>
-bool sameEntries(const QList<T *> &a, const QList<T *> &b)
-{
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
-}
-
-} // namespace
-
-namespace {
 
 // The eight texts of an address, as the address page labels them.
 struct AddressPart
@@ -106,12 +83,8 @@ void addListFields(QList<MergedField<Values>> *fields, const QStringList &labels
 template<class Values>
 void addLinkFields(QList<MergedField<Values>> *fields, const char *context)
 {
-    fields->append({fieldLabel(context, "Categories"),
-                    [](const Values &a, const Values &b) { return sameLinks(a.categories, b.categories); },
-                    [](const Values &from, Values *to) { to->categories = from.categories; }});
-    fields->append({fieldLabel(context, "Bookmarks"),
-                    [](const Values &a, const Values &b) { return sameLinks(a.bookmarks, b.bookmarks); },
-                    [](const Values &from, Values *to) { to->bookmarks = from.bookmarks; }});
+    fields->append(mergedLinks(fieldLabel(context, "Categories"), &Values::categories));
+    fields->append(mergedLinks(fieldLabel(context, "Bookmarks"), &Values::bookmarks));
 }
 
 } // namespace
@@ -193,7 +166,7 @@ bool ContactValues::operator==(const ContactValues &o) const
         && company == o.company && relationship == o.relationship && notes == o.notes && favorite == o.favorite
         && hasBirthday == o.hasBirthday && (!hasBirthday || birthday == o.birthday)
         && AddressTexts::same(address1, o.address1) && AddressTexts::same(address2, o.address2) && emails == o.emails
-        && phones == o.phones && sameEntries(categories, o.categories) && sameEntries(bookmarks, o.bookmarks);
+        && phones == o.phones && sameLinks(categories, o.categories) && sameLinks(bookmarks, o.bookmarks);
 }
 
 QList<MergedField<ContactValues>> ContactValues::mergedFields()
@@ -268,8 +241,8 @@ void PlaceValues::applyTo(KvPlace *place) const
 bool PlaceValues::operator==(const PlaceValues &o) const
 {
     return name == o.name && notes == o.notes && favorite == o.favorite && AddressTexts::same(address, o.address)
-        && emails == o.emails && phones == o.phones && sameEntries(categories, o.categories)
-        && sameEntries(bookmarks, o.bookmarks);
+        && emails == o.emails && phones == o.phones && sameLinks(categories, o.categories)
+        && sameLinks(bookmarks, o.bookmarks);
 }
 
 QList<MergedField<PlaceValues>> PlaceValues::mergedFields()

@@ -1,8 +1,25 @@
 #pragma once
+// The category and bookmark links of a library item, as the windows compare
+// and merge them.
+#include "base/savemerge.h"
+
 #include <QList>
 
 #include <algorithm>
 #include <functional>
+
+// The entries of a cached list of links, without the null ones (a link whose
+// target the cache could not find).
+template<class T>
+QList<T *> withoutNulls(const QList<T *> &list)
+{
+    QList<T *> kept;
+    for (T *e : list) {
+        if (e)
+            kept.append(e);
+    }
+    return kept;
+}
 
 // Two lists of categories or bookmarks of a library item hold the same
 // entries, as often each, whatever their order: a list read back from the
@@ -15,4 +32,12 @@ bool sameLinks(QList<T *> a, QList<T *> b)
     std::sort(a.begin(), a.end(), std::less<T *>());
     std::sort(b.begin(), b.end(), std::less<T *>());
     return std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+// A list of links as one field of a record of values (see mergeValues).
+template<class Values, class T>
+MergedField<Values> mergedLinks(const QString &label, QList<T *> Values::*member)
+{
+    return {label, [member](const Values &a, const Values &b) { return sameLinks(a.*member, b.*member); },
+            [member](const Values &from, Values *to) { to->*member = from.*member; }};
 }

@@ -119,11 +119,7 @@ void WindowBookmarks::renewDetails(KvBookmark *bookmark)
     m_location.renew(details->locationLine, bookmark->getUrl());
     m_description.renew(details->descriptionEdit, bookmark->getDescription());
     details->favoriteBox->setChecked(bookmark->getFavorite());
-    QList<KvCategory *> categories;
-    for (KvCategory *category : *bookmark->getCategories()) {
-        if (category)
-            categories.append(category);
-    }
+    QList<KvCategory *> categories = withoutNulls(*bookmark->getCategories());
     if (!sameLinks(m_categoryList->categoryList, categories))
         m_categoryList->loadCategoryList(&categories);
     m_favoriteShown = bookmark->getFavorite();
@@ -239,11 +235,7 @@ bool WindowBookmarks::saveBookmark(int id, bool store)
         m_bookmark = bookmark; // the cache's object of the id, also after a reload
     // What the writer changed in this window; every other field as the
     // bookmark holds it now, another window's newer value included.
-    QList<KvCategory *> categoriesNow;
-    for (KvCategory *category : *bookmark->getCategories()) {
-        if (category)
-            categoriesNow.append(category);
-    }
+    const QList<KvCategory *> categoriesNow = withoutNulls(*bookmark->getCategories());
     SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), m_name.stored());
     const QString name = m_name.merged(details->nameLine, bookmark->getName(), merge, tr("Name"));
     const QString location = m_location.merged(details->locationLine, bookmark->getUrl(), merge, tr("Location"));
@@ -251,9 +243,8 @@ bool WindowBookmarks::saveBookmark(int id, bool store)
         m_description.merged(details->descriptionEdit, bookmark->getDescription(), merge, tr("Description"));
     const bool favorite =
         merge.pick(tr("Favorite"), m_favoriteShown, details->favoriteBox->isChecked(), bookmark->getFavorite());
-    const QList<KvCategory *> chosenCategories =
-        merge.pick(tr("Categories"), m_categoriesShown, m_categoryList->categoryList, categoriesNow,
-                   [](const QList<KvCategory *> &a, const QList<KvCategory *> &b) { return sameLinks(a, b); });
+    const QList<KvCategory *> chosenCategories = merge.pick(
+        tr("Categories"), m_categoriesShown, m_categoryList->categoryList, categoriesNow, sameLinks<KvCategory>);
     // The writer stores the row and the category links from the cached
     // bookmark; should it fail, the cached bookmark gets its values back.
     const KvBookmark before(bookmark->getId(), bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),

@@ -707,22 +707,13 @@ void WindowPrompts::markDetailsUnmodified()
 
 WindowPrompts::PromptValues WindowPrompts::PromptValues::of(KvPrompt *prompt)
 {
-    PromptValues v{prompt->getPrompt(),
-                   prompt->getQualifierPre(),
-                   prompt->getQualifierPost1(),
-                   prompt->getQualifierPost2(),
-                   prompt->getFavorite(),
-                   {},
-                   {}};
-    for (KvCategory *category : *prompt->getCategories()) {
-        if (category)
-            v.categories.append(category);
-    }
-    for (KvBookmark *bookmark : *prompt->getBookmarks()) {
-        if (bookmark)
-            v.bookmarks.append(bookmark);
-    }
-    return v;
+    return {prompt->getPrompt(),
+            prompt->getQualifierPre(),
+            prompt->getQualifierPost1(),
+            prompt->getQualifierPost2(),
+            prompt->getFavorite(),
+            withoutNulls(*prompt->getCategories()),
+            withoutNulls(*prompt->getBookmarks())};
 }
 
 QList<MergedField<WindowPrompts::PromptValues>> WindowPrompts::PromptValues::fields()
@@ -733,10 +724,8 @@ QList<MergedField<WindowPrompts::PromptValues>> WindowPrompts::PromptValues::fie
             mergedMember(tr("Post Qualifier (1)"), &V::post1),
             mergedMember(tr("Post Qualifier (2)"), &V::post2),
             mergedMember(tr("Favorite"), &V::favorite),
-            {tr("Categories"), [](const V &a, const V &b) { return sameLinks(a.categories, b.categories); },
-             [](const V &from, V *to) { to->categories = from.categories; }},
-            {tr("Bookmarks"), [](const V &a, const V &b) { return sameLinks(a.bookmarks, b.bookmarks); },
-             [](const V &from, V *to) { to->bookmarks = from.bookmarks; }}};
+            mergedLinks(tr("Categories"), &V::categories),
+            mergedLinks(tr("Bookmarks"), &V::bookmarks)};
 }
 
 WindowPrompts::PromptValues WindowPrompts::detailsValues() const

@@ -1,5 +1,6 @@
 // The to-do manager's details form and the commands on the shown to-do.
 #include "journals/dialogtreecategories.h"
+#include "model/kvlists.h"
 #include "model/kvcategory.h"
 #include "model/kvschedule.h"
 #include "model/kvtag.h"
@@ -460,10 +461,8 @@ void WindowMgrTodos::displayProjSchedCat()
     // until they are stored); names typed by the writer are shown as text,
     // never as markup.
     const QString project = m_detailsProject ? m_detailsProject->getFullName().toHtmlEscaped() : QStringLiteral("None");
-    QStringList names;
-    for (const KvCategory *category : detailsCategories())
-        names << category->getName();
-    const QString categories = names.join(QLatin1Char(','));
+    const QString categories =
+        KvLists::joinTexts(detailsCategories(), [](const KvCategory *category) { return category->getName(); });
     ui->summaryView->setHtml(
         QStringLiteral("<em>Project: </em> <font color='grey'>") + project + QStringLiteral("</font><br>")
         + getScheduleString(todo) + QStringLiteral("<em>Categories: </em> <font color='grey'>")
