@@ -72,9 +72,11 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
                   std::initializer_list<QAction *> actions, const QPoint &at)
 {
     QMenu menu(title, dialog);
-    // The item's name as it is: an "&" in it is no shortcut mark.
+    // The item's name as it is (an "&" in it is no shortcut mark), shortened
+    // as every heading shortens a name: a long one would push the menu off
+    // the screen.
     menu.addAction(resourceIcon("/sphere_16.png"),
-                   QObject::tr("Options for '") + withoutShortcutMarks(itemText) + QStringLiteral("' "));
+                   QObject::tr("Options for '") + withoutShortcutMarks(Seams::elided(itemText)) + QStringLiteral("' "));
     menu.addSeparator();
     for (QAction *action : actions) {
         if (action)

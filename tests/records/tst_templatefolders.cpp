@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -339,24 +340,39 @@ private Q_SLOTS:
     }
 
     // The context menu's heading names the folder as it is named: an "&" in
-    // the name is no shortcut mark.
+    // the name is no shortcut mark, and a long name is shortened, so that the
+    // menu stays on the screen.
+    void theContextMenuNamesTheFolderAsNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("an ampersand") << "Tom & Jerry"
+                                      << "Options for 'Tom && Jerry' "; // shown as "Tom & Jerry"
+        QTest::newRow("a long name") << QString(40000, QLatin1Char('x'))
+                                     << QStringLiteral("Options for '%1…' ").arg(QString(80, QLatin1Char('x')));
+    }
     void theContextMenuNamesTheFolderAsNamed()
     {
-        QVERIFY(folder(0, QStringLiteral("Tom & Jerry")) > 0);
+        QFETCH(QString, name);
+        QFETCH(QString, heading);
+        QVERIFY(folder(0, name) > 0);
         WindowMgrArchives *manager = openManager();
         QVERIFY(QTest::qWaitForWindowExposed(manager));
         TreeFoldersTemplates *tree = manager->folderTree();
-        QTreeWidgetItem *item = itemNamed(tree, QStringLiteral("Tom & Jerry"));
+        QTreeWidgetItem *item = itemNamed(tree, name);
         clickItem(tree, item);
-        QString heading;
-        QTimer::singleShot(50, [&heading] {
+        QString shown;
+        int width = 0;
+        QTimer::singleShot(50, [&shown, &width] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                heading = menu->actions().value(0)->text();
+                shown = menu->actions().value(0)->text();
+                width = menu->sizeHint().width();
                 menu->close();
             }
         });
         tree->contextMenu(tree->visualItemRect(item).center());
-        QCOMPARE(heading, QStringLiteral("Options for 'Tom && Jerry' ")); // shown as "Tom & Jerry"
+        QCOMPARE(shown, heading);
+        QVERIFY2(width <= manager->screen()->availableGeometry().width(), qPrintable(QString::number(width)));
     }
 
     void systemFoldersRefuseChanges_data()
