@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
 #include <sys/wait.h>
@@ -42,6 +43,10 @@ bool XServer::start()
 
 XServer::~XServer()
 {
+    if (m_windowManager > 0) {
+        ::kill(m_windowManager, SIGTERM);
+        ::waitpid(m_windowManager, nullptr, 0);
+    }
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
@@ -54,6 +59,21 @@ void XServer::useForThisProgram() const
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (::geteuid() == 0) // the engine's sandbox refuses to run as root
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+bool XServer::startWindowManager(const QByteArray &program)
+{
+    m_windowManager = ::fork();
+    if (m_windowManager < 0)
+        return false;
+    if (m_windowManager == 0) {
+        ::setenv("DISPLAY", m_display.constData(), 1);
+        ::execlp(program.constData(), program.constData(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    // It takes the screen over in a moment.
+    ::usleep(1500 * 1000);
+    return ::waitpid(m_windowManager, nullptr, WNOHANG) == 0;
 }
 
 KeyTyper::KeyTyper(const QByteArray &display, QList<Key> keys)
@@ -98,19 +118,98 @@ void KeyTyper::run()
         // Latin-1 letters and the blank are their own key symbols.
         constexpr unsigned long kReturn = 0xff0d;
         constexpr unsigned long kControl = 0xffe3; // the left Ctrl key
-        const unsigned long symbol = key.letter == '\n' ? kReturn : static_cast<unsigned long>(key.letter);
+        constexpr unsigned long kAlt = 0xffe9;     // the left Alt key
+        const unsigned long symbol = key.symbol           ? key.symbol
+                                     : key.letter == '\n' ? kReturn
+                                                          : static_cast<unsigned long>(key.letter);
         const unsigned char code = keysymToKeycode(display, symbol);
         const unsigned char control = key.control ? keysymToKeycode(display, kControl) : 0;
+        const unsigned char alt = key.alt ? keysymToKeycode(display, kAlt) : 0;
         m_sent.append(wallMs());
         if (control)
             fakeKey(display, control, 1, 0);
+        if (alt)
+            fakeKey(display, alt, 1, 0);
         fakeKey(display, code, 1, 0);
         fakeKey(display, code, 0, 0);
+        if (alt)
+            fakeKey(display, alt, 0, 0);
         if (control)
             fakeKey(display, control, 0, 0);
         sync(display, 0);
     }
     closeDisplay(display);
+}
+
+XInput::XInput(const QByteArray &display)
+    : m_display(display)
+{
+}
+
+XInput::~XInput()
+{
+    if (m_connection) {
+        using CloseDisplay = int (*)(void *);
+        reinterpret_cast<CloseDisplay>(::dlsym(m_x11, "XCloseDisplay"))(m_connection);
+    }
+    if (m_xtst)
+        ::dlclose(m_xtst);
+    if (m_x11)
+        ::dlclose(m_x11);
+}
+
+bool XInput::open()
+{
+    m_x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    m_xtst = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!m_x11 || !m_xtst)
+        return false;
+    using OpenDisplay = void *(*)(const char *);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(::dlsym(m_x11, "XOpenDisplay"));
+    m_connection = openDisplay ? openDisplay(m_display.constData()) : nullptr;
+    return m_connection && ::dlsym(m_xtst, "XTestFakeButtonEvent") && ::dlsym(m_xtst, "XTestFakeMotionEvent");
+}
+
+void XInput::click(int x, int y)
+{
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto motion = reinterpret_cast<Motion>(::dlsym(m_xtst, "XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<Button>(::dlsym(m_xtst, "XTestFakeButtonEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    motion(m_connection, -1, x, y, 0);
+    sync(m_connection, 0);
+    ::usleep(50 * 1000);
+    button(m_connection, 1, 1, 0);
+    sync(m_connection, 0);
+    ::usleep(60 * 1000);
+    button(m_connection, 1, 0, 0);
+    sync(m_connection, 0);
+}
+
+void XInput::key(unsigned long symbol, bool alt, bool control)
+{
+    using ToCode = unsigned char (*)(void *, unsigned long);
+    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto toCode = reinterpret_cast<ToCode>(::dlsym(m_x11, "XKeysymToKeycode"));
+    const auto fakeKey = reinterpret_cast<FakeKey>(::dlsym(m_xtst, "XTestFakeKeyEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    const unsigned char code = toCode(m_connection, symbol);
+    const unsigned char altCode = alt ? toCode(m_connection, 0xffe9) : 0;
+    const unsigned char controlCode = control ? toCode(m_connection, 0xffe3) : 0;
+    if (controlCode)
+        fakeKey(m_connection, controlCode, 1, 0);
+    if (altCode)
+        fakeKey(m_connection, altCode, 1, 0);
+    fakeKey(m_connection, code, 1, 0);
+    fakeKey(m_connection, code, 0, 0);
+    if (altCode)
+        fakeKey(m_connection, altCode, 0, 0);
+    if (controlCode)
+        fakeKey(m_connection, controlCode, 0, 0);
+    sync(m_connection, 0);
 }
 
 double wallMs()

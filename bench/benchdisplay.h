@@ -26,9 +26,13 @@ public:
     // web engine without its sandbox when run as root (which it refuses).
     // Before the application object is made.
     void useForThisProgram() const;
+    // Starts the window manager `program` (e.g. "openbox") on the server,
+    // ended with this object; false when it could not be started.
+    bool startWindowManager(const QByteArray &program);
 
 private:
     pid_t m_pid = -1;
+    pid_t m_windowManager = -1;
     QByteArray m_display;
 };
 
@@ -42,8 +46,10 @@ public:
     struct Key
     {
         qint64 dueMs = 0;
-        char letter = 'a';    // a lower-case letter, a blank, or '\n' for Return
-        bool control = false; // typed with Ctrl held (Ctrl+V: {due, 'v', true})
+        char letter = 'a';        // a lower-case letter, a blank, or '\n' for Return
+        bool control = false;     // typed with Ctrl held (Ctrl+V: {due, 'v', true})
+        bool alt = false;         // typed with Alt held
+        unsigned long symbol = 0; // another key: its X key symbol (Escape: 0xff1b)
     };
 
     KeyTyper(const QByteArray &display, QList<Key> keys);
@@ -73,6 +79,30 @@ private:
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     QList<double> m_sent;
+};
+
+// Clicks and keys sent on the X server at once, from the calling thread (the
+// program's own: what they do comes through the server, as a writer's do).
+class XInput
+{
+public:
+    explicit XInput(const QByteArray &display);
+    ~XInput();
+    XInput(const XInput &) = delete;
+    XInput &operator=(const XInput &) = delete;
+
+    // Opens the display through the X libraries; false when it cannot.
+    bool open();
+    // A left click at the point of the screen.
+    void click(int x, int y);
+    // A key (its X key symbol) with Alt or Ctrl held.
+    void key(unsigned long symbol, bool alt = false, bool control = false);
+
+private:
+    void *m_x11 = nullptr;
+    void *m_xtst = nullptr;
+    void *m_connection = nullptr;
+    QByteArray m_display;
 };
 
 // Wall-clock milliseconds, as a page's Date.now() gives them.

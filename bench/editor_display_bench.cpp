@@ -17,8 +17,9 @@
 //   window_peak_pss_tree_100000_mb the same as the sum of their proportional
 //                                  sizes, which count a page the processes
 //                                  share (their libraries) once
-// Then typing into a large page: an entry of one page of 1 MB (5 MB) of
-// paragraphs is opened, the caret put at the end of the paragraph in the
+// Then typing into a large page: an entry of one page of 1 MB (1.8 MB, near
+// the most a page holds: a page stored larger is shown read-only until it is
+// spread over pages) of paragraphs is opened, the caret put at the end of the paragraph in the
 // middle of the page, and a key typed every kKeyIntervalMs for
 // kTypingSeconds as the X server delivers keys (XTest, from a thread of its
 // own, so that the keys keep their times whatever the program does); each
@@ -26,13 +27,13 @@
 // it (its input event, as a listener of the benchmark's own, in a script
 // world apart from the program's, sees it):
 //   typing_key_p95_1mb_ms          the 95th percentile of the delays, 1 MB
-//   typing_key_p95_5mb_ms          the same, 5 MB
-//   typing_key_p95_5mb_bare_ms     the control: the same page in a bare web
+//   typing_key_p95_1_8mb_ms        the same, 1.8 MB
+//   typing_key_p95_1_8mb_bare_ms   the control: the same page in a bare web
 //   typing_key_p95_1mb_bare_ms     view in design mode, without any script
 //                                  or handler of the program's, loaded the same
 //                                  way and typed into the same way
 // BENCH_TYPING_SECONDS=n types for n seconds instead, BENCH_TYPING_MB=n
-// types into the page of n MB only, BENCH_TYPING_ONLY=1 skips the opening
+// types into the pages of n whole MB only, BENCH_TYPING_ONLY=1 skips the opening
 // figures.
 // Between steps the program idles a moment, as it does while the writer reads.
 #include "benchdisplay.h"
@@ -93,7 +94,7 @@ const int kTypingSeconds =
     qEnvironmentVariableIsSet("BENCH_TYPING_SECONDS") ? qEnvironmentVariableIntValue("BENCH_TYPING_SECONDS") : 30;
 const int kCatchUpLimitMs = 90000;                         // after the last key, for the page to hold every key
 const int kMeasureWorld = QWebEngineScript::UserWorld + 5; // the benchmark's own script world
-const QList<int> kLargeEntryBytes{1024 * 1024, 5 * 1024 * 1024};
+const QList<int> kLargeEntryBytes{1024 * 1024, 1843 * 1024};
 
 // ---- Memory of the process tree ----
 
@@ -589,8 +590,12 @@ int main(int argc, char **argv)
                           xServer.display());
         if (figures.program < 0 || figures.bare < 0)
             return 1;
-        report(QStringLiteral("typing_key_p95_%1mb_ms").arg(mb), figures.program);
-        report(QStringLiteral("typing_key_p95_%1mb_bare_ms").arg(mb), figures.bare);
+        // "1", "1_8": the size to a tenth of a megabyte.
+        const QString size = bytes % (1024 * 1024) == 0
+                                 ? QString::number(mb)
+                                 : QString::number(bytes / (1024.0 * 1024), 'f', 1).replace(QLatin1Char('.'), u'_');
+        report(QStringLiteral("typing_key_p95_%1mb_ms").arg(size), figures.program);
+        report(QStringLiteral("typing_key_p95_%1mb_bare_ms").arg(size), figures.bare);
     }
     WebEditView::dropSpareViews(); // the engine must not outlive a page
     WindowJEdit::dropKeptWindow();

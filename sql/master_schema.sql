@@ -18,13 +18,16 @@ CREATE TABLE user (
 );
 
 -- The catalogue of journal databases: owner (uid, 0 for a database owned by
--- no writer), display name (unique whatever its letter case), file name
--- ("jnls" + four-digit id + ".jdb"), creation and last backup, and
--- system_use 1 for a system database that cannot be deleted or renamed.
+-- no writer), display name (unique, whatever its letter case, among the
+-- databases its writer's list shows: the writer's own and the "Basic
+-- Database"; the program checks it, as another writer's names are no
+-- concern of the writer's), file name ("jnls" + four-digit id + ".jdb"),
+-- creation and last backup, and system_use 1 for a system database that
+-- cannot be deleted or renamed.
 CREATE TABLE metadb (
     dbid                 INTEGER PRIMARY KEY,
     uid                  INTEGER,
-    name                 TEXT COLLATE NOCASE UNIQUE,
+    name                 TEXT COLLATE NOCASE,
     description          TEXT DEFAULT '',
     path                 TEXT,
     creation_date        TEXT,

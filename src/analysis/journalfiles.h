@@ -1,11 +1,11 @@
 #pragma once
 // Text and HTML files taken in as journal entries, for the theme analyst:
-// each file becomes one new entry whose single page ("Page 1") holds the
-// whole file (an HTML file's source as it is, a text file's lines as
-// paragraphs that show every character as written), titled by the file's
-// name up to its first "." (the whole name when it has none or starts with
-// one) and dated by the file's creation time (its last change where the
-// file system keeps none). The files are read as the journal import reads
+// each file becomes one new entry whose pages ("Page 1", and "Page 2" on
+// where one page cannot hold it) hold the whole file (an HTML file's source
+// as it is, a text file's lines as paragraphs that show every character as
+// written), titled by the file's name up to its first "." (the whole name
+// when it has none or starts with one) and dated by the file's creation
+// time (its last change where the file system keeps none). The files are read as the journal import reads
 // them (JournalFileReader): regular files only, bounded in size, decoded by
 // what they declare or the encoding found; a file that cannot be read is
 // refused with its name.

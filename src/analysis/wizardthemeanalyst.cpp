@@ -210,6 +210,12 @@ void TA_ReviewPage::initializePage()
     setSubTitle(QString());
 }
 
+bool TA_ReviewPage::validatePage()
+{
+    StoringPage::commitAgain(this);
+    return true;
+}
+
 int TA_ReviewPage::nextId() const
 {
     return WizardThemeAnalyst::ResultsPage;
@@ -231,9 +237,13 @@ void TA_ImportResults::initializePage()
 {
     m_importOnce();
     if (!m_result.status.isOk()) {
-        // Nothing was stored: the page says why, naming the file.
+        // Nothing was stored: the page says why, naming the file, and the
+        // writer may go back and try again.
+        StoringPage::offerRetry(this, &m_imported);
         setSubTitle(tr("<p><b>Import failed</b>: %1</p>").arg(m_result.status.text().toHtmlEscaped())
-                    + tr("<p>Nothing was stored.</p>"));
+                    + tr("<p>Nothing was stored.</p>")
+                    + tr("<p>Click the <em>Back</em> button to change your choices, then <em>Next</em> to try "
+                         "again.</p>"));
         ui->completionLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }

@@ -98,6 +98,9 @@ public:
     ~TA_ReviewPage() override;
     void initializePage() override;
     int nextId() const override;
+    // The commit page again after an import that stored nothing opened the
+    // way back (StoringPage::offerRetry).
+    bool validatePage() override;
 
     // A row holding the path when a file exists there; the file is not opened.
     int checkHTMLJournalFile(const QString &path);

@@ -2,6 +2,8 @@
 #include "app/kvdbmaster.h"
 #include "base/seams.h"
 
+#include <QCoreApplication>
+
 namespace AppMessages {
 namespace {
 void show(const QString &text, const QString &informativeText, QMessageBox::StandardButton button,
@@ -14,6 +16,17 @@ void show(const QString &text, const QString &informativeText, QMessageBox::Stan
     Seams::messageBox(request);
 }
 } // namespace
+
+QString masterRefused(const QString &why)
+{
+    QString reason = why.trimmed();
+    while (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason.isEmpty()
+               ? QCoreApplication::translate("AppMessages", "The master database did not accept the change.")
+               : QCoreApplication::translate("AppMessages", "The master database did not accept the change: %1.")
+                     .arg(reason);
+}
 
 void inform(const QString &text, const QString &informativeText, QMessageBox::StandardButton button)
 {

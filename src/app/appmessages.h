@@ -17,4 +17,10 @@ void inform(const QString &text, const QString &informativeText,
 void informRich(const QString &html, const QString &informativeHtml,
                 QMessageBox::StandardButton button = QMessageBox::Close);
 
+// How a message says that the master database refused a write: one
+// sentence with its reason after a colon ("The master database did not
+// accept the change: database is locked."), or the sentence alone where no
+// reason is known.
+QString masterRefused(const QString &why);
+
 } // namespace AppMessages

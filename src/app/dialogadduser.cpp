@@ -44,9 +44,6 @@ void DialogAddUser::clickedOk()
                                "(for example, you cannot have 2 Writers with names of 'John' and 'JOHN'). "));
         return;
     }
-    // The first database's name must be free too; the catalogue says why not.
-    if (!gpMaster->checkDatabaseNameFree(KvDbMaster::firstDatabaseName(getName())))
-        return;
     m_user = gpMaster->createUser(getName(), getPassword(), getPasswordHint(), m_source);
     if (!m_user) {
         AppMessages::inform(tr("The Writer could not be created \n"),

@@ -4,17 +4,22 @@
 #include "app/kvuser.h"
 #include "app/passwordform.h"
 #include "app/passwordhash.h"
+#include "base/seams.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 DialogChangePassword::DialogChangePassword(QWidget *parent)
     : QDialog(parent)
-    , m_form(std::make_unique<PasswordForm>(
-          this, tr("Change Your Password"),
-          PasswordForm::Labels{tr("Current Password: "), tr("New Password: "), tr("Confirm New Password: "),
-                               tr("New Password Hint: "), true}))
+    , m_form(std::make_unique<PasswordForm>(this, tr("Change Your Password"),
+                                            PasswordForm::Labels{tr("Current Password: "), tr("New Password: "),
+                                                                 tr("Confirm New Password: "), tr("Password Hint: "),
+                                                                 true}))
 {
+    // The hint is the writer's way back in: it shows as stored, and a change
+    // of the password alone keeps it.
+    if (KvUser *writer = gpMaster ? gpMaster->getCurrentUser() : nullptr)
+        m_form->hint->setText(gpMaster->getPasswordHint(writer->getLoginName()));
     connect(m_form->okButton, &QPushButton::clicked, this, &DialogChangePassword::clickedOk);
 }
 
@@ -36,5 +41,13 @@ void DialogChangePassword::clickedOk()
     }
     if (!m_form->confirmationMatches())
         return;
+    if (!gpMaster->utilChangePassword(writer, getNewPassword(), getNewPasswordHint())) {
+        // The fields stay as typed, for another try.
+        Seams::warning(this, _APP_NAME_, tr("Your password could not be changed \n"), QMessageBox::Close,
+                       QMessageBox::NoButton,
+                       AppMessages::masterRefused(gpMaster->lastError())
+                           + tr(" The password and the password hint stay as they were. "));
+        return;
+    }
     accept();
 }

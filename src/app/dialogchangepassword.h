@@ -4,9 +4,11 @@
 
 struct PasswordForm;
 
-// Asks the current writer for the present password and a new one (twice)
-// with a new hint. Checks them and stores nothing: the base window's
-// changePassword() stores what an accepted dialog hands back.
+// Asks the current writer for the present password and a new one (twice),
+// with the password hint as stored, to keep or change. OK checks them and
+// stores the new password and what the hint field holds; a change the
+// master database refuses says why and keeps the dialog open with the
+// fields as typed. An accepted dialog has stored the change.
 class DialogChangePassword : public QDialog
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "app/dialogdbexternal.h"
+#include "app/dialogrows.h"
 #include "app/journalfile.h"
 #include "storage/sqlconnection.h"
 #include "base/seams.h"
@@ -51,7 +52,7 @@ DialogDbExternal::DialogDbExternal(QWidget *parent)
     m_pathField->setObjectName(QStringLiteral("pathField"));
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    m_pathField->setReadOnly(true);
+    DialogRows::showReadOnly(m_pathField, true);
     auto *selectButton = new QPushButton(tr("Select..."));
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("<font size='small'>Select the external file that you wish to add.</font>")), 0, 0);
@@ -108,4 +109,9 @@ void DialogDbExternal::selectDbFile()
     m_descriptionField->setPlainText(description);
 }
 
-void DialogDbExternal::onOk() { accept(); }
+void DialogDbExternal::onOk()
+{
+    if (m_take && !m_take())
+        return;
+    accept();
+}

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,21 +41,15 @@ QString currentWriterFolder()
     return writer ? writer->getDirPath() : QString();
 }
 
-// Asks for the name and description of a copy of `sourceName` in the
-// generic name-and-description dialog. The copy is a new database: nothing
-// stored is shown, so nothing else can have changed it meanwhile.
-bool askCopyNameAndDescription(QWidget *parent, const QString &sourceName, QString *name, QString *description)
+// The generic name-and-description dialog for a copy of `sourceName`. The
+// copy is a new database: nothing stored is shown, so nothing else can have
+// changed it meanwhile.
+void prepareCopyDialog(DialogGeneric *dialog, const QString &sourceName)
 {
-    DialogGeneric dialog(parent);
-    dialog.setLabel0(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
-                     + Seams::elided(sourceName).toHtmlEscaped() + QStringLiteral("</b>"));
-    dialog.setLabel1(QObject::tr("Name for New Database: "));
-    dialog.setLabel3(QObject::tr("Description for New Database: "));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *name = dialog.getText1();
-    *description = dialog.getText3();
-    return true;
+    dialog->setLabel0(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
+                      + Seams::elided(sourceName).toHtmlEscaped() + QStringLiteral("</b>"));
+    dialog->setLabel1(QObject::tr("Name for New Database: "));
+    dialog->setLabel3(QObject::tr("Description for New Database: "));
 }
 
 // Whether `file` is the file of a catalogued database: a backup must never
@@ -119,7 +114,7 @@ void DialogDbManager::initializeLayout()
     m_backupField = new QLineEdit;
     m_backupLocationField = new QLineEdit;
     for (QLineEdit *readOnly : {m_fileField, m_backupField, m_backupLocationField})
-        readOnly->setReadOnly(true);
+        DialogRows::showReadOnly(readOnly, true);
     m_list->setObjectName(QStringLiteral("databaseList"));
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
@@ -250,9 +245,26 @@ void DialogDbManager::showBackup(const KvDbInfo *info)
     m_backupLocationField->setText(info->getLastBackupLocation());
 }
 
+void DialogDbManager::chooseShownRowAgain()
+{
+    const QSignalBlocker quiet(m_list);
+    for (int i = 0; i < m_list->count(); ++i) {
+        const int id = m_list->item(i)->data(Qt::UserRole).toInt();
+        if (m_shown && m_listed.value(id) == m_shown) {
+            m_list->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
 void DialogDbManager::databaseSelectionChanged()
 {
-    saveDbInfoChanges();
+    if (!saveDbInfoChanges()) {
+        // Refused (the reason was shown): the manager stays on the database
+        // whose edits its fields hold, for the next save to store them.
+        chooseShownRowAgain();
+        return;
+    }
     KvDbInfo *row = chosenRow();
     m_shown = gpMaster->liveDbInfo(row);
     if (!row)
@@ -269,8 +281,13 @@ void DialogDbManager::databaseSelectionChanged()
     m_name.show(m_nameField, m_shown->getName());
     m_description.show(m_descriptionField, m_shown->getDescription());
     m_fileField->setText(m_shown->getPath());
-    m_nameField->setReadOnly(m_shown->isSystemUse());
-    m_descriptionField->setReadOnly(m_shown->isSystemUse());
+    // A system database cannot be changed, and its fields say so.
+    const bool system = m_shown->isSystemUse();
+    DialogRows::showReadOnly(m_nameField, system);
+    DialogRows::showReadOnly(m_descriptionField, system);
+    const QString unchangeable = system ? tr("System databases cannot be changed.") : QString();
+    m_nameField->setToolTip(unchangeable);
+    m_descriptionField->setToolTip(unchangeable);
     showBackup(m_shown);
 }
 
@@ -298,19 +315,23 @@ bool DialogDbManager::saveDbInfoChanges()
     }
     // Only what the writer changed: a rename or description stored by
     // another manager meanwhile stays, unless the writer says to replace it.
-    SaveMerge merge(this, windowTitle(), tr("database"), record->getName());
+    // The database is named as this manager shows it.
+    const QString shownName = m_name.stored();
+    SaveMerge merge(this, windowTitle(), tr("database"), shownName);
     const QString name = m_name.merged(m_nameField, record->getName(), merge, tr("Database Name"));
     const QString description =
         m_description.merged(m_descriptionField, record->getDescription(), merge, tr("Database Description"));
     if (name != record->getName() || description != record->getDescription()) {
-        if (!gpMaster->checkDatabaseNameFree(name, record))
+        if (!gpMaster->checkDatabaseNameFree(name, record->getOwnerId(), record))
             return false;
         record->setName(name);
         record->setDescription(description);
         if (!gpMaster->saveDbInfo(record)) {
             // The record is as stored again; the writer's edits stay in the
             // fields for another try.
-            AppMessages::inform(tr("The database could not be renamed \n"), gpMaster->lastError());
+            AppMessages::inform(
+                tr("The changes to the database \"%1\" could not be stored \n").arg(Seams::elided(shownName)),
+                AppMessages::masterRefused(gpMaster->lastError()) + tr(" Your changes are still in the fields. "));
             return false;
         }
     }
@@ -332,18 +353,20 @@ bool DialogDbManager::copyDatabase()
     KvDbInfo *chosen = chosenForCommand(tr("copied"));
     if (!chosen)
         return false;
-    QString name;
-    QString description;
-    if (!askCopyNameAndDescription(this, chosen->getName(), &name, &description))
-        return true;
-    // An empty name or a name in use is refused with a message of its own.
-    const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->getDbInfo(name);
-    if (!gpMaster->createDatabase(name, description, currentWriterFolder(), chosen->getId(), -1)) {
+    DialogGeneric dialog(this);
+    prepareCopyDialog(&dialog, chosen->getName());
+    // A copy that is refused asks again with what the writer typed.
+    while (dialog.exec() == QDialog::Accepted) {
+        const QString name = dialog.getText1();
+        // An empty name or a name in use is refused with a message of its own.
+        const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->databaseNamed(name, -1);
+        if (gpMaster->createDatabase(name, dialog.getText3(), currentWriterFolder(), chosen->getId(), -1)) {
+            reloadList();
+            return true;
+        }
         if (!nameRefused)
             AppMessages::inform(tr("The database could not be copied \n"), gpMaster->lastError());
-        return false;
     }
-    reloadList();
     return true;
 }
 
@@ -430,15 +453,19 @@ bool DialogDbManager::deleteDatabase()
 bool DialogDbManager::addDbFromFile()
 {
     DialogDbExternal dialog(this);
+    KvDbInfo *added = nullptr;
+    // A refused addition keeps the dialog open with the writer's choices.
+    dialog.setTaker([this, &dialog, &added] {
+        const QString name = dialog.getName();
+        // An empty name or a name in use is refused with a message of its own.
+        const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->databaseNamed(name, -1);
+        added = gpMaster->createDatabase(name, dialog.getDescription(), currentWriterFolder(), dialog.getFilePath());
+        if (!added && !nameRefused)
+            AppMessages::inform(tr("The database could not be added \n"), gpMaster->lastError());
+        return added != nullptr;
+    });
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    const QString name = dialog.getName();
-    // An empty name or a name in use is refused with a message of its own.
-    const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->getDbInfo(name);
-    KvDbInfo *added =
-        gpMaster->createDatabase(name, dialog.getDescription(), currentWriterFolder(), dialog.getFilePath());
-    if (!added && !nameRefused)
-        AppMessages::inform(tr("The database could not be added \n"), gpMaster->lastError());
     reloadList();
     return added != nullptr;
 }

@@ -27,8 +27,9 @@ class QTextEdit;
 // database took its number and file name. Only the fields the writer changed
 // are saved, so a rename made elsewhere is not undone; a field that another
 // manager changed too is asked about (SaveMerge), and after a save each
-// field shows what is stored. A save that fails keeps the writer's edits in
-// the fields. The Close button
+// field shows what is stored. A save that fails (a name in use, a refused
+// write) keeps the writer's edits in the fields and the list on their
+// database, saying why; the next save stores them. The Close button
 // saves the edits (the manager stays open when they are refused); the close
 // control and Escape drop them; a database switch, or the close of the
 // window that owns the manager, asks.
@@ -62,6 +63,9 @@ private:
     void initializeLayout();
     // False when the edits were refused (a name in use, a failed write).
     bool saveDbInfoChanges();
+    // Chooses the shown database's row again, quietly: after a refused save
+    // the list stays on the database whose edits the fields hold.
+    void chooseShownRowAgain();
     bool hasPendingEdits() const;
     // Fills the list from the catalogue and chooses the row of `keep` when
     // it is listed, else the first row.

@@ -3,9 +3,38 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
+#include <QTextEdit>
 
 namespace DialogRows {
+
+namespace {
+void lookReadOnly(QWidget *field, bool readOnly)
+{
+    // An empty palette inherits the dialog's again.
+    field->setPalette(QPalette());
+    if (!readOnly)
+        return;
+    QPalette palette = field->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+    field->setPalette(palette);
+}
+} // namespace
+
+void showReadOnly(QLineEdit *field, bool readOnly)
+{
+    field->setReadOnly(readOnly);
+    lookReadOnly(field, readOnly);
+}
+
+void showReadOnly(QTextEdit *field, bool readOnly)
+{
+    field->setReadOnly(readOnly);
+    lookReadOnly(field, readOnly);
+}
 
 int addField(QGridLayout *grid, int row, const QString &label, QWidget *field, int fieldRows)
 {

@@ -9,6 +9,7 @@
 #include "exchange/newfile.h"
 #include "storage/sqlconnection.h"
 #include "base/sqlexec.h"
+#include "base/sqltransaction.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <limits>
 
@@ -228,6 +230,7 @@ QString KvDbMaster::getAppName() const
 bool KvDbMaster::saveStartupValue(const QString &key, const QString &value)
 {
     qCDebug(lcApp) << "In KvDbMaster::saveStartupValue..." << key;
+    beginOperation();
     return MasterSql::exec(QStringLiteral("UPDATE startup SET value = ? WHERE field = ?"), {value, key});
 }
 
@@ -307,6 +310,46 @@ int KvDbMaster::utilDecryptFile(const QString &source, const QString &target)
     return scrambleFile(source, target);
 }
 
+namespace {
+// Master databases made before a database's name became its writer's own
+// keep names unique over all writers (a UNIQUE column), which would refuse
+// a name that only another writer's list holds. The table is rebuilt
+// without that, once, in one transaction; where that cannot be done (the
+// file held by another program), the table stays as it was, such a name is
+// refused with the database's reason, and the next start tries again.
+void makeNamesTheWritersOwn(const QSqlDatabase &db)
+{
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'metadb'"))
+            || !q.next() || !q.value(0).toString().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+            return;
+    }
+    SqlTransaction tx(db);
+    if (!tx.isActive())
+        return;
+    static const char *const rebuild[] = {
+        "CREATE TABLE metadb_rebuilt (dbid INTEGER PRIMARY KEY, uid INTEGER, name TEXT COLLATE NOCASE, "
+        "description TEXT DEFAULT '', path TEXT, creation_date TEXT, last_backup_date TEXT DEFAULT '', "
+        "last_backup_location TEXT DEFAULT '', system_use INTEGER DEFAULT 0)",
+        "INSERT INTO metadb_rebuilt (dbid, uid, name, description, path, creation_date, last_backup_date, "
+        "last_backup_location, system_use) SELECT dbid, uid, name, description, path, creation_date, "
+        "last_backup_date, last_backup_location, system_use FROM metadb",
+        "DROP TABLE metadb",
+        "ALTER TABLE metadb_rebuilt RENAME TO metadb",
+        "CREATE INDEX idx_metadb_uid ON metadb (uid)",
+    };
+    for (const char *statement : rebuild) {
+        QSqlQuery q(db);
+        if (!q.exec(QLatin1String(statement))) {
+            qCWarning(lcApp) << "The list of databases keeps names unique over all writers:" << q.lastError().text();
+            return; // rolled back
+        }
+    }
+    tx.commit();
+}
+} // namespace
+
 bool createMasterConnection(QString *problem)
 {
     Q_INIT_RESOURCE(meridane_images);
@@ -330,6 +373,8 @@ bool createMasterConnection(QString *problem)
     const QSqlDatabase db = SqlConnection::open(QLatin1String(kMasterConnectionName), file);
     if (!db.isOpen() && problem)
         *problem = SqlConnection::errorText(db);
+    if (db.isOpen())
+        makeNamesTheWritersOwn(db);
     return db.isOpen();
 }
 

@@ -93,6 +93,9 @@ public:
     // from (the "Basic Database": for system use, owned by no writer). It is
     // never offered to open and never becomes the open database.
     static bool isTemplate(const KvDbInfo *info);
+    // Whether writer `uid`'s list of databases shows `info`: the writer's
+    // own and any database named exactly "Basic Database".
+    static bool isListedFor(const KvDbInfo *info, int uid);
     KvDbInfo *getNextDbInfo(const QString &name, const QString &description, int uid);
     // A new database of writer `uid` (-1: the current writer) in the writer
     // folder `folder`, as a copy of catalogued database `sourceDbid`. The
@@ -103,7 +106,8 @@ public:
     // A new database of the current writer as a copy of the file `filePath`.
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              const QString &filePath);
-    // Refuses a name that is empty or only blanks, and the record of a
+    // Refuses a name that is empty or only blanks or that another database
+    // of its writer's list bears (see databaseNamed), and the record of a
     // deleted database: its number and file may belong to a newer one.
     bool saveDbInfo(KvDbInfo *info);
     // The record leaves the map but stays alive, marked deleted.
@@ -115,9 +119,17 @@ public:
     // The current writer's databases that can be opened: never the template.
     void loadOpenableDbInfo(QListWidget *list, int excludedDbid);
 
-    // True when no other catalogued database bears `name` (letter case
-    // ignored); otherwise shows why the name is refused and returns false.
-    bool checkDatabaseNameFree(const QString &name, const KvDbInfo *self = nullptr) const;
+    // A database's name tells it apart in its writer's list: among the
+    // databases writer `uid` (-1: the current writer) sees, their own and
+    // those every writer sees (the "Basic Database"), the one that bears
+    // `name` (letter case ignored); null when none does. Another writer's
+    // names never count: a refusal must not tell one writer what another
+    // named a journal.
+    KvDbInfo *databaseNamed(const QString &name, int uid) const;
+    // True when no other database of writer `uid`'s list (see
+    // databaseNamed) bears `name`; otherwise shows why the name is refused
+    // and returns false.
+    bool checkDatabaseNameFree(const QString &name, int uid, const KvDbInfo *self = nullptr) const;
     // Name and description of a new writer's first database.
     static QString firstDatabaseName(const QString &loginName);
 

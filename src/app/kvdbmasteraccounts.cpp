@@ -30,6 +30,7 @@ QString KvDbMaster::getPasswordHint(const QString &loginName)
 bool KvDbMaster::saveUserDefaultDbId(int uid, int dbid)
 {
     qCDebug(lcApp) << "In KvDbMaster::saveUserDefaultDbId...";
+    beginOperation();
     return MasterSql::exec(QStringLiteral("UPDATE user SET default_dbid = ? WHERE uid = ?"), {dbid, uid});
 }
 
@@ -127,11 +128,11 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     }
     const QString sourceFile = filePathFor(source);
     const QString databaseName = firstDatabaseName(loginName);
-    const QString hashed = PasswordHash::hash(password);
-    if (hashed.isEmpty() || !checkDatabaseNameFree(databaseName))
-        return nullptr;
     // Never 0: that id marks the databases that belong to no writer.
     const int uid = qMax(0, m_userMap.isEmpty() ? 0 : m_userMap.lastKey()) + 1;
+    const QString hashed = PasswordHash::hash(password);
+    if (hashed.isEmpty() || !checkDatabaseNameFree(databaseName, uid))
+        return nullptr;
     const QString folder = newWriterFolderName(loginName);
     const QString folderPath = DataLocation::writerFolder(folder);
     if (QFileInfo::exists(folderPath) || !DataLocation::makePrivateFolder(folderPath)) {
@@ -168,15 +169,18 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
 bool KvDbMaster::utilChangePassword(KvUser *writer, const QString &password, const QString &passwordHint)
 {
     qCDebug(lcApp) << "In KvDbMaster::utilChangePassword...";
+    beginOperation();
     if (!writer)
-        return false;
+        return fail(QStringLiteral("No Writer is logged in."));
     const QString hashed = PasswordHash::hash(password);
     if (hashed.isEmpty())
-        return false;
+        return fail(QStringLiteral("The password could not be hashed."));
     bool ok = false;
     QSqlQuery q = MasterSql::run(QStringLiteral("UPDATE user SET password = ?, password_hint = ? WHERE uid = ?"),
                                  {hashed, passwordHint, writer->getId()}, &ok);
-    if (!ok || q.numRowsAffected() != 1)
+    if (ok && q.numRowsAffected() != 1)
+        return fail(QStringLiteral("The Writer is not in the master database."));
+    if (!ok)
         return false;
     // The cached writer follows the stored one, so a second change in the
     // same run checks against the new password.

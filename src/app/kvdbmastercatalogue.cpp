@@ -21,16 +21,15 @@ const QString kBasicDatabaseName = QStringLiteral("Basic Database");
 
 QString databaseFileName(int dbid) { return QStringLiteral("jnls%1.jdb").arg(dbid, 4, 10, QLatin1Char('0')); }
 
-// Appends one entry per database writer `uid` may see: the writer's own and
-// any database named exactly "Basic Database"; without `withTemplate`, the
-// template of new writers' databases is left out.
+// Appends one entry per database writer `uid` may see (isListedFor);
+// without `withTemplate`, the template of new writers' databases is left out.
 void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catalogue, int uid, int excludedDbid,
                            bool withTemplate)
 {
     for (KvDbInfo *info : catalogue) {
         if (!info || info->getId() == excludedDbid)
             continue;
-        if (info->getOwnerId() != uid && info->getName() != kBasicDatabaseName)
+        if (!KvDbMaster::isListedFor(info, uid))
             continue;
         if (!withTemplate && KvDbMaster::isTemplate(info))
             continue;
@@ -39,6 +38,11 @@ void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catal
         list->addItem(item);
     }
 }
+}
+
+bool KvDbMaster::isListedFor(const KvDbInfo *info, int uid)
+{
+    return info && (info->getOwnerId() == uid || info->getName() == kBasicDatabaseName);
 }
 
 QString KvDbMaster::firstDatabaseName(const QString &loginName) { return QStringLiteral("Database for ") + loginName; }
@@ -53,9 +57,21 @@ bool KvDbMaster::refuseName(const QString &name)
     return true;
 }
 
-bool KvDbMaster::checkDatabaseNameFree(const QString &name, const KvDbInfo *self) const
+KvDbInfo *KvDbMaster::databaseNamed(const QString &name, int uid) const
 {
-    KvDbInfo *holder = getDbInfo(name);
+    if (uid == -1)
+        uid = m_currentUser ? m_currentUser->getId() : -1;
+    const QString wanted = name.toLower();
+    for (KvDbInfo *info : m_dbInfoMap) {
+        if (info && info->getName().toLower() == wanted && isListedFor(info, uid))
+            return info;
+    }
+    return nullptr;
+}
+
+bool KvDbMaster::checkDatabaseNameFree(const QString &name, int uid, const KvDbInfo *self) const
+{
+    KvDbInfo *holder = databaseNamed(name, uid);
     if (!holder || holder == self)
         return true;
     AppMessages::inform(QStringLiteral("There is already a database by this name \n"),
@@ -132,7 +148,7 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
     qCDebug(lcApp) << "In KvDbMaster::createDatabase...";
     beginOperation();
     uid = writerIdOrCurrent(uid);
-    if (uid == -1 || refuseName(name) || !checkDatabaseNameFree(name))
+    if (uid == -1 || refuseName(name) || !checkDatabaseNameFree(name, uid))
         return nullptr;
     KvDbInfo *source = getDbInfo(sourceDbid);
     if (!source)
@@ -145,7 +161,7 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
 {
     qCDebug(lcApp) << "In KvDbMaster::createDatabase (external file)...";
     beginOperation();
-    if (refuseName(name) || !checkDatabaseNameFree(name))
+    if (refuseName(name) || !checkDatabaseNameFree(name, -1))
         return nullptr;
     if (filePath.isEmpty()) {
         fail(QStringLiteral("No file was chosen."));
@@ -182,6 +198,10 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
     if (!isUsableName(info->getName())) {
         reloadDbInfo(info); // the record stays what the master database holds
         return fail(QStringLiteral("A database needs a name."));
+    }
+    if (KvDbInfo *holder = databaseNamed(info->getName(), info->getOwnerId()); holder && holder != info) {
+        reloadDbInfo(info);
+        return fail(QStringLiteral("There is already a database by this name."));
     }
     const QString file = filePathFor(info);
     bool fileWritten = false;

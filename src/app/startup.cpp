@@ -103,10 +103,15 @@ int startMeridane(const StartupOptions &options)
                             .arg(DataLocation::masterDbFile(), masterProblem));
         else
             exitMessage(QStringLiteral("The master database is missing.\nClick Cancel to exit."),
-                        QStringLiteral("The file \"%1\" holds the Writers and their databases, and it does not "
-                                       "exist. Meridane never makes it: start the program with scripts/run.sh, "
-                                       "which installs it where it is missing, or put back a copy of it.")
-                            .arg(DataLocation::masterDbFile()));
+                        QStringLiteral("The file \"%1\" holds the Writers and the list of their databases, and it "
+                                       "does not exist. Meridane never makes it.\n\n"
+                                       "Put back a copy of it (a backup of that file): the Writers and their "
+                                       "journals come back with it.\n\n"
+                                       "A new master database (scripts/run.sh installs one where it is missing) "
+                                       "starts with no Writers: the journals in the Writers' folders in \"%2\" "
+                                       "are then listed nowhere, and adding a Writer again makes a new, empty "
+                                       "journal.")
+                            .arg(DataLocation::masterDbFile(), DataLocation::dbFolder()));
         return -1;
     }
     // A list that cannot be read is no empty one: no login could succeed, or

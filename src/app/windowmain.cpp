@@ -101,13 +101,9 @@ void WindowMain::dispatchBaseAction(const char *slot)
 void WindowMain::changePassword()
 {
     qCDebug(lcApp) << "In WindowMain::changePassword...";
+    // The dialog stores the change itself, and stays open when it is refused.
     DialogChangePassword dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!gpMaster || !gpMaster->utilChangePassword(gpMaster->getCurrentUser(), dialog.getNewPassword(),
-                                                   dialog.getNewPasswordHint()))
-        Seams::warning(nullptr, _APP_NAME_, tr("Your password could not be changed \n"), QMessageBox::Close,
-                       QMessageBox::NoButton, tr("The password and the password hint stay as they were. "));
+    dialog.exec();
 }
 
 void WindowMain::showGraphs() { qCDebug(lcApp) << "In WindowMain::showGraphs..."; }

@@ -1,4 +1,5 @@
 #include "base/seams.h"
+#include "base/boxwhiletyping.h"
 #include "base/printfileguard.h"
 #include "base/quotedtext.h"
 #include "base/tracelog.h"
@@ -39,7 +40,8 @@ QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
     }
     if (r.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // It may come up while the writer types: no key typed before they turn to it is its.
+    return static_cast<QMessageBox::StandardButton>(BoxWhileTyping::exec(&box));
 }
 
 QStringList defaultFileDialog(const FileRequest &r)

@@ -1,4 +1,6 @@
 #include "exchange/exchangelimits.h"
+#include "base/bytesize.h"
+#include "model/kvjournal.h"
 
 #include <QFileDevice>
 #include <QVariant>
@@ -15,12 +17,14 @@ struct Bound
 };
 
 // A journal file is streamed into the database entry by entry; the other
-// files are held whole until they are stored, a text file as one page.
+// files are held whole until they are stored, a text or HTML file as the
+// pages of one entry.
 constexpr Bound kBounds[] = {
     {ExchangeLimits::JournalXml, 2048 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "journal entries file")},
-    {ExchangeLimits::EntryFile, ExchangeLimits::kMaxPageBytes, QT_TRANSLATE_NOOP("ExchangeLimits", "text or HTML file"),
-     QT_TRANSLATE_NOOP("ExchangeLimits", "A text or HTML file becomes a page, and the entry editor cannot keep up with "
-                                         "typing into a larger page.")},
+    {ExchangeLimits::EntryFile, KvJournal::kMaxPages *ExchangeLimits::kMaxPageBytes,
+     QT_TRANSLATE_NOOP("ExchangeLimits", "text or HTML file"),
+     QT_TRANSLATE_NOOP("ExchangeLimits", "A text or HTML file becomes the pages of one entry, and an entry holds at "
+                                         "most %1 pages of %2.")},
     {ExchangeLimits::PromptXml, 64 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "prompt library file")},
     {ExchangeLimits::PromptCsv, 16 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "comma-delimited prompt file")},
     {ExchangeLimits::RecordXml, 256 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "records file")},
@@ -75,14 +79,16 @@ ExchangeStatus ExchangeLimits::tooLarge(const QString &fileName, qint64 size, Fo
 {
     const Bound &bound = boundOf(format);
     const QString file = fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(fileName);
-    const QString why = bound.why ? tr(bound.why)
-                                  : tr("Larger files are refused before they are read, so that reading them cannot "
-                                       "exhaust the memory.");
+    QString why = bound.why ? tr(bound.why)
+                            : tr("Larger files are refused before they are read, so that reading them cannot "
+                                 "exhaust the memory.");
+    if (format == EntryFile)
+        why = why.arg(KvJournal::kMaxPages).arg(ByteSize::text(kMaxPageBytes));
     return ExchangeStatus::failure(ExchangeStatus::TooLarge,
                                    // One arg(): a file name that holds "%3" stays as it is.
-                                   tr("%1 is too large to import: %2 MB, where a %3 may hold at most %4 MB. %5")
-                                       .arg(file, QString::number((size + kMiB - 1) / kMiB), tr(bound.kind),
-                                            QString::number(bound.maxBytes / kMiB), why));
+                                   tr("%1 is too large to import: %2, where a %3 may hold at most %4. %5")
+                                       .arg(file, ByteSize::textBeside(size, bound.maxBytes), tr(bound.kind),
+                                            ByteSize::textBeside(bound.maxBytes, size), why));
 }
 
 QString ExchangeLimits::tooDeepMessage()

@@ -1,5 +1,6 @@
 #pragma once
 #include "exchange/exchangestatus.h"
+#include "storage/pagespread.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -23,12 +24,11 @@ public:
     static constexpr int kMaxDepth = 256;
 
     // The largest page the entry editor takes in, in bytes of UTF-8 (a
-    // paste, a file loaded into a page or imported as an entry, inserted
-    // HTML): the web engine's work for each key typed into a page grows
-    // with the page (some 45 ms per MB on a busy machine, 290 ms at 5 MB),
-    // and up to this size it stays well within a fast typist's 150 ms
-    // between keys. The maximum of an EntryFile.
-    static constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+    // paste, a file loaded into a page, inserted HTML, a page an import
+    // stores): see PageSpread::kMaxPageBytes. A text or HTML file imported
+    // as an entry may fill the ten pages of an entry (the maximum of an
+    // EntryFile): it is spread over them (PageSpread).
+    static constexpr qint64 kMaxPageBytes = PageSpread::kMaxPageBytes;
 
     static qint64 maxBytes(Format format);
 

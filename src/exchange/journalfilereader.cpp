@@ -1,4 +1,5 @@
 #include "exchange/journalfilereader.h"
+#include "base/bytesize.h"
 #include "base/filetarget.h"
 #include "base/tracelog.h"
 #include "exchange/plaintextmarkup.h"
@@ -7,6 +8,7 @@
 #include "model/kvjournal.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/pagespread.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +34,14 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
         m_status = decoder.status();
         return nullptr;
     }
-    const QString content = m_content == Content::Text ? PlainTextMarkup::paragraphs(decoder.text()) : decoder.text();
+    // Markup longer than every page of an entry together holds needs no
+    // more of it to be refused (each character is a byte or more).
+    const qsizetype entryBytes = KvJournal::kMaxPages * ExchangeLimits::kMaxPageBytes;
+    const QString content =
+        m_content == Content::Text ? PlainTextMarkup::paragraphs(decoder.text(), entryBytes) : decoder.text();
+    const QStringList pages = pagesOf(content, path, info.size());
+    if (pages.isEmpty())
+        return nullptr;
 
     const QString name = info.fileName();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -43,8 +52,11 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
     std::unique_ptr<KvJournal> entry(m_cache.createJournalEntry());
     entry->setTitle(dot > 0 ? name.left(dot) : name);
     entry->setDate(created.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    entry->setPage(0, QStringLiteral("Page 1"), QStringLiteral("Page 1"), content);
-    entry->setPageCount(1);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString pageName = QStringLiteral("Page %1").arg(i + 1);
+        entry->setPage(i, pageName, pageName, pages.at(i));
+    }
+    entry->setPageCount(int(pages.size()));
     // Nothing of it is stored yet: nothing is to be read for it.
     entry->setContentsRetrieved(true);
     entry->setPromptRetrieved(true);
@@ -52,6 +64,36 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
     entry->setCategoriesRetrieved(true);
     entry->setBookmarksRetrieved(true);
     return entry;
+}
+
+QStringList JournalFileReader::pagesOf(const QString &content, const QString &path, qint64 fileBytes)
+{
+    if (!PageSpread::isTooLarge(content))
+        return {content};
+    const PageSpread::Pieces pieces = PageSpread::split(content, PageSpread::kSpreadPageBytes, KvJournal::kMaxPages);
+    if (pieces.complete && pieces.withinLimit)
+        return pieces.pages;
+    const QString file = ByteSize::text(fileBytes);
+    if (!pieces.withinLimit) {
+        m_status = ExchangeStatus::failure(
+            ExchangeStatus::TooLarge,
+            tr("The file \"%1\" (%2) cannot be imported: it holds a part that no page break can divide (a picture, "
+               "a tag, a script or a style sheet) larger than the %3 a page may hold.")
+                .arg(path, file, ByteSize::text(ExchangeLimits::kMaxPageBytes)));
+        return {};
+    }
+    const qint64 stored = PageSpread::storedBytes(content);
+    const QString pagesText =
+        stored > KvJournal::kMaxPages * ExchangeLimits::kMaxPageBytes
+            ? tr("over %1").arg(ByteSize::text(KvJournal::kMaxPages * ExchangeLimits::kMaxPageBytes))
+            : ByteSize::text(stored);
+    m_status = ExchangeStatus::failure(
+        ExchangeStatus::TooLarge,
+        tr("The file \"%1\" (%2) is too large to import: it takes %3 as pages, more than the %4 pages of %5 an "
+           "entry may hold. Nothing was stored; divide the file and import its parts.")
+            .arg(path, file, pagesText, QString::number(KvJournal::kMaxPages),
+                 ByteSize::text(ExchangeLimits::kMaxPageBytes)));
+    return {};
 }
 
 int JournalFileReader::importFile(const QString &path)

@@ -13,17 +13,21 @@ class KvJournal;
 // Takes text and HTML files in as journal entries, one new entry per file:
 // title the file name up to its first "." (the whole name when it starts
 // with one or has none), date the file's creation time (its last change
-// where the file system keeps none), one page titled and described "Page 1".
-// An HTML file's whole source is the page's HTML, unchanged, with its line
-// ends: it is stored as data, never converted or interpreted, whatever
-// markup or script it holds. A text file's lines become the page's
+// where the file system keeps none), its pages titled and described "Page 1",
+// "Page 2", ... An HTML file's whole source is the page's HTML, unchanged,
+// with its line ends: it is stored as data, never converted or interpreted,
+// whatever markup or script it holds. A text file's lines become the page's
 // paragraphs, an empty line an empty paragraph, and every character shows
 // as written (PlainTextMarkup): nothing in it is taken for markup. Both are
 // decoded by TextDecoder (a byte-order mark, an HTML charset declaration,
 // else the encoding found); a file that cannot be decoded, or is larger
-// than an entry file may be, is refused. The bound is the file's: the page
-// a text file makes is longer (escapes and paragraphs), and it is taken
-// whole. Only regular files are read.
+// than an entry file may be, is refused. A page larger, as stored, than a
+// page may hold (ExchangeLimits::kMaxPageBytes: a text file's markup is
+// longer than the file) is spread over the entry's pages, each within it,
+// between lines and paragraphs (PageSpread); a file whose pages would be
+// more than an entry may hold, or that holds a part no page break divides
+// larger than a page, is refused before anything is stored, naming the
+// file, its size and the limit. Only regular files are read.
 //
 // A folder import is all or nothing: a file that cannot be read stops it
 // with nothing stored, and the status names the file.
@@ -57,6 +61,9 @@ public:
 
 private:
     int importFiles(const QStringList &paths, bool single);
+    // The pages the file's HTML makes, each within the limit; none (with
+    // status()) when they cannot be.
+    QStringList pagesOf(const QString &content, const QString &path, qint64 fileBytes);
 
     KvDbBuffer &m_cache;
     Content m_content;

@@ -1,21 +1,23 @@
 #include "exchange/plaintextmarkup.h"
 
 namespace {
-// Markup written into a string without a bound.
-class Unbounded
+// Markup written into a string, up to a bound (none when negative).
+class Bounded
 {
 public:
-    explicit Unbounded(QString &text)
+    Bounded(QString &text, qsizetype maxSize)
         : m_text(text)
+        , m_maxSize(maxSize)
     {
     }
-    bool isOver() const { return false; }
+    bool isOver() const { return m_maxSize >= 0 && m_text.size() > m_maxSize; }
     void append(QLatin1String text) { m_text += text; }
     void append(QStringView text) { m_text += text; }
     void append(QChar c) { m_text += c; }
 
 private:
     QString &m_text;
+    qsizetype m_maxSize;
 };
 } // namespace
 
@@ -37,12 +39,12 @@ qsizetype nextLineStart(QStringView text, qsizetype end)
     return end + (crlf ? 2 : 1);
 }
 
-QString paragraphs(QStringView text)
+QString paragraphs(QStringView text, qsizetype maxSize)
 {
     QString html;
-    html.reserve(text.size() + text.size() / 4 + 16);
-    Unbounded out(html);
-    for (qsizetype start = 0; start < text.size();) {
+    html.reserve(qMin(text.size() + text.size() / 4 + 16, maxSize < 0 ? text.size() * 2 : maxSize + 16));
+    Bounded out(html, maxSize);
+    for (qsizetype start = 0; start < text.size() && !out.isOver();) {
         const qsizetype end = lineEnd(text, start);
         html += QLatin1String("<p>");
         const qsizetype before = html.size();

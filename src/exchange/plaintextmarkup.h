@@ -74,7 +74,10 @@ void writeLine(Out &out, QStringView line)
 
 // A text as a page: each line a paragraph, an empty line an empty paragraph
 // (one line high, as the page editor makes it). A line end at the end of the
-// text ends the last line; an empty text is an empty page.
-QString paragraphs(QStringView text);
+// text ends the last line; an empty text is an empty page. With maxSize,
+// the markup stops once it is longer than maxSize characters (the markup of
+// a text is many times the text, and a caller that cannot take more needs
+// no more to know it).
+QString paragraphs(QStringView text, qsizetype maxSize = -1);
 
 } // namespace PlainTextMarkup

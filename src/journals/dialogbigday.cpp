@@ -1,6 +1,7 @@
 #include "journals/dialogbigday.h"
 #include "journals/safetextdocument.h"
 #include "base/clock.h"
+#include "base/refusaltext.h"
 #include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
 #include "base/seams.h"
@@ -20,6 +21,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace {
 QLabel *smallNote(const QString &text, QWidget *parent)
@@ -186,16 +190,23 @@ void DialogBigday::accept()
     SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
     const bool display =
         merge.pick(SaveMerge::fieldName(m_displayBox->text()), m_displayShown, m_displayBox->isChecked(), nowDisplay);
-    const QString date =
-        merge.pick(SaveMerge::fieldName(tr("Date of Big Day:")), m_dateTextShown, dateText(), nowDateText);
-    const QString phrase =
-        m_phrase.merged(m_phraseField, nowPhrase, merge, SaveMerge::fieldName(m_phraseLabel->text()));
+    // The date and the phrase are one value, read together in the box
+    // ("5 Days Until" the phrase): a change to either is a change to the
+    // Big Day, and the answer keeps or replaces both.
+    using Day = std::pair<QString, QString>; // the date as stored, the phrase
+    const auto dayText = [](const Day &day) {
+        const QDate date = QDate::fromString(day.first, QStringLiteral("yyyy-MM-dd"));
+        return (date.isValid() ? MergeText::of(date) : MergeText::of(day.first)) + QStringLiteral(": ")
+               + MergeText::of(day.second);
+    };
+    const Day day = merge.pick(tr("Date and phrase of the Big Day"), Day(m_dateTextShown, m_phrase.stored()),
+                               Day(dateText(), m_phrase.text(m_phraseField)), Day(nowDateText, nowPhrase),
+                               std::equal_to<Day>(), dayText);
     const QString image = m_image.merged(m_imageField, nowImage, merge, SaveMerge::fieldName(tr("Image path:")));
-    if (!gpBuf->saveBigdayInfo(display, date, phrase, image)) {
+    if (!gpBuf->saveBigdayInfo(display, day.first, day.second, image)) {
         // Nothing was stored: the dialog stays with the writer's settings.
         Seams::warning(this, windowTitle(), tr("The Big Day settings could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       tr("The journal database did not accept the change. ") + gpBuf->lastError());
+                       QMessageBox::NoButton, RefusalText::changesNotAccepted(gpBuf->lastError()));
         return;
     }
     QDialog::accept();

@@ -19,7 +19,8 @@ class QTextEdit;
 //
 // Another window may store the settings while this one is open: OK stores
 // the settings the writer changed here and leaves the others as they are
-// stored by then; a setting changed in both is asked about (SaveMerge).
+// stored by then; a setting changed in both is asked about (SaveMerge). The
+// date and the phrase are one setting there: the box reads them together.
 class DialogBigday : public QDialog
 {
     Q_OBJECT

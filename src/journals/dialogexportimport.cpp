@@ -32,7 +32,7 @@ DialogExportImport::DialogExportImport(QWidget *parent)
     grid->addWidget(m_buttons, 9, 1, Qt::AlignRight);
 
     connect(selectButton, &QPushButton::clicked, this, &DialogExportImport::selectFolder);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &DialogExportImport::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_fileName->setText(QStringLiteral("categories.xml"));
 }
@@ -54,7 +54,26 @@ QString DialogExportImport::getDescription() const
 
 void DialogExportImport::selectFolder()
 {
-    // Cancelled: the working directory.
-    const QString chosen = Seams::getExistingDirectory(this, QString(), QString());
-    m_folder->setText(QDir(chosen).absolutePath());
+    const QString chosen = Seams::getExistingDirectory(this, QString(), m_folder->text().trimmed());
+    // Cancelled: the folder typed or chosen before stays.
+    if (!chosen.isEmpty())
+        m_folder->setText(QDir(chosen).absolutePath());
+}
+
+void DialogExportImport::accept()
+{
+    const QString folder = m_folder->text().trimmed();
+    QString why;
+    if (folder.isEmpty())
+        why = tr("Type the folder that the export file goes into, or choose one with the Select... button.");
+    else if (QDir::isRelativePath(folder))
+        why = tr("Type the whole path of the folder, starting with \"/\", or choose one with the Select... button.");
+    else if (m_fileName->text().trimmed().isEmpty())
+        why = tr("Type a name for the export file, for example categories.xml.");
+    if (why.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    Seams::information(this, windowTitle(), tr("The categories cannot be exported there."), why);
+    (folder.isEmpty() || QDir::isRelativePath(folder) ? m_folder : m_fileName)->setFocus(Qt::OtherFocusReason);
 }

@@ -7,8 +7,10 @@ class QLineEdit;
 class QTextEdit;
 
 // Where the category tree is exported: a folder, a file name
-// ("categories.xml" at first) and a description. Checks nothing; the caller
-// joins folder and file name with "/".
+// ("categories.xml" at first) and a description. OK needs a full folder path
+// and a file name, and says so otherwise (the dialog stays with what the
+// writer typed); the caller joins folder and file name with "/". A folder
+// chooser that is cancelled leaves the folder field as it was.
 class DialogExportImport : public QDialog
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     QString getDirectoryPath() const;
     QString getFilename() const;
     QString getDescription() const;
+
+public Q_SLOTS:
+    void accept() override;
 
 private Q_SLOTS:
     void selectFolder();

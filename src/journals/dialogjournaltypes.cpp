@@ -115,15 +115,15 @@ void DialogJournalTypes::refill()
 
 void DialogJournalTypes::addRootType()
 {
-    QString name;
-    if (!Seams::getText(this, tr("Create a new Journal Type"),
-                        tr("What would you like to use for the new Journal Type name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    const bool created = gpBuf && gpBuf->createJournalType(name, QString(), QString(), 0);
-    refill();
-    if (!created)
-        ToolParts::tellRefused(this, tr("Journal Type"), name, tr("created"));
+    ToolParts::askNameUntilStored(
+        this, tr("Create a new Journal Type"), tr("What would you like to use for the new Journal Type name ?"),
+        QString(),
+        [this](const QString &name) {
+            const bool created = gpBuf && gpBuf->createJournalType(name, QString(), QString(), 0);
+            refill();
+            return created;
+        },
+        [this](const QString &name) { ToolParts::tellRefused(this, tr("Journal Type"), name, tr("created")); });
 }
 
 void DialogJournalTypes::addChildType()
@@ -141,16 +141,15 @@ void DialogJournalTypes::addChildType()
     if (!type)
         return;
     const int parentId = type->getId();
-    QString name;
-    if (!Seams::getText(
-            this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(shownName(type)) + '\'',
-            tr("What would you like to use for the Journal Subtype name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    const bool created = gpBuf->createJournalType(name, QString(), QString(), parentId);
-    refill();
-    if (!created)
-        ToolParts::tellRefused(this, tr("Journal Subtype"), name, tr("created"));
+    ToolParts::askNameUntilStored(
+        this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(shownName(type)) + '\'',
+        tr("What would you like to use for the Journal Subtype name ?"), QString(),
+        [this, parentId](const QString &name) {
+            const bool created = gpBuf->createJournalType(name, QString(), QString(), parentId);
+            refill();
+            return created;
+        },
+        [this](const QString &name) { ToolParts::tellRefused(this, tr("Journal Subtype"), name, tr("created")); });
 }
 
 const KvTypeJournal *DialogJournalTypes::chosenType(const QString &done)
@@ -201,14 +200,16 @@ void DialogJournalTypes::renameType()
     // The stored name, not the item's text: the "*" that marks a system
     // default is no part of the name, and confirming the name untouched
     // keeps it as it is.
-    QString name;
-    if (!Seams::getText(this, title, label, type->getName(), &name) || name.isEmpty())
-        return;
     const QString before = type->getName();
-    const bool renamed = gpBuf->renameJournalType(id, name);
-    refill();
-    if (!renamed)
-        ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), before, tr("renamed"));
+    const QString kind = topLevel ? tr("Journal Type") : tr("Journal Subtype");
+    ToolParts::askNameUntilStored(
+        this, title, label, before,
+        [this, id](const QString &name) {
+            const bool renamed = gpBuf->renameJournalType(id, name);
+            refill();
+            return renamed;
+        },
+        [this, kind, before](const QString &) { ToolParts::tellRefused(this, kind, before, tr("renamed")); });
 }
 
 void DialogJournalTypes::deleteType()

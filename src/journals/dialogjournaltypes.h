@@ -19,7 +19,9 @@ class QTreeWidgetItem;
 // Another window (a second types dialog) may change the types meanwhile:
 // each row stands for the type it was filled with, and a command on a row
 // whose type was deleted since says so, changes nothing and shows the
-// types as they are. A rename offers the stored name.
+// types as they are. A rename offers the stored name. A new or changed name
+// the journal database refuses is said, with the reason, and asked for
+// again with the name typed.
 class DialogJournalTypes : public QDialog
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -245,14 +246,15 @@ bool DialogTreeCategories::liveCategory(const QTreeWidgetItem *item, const QStri
 
 void DialogTreeCategories::createCategoryUnder(int parentId, const QString &title, const QString &label)
 {
-    QString name;
-    if (!Seams::getText(this, title, label, QString(), &name) || name.isEmpty())
-        return;
-    const bool created = gpBuf && gpBuf->createCategory(parentId, name, QString(), QString()) > 0;
-    redisplayTree();
-    m_modified = true;
-    if (!created)
-        ToolParts::tellRefused(this, tr("category"), name, tr("created"));
+    ToolParts::askNameUntilStored(
+        this, title, label, QString(),
+        [this, parentId](const QString &name) {
+            const bool created = gpBuf && gpBuf->createCategory(parentId, name, QString(), QString()) > 0;
+            redisplayTree();
+            m_modified = true;
+            return created;
+        },
+        [this](const QString &name) { ToolParts::tellRefused(this, tr("category"), name, tr("created")); });
 }
 
 void DialogTreeCategories::addRootCategory()
@@ -282,16 +284,16 @@ void DialogTreeCategories::renameCategory()
     const int id = item->text(1).toInt();
     // Named as stored now: another window may have renamed it.
     const QString before = gpBuf->getCategory(id)->getName();
-    QString name;
-    if (!Seams::getText(this, tr("Rename the Category of '") + Seams::elided(before) + QLatin1Char('\''),
-                        tr("What would you like to use for the new category name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    const bool renamed = gpBuf->renameCategory(id, name);
-    redisplayTree();
-    m_modified = true;
-    if (!renamed)
-        ToolParts::tellRefused(this, tr("category"), before, tr("renamed"));
+    ToolParts::askNameUntilStored(
+        this, tr("Rename the Category of '") + Seams::elided(before) + QLatin1Char('\''),
+        tr("What would you like to use for the new category name ?"), QString(),
+        [this, id](const QString &name) {
+            const bool renamed = gpBuf->renameCategory(id, name);
+            redisplayTree();
+            m_modified = true;
+            return renamed;
+        },
+        [this, before](const QString &) { ToolParts::tellRefused(this, tr("category"), before, tr("renamed")); });
 }
 
 void DialogTreeCategories::deleteCategory()
@@ -325,7 +327,8 @@ void DialogTreeCategories::exportCategories()
     DialogExportImport chooser(this);
     if (chooser.exec() != QDialog::Accepted)
         return;
-    const QString path = chooser.getDirectoryPath() + QLatin1Char('/') + chooser.getFilename();
+    const QString path =
+        QDir::cleanPath(chooser.getDirectoryPath().trimmed() + QLatin1Char('/') + chooser.getFilename().trimmed());
     // A file of that name is replaced only when the writer says so; what is
     // not a regular file is refused by the export itself, naming it.
     if (!ExportTarget::replaceAccepted(this, tr("Export categories"), path))
@@ -344,6 +347,8 @@ void DialogTreeCategories::exportCategoryFile(const QString &path, const QString
                        QMessageBox::NoButton, writer.status().text());
         return;
     }
+    Seams::information(this, tr("Export categories"), tr("The categories were exported."),
+                       tr("The file is \"%1\".").arg(path));
     emit categoriesExported(path, description);
 }
 

@@ -24,6 +24,9 @@ class QTreeWidgetItem;
 // meanwhile: each row stands for the category it was filled with. A command
 // on a row whose category was deleted since says so, changes nothing and
 // shows the tree as it is; such a category is never handed to the opener.
+// A new or changed name the journal database refuses is said, with the
+// reason, and asked for again with the name typed. The export says where
+// the file went.
 class DialogTreeCategories : public QDialog
 {
     Q_OBJECT

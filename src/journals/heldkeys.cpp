@@ -1,11 +1,13 @@
 #include "journals/heldkeys.h"
 
+#include "base/boxwhiletyping.h"
 #include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,9 +16,16 @@
 
 namespace {
 
-constexpr int kBlockedRetryMs = 100;   // a key waits while a box blocks its window
+constexpr int kBlockedRetryMs = 100;   // an item waits while a box blocks its window
 constexpr int kActivationRetryMs = 20; // a key waits for its window to be active again...
 constexpr int kActivationTries = 25;   // ...this many times at most
+constexpr int kBoxDepthLimit = 8;      // boxes over boxes followed to what a key was meant for
+
+// The holder starts with the application: a box may come up before any wait.
+void startHolder()
+{
+    HeldKeys::instance();
+}
 
 // The top-level widget that `watched` is or belongs to (a widget, or the
 // window of a top-level widget); null for anything else.
@@ -60,22 +69,26 @@ bool hasFocusInWindow(QWidget *widget)
     return false;
 }
 
-bool isModifierKey(int key)
+// Gives the keyboard to what a click at `local` of `target` gives it to: the
+// innermost widget there that takes focus by a click.
+void giveFocusAsAClickDoes(QWidget *target, QPoint local)
 {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-        return true;
-    default:
-        return false;
+    for (QWidget *w = target; w;) {
+        if (w->isEnabled() && w->rect().contains(local) && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+        local += w->pos();
+        w = w->parentWidget();
     }
+}
+
+bool isClick(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+           || type == QEvent::MouseButtonDblClick;
 }
 
 bool isUserInput(QEvent::Type type)
@@ -91,6 +104,9 @@ bool isUserInput(QEvent::Type type)
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
         return true;
     default:
         return false;
@@ -99,9 +115,18 @@ bool isUserInput(QEvent::Type type)
 
 } // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(startHolder)
+
 HeldKeys::HeldKeys(QObject *parent)
     : QObject(parent)
 {
+    BoxWhileTyping *boxes = BoxWhileTyping::instance();
+    connect(boxes, &BoxWhileTyping::boxShown, this, [this] {
+        if (!busy() && m_held.isEmpty())
+            captureFocus();
+        watch(true);
+    });
+    connect(boxes, &BoxWhileTyping::boxGone, this, &HeldKeys::boxGone);
 }
 
 HeldKeys *HeldKeys::instance()
@@ -112,44 +137,107 @@ HeldKeys *HeldKeys::instance()
     return keys;
 }
 
-void HeldKeys::waitBegan()
+bool HeldKeys::busy() const
+{
+    return PageWait::underWay() > 0 || m_commands > 0;
+}
+
+bool HeldKeys::isKey(const Held &held)
+{
+    return held.type == QEvent::KeyPress || held.type == QEvent::KeyRelease || held.type == QEvent::InputMethod;
+}
+
+bool HeldKeys::holdsKeys() const
+{
+    return std::any_of(m_held.cbegin(), m_held.cend(), [](const Held &held) {
+        return held.type == QEvent::InputMethod || (isKey(held) && !BoxWhileTyping::isModifierKey(held.key));
+    });
+}
+
+void HeldKeys::captureFocus()
 {
     m_windowAtStart = QApplication::activeWindow();
     m_focusAtStart = QApplication::focusWidget();
     if (!m_focusAtStart && m_windowAtStart)
         m_focusAtStart = m_windowAtStart->focusWidget();
+    // A box shown now: what keys were meant for as it came up.
+    BoxWhileTyping *boxes = BoxWhileTyping::instance();
+    if (QWidget *box = m_windowAtStart ? boxes->boxOf(m_windowAtStart) : nullptr) {
+        m_focusAtStart = boxes->meantFor(box);
+        m_windowAtStart = m_focusAtStart        ? m_focusAtStart->window()
+                          : box->parentWidget() ? box->parentWidget()->window()
+                                                : nullptr;
+    }
+}
+
+void HeldKeys::waitBegan()
+{
+    if (m_commands == 0 && !BoxWhileTyping::instance()->showing())
+        captureFocus();
     watch(true);
 }
 
 void HeldKeys::waitsEnded(bool endedWell)
 {
-    if (m_held.isEmpty()) {
+    // A click or a close request for a window gone meanwhile has nothing left to do.
+    m_held.removeIf([](const Held &held) { return !isKey(held) && !held.window; });
+    if (!endedWell)
+        endedBadly();
+    if (m_held.isEmpty() || busy() || BoxWhileTyping::instance()->showing()) {
         settleIfIdle();
-        return;
-    }
-    if (!endedWell) {
-        // What the writer typed meanwhile was meant to follow what the wait
-        // was for, which did not come.
-        tellNotTaken(std::exchange(m_held, {}));
-        settleIfIdle();
-        return;
+        return; // the command's end, or the box's, goes on with them
     }
     replaySoon();
 }
 
-void HeldKeys::boxShown(QWidget *box, std::function<bool(const QKeyEvent &)> ownKey)
+std::shared_ptr<void> HeldKeys::holdForCommand()
 {
-    m_box = box;
-    m_boxOwnKey = std::move(ownKey);
-    m_boxClicked = false;
-    m_boxShownAt.start();
+    if (!busy() && !BoxWhileTyping::instance()->showing())
+        captureFocus();
+    ++m_commands;
+    watch(true);
+    const QPointer<HeldKeys> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void *) {
+        if (self)
+            self->commandEnded();
+    });
+}
+
+void HeldKeys::commandEnded()
+{
+    --m_commands;
+    if (busy())
+        return;
+    if (!m_held.isEmpty() && !BoxWhileTyping::instance()->showing())
+        replaySoon();
+    settleIfIdle();
 }
 
 void HeldKeys::boxGone()
 {
-    m_box = nullptr;
-    m_boxOwnKey = {};
+    if (BoxWhileTyping::instance()->showing())
+        return;
+    m_keysToBox.clear();
+    if (!busy() && !m_held.isEmpty())
+        replaySoon();
     settleIfIdle();
+}
+
+// What the writer did meanwhile was meant to follow what the wait was for,
+// which did not come: keys are not taken, clicks dropped, close requests
+// still taken.
+void HeldKeys::endedBadly()
+{
+    QList<Held> notTaken;
+    QList<Held> kept;
+    for (Held &held : std::exchange(m_held, {})) {
+        if (isKey(held))
+            notTaken.append(std::move(held));
+        else if (held.type == QEvent::Close)
+            kept.append(std::move(held));
+    }
+    m_held = kept;
+    tellNotTaken(notTaken);
 }
 
 void HeldKeys::watch(bool on)
@@ -165,43 +253,48 @@ void HeldKeys::watch(bool on)
 
 void HeldKeys::settleIfIdle()
 {
-    if (PageWait::underWay() > 0 || !m_held.isEmpty() || m_box)
+    if (busy() || !m_held.isEmpty() || BoxWhileTyping::instance()->showing())
         return;
     watch(false);
+    m_pressesHeld.clear();
+    m_keysToBox.clear();
     m_focusGivenTo = nullptr;
     m_activationTries = 0;
 }
 
-bool HeldKeys::inBox(QObject *watched) const
+bool HeldKeys::inLiveBox(QObject *watched) const
 {
-    if (!m_box)
-        return false;
-    if (watched->isWindowType())
-        return watched == m_box->windowHandle();
-    return watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_box;
+    const BoxWhileTyping *boxes = BoxWhileTyping::instance();
+    QWidget *box = boxes->liveBox();
+    return box && boxes->boxOf(watched) == box;
+}
+
+bool HeldKeys::inAskedBox(QObject *watched) const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != m_windowAtStart && windowOf(watched) == modal;
 }
 
 bool HeldKeys::boxTakes(QObject *watched, const QKeyEvent &key) const
 {
-    if (!inBox(watched) || !m_boxOwnKey || !m_boxOwnKey(key))
-        return false;
-    const bool paused =
-        m_boxShownAt.elapsed() >= kBoxKeysPause && (!m_lastHeldAt.isValid() || m_lastHeldAt.elapsed() >= kBoxKeysPause);
-    return m_boxClicked || paused;
+    // A modifier alone does nothing there, and is the start of its own keys (Alt+S).
+    const BoxWhileTyping *boxes = BoxWhileTyping::instance();
+    return inLiveBox(watched) && (BoxWhileTyping::isModifierKey(key.key()) || boxes->takesKey(boxes->liveBox(), key));
 }
 
 bool HeldKeys::holding(QObject *watched) const
 {
-    if (PageWait::underWay() > 0)
-        return true;
-    if (m_sending > 0 || m_held.isEmpty())
+    const bool holdingAll = busy() || BoxWhileTyping::instance()->showing();
+    if (!holdingAll && (m_sending > 0 || m_held.isEmpty()))
+        return false; // (looked at first: `watched` may be going)
+    if (inAskedBox(watched))
         return false;
-    // Later keys for a window wait behind those held for it; a box shown
-    // meanwhile over it (a refusal) takes its own.
+    if (holdingAll)
+        return true;
+    // Later input for a window waits behind what is held for it.
     const QWidget *window = windowOf(watched);
-    return window && std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &held) {
-               return held.meantFor && held.meantFor->window() == window;
-           });
+    return window
+           && std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &held) { return held.window == window; });
 }
 
 bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
@@ -215,45 +308,79 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     case QEvent::Shortcut:
-        return holding(watched) && !inBox(watched);
+        return holding(watched) && !inLiveBox(watched);
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
         // The program's own keys (the page's input markers) are not the writer's.
-        if (!event->spontaneous() || !holding(watched) || boxTakes(watched, *static_cast<QKeyEvent *>(event)))
+        if (!event->spontaneous() || !holding(watched))
             return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A release goes where its press went: to the box, or on (pressed
+        // before the hold began), or into the hold.
+        if (type == QEvent::KeyRelease && (m_keysToBox.removeOne(key->key()) || !m_pressesHeld.removeOne(key->key())))
+            return false;
+        if (boxTakes(watched, *key)) {
+            if (type == QEvent::KeyPress)
+                m_keysToBox.append(key->key());
+            return false;
+        }
+        if (type == QEvent::KeyPress)
+            m_pressesHeld.append(key->key());
         hold(watched, event);
         return true;
+    }
     case QEvent::InputMethod:
-        if (!holding(watched))
+        if (!holding(watched)
+            || (inLiveBox(watched) && BoxWhileTyping::instance()->takesKeys(BoxWhileTyping::instance()->liveBox())))
             return false;
         hold(watched, event);
         return true;
     case QEvent::Close:
-        // The box keeps the other windows open, as a modal box does.
-        if (!m_box || !event->spontaneous() || inBox(watched) || !windowOf(watched))
+        // During a wait or a box, taken once it ends, as a close asked for then.
+        if (!event->spontaneous() || !(busy() || BoxWhileTyping::instance()->showing()) || inLiveBox(watched)
+            || !windowOf(watched) || inAskedBox(watched))
             return false;
+        holdClose(watched);
         event->ignore();
         return true;
-    default:
-        if (!m_box || !event->spontaneous() || !isUserInput(type))
-            return false;
-        if (inBox(watched)) {
-            if (type == QEvent::MouseButtonPress)
-                m_boxClicked = true;
-            return false;
+    case QEvent::Hide:
+        // A window hidden meanwhile (closed by the program) has nothing left to close.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+            m_held.removeIf(
+                [watched](const Held &held) { return held.type == QEvent::Close && held.window == watched; });
         }
-        return true; // dropped, as a modal box drops it
+        return false;
+    default:
+        if (!event->spontaneous() || !isUserInput(type) || inLiveBox(watched) || !holding(watched))
+            return false;
+        if (isClick(type)) {
+            holdClick(watched, *static_cast<QMouseEvent *>(event));
+            return true;
+        }
+        // Anything else is dropped during a hold, as a modal box drops it;
+        // after it, it is not held behind the rest.
+        return busy() || BoxWhileTyping::instance()->showing();
     }
 }
 
 QWidget *HeldKeys::meantFor(QObject *watched) const
 {
+    const BoxWhileTyping *boxes = BoxWhileTyping::instance();
     QWidget *widget = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
     QWidget *window = windowOf(watched);
-    if (!window || window == m_box) {
-        // Keys that reach the box were meant for the window it shows over.
+    if (QWidget *box = boxes->boxOf(watched)) {
+        // Keys that reach a box before the writer turns to it were meant for
+        // what had the keyboard as it came up (over boxes shown meanwhile).
+        QWidget *meant = boxes->meantFor(box);
+        for (int depth = 0; meant && depth < kBoxDepthLimit; ++depth) {
+            QWidget *under = boxes->boxOf(meant);
+            if (!under)
+                return meant;
+            meant = under == box ? nullptr : boxes->meantFor(under);
+            box = under;
+        }
         widget = nullptr;
-        window = m_box && m_box->parentWidget() ? m_box->parentWidget()->window() : m_windowAtStart.data();
+        window = box->parentWidget() ? box->parentWidget()->window() : m_windowAtStart.data();
     }
     if (widget && !widget->isWindow())
         return widget; // sent to it, not to its window
@@ -268,6 +395,13 @@ void HeldKeys::hold(QObject *watched, QEvent *event)
 {
     Held held;
     held.meantFor = meantFor(watched);
+    held.window = held.meantFor ? held.meantFor->window() : windowOf(watched);
+    // After a click held for its window, keys go where the click puts the keyboard.
+    const QWidget *window = held.window;
+    if (window && std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &earlier) {
+            return isClick(earlier.type) && earlier.window == window;
+        }))
+        held.meantFor = nullptr;
     held.type = event->type();
     if (held.type == QEvent::InputMethod) {
         const auto *input = static_cast<QInputMethodEvent *>(event);
@@ -276,6 +410,8 @@ void HeldKeys::hold(QObject *watched, QEvent *event)
         held.attributes = input->attributes();
         held.replaceFrom = input->replacementStart();
         held.replaceLength = input->replacementLength();
+        if (!held.text.isEmpty())
+            BoxWhileTyping::instance()->noteTyped();
     } else {
         const auto *key = static_cast<QKeyEvent *>(event);
         held.key = key->key();
@@ -286,11 +422,33 @@ void HeldKeys::hold(QObject *watched, QEvent *event)
         held.text = key->text();
         held.autoRepeat = key->isAutoRepeat();
         held.count = ushort(key->count());
+        BoxWhileTyping::instance()->noteKey(*key);
     }
     m_held.append(held);
-    if (held.type != QEvent::KeyRelease)
-        m_lastHeldAt.start();
     emit keyHeld();
+}
+
+void HeldKeys::holdClick(QObject *watched, const QMouseEvent &click)
+{
+    // Seen at its window as a rule; at the widget when sent to it alone.
+    Held held;
+    held.window = windowOf(watched);
+    held.type = click.type();
+    held.position = click.position();
+    if (watched->isWidgetType() && held.window && watched != held.window)
+        held.position = static_cast<QWidget *>(watched)->mapTo(held.window, click.position());
+    held.button = click.button();
+    held.buttons = click.buttons();
+    held.modifiers = click.modifiers();
+    m_held.append(held);
+}
+
+void HeldKeys::holdClose(QObject *watched)
+{
+    Held held;
+    held.window = windowOf(watched);
+    held.type = QEvent::Close;
+    m_held.append(held);
 }
 
 void HeldKeys::replaySoon(int delayMs)
@@ -304,22 +462,25 @@ void HeldKeys::replaySoon(int delayMs)
     });
 }
 
-// One key at a time, each from the event loop: what a key starts (a paste
+// One item at a time, each from the event loop: what a key starts (a paste
 // queued by the page, a menu opened) comes before the next key, as it would
 // have, had the writer typed them now.
 void HeldKeys::replayNext()
 {
-    if (PageWait::underWay() > 0)
-        return; // the wait's end goes on with them
+    if (busy() || BoxWhileTyping::instance()->showing())
+        return; // the hold's end goes on with them
     while (!m_held.isEmpty()) {
         bool notTaken = false;
         int retryMs = 0;
         QWidget *receiver = receiverFor(m_held.first(), &notTaken, &retryMs);
         if (notTaken) {
+            const Held first = m_held.takeFirst();
+            if (!isKey(first))
+                continue; // a click or a close for a window gone: nothing to do
             // Its widget takes no keys any more, nor those after it for it.
-            const QPointer<QWidget> meant = m_held.first().meantFor;
-            QList<Held> refused;
-            while (!m_held.isEmpty() && m_held.first().meantFor == meant)
+            QList<Held> refused{first};
+            while (!m_held.isEmpty() && isKey(m_held.first()) && m_held.first().meantFor == first.meantFor
+                   && m_held.first().window == first.window)
                 refused.append(m_held.takeFirst());
             tellNotTaken(refused);
             continue;
@@ -339,22 +500,27 @@ void HeldKeys::replayNext()
 
 QWidget *HeldKeys::receiverFor(const Held &held, bool *notTaken, int *retryMs)
 {
-    // A menu that a key opened takes the keys after it.
-    if (QWidget *popup = QApplication::activePopupWidget())
-        return popup->focusWidget() ? popup->focusWidget() : popup;
-    QWidget *meant = held.meantFor;
+    // A menu that a key opened takes the keys after it; a click closes it.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        if (isKey(held))
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        popup->close();
+    }
+    QWidget *meant = held.meantFor ? held.meantFor.data() : held.window.data();
     if (!meant || !meant->isVisible() || !meant->isEnabled()) {
         *notTaken = true;
         return nullptr;
     }
     QWidget *window = meant->window();
-    if (blockedByModal(window)) {
+    if (blockedByModal(window) || BoxWhileTyping::instance()->showing()) {
         // A box shown meanwhile (a refusal, a question, a dialog that a key
-        // opened) takes no key typed before it showed: they wait until it goes.
+        // opened) takes nothing that came before it showed: it waits until it goes.
         *retryMs = kBlockedRetryMs;
         return nullptr;
     }
-    if (m_focusGivenTo != meant) {
+    if (held.type == QEvent::Close)
+        return window;
+    if (held.meantFor && m_focusGivenTo != meant) {
         m_focusGivenTo = meant;
         m_activationTries = 0;
         if (!hasFocusInWindow(meant))
@@ -367,6 +533,8 @@ QWidget *HeldKeys::receiverFor(const Held &held, bool *notTaken, int *retryMs)
         *retryMs = kActivationRetryMs;
         return nullptr;
     }
+    if (!isKey(held))
+        return window; // the widget at the click's place is found as it is sent
     QWidget *receiver = window->focusWidget() ? window->focusWidget() : meant;
     while (receiver->focusProxy())
         receiver = receiver->focusProxy();
@@ -379,13 +547,27 @@ QWidget *HeldKeys::receiverFor(const Held &held, bool *notTaken, int *retryMs)
 
 void HeldKeys::send(const Held &held, QWidget *receiver)
 {
-    // Not spontaneous: the key reaches the window's shortcuts first, as a
+    // Not spontaneous: a key reaches the window's shortcuts first, as a
     // typed key does (QApplication sends such a key as a shortcut first).
     ++m_sending;
     if (held.type == QEvent::InputMethod) {
         QInputMethodEvent input(held.preedit, held.attributes);
         input.setCommitString(held.text, held.replaceFrom, held.replaceLength);
         QCoreApplication::sendEvent(receiver, &input);
+    } else if (held.type == QEvent::Close) {
+        m_focusGivenTo = nullptr;
+        receiver->close();
+    } else if (isClick(held.type)) {
+        m_focusGivenTo = nullptr;
+        const QPoint at = held.position.toPoint();
+        QWidget *target = receiver->childAt(at);
+        if (!target)
+            target = receiver;
+        const QPointF local = target->mapFrom(receiver, held.position);
+        if (held.type != QEvent::MouseButtonRelease)
+            giveFocusAsAClickDoes(target, local.toPoint());
+        QMouseEvent click(held.type, local, target->mapToGlobal(local), held.button, held.buttons, held.modifiers);
+        QCoreApplication::sendEvent(target, &click);
     } else {
         QKeyEvent key(held.type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers,
                       held.text, held.autoRepeat, held.count);
@@ -407,7 +589,7 @@ QString HeldKeys::describe(const QList<Held> &keys)
             typed += held.text;
             continue;
         }
-        if (held.type != QEvent::KeyPress || isModifierKey(held.key))
+        if (held.type != QEvent::KeyPress || BoxWhileTyping::isModifierKey(held.key))
             continue;
         const bool command = held.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!command && !held.text.isEmpty() && held.text.at(0).isPrint()) {
@@ -427,7 +609,7 @@ void HeldKeys::tellNotTaken(const QList<Held> &keys)
     QList<QPointer<QWidget>> windows;
     QList<QList<Held>> byWindow;
     for (const Held &held : keys) {
-        const QPointer<QWidget> window = held.meantFor ? held.meantFor->window() : nullptr;
+        const QPointer<QWidget> window = held.window;
         const qsizetype at = windows.indexOf(window);
         if (at < 0) {
             windows.append(window);

@@ -7,7 +7,9 @@
 #include "journals/pagesizenote.h"
 #include "journals/webeditview.h"
 #include "base/tracelog.h"
+#include "storage/pagespread.h"
 #include "widgets/linkopener.h"
+#include "base/bytesize.h"
 #include "base/datafoldertarget.h"
 #include "base/filetarget.h"
 #include "base/systempath.h"
@@ -145,10 +147,13 @@ HtmlEditor::HtmlEditor(QWidget *parent)
     // Above the page while it is larger than a page may be; made the first
     // time it is.
     connect(page, &WebEditView::pageBytesChanged, this, [this](qint64 bytes) {
-        if (!m_sizeNote && bytes > WebEditView::maxPageBytes()) {
-            m_sizeNote = new PageSizeNote(m_form->webView, m_form->tab);
-            m_form->verticalLayout_2->insertWidget(0, m_sizeNote);
-        }
+        if (bytes > WebEditView::maxPageBytes())
+            sizeNote();
+    });
+    // A held page takes no typing: the note names what was typed.
+    connect(page, &WebEditView::inputNotTaken, this, [this](const QString &typed) {
+        if (m_heldHtml)
+            sizeNote()->addNotTaken(typed);
     });
     // The actions follow the page without waiting for it: typing never
     // holds the writer up while a large page is laid out.
@@ -211,6 +216,8 @@ void HtmlEditor::connectActions()
     for (const auto &button : PageActionButtons) {
         const WebEditView::EditAction pageAction = button.pageAction;
         connect(m_form->*button.action, &QAction::triggered, this, [this, pageAction] {
+            if (!takesEdits() && pageAction != WebEditView::Copy)
+                return;
             pageView()->triggerAction(pageAction);
             adjustActions(); // a checkable button shows the page's state, not its own toggle
         });
@@ -258,6 +265,10 @@ bool HtmlEditor::load(const QString &fileName)
     const QString given = m_givenHtml;
     const QString givenAsSerialized = m_givenAsSerialized;
     forgetGivenText();
+    // A held page the file replaces is the file's, to edit.
+    const bool held = m_heldHtml.has_value();
+    if (held)
+        m_form->webView->setEditable(true);
     const bool loaded = m_form->webView->loadFile(fileName, &m_loadRefusal);
     if (!loaded && !m_loadRefusal.isEmpty()) {
         // Refused before the page changed (its text cannot be read, or the
@@ -265,14 +276,20 @@ bool HtmlEditor::load(const QString &fileName)
         m_pendingHtml = pending;
         m_givenHtml = given;
         m_givenAsSerialized = givenAsSerialized;
+        if (held)
+            m_form->webView->setEditable(false);
         return false;
     }
+    releaseHeldPage();
     return showLoaded(loaded, fileName);
 }
 
 bool HtmlEditor::loadHtml(const QString &html)
 {
     forgetGivenText();
+    if (holdsLargePages() && PageSpread::isTooLarge(html))
+        return holdPage(html);
+    releaseHeldPage();
     if (showLoadedFromScratchFile(m_form->webView->loadHtml(html)))
         return true;
     m_givenHtml = html; // read back as given once the page is shown after all
@@ -282,6 +299,7 @@ bool HtmlEditor::loadHtml(const QString &html)
 void HtmlEditor::loadHtmlWhenShown(const QString &html)
 {
     forgetGivenText();
+    releaseHeldPage();
     m_pendingHtml = html;
     setWindowModified(false);
     m_sourceStale = true;
@@ -294,6 +312,9 @@ bool HtmlEditor::loadPendingPage()
     if (!m_pendingHtml)
         return true;
     const QString given = *std::exchange(m_pendingHtml, std::nullopt);
+    if (holdsLargePages() && PageSpread::isTooLarge(given))
+        return holdPage(given);
+    releaseHeldPage();
     const bool modified = isWindowModified();
     if (!showLoadedFromScratchFile(m_form->webView->loadHtml(given))) {
         m_givenHtml = given; // read back as given once the page is shown after all
@@ -314,6 +335,49 @@ void HtmlEditor::forgetGivenText()
     m_pendingHtml.reset();
     m_givenHtml.clear();
     m_givenAsSerialized.clear();
+}
+
+bool HtmlEditor::holdsLargePages() const
+{
+    return m_ownerWindow && m_owner && m_ownerWindow->spreadsLargePages();
+}
+
+// Only the page's beginning goes to the web engine, which the writer reads
+// read-only until the page is spread: a glimpse, small enough to show at once.
+bool HtmlEditor::holdPage(const QString &html)
+{
+    constexpr qint64 kShownBytes = 256 * 1024;
+    m_heldHtml = html;
+    const QString beginning = PageSpread::split(html, kShownBytes, 1).pages.value(0);
+    WebEditView *view = m_form->webView;
+    view->setEditable(false);
+    const bool shown = showLoadedFromScratchFile(view->loadHtml(beginning));
+    setWindowModified(false);
+    sizeNote()->showHeld(PageSpread::storedBytes(html), PageSpread::storedBytes(beginning), true);
+    return shown;
+}
+
+void HtmlEditor::releaseHeldPage()
+{
+    if (!m_heldHtml)
+        return;
+    m_heldHtml.reset();
+    m_form->webView->setEditable(true);
+    if (m_sizeNote)
+        m_sizeNote->release();
+}
+
+PageSizeNote *HtmlEditor::sizeNote()
+{
+    if (!m_sizeNote) {
+        m_sizeNote = new PageSizeNote(m_form->webView, m_form->tab);
+        m_form->verticalLayout_2->insertWidget(0, m_sizeNote);
+        connect(m_sizeNote, &PageSizeNote::spreadRequested, this, [this] {
+            if (m_heldHtml && m_ownerWindow && m_owner)
+                m_ownerWindow->spreadLargePages();
+        });
+    }
+    return m_sizeNote;
 }
 
 WebEditView *HtmlEditor::pageView()
@@ -360,10 +424,10 @@ bool HtmlEditor::showLoaded(bool loaded, const QString &fileName)
 
 QString HtmlEditor::getContent(bool *ok)
 {
-    if (m_pendingHtml) {
+    if (m_pendingHtml || m_heldHtml) {
         if (ok)
             *ok = true;
-        return *m_pendingHtml;
+        return m_pendingHtml ? *m_pendingHtml : *m_heldHtml;
     }
     bool read = false;
     const QString html = m_form->webView->toHtml(&read);
@@ -452,6 +516,8 @@ void HtmlEditor::execCommand(const QString &command, const QString &value)
 
 void HtmlEditor::runMarked(const QString &command, const QString &value)
 {
+    if (!takesEdits())
+        return;
     if (value.isNull())
         execCommand(command);
     else
@@ -459,12 +525,23 @@ void HtmlEditor::runMarked(const QString &command, const QString &value)
     setModified(true);
 }
 
-void HtmlEditor::editUndo() { pageView()->triggerAction(WebEditView::Undo); }
-void HtmlEditor::editRedo() { pageView()->triggerAction(WebEditView::Redo); }
+void HtmlEditor::editUndo()
+{
+    if (takesEdits())
+        pageView()->triggerAction(WebEditView::Undo);
+}
+
+void HtmlEditor::editRedo()
+{
+    if (takesEdits())
+        pageView()->triggerAction(WebEditView::Redo);
+}
 void HtmlEditor::editSelectAll() { pageView()->triggerAction(WebEditView::SelectAll); }
 
 void HtmlEditor::editCut()
 {
+    if (!takesEdits())
+        return;
     pageView()->triggerAction(WebEditView::Cut);
     setModified(true);
 }
@@ -478,6 +555,8 @@ void HtmlEditor::editCopy()
 void HtmlEditor::editPaste()
 {
     qCDebug(lcJournals).noquote() << "in HtmlEditor::editPaste ";
+    if (!takesEdits())
+        return;
     pageView()->triggerAction(WebEditView::Paste);
     reportToOwner(true);
     qCDebug(lcJournals).noquote() << "leaving HtmlEditor::editPaste ";
@@ -486,9 +565,9 @@ void HtmlEditor::editPaste()
 
 void HtmlEditor::reportPasteRefused(qint64 limitBytes)
 {
-    Seams::warning(this, tr("HTML Editor"), tr("The clipboard was not pasted."), QMessageBox::Ok, QMessageBox::NoButton,
-                   tr("Pasted, it would make the page larger than %1 MB, the most a page may hold.")
-                       .arg(limitBytes / (1024 * 1024)));
+    Seams::warning(
+        this, tr("HTML Editor"), tr("The clipboard was not pasted."), QMessageBox::Ok, QMessageBox::NoButton,
+        tr("Pasted, it would make the page larger than %1, the most a page may hold.").arg(ByteSize::text(limitBytes)));
 }
 
 void HtmlEditor::toggleBold() { runMarked(QStringLiteral("bold")); }
@@ -515,6 +594,8 @@ void HtmlEditor::styleAddress() { runMarked(QStringLiteral("formatBlock"), QStri
 
 void HtmlEditor::formatFontName()
 {
+    if (!takesEdits())
+        return;
     QString family;
     if (Seams::getItem(this, tr("Font"), tr("Select font:"), QFontDatabase::families(), 0, false, &family))
         execCommand(QStringLiteral("fontName"), family);
@@ -523,6 +604,8 @@ void HtmlEditor::formatFontName()
 
 void HtmlEditor::formatFontSize()
 {
+    if (!takesEdits())
+        return;
     const QStringList sizes = fontSizeNames();
     QString size;
     if (Seams::getItem(this, tr("Font Size"), tr("Select font size:"), sizes,
@@ -539,6 +622,8 @@ void HtmlEditor::formatBackgroundColor() { applyChosenColour(QStringLiteral("hil
 
 void HtmlEditor::applyChosenColour(const QString &command, const QColor &initial)
 {
+    if (!takesEdits())
+        return;
     const QColor colour = Seams::getColor(initial, this);
     if (colour.isValid())
         execCommand(command, colour.name()); // "#rrggbb"
@@ -547,6 +632,8 @@ void HtmlEditor::applyChosenColour(const QString &command, const QColor &initial
 
 void HtmlEditor::insertImage()
 {
+    if (!takesEdits())
+        return;
     const QString filter = tr("Common Graphics (*.png *.jpg *.jpeg *.gif);;")
                            + tr("Portable Network Graphics (PNG) (*.png);;") + tr("JPEG (*.jpg *.jpeg);;")
                            + tr("Graphics Interchange Format (*.gif);;") + tr("All Files (*)");
@@ -559,6 +646,8 @@ void HtmlEditor::insertImage()
 
 void HtmlEditor::createLink()
 {
+    if (!takesEdits())
+        return;
     QString text;
     if (!Seams::getText(this, tr("Create link"), QStringLiteral("Enter URL"), QString(), &text) || text.isEmpty())
         return;
@@ -570,6 +659,8 @@ void HtmlEditor::createLink()
 
 void HtmlEditor::insertHtml()
 {
+    if (!takesEdits())
+        return;
     if (!m_insertDialog) {
         m_insertDialog = new QDialog(this);
         m_insertForm = new HtmlEditorUi::Ui_Dialog;
@@ -593,8 +684,8 @@ void HtmlEditor::insertHtml()
     if (pageView()->insertHtml(markup) == WebEditView::PasteResult::TooLarge) {
         Seams::warning(this, tr("HTML Editor"), tr("The HTML was not inserted."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("Inserted, it would make the page larger than %1 MB, the most a page may hold.")
-                           .arg(WebEditView::maxPageBytes() / (1024 * 1024)));
+                       tr("Inserted, it would make the page larger than %1, the most a page may hold.")
+                           .arg(ByteSize::text(WebEditView::maxPageBytes())));
     }
 }
 
@@ -635,7 +726,9 @@ void HtmlEditor::changeTab(int index)
     if (index != 1 || !m_sourceStale)
         return;
     bool ok = false;
-    const QString html = getContent(&ok);
+    // A held page's source is shown as far as the page shows it: the whole
+    // of megabytes would hold the window up for minutes.
+    const QString html = m_heldHtml ? m_form->webView->toHtml(&ok) : getContent(&ok);
     if (!ok)
         return; // stays stale: shown again once the page can be read
     m_form->plainTextEdit->setPlainText(html);

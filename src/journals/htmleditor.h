@@ -8,6 +8,18 @@
 // The modified mark is the widget's window-modified flag. An editor whose
 // parent implements HtmlEditorOwner is a page of that window (see
 // htmleditorowner.h).
+//
+// A page of a window that spreads pages (the entry editor, see
+// HtmlEditorOwner) given larger, as stored, than a page may hold
+// (PageSpread; an older version or another program stored it so) is held:
+// the web engine cannot take typing into a page of many megabytes without
+// losing it, nor show one without taking long and much memory. The page
+// shows its beginning (its first 256 KB, cut as a spread cuts), read-only,
+// under a note that says why (PageSizeNote), names what was typed into it
+// and not taken, and offers to spread it over pages within the limit.
+// getContent() gives the held page whole, as given; no command changes it.
+// Any other editor shows such a page whole and editable, with the note that
+// typing into it lags.
 #include "journals/findflags.h"
 
 #include "journals/webeditview.h"
@@ -20,6 +32,7 @@
 
 class DialogFind;
 class HtmlEditorOwner;
+class PageSizeNote;
 class Highlighter;
 class QColor;
 class QDialog;
@@ -64,6 +77,8 @@ public:
     // Like load(), but the file's content is a change of the page: the page
     // is marked modified (and the owner told), so it is not lost unsaved.
     bool replaceWithFile(const QString &fileName);
+    // Whether the page is held read-only, as larger than a page may hold (see above).
+    bool isHeld() const { return m_heldHtml.has_value(); }
     // Why the last load() or replaceWithFile() did not take its file (a file
     // larger than a page may hold, or that makes a page larger than that, no
     // regular file, unreadable, undecodable); empty when it took it, or when
@@ -167,6 +182,14 @@ private:
     void showPageTrouble();
     void makeTroubleBar();
     void forgetGivenText();
+    // Whether a page given larger than a page may hold is held (see above).
+    bool holdsLargePages() const;
+    // Holds the page given (see above); false when its beginning could not be shown.
+    bool holdPage(const QString &html);
+    void releaseHeldPage();
+    PageSizeNote *sizeNote();
+    // False, doing nothing else, while the page is held: no command changes it.
+    bool takesEdits() const { return !m_heldHtml; }
     void setUpZoomControl();
     void connectActions();
     void setUpShortcuts();
@@ -193,7 +216,8 @@ private:
     QString m_givenAsSerialized;           // ...and the engine's HTML of it just after its load
     bool m_sourceStale = true;
     QLabel *m_zoomLabel = nullptr;
-    QLabel *m_sizeNote = nullptr; // see PageSizeNote
+    PageSizeNote *m_sizeNote = nullptr;
+    std::optional<QString> m_heldHtml; // the page held read-only, as given
     // Above the page while it is not shown: why, and a button that shows it again.
     QFrame *m_troubleBar = nullptr;
     QLabel *m_troubleLabel = nullptr;

@@ -12,4 +12,10 @@ public:
 
     // A page editor set or cleared its modified mark, or pasted (true).
     virtual void setEditorModified(bool modified) = 0;
+
+    // Whether the window spreads a page held as larger than a page may hold
+    // (see HtmlEditor) over pages within the limit: the note above such a
+    // page then offers it, and spreadLargePages() does it.
+    virtual bool spreadsLargePages() const { return false; }
+    virtual void spreadLargePages() {}
 };

@@ -1,5 +1,6 @@
 #include "journals/pagewait.h"
 
+#include "base/boxwhiletyping.h"
 #include "journals/heldkeys.h"
 #include "journals/pagewaitbox.h"
 
@@ -148,8 +149,9 @@ PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
     return askTheWriter();
 }
 
-// The box shows over the window the writer works in, which keeps the
-// keyboard: what the writer types goes on being held for the page.
+// The box shows over the window the writer works in, and comes up as any
+// box that comes while the writer types (BoxWhileTyping): what the writer
+// types goes on being held for the page until they turn to it.
 PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
 {
     const QPointer<QWidget> window = QApplication::activeWindow();
@@ -164,24 +166,25 @@ PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
         m_decision = result == PageWaitBox::kRestart ? Outcome::RestartAsked : Outcome::StoppedWaiting;
         m_loop.quit();
     });
-    HeldKeys *held = HeldKeys::instance();
-    held->boxShown(box, [box](const QKeyEvent &key) { return box && box->isOwnKey(key); });
+    BoxWhileTyping *boxes = BoxWhileTyping::instance();
+    boxes->track(box, nullptr, [box](const QKeyEvent &key) { return box && box->isOwnKey(key); });
     // A key held from now on would be thrown away by a restart.
-    const QMetaObject::Connection onKey = connect(held, &HeldKeys::keyHeld, this, &PageWaitLoop::showRestartOffered);
+    const QMetaObject::Connection onKey =
+        connect(HeldKeys::instance(), &HeldKeys::keyHeld, this, &PageWaitLoop::showRestartOffered);
     box->show();
     box->raise();
+    box->activateWindow();
     m_loop.exec();
     disconnect(onKey);
-    held->boxGone();
     m_box = nullptr;
+    // Whether the box had the keyboard as it goes (it gives it back).
+    const bool hadKeyboard = box && QApplication::activeWindow() == box;
     if (box) {
-        // A box that took the keyboard (clicked, or shown so by the window
-        // system) gives it back to the window the writer worked in.
-        const bool hadKeyboard = QApplication::activeWindow() == box;
         disconnect(box, nullptr, this, nullptr);
-        box->close();
-        if (hadKeyboard && window)
-            window->activateWindow();
+        box->close(); // tracked still: its close is its own
     }
+    boxes->untrack(box);
+    if (hadKeyboard && window)
+        window->activateWindow();
     return m_finished ? Outcome::Finished : m_decision;
 }

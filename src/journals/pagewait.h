@@ -10,7 +10,7 @@
 //   however it ends. The usual wait, far shorter, shows nothing;
 // - keys typed meanwhile are held for the page (HeldKeys), and go on once
 //   the outermost wait has ended well (setEndedWell()), or the writer is
-//   told that they were not taken.
+//   told that they were not taken; clicks and close requests are held too.
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
@@ -52,10 +52,10 @@ private:
 // come back from their copies). A wait for a page that loads while the
 // renderer makes progress says so (setLoadProgressing()). While the box
 // shows, the loop takes all events; keys are held for the page (HeldKeys:
-// the box takes none but its own, and no keyboard focus), clicks on the
-// other windows are dropped, as a modal box drops them. A restart is not
-// offered while keys are held: it would throw them away. The box goes as
-// the wait ends.
+// the box takes none but its own, once the writer turned to it, see
+// BoxWhileTyping), clicks and close requests on the other windows are held
+// until the wait ends. A restart is not offered while keys are held: it
+// would throw them away. The box goes as the wait ends.
 //
 // A wait that ends because what it waited for will not come (fail()) ends
 // badly, as does one the writer ends: keys held meanwhile are not taken.

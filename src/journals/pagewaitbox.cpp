@@ -13,10 +13,8 @@ PageWaitBox::PageWaitBox(QWidget *parent)
 {
     m_form->setupUi(this);
     setWindowTitle(QCoreApplication::applicationName());
-    // Not modal: a modal box would take the keys meant for the page, or
-    // have the window system drop them (HeldKeys keeps the other windows
-    // waiting instead).
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Not modal: the window system would drop the keys typed into the
+    // window behind it (HeldKeys keeps the other windows waiting instead).
     connect(m_form->stopWaitingButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_form->restartDisplayButton, &QPushButton::clicked, this, [this] { done(kRestart); });
 }

@@ -5,12 +5,12 @@
 // itself when the page display answers. What it says and offers may change
 // while it shows.
 //
-// It comes up while the writer may be typing: it takes no keyboard focus
-// as it shows, and no key presses its buttons by accident (no button is
-// focused or default). Its own keys (isOwnKey(): the buttons' mnemonics,
-// Escape for Stop Waiting) reach it once the writer turns to it (see
-// HeldKeys); every other key is held for the page. The other windows wait
-// meanwhile (HeldKeys drops clicks on them, as a modal box does).
+// It comes up while the writer may be typing (BoxWhileTyping): no key
+// presses its buttons by accident (no button is focused or default). Its
+// own keys (isOwnKey(): the buttons' mnemonics, Escape for Stop Waiting)
+// reach it once the writer turns to it; every other key is held for the
+// page. The other windows wait meanwhile (HeldKeys holds their input, as a
+// modal box keeps it from them).
 #include <QDialog>
 
 #include <memory>

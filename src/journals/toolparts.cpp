@@ -1,4 +1,5 @@
 #include "journals/toolparts.h"
+#include "base/refusaltext.h"
 #include "base/seams.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/shortcutmarks.h"
@@ -87,13 +88,26 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
     menu.exec(at);
 }
 
+bool askNameUntilStored(QWidget *dialog, const QString &title, const QString &label, const QString &offered,
+                        const std::function<bool(const QString &)> &store,
+                        const std::function<void(const QString &)> &refused)
+{
+    QString name;
+    QString shown = offered;
+    while (Seams::getText(dialog, title, label, shown, &name) && !name.isEmpty()) {
+        if (store(name))
+            return true;
+        refused(name);
+        shown = name;
+    }
+    return false;
+}
+
 void tellRefused(QWidget *dialog, const QString &kind, const QString &name, const QString &done)
 {
     Seams::warning(dialog, dialog->windowTitle(),
                    QObject::tr("The %1 \"%2\" could not be %3.").arg(kind, Seams::elided(name), done), QMessageBox::Ok,
-                   QMessageBox::NoButton,
-                   QObject::tr("The journal database did not accept the change. ")
-                       + (gpBuf ? gpBuf->lastError() : QString()));
+                   QMessageBox::NoButton, RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
 }
 
 } // namespace ToolParts

@@ -43,6 +43,15 @@ QHBoxLayout *treeToolRow(QWidget *dialog, const QString &title, const Command &a
 void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText,
                   std::initializer_list<QAction *> actions, const QPoint &at);
 
+// Asks for a name (`offered` in the field at first) and hands a name that is
+// not empty to `store`, until it is stored or the writer cancels. A store
+// that fails calls `refused` with the typed name (to say why) and asks again
+// with that name in the field, so that nothing typed is lost. True when a
+// name was stored.
+bool askNameUntilStored(QWidget *dialog, const QString &title, const QString &label, const QString &offered,
+                        const std::function<bool(const QString &)> &store,
+                        const std::function<void(const QString &)> &refused);
+
 // A warning over a tree dialog that a command's change did not reach the
 // journal database: "The <kind> "<name>" could not be <done>." (the name is
 // writer text, shown elided as written) with the database's reason.

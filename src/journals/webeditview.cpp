@@ -1,5 +1,6 @@
 #include "journals/webeditview.h"
 
+#include "base/bytesize.h"
 #include "base/tracelog.h"
 #include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
@@ -9,6 +10,7 @@
 #include "journals/pageactionstates.h"
 #include "journals/pagebytes.h"
 #include "journals/pagecopykeeper.h"
+#include "journals/heldkeys.h"
 #include "journals/pagepaste.h"
 #include "journals/pagerecovery.h"
 #include "journals/pagescript.h"
@@ -118,8 +120,8 @@ QString withCharsetDeclaration(QString html)
 
 QString tooLargeForAPage(const QString &fileName)
 {
-    return WebEditView::tr("The file \"%1\" is larger than %2 MB, the most a page may hold.")
-        .arg(fileName, QString::number(WebEditView::maxPageBytes() / (1024 * 1024)));
+    return WebEditView::tr("The file \"%1\" is larger than %2, the most a page may hold.")
+        .arg(fileName, ByteSize::text(WebEditView::maxPageBytes()));
 }
 
 // The file opened for reading as a page; its size checked before. The
@@ -282,8 +284,10 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (key->matches(QKeySequence::Paste) || plainText) {
                 noteCommand(); // the paste's script, not the key, reaches the page
                 // Not inside the input's delivery: a paste waits for the page.
+                // What is typed after the key comes after the pasted text.
                 QMetaObject::invokeMethod(
-                    this, [this, plainText] { paste(plainText); }, Qt::QueuedConnection);
+                    this, [this, plainText, held = HeldKeys::instance()->holdForCommand()] { paste(plainText); },
+                    Qt::QueuedConnection);
                 return true;
             }
         }
@@ -293,13 +297,19 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonPress) {
                 const QPointF position = static_cast<QMouseEvent *>(event)->position();
                 QMetaObject::invokeMethod(
-                    this, [this, position] { m_paste->pasteSelectionAt(position); }, Qt::QueuedConnection);
+                    this,
+                    [this, position, held = HeldKeys::instance()->holdForCommand()] {
+                        m_paste->pasteSelectionAt(position);
+                    },
+                    Qt::QueuedConnection);
             }
             return true;
         }
         if (event->type() == QEvent::Drop
             && m_paste->takeDrop(static_cast<QWidget *>(watched), static_cast<QDropEvent *>(event)))
             return true;
+        if (!m_editable)
+            reportInputNotTaken(event);
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::InputMethod:
@@ -319,6 +329,25 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+void WebEditView::reportInputNotTaken(const QEvent *input)
+{
+    QString typed;
+    if (input->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(input);
+        if (!EditInput::mayEdit(*key))
+            return;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            typed = QStringLiteral("\n");
+        else
+            typed = key->text();
+    } else if (input->type() == QEvent::InputMethod) {
+        typed = static_cast<const QInputMethodEvent *>(input)->commitString();
+    }
+    typed.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n'); });
+    if (!typed.isEmpty())
+        emit inputNotTaken(typed);
 }
 
 // A read-only page changes by no input; an editable one by what EditInput
@@ -388,8 +417,9 @@ bool WebEditView::loadFile(const QString &fileName, QString *refusal)
             html = withCharsetDeclaration(decoder.text());
             pageBytes = loadedPageBytes(html);
             if (pageBytes > maxPageBytes())
-                why = tr("The file \"%1\" makes a page larger than %2 MB, the most a page may hold.")
-                          .arg(fileName, QString::number(maxPageBytes() / (1024 * 1024)));
+                why = tr("The file \"%1\" makes a page of %2, larger than %3, the most a page may hold.")
+                          .arg(fileName, ByteSize::textBeside(pageBytes, maxPageBytes()),
+                               ByteSize::textBeside(maxPageBytes(), pageBytes));
         }
     }
     if (!why.isEmpty()) {

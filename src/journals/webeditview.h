@@ -339,6 +339,9 @@ Q_SIGNALS:
     void pageRestored(bool lostChanges);
     // trouble() changed.
     void troubleChanged();
+    // Text typed into the page while it is not editable, which it did not
+    // take (a line break as "\n"; keys that type nothing are left out).
+    void inputNotTaken(const QString &typed);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -383,6 +386,8 @@ private:
     bool pageReady();
     // Whether input that reached the page's input widget may change the page.
     bool mayEdit(const QEvent *input) const;
+    // Text typed into a page that is not editable: inputNotTaken().
+    void reportInputNotTaken(const QEvent *input);
     // The page may change: by input sent to it (acknowledged by an input
     // marker that follows), or by a script or engine command.
     void noteInput();

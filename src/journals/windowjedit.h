@@ -100,6 +100,12 @@ public:
     // Whether anything shown differs from the stored entry.
     bool isEntryModified();
     void setEditorModified(bool modified) override;
+    // A page held as larger than a page may hold is spread over pages
+    // within the limit (KvDbBuffer::spreadLargePages), after what the
+    // window holds is stored; the entry is shown again as stored, and the
+    // writer told where its text went.
+    bool spreadsLargePages() const override { return true; }
+    void spreadLargePages() override;
 
     // The entry shown, for a choice handed back to this window (a bookmark,
     // a prompt); a window that was asked for one is not reused once closed.

@@ -74,6 +74,9 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
     // already talked about.
     const bool again = entry->getId() >= 1 && entry->getId() == m_journalId;
     adoptEntry(entry);
+    // Named by its title while its pages load: what the writer types then
+    // may have to be named in a message.
+    showTitleInWindow(entry->getTitle());
     resetPages();
     showPages(entry);
     bool read = false;

@@ -155,3 +155,43 @@ void WindowJEdit::reorderPages()
     if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))
         loadJournal(stored);
 }
+
+void WindowJEdit::spreadLargePages()
+{
+    qCDebug(lcJournals) << "In WindowJEdit::spreadLargePages...";
+    if (!m_journal || !gpBuf)
+        return;
+    // The spread starts from the stored entry: what the window holds is
+    // stored first (a new entry, or one with changes).
+    if ((m_journal->getId() < 1 || isEntryModified()) && !saveJournal())
+        return; // the failed save was reported; the window keeps every change
+    const int id = m_journal->getId();
+    QList<int> continued;
+    if (!gpBuf->spreadLargePages(m_journal, &continued)) {
+        const QString why = gpBuf->lastError();
+        Seams::warning(this, QCoreApplication::applicationName(), tr("The page was not spread over pages."),
+                       QMessageBox::Ok, QMessageBox::NoButton,
+                       (why.isEmpty() ? tr("The journal database did not accept the pages.")
+                                      : tr("The journal database did not accept the pages: %1.").arg(why))
+                           + tr(" The page is kept as it is stored, read-only."));
+        return;
+    }
+    if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))
+        loadJournal(stored);
+    refreshOpener();
+    QString where = tr("The entry now has %1 pages, each within the limit; no word of it was lost.").arg(pageCount());
+    if (!continued.isEmpty()) {
+        QStringList titles;
+        for (int next : std::as_const(continued)) {
+            if (const KvJournal *entry = gpBuf->findJournal(next))
+                titles << QStringLiteral("'%1'").arg(Seams::elided(entry->getTitle()));
+        }
+        where += QLatin1Char(' ')
+                 + tr("The rest of its text did not fit the %1 pages an entry may hold: it goes on in %2, dated as "
+                      "this entry.")
+                       .arg(kMaxPages)
+                       .arg(titles.join(QStringLiteral(", ")));
+    }
+    Seams::information(this, QCoreApplication::applicationName(),
+                       tr("The page was spread over pages within the limit."), where);
+}

@@ -1,4 +1,5 @@
 // The journal manager's menus and commands, the database switch and closing.
+#include "app/appmessages.h"
 #include "app/databaseswitch.h"
 #include "app/dialogdbmanager.h"
 #include "app/dialogdbselect.h"
@@ -379,10 +380,23 @@ void WindowMgrJournals::closeEvent(QCloseEvent *event)
     if (gpMaster) {
         KvUser *writer = gpMaster->getCurrentUser();
         KvDbInfo *database = gpMaster->getCurrentDbInfo();
-        if (writer)
-            gpMaster->saveStartupValue(QStringLiteral("last_username"), writer->getLoginName());
-        if (writer && database)
-            gpMaster->saveUserDefaultDbId(writer->getId(), database->getId());
+        // The next start offers this writer and opens this database. Where
+        // the master database refuses that, the writer hears it (the window
+        // closes all the same: nothing the writer typed is lost).
+        bool recorded = true;
+        QString why;
+        if (writer && !gpMaster->saveStartupValue(QStringLiteral("last_username"), writer->getLoginName())) {
+            recorded = false;
+            why = gpMaster->lastError();
+        }
+        if (writer && database && !gpMaster->saveUserDefaultDbId(writer->getId(), database->getId())) {
+            recorded = false;
+            why = gpMaster->lastError();
+        }
+        if (!recorded)
+            Seams::warning(this, windowTitle(), tr("The database to open at the next start could not be recorded."),
+                           QMessageBox::Ok, QMessageBox::NoButton,
+                           AppMessages::masterRefused(why) + tr(" The next start may open the database used before."));
         gpMaster->utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("db/Mastere.jdb"), true);
     }
     event->accept();

@@ -24,23 +24,18 @@ void setLists(Entity *entity, const QList<KvCategory *> &categories, const QList
         entity->addBookmarkAssociation(bookmark);
 }
 
-// The eight texts of an address, as the address page labels them.
+// The eight texts of an address, in the order the address page shows them.
 struct AddressPart
 {
-    const char *label;
     QString (KvAddress::*get)() const;
     void (KvAddress::*set)(const QString &);
 };
 
 const AddressPart addressParts[] = {
-    {QT_TRANSLATE_NOOP("AddressPage", "Name"), &KvAddress::getName, &KvAddress::setName},
-    {QT_TRANSLATE_NOOP("AddressPage", "Type"), &KvAddress::getType, &KvAddress::setType},
-    {QT_TRANSLATE_NOOP("AddressPage", "Street"), &KvAddress::getStreet1, &KvAddress::setStreet1},
-    {QT_TRANSLATE_NOOP("AddressPage", "Street 2"), &KvAddress::getStreet2, &KvAddress::setStreet2},
-    {QT_TRANSLATE_NOOP("AddressPage", "City"), &KvAddress::getCity, &KvAddress::setCity},
-    {QT_TRANSLATE_NOOP("AddressPage", "State"), &KvAddress::getState, &KvAddress::setState},
-    {QT_TRANSLATE_NOOP("AddressPage", "Country"), &KvAddress::getCountry, &KvAddress::setCountry},
-    {QT_TRANSLATE_NOOP("AddressPage", "Zip"), &KvAddress::getZip, &KvAddress::setZip},
+    {&KvAddress::getName, &KvAddress::setName},       {&KvAddress::getType, &KvAddress::setType},
+    {&KvAddress::getStreet1, &KvAddress::setStreet1}, {&KvAddress::getStreet2, &KvAddress::setStreet2},
+    {&KvAddress::getCity, &KvAddress::setCity},       {&KvAddress::getState, &KvAddress::setState},
+    {&KvAddress::getCountry, &KvAddress::setCountry}, {&KvAddress::getZip, &KvAddress::setZip},
 };
 
 QString fieldLabel(const char *context, const char *text)
@@ -48,18 +43,16 @@ QString fieldLabel(const char *context, const char *text)
     return QCoreApplication::translate(context, text);
 }
 
-// One merged field per text of the address `member`, named "page: part".
+// The address `member` as one field named after its page: its texts make
+// one address, so a change to any of them is a change to the address, and
+// a save keeps or replaces the address whole, never a street of one window
+// with a city of the other.
 template<class Values>
-void addAddressFields(QList<MergedField<Values>> *fields, const QString &page, KvAddress Values::*member)
+MergedField<Values> mergedAddress(const QString &page, KvAddress Values::*member)
 {
-    for (const AddressPart &part : addressParts) {
-        const auto get = part.get;
-        const auto set = part.set;
-        fields->append(
-            {page + QStringLiteral(": ") + fieldLabel("AddressPage", part.label),
-             [member, get](const Values &a, const Values &b) { return (a.*member.*get)() == (b.*member.*get)(); },
-             [member, get, set](const Values &from, Values *to) { (to->*member.*set)((from.*member.*get)()); }});
-    }
+    return {page, [member](const Values &a, const Values &b) { return AddressTexts::same(a.*member, b.*member); },
+            [member](const Values &from, Values *to) { AddressTexts::copy(from.*member, &(to->*member)); },
+            [member](const Values &v) { return AddressTexts::text(v.*member); }};
 }
 
 // One merged field per line of a list of texts (three e-mails, three phones).
@@ -75,7 +68,8 @@ void addListFields(QList<MergedField<Values>> *fields, const QStringList &labels
                  while (texts.size() < count)
                      texts.append(QString());
                  texts[i] = (from.*member).value(i);
-             }});
+             },
+             [member, i](const Values &v) { return MergeText::of((v.*member).value(i)); }});
     }
 }
 
@@ -101,6 +95,20 @@ void copy(const KvAddress &from, KvAddress *to)
 {
     for (const AddressPart &part : addressParts)
         (to->*part.set)((from.*part.get)());
+}
+
+QString text(const KvAddress &address)
+{
+    // The parts that tell one address from another come first: a long one
+    // is shortened at its end in the question.
+    QStringList parts;
+    for (const auto get : {&KvAddress::getStreet1, &KvAddress::getStreet2, &KvAddress::getZip, &KvAddress::getCity,
+                           &KvAddress::getState, &KvAddress::getCountry, &KvAddress::getName, &KvAddress::getType}) {
+        const QString part = (address.*get)().simplified();
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return MergeText::of(parts);
 }
 
 } // namespace AddressTexts
@@ -160,13 +168,20 @@ void ContactValues::restore(KvContact *contact) const
     contact->setHasBirthday(hasBirthday);
 }
 
+QString ContactValues::wholeName() const
+{
+    QStringList names{firstName, middleName, lastName};
+    names.removeAll(QString());
+    return names.join(QLatin1Char(' '));
+}
+
 bool ContactValues::operator==(const ContactValues &o) const
 {
     return firstName == o.firstName && middleName == o.middleName && lastName == o.lastName && title == o.title
-        && company == o.company && relationship == o.relationship && notes == o.notes && favorite == o.favorite
-        && hasBirthday == o.hasBirthday && (!hasBirthday || birthday == o.birthday)
-        && AddressTexts::same(address1, o.address1) && AddressTexts::same(address2, o.address2) && emails == o.emails
-        && phones == o.phones && sameLinks(categories, o.categories) && sameLinks(bookmarks, o.bookmarks);
+           && company == o.company && relationship == o.relationship && notes == o.notes && favorite == o.favorite
+           && hasBirthday == o.hasBirthday && (!hasBirthday || birthday == o.birthday)
+           && AddressTexts::same(address1, o.address1) && AddressTexts::same(address2, o.address2) && emails == o.emails
+           && phones == o.phones && sameLinks(categories, o.categories) && sameLinks(bookmarks, o.bookmarks);
 }
 
 QList<MergedField<ContactValues>> ContactValues::mergedFields()
@@ -182,7 +197,8 @@ QList<MergedField<ContactValues>> ContactValues::mergedFields()
         mergedMember(fieldLabel(context, "Relationship"), &V::relationship),
         mergedMember(fieldLabel(context, "Notes"), &V::notes),
         mergedMember(fieldLabel(context, "Favorite"), &V::favorite),
-        // The box and the date: without a birthday the stored date stays, as applyTo() keeps it.
+        // The box and the date make one value: without a birthday the stored
+        // date stays, as applyTo() keeps it.
         {fieldLabel(context, "Birthday"),
          [](const V &a, const V &b) {
              return a.hasBirthday == b.hasBirthday && (!a.hasBirthday || a.birthday == b.birthday);
@@ -191,10 +207,11 @@ QList<MergedField<ContactValues>> ContactValues::mergedFields()
              to->hasBirthday = from.hasBirthday;
              if (from.hasBirthday)
                  to->birthday = from.birthday;
-         }},
+         },
+         [](const V &v) { return v.hasBirthday ? MergeText::of(v.birthday) : fieldLabel("WindowContacts", "(none)"); }},
+        mergedAddress(fieldLabel(context, "Address"), &V::address1),
+        mergedAddress(fieldLabel(context, "Address2"), &V::address2),
     };
-    addAddressFields(&fields, fieldLabel(context, "Address"), &V::address1);
-    addAddressFields(&fields, fieldLabel(context, "Address2"), &V::address2);
     addListFields(
         &fields,
         {fieldLabel(context, "Home Email"), fieldLabel(context, "Work Email"), fieldLabel(context, "Other Email")},
@@ -241,8 +258,8 @@ void PlaceValues::applyTo(KvPlace *place) const
 bool PlaceValues::operator==(const PlaceValues &o) const
 {
     return name == o.name && notes == o.notes && favorite == o.favorite && AddressTexts::same(address, o.address)
-        && emails == o.emails && phones == o.phones && sameLinks(categories, o.categories)
-        && sameLinks(bookmarks, o.bookmarks);
+           && emails == o.emails && phones == o.phones && sameLinks(categories, o.categories)
+           && sameLinks(bookmarks, o.bookmarks);
 }
 
 QList<MergedField<PlaceValues>> PlaceValues::mergedFields()
@@ -254,7 +271,7 @@ QList<MergedField<PlaceValues>> PlaceValues::mergedFields()
         mergedMember(fieldLabel(context, "Notes"), &V::notes),
         mergedMember(fieldLabel(context, "Favorite"), &V::favorite),
     };
-    addAddressFields(&fields, fieldLabel(context, "Address"), &V::address);
+    fields.append(mergedAddress(fieldLabel(context, "Address"), &V::address));
     addListFields(&fields,
                   {fieldLabel(context, "Email 1"), fieldLabel(context, "Email 2"), fieldLabel(context, "Email 3")},
                   &V::emails);

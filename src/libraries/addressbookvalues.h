@@ -25,6 +25,9 @@ namespace AddressTexts {
 bool same(const KvAddress &a, const KvAddress &b);
 // Copies the eight texts; the target keeps its id.
 void copy(const KvAddress &from, KvAddress *to);
+// How the address reads in a save's question: its texts that are not empty,
+// streets, zip and city first ("1 Elm St, 62701, Springfield, IL, USA, Home, Home").
+QString text(const KvAddress &address);
 } // namespace AddressTexts
 
 struct ContactValues
@@ -54,12 +57,15 @@ struct ContactValues
     void applyTo(KvContact *contact) const;
     // Puts back exactly what of() read, the birthday date included.
     void restore(KvContact *contact) const;
+    // First, middle and last name, the empty ones left out ("Cid Q Ray").
+    QString wholeName() const;
 
     bool operator==(const ContactValues &other) const;
     bool operator!=(const ContactValues &other) const { return !(*this == other); }
 
-    // The fields a save merges one by one, each named as the form labels it
-    // (an address part with its page's name: "Address2: City").
+    // The fields a save merges one by one, each named as the form labels it.
+    // Fields that make one value are one field: the birthday's box and
+    // date; an address's eight texts (named after its page, "Address2").
     static QList<MergedField<ContactValues>> mergedFields();
 };
 

@@ -2,6 +2,7 @@
 // tree and the item list, the selection handlers, the context menus and the
 // close. The library and folder commands are in librarymanagerframe_folders.cpp.
 #include "libraries/librarymanagerframe.h"
+#include "base/refusaltext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
@@ -389,6 +390,17 @@ void LibraryManagerFrame::redisplayFolders()
     KvLibrary *library = checkOpenLibrary();
     if (!library)
         return;
+    if (!mayMoveOn()) {
+        // The details keep the changes the database refused: the tree shows
+        // the folders as stored, with the folder shown so far still current.
+        const QSignalBlocker blocker(ui->folderTree);
+        QTreeWidgetItem *top = loadFolderTree();
+        QTreeWidgetItem *current = folderTreeItem(m_currentFolderId);
+        if (!current)
+            m_currentFolderId = 0;
+        ui->folderTree->setCurrentItem(current ? current : top);
+        return;
+    }
     m_currentFolderId = 0;
     showFolderTreeFrom(loadFolderTree());
 }
@@ -423,25 +435,65 @@ void LibraryManagerFrame::redisplayItemList(int itemId)
 
     if (itemId >= 0) {
         // The row of the item itself, whatever its name.
-        const QString id = QString::number(itemId);
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            QTreeWidgetItem *item = list->topLevelItem(row);
-            if (item->text(IdColumn) == id) {
-                list->setCurrentItem(item);
-                return;
-            }
-        }
+        if (QTreeWidgetItem *row = listRow(itemId))
+            list->setCurrentItem(row);
     } else if (m_kind.disablesDetailsOnPlainRedisplay) {
         disableDetails(true);
     }
 }
 
+QTreeWidgetItem *LibraryManagerFrame::listRow(int itemId) const
+{
+    if (itemId < 0)
+        return nullptr;
+    const QString id = QString::number(itemId);
+    for (int row = 0; row < ui->itemList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = ui->itemList->topLevelItem(row);
+        if (item->text(IdColumn) == id)
+            return item;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *LibraryManagerFrame::folderTreeItem(int folderId) const
+{
+    const QString id = QString::number(folderId);
+    const QString type = folderId > 0 ? QStringLiteral("FOLDER") : QStringLiteral("TOPFOLDER");
+    for (QTreeWidgetItemIterator it(ui->folderTree); *it; ++it) {
+        if ((*it)->text(1) == id && (*it)->text(3) == type)
+            return *it;
+    }
+    return nullptr;
+}
+
+void LibraryManagerFrame::chooseShownItemRow()
+{
+    const QSignalBlocker blocker(ui->itemList);
+    QTreeWidgetItem *row = listRow(shownItemId());
+    ui->itemList->setCurrentItem(row);
+    if (!row)
+        ui->itemList->clearSelection();
+}
+
+bool LibraryManagerFrame::mayMoveOn()
+{
+    return saveExistingChanges() != PendingSave::Refused;
+}
+
 // ---- Selection changes ----
 
-void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *)
+void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     trace("changedFolderTreeSelection");
-    saveExistingChanges();
+    if (!mayMoveOn()) {
+        // The folder of the item whose changes the database refused stays
+        // current (a tree being emptied has none to go back to).
+        if (current && previous) {
+            const QSignalBlocker blocker(ui->folderTree);
+            ui->folderTree->setCurrentItem(previous);
+        }
+        return;
+    }
     if (!current)
         return;
     clearDetails();
@@ -451,10 +503,16 @@ void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, Q
     disableDetails(true);
 }
 
-void LibraryManagerFrame::changedCategoryTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *)
+void LibraryManagerFrame::changedCategoryTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     trace("changedCategoryTreeSelection");
-    saveExistingChanges();
+    if (!mayMoveOn()) {
+        if (current && previous) {
+            const QSignalBlocker blocker(ui->categoryTree);
+            ui->categoryTree->setCurrentItem(previous);
+        }
+        return;
+    }
     if (!current)
         return;
     m_currentCategoryName = current->text(0);
@@ -463,9 +521,14 @@ void LibraryManagerFrame::changedCategoryTreeSelection(QTreeWidgetItem *current,
         redisplayItemList(-1);
 }
 
-void LibraryManagerFrame::clickedAllCategories(bool)
+void LibraryManagerFrame::clickedAllCategories(bool checked)
 {
     trace("clickedAllCategories");
+    // The list changes: the shown item's changes are stored first.
+    if (!mayMoveOn()) {
+        ui->allCategoriesBox->setChecked(!checked);
+        return;
+    }
     if (ui->allCategoriesBox->isChecked()) {
         ui->categoryTree->setEnabled(false);
         m_currentCategoryId = 0;
@@ -488,7 +551,14 @@ void LibraryManagerFrame::changedItemSelection()
     if (!current)
         return;
     const int id = current->text(IdColumn).toInt();
-    if (loadDetails(id))
+    const PendingSave pending = saveExistingChanges();
+    if (pending == PendingSave::Refused) {
+        chooseShownItemRow();
+        return;
+    }
+    // A stored change of name shows in the list; a row whose item another
+    // window deleted leaves it.
+    if (!loadDetails(id) || pending == PendingSave::Done)
         redisplayItemList(id);
 }
 
@@ -582,9 +652,8 @@ void LibraryManagerFrame::closeEvent(QCloseEvent *event)
 
 bool LibraryManagerFrame::settleChangesOnClose()
 {
-    if (m_kind.savesPendingOnClose)
-        saveExistingChanges();
-    return true;
+    // Changes the database refused keep the window open, with them.
+    return !m_kind.savesPendingOnClose || mayMoveOn();
 }
 
 // ---- Widgets for the window's own parts ----
@@ -638,7 +707,7 @@ KvCollection *LibraryManagerFrame::currentFolder() const
 void LibraryManagerFrame::reportFailure(const QString &what)
 {
     Seams::warning(this, text(m_kind.baseTitle), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   tr("The journal database did not accept the change. ") + (gpBuf ? gpBuf->lastError() : QString()));
+                   RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
 }
 
 void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)

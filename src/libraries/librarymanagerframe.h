@@ -15,8 +15,12 @@
 //
 // The frame keeps no data but its open library and the ids it shows; items
 // are found again by id. Pending changes of the shown item are saved before
-// another item, folder or filter category is shown. An item is chosen when its
-// row is current and selected (see ChosenRow). Commands with nothing
+// another item, folder, filter category or library is shown, before a new
+// item and when the window closes. When the database refuses that save, the
+// writer is told why and the window stays where it was: the list's row, the
+// current folder, the filter and the library go back to what they were, and
+// the details keep the writer's changes for the next save. An item is
+// chosen when its row is current and selected (see ChosenRow). Commands with nothing
 // chosen do nothing; deletes say what goes with them and change the window
 // only when the cache reports success. A library deleted in another window is
 // noticed (when this window is activated and before every command) and the
@@ -56,6 +60,13 @@ class QToolBar;
 namespace Ui {
 class LibraryManagerFrame;
 }
+
+// What became of the shown item's changes at a save the window made by itself.
+enum class PendingSave {
+    None,    // nothing to store
+    Done,    // stored, or dropped as the item went elsewhere: the list is shown again
+    Refused, // the database refused: the details keep the changes, the writer was told why
+};
 
 class LibraryManagerFrame : public WindowMain
 {
@@ -104,11 +115,14 @@ protected:
 
     // ---- The details area, the window's own ----
     virtual QWidget *createDetailsArea() = 0;
-    // Saves the shown item when its details were changed; returns whether it saved.
-    virtual bool saveExistingChanges() = 0;
+    // Saves the shown item when its details were changed.
+    virtual PendingSave saveExistingChanges() = 0;
+    // The id of the item the details show; -1 when none.
+    virtual int shownItemId() const = 0;
     virtual void clearDetails() = 0;
     virtual void disableDetails(bool disabled) = 0;
-    // Saves pending changes, then shows the item; returns whether it saved.
+    // Shows the item (its pending changes were settled before); false when
+    // the cache no longer holds it (another window deleted it).
     virtual bool loadDetails(int itemId) = 0;
     virtual void newItem() = 0;
     virtual void deleteItem() = 0;
@@ -122,6 +136,11 @@ protected:
     // they are saved when the kind says so; false keeps the window open.
     virtual bool settleChangesOnClose();
 
+    // Saves the shown item's changes before the window moves on (another
+    // item, folder, filter or library, a new item, the close); false when
+    // the database refused them: the writer was told why, the details keep
+    // them, and the window must stay where it is.
+    bool mayMoveOn();
     // The texts of the window's kind, translated.
     QString text(const char *source) const;
     // Reports a cache write that failed, naming what could not be done.
@@ -192,6 +211,13 @@ private:
     QTreeWidgetItem *loadCategoryTree();
     // A filter by a category that went is dropped: every item shows.
     void dropCategoryFilterThatWent();
+    // The item list's row of the item, the folder tree's item of the folder
+    // (0: the top item); null when not shown.
+    QTreeWidgetItem *listRow(int itemId) const;
+    QTreeWidgetItem *folderTreeItem(int folderId) const;
+    // After a refused save: the row of the item the details show is the
+    // chosen one again (none when it is not listed); its handler does not run.
+    void chooseShownItemRow();
     void showFolderTreeFrom(QTreeWidgetItem *top);
     QString contentsNote(const LibraryContents &contents) const;
     QString countPhrase(int count, const char *singular, const char *plural) const;

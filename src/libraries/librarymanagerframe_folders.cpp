@@ -14,6 +14,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 struct NameAndDescription
@@ -44,6 +46,26 @@ NameAndDescription askNameAndDescription(QWidget *parent, const QString &title, 
     return answer;
 }
 
+// Asks for a new name and description until `create` takes them (true), the
+// writer cancels, or `stillWanted` says the command no longer applies: a
+// refused creation is reported by `refused` and the dialog comes back with
+// what the writer typed. Whether it was created.
+bool createAskingAgain(QWidget *parent, const QString &title, const QString &nameLabel, const QString &descriptionLabel,
+                       const std::function<bool()> &stillWanted,
+                       const std::function<bool(const NameAndDescription &)> &create,
+                       const std::function<void(const NameAndDescription &)> &refused)
+{
+    NameAndDescription answer = askNameAndDescription(parent, title, nameLabel, descriptionLabel);
+    while (answer.accepted && !answer.name.isEmpty() && stillWanted()) {
+        if (create(answer))
+            return true;
+        refused(answer);
+        answer =
+            askNameAndDescription(parent, title, nameLabel, descriptionLabel, answer.name, answer.description, true);
+    }
+    return false;
+}
+
 } // namespace
 
 QString LibraryManagerFrame::countPhrase(int count, const char *singular, const char *plural) const
@@ -63,13 +85,14 @@ QString LibraryManagerFrame::contentsNote(const LibraryContents &contents) const
 void LibraryManagerFrame::newLibrary()
 {
     trace("newLibrary");
-    const NameAndDescription answer = askNameAndDescription(
-        this, text(m_kind.newLibraryTitle), text(m_kind.newLibraryNameLabel), text(m_kind.newLibraryDescriptionLabel));
-    if (!answer.accepted || answer.name.isEmpty())
-        return;
     // The window keeps its library; the new one is offered by the next chooser.
-    if (!m_kind.createLibrary(answer.name, answer.description))
-        reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
+    createAskingAgain(
+        this, text(m_kind.newLibraryTitle), text(m_kind.newLibraryNameLabel), text(m_kind.newLibraryDescriptionLabel),
+        [] { return true; },
+        [this](const NameAndDescription &answer) { return m_kind.createLibrary(answer.name, answer.description); },
+        [this](const NameAndDescription &answer) {
+            reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
+        });
 }
 
 void LibraryManagerFrame::openLibraryCommand()
@@ -80,9 +103,8 @@ void LibraryManagerFrame::openLibraryCommand()
     if (chooser->exec() != QDialog::Accepted)
         return;
     KvLibrary *chosen = chooser->chosenLibrary();
-    if (!chosen)
+    if (!chosen || !mayMoveOn())
         return;
-    // Pending changes are saved as the content step empties the folder tree.
     m_library = chosen;
     m_libraryId = chosen->getId();
     initializeContent();
@@ -91,7 +113,8 @@ void LibraryManagerFrame::openLibraryCommand()
 void LibraryManagerFrame::closeLibrary()
 {
     trace("closeLibrary");
-    saveExistingChanges();
+    if (!mayMoveOn())
+        return;
     m_library = nullptr;
     m_libraryId = -1;
     setWindowTitle(text(m_kind.baseTitle));
@@ -129,15 +152,17 @@ void LibraryManagerFrame::newRootFolder()
     trace("newRootFolder");
     if (!libraryForCommand())
         return;
-    const NameAndDescription answer = askNameAndDescription(
-        this, text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel));
-    if (!answer.accepted || answer.name.isEmpty() || !libraryForCommand())
-        return;
-    if (m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) < 1) {
-        reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
-        return;
-    }
-    redisplayFolders();
+    const bool created = createAskingAgain(
+        this, text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel),
+        [this] { return libraryForCommand() != nullptr; },
+        [this](const NameAndDescription &answer) {
+            return m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) >= 1;
+        },
+        [this](const NameAndDescription &answer) {
+            reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
+        });
+    if (created)
+        redisplayFolders();
 }
 
 void LibraryManagerFrame::newChildFolder()
@@ -153,15 +178,17 @@ void LibraryManagerFrame::newChildFolder()
         return;
     const QString title =
         parent ? tr("Create a New Child Folder of '") + Seams::elided(parentName) + QStringLiteral("' ") : QString();
-    const NameAndDescription answer =
-        askNameAndDescription(this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel));
-    if (!answer.accepted || answer.name.isEmpty() || parentWent() || !libraryForCommand())
-        return;
-    if (m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) < 1) {
-        reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
-        return;
-    }
-    redisplayFolders();
+    const bool created = createAskingAgain(
+        this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel),
+        [&] { return !parentWent() && libraryForCommand(); },
+        [&](const NameAndDescription &answer) {
+            return m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) >= 1;
+        },
+        [this](const NameAndDescription &answer) {
+            reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
+        });
+    if (created)
+        redisplayFolders();
 }
 
 void LibraryManagerFrame::folderProperties()
@@ -182,20 +209,27 @@ void LibraryManagerFrame::folderProperties()
     const KvCollection *folder = m_kind.folder(id);
     const QString nameShown = folder->getName();
     const QString descriptionShown = folder->getDescription();
-    const NameAndDescription answer =
-        askNameAndDescription(this, tr("Folder Properties for '") + Seams::elided(shownName) + QStringLiteral("'"),
-                              tr("Folder Name:"), tr("Folder Description: "), nameShown, descriptionShown, true);
-    if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
-        return;
-    // What the writer changed in the dialog; the rest as the folder holds it
-    // now, another window's newer name or description included.
-    folder = m_kind.folder(id);
-    SaveMerge merge(this, text(m_kind.baseTitle), tr("folder"), nameShown);
-    const QString name = merge.pick(tr("Folder Name"), nameShown, answer.name, folder->getName());
-    const QString description =
-        merge.pick(tr("Folder Description"), descriptionShown, answer.description, folder->getDescription());
-    if (!m_kind.renameFolder(id, name, description))
+    const QString title = tr("Folder Properties for '") + Seams::elided(shownName) + QStringLiteral("'");
+    NameAndDescription answer = askNameAndDescription(this, title, tr("Folder Name:"), tr("Folder Description: "),
+                                                      nameShown, descriptionShown, true);
+    for (;;) {
+        if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
+            return;
+        // What the writer changed in the dialog; the rest as the folder holds
+        // it now, another window's newer name or description included.
+        folder = m_kind.folder(id);
+        SaveMerge merge(this, text(m_kind.baseTitle), tr("folder"), shownName);
+        const QString name = merge.pick(tr("Folder Name"), nameShown, answer.name, folder->getName());
+        const QString description =
+            merge.pick(tr("Folder Description"), descriptionShown, answer.description, folder->getDescription());
+        if (m_kind.renameFolder(id, name, description))
+            break;
+        // Refused: the dialog comes back with what the writer typed, to try
+        // again or to cancel.
         reportFailure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
+        answer = askNameAndDescription(this, title, tr("Folder Name:"), tr("Folder Description: "), answer.name,
+                                       answer.description, true);
+    }
     redisplayFolders();
 }
 

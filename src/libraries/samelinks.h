@@ -4,6 +4,7 @@
 #include "base/savemerge.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -34,10 +35,25 @@ bool sameLinks(QList<T *> a, QList<T *> b)
     return std::equal(a.cbegin(), a.cend(), b.cbegin());
 }
 
+// How a list of links reads in a save's question: the names of what it
+// links to, sorted.
+template<class T>
+QString linkNames(const QList<T *> &links)
+{
+    QStringList names;
+    for (T *e : links) {
+        if (e)
+            names.append(e->getName());
+    }
+    names.sort(Qt::CaseInsensitive);
+    return MergeText::of(names);
+}
+
 // A list of links as one field of a record of values (see mergeValues).
 template<class Values, class T>
 MergedField<Values> mergedLinks(const QString &label, QList<T *> Values::*member)
 {
     return {label, [member](const Values &a, const Values &b) { return sameLinks(a.*member, b.*member); },
-            [member](const Values &from, Values *to) { to->*member = from.*member; }};
+            [member](const Values &from, Values *to) { to->*member = from.*member; },
+            [member](const Values &v) { return linkNames(v.*member); }};
 }

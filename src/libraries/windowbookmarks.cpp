@@ -110,7 +110,8 @@ void WindowBookmarks::insertBookmark()
     // What the writer changed in the details goes with the bookmark; one
     // that another window deleted goes nowhere.
     const bool gone = shownBookmarkWasDeleted();
-    saveExistingChanges();
+    if (saveExistingChanges() == PendingSave::Refused)
+        return; // the picker stays open with the changes, and hands nothing back
     if (gone) {
         showWhatRemains();
         return;

@@ -29,7 +29,10 @@
 // (or since its own last save) and leaves every other field as the bookmark
 // holds it then, another window's newer value included; a field that both
 // changed is asked about (SaveMerge). After the save the details show what
-// was stored. A refused save says why and keeps the writer's changes.
+// was stored. A refused save says why and keeps the writer's changes; a
+// refused automatic save also keeps the window on the bookmark (see
+// LibraryManagerFrame), and a picker whose save was refused stays open and
+// hands nothing back.
 //
 // A bookmark that another window deleted while the details showed it (with
 // its folder or library, perhaps) is never saved again, neither into a newer
@@ -88,7 +91,8 @@ public Q_SLOTS:
 
 protected:
     QWidget *createDetailsArea() override;
-    bool saveExistingChanges() override;
+    PendingSave saveExistingChanges() override;
+    int shownItemId() const override { return m_currentBookmarkId; }
     void clearDetails() override;
     void disableDetails(bool disabled) override;
     bool loadDetails(int itemId) override;
@@ -129,7 +133,7 @@ private:
     int m_currentBookmarkId = -1;
     KvBookmark *m_bookmark = nullptr; // the cache's object shown: a newer bookmark may take its id
     QString m_editState = QStringLiteral("NEW");
-    bool m_modified = false; // the category chooser was accepted since the last save
+    bool m_modified = false;               // the category chooser was accepted since the last save
     bool m_favoriteShown = false;          // as shown or last stored
     QList<KvCategory *> m_categoriesShown; // as shown or last stored
     // The stored texts until the writer changes them (a line field ends at

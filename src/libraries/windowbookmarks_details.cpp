@@ -28,12 +28,11 @@ const QString EditExisting = QStringLiteral("EXISTING");
 bool WindowBookmarks::loadDetails(int itemId)
 {
     qCDebug(lcLibraries) << "In WindowBookmarks::loadBookmarkDetails...";
-    const bool saved = saveExistingChanges();
     KvBookmark *bookmark = gpBuf->getBookmark(itemId);
     if (!bookmark)
-        return true; // a row whose bookmark another window deleted leaves the list as it is rebuilt
+        return false;
     showBookmark(bookmark);
-    return saved;
+    return true;
 }
 
 void WindowBookmarks::showBookmark(KvBookmark *bookmark)
@@ -156,16 +155,15 @@ void WindowBookmarks::setWidgetsUnmodified()
     m_modified = false;
 }
 
-bool WindowBookmarks::saveExistingChanges()
+PendingSave WindowBookmarks::saveExistingChanges()
 {
     if (shownBookmarkWasDeleted()) {
         dropDeletedBookmark(false);
-        return true; // the list is rebuilt without it
+        return PendingSave::Done; // the list is rebuilt without it
     }
     if (!detailsWereModified())
-        return false;
-    saveBookmark(m_currentBookmarkId, true);
-    return true;
+        return PendingSave::None;
+    return saveBookmark(m_currentBookmarkId, true) ? PendingSave::Done : PendingSave::Refused;
 }
 
 bool WindowBookmarks::settleChangesOnClose()
@@ -236,15 +234,18 @@ bool WindowBookmarks::saveBookmark(int id, bool store)
     // What the writer changed in this window; every other field as the
     // bookmark holds it now, another window's newer value included.
     const QList<KvCategory *> categoriesNow = withoutNulls(*bookmark->getCategories());
-    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), m_name.stored());
+    // Named as this window shows it (or last stored it).
+    const QString shownName = id == m_currentBookmarkId ? m_name.stored() : bookmark->getName();
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), shownName);
     const QString name = m_name.merged(details->nameLine, bookmark->getName(), merge, tr("Name"));
     const QString location = m_location.merged(details->locationLine, bookmark->getUrl(), merge, tr("Location"));
     const QString description =
         m_description.merged(details->descriptionEdit, bookmark->getDescription(), merge, tr("Description"));
     const bool favorite =
         merge.pick(tr("Favorite"), m_favoriteShown, details->favoriteBox->isChecked(), bookmark->getFavorite());
-    const QList<KvCategory *> chosenCategories = merge.pick(
-        tr("Categories"), m_categoriesShown, m_categoryList->categoryList, categoriesNow, sameLinks<KvCategory>);
+    const QList<KvCategory *> chosenCategories =
+        merge.pick(tr("Categories"), m_categoriesShown, m_categoryList->categoryList, categoriesNow,
+                   sameLinks<KvCategory>, linkNames<KvCategory>);
     // The writer stores the row and the category links from the cached
     // bookmark; should it fail, the cached bookmark gets its values back.
     const KvBookmark before(bookmark->getId(), bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
@@ -262,7 +263,7 @@ bool WindowBookmarks::saveBookmark(int id, bool store)
     setValues(KvBookmark(bookmark->getId(), name, description, location, favorite), chosenCategories);
     if (store && !gpBuf->saveBookmark(bookmark)) {
         setValues(before, categoriesBefore);
-        reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(before.getName())));
+        reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(shownName)));
         return false;
     }
     if (id == m_currentBookmarkId)
@@ -295,9 +296,9 @@ void WindowBookmarks::newBookmark()
              tr("Please select a folder before creating a new bookmark"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
-    // What the writer changed in the bookmark shown before is kept.
-    saveExistingChanges();
-    if (chosenFolderWentElsewhere())
+    // What the writer changed in the bookmark shown before is kept: stored,
+    // or, refused, in the details still.
+    if (!mayMoveOn() || chosenFolderWentElsewhere())
         return;
     disableDetails(false);
     showTexts(tr("New Bookmark"), QStringLiteral("http://"), QString());

@@ -46,8 +46,7 @@ QWidget *WindowContacts::createDetailsArea()
     m_associations = new AssociationsPage(
         this, BD_CONTACT,
         {tr("ContactBookmark ToolBar"), tr("OpenBookmark"), tr("Open the selected bookmark with the default browser")},
-        {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"), gearIcon(),
-         smallIconSize()});
+        {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"), gearIcon(), smallIconSize()});
     details->associationsHolder->addWidget(m_associations);
 
     connect(details->birthdayBox, &QCheckBox::toggled, this, &WindowContacts::hideBirthday);
@@ -59,20 +58,12 @@ QWidget *WindowContacts::createDetailsArea()
 
 bool WindowContacts::loadDetails(int itemId)
 {
-    KvContact *item = gpBuf ? gpBuf->getContact(itemId) : nullptr;
-    const bool saved = loadContactDetails(item);
-    // A row whose item another window deleted leaves the list as it is rebuilt.
-    return saved || !item;
-}
-
-bool WindowContacts::loadContactDetails(KvContact *contact)
-{
     qCDebug(lcLibraries) << "In WindowContacts::loadContactDetails...";
-    const bool saved = saveExistingChanges();
+    KvContact *contact = gpBuf ? gpBuf->getContact(itemId) : nullptr;
     if (!contact)
-        return saved;
+        return false;
     showContact(contact);
-    return saved;
+    return true;
 }
 
 void WindowContacts::showContact(KvContact *contact)
@@ -173,10 +164,10 @@ void WindowContacts::clearDetails()
 void WindowContacts::disableDetails(bool disabled)
 {
     qCDebug(lcLibraries) << "In WindowContacts::disableContactAttributeWidgets";
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             details->favoriteBox, details->detailTabs, details->firstNameLine, details->middleNameLine,
-             details->lastNameLine, m_associations->categoryList(), m_associations->bookmarkList(),
-             details->saveButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{details->favoriteBox, details->detailTabs,
+                                                       details->firstNameLine, details->middleNameLine,
+                                                       details->lastNameLine, m_associations->categoryList(),
+                                                       m_associations->bookmarkList(), details->saveButton})
         w->setDisabled(disabled);
 }
 
@@ -222,9 +213,7 @@ QList<QLineEdit *> WindowContacts::ownLines() const
 
 QString WindowContacts::shownName() const
 {
-    QStringList names{m_shown.firstName, m_shown.middleName, m_shown.lastName};
-    names.removeAll(QString());
-    return names.join(QLatin1Char(' '));
+    return m_shown.wholeName();
 }
 
 ChoiceAsker::Target WindowContacts::choiceTarget() const

@@ -10,7 +10,9 @@
 // (or last stored), and a changed form is saved into its contact, without a
 // question, before another contact, folder, filter category or library is
 // shown, before a new contact, and when the window closes. "Save Contact"
-// saves at once. A save stores the fields the writer changed in this window
+// saves at once. When the database refuses that save, the window stays on
+// the contact with the writer's changes and says why (see LibraryManagerFrame);
+// a close keeps the window open. A save stores the fields the writer changed in this window
 // and leaves every other field as the contact holds it then, a newer value
 // that another window stored included; a field that both changed is asked
 // about (SaveMerge). After the save the form shows what was stored. A save
@@ -60,9 +62,6 @@ public:
     // writes it through the cache; false when there is no such contact, when
     // the form's contact was deleted in another window, or when the write fails.
     bool saveContact(int id, bool store);
-    // Saves pending changes, then shows the contact; returns whether it saved
-    // (or found the contact shown so far deleted elsewhere: the list is rebuilt then).
-    bool loadContactDetails(KvContact *contact);
 
     // The contact shown, for the bookmark picker.
     Target choiceTarget() const override;
@@ -78,7 +77,8 @@ public Q_SLOTS:
 
 protected:
     QWidget *createDetailsArea() override;
-    bool saveExistingChanges() override;
+    PendingSave saveExistingChanges() override;
+    int shownItemId() const override { return m_currentContactId; }
     void clearDetails() override;
     void disableDetails(bool disabled) override;
     bool loadDetails(int itemId) override;
@@ -98,7 +98,8 @@ private:
     void showBirthday(const KvContact *contact, const QDate &date);
     // After a save: every field stands for what `contact` holds now.
     void renewForm(const KvContact *contact, const ContactValues &stored);
-    // The contact's name as the form showed it, for messages.
+    // The contact's whole name as the form showed it (or last stored it), for
+    // messages and questions.
     QString shownName() const;
     // Whether another window deleted the shown contact since it was shown.
     bool shownContactWasDeleted() const;

@@ -29,15 +29,15 @@ void WindowContacts::dropDeletedContact(bool always)
     clearDetails();
 }
 
-bool WindowContacts::saveExistingChanges()
+PendingSave WindowContacts::saveExistingChanges()
 {
     if (shownContactWasDeleted()) {
         dropDeletedContact(false);
-        return true; // the list is rebuilt without it
+        return PendingSave::Done; // the list is rebuilt without it
     }
     if (!detailsWereModified())
-        return false;
-    return saveContact(m_currentContactId, true);
+        return PendingSave::None;
+    return saveContact(m_currentContactId, true) ? PendingSave::Done : PendingSave::Refused;
 }
 
 bool WindowContacts::saveContact(int id, bool store)
@@ -51,14 +51,15 @@ bool WindowContacts::saveContact(int id, bool store)
     // contact holds them now (another window may have stored newer ones).
     const bool shown = id == m_currentContactId;
     const ContactValues before = ContactValues::of(contact);
-    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), shown ? shownName() : QString());
+    const QString name = shown ? shownName() : before.wholeName();
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), name);
     const ContactValues values =
         mergeValues(merge, shown ? m_shown : before, formValues(), before, ContactValues::mergedFields());
     values.applyTo(contact);
     if (store && !gpBuf->saveContact(contact)) {
         // The cache keeps what is stored; the form keeps the writer's changes.
         before.restore(contact);
-        reportFailure(tr("The contact '%1' could not be stored.").arg(Seams::elided(before.firstName)));
+        reportFailure(tr("The contact '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
     if (shown)
@@ -91,8 +92,7 @@ void WindowContacts::newContact()
              tr("Please select a folder before creating a new contact"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
-    saveExistingChanges();
-    if (chosenFolderWentElsewhere())
+    if (!mayMoveOn() || chosenFolderWentElsewhere())
         return;
     clearDetails();
     KvContact *contact = gpBuf->createContactMinimal(folderId);
@@ -132,9 +132,10 @@ void WindowContacts::deleteContact()
         tellGoneElsewhere(text(kind().itemSingular), names.join(QLatin1Char(' ')), tr("deleted"));
         return;
     }
-    // Changes of another contact in the form are kept.
-    if (m_currentContactId != id)
-        saveExistingChanges();
+    // Changes of another contact in the form are kept: stored first, or,
+    // refused, kept in the form while nothing is deleted.
+    if (m_currentContactId != id && !mayMoveOn())
+        return;
     const auto answer =
         Seams::messageBox({nullptr, QMessageBox::Question, QString(),
                            tr("Are you sure that you want to delete the contact named : \n\n'") + contact->getFullName()

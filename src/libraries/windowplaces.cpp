@@ -31,10 +31,9 @@ QWidget *WindowPlaces::createDetailsArea()
                                         {tr("Phone 1"), tr("Phone 2"), tr("Phone 3")}, group);
     m_phonesEmails->setObjectName(QStringLiteral("contactPage"));
     details->contactsHolder->addWidget(m_phonesEmails);
-    m_associations =
-        new AssociationsPage(this, BD_PLACE, {tr("Contact ToolBar"), tr("Open selected bookmark"), QString()},
-                             {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"),
-                              gearIcon(), smallIconSize()});
+    m_associations = new AssociationsPage(
+        this, BD_PLACE, {tr("Contact ToolBar"), tr("Open selected bookmark"), QString()},
+        {ToolParts::resourceIcon("/plus-8.png"), ToolParts::resourceIcon("/minus-8.png"), gearIcon(), smallIconSize()});
     details->associationsHolder->addWidget(m_associations);
     connect(details->saveButton, &QToolButton::clicked, this, qOverload<>(&WindowPlaces::savePlace));
     return group;
@@ -44,20 +43,12 @@ QWidget *WindowPlaces::createDetailsArea()
 
 bool WindowPlaces::loadDetails(int itemId)
 {
-    KvPlace *item = gpBuf ? gpBuf->getPlace(itemId) : nullptr;
-    const bool saved = loadPlaceDetails(item);
-    // A row whose item another window deleted leaves the list as it is rebuilt.
-    return saved || !item;
-}
-
-bool WindowPlaces::loadPlaceDetails(KvPlace *place)
-{
     qCDebug(lcLibraries) << "In WindowPlaces::loadPlaceDetails...";
-    const bool saved = saveExistingChanges();
+    KvPlace *place = gpBuf ? gpBuf->getPlace(itemId) : nullptr;
     if (!place)
-        return saved;
+        return false;
     showPlace(place);
-    return saved;
+    return true;
 }
 
 void WindowPlaces::showPlace(KvPlace *place)
@@ -112,10 +103,9 @@ void WindowPlaces::clearDetails()
 void WindowPlaces::disableDetails(bool disabled)
 {
     qCDebug(lcLibraries) << "In WindowPlaces::disablePlaceAttributeWidgets...";
-    for (QWidget *w : std::initializer_list<QWidget *>{details->nameLine, details->notesEdit, details->nameLabel,
-                                                       details->favoriteBox, details->detailTabs,
-                                                       m_associations->categoryList(), m_associations->bookmarkList(),
-                                                       details->saveButton})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             details->nameLine, details->notesEdit, details->nameLabel, details->favoriteBox, details->detailTabs,
+             m_associations->categoryList(), m_associations->bookmarkList(), details->saveButton})
         w->setDisabled(disabled);
 }
 

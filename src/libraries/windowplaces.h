@@ -9,7 +9,9 @@
 // last stored), and a changed form is saved into its place, without a
 // question, before another place, folder, filter category or library is
 // shown, before a new place, and when the window closes. "Save Place" saves
-// at once. A save stores the fields the writer changed in this window and
+// at once. When the database refuses that save, the window stays on the
+// place with the writer's changes and says why (see LibraryManagerFrame); a
+// close keeps the window open. A save stores the fields the writer changed in this window and
 // leaves every other field as the place holds it then, a newer value that
 // another window stored included; a field that both changed is asked about
 // (SaveMerge). After the save the form shows what was stored. A save that
@@ -59,9 +61,6 @@ public:
     // writes it through the cache; false when there is no such place, when the form's
     // place was deleted in another window, or when the write fails.
     bool savePlace(int id, bool store);
-    // Saves pending changes, then shows the place; returns whether it saved
-    // (or found the place shown so far deleted elsewhere: the list is rebuilt then).
-    bool loadPlaceDetails(KvPlace *place);
 
     // The place shown, for the bookmark picker.
     Target choiceTarget() const override;
@@ -76,7 +75,8 @@ public Q_SLOTS:
 
 protected:
     QWidget *createDetailsArea() override;
-    bool saveExistingChanges() override;
+    PendingSave saveExistingChanges() override;
+    int shownItemId() const override { return m_currentPlaceId; }
     void clearDetails() override;
     void disableDetails(bool disabled) override;
     bool loadDetails(int itemId) override;

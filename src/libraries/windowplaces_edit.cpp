@@ -29,15 +29,15 @@ void WindowPlaces::dropDeletedPlace(bool always)
     clearDetails();
 }
 
-bool WindowPlaces::saveExistingChanges()
+PendingSave WindowPlaces::saveExistingChanges()
 {
     if (shownPlaceWasDeleted()) {
         dropDeletedPlace(false);
-        return true; // the list is rebuilt without it
+        return PendingSave::Done; // the list is rebuilt without it
     }
     if (!detailsWereModified())
-        return false;
-    return savePlace(m_currentPlaceId, true);
+        return PendingSave::None;
+    return savePlace(m_currentPlaceId, true) ? PendingSave::Done : PendingSave::Refused;
 }
 
 bool WindowPlaces::savePlace(int id, bool store)
@@ -51,14 +51,15 @@ bool WindowPlaces::savePlace(int id, bool store)
     // holds them now (another window may have stored newer ones).
     const bool shown = id == m_currentPlaceId;
     const PlaceValues before = PlaceValues::of(place);
-    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), shown ? m_shown.name : QString());
+    const QString name = shown ? m_shown.name : before.name;
+    SaveMerge merge(this, text(kind().baseTitle), text(kind().itemSingular), name);
     const PlaceValues values =
         mergeValues(merge, shown ? m_shown : before, formValues(), before, PlaceValues::mergedFields());
     values.applyTo(place);
     if (store && !gpBuf->savePlace(place)) {
         // The cache keeps what is stored; the form keeps the writer's changes.
         before.restore(place);
-        reportFailure(tr("The place '%1' could not be stored.").arg(Seams::elided(before.name)));
+        reportFailure(tr("The place '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
     if (shown)
@@ -93,8 +94,7 @@ void WindowPlaces::newPlace()
              tr("Please select a folder before creating a new place"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
-    saveExistingChanges();
-    if (chosenFolderWentElsewhere())
+    if (!mayMoveOn() || chosenFolderWentElsewhere())
         return;
     clearDetails();
     KvPlace *place = gpBuf->createPlaceMinimal(folderId);
@@ -133,9 +133,10 @@ void WindowPlaces::deletePlace()
         tellGoneElsewhere(text(kind().itemSingular), shownName, tr("deleted"));
         return;
     }
-    // Changes of another place in the form are kept.
-    if (m_currentPlaceId != id)
-        saveExistingChanges();
+    // Changes of another place in the form are kept: stored first, or,
+    // refused, kept in the form while nothing is deleted.
+    if (m_currentPlaceId != id && !mayMoveOn())
+        return;
     const auto answer = Seams::messageBox(
         {nullptr, QMessageBox::Question, QString(),
          tr("Are you sure that you want to delete the place named : \n\n'") + place->getName() + QStringLiteral("' \n"),

@@ -2,6 +2,7 @@
 // wiring, content and close. Browsing is in windowprompts_browse.cpp, the
 // library, collection and prompt commands in windowprompts_edit.cpp.
 #include "libraries/windowprompts.h"
+#include "base/refusaltext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/unsavedchanges.h"
@@ -352,9 +353,10 @@ void WindowPrompts::initializeContent()
 void WindowPrompts::changeEvent(QEvent *event)
 {
     WindowMain::changeEvent(event);
-    // Another window may have deleted the open library meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        checkOpenLibrary();
+    // Another window may have deleted the open library meanwhile, or
+    // changed the labels in a Properties dialog.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && checkOpenLibrary())
+        refreshQualifierLabels();
 }
 
 void WindowPrompts::closeEvent(QCloseEvent *event)
@@ -363,11 +365,7 @@ void WindowPrompts::closeEvent(QCloseEvent *event)
     // A save that fails leaves the details changed, and the window open.
     const bool mayClose = UnsavedChanges::maySave(
         this, windowTitle(), tr("This prompt has been modified.\nDo you want to save your changes?"),
-        detailsWereModified(),
-        [this] {
-            savePrompt(m_currentPromptId, false);
-            return !detailsWereModified();
-        },
+        detailsWereModified(), [this] { return savePrompt(m_currentPromptId, false) && !detailsWereModified(); },
         [this] { markDetailsUnmodified(); });
     if (!mayClose) {
         event->ignore();
@@ -382,7 +380,7 @@ void WindowPrompts::closeEvent(QCloseEvent *event)
 void WindowPrompts::reportFailure(const QString &what)
 {
     Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   tr("The journal database did not accept the change. ") + (gpBuf ? gpBuf->lastError() : QString()));
+                   RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
 }
 
 void WindowPrompts::reportUnread(const QString &what)

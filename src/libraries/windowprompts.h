@@ -13,8 +13,13 @@
 // same entry; otherwise the window says why and stays open.
 //
 // Pending changes of the shown prompt, and a prompt typed into the empty
-// details, are saved before another prompt, subcollection, filter or library
-// is shown. The same prompt may be shown in another prompt manager: a save
+// details, are saved before another prompt, collection, subcollection,
+// filter or library is shown, before a new prompt and before a collection or
+// subcollection is deleted. When the database refuses that save (or the
+// prompt's categories or bookmarks), the writer is told why and the window
+// stays where it was: the boxes, the filter and the list's row go back to
+// what they were, and the details keep the writer's changes for the next
+// save. The same prompt may be shown in another prompt manager: a save
 // stores the fields the writer changed in this window since it showed the
 // prompt (or since its own last save) and leaves every other field as the
 // prompt holds it then; a field that both changed is asked about
@@ -27,6 +32,9 @@
 // store them. A prompt, or the subcollection of a new one, deleted in
 // another window is never stored again: the save says so and the window
 // stops showing it.
+//
+// The qualifier labels are read again whenever the window is activated or
+// shows a prompt: another window's Properties may have changed them.
 //
 // The library, the collections and subcollections, the filter category and
 // the prompts are held by their cache objects as well as their ids
@@ -90,8 +98,11 @@ public:
     bool detailsWereModified();
     // Stores the details into the prompt `id` (see above), or as a new
     // prompt of the current subcollection when none is shown; `select` makes
-    // a new prompt's row current.
-    void savePrompt(int id, bool select);
+    // a new prompt's row current. False when the database refused the
+    // prompt, its categories or its bookmarks (the writer was told why and
+    // the details keep the changes); true when stored, when there was
+    // nothing to store, and when the prompt went elsewhere (which was told).
+    bool savePrompt(int id, bool select);
     void clearPrompt();
     void disablePromptAttributeWidgets(bool disabled);
 
@@ -144,9 +155,15 @@ private:
     void enterNoSubcollectionState();
     void enterNoCollectionState();
     void setQualifierLabels(const KvCollectionPrompt *subcollection, const KvCollectionPrompt *collection);
+    // The labels of the current subcollection as stored now.
+    void refreshQualifierLabels();
     void showPrompt(KvPrompt *prompt);
-    // Saves the shown prompt when it was changed; returns whether it saved.
+    // Saves the shown prompt when it was changed; false when the database
+    // refused (see savePrompt()): the window must stay where it is.
     bool savePendingPrompt(bool selectNew);
+    // After a refused save: the collection and subcollection boxes and the
+    // list's row are those of the prompt the details show again; no handler runs.
+    void stayOnShownPrompt();
     // The details count as unchanged: what they hold now is what they stand for.
     void markDetailsUnmodified();
 
@@ -162,7 +179,9 @@ private:
         QList<KvBookmark *> bookmarks;
 
         static PromptValues of(KvPrompt *prompt);
-        static QList<MergedField<PromptValues>> fields();
+        // The fields, the three qualifiers named as the labels beside them
+        // name them (a blank one by its default name).
+        static QList<MergedField<PromptValues>> fields(const QStringList &qualifierNames = {});
     };
     // The details as the writer left them (a text not edited is the stored one).
     PromptValues detailsValues() const;
@@ -233,8 +252,9 @@ private:
     int m_currentPromptId = -1;
     int m_categoryFilterId = 0;
     QString m_categoryFilterName;
-    PromptValues m_shown;                               // what the details showed of the prompt, or last stored
-    KvPrompt *m_shownPrompt = nullptr;                  // the cache's prompt the details show
+    QStringList m_qualifierNames;      // as the three labels show them, unshortened
+    PromptValues m_shown;              // what the details showed of the prompt, or last stored
+    KvPrompt *m_shownPrompt = nullptr; // the cache's prompt the details show
     // The stored texts until the writer changes them (a line field ends at
     // 32,767 characters, a text field writes line breaks its own way).
     KeptText m_keptText;

@@ -56,7 +56,11 @@ void WindowPrompts::changedCollectionSelection(int index)
 {
     qCDebug(lcLibraries).nospace() << "In WindowPrompts::changedCollectionSelection...indexCombo=" << index;
     // Pending changes belong to the subcollection shown until now.
-    savePendingPrompt(false);
+    if (!savePendingPrompt(false)) {
+        stayOnShownPrompt();
+        refreshQualifierLabels();
+        return;
+    }
     if (index < 0) {
         enterNoCollectionState();
         return;
@@ -72,7 +76,11 @@ void WindowPrompts::changedCollectionSelection(int index)
 void WindowPrompts::changedSubcollectionSelection(int)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::changedSubcollectionSelection";
-    savePendingPrompt(false);
+    if (!savePendingPrompt(false)) {
+        stayOnShownPrompt();
+        refreshQualifierLabels();
+        return;
+    }
     const int index = ui->subcollectionCombo->currentIndex();
     if (index < 0) {
         enterNoSubcollectionState();
@@ -91,6 +99,17 @@ void WindowPrompts::changedSubcollectionSelection(int)
     disablePromptAttributeWidgets(true);
 }
 
+void WindowPrompts::refreshQualifierLabels()
+{
+    if (m_currentSubcollectionId <= 0 || !gpBuf)
+        return;
+    const KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(m_currentSubcollectionId);
+    // One that another window deleted meanwhile (a newer one may have its id) has no labels to show.
+    if (!subcollection || m_shownCollections.went(m_currentSubcollectionId, subcollection))
+        return;
+    setQualifierLabels(subcollection, gpBuf->getPromptCollection(subcollection->getParentId()));
+}
+
 void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, const KvCollectionPrompt *collection)
 {
     if (!subcollection)
@@ -107,12 +126,14 @@ void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, 
     };
     // A blank label of the subcollection takes its collection's. A label as
     // long as an import may make it is shortened: it sets the window's width.
+    m_qualifierNames.clear();
     for (const auto &l : labels) {
         const QString own = l.own.trimmed();
         if (!own.isEmpty())
             l.label->setText(LibraryText::withoutShortcutMarks(LibraryText::caption(own)));
         else if (collection)
             l.label->setText(LibraryText::withoutShortcutMarks(LibraryText::caption(l.inherited)));
+        m_qualifierNames.append(!own.isEmpty() ? own : l.inherited);
     }
 }
 
@@ -127,6 +148,7 @@ void WindowPrompts::enterNoSubcollectionState()
     ui->preLabel->clear();
     ui->post1Label->clear();
     ui->post2Label->clear();
+    m_qualifierNames.clear();
     ui->promptListGroup->setTitle(QString());
     clearPrompt();
     disablePromptAttributeWidgets(true);
@@ -176,7 +198,10 @@ void WindowPrompts::clickedFavoritesOnlyCheckbox()
     qCDebug(lcLibraries) << "In WindowPrompts::clickedFavoritesOnlyCheckbox";
     // Only the rows change: they come in the cache's order, unsorted, and the
     // list's title stays as it is.
-    savePendingPrompt(false);
+    if (!savePendingPrompt(false)) {
+        ui->favoritesOnlyBox->setChecked(!ui->favoritesOnlyBox->isChecked());
+        return;
+    }
     dropCategoryFilterThatWent();
     {
         const QSignalBlocker blocker(m_promptList);
@@ -211,7 +236,10 @@ QListWidgetItem *WindowPrompts::promptRow(int id) const
 void WindowPrompts::changedPromptsSelection()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::changedPromptsSelection";
-    savePendingPrompt(false);
+    if (!savePendingPrompt(false)) {
+        stayOnShownPrompt();
+        return;
+    }
     const QList<QListWidgetItem *> selected = m_promptList->selectedItems();
     if (selected.isEmpty())
         return;
@@ -240,15 +268,24 @@ void WindowPrompts::showPrompt(KvPrompt *prompt)
     markDetailsUnmodified();
     if (m_insertMode)
         ui->selectedPromptBox->setPlainText(prompt->getPrompt());
+    refreshQualifierLabels();
 }
 
 // ---- Category filter ----
 
-void WindowPrompts::changedTopicTreeItem(QTreeWidgetItem *current, QTreeWidgetItem *)
+void WindowPrompts::changedTopicTreeItem(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::changedTopicTreeItem";
     if (!current)
         return;
+    if (!savePendingPrompt(false)) {
+        // The filter stays as it was, with the prompt whose changes were refused.
+        if (previous) {
+            const QSignalBlocker blocker(ui->categoryTree);
+            ui->categoryTree->setCurrentItem(previous);
+        }
+        return;
+    }
     m_categoryFilterName = current->text(0);
     m_categoryFilterId = current->text(1).toInt();
     qCDebug(lcLibraries) << "ID of" << current->text(1);
@@ -284,6 +321,10 @@ void WindowPrompts::clickedAllTopics(bool)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::clickedAllTopics";
     const bool on = ui->allCategoriesBox->isChecked();
+    if (!savePendingPrompt(false)) {
+        ui->allCategoriesBox->setChecked(!on);
+        return;
+    }
     qCDebug(lcLibraries) << "onState = " << on;
     if (on) {
         qCDebug(lcLibraries) << "setEnabled(false)";

@@ -93,11 +93,11 @@ void setTexts(KvCollectionPrompt *collection, const CollectionTexts &texts)
 // The texts a Properties dialog stores: those the writer changed in it, the
 // others as the collection holds them now (another window may have stored
 // newer ones); a text both changed is asked about.
-CollectionTexts mergedTexts(QWidget *parent, const QString &kind, const CollectionTexts &shown,
-                            const CollectionTexts &form, const CollectionTexts &now)
+CollectionTexts mergedTexts(QWidget *parent, const QString &kind, const QString &shownName,
+                            const CollectionTexts &shown, const CollectionTexts &form, const CollectionTexts &now)
 {
     using T = CollectionTexts;
-    SaveMerge merge(parent, parent->windowTitle(), kind, shown.name);
+    SaveMerge merge(parent, parent->windowTitle(), kind, shownName);
     return mergeValues(merge, shown, form, now,
                        {mergedMember(tr("Name"), &T::name), mergedMember(tr("Description"), &T::description),
                         mergedMember(tr("Prefix Label"), &T::preLabel),
@@ -163,9 +163,8 @@ void WindowPrompts::openPromptLibrary()
     if (chooser.exec() != QDialog::Accepted)
         return;
     KvLibraryPrompt *chosen = chooser.getChosenLibrary();
-    if (!chosen)
+    if (!chosen || !savePendingPrompt(false))
         return;
-    savePendingPrompt(false);
     clearPrompt();
     m_library = chosen;
     m_libraryId = chosen->getId();
@@ -240,17 +239,22 @@ void WindowPrompts::propertiesPromptCollection()
     KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
     const CollectionTexts shown = textsOf(collection);
     CollectionTexts texts = shown;
-    if (!askCollection(this,
-                       {QT_TR_NOOP("Prompt Collection Properties"), tr("Name of Prompt Collection:"),
-                        QT_TR_NOOP("Description of Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
-                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
-                       &texts, true)
-        || went())
+    const CollectionDialog dialog{QT_TR_NOOP("Prompt Collection Properties"),
+                                  tr("Name of Prompt Collection:"),
+                                  QT_TR_NOOP("Description of Prompt Collection:"),
+                                  QT_TR_NOOP("Prefix Label:"),
+                                  QT_TR_NOOP("Suffix1 Label:"),
+                                  QT_TR_NOOP("Suffix2 Label:")};
+    if (!askCollection(this, dialog, &texts, true) || went())
         return;
-    collection = gpBuf->getPromptCollection(id);
-    if (!saveCollection(collection, mergedTexts(this, tr("collection"), shown, texts, textsOf(collection)))) {
-        reportFailure(tr("The collection '%1' could not be changed.").arg(Seams::elided(collection->getName())));
-        return;
+    for (;;) {
+        collection = gpBuf->getPromptCollection(id);
+        if (saveCollection(collection, mergedTexts(this, tr("collection"), name, shown, texts, textsOf(collection))))
+            break;
+        // Refused: the dialog comes back with what the writer typed.
+        reportFailure(tr("The collection '%1' could not be changed.").arg(Seams::elided(name)));
+        if (!askCollection(this, dialog, &texts, true) || went())
+            return;
     }
     refillCollections(collection->getId());
 }
@@ -285,9 +289,8 @@ void WindowPrompts::deletePromptCollection()
                 + tr("ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
     }
     if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note)
-        || went())
+        || went() || !savePendingPrompt(false))
         return;
-    savePendingPrompt(false);
     if (!gpBuf->deletePromptCollection(id, m_library)) {
         reportFailure(tr("The collection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
@@ -348,19 +351,23 @@ void WindowPrompts::propertiesPromptSubcollection()
     KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
     const CollectionTexts shown = textsOf(subcollection);
     CollectionTexts texts = shown;
-    if (!askCollection(this,
-                       {QT_TR_NOOP("Prompt Subcollection Properties"), tr("Name of Prompt Subcollection:"),
-                        QT_TR_NOOP("Description of Prompt Subcollection:"),
-                        QT_TR_NOOP("Prefix Label (Leave blank to use same label as Collection) :"),
-                        QT_TR_NOOP("Suffix1 Label (Leave blank to use same label as Collection) :"),
-                        QT_TR_NOOP("Suffix2 Label (Leave blank to use same label as Collection) :")},
-                       &texts, true)
-        || went())
+    const CollectionDialog dialog{QT_TR_NOOP("Prompt Subcollection Properties"),
+                                  tr("Name of Prompt Subcollection:"),
+                                  QT_TR_NOOP("Description of Prompt Subcollection:"),
+                                  QT_TR_NOOP("Prefix Label (Leave blank to use same label as Collection) :"),
+                                  QT_TR_NOOP("Suffix1 Label (Leave blank to use same label as Collection) :"),
+                                  QT_TR_NOOP("Suffix2 Label (Leave blank to use same label as Collection) :")};
+    if (!askCollection(this, dialog, &texts, true) || went())
         return;
-    subcollection = gpBuf->getPromptCollection(id);
-    if (!saveCollection(subcollection, mergedTexts(this, tr("subcollection"), shown, texts, textsOf(subcollection)))) {
-        reportFailure(tr("The subcollection '%1' could not be changed.").arg(Seams::elided(subcollection->getName())));
-        return;
+    for (;;) {
+        subcollection = gpBuf->getPromptCollection(id);
+        if (saveCollection(subcollection,
+                           mergedTexts(this, tr("subcollection"), name, shown, texts, textsOf(subcollection))))
+            break;
+        // Refused: the dialog comes back with what the writer typed.
+        reportFailure(tr("The subcollection '%1' could not be changed.").arg(Seams::elided(name)));
+        if (!askCollection(this, dialog, &texts, true) || went())
+            return;
     }
     refillSubcollections(subcollection->getId());
 }
@@ -384,9 +391,8 @@ void WindowPrompts::deletePromptSubcollection()
                                 : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(prompts);
     note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
     if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note)
-        || went())
+        || went() || !savePendingPrompt(false))
         return;
-    savePendingPrompt(false);
     if (!gpBuf->deletePromptSubcollection(id)) {
         reportFailure(tr("The subcollection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
@@ -404,8 +410,7 @@ void WindowPrompts::createNewPrompt()
     // What the writer changed in the prompt shown before is kept. Should
     // that save find the subcollection gone, the window shows another one now.
     const int subcollectionId = m_currentSubcollectionId;
-    savePendingPrompt(false);
-    if (m_currentSubcollectionId != subcollectionId
+    if (!savePendingPrompt(false) || m_currentSubcollectionId != subcollectionId
         || dropDeletedSubcollection(tr("The new prompt could not be stored.")))
         return;
     KvPrompt *prompt = gpBuf->createPrompt(subcollectionId);
@@ -430,7 +435,7 @@ void WindowPrompts::savePrompt()
     savePrompt(m_currentPromptId, true);
 }
 
-void WindowPrompts::savePrompt(int id, bool select)
+bool WindowPrompts::savePrompt(int id, bool select)
 {
     qCDebug(lcLibraries) << "In WindowPrompts::savePrompt";
     const PromptValues form = detailsValues();
@@ -441,18 +446,21 @@ void WindowPrompts::savePrompt(int id, bool select)
         if (!prompt) {
             // Stored again it would come back: nothing is stored, and the
             // writer learns what became of the changes.
-            if (gone)
+            if (gone) {
                 forgetDeletedPrompt(id, true);
-            else
-                reportUnread(tr("The prompt could not be stored."));
-            return;
+                return true;
+            }
+            reportUnread(tr("The prompt could not be stored."));
+            return false;
         }
         // What the writer changed in this window; every other field as the
         // prompt holds it now, another window's newer value included.
         const bool shown = id == m_currentPromptId;
         const PromptValues now = PromptValues::of(prompt);
-        SaveMerge merge(this, windowTitle(), tr("prompt"), shown ? m_shown.text : now.text);
-        const PromptValues values = mergeValues(merge, shown ? m_shown : now, form, now, PromptValues::fields());
+        const QString shownName = shown ? m_shown.text : now.text;
+        SaveMerge merge(this, windowTitle(), tr("prompt"), shownName);
+        const PromptValues values =
+            mergeValues(merge, shown ? m_shown : now, form, now, PromptValues::fields(m_qualifierNames));
         const auto setFields = [prompt](const PromptValues &from) {
             prompt->setPrompt(from.text);
             prompt->setQualifierPre(from.pre);
@@ -463,8 +471,8 @@ void WindowPrompts::savePrompt(int id, bool select)
         setFields(values);
         if (!gpBuf->savePrompt(prompt)) {
             setFields(now);
-            reportFailure(tr("The prompt could not be stored."));
-            return;
+            reportFailure(tr("The prompt '%1' could not be stored.").arg(Seams::elided(shownName)));
+            return false;
         }
         bool categoriesRefused = false;
         bool bookmarksRefused = false;
@@ -473,21 +481,22 @@ void WindowPrompts::savePrompt(int id, bool select)
             row->setText(prompt->getPrompt());
         if (shown)
             renewDetails(PromptValues::of(prompt), categoriesRefused, bookmarksRefused);
-        return;
+        return !categoriesRefused && !bookmarksRefused;
     }
 
     // No stored prompt shown: what was typed becomes a new prompt of the
     // current subcollection.
     if (form.text.trimmed().isEmpty() || m_currentSubcollectionId <= 0
         || dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(form.text))))
-        return;
+        return true;
     const int newId =
         gpBuf->createPrompt(form.text, form.pre, form.post1, form.post2, form.favorite, m_currentSubcollectionId);
     KvPrompt *prompt = newId > 0 ? gpBuf->getPrompt(newId) : nullptr;
     if (!prompt) {
-        if (!dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(form.text))))
-            reportFailure(tr("The prompt could not be stored."));
-        return;
+        if (dropDeletedSubcollection(tr("The prompt \"%1\" could not be saved.").arg(Seams::elided(form.text))))
+            return true;
+        reportFailure(tr("The prompt '%1' could not be stored.").arg(Seams::elided(form.text)));
+        return false;
     }
     bool categoriesRefused = false;
     bool bookmarksRefused = false;
@@ -500,7 +509,7 @@ void WindowPrompts::savePrompt(int id, bool select)
         markDetailsUnmodified();
         if (select)
             m_promptList->setCurrentItem(row); // shows it as stored
-        return;
+        return true;
     }
     // Stored without the refused links: the details go on showing the new
     // prompt with the writer's ticks, which its next save stores.
@@ -512,6 +521,7 @@ void WindowPrompts::savePrompt(int id, bool select)
     m_shownPrompt = prompt;
     ui->insertButton->setEnabled(true);
     renewDetails(PromptValues::of(prompt), categoriesRefused, bookmarksRefused);
+    return false;
 }
 
 void WindowPrompts::storeLinks(int id, const PromptValues &values, const PromptValues &now, bool *categoriesRefused,
@@ -590,10 +600,24 @@ void WindowPrompts::showWhatRemains()
 
 bool WindowPrompts::savePendingPrompt(bool selectNew)
 {
-    if (!detailsWereModified())
-        return false;
-    savePrompt(m_currentPromptId, selectNew);
-    return true;
+    return !detailsWereModified() || savePrompt(m_currentPromptId, selectNew);
+}
+
+void WindowPrompts::stayOnShownPrompt()
+{
+    {
+        const QSignalBlocker blocker(ui->collectionCombo);
+        ui->collectionCombo->setCurrentIndex(ui->collectionCombo->findData(m_currentCollectionId));
+    }
+    {
+        const QSignalBlocker blocker(ui->subcollectionCombo);
+        ui->subcollectionCombo->setCurrentIndex(ui->subcollectionCombo->findData(m_currentSubcollectionId));
+    }
+    const QSignalBlocker blocker(m_promptList);
+    QListWidgetItem *row = promptRow(m_currentPromptId);
+    m_promptList->setCurrentItem(row);
+    if (!row)
+        m_promptList->clearSelection();
 }
 
 void WindowPrompts::deletePrompt()
@@ -716,13 +740,17 @@ WindowPrompts::PromptValues WindowPrompts::PromptValues::of(KvPrompt *prompt)
             withoutNulls(*prompt->getBookmarks())};
 }
 
-QList<MergedField<WindowPrompts::PromptValues>> WindowPrompts::PromptValues::fields()
+QList<MergedField<WindowPrompts::PromptValues>> WindowPrompts::PromptValues::fields(const QStringList &qualifierNames)
 {
     using V = PromptValues;
+    const auto name = [&qualifierNames](int i, const char *byDefault) {
+        const QString shown = qualifierNames.value(i).trimmed();
+        return shown.isEmpty() ? tr(byDefault) : shown;
+    };
     return {mergedMember(tr("Prompt"), &V::text),
-            mergedMember(tr("Pre Qualifier"), &V::pre),
-            mergedMember(tr("Post Qualifier (1)"), &V::post1),
-            mergedMember(tr("Post Qualifier (2)"), &V::post2),
+            mergedMember(name(0, "Pre Qualifier"), &V::pre),
+            mergedMember(name(1, "Post Qualifier (1)"), &V::post1),
+            mergedMember(name(2, "Post Qualifier (2)"), &V::post2),
             mergedMember(tr("Favorite"), &V::favorite),
             mergedLinks(tr("Categories"), &V::categories),
             mergedLinks(tr("Bookmarks"), &V::bookmarks)};

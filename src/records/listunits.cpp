@@ -3,6 +3,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "model/rcunit.h"
+#include "records/recordparts.h"
 #include "storage/kvdbbuffer.h"
 
 ListUnitSets::ListUnitSets(QWidget *owner, bool chooser)
@@ -42,7 +43,8 @@ void ListUnitSets::renameUnitSet()
         return;
     }
     if (!gpBuf->renameMetaUnitGroup(group->getId(), name))
-        Seams::warning(nullptr, QString(), tr("The Unit Set could not be renamed\n\n"));
+        Seams::warning(nullptr, QString(), tr("The Unit Set could not be renamed\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
     clear();
     gpBuf->loadUnitGroups(this);
 }
@@ -79,7 +81,8 @@ void ListUnits::renameUnit()
         || name.isEmpty())
         return;
     if (!gpBuf->renameMetaUnit(unit->getId(), name))
-        Seams::warning(nullptr, QString(), tr("The Unit could not be renamed\n\n"));
+        Seams::warning(nullptr, QString(), tr("The Unit could not be renamed\n\n"), QMessageBox::Ok,
+                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
     group->refreshUnits();
     gpBuf->loadUnits(group->getId(), this);
 }

@@ -6,6 +6,14 @@
 
 namespace {
 const char kStoredFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+// The date and time a stored text gives, read as the record reads it.
+QDateTime storedDateTime(const QString &storedText)
+{
+    RcValueDate read;
+    read.setStoredText(storedText);
+    return read.getDateAsDatetime();
+}
 } // namespace
 
 QcTextEdit::QcTextEdit()
@@ -24,7 +32,12 @@ QcTextEdit::~QcTextEdit() = default;
 QcDateTimeEdit::QcDateTimeEdit()
     : QDateTimeEdit(nullptr)
     , m_kept({[this] { return dateTime(); }, [this](const QString &text) { showText(text); },
-              [](const QDateTime &when) { return when.toString(QLatin1String(kStoredFormat)); }})
+              [](const QDateTime &when) { return when.toString(QLatin1String(kStoredFormat)); },
+              // A save's question reads the date as the windows show one.
+              [](const QString &text) {
+                  const QDateTime when = storedDateTime(text);
+                  return when.isValid() ? MergeText::of(when) : MergeText::of(text);
+              }})
 {
     DateEditRange::widen(this);
 }
@@ -33,10 +46,7 @@ QcDateTimeEdit::~QcDateTimeEdit() = default;
 
 void QcDateTimeEdit::showText(const QString &storedText)
 {
-    // The date and time the stored text gives, read as the record reads it.
-    RcValueDate read;
-    read.setStoredText(storedText);
-    const QDateTime when = read.getDateAsDatetime();
+    const QDateTime when = storedDateTime(storedText);
     if (when.isValid()) {
         setSpecialValueText(QString());
         setDateTime(when);

@@ -47,6 +47,8 @@ public:
     // The stored text until the writer changes what the editor shows, then
     // the editor's text.
     QString value() const { return m_kept.text(this); }
+    // The stored text the editor stands for: as shown, or as last stored.
+    const QString &storedText() const { return m_kept.stored(); }
     bool isChanged() const { return m_kept.edited(this); }
     // What a save stores while the record holds `now` (SaveMerge).
     QString merged(const QString &now, SaveMerge &merge) const { return m_kept.merged(this, now, merge, m_label); }

@@ -1,5 +1,6 @@
 #include "records/recordparts.h"
 
+#include "base/refusaltext.h"
 #include "base/seams.h"
 #include "journals/toolparts.h"
 #include "storage/kvdbbuffer.h"
@@ -60,9 +61,11 @@ QHBoxLayout *rightAligned(QToolBar *bar)
     return row;
 }
 
-QString withCause(const QString &note)
+QString withCause(const QString &note, bool severalChanges)
 {
-    return gpBuf ? note + gpBuf->lastError() : note;
+    const QString why = gpBuf ? gpBuf->lastError() : QString();
+    const QString refused = severalChanges ? RefusalText::changesNotAccepted(why) : RefusalText::changeNotAccepted(why);
+    return refused + QLatin1Char(' ') + note.trimmed();
 }
 
 void notAvailableYet(const QString &what)

@@ -34,9 +34,11 @@ QToolButton *addGearButton(QToolBar *bar, const QList<Command> &menu, QObject *c
 // A row with a stretch and then the tool bar, so the bar sits at the right.
 QHBoxLayout *rightAligned(QToolBar *bar);
 
-// The informative text of a failure message: `note` followed by the journal
-// database's reason for the last failure (KvDbBuffer::lastError), if any.
-QString withCause(const QString &note);
+// The informative text of a failure message: that the journal database did
+// not accept the change (`severalChanges`: the changes of a form), with its
+// reason for the last failure (KvDbBuffer::lastError) after a colon where
+// it gave one, then `note`.
+QString withCause(const QString &note, bool severalChanges = false);
 
 // Tells the writer that a window is not part of the program yet.
 void notAvailableYet(const QString &what);

@@ -2,8 +2,35 @@
 
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
+#include "model/rcunit.h"
+#include "storage/kvdbbuffer.h"
 
 #include <QCoreApplication>
+
+namespace {
+// A reference kind as the field page's kind box names it.
+QString referenceKindName(int kind)
+{
+    switch (kind) {
+    case RCR_JOURNAL:
+        return QCoreApplication::translate("RcPageReference", "Journal Entry");
+    case RCR_RECORD:
+        return QCoreApplication::translate("RcPageReference", "Template Record");
+    case RCR_BOOKMARK:
+        return QCoreApplication::translate("RcPageReference", "Bookmark");
+    }
+    return QCoreApplication::translate("RcFieldPage", "None");
+}
+
+// A unit set and its default unit as the field page shows them: "Weight: Kilograms".
+QString unitsText(const TemplateValues &values)
+{
+    const RcMetaUnitGroup *set = gpBuf ? gpBuf->getMetaUnitGroup(values.unitSet) : nullptr;
+    const RcMetaUnit *unit = gpBuf ? gpBuf->getMetaUnit(values.defaultUnit) : nullptr;
+    const QString none = QCoreApplication::translate("RcFieldPage", "None");
+    return (set ? set->getName() : none) + QStringLiteral(": ") + (unit ? unit->getName() : none);
+}
+} // namespace
 
 bool TemplateValues::operator==(const TemplateValues &other) const
 {
@@ -87,9 +114,12 @@ QList<MergedField<TemplateValues>> TemplateValues::fieldParts(int kind)
     if (kind == RCE_STRING || kind == RCE_NUMBER)
         parts << mergedMember(QCoreApplication::translate("RcFieldPage", "Display in Timeline"),
                               &TemplateValues::timeline);
-    if (kind == RCE_REFERENCE)
-        parts << mergedMember(QCoreApplication::translate("RcFieldPage", "Type of Reference"),
-                              &TemplateValues::referenceKind);
+    if (kind == RCE_REFERENCE) {
+        MergedField<TemplateValues> reference = mergedMember(
+            QCoreApplication::translate("RcFieldPage", "Type of Reference"), &TemplateValues::referenceKind);
+        reference.text = [](const TemplateValues &v) { return referenceKindName(v.referenceKind); };
+        parts << reference;
+    }
     if (kind == RCE_NUMBER) {
         // The unit set and its default unit are chosen together.
         parts << MergedField<TemplateValues>{QCoreApplication::translate("RcFieldPage", "Units of Measurement"),
@@ -99,7 +129,8 @@ QList<MergedField<TemplateValues>> TemplateValues::fieldParts(int kind)
                                              [](const TemplateValues &from, TemplateValues *to) {
                                                  to->unitSet = from.unitSet;
                                                  to->defaultUnit = from.defaultUnit;
-                                             }};
+                                             },
+                                             unitsText};
     }
     return parts;
 }

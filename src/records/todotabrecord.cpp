@@ -79,6 +79,55 @@ QString numberKindWords(int kind)
     return QCoreApplication::translate("TodoTabRecord", "a number from -%1 to %1").arg(largest);
 }
 
+// A number value with its unit: one value. A change to either part is a
+// change to it, and a save's answer keeps or stores it whole.
+struct NumberWithUnit
+{
+    QString text;
+    int unitId = -1;
+    bool operator==(const NumberWithUnit &other) const { return text == other.text && unitId == other.unitId; }
+};
+
+// How a number reads in a save's question: the number and its unit's name ("70.5 Kilograms").
+QString numberWithUnitText(const NumberWithUnit &number)
+{
+    const RcMetaUnit *unit = gpBuf && number.unitId > 0 ? gpBuf->getMetaUnit(number.unitId) : nullptr;
+    return unit ? MergeText::of(number.text) + QLatin1Char(' ') + unit->getName() : MergeText::of(number.text);
+}
+
+// How a reference reads in a save's question: the name of what it names
+// (a bookmark's name, an entry's title, a record's notes).
+QString referenceText(int kind, int id)
+{
+    if (id < 1)
+        return placeholderOf(kind);
+    QString name;
+    bool found = false;
+    if (gpBuf) {
+        switch (kind) {
+        case RCR_BOOKMARK:
+            if (const KvBookmark *bookmark = gpBuf->getBookmark(id)) {
+                name = bookmark->getName();
+                found = true;
+            }
+            break;
+        case RCR_JOURNAL:
+            if (const KvJournal *entry = gpBuf->getJournal(id)) {
+                name = entry->getTitle();
+                found = true;
+            }
+            break;
+        case RCR_RECORD:
+            if (const RcTemplateInstance *record = gpBuf->getRecordTemplateInstance(id)) {
+                name = record->getNotes();
+                found = true;
+            }
+            break;
+        }
+    }
+    return found ? MergeText::of(name) : QCoreApplication::translate("TodoTabRecord", "(not found)");
+}
+
 struct LinkLook
 {
     const char *text;
@@ -417,8 +466,10 @@ void TodoTabRecord::takeChanges(RcTemplateInstance *record, SaveMerge &merge, QL
             if (!value)
                 continue;
             const int now = value->getReferenceId();
+            const int kind = editor->getReferenceKind() != 0 ? editor->getReferenceKind() : value->getReferenceType();
             const int target =
-                merge.pick(editor->fieldLabel(), editor->storedReference(), editor->referenceValue(), now);
+                merge.pick(editor->fieldLabel(), editor->storedReference(), editor->referenceValue(), now,
+                           std::equal_to<int>(), [kind](int id) { return referenceText(kind, id); });
             if (target != now) {
                 changing(value);
                 record->setReferenceComponentValue(RceReferenceType(editor->getReferenceKind()), value->getId(),
@@ -431,16 +482,18 @@ void TodoTabRecord::takeChanges(RcTemplateInstance *record, SaveMerge &merge, QL
                                    : nullptr;
         if (!value)
             continue;
-        // The number and its unit as the writer left them, each on its own:
-        // a new unit alone keeps the number as the record holds it.
-        const QString label = editor->fieldLabel();
-        const QString text = merge.pick(label, editor->storedText(), editor->numberText(), value->getValueAsString());
+        // The number and its unit are one value: a new unit alone is a
+        // change to it (the number as shown or stored), and where another
+        // window stored another value, the answer keeps or stores it whole.
         const QcComboBox *chooser = unitChooserOf(value->getId());
-        const int unitId = chooser ? merge.pick(label, chooser->storedUnit(), chooser->unitId(), value->getUnitId())
-                                   : value->getUnitId();
-        if (text != value->getValueAsString() || unitId != value->getUnitId()) {
+        const NumberWithUnit now{value->getValueAsString(), value->getUnitId()};
+        const NumberWithUnit shown{editor->storedText(), chooser ? chooser->storedUnit() : now.unitId};
+        const NumberWithUnit form{editor->numberText(), chooser ? chooser->unitId() : now.unitId};
+        const NumberWithUnit picked =
+            merge.pick(editor->fieldLabel(), shown, form, now, std::equal_to<NumberWithUnit>(), numberWithUnitText);
+        if (!(picked == now)) {
             changing(value);
-            record->setNumberComponentValue(value->getId(), text, unitId);
+            record->setNumberComponentValue(value->getId(), picked.text, picked.unitId);
         }
     }
     for (const QcDateTimeEdit *editor : std::as_const(m_dateEditors)) {
@@ -508,7 +561,8 @@ TodoTabRecord::Stored TodoTabRecord::storeChanges(RcTemplateInstance *record, QW
     }
     if (!numbersAreValid(record))
         return Stored::Refused;
-    SaveMerge merge(parent, title, tr("record"), record->getNotes());
+    // The question names the record by its notes as this form shows them.
+    SaveMerge merge(parent, title, tr("record"), m_notesEditor->storedText());
     QList<std::function<void()>> undo;
     takeChanges(record, merge, &undo);
     // Nothing left to write when every change met the same one, or the
@@ -542,7 +596,7 @@ bool TodoTabRecord::saveRecord()
     case Stored::Failed:
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
         return false;
     case Stored::Nothing:
     case Stored::Done:

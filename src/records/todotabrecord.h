@@ -113,7 +113,9 @@ public:
     // record holds it now (a newer value from another window included);
     // where another window stored a different value for a field changed
     // here too, the writer is asked whether to replace it (SaveMerge, over
-    // `parent` with `title`). The record changes only for the store: a
+    // `parent` with `title`, naming the record by the notes this form
+    // shows). A number and its unit are one value: a new unit alone is a
+    // change to it, and the answer keeps or replaces both. The record changes only for the store: a
     // failed one puts it back as it was, and the caller tells why. After a
     // store the editors stand for what was stored, and a field the form
     // did not give that value shows it.

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QSet>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -308,8 +309,19 @@ void TreeFoldersTemplates::folderSelectionChanged()
     if (selected.isEmpty())
         return;
     const int id = folderIdOf(selected.first());
-    if (m_recordManager)
-        m_recordManager->displayTemplates(id);
-    else if (m_templateChooser)
+    if (m_recordManager) {
+        if (m_recordManager->displayTemplates(id))
+            return;
+        // The record shown kept changes that could not be stored (told):
+        // its folder stays current.
+        const QSignalBlocker quiet(this);
+        for (QTreeWidgetItemIterator it(this); *it; ++it) {
+            if (folderIdOf(*it) == m_recordManager->currentFolderId()) {
+                setCurrentItem(*it);
+                return;
+            }
+        }
+        setCurrentItem(nullptr);
+    } else if (m_templateChooser)
         m_templateChooser->displayTemplates(id);
 }

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -306,9 +307,11 @@ void WindowMgrArchives::setSourceModel(QAbstractItemModel *model)
 
 // ---- Folders and templates ----
 
-void WindowMgrArchives::displayTemplates(int id)
+bool WindowMgrArchives::displayTemplates(int id)
 {
     qCDebug(lcRecords) << "In WindowMgrArchives::displayTemplates..." << id;
+    if (!leaveShownRecord())
+        return false;
     RcTemplateFolder *folder = gpBuf ? gpBuf->getRecordTemplateFolder(id) : nullptr;
     if (!folder) {
         // A folder another window deleted: no templates are shown for it, and
@@ -320,7 +323,7 @@ void WindowMgrArchives::displayTemplates(int id)
         ui->templatesHint->setText(QLatin1String(WMA_NO_FOLDER_HINT));
         m_currentTemplateId = -1;
         QMetaObject::invokeMethod(this, &WindowMgrArchives::showWhatRemains, Qt::QueuedConnection);
-        return;
+        return true;
     }
     m_currentFolderId = id;
     m_currentFolderName = folder->getName();
@@ -329,11 +332,21 @@ void WindowMgrArchives::displayTemplates(int id)
     ui->templatesHint->setText(QStringLiteral("<font size='small'><b>") + label.toHtmlEscaped()
                                + QStringLiteral("</b> Templates</font>"));
     m_currentTemplateId = -1;
+    return true;
 }
 
 void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *)
 {
     qCDebug(lcRecords) << "In WindowMgrArchives::changeTemplateSelection...";
+    if (!leaveShownRecord()) {
+        // Refused (told why): the record stays shown, and its template current.
+        const QSignalBlocker quiet(m_templateList);
+        for (int row = 0; row < m_templateList->count(); ++row) {
+            if (m_templateList->item(row)->data(Qt::UserRole).toInt() == m_currentTemplateId)
+                m_templateList->setCurrentRow(row);
+        }
+        return;
+    }
     clearInstanceDisplay();
     const auto noTemplate = [this] {
         // No template is chosen any more, as the hints say: the record commands refuse.
@@ -463,7 +476,7 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
     case TodoTabRecord::Stored::Failed:
         Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
         return nullptr;
     case TodoTabRecord::Stored::Nothing:
     case TodoTabRecord::Stored::Done:
@@ -577,19 +590,25 @@ bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
     if (!instance)
         return false;
     // The record shown so far is stored first when it was changed; a refused
-    // change keeps it shown. One deleted elsewhere meanwhile is let go.
-    if (shownRecordWasDeleted()) {
-        if (m_form->hasChanges())
-            tellShownRecordDeleted();
-        dropShownRecord();
-    } else if (m_form->shownRecord() && m_form->hasChanges() && !saveInstanceDetails(m_currentInstanceId, true)) {
+    // change keeps it shown.
+    if (!leaveShownRecord())
         return false;
-    }
     m_currentInstanceId = instance->getId();
     m_form->displayWidgets(instance);
     if (m_selectMode)
         ui->selectedRecordLine->setText(instance->getNotes());
     return true;
+}
+
+bool WindowMgrArchives::leaveShownRecord()
+{
+    if (shownRecordWasDeleted()) {
+        if (m_form->hasChanges())
+            tellShownRecordDeleted();
+        dropShownRecord();
+        return true;
+    }
+    return !m_form->shownRecord() || !m_form->hasChanges() || saveInstanceDetails(m_currentInstanceId, true);
 }
 
 void WindowMgrArchives::saveInstance()

@@ -113,7 +113,10 @@ public Q_SLOTS:
     void deleteFolder();
     void deleteTemplate();
     void deleteInstance();
-    void displayTemplates(int id);
+    // Lists the folder's templates (none current), after storing the
+    // changes of the record shown; false, and nothing changes, when those
+    // were refused or could not be stored (the form keeps them).
+    bool displayTemplates(int id);
     void editRcTemplate();
     void editTemplateFolder();
     void exportRecords();
@@ -124,6 +127,12 @@ public Q_SLOTS:
     // another window meanwhile are not stored, and a message says so.
     bool loadInstanceDetails(int idInstance);
     bool loadInstanceDetails(RcTemplateInstance *instance);
+    // Stores the changes the form holds to the record shown, before the
+    // window leaves it (for another record, template or folder). False when
+    // they were refused or could not be stored: the writer was told why,
+    // and the form keeps them. One deleted elsewhere meanwhile is let go
+    // (told when it held changes).
+    bool leaveShownRecord();
     void moveTemplate();
     // Stores the shown record and refreshes the records table; a record (or
     // template) deleted in another window is not stored: a message says so

@@ -592,7 +592,7 @@ bool WindowRcTemplate::saveTemplate()
             (*it)();
         Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
                        QMessageBox::Ok, QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. ")));
+                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
         return false;
     }
     // The template holds the new fields from now on (the cache, once it is stored).

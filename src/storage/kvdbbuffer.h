@@ -150,6 +150,15 @@ public:
     // that goes to position r. False (nothing moved) unless the order names
     // each position from 0 to its size - 1 once, at most ten.
     bool utilReorderJournalPages(int journalId, const QList<int> &order);
+    // Spreads every page of the stored entry larger than a page may hold
+    // (PageSpread) over pages within the limit, all or nothing: the pages
+    // keep their order, the entry keeps the first ten, and each further ten
+    // go to a new entry that continues it (dated as it, of its subtype, with
+    // its categories and tags, titled "<title> (continued, 2 of 3)"), whose
+    // ids *continued gets. Pages held after the first ten stay held. True
+    // when nothing was too large; false, with nothing changed, when it could
+    // not be stored (lastError()).
+    bool spreadLargePages(KvJournal *entry, QList<int> *continued = nullptr);
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
     // "  Page " and the page number on request. A print to a file makes a

@@ -7,6 +7,7 @@
 #include "storage/cachetransaction.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/pagespread.h"
 #include "storage/pagesearch.h"
 #include "storage/sqlitehandle.h"
 #include "base/sqlexec.h"
@@ -395,21 +396,7 @@ QSet<int> KvDbBuffer::utilSearchJournals(const QString &text)
     return ids;
 }
 
-namespace {
-
-// The length of a reference "&#34;" at the start of the text, zeros before
-// the 34 included ("&#034;", "&#0034;"); 0 when none starts there.
-qsizetype quoteReferenceAt(QStringView text)
-{
-    if (!text.startsWith(u"&#"))
-        return 0;
-    qsizetype at = 2;
-    while (at < text.size() && text.at(at) == u'0')
-        ++at;
-    return text.mid(at).startsWith(u"34;") ? at + 3 : 0;
-}
-
-} // namespace
+using PageSpread::quoteReferenceAt;
 
 // Stored summaries, page descriptions and page contents write every double
 // quote as "&quot;". What the text holds of these escapes is escaped once

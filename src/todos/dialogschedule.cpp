@@ -84,6 +84,13 @@ void DialogSchedule::setNoSchedule(int state)
         page->setEnabled(!none);
 }
 
+void DialogSchedule::accept()
+{
+    if (m_store && !m_store())
+        return; // refused (the store said why): the writer's choice stays to try again
+    QDialog::accept();
+}
+
 KvSchedule *DialogSchedule::getSelectedSchedule()
 {
     KvSchedule *result = nullptr;

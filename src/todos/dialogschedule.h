@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QMenuBar;
@@ -16,8 +17,10 @@ class DialogSchedule;
 // The modal dialog that gives the to-do shown in the to-do manager a
 // one-time schedule ("One time only": a due date and lead days) or takes its
 // schedule away ("No Schedule"). It edits a copy of the schedule it is given;
-// after OK, getSelectedSchedule() stores the copy and hands it back, and the
-// caller copies it into the to-do's schedule. Cancel stores nothing.
+// getSelectedSchedule() stores the copy and hands it back, and the caller
+// copies it into the to-do's schedule: after OK, or at OK (storeOnOk), so
+// that a refused store keeps the dialog open with the writer's choice.
+// Cancel stores nothing.
 class DialogSchedule : public QDialog
 {
     Q_OBJECT
@@ -34,6 +37,14 @@ public:
     // Whether getSelectedSchedule() found the schedule refused by the
     // journal database (its reason: KvDbBuffer::lastError()).
     bool wasRefused() const { return m_refused; }
+    // What OK runs: `store` stores the writer's choice (through
+    // getSelectedSchedule()) with what the schedule belongs to, and says
+    // why where that is refused. The dialog closes when it returns true and
+    // stays open with the choice otherwise. Without one, OK only closes it.
+    void storeOnOk(std::function<bool()> store) { m_store = std::move(store); }
+
+public Q_SLOTS:
+    void accept() override;
 
 private Q_SLOTS:
     void changeSchedulePage(int index);
@@ -52,4 +63,5 @@ private:
     ScdPageOnce *m_pageOnce = nullptr;
     QMenuBar *m_menuBar = nullptr;
     bool m_refused = false;
+    std::function<bool()> m_store;
 };

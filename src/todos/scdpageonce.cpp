@@ -19,6 +19,10 @@ void ScdPageOnce::initializeLayout()
     ui->dueDateEdit->setLocale(QLocale::c()); // day and month names in English
     DateEditRange::widen(ui->dueDateEdit);
     m_due.show(ui->dueDateEdit, Clock::now().date());
+    // What the writer picks counts, also a value that the field showed for
+    // the stored one before (a lead of 150 shows as 99: 98 then 99 is 99).
+    connect(ui->dueDateEdit, &QDateEdit::dateChanged, this, [this] { m_duePicked = true; });
+    connect(ui->leadDaysSpin, &QSpinBox::valueChanged, this, [this] { m_leadPicked = true; });
 }
 
 void ScdPageOnce::setSchedule(KvSchedule *schedule)
@@ -28,27 +32,28 @@ void ScdPageOnce::setSchedule(KvSchedule *schedule)
         return;
     if (schedule->getDueDate().isValid())
         m_due.show(ui->dueDateEdit, schedule->getDueDate());
-    m_dueShown = ui->dueDateEdit->date();
     m_storedLead = schedule->getNotifyDays();
     ui->leadDaysSpin->setValue(m_storedLead); // brought into 0 to 99
-    m_leadShown = ui->leadDaysSpin->value();
+    m_duePicked = false;
+    m_leadPicked = false;
 }
 
 KvSchedule *ScdPageOnce::getSelectedSchedule()
 {
     if (!m_schedule)
         m_schedule = new KvSchedule; // the caller's
-    const QDate due = m_due.date(ui->dueDateEdit);
-    bool ok = false;
-    int lead = ui->leadDaysSpin->text().toInt(&ok);
-    if (!ok)
-        lead = 0;
-    if (lead == m_leadShown)
-        lead = m_storedLead;
+    const QDate due = m_duePicked ? ui->dueDateEdit->date() : m_due.date(ui->dueDateEdit);
+    int lead = m_storedLead;
+    if (m_leadPicked) {
+        bool ok = false;
+        lead = ui->leadDaysSpin->text().toInt(&ok);
+        if (!ok)
+            lead = ui->leadDaysSpin->value();
+    }
     m_schedule->setIntervalType(SCD_DATE);
     m_schedule->setStatus(SCDSTAT_OK);
     m_schedule->setNotifyDays(lead);
-    if (!m_schedule->isDueDateUnread() || ui->dueDateEdit->date() != m_dueShown) {
+    if (!m_schedule->isDueDateUnread() || m_duePicked) {
         m_schedule->setDueDate(due);
         m_schedule->setNotifyDate(due.addDays(-lead));
     }

@@ -25,9 +25,10 @@ public:
     // date, today on a new page) and lead days, whatever its interval type.
     void setSchedule(KvSchedule *schedule);
     // Writes the page into the schedule as a one-time schedule: interval
-    // "once", due date (as stored unless the writer changed it), status OK,
-    // lead days (as stored unless the writer changed them, also beyond the
-    // field's 99) and the Today-box date (the due date less the lead days);
+    // "once", due date (as stored unless the writer picked one), status OK,
+    // lead days (as stored, also beyond the field's 0 to 99, unless the
+    // writer picked some: then what they picked, also the number the field
+    // showed at first) and the Today-box date (the due date less the lead days);
     // its other fields stay. A stored due date that gives no date (another
     // shape) stays as stored, with its Today-box date, until the writer
     // picks a date. Without a schedule given, a new one is made and handed
@@ -38,9 +39,9 @@ private:
     void initializeLayout();
 
     KvSchedule *m_schedule = nullptr; // not owned
-    KeptDate m_due;                   // the stored due date until the writer changes it
-    QDate m_dueShown;                 // what the due date field showed for the schedule
+    KeptDate m_due;                   // the stored due date until the writer picks one
+    bool m_duePicked = false;         // the writer picked a due date since setSchedule
     int m_storedLead = 0;             // the schedule's lead days...
-    int m_leadShown = 0;              // ...and what the field showed for them
+    bool m_leadPicked = false;        // ...until the writer picks lead days
     std::unique_ptr<Ui::ScdPageOnce> ui;
 };

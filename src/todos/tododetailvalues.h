@@ -37,6 +37,15 @@ struct TodoCompletion
     bool operator==(const TodoCompletion &other) const { return text == other.text; }
 };
 
+// A time estimate: its number and the stored text of its unit. One value:
+// a change to either part is a change to the estimate ("5 Hours").
+struct TodoEstimate
+{
+    double amount = 0.0;
+    QString unitText;
+    bool operator==(const TodoEstimate &other) const { return amount == other.amount && unitText == other.unitText; }
+};
+
 // The to-do's focus boxes (a row may be in more than one) as flags.
 enum TodoFocus { TF_NONE = 0, TF_INBOX = 1, TF_NEXT = 2, TF_SOMEDAY = 4 };
 int todoFocusOf(const KvTodo *todo);

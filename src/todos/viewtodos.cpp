@@ -109,11 +109,18 @@ void ViewTodos::deleteTodo()
                         tr("Note that this will permanently delete this To-Do from the database. "))
         != QMessageBox::Yes)
         return;
-    m_owner->loadTodoDetails(-1);
-    if (!gpBuf || !gpBuf->deleteTodo(id))
+    // Another to-do shown is stored first, and a refused store keeps it
+    // shown and deletes nothing. The changes to the to-do that goes go with
+    // it, once it is gone: a refused delete keeps them.
+    const bool shownGoes = m_owner->currentTodoId() == id;
+    if (!shownGoes && !m_owner->leaveShownTodo())
+        return;
+    if (!gpBuf || !gpBuf->deleteTodo(id)) {
         Seams::warning(nullptr, QString(), tr("The To-Do could not be deleted"), QMessageBox::Close,
                        QMessageBox::NoButton, tr("The To-Do stays in the database. "));
-    m_owner->refreshView();
+        return;
+    }
+    m_owner->todoDeleted(id);
 }
 
 void ViewTodos::keyPressEvent(QKeyEvent *event)

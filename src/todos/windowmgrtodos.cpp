@@ -323,6 +323,12 @@ void WindowMgrTodos::setAllBoxButtonsOff()
 
 void WindowMgrTodos::switchToBox(int box)
 {
+    // A refused store of the shown to-do keeps the box it is listed in.
+    if (!leaveShownTodo()) {
+        setAllBoxButtonsOff();
+        boxButton(m_currentBox)->setChecked(true);
+        return;
+    }
     loadTodoDetails(-1);
     setAllBoxButtonsOff();
     boxButton(box)->setChecked(true);
@@ -425,6 +431,12 @@ void WindowMgrTodos::refilter()
 
 void WindowMgrTodos::closeEvent(QCloseEvent *event)
 {
+    // A refused store keeps the window open with the writer's changes (a
+    // database switch then stops too).
+    if (!leaveShownTodo()) {
+        event->ignore();
+        return;
+    }
     loadTodoDetails(-1);
     QSettings settings;
     settings.beginGroup(QLatin1String(WMT_CLASS));

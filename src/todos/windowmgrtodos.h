@@ -39,14 +39,18 @@ class WindowMgrTodos;
 // closing stores the shown to-do if it changed, writes the window's settings
 // ("WindowMgrTodos": size, pos, listSize) and hides the window.
 //
-// Leaving a to-do whose details the writer changed (another to-do, box or
-// project, a new to-do, closing) stores it without asking.
+// Leaving a to-do whose details or record the writer changed (another
+// to-do, box or project, a new to-do, closing) stores it without asking; a
+// store the journal database refuses keeps the window on the to-do with the
+// changes (and open), in its box and project, and says why.
 //
 // The same to-do may be shown in another to-do manager. A save writes only
 // the fields that the writer changed in this window since it showed the
 // to-do or last stored it, each as this window holds it, and every other
 // field as the cached to-do holds it then: a newer value that another window
-// stored stays (a field changed in both is asked about, see SaveMerge). The
+// stored stays (a field changed in both is asked about, see SaveMerge; the
+// estimate and its unit are one field, and the question names the to-do by
+// the title this window shows and reads each value by name). The
 // project and the categories the writer chooses are held by the window until
 // that save; the cached to-do changes only when it is stored, and a refused
 // store puts it back as stored.
@@ -88,13 +92,27 @@ public:
     // rebuilt: the details were stored or refused, or the shown to-do is gone.
     bool loadTodoDetails(KvTodo *todo);
     bool loadTodoDetails(int id);
+    // Stores what the writer changed in the shown to-do (its details, then
+    // its record) before the window leaves it: for another to-do, box or
+    // project, a new to-do, a command on another to-do, or closing. False
+    // when the window has to stay on it: a store was refused or stored
+    // nothing (the writer was told why, and the form keeps the changes).
+    // `rebuild` (optional) learns whether the list must be rebuilt.
+    bool leaveShownTodo(bool *rebuild = nullptr);
+    // After the list deleted the to-do: the details let go of it without
+    // storing (its changes went with it) where they showed it, empty, and
+    // the list is rebuilt.
+    void todoDeleted(int id);
     // Whether a to-do is shown and the writer changed its details since it
     // was shown or last stored.
     bool detailsWereModified() const;
     // Stores the details into the cached to-do `id` (see the class comment
     // for what a save writes), `finish` making its last changes (completing
     // it), then the record form into its record. Afterwards the details stand
-    // for what was stored, and show it where another window's value stayed.
+    // for what was stored, and show it where another window's value stayed
+    // or the field gives another value (a percent typed as 150 shows 100).
+    // The Inbox is for a to-do in no project and on no schedule: chosen for
+    // another, it is not taken, the writer is told why, and the rest is stored.
     // Null, storing nothing, for an id the cache does not hold, a project
     // chosen here that went meanwhile (told), or a store the journal
     // database refuses: the cached to-do is then as stored, the details keep
@@ -109,8 +127,9 @@ public:
     // With `store`, stores the record form's changes to the record of the
     // cached to-do `id` (without it the form holds them). A record that another window deleted (with its
     // template, perhaps) is stored nowhere: the writer is told when the form
-    // held changes, and the form empties.
-    void saveRecordDetails(int id, bool store);
+    // held changes, and the form empties. False when a change was refused
+    // or could not be stored: the form keeps the changes (the writer was told why).
+    bool saveRecordDetails(int id, bool store);
     // Gives the shown to-do a new record of the template, stored at once
     // together with the to-do's link to it; false when there is no such
     // template, no to-do shown, or the record cannot be stored.
@@ -231,6 +250,8 @@ private:
     // The informative text of a refused store: the journal database's own
     // reason (locked, full, read-only) when it gave one, then `advice`.
     static QString refusalText(const QString &advice = QString());
+    // Says that the Inbox the writer chose for the to-do was not taken, and why.
+    void tellNotInInbox(const KvTodo *todo);
     QToolButton *boxButton(int box) const;
     int currentProjectItemId() const;
 

@@ -21,9 +21,11 @@
 #include "widgets/filtermodels.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listtags.h"
+#include "base/refusaltext.h"
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
 
+#include <QCoreApplication>
 #include <QToolBar>
 
 #include <cmath>
@@ -73,6 +75,79 @@ int focusOf(const QString &choice)
 TodoCompletion completionOf(const KvTodo *todo)
 {
     return {todo->getCompletionText(), todo->getCompletionDate()};
+}
+
+TodoEstimate estimateOf(const KvTodo *todo)
+{
+    return {todo->getTimeEstimate(), todo->getTimeUnitText()};
+}
+
+QString trText(const char *text)
+{
+    return QCoreApplication::translate("WindowMgrTodos", text);
+}
+
+// How the values of the details read in a save's question: each as the
+// details name it, never as a code or an id.
+QString estimateText(const TodoEstimate &estimate)
+{
+    const QString unit = unitName(KvTodo::timeUnitFromText(estimate.unitText));
+    return MergeText::of(estimate.amount) + QLatin1Char(' ') + (unit.isEmpty() ? estimate.unitText : unit);
+}
+
+QString focusText(int focus)
+{
+    QStringList boxes;
+    if (focus & TF_INBOX)
+        boxes << QLatin1String(CSWMT_INBOX);
+    if (focus & TF_NEXT)
+        boxes << QLatin1String(CSWMT_NEXT);
+    if (focus & TF_SOMEDAY)
+        boxes << QLatin1String(CSWMT_SOMEDAY);
+    return boxes.isEmpty() ? trText("(none)") : boxes.join(QStringLiteral(", "));
+}
+
+QString projectText(int projectId)
+{
+    const KvTodoProject *project = gpBuf && projectId > 0 ? gpBuf->getTodoProject(projectId) : nullptr;
+    return project ? project->getFullName() : trText("None");
+}
+
+QString completionText(const TodoCompletion &done)
+{
+    return done.when.isValid() ? MergeText::of(done.when) : MergeText::of(done.text);
+}
+
+QString categoriesText(const TodoCategorySet &set)
+{
+    QStringList names;
+    for (const KvCategory *category : set.categories) {
+        if (category)
+            names << category->getName();
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names.isEmpty() ? trText("None") : names.join(QStringLiteral(", "));
+}
+
+QString tagsText(const TodoTagSet &set)
+{
+    QStringList texts;
+    for (const KvTag *tag : set.tags) {
+        if (tag)
+            texts << tag->getText();
+    }
+    texts.sort(Qt::CaseInsensitive);
+    return MergeText::of(texts);
+}
+
+// A number field shows the number stored where its text gives another one:
+// a percent typed as "150" and stored as 100, a text that is no number.
+void showNumberStored(KeptValue<double, QString> &kept, const QLineEdit *field, double stored)
+{
+    bool ok = false;
+    const double typed = field->text().trimmed().toDouble(&ok);
+    if (!ok || typed != stored)
+        kept.show(stored);
 }
 
 // The categories without those deleted in another window meanwhile.
@@ -151,7 +226,7 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
                                                    index = ui->focusCombo->findText(QLatin1String(CSWMT_NEXT));
                                                ui->focusCombo->setCurrentIndex(index);
                                            },
-                                           focusOf});
+                                           focusOf, focusText});
     m_keptToday = keptCheckState(ui->todayCheck);
     // A completion time that gives no time shows the moment it is shown.
     m_keptCompletion = KeptValue<TodoCompletion, QDateTime>(
@@ -161,18 +236,19 @@ void WindowMgrTodos::initializeTodoDetailsGroup()
          },
          [](const QDateTime &when) {
              return TodoCompletion{when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), when};
-         }});
+         },
+         completionText});
     m_keptProject =
         KeptValue<int, int>({[this] { return m_detailsProjectId; },
                              [this](int id) { setDetailsProject(gpBuf ? gpBuf->getTodoProject(id) : nullptr); },
-                             [](int id) { return id; }});
+                             [](int id) { return id; }, projectText});
     m_keptCategories = KeptValue<TodoCategorySet, QList<KvCategory *>>(
         {[this] { return m_detailsCategories; },
          [this](const TodoCategorySet &chosen) { m_detailsCategories = chosen.categories; },
-         [](const QList<KvCategory *> &held) { return TodoCategorySet{liveCategories(held)}; }});
+         [](const QList<KvCategory *> &held) { return TodoCategorySet{liveCategories(held)}; }, categoriesText});
     m_keptTags = KeptValue<TodoTagSet, QList<KvTag *>>(
         {[this] { return m_tagList->tagList; }, [this](const TodoTagSet &tags) { m_tagList->loadTagList(&tags.tags); },
-         [](const QList<KvTag *> &tags) { return TodoTagSet{tags}; }});
+         [](const QList<KvTag *> &tags) { return TodoTagSet{tags}; }, tagsText});
 
     m_attributeWidgets = {ui->titleEdit,  ui->focusCombo,      ui->todayCheck,    ui->completeButton,
                           ui->saveButton, ui->completionEdit,  ui->notesEdit,     ui->estimateEdit,
@@ -193,20 +269,38 @@ bool WindowMgrTodos::loadTodoDetails(int id)
     return loadTodoDetails(gpBuf ? gpBuf->getTodoItem(id) : nullptr);
 }
 
+bool WindowMgrTodos::leaveShownTodo(bool *rebuild)
+{
+    bool stored = false;
+    if (!rebuild)
+        rebuild = &stored;
+    *rebuild = forgetDeletedTodo(false);
+    if (*rebuild)
+        return true; // deleted elsewhere: nothing to store (told)
+    // A project chosen here that went meanwhile stores nothing (told): the
+    // details follow the to-do's project, and the writer's other changes
+    // stay in the form to be stored.
+    if (!followDetailsProject())
+        return false;
+    if (detailsWereModified()) {
+        *rebuild = true;
+        if (!saveTodoDetails(m_currentTodoId))
+            return false;
+    } else if (m_recordTab->recordsWereModified()) {
+        saveRecordDetails(m_currentTodoId, true);
+    }
+    // A record refused or not stored keeps its changes in the form.
+    return !m_recordTab->recordsWereModified();
+}
+
 bool WindowMgrTodos::loadTodoDetails(KvTodo *todo)
 {
-    bool rebuild = forgetDeletedTodo(false);
-    if (!rebuild && followDetailsProject()) {
-        rebuild = detailsWereModified();
-        if (rebuild && !saveTodoDetails(m_currentTodoId)) {
-            // Refused (the writer was told why): the to-do stays shown with
-            // the writer's changes, to be saved again.
-            return true;
-        }
-        if (m_recordTab->recordsWereModified())
-            saveRecordDetails(m_currentTodoId, true);
+    bool rebuild = false;
+    if (!leaveShownTodo(&rebuild)) {
+        // Refused (the writer was told why): the to-do stays shown with
+        // the writer's changes, to be saved again.
+        return true;
     }
-    // Otherwise a project chosen here went meanwhile: nothing is stored (told).
 
     if (!todo) {
         m_keptTitle.show(ui->titleEdit, QString());
@@ -259,7 +353,9 @@ void WindowMgrTodos::renewDetailsFrom(KvTodo *todo)
     m_keptCompletion.renew(completionOf(todo));
     m_keptOrder.renew(ui->orderEdit, todo->getOrder());
     m_keptEstimate.renew(todo->getTimeEstimate());
+    showNumberStored(m_keptEstimate, ui->estimateEdit, todo->getTimeEstimate());
     m_keptPercent.renew(todo->getPctComplete());
+    showNumberStored(m_keptPercent, ui->percentEdit, todo->getPctComplete());
     m_keptUnit.renew(todo->getTimeUnitText());
     m_keptToday.renew(todo->isInToday());
     m_keptFocus.renew(todoFocusOf(todo));
@@ -324,6 +420,17 @@ bool WindowMgrTodos::forgetDeletedTodo(bool asked)
     return true;
 }
 
+void WindowMgrTodos::todoDeleted(int id)
+{
+    if (id == m_currentTodoId) {
+        m_currentTodoId = -1;
+        m_shownTodo = nullptr;
+        m_recordTab->clearTable();
+    }
+    loadTodoDetails(-1);
+    refreshView();
+}
+
 bool WindowMgrTodos::dropDeletedTodo()
 {
     if (!forgetDeletedTodo(true))
@@ -349,7 +456,8 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo 
     // are those the tag clean-up deleted meanwhile.
     m_tagList->renewDeleted();
     const TodoDetailsTaken stored(todo);
-    SaveMerge merge(this, tr("To-Do Lists"), tr("to-do"), todo->getTitle());
+    // The question names the to-do as this window shows it.
+    SaveMerge merge(this, tr("To-Do Lists"), tr("to-do"), m_keptTitle.stored());
     todo->setTitle(
         m_keptTitle.merged(ui->titleEdit, todo->getTitle(), merge, SaveMerge::fieldName(ui->titleLabel->text())));
     todo->setNotes(
@@ -377,13 +485,20 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo 
             todo->addCategoryAssociation(category->getId());
     }
     // The numbers: a typed percent is brought into 0 to 100.
-    const QString estimateLabel = SaveMerge::fieldName(ui->estimateLabel->text()); // the estimate and its unit
     todo->setPctComplete(
         m_keptPercent.merged(todo->getPctComplete(), merge, SaveMerge::fieldName(ui->percentLabel->text())));
-    todo->setTimeEstimate(m_keptEstimate.merged(todo->getTimeEstimate(), merge, estimateLabel));
-    if (const QString unit = m_keptUnit.merged(todo->getTimeUnitText(), merge, estimateLabel);
-        unit != todo->getTimeUnitText())
-        todo->setTimeUnit(KvTodo::timeUnitFromText(unit));
+    // The estimate and its unit are one value: a change to either is a
+    // change to it, and the answer keeps or stores it whole.
+    const TodoEstimate estimateNow = estimateOf(todo);
+    const TodoEstimate estimate = merge.pick(SaveMerge::fieldName(ui->estimateLabel->text()),
+                                             TodoEstimate{m_keptEstimate.stored(), m_keptUnit.stored()},
+                                             TodoEstimate{m_keptEstimate.value(), m_keptUnit.value()}, estimateNow,
+                                             std::equal_to<TodoEstimate>(), estimateText);
+    if (!(estimate == estimateNow)) {
+        todo->setTimeEstimate(estimate.amount);
+        if (estimate.unitText != estimateNow.unitText)
+            todo->setTimeUnit(KvTodo::timeUnitFromText(estimate.unitText));
+    }
     const TodoCompletion completionNow = completionOf(todo);
     if (const TodoCompletion done =
             m_keptCompletion.merged(completionNow, merge, SaveMerge::fieldName(ui->completionLabel->text()));
@@ -393,9 +508,10 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo 
     // The focus boxes as stored (a row may hold two) unless the writer picked
     // another; after the project, which keeps a to-do out of the Inbox.
     const int focus = m_keptFocus.merged(todoFocusOf(todo), merge, SaveMerge::fieldName(ui->focusLabel->text()));
+    bool notInInbox = false;
     if (focus != todoFocusOf(todo)) {
         if (focus == TF_INBOX)
-            todo->putInInbox(true);
+            notInInbox = !todo->putInInbox(true); // the to-do keeps its boxes; the writer is told why
         else if (focus == TF_NEXT)
             todo->putInNextbox(true);
         else if (focus == TF_SOMEDAY)
@@ -411,15 +527,28 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo 
         return nullptr;
     }
     renewDetailsFrom(todo);
+    if (notInInbox)
+        tellNotInInbox(todo);
     saveRecordDetails(id, true);
     return todo;
 }
 
+void WindowMgrTodos::tellNotInInbox(const KvTodo *todo)
+{
+    const QString why = todo->getProject()
+                            ? tr("It belongs to the project '%1', and a To-Do in a project is in Next or Someday. "
+                                 "Choose no project for it first.")
+                                  .arg(Seams::elided(todo->getProject()->getFullName()))
+                            : tr("It has a schedule, and a scheduled To-Do is not in the Inbox. Tick \"No "
+                                 "Schedule\" in its schedule first.");
+    Seams::information(this, tr("To-Do Lists"),
+                       tr("The To-Do '%1' was not put in the Inbox.").arg(Seams::elided(todo->getTitle())),
+                       why + QLatin1Char(' ') + tr("Its other changes were stored."));
+}
+
 QString WindowMgrTodos::refusalText(const QString &advice)
 {
-    const QString why = gpBuf ? gpBuf->lastError() : QString();
-    QString text = why.isEmpty() ? tr("The journal database did not accept the changes.")
-                                 : tr("The journal database did not accept the changes: %1.").arg(why);
+    QString text = RefusalText::changesNotAccepted(gpBuf ? gpBuf->lastError() : QString());
     if (!advice.isEmpty())
         text += QLatin1Char(' ') + advice;
     return text;
@@ -490,31 +619,34 @@ void WindowMgrTodos::showScheduleDialog()
         return;
     if (KvTodo *todo = gpBuf ? gpBuf->getTodoItem(m_currentTodoId) : nullptr) {
         // The dialog starts on the schedule as stored now, and its OK stores
-        // it with the to-do's link to it (the to-do otherwise as stored).
+        // it with the to-do's link to it (the to-do otherwise as stored); a
+        // refused store keeps the dialog open with the writer's choice.
         DialogSchedule dialog(todo->getSchedule());
-        const auto refused = [this] {
-            Seams::warning(this, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
-                           QMessageBox::NoButton, refusalText());
-        };
-        if (dialog.exec() == QDialog::Accepted) {
-            if (KvSchedule *chosen = dialog.getSelectedSchedule()) {
-                const KvSchedule before = *todo->getSchedule();
-                *todo->getSchedule() = *chosen;
-                if (!gpBuf->saveTodo(todo)) {
-                    // A stored schedule was stored in its own row; a new one
-                    // is the to-do's only once the link to it is.
-                    if (before.getId() < 1)
-                        *todo->getSchedule() = before;
-                    refused();
-                }
-            } else if (dialog.wasRefused()) {
-                refused(); // the to-do keeps the schedule it has stored
-            } else {
+        dialog.storeOnOk([this, todo, &dialog] {
+            KvSchedule *chosen = dialog.getSelectedSchedule();
+            if (!chosen && !dialog.wasRefused()) {
                 Seams::information(this, tr("To-Do Lists"), tr("The schedule was not changed."),
                                    tr("This To-Do repeats on a schedule that this window cannot edit. Choose "
                                       "\"One time only\" or tick \"No Schedule\" to replace it."));
+                return true;
             }
-        }
+            if (chosen) {
+                const KvSchedule before = *todo->getSchedule();
+                *todo->getSchedule() = *chosen;
+                if (gpBuf->saveTodo(todo))
+                    return true;
+                // A stored schedule was stored in its own row; a new one
+                // is the to-do's only once the link to it is.
+                if (before.getId() < 1)
+                    *todo->getSchedule() = before;
+            }
+            // Refused: the to-do keeps the schedule it has stored.
+            Seams::warning(&dialog, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
+                           QMessageBox::NoButton,
+                           refusalText(tr("Your choice stays in the dialog; press OK to try again.")));
+            return false;
+        });
+        dialog.exec();
     }
     displayProjSchedCat();
 }
@@ -576,6 +708,9 @@ void WindowMgrTodos::saveCompletedTodo()
 
 KvTodo *WindowMgrTodos::createNewTodo()
 {
+    // The to-do shown is left first: a refused store keeps it, and makes none.
+    if (!leaveShownTodo())
+        return nullptr;
     // The project the tree shows as current, deleted meanwhile, takes none.
     bool gone = false;
     KvTodoProject *current = liveProject(m_currentProjectId, tr("used"), &gone);
@@ -604,7 +739,6 @@ KvTodo *WindowMgrTodos::createNewTodo()
         made.restore(todo);
     loadTodoDetails(todo);
     m_controller->addRow(todo, m_currentBox);
-    // Shown unless the store of the to-do shown before was refused.
     const QModelIndex row = m_proxy->findIndexByTodoId(m_currentTodoId);
     if (row.isValid() && m_currentTodoId == todo->getId()) {
         m_view->setCurrentIndex(row);

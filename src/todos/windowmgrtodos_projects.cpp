@@ -13,6 +13,7 @@
 #include "widgets/deletedelsewhere.h"
 
 #include <QContextMenuEvent>
+#include <QSignalBlocker>
 
 namespace {
 const char WMT_ALL_PROJECTS[] = "*All Projects*";
@@ -36,6 +37,12 @@ void WindowMgrTodos::holdShownProjects()
 
 void WindowMgrTodos::rebuildProjectTree()
 {
+    // The tree starts at "*All Projects*", which leaves the shown to-do; a
+    // refused store keeps it, and the current project with it.
+    if (!leaveShownTodo()) {
+        showProjectsAsTheyAre();
+        return;
+    }
     ui->projectTree->clear();
     QTreeWidgetItem *all = gpBuf ? gpBuf->loadTodoProjects(ui->projectTree, true) : nullptr;
     holdShownProjects();
@@ -102,10 +109,21 @@ KvTodoProject *WindowMgrTodos::liveProject(int id, const QString &done, bool *go
 void WindowMgrTodos::changedProjectSelection()
 {
     qCDebug(lcTodos) << "In WindowMgrTodos::changedProjectSelection";
-    loadTodoDetails(-1);
     const QTreeWidgetItem *item = ui->projectTree->currentItem();
     if (!item)
         return;
+    if (!leaveShownTodo()) {
+        // Refused (told why): the shown to-do stays, and so does its project in the tree.
+        const QSignalBlocker quiet(ui->projectTree);
+        for (QTreeWidgetItemIterator it(ui->projectTree); *it; ++it) {
+            if ((*it)->text(1).toInt() == m_currentProjectId) {
+                ui->projectTree->setCurrentItem(*it);
+                break;
+            }
+        }
+        return;
+    }
+    loadTodoDetails(-1);
     m_currentProjectId = item->text(1).toInt();
     if (gpBuf)
         gpBuf->loadTodosForProject(m_currentProjectId, m_controller.get(), m_currentBox, true);

@@ -45,22 +45,32 @@ bool WindowMgrTodos::dropDeletedRecord()
     return true;
 }
 
-void WindowMgrTodos::saveRecordDetails(int id, bool store)
+bool WindowMgrTodos::saveRecordDetails(int id, bool store)
 {
     if (dropDeletedRecord())
-        return;
+        return true;
     KvTodo *todo = gpBuf ? gpBuf->getTodoItem(id) : nullptr;
     RcTemplateInstance *record = todo ? todo->getRecord() : nullptr;
     if (!record)
-        return;
+        return true;
     // Without `store` the form holds its changes until the save. A number
     // the form refused is left out: the form said why, and the record keeps
     // its stored values until the writer corrects it.
     if (!store)
-        return;
-    if (m_recordTab->storeChanges(record) == TodoTabRecord::Stored::Failed)
+        return true;
+    switch (m_recordTab->storeChanges(record)) {
+    case TodoTabRecord::Stored::Failed:
         Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton, refusalText());
+                       QMessageBox::NoButton,
+                       refusalText(tr("The changes stay in the Record tab; save again to retry.")));
+        return false;
+    case TodoTabRecord::Stored::Refused:
+        return false;
+    case TodoTabRecord::Stored::Nothing:
+    case TodoTabRecord::Stored::Done:
+        break;
+    }
+    return true;
 }
 
 void WindowMgrTodos::selectRecordTemplate()
@@ -77,6 +87,10 @@ bool WindowMgrTodos::attachNewRecord(int templateId)
         return false;
     KvTodo *todo = tmpl ? gpBuf->getTodoItem(m_currentTodoId) : nullptr;
     if (!todo)
+        return false;
+    // The record form gives way to the new record: the changes it holds to
+    // the record shown so far are stored first, and a refused store keeps them.
+    if (m_recordTab->recordsWereModified() && !saveRecordDetails(m_currentTodoId, true))
         return false;
     // The record is stored with one value per field of its template.
     RcTemplateInstance *record = gpBuf->createTemplateInstance(templateId);

@@ -1,5 +1,6 @@
 #include "widgets/dialogpreferences.h"
 #include "app/kvdbmaster.h"
+#include "base/refusaltext.h"
 #include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
@@ -18,6 +19,9 @@
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <utility>
 
 namespace {
 // Texts of the summary-source choices and the values stored for them.
@@ -48,6 +52,32 @@ QString startupValue(const char *key)
 }
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// A stored summary source as the writer reads it: the choice's text, or the
+// code as stored where no choice has it.
+QString summarySourceName(const QString &code)
+{
+    for (const SummarySource &source : SUMMARY_SOURCES) {
+        if (code == QLatin1String(source.stored))
+            return DialogPreferences::tr(source.text);
+    }
+    return code.isEmpty() ? DialogPreferences::tr("(none)") : code;
+}
+
+// Which managers open at start (the journal manager's box, the to-do
+// manager's): one choice, of which at least one opens.
+using StartupManagers = std::pair<bool, bool>;
+
+QString startupManagersName(const StartupManagers &managers)
+{
+    if (managers.first && managers.second)
+        return DialogPreferences::tr("the Journal Manager and the ToDo Manager");
+    if (managers.first)
+        return DialogPreferences::tr("the Journal Manager");
+    if (managers.second)
+        return DialogPreferences::tr("the ToDo Manager");
+    return DialogPreferences::tr("no manager");
+}
 } // namespace
 
 DialogPreferences::DialogPreferences(QWidget *parent)
@@ -78,7 +108,8 @@ void DialogPreferences::keepFields()
                                                                    return QString(QLatin1String(source.stored));
                                                            }
                                                            return m_summarySourceKept.stored();
-                                                       }});
+                                                       },
+                                                       [](const QString &code) { return summarySourceName(code); }});
     m_journalMgrKept = keptCheckState(m_journalMgrOnStartup);
     m_todoMgrKept = keptCheckState(m_todoMgrOnStartup);
 }
@@ -215,10 +246,13 @@ bool DialogPreferences::saveCurrentPageValues()
     else
         saveStartupPage();
     if (m_writeFailed) {
+        // The refused values stay in their fields, and the dialog on their
+        // page, for the next save to store them.
         Seams::warning(this, windowTitle(), tr("Your preferences could not be saved."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("The journal database did not accept the change. ")
-                           + (gpBuf ? gpBuf->lastError() : QString()));
+                       RefusalText::changesNotAccepted(gpBuf ? gpBuf->lastError() : QString())
+                           + tr(" Your changes are still in the dialog."));
+        return false;
     }
     return saved;
 }
@@ -284,8 +318,14 @@ void DialogPreferences::saveStartupPage()
     const bool journalNow = startupValue(KEY_JOURNAL_MGR) == QLatin1String("1");
     const bool todoNow = startupValue(KEY_TODO_MGR) == QLatin1String("1");
     SaveMerge merge(this, windowTitle(), tr("settings"), windowTitle());
-    bool journalMgr = m_journalMgrKept.merged(journalNow, merge, m_journalMgrOnStartup->text());
-    const bool todoMgr = m_todoMgrKept.merged(todoNow, merge, m_todoMgrOnStartup->text());
+    // The two boxes are one choice: a change to either is a change to which
+    // managers open, and the answer keeps or replaces the whole choice.
+    const StartupManagers managers =
+        merge.pick(tr("Managers opened at startup"), StartupManagers(m_journalMgrKept.stored(), m_todoMgrKept.stored()),
+                   StartupManagers(m_journalMgrKept.value(), m_todoMgrKept.value()),
+                   StartupManagers(journalNow, todoNow), std::equal_to<StartupManagers>(), startupManagersName);
+    bool journalMgr = managers.first;
+    const bool todoMgr = managers.second;
     // Another window may have turned off the manager that this one kept.
     if (changed && !journalMgr && !todoMgr)
         journalMgr = true;

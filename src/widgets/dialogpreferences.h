@@ -19,8 +19,11 @@ class QStackedLayout;
 //
 // Another preferences dialog may store the same values meanwhile: a save
 // writes only the values the writer changed here, and a value changed in
-// both is asked about (SaveMerge). After a save, and when a page shows
-// again, each value the writer has not changed shows as it is stored now.
+// both is asked about (SaveMerge); the two start-up boxes are one value
+// there (which managers open). After a save, and when a page shows again,
+// each value the writer has not changed shows as it is stored now. A save
+// the database refuses says why and keeps the writer on the page, the
+// dialog open, with the refused values in their fields.
 class DialogPreferences : public QDialog
 {
     Q_OBJECT

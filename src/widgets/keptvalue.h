@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 // A stored value shown in a field through what the field holds: a number as
@@ -32,6 +33,9 @@ public:
         std::function<Held()> held;              // what the field holds now
         std::function<void(const Value &)> put;  // shows a stored value in the field
         std::function<Value(const Held &)> read; // what the writer put there, as a value
+        // How a value reads in a save's question; a value MergeText reads
+        // (a text, a flag, a number that is no id) needs none.
+        std::function<QString(const Value &)> text = {};
     };
 
     // A keeper is usable once it has its field (a window that builds its
@@ -68,7 +72,8 @@ public:
     // while the item holds `now`; see SaveMerge.
     Value merged(const Value &now, SaveMerge &merge, const QString &label) const
     {
-        return merge.pick(label, m_stored, value(), now);
+        return merge.pick(label, m_stored, value(), now, std::equal_to<Value>(),
+                          [this](const Value &v) { return textOf(v); });
     }
 
     // The field now stands for `stored` (what a save stored, or what the
@@ -86,6 +91,16 @@ public:
     }
 
 private:
+    QString textOf(const Value &value) const
+    {
+        if (m_field.text)
+            return m_field.text(value);
+        if constexpr (std::is_invocable_v<MergeText, const Value &>)
+            return MergeText()(value);
+        else
+            return QString();
+    }
+
     Field m_field;
     Value m_stored{};
     Held m_held{};

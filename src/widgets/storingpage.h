@@ -23,4 +23,13 @@ void commitOn(QWizard *wizard, QWizardPage *page);
 // *done is set before it runs and tells that it did.
 std::function<void()> once(bool *done, std::function<void()> work);
 
+// On the storing page, once its work stored or wrote nothing (refused,
+// failed or cancelled): the work may run again (*done is cleared), and the
+// way back past the commit page opens, so that the writer can go back with
+// every choice kept, change what needs changing and press Continue again.
+void offerRetry(QWizardPage *storing, bool *done);
+// From the commit page's validatePage(): a commit page whose way back
+// offerRetry() opened is the commit page again once its Continue is pressed.
+void commitAgain(QWizardPage *commit);
+
 } // namespace StoringPage

@@ -5,14 +5,17 @@
 // imports nothing, the shared wizard state and the help texts.
 #include "analysisfixture.h"
 #include "freshcache.h"
+#include "writelock.h"
 #include "nonregulartargets.h"
 #include "pipewatchdog.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
 #include "analysis/journalfiles.h"
 #include "analysis/wizardthemeanalyst.h"
+#include "base/bytesize.h"
 #include "exchange/exchangelimits.h"
 #include "model/kvjournal.h"
 
@@ -26,6 +29,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -412,7 +416,7 @@ private Q_SLOTS:
                                               << "is a symbolic link to a named pipe, not to a file";
         QTest::newRow("larger than an entry file may be")
             << ThemeAnalyst::kOneText << "large"
-            << QStringLiteral("at most %1 MB").arg(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) / (1024 * 1024));
+            << QStringLiteral("at most %1").arg(ByteSize::text(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile)));
         QTest::newRow("a folder with a file of NUL bytes after good ones") << ThemeAnalyst::kFolderText << "NUL bytes"
                                                                            << "holds NUL bytes";
         // A folder source given something other than a folder says what it is.
@@ -544,6 +548,41 @@ private Q_SLOTS:
         wizard.next();
         QMetaObject::invokeMethod(&wizard, "showHelp");
         QVERIFY(!seams.messageTexts().last().isEmpty() && seams.messageTexts().last() != intro);
+    }
+
+    // An import the journal refuses (another program holds it) stores
+    // nothing and says why; the way back is open again with the writer's
+    // choices, and once the journal is free, Next imports the file, once.
+    void refusedImportCanBeTriedAgain()
+    {
+        FreshCache cache;
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("retry"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/a.txt");
+        QVERIFY(writeFile(path, "first line\n"));
+        auto lock = std::make_unique<WriteLock>(cache.path());
+        QVERIFY(lock->isHeld());
+        WizardThemeAnalyst wizard;
+        runWizard(wizard, ThemeAnalyst::kOneText, path);
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
+        const QString report = wizard.currentPage()->subTitle();
+        QVERIFY2(report.contains(QLatin1String("database is locked"))
+                     && report.contains(QLatin1String("Nothing was stored."))
+                     && report.contains(QLatin1String("to try again")),
+                 qPrintable(report));
+        QVERIFY(wizard.button(QWizard::BackButton)->isVisible() && wizard.button(QWizard::BackButton)->isEnabled());
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
+
+        lock.reset();
+        wizard.back();
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ReviewPage));
+        wizard.next();
+        QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
+        QVERIFY(!wizard.button(QWizard::BackButton)->isVisible() || !wizard.button(QWizard::BackButton)->isEnabled());
+        wizard.back();
+        wizard.next();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 // journal databases and start-up.
 #include "testdatabases.h"
 #include "testmaster.h"
+#include "writelock.h"
 
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>

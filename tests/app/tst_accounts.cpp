@@ -87,19 +87,30 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(DataLocation::writerFolder(folder)).absolutePath(), DataLocation::dbFolder());
     }
 
-    void noSourceOrTakenDatabaseNameCreatesNothing()
+    void noSourceCreatesNothing()
     {
         QVERIFY(!gpMaster->createUser(QStringLiteral("Ann"), QStringLiteral("pw"), QString(), nullptr));
+        QVERIFY(!gpMaster->getUser(QStringLiteral("Ann")));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(), 0);
+        QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+    }
+
+    // Another writer's database named as the new writer's first one would
+    // be does not stop the new writer: names tell databases apart within a
+    // writer's list only, and nothing tells one writer another's names.
+    void anotherWritersDatabaseNameDoesNotStopANewWriter()
+    {
         AppFixture::addWriter(QStringLiteral("Ben"));
         KvDbInfo *bens = gpMaster->getDbInfo(2);
         bens->setName(QStringLiteral("Database for ann"));
         QVERIFY(gpMaster->saveDbInfo(bens));
         SeamRecorder seams;
-        QVERIFY(!AppFixture::addWriter(QStringLiteral("Ann")));
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
-        QVERIFY(!gpMaster->getUser(QStringLiteral("Ann")));
-        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM user")).toInt(), 1);
-        QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"));
+        QVERIFY(ann);
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(gpMaster->getDbInfo(ann->getDefaultDbId())->getName(), QStringLiteral("Database for Ann"));
+        QCOMPARE(bens->getName(), QStringLiteral("Database for ann"));
+        QVERIFY(QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
     }
 
     void namelessWriterIsRefused_data()

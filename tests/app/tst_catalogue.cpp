@@ -137,11 +137,13 @@ private Q_SLOTS:
         QCOMPARE(copy->getId(), 4);
     }
 
+    // Names tell databases apart within the writer's list: the writer's own
+    // and the Basic Database, which every writer sees.
     void namesAreUniqueIgnoringCase_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("system database") << "basic DATABASE";
-        QTest::newRow("another writer's") << "database for ben";
+        QTest::newRow("the writer's own") << "DATABASE for ann";
     }
 
     void namesAreUniqueIgnoringCase()
@@ -157,6 +159,24 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().buttons, QMessageBox::StandardButtons(QMessageBox::Close));
         QVERIFY(!gpMaster->getDbInfo(4));
         QCOMPARE(metadbRows(4), 0);
+    }
+
+    // Another writer's names are no part of the writer's list: a database
+    // may bear one (in any letter case), without a word about it.
+    void anotherWritersNameIsFree()
+    {
+        AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        SeamRecorder seams;
+        KvDbInfo *made =
+            gpMaster->createDatabase(QStringLiteral("database FOR ben"), QString(), ann->getDirPath(), 1, -1);
+        QVERIFY(made);
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(made->getOwnerId(), ann->getId());
+        QCOMPARE(metadbRows(made->getId()), 1);
+        // Within Ann's list the name is taken now.
+        QVERIFY(!gpMaster->createDatabase(QStringLiteral("Database for Ben"), QString(), ann->getDirPath(), 1, -1));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
     }
 
     void failedCopyRegistersNothing_data()

@@ -19,12 +19,15 @@
 #include "widgets/deletedelsewhere.h"
 
 #include <QAction>
+#include <QPalette>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlRecord>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace {
 QLineEdit *line(QWidget *dialog, const char *name)
@@ -602,7 +605,8 @@ private Q_SLOTS:
         typeDescription(manager, QStringLiteral(" by train"));
         SeamRecorder seams;
         QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be renamed \n")});
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The changes to the database \"Travel\" could not be stored \n")});
         QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("the list is kept as it is")),
                  qPrintable(seams.messages.first().informativeText));
         QVERIFY(manager->isVisible());
@@ -617,6 +621,144 @@ private Q_SLOTS:
         QVERIFY(!manager->isVisible());
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel plans"));
         QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+    }
+
+    // The writer changes the shown database and clicks another row, and the
+    // save is refused: the master database held by another program (as a
+    // backup program may hold it), or a name another of the writer's
+    // databases bears. The manager stays on the database, its row chosen
+    // again, with every edit in its fields, says what was refused and why,
+    // and the next save stores the edits.
+    void managerStaysOnADatabaseWhoseSaveWasRefused_data()
+    {
+        QTest::addColumn<QString>("name"); // typed over the name, if not empty
+        QTest::addColumn<bool>("held");    // the master database held, else a name in use
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("mended"); // typed over the name before the next save, if not empty
+        QTest::addColumn<QString>("storedName");
+        const QString notStored = QStringLiteral("The changes to the database \"Travel\" could not be stored \n");
+        QTest::newRow("description, database held") << "" << true << notStored << "database is locked"
+                                                    << ""
+                                                    << "Travel";
+        QTest::newRow("name and description, database held") << "Journeys" << true << notStored << "database is locked"
+                                                             << ""
+                                                             << "Journeys";
+        QTest::newRow("name in use and description")
+            << "database for ann" << false << "There is already a database by this name \n"
+            << "Databases must have different names"
+            << "Journeys"
+            << "Journeys";
+    }
+    void managerStaysOnADatabaseWhoseSaveWasRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, held);
+        QFETCH(QString, message);
+        QFETCH(QString, why);
+        QFETCH(QString, mended);
+        QFETCH(QString, storedName);
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit *nameField = line(&dialog, "nameField");
+        const auto typeName = [nameField](const QString &typed) {
+            nameField->setFocus();
+            QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(nameField, typed);
+        };
+        clickEntry(list(&dialog), QStringLiteral("Travel"));
+        if (!name.isEmpty())
+            typeName(name);
+        typeDescription(&dialog, QStringLiteral(" by train"));
+        std::unique_ptr<WriteLock> hold;
+        if (held) {
+            hold = std::make_unique<WriteLock>(DataLocation::masterDbFile(), MasterSql::db());
+            QVERIFY(hold->isHeld());
+        }
+
+        SeamRecorder seams;
+        clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
+        QCOMPARE(seams.messageTexts(), QStringList{message});
+        QVERIFY2(seams.messages.first().informativeText.contains(why),
+                 qPrintable(seams.messages.first().informativeText));
+        // Still on "Travel", with what the writer typed.
+        QCOMPARE(list(&dialog)->currentItem()->text(), QStringLiteral("Travel"));
+        QCOMPARE(list(&dialog)->selectedItems(), QList<QListWidgetItem *>{list(&dialog)->currentItem()});
+        QCOMPARE(nameField->text(), name.isEmpty() ? QStringLiteral("Travel") : name);
+        QCOMPARE(text(&dialog)->toPlainText(), QStringLiteral("trips by train"));
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips"));
+
+        // The next save stores the edits, and the manager moves on.
+        if (hold)
+            hold->release();
+        if (!mended.isEmpty())
+            typeName(mended);
+        clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), storedName);
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        QCOMPARE(nameField->text(), QStringLiteral("Database for Ann"));
+        QCOMPARE(list(&dialog)->item(2)->text(), storedName);
+    }
+
+    // Where both managers changed the description, the question names the
+    // database as this manager shows it (not by the other one's new name)
+    // and shows both descriptions.
+    void managerQuestionNamesTheDatabaseAsShown()
+    {
+        DialogDbManager first(nullptr, 0);
+        DialogDbManager second(nullptr, 0);
+        for (DialogDbManager *manager : {&first, &second}) {
+            manager->show();
+            QVERIFY(QTest::qWaitForWindowExposed(manager));
+            clickEntry(list(manager), QStringLiteral("Travel"));
+        }
+        line(&first, "nameField")->setText(QStringLiteral("Journeys"));
+        typeDescription(&first, QStringLiteral(" by train"));
+        QTest::mouseClick(AppFixture::button(&first, QStringLiteral("Close")), Qt::LeftButton);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
+
+        typeDescription(&second, QStringLiteral(" by sea"));
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::No;
+        clickEntry(list(&second), QStringLiteral("Database for Ann"));
+        QCOMPARE(seams.messages.size(), 1);
+        const QString asked = seams.messages.first().text;
+        QVERIFY2(asked.contains(QLatin1String("of the database 'Travel'")), qPrintable(asked));
+        QVERIFY2(!asked.contains(QLatin1String("Journeys")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("The other window stored: trips by train\n")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("This window holds: trips by sea\n")), qPrintable(asked));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+    }
+
+    // The Basic Database, which the manager shows first, takes no typing,
+    // and its fields look so and say why; another database's fields are
+    // fields to type into. The file and backup fields never take typing.
+    void systemDatabaseFieldsLookReadOnly()
+    {
+        const auto looksReadOnly = [](const QWidget *field) {
+            return field->palette().color(QPalette::Base) == field->palette().color(QPalette::Window);
+        };
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(line(&dialog, "nameField")->text(), QStringLiteral("Basic Database"));
+        for (QWidget *field :
+             {static_cast<QWidget *>(line(&dialog, "nameField")), static_cast<QWidget *>(text(&dialog))}) {
+            QVERIFY(looksReadOnly(field));
+            QCOMPARE(field->toolTip(), QStringLiteral("System databases cannot be changed."));
+        }
+        for (const char *name : {"fileField", "backupField", "backupLocationField"})
+            QVERIFY2(looksReadOnly(line(&dialog, name)), name);
+        clickEntry(list(&dialog), QStringLiteral("Travel"));
+        for (QWidget *field :
+             {static_cast<QWidget *>(line(&dialog, "nameField")), static_cast<QWidget *>(text(&dialog))}) {
+            QVERIFY(!looksReadOnly(field));
+            QVERIFY(field->toolTip().isEmpty());
+        }
+        QVERIFY(looksReadOnly(line(&dialog, "fileField")));
     }
 
     // A database switch closes the Database Managers. One that holds the
@@ -689,6 +831,37 @@ private Q_SLOTS:
             QCOMPARE(text(manager)->toPlainText(), QStringLiteral("trips") + typed);
         QCOMPARE(metadbText(QStringLiteral("description"), 3), stored);
         QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Travel", stored}));
+    }
+
+    // A switch closes the Database Manager, Save is answered, and the master
+    // database (held by another program) refuses the save: the manager
+    // stays with the typing and says why, and the switch stops.
+    void switchKeepsAManagerWhoseSaveWasRefused()
+    {
+        QPointer<WindowMgrJournals> journals = openJournalManager();
+        QPointer<DialogDbManager> manager = openDatabaseManager(journals);
+        QVERIFY(manager);
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        typeDescription(manager, QStringLiteral(" and more"));
+        WriteLock hold(DataLocation::masterDbFile(), MasterSql::db());
+        QVERIFY(hold.isHeld());
+        SeamRecorder seams;
+        seams.messageAnswers << QMessageBox::Save;
+        AppFixture::whenModal<DialogDbSelect>([](DialogDbSelect *select) {
+            list(select)->setCurrentRow(0); // "Travel"
+            select->accept();
+        });
+        journals->openDatabase();
+        QCOMPARE(seams.messageTexts(),
+                 (QStringList{"The name or description of the database \"Travel\" has been modified.\nDo you want "
+                              "to save your changes?",
+                              "The changes to the database \"Travel\" could not be stored \n"}));
+        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("database is locked")),
+                 qPrintable(seams.messages.last().informativeText));
+        QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), 2);
+        QVERIFY(manager && manager->isVisible());
+        QCOMPARE(text(manager)->toPlainText(), QStringLiteral("trips and more"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips"));
     }
 
     void managerDeleteRefusals_data()
@@ -922,11 +1095,15 @@ private Q_SLOTS:
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
         QCOMPARE(list(&dialog)->item(2)->text(), QStringLiteral("Travel"));
 
-        AppFixture::whenModal<QDialog>([name](QDialog *ask) {
+        // The copy's name is asked for again after the refusal; Cancel ends it.
+        std::unique_ptr<ModalAnswer> again;
+        ModalAnswer first([name, &again](QWidget *ask) {
             ask->findChild<QLineEdit *>()->setText(name);
+            again = std::make_unique<ModalAnswer>([](QWidget *askAgain) { click(askAgain, QStringLiteral("Cancel")); });
             click(ask, QStringLiteral("OK"));
         });
         trigger(&dialog, kCopy);
+        QVERIFY(again && again->seen());
         QCOMPARE(seams.messageTexts().last(), QStringLiteral("A database needs a name \n"));
         QCOMPARE(seams.messages.size(), 2);
         QCOMPARE(list(&dialog)->count(), 3);
@@ -1140,6 +1317,77 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(gpMaster->filePathFor(copy)));
     }
 
+    // A copy that is refused (a name the writer's list holds) asks again
+    // with the name and description the writer typed.
+    void managerCopyRefusedAsksAgainWithTheTyping()
+    {
+        DialogDbManager dialog(nullptr, 0);
+        clickEntry(list(&dialog), QStringLiteral("Travel"));
+        SeamRecorder seams;
+        QStringList offeredAgain;
+        std::unique_ptr<ModalAnswer> again;
+        ModalAnswer first([&](QWidget *ask) {
+            ask->findChild<QLineEdit *>()->setText(QStringLiteral("TRAVEL"));
+            ask->findChild<QTextEdit *>()->setPlainText(QStringLiteral("copied"));
+            again = std::make_unique<ModalAnswer>([&offeredAgain](QWidget *askAgain) {
+                offeredAgain << askAgain->findChild<QLineEdit *>()->text()
+                             << askAgain->findChild<QTextEdit *>()->toPlainText();
+                askAgain->findChild<QLineEdit *>()->setText(QStringLiteral("Travel copy"));
+                click(askAgain, QStringLiteral("OK"));
+            });
+            click(ask, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kCopy);
+        QVERIFY(first.seen());
+        QVERIFY(again && again->seen());
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+        QCOMPARE(offeredAgain, (QStringList{"TRAVEL", "copied"}));
+        QCOMPARE(entries(&dialog).last(), QStringLiteral("Travel copy"));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT description FROM metadb WHERE name = 'Travel copy'"))
+                     .toString(),
+                 QStringLiteral("copied"));
+    }
+
+    // A database's name tells it apart in its writer's list only: a name
+    // that another writer's list holds is taken (and nothing tells Ann what
+    // Ben named his journal). A name Ann's list holds is refused, and the
+    // dialog stays with her choices, to give another name.
+    void managerAddsUnderANameOnlyAnotherWriterUses()
+    {
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QVERIFY(ben);
+        KvDbInfo *bens = gpMaster->getDbInfo(ben->getDefaultDbId());
+        bens->setName(QStringLiteral("Old journal"));
+        QVERIFY(gpMaster->saveDbInfo(bens));
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        DialogDbManager dialog(nullptr, 0);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{outside};
+        QStringList kept;
+        bool stayed = false;
+        AppFixture::whenModal<DialogDbExternal>([&](DialogDbExternal *external) {
+            click(external, QStringLiteral("Select..."));
+            auto *name = external->findChild<QLineEdit *>(QStringLiteral("nameField"));
+            name->setText(QStringLiteral("travel"));
+            external->findChild<QTextEdit *>()->setPlainText(QStringLiteral("from the attic"));
+            click(external, QStringLiteral("OK"));
+            stayed = external->isVisible();
+            kept << external->getFilePath() << name->text() << external->getDescription();
+            name->setText(QStringLiteral("Old journal"));
+            click(external, QStringLiteral("OK"));
+        });
+        trigger(&dialog, kAdd);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+        QVERIFY(stayed);
+        QCOMPARE(kept, (QStringList{outside, "travel", "from the attic"}));
+        QCOMPARE(entries(&dialog).last(), QStringLiteral("Old journal"));
+        const int added = list(&dialog)->item(list(&dialog)->count() - 1)->data(Qt::UserRole).toInt();
+        QCOMPARE(gpMaster->getDbInfo(added)->getOwnerId(), m_ann->getId());
+        QCOMPARE(gpMaster->getDbInfo(added)->getDescription(), QStringLiteral("from the attic"));
+        QCOMPARE(bens->getName(), QStringLiteral("Old journal"));
+    }
+
     void managerAddsExternalFile()
     {
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));
@@ -1174,13 +1422,18 @@ private Q_SLOTS:
         DialogDbManager dialog(nullptr, 0);
         SeamRecorder seams;
         seams.fileAnswers << QStringList{outside};
-        AppFixture::whenModal<DialogDbExternal>([outside](DialogDbExternal *external) {
+        bool stayed = false;
+        AppFixture::whenModal<DialogDbExternal>([outside, &stayed](DialogDbExternal *external) {
             click(external, QStringLiteral("Select..."));
             external->findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("Old journal"));
             QFile::resize(outside, 0);
             click(external, QStringLiteral("OK"));
+            // Refused: the dialog stays with the writer's choices.
+            stayed = external->isVisible() && external->getName() == QLatin1String("Old journal");
+            click(external, QStringLiteral("Cancel"));
         });
         trigger(&dialog, kAdd);
+        QVERIFY(stayed);
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be added \n")});
         QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("it is not a journal database")));
         QCOMPARE(list(&dialog)->count(), 3);

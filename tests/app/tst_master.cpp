@@ -12,6 +12,7 @@
 #include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
+#include "app/mastersql.h"
 #include "storage/sqlconnection.h"
 
 #include <QSqlDatabase>
@@ -57,6 +58,73 @@ private Q_SLOTS:
         QCOMPARE(master.getAppName(), QStringLiteral("Meridane"));
         QCOMPARE(master.getLastUserName(), QString());
         QVERIFY(master.getVersionNumber() != QLatin1String("Unknown"));
+    }
+
+    // A master database made when database names were unique over all
+    // writers (a UNIQUE column) is rebuilt without that when it is opened,
+    // every database kept as it was; then a name that only another writer's
+    // list holds can be stored.
+    void olderMasterLetsEachWriterNameTheirDatabases()
+    {
+        QVERIFY(exec(QStringLiteral("INSERT INTO metadb (dbid, uid, name, description, path, creation_date, "
+                                    "last_backup_date, last_backup_location, system_use) VALUES (2, 3, 'Journal', "
+                                    "'Anna''s', 'jnls0002.jdb', '2020-01-01 10:00:00', '2020-02-01 09:00:00', "
+                                    "'/backups/a.jdb', 0)")));
+        // The table as older master databases define it.
+        for (const char *statement :
+             {"CREATE TABLE metadb_old (dbid INTEGER PRIMARY KEY, uid INTEGER, name TEXT COLLATE NOCASE UNIQUE, "
+              "description TEXT DEFAULT '', path TEXT, creation_date TEXT, last_backup_date TEXT DEFAULT '', "
+              "last_backup_location TEXT DEFAULT '', system_use INTEGER DEFAULT 0)",
+              "INSERT INTO metadb_old SELECT * FROM metadb", "DROP TABLE metadb",
+              "ALTER TABLE metadb_old RENAME TO metadb", "CREATE INDEX idx_metadb_uid ON metadb (uid)"})
+            QVERIFY2(exec(QLatin1String(statement)), statement);
+        const auto tableText = [] {
+            return AppFixture::masterValue(
+                       QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'metadb'"))
+                .toString();
+        };
+        const auto rows = [] {
+            QStringList all;
+            QSqlQuery q = MasterSql::run(QStringLiteral(
+                "SELECT dbid, uid, name, description, path, creation_date, last_backup_date, last_backup_location, "
+                "system_use FROM metadb ORDER BY dbid"));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < 9; ++i)
+                    row << q.value(i).toString();
+                all << row.join(QLatin1Char('|'));
+            }
+            return all;
+        };
+        QVERIFY(tableText().contains(QLatin1String("UNIQUE")));
+        const QStringList before = rows();
+        QCOMPARE(before.size(), 2);
+        QVERIFY(!exec(QStringLiteral("INSERT INTO metadb (dbid, uid, name, path) VALUES (9, 5, 'JOURNAL', 'x')")));
+
+        QSqlDatabase::database(QLatin1String(kMasterConnectionName), false).close();
+        QVERIFY(createMasterConnection());
+        QVERIFY2(!tableText().contains(QLatin1String("UNIQUE")), qPrintable(tableText()));
+        QCOMPARE(rows(), before);
+        QCOMPARE(
+            AppFixture::masterValue(
+                QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'idx_metadb_uid'"))
+                .toInt(),
+            1);
+        QVERIFY(exec(QStringLiteral("INSERT INTO metadb (dbid, uid, name, path) VALUES (9, 5, 'JOURNAL', 'x')")));
+        // The master database the project installs is made so from the start.
+        QString built;
+        {
+            QSqlDatabase peek = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            peek.setDatabaseName(TestDatabases::masterDatabaseFile());
+            peek.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(peek.open());
+            QSqlQuery q(peek);
+            QVERIFY(q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'metadb'")));
+            QVERIFY(q.next());
+            built = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        QVERIFY2(built.contains(QLatin1String("name                 TEXT COLLATE NOCASE,")), qPrintable(built));
     }
 
     void looksUpWritersByNameIgnoringCase()

@@ -586,6 +586,16 @@ private Q_SLOTS:
                  qPrintable(told.informativeText));
         QVERIFY2(told.informativeText.contains(why), qPrintable(told.informativeText));
         QCOMPARE(QFile::exists(DataLocation::masterDbFile()), !missing); // never made by the program
+        if (missing) {
+            // A new master database would list no writers: the box says so,
+            // and that a copy of the lost one brings them back.
+            for (const QString &said :
+                 {QStringLiteral("Put back a copy of it (a backup of that file): the Writers and their journals come "
+                                 "back with it."),
+                  QStringLiteral("starts with no Writers"), QStringLiteral("\"%1\"").arg(DataLocation::dbFolder()),
+                  QStringLiteral("adding a Writer again makes a new, empty journal")})
+                QVERIFY2(told.informativeText.contains(said), qPrintable(told.informativeText));
+        }
     }
 
     void unreadableMasterListEndsTheStart_data()

@@ -398,10 +398,6 @@ private Q_SLOTS:
                                               << "pw"
                                               << "px"
                                               << "Passwords do not match \n";
-        QTest::newRow("first database name taken") << "Taken"
-                                                   << "pw"
-                                                   << "pw"
-                                                   << "There is already a database by this name \n";
         // A nameless writer could log in with nothing at all.
         QTest::newRow("empty name") << ""
                                     << ""
@@ -432,6 +428,34 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(writerCount(), 1);
         QCOMPARE(dialog.getName(), name);
+    }
+
+    // A new writer's first database is named after the writer; another
+    // writer's database of that name does not stop it (names tell databases
+    // apart within a writer's list only), and nothing tells the new writer
+    // what another one named a journal.
+    void addWriterBesideAnotherWritersDatabaseOfThatName()
+    {
+        KvUser *ann = AppFixture::addWriter(QStringLiteral("Ann"));
+        gpMaster->setCurrentUser(ann->getId());
+        QVERIFY(gpMaster->createDatabase(QStringLiteral("Database for Taken"), QString(), ann->getDirPath(), 2, -1));
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("Taken"), QStringLiteral("pw"), QStringLiteral("pw"));
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        KvUser *taken = dialog.getUser();
+        QVERIFY(taken);
+        QCOMPARE(gpMaster->getDbInfo(taken->getDefaultDbId())->getName(), QStringLiteral("Database for Taken"));
+        QListWidget annsList;
+        gpMaster->loadDbInfo(&annsList, ann);
+        QListWidget takensList;
+        gpMaster->loadDbInfo(&takensList, taken);
+        QCOMPARE(AppFixture::texts(&annsList),
+                 (QStringList{"Basic Database*", "Database for Ann", "Database for Taken"}));
+        QCOMPARE(AppFixture::texts(&takensList), (QStringList{"Basic Database*", "Database for Taken"}));
     }
 
     void addWriterRefusesNameInAnyLetterCase_data() { writerNameCases(); }
@@ -632,6 +656,76 @@ private Q_SLOTS:
         });
         window.changePassword();
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("third")));
+    }
+
+    // The hint field shows the hint as stored, so that changing only the
+    // password keeps it; the change stores what the field holds.
+    void changePasswordKeepsOrChangesTheHint_data()
+    {
+        QTest::addColumn<QString>("hint"); // typed over the hint; null: left as shown
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("password only") << QString() << "hint for Ann";
+        QTest::newRow("hint changed") << "the cat's name"
+                                      << "the cat's name";
+        QTest::newRow("hint emptied") << ""
+                                      << "";
+    }
+    void changePasswordKeepsOrChangesTheHint()
+    {
+        QFETCH(QString, hint);
+        QFETCH(QString, stored);
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        WindowMain window;
+        QString shown;
+        AppFixture::whenModal<DialogChangePassword>([&shown, hint](DialogChangePassword *d) {
+            shown = field(d, "hintField")->text();
+            field(d, "firstField")->setText(QStringLiteral("secret"));
+            field(d, "passwordField")->setText(QStringLiteral("new"));
+            field(d, "confirmationField")->setText(QStringLiteral("new"));
+            if (!hint.isNull())
+                field(d, "hintField")->setText(hint);
+            click(d, QStringLiteral("OK"));
+        });
+        SeamRecorder seams;
+        window.changePassword();
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(shown, QStringLiteral("hint for Ann"));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("new")));
+        QCOMPARE(gpMaster->getPasswordHint(QStringLiteral("Ann")), stored);
+    }
+
+    // A change the master database refuses (another program holds it) says
+    // why and keeps the dialog open with the fields as typed; once the
+    // database is free, OK stores them.
+    void refusedPasswordChangeSaysWhyAndKeepsTheFields()
+    {
+        AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        DialogChangePassword dialog;
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
+                 QStringLiteral("my new hint"));
+        WriteLock hold(DataLocation::masterDbFile(), MasterSql::db());
+        QVERIFY(hold.isHeld());
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Your password could not be changed \n")});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The master database did not accept the change: database is locked. The password "
+                                "and the password hint stay as they were. "));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(field(&dialog, "firstField")->text(), QStringLiteral("secret"));
+        QCOMPARE(field(&dialog, "passwordField")->text(), QStringLiteral("new"));
+        QCOMPARE(field(&dialog, "confirmationField")->text(), QStringLiteral("new"));
+        QCOMPARE(field(&dialog, "hintField")->text(), QStringLiteral("my new hint"));
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("secret")));
+
+        hold.release();
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("new")));
+        QCOMPARE(gpMaster->getPasswordHint(QStringLiteral("Ann")), QStringLiteral("my new hint"));
     }
 
     // ---- The boxes as shown ----

@@ -9,6 +9,7 @@
 #include "pipewatchdog.h"
 #include "testmain.h"
 
+#include "base/bytesize.h"
 #include "exchange/categoryxmlreader.h"
 #include "exchange/exchangelimits.h"
 #include "exchange/journalfilereader.h"
@@ -266,49 +267,111 @@ private Q_SLOTS:
         QCOMPARE(status.code(), ExchangeStatus::TooLarge);
         QVERIFY2(status.message().contains(path), qPrintable(status.message()));
         QVERIFY2(status.message().contains(
-                     QStringLiteral("at most %1 MB")
-                         .arg(ExchangeLimits::maxBytes(ExchangeLimits::Format(format)) / (1024 * 1024))),
+                     QStringLiteral("at most %1")
+                         .arg(ByteSize::text(ExchangeLimits::maxBytes(ExchangeLimits::Format(format))))),
                  qPrintable(status.message()));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries);
     }
 
-    // A text or HTML file becomes a page: one larger than a page may be
-    // (2 MB, beyond which typing into the page lags) is refused, saying why;
-    // one that fits is taken.
-    void entryFilesHoldAPage_data()
+    // Sizes in messages read as measured, to one decimal, never rounded up
+    // to the next whole unit.
+    void sizesReadAsMeasured_data()
     {
         QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("3 MB") << qint64(3 * 1024 * 1024) << false;
-        QTest::newRow("just over 2 MB") << qint64(2 * 1024 * 1024 + 1) << false;
-        QTest::newRow("2 MB") << qint64(2 * 1024 * 1024) << true;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a byte") << qint64(1) << "1 byte";
+        QTest::newRow("bytes") << qint64(1023) << "1023 bytes";
+        QTest::newRow("kilobytes") << qint64(12800) << "12.5 KB";
+        QTest::newRow("just under a megabyte") << qint64(1024 * 1024 - 100) << "1023.9 KB";
+        QTest::newRow("a megabyte, rounded") << qint64(1024 * 1024 - 10) << "1.0 MB";
+        QTest::newRow("100 bytes over 2 MB") << qint64(2097252) << "2.0 MB";
+        QTest::newRow("2.96 MB") << qint64(3103785) << "3.0 MB";
+        QTest::newRow("a text file's page") << qint64(12666654) << "12.1 MB";
+        QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "3.0 GB";
     }
-    void entryFilesHoldAPage()
+    void sizesReadAsMeasured()
     {
         QFETCH(qint64, bytes);
-        QFETCH(bool, taken);
+        QTEST(ByteSize::text(bytes), "text");
+    }
+
+    // A refusal names the file's size as measured; where it reads as the
+    // limit does, the bytes tell them apart.
+    void aRefusalNamesTheSizeAsMeasured()
+    {
+        QCOMPARE(
+            ExchangeLimits::tooLarge(QStringLiteral("big.txt"), 3 * 1024 * 1024 + 512 * 1024, ExchangeLimits::PromptCsv)
+                .message(),
+            QStringLiteral("The file \"big.txt\" is too large to import: 3.5 MB, where a comma-delimited "
+                           "prompt file may hold at most 16.0 MB. Larger files are refused before they are "
+                           "read, so that reading them cannot exhaust the memory."));
+        QVERIFY(ExchangeLimits::tooLarge(QString(), 2097252, ExchangeLimits::Xbel)
+                    .message()
+                    .startsWith(QStringLiteral("The file is too large to import: 2.0 MB, where")));
+        QCOMPARE(
+            ExchangeLimits::tooLarge(QStringLiteral("prompts.csv"), 16 * 1024 * 1024 + 100, ExchangeLimits::PromptCsv)
+                .message(),
+            QStringLiteral("The file \"prompts.csv\" is too large to import: 16.0 MB (16,777,316 bytes), where "
+                           "a comma-delimited prompt file may hold at most 16.0 MB (16,777,216 bytes). Larger "
+                           "files are refused before they are read, so that reading them cannot exhaust the "
+                           "memory."));
+    }
+
+    // A text or HTML file becomes the pages of one entry, each within the
+    // limit of a page (2 MB, beyond which typing into the page lags): a file
+    // larger than one page is spread over several; one larger than the ten
+    // pages of an entry hold, or whose pages would be more than ten, is
+    // refused before anything is stored, saying why.
+    void entryFilesFillAnEntry_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<int>("pages"); // 0: refused
+        QTest::addColumn<QString>("because");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("2 MB") << 2 * mb << 2 << QString();
+        QTest::newRow("just over 2 MB") << 2 * mb + 1 << 2 << QString();
+        QTest::newRow("3 MB") << 3 * mb << 2 << QString();
+        QTest::newRow("the most a file may be, more as pages")
+            << 20 * mb << 0
+            << QStringLiteral("is too large to import: it takes over 20.0 MB as pages, more than the 10 pages of "
+                              "2.0 MB an entry may hold.");
+        QTest::newRow("more than a file may be")
+            << 20 * mb + 1 << 0
+            << QStringLiteral("is too large to import: 20.0 MB (20,971,521 bytes), where a text or HTML file may hold "
+                              "at most 20.0 MB (20,971,520 bytes). A text or HTML file becomes the pages of one "
+                              "entry, and an entry holds at most 10 pages of 2.0 MB.");
+    }
+    void entryFilesFillAnEntry()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(int, pages);
+        QFETCH(QString, because);
         FreshCache cache;
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.txt");
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray text;
-            while (text.size() < bytes)
-                text += "words of a long text file, line after line\n";
+            const QByteArray line = "words of a long text file, line after line\n";
+            QByteArray text = line.repeated(int(bytes / line.size()) + 1);
             QVERIFY(file.write(text.left(bytes)) == bytes);
         }
         const int entries = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls"));
         const ExchangeStatus status = readFile(EntryFile, *cache.buffer(), path);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries + (taken ? 1 : 0));
-        if (taken) {
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries + (pages > 0 ? 1 : 0));
+        if (pages > 0) {
             QVERIFY2(status.isOk(), qPrintable(status.message()));
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = "
+                                                      "(SELECT MAX(jnl_id) FROM jnls)")),
+                     pages);
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT MAX(LENGTH(CAST(page_content AS BLOB))) <= %1 "
+                                                      "FROM jnl2page")
+                                           .arg(ExchangeLimits::kMaxPageBytes)),
+                     1);
             return;
         }
         QCOMPARE(status.code(), ExchangeStatus::TooLarge);
-        QVERIFY2(status.message().contains(QStringLiteral("where a text or HTML file may hold at most 2 MB. A text or "
-                                                          "HTML file becomes a page, and the entry editor cannot keep "
-                                                          "up with typing into a larger page.")),
-                 qPrintable(status.message()));
+        QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+        QVERIFY2(status.message().contains(because), qPrintable(status.message()));
     }
 
     // A byte that is not UTF-8 is named where it stands, however far into

@@ -11,8 +11,10 @@
 #include "exchange/journalfilereader.h"
 #include "exchange/journalhtmlwriter.h"
 #include "exchange/journaltextwriter.h"
+#include "exchange/plaintextmarkup.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocument>
 
@@ -38,6 +40,13 @@ int storeEntry(FreshCache &cache, const QString &title, const QString &content)
     entry->setPage(0, QStringLiteral("Page 1"), QString(), content);
     entry->setContentsRetrieved(true);
     return cache->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
+// The text of the HTML, tags taken out: what the writer reads.
+QString textOf(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    return QString(html).remove(tag);
 }
 
 QString storedPage(int id)
@@ -457,23 +466,141 @@ private Q_SLOTS:
         QTEST(JournalTextWriter::plainText(page), "text");
     }
 
-    // The size bound is the file's: a text file within it is taken whole,
-    // however much longer escapes and paragraphs make its page.
-    void aTextFileWithinTheBoundIsTakenWhole()
+    // A text file whose page would be larger than a page may hold, as
+    // stored, is spread over the pages of its one entry, each within the
+    // limit, between lines: together they are the file's lines as written,
+    // with the entry's title and date as for any file.
+    void textFilesSpreadOverPagesWithinTheLimit_data()
     {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("pages");
+        // 2,000,000 bytes of "a" and empty lines: a page of 12.1 MB.
+        QTest::newRow("short lines") << QByteArray("a\n\n").repeated(666666) + "a\n" << 7;
+        // Just under 2 MB of a diary's lines, each of whose quotes and
+        // ampersands take six and five bytes as stored: a page of 3.0 MB.
+        QByteArray diary;
+        const QByteArray line = "She said \"the river & the garden\" & \"the rain\", and left.\n";
+        while (diary.size() + line.size() < 2 * 1024 * 1024)
+            diary += line;
+        QTest::newRow("a diary's lines") << diary << 2;
+        QTest::newRow("characters that grow, quotes and ampersands") << QByteArray("\"&<>").repeated(500 * 1000) + "\n"
+                                                                     << 5;
+    }
+    void textFilesSpreadOverPagesWithinTheLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, pages);
         FreshCache cache;
-        const qint64 bound = ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
-        const QByteArray line = "a<b\n";
-        const QByteArray bytes = line.repeated(int(bound / line.size()));
-        QCOMPARE(bytes.size(), bound);
-        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.txt");
-        QVERIFY(ExchangeFixture::writeAll(path, bytes));
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/diary.2024.txt");
+        QVERIFY(ExchangeFixture::writeAll(path, text));
         JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
-        const QString page = storedPage(id);
-        QVERIFY(page.toUtf8().size() > bound);
-        QCOMPARE(page, QStringLiteral("<p>a&lt;b</p>").repeated(int(bound / line.size())));
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)), pages);
+        // Each page as stored within the limit.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE LENGTH(CAST(page_content AS "
+                                                  "BLOB)) > %1")
+                                       .arg(ExchangeLimits::kMaxPageBytes)),
+                 0);
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(entry->getTitle(), QStringLiteral("diary"));
+        QDateTime created = QFileInfo(path).birthTime();
+        if (!created.isValid())
+            created = QFileInfo(path).lastModified();
+        QCOMPARE(entry->getDate(), created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        QCOMPARE(entry->getPageCount(), pages);
+        QString joined;
+        for (int i = 0; i < pages; ++i) {
+            QCOMPARE(entry->getPageTitle(i), QStringLiteral("Page %1").arg(i + 1));
+            QCOMPARE(entry->getPageDescription(i), QStringLiteral("Page %1").arg(i + 1));
+            const QString page = entry->getPageContent(i);
+            QVERIFY(page.startsWith(QLatin1String("<p>")));
+            QVERIFY(page.endsWith(QLatin1String("</p>")));
+            joined += page;
+        }
+        // Cut between lines only: the pages together are the file's lines.
+        if (QTest::currentDataTag() != QByteArray("characters that grow, quotes and ampersands"))
+            QCOMPARE(joined, PlainTextMarkup::paragraphs(QString::fromUtf8(text)));
+        // A line larger than a page is cut between its characters: every
+        // one is kept, in order.
+        QString shown = textOf(joined);
+        shown.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+        shown.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        QCOMPARE(shown, QString::fromUtf8(text).remove(QLatin1Char('\n')));
+    }
+
+    // A text file whose pages would be more than an entry may hold is
+    // refused before anything is stored, naming the file, its size and the
+    // limit.
+    void aTextFileLargerThanAnEntryIsRefused()
+    {
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/empty lines.txt");
+        QVERIFY(ExchangeFixture::writeAll(path, QByteArray(2000 * 1000, '\n')));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
+        QCOMPARE(reader.importFile(path), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
+        QCOMPARE(reader.status().message(),
+                 QStringLiteral("The file \"%1\" (1.9 MB) is too large to import: it takes over 20.0 MB as pages, "
+                                "more than the 10 pages of 2.0 MB an entry may hold. Nothing was stored; divide the "
+                                "file and import its parts.")
+                     .arg(path));
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnl2page"), 0);
+    }
+
+    // The program's HTML export of an entry imports again, whatever its
+    // pages hold (a page of 3 MB as an older import made it, or several
+    // pages near the limit): every word comes back, on pages each within
+    // the limit.
+    void theHtmlExportImportsAgain_data()
+    {
+        QTest::addColumn<QStringList>("pages");
+        const QString diary =
+            QStringLiteral("<p>She said \"the river &amp; the garden\", and left.</p>").repeated(3 * 1024 * 1024 / 60);
+        QTest::newRow("a page of 3 MB") << QStringList{diary};
+        const QString near = QStringLiteral("<!DOCTYPE html>\n<html><head></head><body>")
+                             + QStringLiteral("<p>day by day</p>").repeated(1900 * 1024 / 17)
+                             + QStringLiteral("</body></html>");
+        QTest::newRow("three pages near the limit") << QStringList{near, near, near};
+    }
+    void theHtmlExportImportsAgain()
+    {
+        QFETCH(QStringList, pages);
+        FreshCache cache;
+        KvJournal *stored = cache->createJournalEntry();
+        stored->setTitle(QStringLiteral("Long"));
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                stored->addPage(QString(), QString());
+            stored->setPage(i, QStringLiteral("Part %1").arg(i + 1), QString(), pages.at(i));
+        }
+        stored->setContentsRetrieved(true);
+        QVERIFY(cache->saveJournalToDB(stored));
+        const QString folder = ExchangeFixture::freshFolder();
+        JournalHtmlWriter writer(*cache.buffer());
+        QCOMPARE(writer.write(folder, {stored->getId()}, false, QString()), 1);
+        const QString file = writer.writtenFiles().first();
+
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        const int id = reader.importFile(file);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1 AND "
+                                                  "LENGTH(CAST(page_content AS BLOB)) > %2")
+                                       .arg(id)
+                                       .arg(ExchangeLimits::kMaxPageBytes)),
+                 0);
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QVERIFY(entry->getPageCount() >= 2);
+        QString imported;
+        for (int i = 0; i < entry->getPageCount(); ++i)
+            imported += textOf(entry->getPageContent(i));
+        for (const QString &page : std::as_const(pages))
+            QVERIFY(imported.contains(textOf(page)));
+        QCOMPARE(imported, textOf(QString::fromUtf8(ExchangeFixture::readAll(file))));
     }
 
     // Files as other programs write them come through without loss: in the

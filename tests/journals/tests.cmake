@@ -28,3 +28,5 @@ meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journal
 meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
 meridane_add_test(tst_previewhtml SOURCES journals/tst_previewhtml.cpp LABELS journals)
 meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS journals)
+meridane_add_test(tst_boxwhiletyping SOURCES journals/tst_boxwhiletyping.cpp journals/entryeditorsupport.h
+  journals/renderersupport.h LABELS journals)

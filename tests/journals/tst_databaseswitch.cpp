@@ -9,7 +9,9 @@
 #include "../records/recordfixture.h"
 #include "entryeditorsupport.h"
 #include "managerfixture.h"
+#include "writelock.h"
 #include "printedwarnings.h"
+#include "testdatabases.h"
 #include "testmain.h"
 
 #include "allwindows.h"
@@ -35,6 +37,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTextEdit>
+
+#include <memory>
 
 using namespace ManagerFixture;
 
@@ -248,12 +252,15 @@ private Q_SLOTS:
     void aRefusedSwitchFreesNothing_data()
     {
         QTest::addColumn<bool>("refuse");
-        QTest::newRow("a window refuses to close") << true;
-        QTest::newRow("the file cannot be opened") << false;
+        QTest::addColumn<bool>("saveRefused"); // the editor is answered Save, and its save is refused
+        QTest::newRow("a window refuses to close") << true << false;
+        QTest::newRow("an editor's save is refused") << true << true;
+        QTest::newRow("the file cannot be opened") << false << false;
     }
     void aRefusedSwitchFreesNothing()
     {
         QFETCH(bool, refuse);
+        QFETCH(bool, saveRefused);
         KvDbInfo *first = gpMaster->getCurrentDbInfo();
         KvDbInfo *second = secondDatabase();
         QVERIFY(second);
@@ -267,15 +274,30 @@ private Q_SLOTS:
         QPointer<WindowJEdit> closed = EntryEditor::open(3, manager);
         EntryEditor::close(closed);
         QVERIFY(closed && !closed->isVisible());
+        std::unique_ptr<WriteLock> lock;
         if (refuse) {
             QVERIFY(EntryEditor::typeInto(editor, 0, QStringLiteral(" more")));
-            m_seams->messageAnswers << QMessageBox::Cancel; // to the editor's save question
+            // To the editor's save question: Cancel, or Save while another
+            // program holds the journal.
+            m_seams->messageAnswers << (saveRefused ? QMessageBox::Save : QMessageBox::Cancel);
         }
         manager->refreshView(false);
         const int retired = gpBuf->getRetiredCount();
+        if (saveRefused) {
+            lock = std::make_unique<WriteLock>(gpMaster->filePathFor(first));
+            QVERIFY(lock->isHeld());
+        }
 
         chooseDatabaseWhenAsked(QStringLiteral("Second"));
         manager->openDatabase();
+        if (saveRefused) {
+            // The refusal was said, and the typing is still in the editor.
+            QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry could not be saved."));
+            QVERIFY2(m_seams->messages.last().informativeText.contains(QLatin1String("database is locked")),
+                     qPrintable(m_seams->messages.last().informativeText));
+            QVERIFY(editor->isEntryModified());
+            lock.reset();
+        }
         QCOMPARE(gpMaster->getCurrentDbInfo(), first);
         QVERIFY(editor);
         QCOMPARE(editor->isVisible(), refuse);

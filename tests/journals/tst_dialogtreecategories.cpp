@@ -3,8 +3,10 @@
 // journal manager) and the category export dialog.
 #include "../widgets/fakeowners.h"
 #include "freshcache.h"
+#include "writelock.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testmain.h"
 #include "viewfocus.h"
 #include "widgetfinder.h"
@@ -29,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -460,6 +464,50 @@ private Q_SLOTS:
         QVERIFY(!itemNamed(tree, QStringLiteral("Art")));
     }
 
+    // A name the journal database refuses (another program holds it) is
+    // asked for again with what the writer typed, saying why; once the
+    // database is free, that name is stored.
+    void refusedNameIsAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("root") << "root"
+                              << "The category \"Art\" could not be created." << QStringList{"Art:0"};
+        QTest::newRow("child") << "child"
+                               << "The category \"Art\" could not be created." << QStringList{"Art:3"};
+        QTest::newRow("rename") << "rename"
+                                << "The category \"Work\" could not be renamed." << QStringList();
+    }
+    void refusedNameIsAskedForAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        QFETCH(QStringList, stored);
+        FreshCache cache;
+        QWidget opener;
+        DialogTreeCategories dialog(&opener, false);
+        dialog.redisplayTree();
+        QTreeWidget *tree = treeOf(dialog);
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Work")));
+        WriteLock lock(cache.path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        QStringList offered;
+        answerNamesUntilReleased(lock, offered, QStringLiteral("Art"));
+        runCommand(&dialog, command);
+        QCOMPARE(offered, (QStringList{QString(), "Art"}));
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked."));
+        QStringList expected = kBasicNames;
+        if (command == QLatin1String("rename"))
+            expected.replace(2, QStringLiteral("Art:0"));
+        expected << stored;
+        QCOMPARE(storedNames(), expected);
+        QVERIFY(itemNamed(tree, QStringLiteral("Art")));
+    }
+
     void inputQuestions()
     {
         FreshCache cache;
@@ -684,8 +732,55 @@ private Q_SLOTS:
         findButton(&dialog, QStringLiteral("Select..."))->click();
         QCOMPARE(dialog.getDirectoryPath(), QStringLiteral("/tmp"));
         QCOMPARE(seams.fileRequests.last().kind, Seams::FileRequest::Directory);
-        findButton(&dialog, QStringLiteral("Select..."))->click(); // cancelled: the working directory
-        QCOMPARE(dialog.getDirectoryPath(), QDir::currentPath());
+        QCOMPARE(seams.fileRequests.last().directory, QStringLiteral("/typed")); // starts where the field points
+        findButton(&dialog, QStringLiteral("Select..."))->click();               // cancelled: the folder stays
+        QCOMPARE(dialog.getDirectoryPath(), QStringLiteral("/tmp"));
+        QCOMPARE(seams.fileRequests.last().directory, QStringLiteral("/tmp"));
+    }
+
+    // OK needs a folder given by its whole path and a file name; otherwise
+    // it says so and the dialog stays with what the writer typed (an empty
+    // folder used to give the file "/categories.xml", a relative one a file
+    // in the program's working folder).
+    void exportDialogRefusesAPlaceThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty folder") << ""
+                                      << "categories.xml"
+                                      << "Type the folder";
+        QTest::newRow("blank folder") << "   "
+                                      << "categories.xml"
+                                      << "Type the folder";
+        QTest::newRow("relative folder") << "exports"
+                                         << "categories.xml"
+                                         << "whole path";
+        QTest::newRow("empty file name") << "/tmp"
+                                         << ""
+                                         << "Type a name for the export file";
+    }
+    void exportDialogRefusesAPlaceThatIsNoFile()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, fileName);
+        QFETCH(QString, why);
+        SeamRecorder seams;
+        QWidget opener;
+        DialogExportImport dialog(&opener);
+        dialog.show();
+        const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
+        lines.at(0)->setText(folder);
+        lines.at(1)->setText(fileName);
+        dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("mine"));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The categories cannot be exported there.")});
+        QVERIFY2(seams.messages.first().informativeText.contains(why),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.getDirectoryPath(), folder);
+        QCOMPARE(dialog.getDescription(), QStringLiteral("mine"));
     }
 
     void exportHandsOverThePath()
@@ -721,8 +816,14 @@ private Q_SLOTS:
             dialog.exportCategories();
             QVERIFY(answer.seen());
         };
-        exportTo(folder.path());
         const QString path = folder.filePath(QStringLiteral("categories.xml"));
+        {
+            // A written file is named, as the other exports name theirs.
+            SeamRecorder seams;
+            exportTo(folder.path());
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The categories were exported.")});
+            QCOMPARE(seams.messages.first().informativeText, QStringLiteral("The file is \"%1\".").arg(path));
+        }
         QCOMPARE(exported, (QStringList{path, "mine"}));
         // The file holds every top-level category, whatever item was current.
         QFile file(path);
@@ -752,6 +853,7 @@ private Q_SLOTS:
             seams.messageAnswers.enqueue(QMessageBox::Yes);
             exportTo(folder.path());
             QCOMPARE(exported.size(), 4);
+            QCOMPARE(seams.messageTexts().last(), QStringLiteral("The categories were exported."));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), written);
             file.close();

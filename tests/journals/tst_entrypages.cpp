@@ -3,8 +3,10 @@
 // shown: keys, formatting, copying, find, files and printing.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
+#include "writelock.h"
 #include "pdffile.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -18,6 +20,9 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace EntryEditor;
@@ -329,6 +334,155 @@ private Q_SLOTS:
 
         QVERIFY(window->saveJournal());
         QCOMPARE(storedTitles(id), titles);
+    }
+
+    // A page stored larger than a page may hold (by an older version, or
+    // another program) is shown read-only, only its beginning, under a note
+    // that says why: typing into it changes nothing, the note names what was
+    // typed, and a save stores the page whole, as it was. The note's button
+    // spreads it over pages within the limit, every word kept in order: the
+    // entry keeps ten pages, and the rest goes on in an entry that continues
+    // it, dated as it. The pages then take typing.
+    void holdsAndSpreadsAPageLargerThanAPageMayHold_data()
+    {
+        QTest::addColumn<int>("pagesBefore"); // the first is the large one
+        QTest::addColumn<int>("pagesAfter");
+        QTest::addColumn<int>("continued"); // pages of the entry that continues it; 0: none
+        QTest::newRow("the only page") << 1 << 4 << 0;
+        QTest::newRow("the first of ten pages") << 10 << 10 << 3;
+    }
+    void holdsAndSpreadsAPageLargerThanAPageMayHold()
+    {
+        QFETCH(int, pagesBefore);
+        QFETCH(int, pagesAfter);
+        QFETCH(int, continued);
+        QString large;
+        for (int line = 0; large.size() < 5 * 1024 * 1024; ++line)
+            large += QStringLiteral("<p>line %1 of a \"page\" stored long ago</p>").arg(line, 7, 10, QLatin1Char('0'));
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QStringLiteral("Long"));
+        entry->setDate(QStringLiteral("2019-04-05 06:07:08"));
+        entry->setPage(0, QStringLiteral("Day"), QString(), large);
+        for (int i = 1; i < pagesBefore; ++i) {
+            entry->addPage(QStringLiteral("P%1").arg(i + 1), QString());
+            entry->setPage(i, QStringLiteral("P%1").arg(i + 1), QString(), QStringLiteral("<p>p%1</p>").arg(i + 1));
+        }
+        entry->setContentsRetrieved(true);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+
+        QPointer<WindowJEdit> window = open(id);
+        HtmlEditor *held = window->pageEditor(0);
+        QVERIFY(held->isHeld());
+        auto *note = child<QLabel>(held, "pageSizeText");
+        auto *spread = child<QPushButton>(held, "spreadPageButton");
+        QVERIFY(note && note->isVisible());
+        QVERIFY(spread && spread->isVisible());
+        QVERIFY2(note->text().startsWith(QStringLiteral("This page holds 6.1 MB, more than the 2.0 MB a page may "
+                                                        "hold: so large a page cannot take typing without losing "
+                                                        "it. It is shown read-only, and only its beginning (")),
+                 qPrintable(note->text()));
+        const QString shown = pageText(held);
+        QVERIFY(shown.startsWith(QLatin1String("line 0000000 of a")));
+        QVERIFY(shown.size() < large.size() / 2);
+
+        // Typed into, it takes nothing, and says what was typed.
+        QVERIFY(focusPage(window, 0));
+        QTest::keyClicks(pageView(held)->view()->focusProxy(), QStringLiteral("typed words"));
+        QTRY_VERIFY(note->text().endsWith(QStringLiteral("Typed here and not taken: typed words")));
+        QCOMPARE(pageText(held), shown);
+        // No command changes it either.
+        window->textBold();
+        window->selectAll();
+        window->editCut();
+        QVERIFY(!window->isEntryModified());
+        QVERIFY(window->saveJournal());
+        QCOMPARE(KvDbBuffer::dbdecode(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE "
+                                                                        "jnl_id = %1 AND page_order = 0")
+                                                             .arg(id))
+                                          .toString()),
+                 large);
+
+        QTest::mouseClick(spread, Qt::LeftButton);
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The page was spread over pages within the limit."));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)),
+                 pagesAfter);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE LENGTH(CAST(page_content AS "
+                                                  "BLOB)) > %1")
+                                       .arg(WebEditView::maxPageBytes())),
+                 0);
+        QCOMPARE(window->pageCount(), pagesAfter);
+        QCOMPARE(tabTexts(window).mid(0, 3), (QStringList{"Day", "Day (2)", "Day (3)"}));
+
+        // Every line, in order, on the pages of the entry and of the one that continues it.
+        QList<int> entries{id};
+        QSqlQuery q(QStringLiteral("SELECT jnl_id, jnl_title, jnl_date FROM jnls WHERE jnl_id <> %1").arg(id));
+        while (q.next()) {
+            QCOMPARE(q.value(1).toString(), QStringLiteral("Long (continued, 2 of 2)"));
+            QCOMPARE(q.value(2).toString(), QStringLiteral("2019-04-05 06:07:08"));
+            entries << q.value(0).toInt();
+        }
+        QCOMPARE(entries.size(), continued > 0 ? 2 : 1);
+        QString text;
+        for (int stored : std::as_const(entries)) {
+            QSqlQuery pages(
+                QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1 ORDER BY page_order").arg(stored));
+            int count = 0;
+            while (pages.next()) {
+                text += KvDbBuffer::dbdecode(pages.value(0).toString());
+                ++count;
+            }
+            if (stored != id)
+                QCOMPARE(count, continued);
+        }
+        static const QRegularExpression line(QStringLiteral("line (\\d{7}) of a \"page\""));
+        int expected = 0;
+        for (auto it = line.globalMatch(text); it.hasNext(); ++expected)
+            QCOMPARE(it.next().captured(1).toInt(), expected);
+        QCOMPARE(expected, large.count(QStringLiteral("<p>line ")));
+        if (pagesBefore > 1)
+            QVERIFY(text.contains(QStringLiteral("<p>p%1</p>").arg(pagesBefore)));
+
+        // Within the limit, the pages take typing.
+        QVERIFY(!window->pageEditor(0)->isHeld());
+        QVERIFY(!child<QWidget>(window->pageEditor(0), "pageSizeNote")->isVisible());
+        QVERIFY(typeInto(window, 1, QStringLiteral(" more")));
+        QVERIFY(window->isEntryModified());
+    }
+
+    // A spread the journal database refuses changes nothing and says why:
+    // the page stays stored and held as it was, and no entry is made.
+    void aRefusedSpreadKeepsThePage()
+    {
+        const QString large = QStringLiteral("<p>words of a page stored long ago</p>").repeated(3 * 1024 * 1024 / 37);
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QStringLiteral("Long"));
+        entry->setPage(0, QStringLiteral("Day"), QString(), large);
+        entry->setContentsRetrieved(true);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(window->pageEditor(0)->isHeld());
+        WriteLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
+        QCOMPARE(m_seams->messages.size(), 1);
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The page was not spread over pages."));
+        QVERIFY2(m_seams->messages.first().informativeText.contains(QStringLiteral(": database is locked.")),
+                 qPrintable(m_seams->messages.first().informativeText));
+        lock.release();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), 1);
+        QCOMPARE(window->journalEntry()->getPageCount(), 1);
+        QCOMPARE(window->journalEntry()->getPageContent(0), large);
+        QVERIFY(window->pageEditor(0)->isHeld());
+        QVERIFY(!window->isEntryModified());
+
+        // Asked again once the database takes it, it is spread.
+        QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
+        QCOMPARE(m_seams->messages.size(), 2);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)), 2);
     }
 
     void entryFromElsewhereKeepsEveryPage_data()

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSyntaxHighlighter>
 #include <QTabWidget>
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Pasted, it would make the page larger than 2 MB, the most a page may hold."));
+                 QStringLiteral("Pasted, it would make the page larger than 2.0 MB, the most a page may hold."));
         QCOMPARE(bodyText(m_first), QStringLiteral("small"));
     }
 
@@ -286,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Inserted, it would make the page larger than 2 MB, the most a page may hold."));
+                 QStringLiteral("Inserted, it would make the page larger than 2.0 MB, the most a page may hold."));
         QCOMPARE(m_first->getContent(), before);
     }
 
@@ -313,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Inserted, it would make the page larger than 2 MB, the most a page may hold."));
+                 QStringLiteral("Inserted, it would make the page larger than 2.0 MB, the most a page may hold."));
         QGuiApplication::clipboard()->clear();
         QCOMPARE(bodyText(m_first), QStringLiteral("small") + pasted);
     }
@@ -352,13 +353,16 @@ private Q_SLOTS:
         while (paragraphs.size() < 5 * 1024 * 1024 / 2) // 2.5 MB
             paragraphs += QStringLiteral("<p>some words of a long page stored long ago</p>\n");
         QVERIFY(show(m_first, paragraphs));
-        auto *note = m_first->findChild<QLabel *>(QStringLiteral("pageSizeNote"));
+        auto *note = m_first->findChild<QWidget *>(QStringLiteral("pageSizeNote"));
         QVERIFY(note);
         QTRY_VERIFY(note->isVisible());
-        QCOMPARE(note->text(),
-                 QStringLiteral("This page holds 2.5 MB, more than the 2 MB a page may hold: typing into it lags, and "
-                                "nothing can be pasted into it. Move part of its text to a new page to edit it at "
+        QCOMPARE(note->findChild<QLabel *>(QStringLiteral("pageSizeText"))->text(),
+                 QStringLiteral("This page holds 2.5 MB, more than the 2.0 MB a page may hold: typing into it lags, "
+                                "and nothing can be pasted into it. Move part of its text to a new page to edit it at "
                                 "full speed."));
+        // An editor of no entry shows such a page whole, and offers no spread.
+        QVERIFY(!m_first->isHeld());
+        QVERIFY(!note->findChild<QWidget *>(QStringLiteral("spreadPageButton"))->isVisible());
         QVERIFY(bodyText(m_first).startsWith(QLatin1String("some words")));
 
         // Cut down below the limit, as its copy shows.
@@ -709,11 +713,16 @@ private Q_SLOTS:
         page->fileOpen();
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The file was not opened."));
-        QCOMPARE(
-            seams.messages.first().informativeText,
-            largerThanAPage
-                ? QStringLiteral("The file \"%1\" is larger than 2 MB, the most a page may hold.").arg(path)
-                : QStringLiteral("The file \"%1\" makes a page larger than 2 MB, the most a page may hold.").arg(path));
+        // The size of the page the file makes, as the page display measures it.
+        const QRegularExpression makes(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(QStringLiteral("The file \"%1\" makes a page of ").arg(path))
+            + QStringLiteral("[0-9]\\.[0-9] MB, larger than 2\\.0 MB, the most a page may hold\\.")));
+        if (largerThanAPage)
+            QCOMPARE(seams.messages.first().informativeText,
+                     QStringLiteral("The file \"%1\" is larger than 2.0 MB, the most a page may hold.").arg(path));
+        else
+            QVERIFY2(makes.match(seams.messages.first().informativeText).hasMatch(),
+                     qPrintable(seams.messages.first().informativeText));
         QCOMPARE(bodyText(page), QStringLiteral("kept"));
         QVERIFY(!page->isModified());
         QCOMPARE(page->getContent(), given);

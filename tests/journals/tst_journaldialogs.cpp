@@ -1,8 +1,10 @@
 // The journal manager's dialogs: the big day, the journal types and the entry
 // chooser.
 #include "freshcache.h"
+#include "writelock.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testmain.h"
 #include "viewfocus.h"
 #include "widgetfinder.h"
@@ -28,6 +30,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 const QDate kToday(2020, 6, 1);
@@ -304,8 +308,8 @@ private Q_SLOTS:
         dialog.findChild<QTextEdit *>()->setPlainText(QStringLiteral("changed"));
         findButton<QPushButton>(&dialog, QStringLiteral("OK"))->click();
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Big Day settings could not be saved.")});
-        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("no pictures today")),
-                 qPrintable(seams.messages.first().informativeText));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: no pictures today."));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.findChild<QTextEdit *>()->toPlainText(), QStringLiteral("changed"));
@@ -349,19 +353,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("phrase");
         QTest::addColumn<QString>("image");
+        QTest::addColumn<int>("days"); // the stored date, from today
         const int none = QMessageBox::NoButton;
         QTest::newRow("second untouched") << ""
                                           << "" << none << "P one"
-                                          << "pic.png";
+                                          << "pic.png" << 6;
         QTest::newRow("second changes the picture") << ""
                                                     << "2" << none << "P one"
-                                                    << "pic.png2";
+                                                    << "pic.png2" << 6;
+        // The date and the phrase are one value: Yes stores the second
+        // one's date with its phrase.
         QTest::newRow("both change the phrase, Yes") << " two"
                                                      << "" << int(QMessageBox::Yes) << "P two"
-                                                     << "pic.png";
+                                                     << "pic.png" << 5;
         QTest::newRow("both change the phrase, No") << " two"
                                                     << "2" << int(QMessageBox::No) << "P one"
-                                                    << "pic.png2";
+                                                    << "pic.png2" << 6;
     }
 
     void twoBigDayDialogsStoreWhatEachChanged()
@@ -371,6 +378,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(QString, phrase);
         QFETCH(QString, image);
+        QFETCH(int, days);
         FreshCache cache;
         FixedClock clock(QDateTime(kToday, QTime(9, 0)));
         QVERIFY(cache->saveBigdayInfo(true, kToday.addDays(5), QStringLiteral("P"), QStringLiteral("pic.png")));
@@ -409,14 +417,115 @@ private Q_SLOTS:
             QVERIFY(seams.messages.isEmpty());
         } else {
             QCOMPARE(seams.messages.size(), 1);
-            QVERIFY2(seams.messages.first().text.contains(QLatin1String("\"Phrase to be displayed\"")),
+            QVERIFY2(seams.messages.first().text.contains(QLatin1String("\"Date and phrase of the Big Day\"")),
                      qPrintable(seams.messages.first().text));
             QCOMPARE(seams.messages.first().defaultButton, QMessageBox::No);
         }
         QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), phrase);
         QCOMPARE(startupValue(QStringLiteral("bigday_image")), image);
-        QCOMPARE(startupValue(QStringLiteral("bigday_date")), kToday.addDays(6).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")),
+                 kToday.addDays(days).toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(startupValue(QStringLiteral("bigday_display")), QStringLiteral("on"));
+    }
+
+    // The Big Day's date and phrase are one value, read together in the box:
+    // the first dialog moves the day, the second changes only the phrase.
+    // The second is asked, shown both whole values; No keeps the first
+    // one's day and phrase, Yes stores the second one's (before, the first
+    // one's date went out with the second one's phrase: neither's Big Day).
+    void bigDayDateAndPhraseAreOneValue_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << 5 << "Wedding, bring flowers";
+        QTest::newRow("No") << int(QMessageBox::No) << 6 << "Wedding";
+    }
+    void bigDayDateAndPhraseAreOneValue()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, days);
+        QFETCH(QString, phrase);
+        FreshCache cache;
+        FixedClock clock(QDateTime(kToday, QTime(9, 0)));
+        QVERIFY(cache->saveBigdayInfo(true, kToday.addDays(5), QStringLiteral("Wedding"), QString()));
+        DialogBigday first(nullptr);
+        DialogBigday second(nullptr);
+        for (DialogBigday *dialog : {&first, &second}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        }
+        auto *date = first.findChild<QDateEdit *>();
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Up);
+        QTest::mouseClick(findButton<QPushButton>(&first, QStringLiteral("OK")), Qt::LeftButton);
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")), QStringLiteral("2020-06-07"));
+
+        auto *field = second.findChild<QTextEdit *>();
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral(", bring flowers"));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(findButton<QPushButton>(&second, QStringLiteral("OK")), Qt::LeftButton);
+        QCOMPARE(seams.messages.size(), 1);
+        const QString asked = seams.messages.first().text;
+        QVERIFY2(asked.contains(QLatin1String("\"Date and phrase of the Big Day\"")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("The other window stored: Jun 07, 2020: Wedding\n")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("This window holds: Jun 06, 2020: Wedding, bring flowers\n")),
+                 qPrintable(asked));
+        QCOMPARE(startupValue(QStringLiteral("bigday_date")),
+                 kToday.addDays(days).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(startupValue(QStringLiteral("bigday_phrase")), phrase);
+    }
+
+    // A name the journal database refuses (another program holds it) is
+    // asked for again with what the writer typed, saying why; once the
+    // database is free, that name is stored.
+    void refusedTypeNameIsAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("firstOffered");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("new type") << "root"
+                                  << ""
+                                  << "The Journal Type \"Books\" could not be created.";
+        QTest::newRow("new subtype") << "child"
+                                     << ""
+                                     << "The Journal Subtype \"Books\" could not be created.";
+        QTest::newRow("rename") << "rename"
+                                << "Health"
+                                << "The Journal Type \"Health\" could not be renamed.";
+    }
+    void refusedTypeNameIsAskedForAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, firstOffered);
+        QFETCH(QString, said);
+        FreshCache cache;
+        DialogJournalTypes dialog(nullptr);
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
+        WriteLock lock(cache.path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        QStringList offered;
+        answerNamesUntilReleased(lock, offered, QStringLiteral("Books"));
+        if (command == QLatin1String("root"))
+            dialog.addRootType();
+        else if (command == QLatin1String("child"))
+            dialog.addChildType();
+        else
+            dialog.renameType();
+        QCOMPARE(offered, (QStringList{firstOffered, "Books"}));
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked."));
+        QVERIFY(itemNamed(tree, QStringLiteral("Books")));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_name = 'Books'")), 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_name = 'Health'")),
+                 command == QLatin1String("rename") ? 0 : 1);
     }
 
     // ---- Journal types ----

@@ -1020,6 +1020,8 @@ private Q_SLOTS:
         QTest::keyClick(input(), Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bodyText().size(), 5 + 2 * pasted.size(), 30000);
         QTest::keyClicks(input(), QStringLiteral("z")); // the key after them pastes nothing either
+        // It follows what the keys held behind the second paste key do.
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"), 10000);
         QTest::qWait(500);
         QCOMPARE(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"));
         QGuiApplication::clipboard()->clear();

@@ -1762,9 +1762,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::newRow("larger than a page")
             << QStringLiteral("large")
-            << QStringLiteral("The file \"{file}\" is larger than %1 MB, the most a page may hold.")
-                   .arg(WebEditView::maxPageBytes() / (1024 * 1024));
-        QTest::newRow("three megabytes") << QStringLiteral("3 MB") << QStringLiteral("is larger than 2 MB");
+            << QStringLiteral("The file \"{file}\" is larger than 2.0 MB, the most a page may hold.");
+        QTest::newRow("three megabytes") << QStringLiteral("3 MB") << QStringLiteral("is larger than 2.0 MB");
         QTest::newRow("named pipe") << QStringLiteral("named pipe") << QStringLiteral("named pipe");
         QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("folder");
     }

@@ -44,6 +44,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace ManagerFixture;
 
 namespace {
@@ -1389,6 +1391,41 @@ private Q_SLOTS:
         // The next window takes the stored size back.
         WindowMgrJournals *next = openManager();
         QCOMPARE(next->size(), QSize(900, 600));
+    }
+
+    // Closing records the writer and the database for the next start. When
+    // the master database refuses that (another program holds it), the
+    // writer is told why; the window closes all the same (nothing typed is
+    // lost), and the next close records them.
+    void closingSaysWhenTheNextStartCannotBeRecorded()
+    {
+        KvUser *ann = gpMaster->getCurrentUser();
+        KvDbInfo *second = secondDatabase();
+        QVERIFY(second);
+        gpMaster->setCurrentDb(second->getId()); // as a switch leaves it
+        WindowMgrJournals *manager = openManager();
+        auto hold = std::make_unique<WriteLock>(DataLocation::masterDbFile(), MasterSql::db());
+        QVERIFY(hold->isHeld());
+        SeamRecorder seams;
+        QVERIFY(manager->close());
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The database to open at the next start could not be recorded.")});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The master database did not accept the change: database is locked. The next start "
+                                "may open the database used before."));
+        QVERIFY(!manager->isVisible());
+        QVERIFY(AppFixture::masterValue(QStringLiteral("SELECT default_dbid FROM user WHERE uid = ?"), {ann->getId()})
+                    .toInt()
+                != second->getId());
+
+        hold.reset();
+        WindowMgrJournals *next = openManager();
+        QVERIFY(next->close());
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT default_dbid FROM user WHERE uid = ?"), {ann->getId()})
+                     .toInt(),
+                 second->getId());
     }
 
     // ---- Database switch ----

@@ -490,13 +490,19 @@ void checkTwoWindowsOnOneItem(Window *first, const std::function<Window *()> &ma
     else
         clickItemRow(second, 101);
 
-    // Asked only where both changed the field, naming it and the item.
+    // Asked only where both changed the field, naming it, the item and
+    // both values.
     QCOMPARE(seams.messages.size(), answer != QMessageBox::NoButton ? 1 : 0);
     if (!seams.messages.isEmpty()) {
         const Seams::MessageRequest &asked = seams.messages.first();
         QCOMPARE(asked.icon, QMessageBox::Question);
         QVERIFY2(asked.text.contains(QLatin1Char('"') + field.label + QLatin1Char('"')), qPrintable(asked.text));
         QVERIFY2(asked.text.contains(QLatin1Char('\'') + itemName + QLatin1Char('\'')), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("The other window stored: ") + firstValue + QLatin1Char('\n')),
+                 qPrintable(asked.text));
+        QVERIFY2(
+            asked.text.contains(QStringLiteral("This window holds: ") + fieldBefore + QStringLiteral(" - EDIT B\n")),
+            qPrintable(asked.text));
     }
     const QString expected = answer == QMessageBox::Yes ? fieldBefore + QStringLiteral(" - EDIT B") : firstValue;
     QCOMPARE(stored(field), expected);

@@ -5,16 +5,23 @@
 #include "freshcache.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "viewfocus.h"
+#include "writelock.h"
 
 #include "journals/windowlinks.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/sqlconnection.h"
 #include "widgets/dialoggeneric.h"
 #include "widgets/listcategories.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QSignalSpy>
@@ -96,6 +103,19 @@ inline bool addBookmarkLibrary()
            && exec("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, favorite) "
                    "VALUES (1, 'Walk', 'JST_FIRST', '2020-01-01 10:00:00', 5, 0)")
            && exec("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (101, 1)");
+}
+
+// What a refused save says, in the last of `count` boxes: the item named as
+// shown, the database's reason joined with a colon.
+inline void checkRefusalTold(const SeamRecorder &seams, const QString &text, int count = 1)
+{
+    QCOMPARE(seams.messages.size(), count);
+    const Seams::MessageRequest &told = seams.messages.last();
+    QCOMPARE(told.text, text);
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(told.informativeText.startsWith(QLatin1String("The journal database did not accept the change: "))
+                 && told.informativeText.contains(QLatin1String("database is locked")),
+             qPrintable(told.informativeText));
 }
 
 inline bool openBookmarkLibraryAtStart(int id)
@@ -253,6 +273,34 @@ struct GenericAnswer
     bool seen() const { return modal->seen(); }
 };
 
+// Answers the generic dialogs that come up one after another, the n-th by
+// the n-th function (which must close it); keeps the texts of fields 1, 3,
+// 4, 5 and 6 each dialog showed.
+class GenericAnswers
+{
+public:
+    explicit GenericAnswers(const QList<std::function<void(DialogGeneric *)>> &answers)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answers] {
+            auto *dialog = qobject_cast<DialogGeneric *>(QApplication::activeModalWidget());
+            if (!dialog || shown.size() >= answers.size())
+                return;
+            shown.append(QStringList{dialog->getText1(), dialog->getText3(), dialog->getText4(), dialog->getText5(),
+                                     dialog->getText6()});
+            answers.at(shown.size() - 1)(dialog);
+        });
+        m_timer.start();
+    }
+    GenericAnswers(const GenericAnswers &) = delete;
+    GenericAnswers &operator=(const GenericAnswers &) = delete;
+
+    QList<QStringList> shown;
+
+private:
+    QTimer m_timer;
+};
+
 // Answers the next library chooser: picks the row of the library with this
 // id (-1: none) and accepts, or rejects when `accept` is false. Keeps the
 // listed ids, its title and its description label.
@@ -355,6 +403,113 @@ inline void addTwoWindowRows()
     QTest::newRow("both change the field, replace") << "both" << true << int(QMessageBox::Yes);
     QTest::newRow("both change the field, keep the first's") << "both" << true << int(QMessageBox::No);
     QTest::newRow("both change the field, moves on, keep the first's") << "both" << false << int(QMessageBox::No);
+}
+
+// The ways a library manager moves on from the item it shows, each saving
+// the item's changes first (see checkRefusedMoveKeepsTheTyping).
+inline void addMovingOnRows()
+{
+    QTest::addColumn<QString>("occasion");
+    for (const char *occasion :
+         {"another item clicked", "another folder clicked", "a filter category clicked",
+          "the all-categories box clicked", "library closed", "another library opened", "new item", "window closed"})
+        QTest::newRow(occasion) << QString::fromLatin1(occasion);
+}
+
+// A library manager and its fixture for checkRefusedMoveKeepsTheTyping.
+struct MovingOn
+{
+    int folderId;      // holds the item
+    int itemId;        // shown, then typed into
+    int otherItemId;   // listed in the folder too
+    int otherFolderId; // another folder
+    int categoryId;    // a filter category
+    int otherLibraryId;
+    const char *notesField;       // a text field of the details (QPlainTextEdit)
+    QString select;               // the field's stored value
+    QString count;                // counts the kind's items
+    QString refusal;              // what the refused save says
+    bool asksOnClose = false;     // the close asks first (answered Save)
+    std::function<int()> shownId; // the item the details show
+    std::function<void()> newItem;
+};
+
+// The manager shows the item with text added to its notes when another
+// program holds the journal's write lock, and the writer moves on as the row
+// says: the save is refused, the box names the item and the reason, and the
+// window stays: the details keep the typing, the item's row is the chosen
+// one, the folder, the filter and the library are those of before, nothing
+// is stored. Once the lock is gone, Save stores the typing.
+template<class Window>
+void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const QString &file, const MovingOn &m)
+{
+    QFETCH(QString, occasion);
+    auto *items = child<QTreeWidget>(window, "itemList");
+    auto *folders = child<QTreeWidget>(window, "folderTree");
+    auto *categories = child<QTreeWidget>(window, "categoryTree");
+    auto *allCategories = child<QCheckBox>(window, "allCategoriesBox");
+    auto *notes = child<QPlainTextEdit>(window, m.notesField);
+    QVERIFY(items && folders && categories && allCategories && notes);
+    clickItem(folders, itemWithId(folders, m.folderId));
+    if (occasion == QLatin1String("a filter category clicked"))
+        QTest::mouseClick(allCategories, Qt::LeftButton); // the tree takes a filter
+    clickItem(items, itemWithId(items, m.itemId, 3));
+    QCOMPARE(m.shownId(), m.itemId);
+    typeAtEnd(notes, QStringLiteral(" WRITER EDIT"));
+    const QString typed = notes->toPlainText();
+    const QString storedBefore = FreshCache::scalar(m.select).toString();
+    const int itemsBefore = FreshCache::count(m.count);
+    QTreeWidgetItem *folderBefore = folders->currentItem();
+    QTreeWidgetItem *categoryBefore = categories->currentItem();
+    const bool allBefore = allCategories->isChecked();
+    const QString titleBefore = window->windowTitle();
+    const QString listTitleBefore = child<QGroupBox>(window, "itemListGroup")->title();
+    {
+        WriteLock lock(file);
+        QVERIFY(lock.isHeld());
+        if (occasion == QLatin1String("another item clicked")) {
+            clickItem(items, itemWithId(items, m.otherItemId, 3));
+        } else if (occasion == QLatin1String("another folder clicked")) {
+            clickItem(folders, itemWithId(folders, m.otherFolderId));
+        } else if (occasion == QLatin1String("a filter category clicked")) {
+            clickItem(categories, itemWithId(categories, m.categoryId));
+        } else if (occasion == QLatin1String("the all-categories box clicked")) {
+            QTest::mouseClick(allCategories, Qt::LeftButton);
+        } else if (occasion == QLatin1String("library closed")) {
+            window->closeLibrary();
+        } else if (occasion == QLatin1String("another library opened")) {
+            ChooserAnswer answer(m.otherLibraryId);
+            window->openLibraryCommand();
+            QVERIFY(answer.seen());
+        } else if (occasion == QLatin1String("new item")) {
+            m.newItem();
+        } else {
+            if (m.asksOnClose)
+                seams.messageAnswers.enqueue(QMessageBox::Save);
+            QVERIFY(!window->close());
+        }
+        const bool asked = m.asksOnClose && occasion == QLatin1String("window closed");
+        checkRefusalTold(seams, m.refusal, asked ? 2 : 1);
+        QVERIFY(window->isVisible());
+        QCOMPARE(notes->toPlainText(), typed);
+        QVERIFY(notes->isEnabled());
+        QCOMPARE(m.shownId(), m.itemId);
+        QTreeWidgetItem *row = items->currentItem();
+        QVERIFY(row);
+        QCOMPARE(row->text(3), QString::number(m.itemId));
+        QCOMPARE(items->selectedItems(), QList<QTreeWidgetItem *>{row});
+        QCOMPARE(folders->currentItem(), folderBefore);
+        QCOMPARE(categories->currentItem(), categoryBefore);
+        QCOMPARE(allCategories->isChecked(), allBefore);
+        QCOMPARE(window->windowTitle(), titleBefore);
+        QCOMPARE(child<QGroupBox>(window, "itemListGroup")->title(), listTitleBefore);
+        QCOMPARE(FreshCache::scalar(m.select).toString(), storedBefore);
+        QCOMPARE(FreshCache::count(m.count), itemsBefore);
+    }
+    seams.messages.clear();
+    QTest::mouseClick(child<QToolButton>(window, "saveButton"), Qt::LeftButton);
+    QVERIFY(seams.messages.isEmpty());
+    QCOMPARE(FreshCache::scalar(m.select).toString(), typed);
 }
 
 // Ticks the categories named `names` (besides those ticked already) in the

@@ -253,6 +253,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!second);
     }
 
+    // The save before the hand-back is refused (another program holds the
+    // journal's write lock): the picker says why, hands nothing back and
+    // stays open with the writer's typing; once the lock is gone the
+    // hand-back stores it and hands the bookmark over.
+    void aRefusedSaveKeepsThePickerOpen()
+    {
+        asker::WindowPlaces owner;
+        QPointer<WindowBookmarks> picker = qobject_cast<WindowBookmarks *>(
+            WindowLinks::open(WindowLinks::Link::BookmarkPicker, &owner, int(BD_PLACE)));
+        QTreeWidget *items = child<QTreeWidget>(picker, "itemList");
+        clickItem(items, itemWithId(items, 105, 3));
+        QLineEdit *name = child<QLineEdit>(picker, "nameLine");
+        typeAtEnd(name, QStringLiteral(" by night"));
+        const QString stored = QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = 105");
+        {
+            WriteLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            QTest::mouseClick(insertButton(picker), Qt::LeftButton);
+            checkRefusalTold(*m_seams, QStringLiteral("The bookmark 'Lyon' could not be stored."));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(picker && picker->isVisible());
+            QVERIFY(owner.received.isEmpty());
+            QCOMPARE(name->text(), QStringLiteral("Lyon by night"));
+            QCOMPARE(FreshCache::scalar(stored).toString(), QStringLiteral("Lyon"));
+        }
+        m_seams->messages.clear();
+        QTest::mouseClick(insertButton(picker), Qt::LeftButton);
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(owner.received, QStringList{"Lyon by night"});
+        QCOMPARE(FreshCache::scalar(stored).toString(), QStringLiteral("Lyon by night"));
+        QTRY_VERIFY(!picker);
+    }
+
     void askerThatHasClosedGetsNothing()
     {
         auto owner = std::make_unique<asker::WindowContacts>();

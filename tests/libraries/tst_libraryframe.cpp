@@ -36,26 +36,29 @@ public:
     }
     int shownId = -1;
     bool pending = false;
+    bool refuses = false; // the database refuses the saves
     bool disabled = false;
     int saves = 0;
 
 protected:
     QWidget *createDetailsArea() override { return new QLabel(QStringLiteral("details")); }
-    bool saveExistingChanges() override
+    PendingSave saveExistingChanges() override
     {
         if (!pending)
-            return false;
-        pending = false;
+            return PendingSave::None;
         ++saves;
-        return true;
+        if (refuses)
+            return PendingSave::Refused;
+        pending = false;
+        return PendingSave::Done;
     }
+    int shownItemId() const override { return shownId; }
     void clearDetails() override { shownId = -1; }
     void disableDetails(bool d) override { disabled = d; }
     bool loadDetails(int itemId) override
     {
-        const bool saved = saveExistingChanges();
         shownId = itemId;
-        return saved;
+        return true;
     }
     void newItem() override {}
     void deleteItem() override {}
@@ -272,6 +275,124 @@ private Q_SLOTS:
         QCOMPARE(window->saves, 1);
         QCOMPARE(window->shownId, -1);
         QVERIFY(window->disabled);
+    }
+
+    // A folder command shows the folders anew, which saves the shown item's
+    // changes first. Refused, the item stays shown with its changes, and
+    // its folder current, in the tree as stored (the renamed folder too);
+    // the next choice of a folder saves them.
+    void aFolderCommandKeepsRefusedChanges()
+    {
+        QVERIFY(addItemLibrary(QStringLiteral("place")));
+        auto *window = static_cast<StubLibraryWindow *>(open(QStringLiteral("place")));
+        chooseFolder(10);
+        items()->setCurrentItem(itemWithId(items(), 103, 3));
+        QCOMPARE(window->shownId, 103);
+        window->pending = true;
+        window->refuses = true;
+        GenericAnswer answer({QStringLiteral("Europa")});
+        window->folderProperties();
+        QVERIFY(answer.seen());
+        QCOMPARE(window->saves, 1);
+        QCOMPARE(itemWithId(folders(), 10)->text(0), QStringLiteral("Europa"));
+        QCOMPARE(folders()->currentItem(), itemWithId(folders(), 10));
+        QCOMPARE(window->currentFolderId(), 10);
+        QCOMPARE(window->shownId, 103);
+        QCOMPARE(items()->currentItem()->text(3), QStringLiteral("103"));
+
+        window->refuses = false;
+        chooseFolder(13);
+        QCOMPARE(window->saves, 2);
+        QVERIFY(!window->pending);
+        QCOMPARE(window->currentFolderId(), 13);
+        QCOMPARE(window->shownId, -1);
+    }
+
+    // Folder Properties whose change the database refuses (another program
+    // holds the journal's write lock) say why and come back with what the
+    // writer typed: OK once the lock is gone stores it, Cancel leaves the
+    // folder as stored.
+    void refusedFolderPropertiesComeBack_data()
+    {
+        QTest::addColumn<bool>("retried");
+        QTest::newRow("OK again") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void refusedFolderPropertiesComeBack()
+    {
+        QFETCH(bool, retried);
+        QVERIFY(addItemLibrary(QStringLiteral("place")));
+        LibraryManagerFrame *window = open(QStringLiteral("place"));
+        chooseFolder(10);
+        auto lock = std::make_unique<WriteLock>(m_cache->path());
+        QVERIFY(lock->isHeld());
+        GenericAnswers answers({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Europa"));
+                                    d->setText3(QStringLiteral("New world"));
+                                    d->accept();
+                                },
+                                [&](DialogGeneric *d) {
+                                    lock.reset();
+                                    retried ? d->accept() : d->reject();
+                                }});
+        window->folderProperties();
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).mid(0, 2), QStringList({"Europa", "New world"}));
+        checkRefusalTold(*m_seams, QStringLiteral("The folder 'Europe' could not be changed."));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_name || '/' || coll_description FROM collection_place "
+                                                   "WHERE coll_id = 10"))
+                     .toString(),
+                 retried ? QStringLiteral("Europa/New world") : QStringLiteral("Europe/Old world"));
+        QCOMPARE(itemWithId(folders(), 10)->text(0), retried ? QStringLiteral("Europa") : QStringLiteral("Europe"));
+    }
+
+    // A new library or folder the database refuses comes back with what the
+    // writer typed, once the refusal is told: OK once the lock is gone
+    // creates it, once; Cancel creates nothing.
+    void refusedNewFolderComesBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("retried");
+        QTest::addColumn<QString>("made");
+        const QString folders = QStringLiteral("SELECT COUNT(*) FROM collection_place WHERE coll_name = 'Oceania'");
+        const QString libraries = QStringLiteral("SELECT COUNT(*) FROM library_place WHERE lib_name = 'Oceania'");
+        QTest::newRow("root folder, OK again") << "root" << true << folders;
+        QTest::newRow("child folder, OK again") << "child" << true << folders;
+        QTest::newRow("child folder, cancelled") << "child" << false << folders;
+        QTest::newRow("library, OK again") << "library" << true << libraries;
+        QTest::newRow("library, cancelled") << "library" << false << libraries;
+    }
+    void refusedNewFolderComesBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, retried);
+        QFETCH(QString, made);
+        QVERIFY(addItemLibrary(QStringLiteral("place")));
+        LibraryManagerFrame *window = open(QStringLiteral("place"));
+        chooseFolder(10);
+        auto lock = std::make_unique<WriteLock>(m_cache->path());
+        QVERIFY(lock->isHeld());
+        GenericAnswers answers({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Oceania"));
+                                    d->setText3(QStringLiteral("East"));
+                                    d->accept();
+                                },
+                                [&](DialogGeneric *d) {
+                                    lock.reset();
+                                    retried ? d->accept() : d->reject();
+                                }});
+        if (command == QLatin1String("root"))
+            window->newRootFolder();
+        else if (command == QLatin1String("child"))
+            window->newChildFolder();
+        else
+            window->newLibrary();
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).mid(0, 2), QStringList({"Oceania", "East"}));
+        checkRefusalTold(*m_seams, command == QLatin1String("library")
+                                       ? QStringLiteral("The library 'Oceania' could not be created.")
+                                       : QStringLiteral("The folder 'Oceania' could not be created."));
+        QCOMPARE(FreshCache::count(made), retried ? 1 : 0);
     }
 
     void newFolders_data()
@@ -812,7 +933,7 @@ private Q_SLOTS:
     }
 
     // A folder the journal database refuses to store is reported with the
-    // database's reason.
+    // database's reason, and the dialog comes back with the name typed.
     void aRefusedNewFolderSaysWhy_data()
     {
         addKindColumn();
@@ -827,10 +948,14 @@ private Q_SLOTS:
                          .arg(kind)));
         LibraryManagerFrame *window = openManager(kind);
         const int before = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1").arg(kind));
-        {
-            GenericAnswer answer({QStringLiteral("Africa")});
-            window->newRootFolder();
-        }
+        GenericAnswers answers({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Africa"));
+                                    d->accept();
+                                },
+                                [](DialogGeneric *d) { d->reject(); }});
+        window->newRootFolder();
+        QCOMPARE(answers.shown.size(), 2); // back with the name, cancelled
+        QCOMPARE(answers.shown.at(1).first(), QStringLiteral("Africa"));
         QCOMPARE(m_seams->messageTexts(), QStringList{"The folder 'Africa' could not be created."});
         const Seams::MessageRequest &said = m_seams->messages.first();
         QCOMPARE(said.icon, QMessageBox::Warning);
@@ -878,9 +1003,14 @@ private Q_SLOTS:
         window->folderProperties();
         QVERIFY(ok->seen());
         QCOMPARE(m_seams->messages.size(), nameToo ? 1 : 0);
-        if (nameToo)
-            QVERIFY2(m_seams->messages.first().text.contains(QLatin1String("\"Folder Name\"")),
-                     qPrintable(m_seams->messages.first().text));
+        if (nameToo) {
+            // Named as the tree shows it, with both names.
+            const QString asked = m_seams->messages.first().text;
+            QVERIFY2(asked.contains(QLatin1String("\"Folder Name\" of the folder 'Europe'")), qPrintable(asked));
+            QVERIFY2(asked.contains(QLatin1String("The other window stored: Europe (theirs)\n"
+                                                  "This window holds: Europe (mine)\n")),
+                     qPrintable(asked));
+        }
         const QString name =
             answer == QMessageBox::Yes ? QStringLiteral("Europe (mine)") : QStringLiteral("Europe (theirs)");
         QCOMPARE(

@@ -228,6 +228,29 @@ private Q_SLOTS:
         QVERIFY(exec("DROP TRIGGER refuse"));
     }
 
+    // Another program holds the journal's write lock while the writer, who
+    // added to the Louvre's description, moves on: the window stays on the
+    // Louvre with the typing and says why (the close asks first, and stays
+    // open after Save); Save stores it once the lock is gone.
+    void aRefusedAutomaticSaveKeepsTheTyping_data() { addMovingOnRows(); }
+    void aRefusedAutomaticSaveKeepsTheTyping()
+    {
+        MovingOn m{12,
+                   101,
+                   102,
+                   13,
+                   3,
+                   1,
+                   "descriptionEdit",
+                   QStringLiteral("SELECT url_description FROM bookmarks WHERE bookmark_id = 101"),
+                   QStringLiteral("SELECT COUNT(*) FROM bookmarks"),
+                   QStringLiteral("The bookmark 'Louvre' could not be stored."),
+                   true,
+                   [this] { return m_window->currentBookmarkId(); },
+                   [this] { m_window->newBookmark(); }};
+        checkRefusedMoveKeepsTheTyping(m_window.data(), *m_seams, m_cache->path(), m);
+    }
+
     // Two bookmarks of one name: the saved one stays current, found by id.
     void reselectsByIdNotByName()
     {

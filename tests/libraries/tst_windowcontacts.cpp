@@ -331,13 +331,36 @@ private Q_SLOTS:
         child<QToolButton>(m_window, "saveButton")->click();
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The contact 'Bob' could not be stored."));
+        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The contact 'Bob Stone' could not be stored."));
         QVERIFY2(m_seams->messages.first().informativeText.contains(QLatin1String("refused")),
                  qPrintable(m_seams->messages.first().informativeText));
         QCOMPARE(gpBuf->getContact(102)->getLastName(), QStringLiteral("Stone"));
         QCOMPARE(field(QStringLiteral("lastNameLine")), QStringLiteral("Rock"));
         QVERIFY(m_window->detailsWereModified());
         QVERIFY(exec("DROP TRIGGER refuse"));
+    }
+
+    // Another program holds the journal's write lock while the writer, who
+    // added to Ann's notes, moves on: the window stays on Ann with the
+    // typing and says why; Save stores it once the lock is gone.
+    void aRefusedAutomaticSaveKeepsTheTyping_data() { addMovingOnRows(); }
+    void aRefusedAutomaticSaveKeepsTheTyping()
+    {
+        QVERIFY(exec("INSERT INTO library_contact (lib_id, lib_name, lib_description) VALUES (2, 'Club', '')"));
+        MovingOn m{1,
+                   101,
+                   102,
+                   20,
+                   3,
+                   2,
+                   "notesEdit",
+                   QStringLiteral("SELECT notes FROM contacts WHERE contact_id = 101"),
+                   QStringLiteral("SELECT COUNT(*) FROM contacts"),
+                   QStringLiteral("The contact 'Ann Lee' could not be stored."),
+                   false,
+                   [this] { return m_window->currentContactId(); },
+                   [this] { m_window->newContact(); }};
+        checkRefusedMoveKeepsTheTyping(m_window.data(), *m_seams, m_cache->path(), m);
     }
 
     void aValueChangedBackIsStored_data()
@@ -365,6 +388,73 @@ private Q_SLOTS:
             {QStringLiteral("address2Page/cityLine"), QString(),
              QStringLiteral("SELECT city FROM address WHERE addr_id = 302")},
             QStringLiteral("Cid Q Ray"));
+    }
+
+    // Fields that make one value are merged as one. Two contact managers
+    // show Cid; the first stores a change to some parts of the value, the
+    // second a change to another part: the second is asked about the whole
+    // value, shown whole as each window has it. No keeps the first's whole
+    // value, Yes stores the second's; never a part of each.
+    void aValueOfSeveralFieldsIsMergedWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("answer");
+        for (const char *value : {"address", "birthday"}) {
+            QTest::addRow("%s, No", value) << QString::fromLatin1(value) << int(QMessageBox::No);
+            QTest::addRow("%s, Yes", value) << QString::fromLatin1(value) << int(QMessageBox::Yes);
+        }
+    }
+    void aValueOfSeveralFieldsIsMergedWhole()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, answer);
+        const bool yes = answer == QMessageBox::Yes;
+        QPointer<WindowContacts> second = new WindowContacts(nullptr);
+        second->show();
+        clickItemRow(m_window, 103);
+        clickItemRow(second, 103);
+        QString label, stored, held, select, expected;
+        if (value == QLatin1String("address")) {
+            // The first moves the cabin, the second mends its zip.
+            setField(m_window, {QStringLiteral("address2Page/street1Line"), QStringLiteral("Hill 9")});
+            setField(m_window, {QStringLiteral("address2Page/cityLine"), QStringLiteral("Munich")});
+            setField(second, {QStringLiteral("address2Page/zipLine"), QStringLiteral("82468")});
+            label = QStringLiteral("Address2");
+            // Each whole, the parts that tell them apart first (a long one is shortened at its end).
+            stored = QStringLiteral("Hill 9, 82467, Munich, Bavaria, Germany, Cabin, Vacation");
+            held = QStringLiteral("Lakeside 4, 82468, Bergdorf, Bavaria, Germany, Cabin, Vacati\u2026");
+            select = QStringLiteral("SELECT street1 || '|' || zip || '|' || city FROM address WHERE addr_id = 302");
+            expected = yes ? QStringLiteral("Lakeside 4|82468|Bergdorf") : QStringLiteral("Hill 9|82467|Munich");
+        } else {
+            // The first drops the birthday, the second picks another day.
+            at<QCheckBox>(m_window, QStringLiteral("birthdayBox"))->click();
+            setField(second, {QStringLiteral("birthday"), QStringLiteral("1961-03-05")});
+            label = QStringLiteral("Birthday");
+            stored = QStringLiteral("(none)");
+            held = QStringLiteral("Mar 05, 1961");
+            select = QStringLiteral("SELECT birthdate FROM contacts WHERE contact_id = 103");
+            expected = yes ? QStringLiteral("1961-03-05") : QString();
+        }
+        QTest::mouseClick(child<QToolButton>(m_window, "saveButton"), Qt::LeftButton);
+        QVERIFY(m_seams->messages.isEmpty());
+        m_seams->messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        QTest::mouseClick(child<QToolButton>(second, "saveButton"), Qt::LeftButton);
+
+        QCOMPARE(m_seams->messages.size(), 1);
+        const QString asked = m_seams->messages.first().text;
+        QVERIFY2(asked.contains(QStringLiteral("\"%1\" of the contact 'Cid Q Ray'").arg(label)), qPrintable(asked));
+        QVERIFY2(
+            asked.contains(QStringLiteral("The other window stored: %1\nThis window holds: %2\n").arg(stored, held)),
+            qPrintable(asked));
+        QCOMPARE(FreshCache::scalar(select).toString(), expected);
+        // The second window shows what was stored.
+        QVERIFY(!second->detailsWereModified());
+        if (value == QLatin1String("address"))
+            QCOMPARE(fieldText(second, QStringLiteral("address2Page/cityLine")),
+                     yes ? QStringLiteral("Bergdorf") : QStringLiteral("Munich"));
+        else
+            QCOMPARE(fieldText(second, QStringLiteral("birthday")), expected);
+        delete second;
     }
 
     void newContactGoesIntoTheChosenFolder()

@@ -239,6 +239,29 @@ private Q_SLOTS:
         QVERIFY(exec("DROP TRIGGER refuse"));
     }
 
+    // Another program holds the journal's write lock while the writer, who
+    // added to the Attic's notes, moves on: the window stays on the Attic
+    // with the typing and says why; Save stores it once the lock is gone.
+    void aRefusedAutomaticSaveKeepsTheTyping_data() { addMovingOnRows(); }
+    void aRefusedAutomaticSaveKeepsTheTyping()
+    {
+        QVERIFY(exec("INSERT INTO library_place (lib_id, lib_name, lib_description) VALUES (2, 'Trips', '')"));
+        MovingOn m{1,
+                   101,
+                   102,
+                   20,
+                   3,
+                   2,
+                   "notesEdit",
+                   QStringLiteral("SELECT place_notes FROM places WHERE place_id = 101"),
+                   QStringLiteral("SELECT COUNT(*) FROM places"),
+                   QStringLiteral("The place 'Attic' could not be stored."),
+                   false,
+                   [this] { return m_window->currentPlaceId(); },
+                   [this] { m_window->newPlace(); }};
+        checkRefusedMoveKeepsTheTyping(m_window.data(), *m_seams, m_cache->path(), m);
+    }
+
     void newPlaceGoesIntoTheChosenFolder()
     {
         m_window->newPlace();

@@ -397,6 +397,9 @@ private Q_SLOTS:
             QCOMPARE(asked.icon, QMessageBox::Question);
             QVERIFY2(asked.text.contains(QLatin1String("\"Prompt\"")), qPrintable(asked.text));
             QVERIFY2(asked.text.contains(QLatin1String("'Apple story'")), qPrintable(asked.text));
+            QVERIFY2(asked.text.contains(QLatin1String("The other window stored: Apple story - EDIT A\n"
+                                                       "This window holds: Apple story - EDIT B\n")),
+                     qPrintable(asked.text));
         }
         const QString expected =
             QString::fromLatin1(answer == QMessageBox::Yes ? "Apple story - EDIT B" : "Apple story - EDIT A");
@@ -412,6 +415,97 @@ private Q_SLOTS:
         }
         second->hide();
         delete second;
+    }
+
+    // Another prompt manager's Collection Properties change a qualifier
+    // label: this one shows it as stored now once the writer comes back to
+    // it, or shows a prompt. A save's question names the qualifier as its
+    // label does, with both values.
+    void qualifierLabelsAreShownAsStored_data()
+    {
+        QTest::addColumn<bool>("byActivation");
+        QTest::newRow("window activated") << true;
+        QTest::newRow("prompt shown") << false;
+    }
+    void qualifierLabelsAreShownAsStored()
+    {
+        QFETCH(bool, byActivation);
+        clickPrompt(m_window, 202);
+        QCOMPARE(label("preLabel"), QStringLiteral("Setting"));
+        QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
+        second->show();
+        clickPrompt(second, 202);
+        {
+            GenericAnswer answer({QString(), QString(), QStringLiteral("Place")});
+            QMetaObject::invokeMethod(second, "propertiesPromptCollection");
+            QVERIFY(answer.seen());
+        }
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT pre_label FROM collection_prompt WHERE coll_id = 20")).toString(),
+            QStringLiteral("Place"));
+        if (byActivation) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+        } else {
+            clickPrompt(m_window, 203);
+            clickPrompt(m_window, 202);
+        }
+        QCOMPARE(label("preLabel"), QStringLiteral("Place"));
+
+        // Both change the pre qualifier of "Apple story".
+        clickPrompt(second, 202);
+        typeInto(child<QLineEdit>(second, "preLine"), QStringLiteral("Tonight: "));
+        clickSave(second);
+        typeInto(line("preLine"), QStringLiteral("At noon: "));
+        m_seams->messageAnswers.enqueue(QMessageBox::No);
+        clickSave(m_window);
+        QCOMPARE(m_seams->messages.size(), 1);
+        const QString asked = m_seams->messages.first().text;
+        QVERIFY2(asked.contains(QStringLiteral("\"Place\" of the prompt 'Apple story'")), qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("The other window stored: Tonight: \nThis window holds: At noon: \n")),
+                 qPrintable(asked));
+        QCOMPARE(stored("qualifier_pre", 202), QStringLiteral("Tonight: "));
+        delete second;
+    }
+
+    // Properties of a collection or subcollection whose change the database
+    // refuses (another program holds the journal's write lock) say why and
+    // come back with what the writer typed: OK once the lock is gone stores
+    // it, Cancel leaves them as stored.
+    void refusedPropertiesComeBack_data()
+    {
+        QTest::addColumn<bool>("collection");
+        QTest::addColumn<bool>("retried");
+        QTest::newRow("collection, OK again") << true << true;
+        QTest::newRow("collection, cancelled") << true << false;
+        QTest::newRow("subcollection, OK again") << false << true;
+    }
+    void refusedPropertiesComeBack()
+    {
+        QFETCH(bool, collection);
+        QFETCH(bool, retried);
+        auto lock = std::make_unique<WriteLock>(m_cache->path());
+        QVERIFY(lock->isHeld());
+        GenericAnswers answers({[](DialogGeneric *d) {
+                                    d->setText4(QStringLiteral("Place"));
+                                    d->accept();
+                                },
+                                [&](DialogGeneric *d) {
+                                    lock.reset();
+                                    retried ? d->accept() : d->reject();
+                                }});
+        QMetaObject::invokeMethod(m_window,
+                                  collection ? "propertiesPromptCollection" : "propertiesPromptSubcollection");
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).at(2), QStringLiteral("Place"));
+        checkRefusalTold(*m_seams, collection ? QStringLiteral("The collection 'Fiction' could not be changed.")
+                                              : QStringLiteral("The subcollection 'Short' could not be changed."));
+        const QString stored =
+            FreshCache::scalar(
+                QStringLiteral("SELECT pre_label FROM collection_prompt WHERE coll_id = %1").arg(collection ? 20 : 21))
+                .toString();
+        QCOMPARE(stored, retried ? QStringLiteral("Place") : QStringLiteral("Setting"));
+        QCOMPARE(label("preLabel"), retried ? QStringLiteral("Place") : QStringLiteral("Setting"));
     }
 
     // Categories ticked and stored in one prompt manager stay when another
@@ -511,6 +605,135 @@ private Q_SLOTS:
                                                   "AND c.collection_id = 21")),
                  1);
         QCOMPARE(m_window->currentPromptId(), 201);
+    }
+
+    // Another program holds the journal's write lock while the writer, who
+    // added to "Apple story", moves on as the row says: the save is refused,
+    // the box names the prompt and the reason, and the window stays: the
+    // details keep the typing, the prompt's row is the chosen one, the
+    // boxes, the filters and the library are those of before, nothing is
+    // stored or deleted. Once the lock is gone, Save stores the typing.
+    void aRefusedAutomaticSaveKeepsTheTyping_data()
+    {
+        QTest::addColumn<QString>("occasion");
+        for (const char *occasion :
+             {"another prompt clicked", "another subcollection chosen", "another collection chosen",
+              "a filter category clicked", "the all-categories box clicked", "the favourites box clicked", "new prompt",
+              "another library opened", "collection deleted", "subcollection deleted", "window closed, Save"})
+            QTest::newRow(occasion) << QString::fromLatin1(occasion);
+    }
+    void aRefusedAutomaticSaveKeepsTheTyping()
+    {
+        QFETCH(QString, occasion);
+        auto *all = child<QCheckBox>(m_window, "allCategoriesBox");
+        auto *favorites = child<QCheckBox>(m_window, "favoritesOnlyBox");
+        auto *tree = child<QTreeWidget>(m_window, "categoryTree");
+        if (occasion == QLatin1String("a filter category clicked"))
+            QTest::mouseClick(all, Qt::LeftButton); // the tree takes a filter
+        clickPrompt(m_window, 202);
+        typeAtEnd(promptText(), QStringLiteral(" WRITER EDIT"));
+        const QString typed = promptText()->toPlainText();
+        const int collection = collections()->currentIndex();
+        const int subcollection = subcollections()->currentIndex();
+        QTreeWidgetItem *category = tree->currentItem();
+        const bool allChecked = all->isChecked();
+        const QString title = m_window->windowTitle();
+        const QStringList listed = listTexts(prompts());
+        const QStringList labels{label("preLabel"), label("post1Label"), label("post2Label")};
+        const QStringList storedBefore = tableRows(QStringLiteral("SELECT * FROM prompts ORDER BY 1"))
+                                         + tableRows("SELECT * FROM prompt2collection")
+                                         + tableRows("SELECT * FROM collection_prompt ORDER BY 1");
+        int boxes = 1;
+        {
+            WriteLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            if (occasion == QLatin1String("another prompt clicked")) {
+                QListWidgetItem *row = prompts()->findItems(QStringLiteral("Moon story"), Qt::MatchExactly).value(0);
+                QVERIFY(row);
+                QTest::mouseClick(prompts()->viewport(), Qt::LeftButton, {}, prompts()->visualItemRect(row).center());
+            } else if (occasion == QLatin1String("another subcollection chosen")) {
+                subcollections()->setCurrentIndex(1);
+            } else if (occasion == QLatin1String("another collection chosen")) {
+                collections()->setCurrentIndex(1);
+            } else if (occasion == QLatin1String("a filter category clicked")) {
+                clickItem(tree, itemWithId(tree, 91));
+            } else if (occasion == QLatin1String("the all-categories box clicked")) {
+                QTest::mouseClick(all, Qt::LeftButton);
+            } else if (occasion == QLatin1String("the favourites box clicked")) {
+                QTest::mouseClick(favorites, Qt::LeftButton);
+            } else if (occasion == QLatin1String("new prompt")) {
+                m_window->createNewPrompt();
+            } else if (occasion == QLatin1String("another library opened")) {
+                ChooserAnswer answer(1);
+                QMetaObject::invokeMethod(m_window, "openPromptLibrary");
+                QVERIFY(answer.seen());
+            } else if (occasion == QLatin1String("collection deleted")) {
+                m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+                QMetaObject::invokeMethod(m_window, "deletePromptCollection");
+                boxes = 2;
+            } else if (occasion == QLatin1String("subcollection deleted")) {
+                m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+                QMetaObject::invokeMethod(m_window, "deletePromptSubcollection");
+                boxes = 2;
+            } else {
+                m_seams->messageAnswers.enqueue(QMessageBox::Save);
+                QVERIFY(!m_window->close());
+                boxes = 2;
+            }
+            checkRefusalTold(*m_seams, QStringLiteral("The prompt 'Apple story' could not be stored."), boxes);
+            QVERIFY(m_window->isVisible());
+            QCOMPARE(promptText()->toPlainText(), typed);
+            QVERIFY(promptText()->isEnabled());
+            QCOMPARE(m_window->currentPromptId(), 202);
+            QCOMPARE(prompts()->selectedItems().size(), 1);
+            QCOMPARE(prompts()->currentItem(), prompts()->selectedItems().first());
+            QCOMPARE(prompts()->currentItem()->data(Qt::UserRole).toInt(), 202);
+            QCOMPARE(collections()->currentIndex(), collection);
+            QCOMPARE(subcollections()->currentIndex(), subcollection);
+            QCOMPARE(tree->currentItem(), category);
+            QCOMPARE(all->isChecked(), allChecked);
+            QVERIFY(!favorites->isChecked());
+            QCOMPARE(m_window->windowTitle(), title);
+            QCOMPARE(listTexts(prompts()), listed);
+            QCOMPARE(QStringList({label("preLabel"), label("post1Label"), label("post2Label")}), labels);
+            QCOMPARE(tableRows(QStringLiteral("SELECT * FROM prompts ORDER BY 1"))
+                         + tableRows("SELECT * FROM prompt2collection")
+                         + tableRows("SELECT * FROM collection_prompt ORDER BY 1"),
+                     storedBefore);
+        }
+        m_seams->messages.clear();
+        clickSave(m_window);
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(stored("prompt", 202), typed);
+    }
+
+    // A prompt typed into the emptied details whose creation is refused
+    // stays in the details when another prompt is clicked; no row is chosen.
+    void aRefusedTypedPromptIsKept()
+    {
+        clickPrompt(m_window, 202);
+        QTest::mouseClick(child<QCheckBox>(m_window, "allCategoriesBox"), Qt::LeftButton); // empties the details
+        QCOMPARE(m_window->currentPromptId(), -1);
+        typeInto(promptText(), QStringLiteral("Write about rain"));
+        const int before = promptCount();
+        {
+            WriteLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            QListWidgetItem *row = prompts()->findItems(QStringLiteral("Moon story"), Qt::MatchExactly).value(0);
+            QVERIFY(row);
+            QTest::mouseClick(prompts()->viewport(), Qt::LeftButton, {}, prompts()->visualItemRect(row).center());
+            checkRefusalTold(*m_seams, QStringLiteral("The prompt 'Write about rain' could not be stored."));
+            QCOMPARE(promptText()->toPlainText(), QStringLiteral("Write about rain"));
+            QCOMPARE(m_window->currentPromptId(), -1);
+            QVERIFY(prompts()->selectedItems().isEmpty());
+            QCOMPARE(promptCount(), before);
+        }
+        m_seams->messages.clear();
+        clickSave(m_window);
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(promptCount(), before + 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt = 'Write about rain'")),
+                 1);
     }
 
     void newPromptIsStoredOnce()

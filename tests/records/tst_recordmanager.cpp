@@ -8,15 +8,20 @@
 // a save stores what the writer changed in its window and nothing older: a
 // value changed and changed back, two managers (or a manager and a to-do's
 // "Record" tab) on one record each saving after the other, a refused save.
+#include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "recordwriter.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
+#include "base/savemerge.h"
+#include "model/kvjournal.h"
 #include "model/kvtodo.h"
+#include "model/rcunit.h"
 #include "records/controllerinstances.h"
 #include "records/dialogselecttemplatefolder.h"
 #include "records/listrctemplates.h"
@@ -115,6 +120,29 @@ W *rowEditor(WindowMgrArchives *manager, const QString &caption)
             return qobject_cast<W *>(table->cellWidget(row, 2));
     }
     return nullptr;
+}
+
+// How a save's question reads a value of the row, given as formValue() and
+// storedValue() give it: a number with its unit's name, a date as the
+// windows show one, a reference by the title of the entry it names.
+QString questionText(const QString &caption, const QString &value)
+{
+    if (caption == QLatin1String("Steps"))
+        return value.section(QLatin1Char('|'), 0, 0);
+    if (caption == QLatin1String("Weight")) {
+        const RcMetaUnit *unit = gpBuf->getMetaUnit(value.section(QLatin1Char('|'), 1, 1).toInt());
+        return value.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') + (unit ? unit->getName() : QString());
+    }
+    if (caption == QLatin1String("When")) {
+        RcValueDate read;
+        read.setStoredText(value);
+        return MergeText::of(read.getDateAsDatetime());
+    }
+    if (caption == QLatin1String("Entry")) {
+        const KvJournal *entry = gpBuf->getJournal(value.toInt());
+        return entry ? entry->getTitle() : QString();
+    }
+    return value;
 }
 
 // The window takes the keyboard, as after a click on it.
@@ -980,6 +1008,13 @@ private Q_SLOTS:
             QCOMPARE(question.icon, QMessageBox::Question);
             QVERIFY2(question.text.contains(QLatin1Char('"') + caption + QLatin1Char('"')), qPrintable(question.text));
             QVERIFY2(question.text.contains(QStringLiteral("record 'Monday")), qPrintable(question.text));
+            // Both values, as the writer reads them.
+            QVERIFY2(question.text.contains(
+                         QStringLiteral("The other window stored: %1\n").arg(questionText(caption, firsts))),
+                     qPrintable(question.text));
+            QVERIFY2(
+                question.text.contains(QStringLiteral("This window holds: %1\n").arg(questionText(caption, seconds))),
+                qPrintable(question.text));
         }
         const QString stored = asked && answer == QMessageBox::Yes ? seconds : firsts;
         QCOMPARE(RecordWriter::storedValue(record, caption), stored);
@@ -994,6 +1029,133 @@ private Q_SLOTS:
         pressSave(first);
         QCOMPARE(storedRecord(record->getId()), all);
         QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+    }
+
+    // A number and its unit are one value: the first manager stores a new
+    // unit alone, the second a new number alone. The second is asked once,
+    // seeing both values; No keeps the first's whole value, Yes stores the
+    // second's, never the number of one with the unit of the other.
+    void aNumberAndItsUnitAreOneValue_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("No") << false << "70.5|2";
+        QTest::newRow("Yes") << true << "70.51|1";
+    }
+    void aNumberAndItsUnitAreOneValue()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QString, stored);
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday")); // Weight 70.5 Kilograms
+        QVERIFY(record);
+        WindowMgrArchives *first = openShowing(record);
+        WindowMgrArchives *second = openShowing(record);
+        QVERIFY(first && second);
+        SeamRecorder seams;
+
+        activateWindowOf(first);
+        auto *units = RecordWriter::cellOf<QcComboBox>(first->recordForm(), QStringLiteral("Weight"), 3);
+        QVERIFY(units);
+        units->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(units, Qt::Key_Down);
+        pressSave(first);
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Weight")), QStringLiteral("70.5|2"));
+
+        activateWindowOf(second);
+        auto *number = RecordWriter::cellOf<QcLineEdit>(second->recordForm(), QStringLiteral("Weight"));
+        QVERIFY(number);
+        RecordWriter::focus(second->recordForm(), QStringLiteral("Weight"), number);
+        QTest::keyClick(number, Qt::Key_End);
+        QTest::keyClicks(number, QStringLiteral("1"));
+        seams.messageAnswers.enqueue(yes ? QMessageBox::Yes : QMessageBox::No);
+        pressSave(second);
+
+        QCOMPARE(seams.messages.size(), 1);
+        const QString question = seams.messages.first().text;
+        QVERIFY2(question.contains(QStringLiteral("\"Weight\" of the record 'Monday'")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("The other window stored: 70.5 Grams\n")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("This window holds: 70.51 Kilograms\n")), qPrintable(question));
+        QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Weight")), stored);
+        QCOMPARE(RecordWriter::formValue(second->recordForm(), QStringLiteral("Weight")), stored);
+        QVERIFY(!second->recordForm()->hasChanges());
+    }
+
+    // A store the journal refuses while the writer moves on (another
+    // program holds the journal for its write) keeps the record shown with
+    // the writer's changes, and its row, template and folder current: for
+    // another record, another template, another folder, and closing
+    // (answered Save). The box names the cause; once the journal takes
+    // writes again, "Save Record" stores the changes.
+    void aRefusedAutomaticSaveKeepsTheRecordShown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another record") << "record";
+        QTest::newRow("another template") << "template";
+        QTest::newRow("another folder") << "folder";
+        QTest::newRow("closing, Save") << "close";
+    }
+    void aRefusedAutomaticSaveKeepsTheRecordShown()
+    {
+        QFETCH(QString, how);
+        RcTemplateInstance *a = storedDay(QStringLiteral("A"));
+        RcTemplateInstance *b = storedDay(QStringLiteral("B"));
+        RcTemplate *week = makeTemplate(QStringLiteral("Week"), {{RCE_STRING, QStringLiteral("Plan"), QString()}});
+        const int otherFolder = gpBuf->createTemplateFolder(0, QStringLiteral("Other"), QString(), QString());
+        QVERIFY(a && b && week && otherFolder > 0);
+        QVERIFY(makeTemplate(QStringLiteral("Month"), {{RCE_STRING, QStringLiteral("Plan"), QString()}}, otherFolder));
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickRow(manager->folderTree(),
+                 manager->folderTree()->indexFromItem(folderItem(manager->folderTree(), kMyTemplates)));
+        clickRow(manager->templateList(),
+                 manager->templateList()->indexFromItem(templateItem(manager->templateList(), m_day->getId())));
+        clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(a->getId()));
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        RecordWriter::edit(manager->recordForm(), QStringLiteral("Record Notes"), 1);
+        const auto notes = [a] {
+            return text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {a->getId()});
+        };
+
+        WriteLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        if (how == QLatin1String("record")) {
+            clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(b->getId()));
+        } else if (how == QLatin1String("template")) {
+            clickRow(manager->templateList(),
+                     manager->templateList()->indexFromItem(templateItem(manager->templateList(), week->getId())));
+        } else if (how == QLatin1String("folder")) {
+            clickRow(manager->folderTree(),
+                     manager->folderTree()->indexFromItem(folderItem(manager->folderTree(), otherFolder)));
+        } else {
+            seams.messageAnswers.enqueue(QMessageBox::Save);
+            QVERIFY(!manager->close());
+        }
+
+        const QString refused = QStringLiteral("The record could not be saved\n\n");
+        QCOMPARE(seams.messageTexts(),
+                 how == QLatin1String("close")
+                     ? QStringList({"The record has been modified.\nDo you want to save your changes?", refused})
+                     : QStringList{refused});
+        QCOMPARE(seams.messages.last().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: database is locked. Your changes "
+                                "are still shown; try saving again."));
+        QCOMPARE(notes(), QStringLiteral("A"));
+        QVERIFY(manager->isVisible());
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        QCOMPARE(RecordWriter::formValue(manager->recordForm(), QStringLiteral("Record Notes")), QStringLiteral("A+"));
+        QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("A"));
+        QCOMPARE(manager->currentTemplateId(), m_day->getId());
+        QCOMPARE(manager->templateList()->currentItem()->data(Qt::UserRole).toInt(), m_day->getId());
+        QCOMPARE(manager->currentFolderId(), kMyTemplates);
+        QCOMPARE(TreeFoldersTemplates::folderIdOf(manager->folderTree()->currentItem()), kMyTemplates);
+
+        lock.release();
+        pressSave(manager);
+        QCOMPARE(notes(), QStringLiteral("A+"));
+        QVERIFY(!manager->recordForm()->hasChanges());
+        QCOMPARE(seams.messages.size(), how == QLatin1String("close") ? 2 : 1);
     }
 
     // A save the journal refuses leaves the cached record as stored: the

@@ -158,6 +158,43 @@ private Q_SLOTS:
         QCOMPARE(dialog.unitSetList()->count(), 9);
     }
 
+    // A rename the journal refuses says so with the journal's reason.
+    void aRefusedRenameSaysWhy_data()
+    {
+        QTest::addColumn<QString>("unit"); // empty: rename the set
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("set") << ""
+                             << "The Unit Set could not be renamed\n\n";
+        QTest::newRow("unit") << "sec/km"
+                              << "The Unit could not be renamed\n\n";
+    }
+    void aRefusedRenameSaysWhy()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, refusal);
+        DialogNumberUnits dialog(nullptr, true);
+        SeamRecorder seams;
+        seams.textAnswers.enqueue(QStringLiteral("Speed"));
+        selectText(dialog.unitSetList(), QStringLiteral("Pace"));
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
+        if (unit.isEmpty()) {
+            dialog.unitSetList()->renameUnitSet();
+        } else {
+            selectText(dialog.unitList(), unit);
+            dialog.unitList()->renameUnit();
+        }
+        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
+        QCOMPARE(seams.messageTexts(), QStringList{refusal});
+        const QString cause = gpBuf->lastError();
+        QVERIFY(!cause.isEmpty());
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: %1. It keeps its name.").arg(cause));
+        if (unit.isEmpty())
+            QVERIFY(texts(dialog.unitSetList()).contains(QStringLiteral("Pace")));
+        else
+            QVERIFY(texts(dialog.unitList()).contains(unit));
+    }
+
     void theNumberPageTakesTheChosenSetAndUnit()
     {
         RcTemplate *tmpl = makeTemplate(QStringLiteral("Run"), {{RCE_NUMBER, QStringLiteral("Distance"),

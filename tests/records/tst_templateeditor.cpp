@@ -13,10 +13,12 @@
 // nothing older: a part changed and changed back, two editors of one
 // template each saving after the other, a refused save, changes another
 // editor holds and has not saved.
+#include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
+#include "testdatabases.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
@@ -270,6 +272,17 @@ QString editedPart(const Part &part, const QString &before, int times)
     return before + QString(times, QLatin1Char('+'));
 }
 
+// How a save's question reads the part as stored: a reference kind and
+// the units by name, the rest as stored.
+QString questionText(const Part &part, const QString &stored)
+{
+    if (part.name == QLatin1String("reference kind"))
+        return stored == QLatin1String("RCR_BOOKMARK") ? QStringLiteral("Bookmark") : QStringLiteral("Template Record");
+    if (part.name == QLatin1String("units"))
+        return stored == QLatin1String("2|6") ? QStringLiteral("Length: Meters") : QStringLiteral("Length: Kilometers");
+    return stored;
+}
+
 // The template and its fields as stored: one text to compare.
 QString storedTemplate(RcTemplate *day)
 {
@@ -501,6 +514,48 @@ private Q_SLOTS:
         const int asked = int(seams.messages.size());
         third->close();
         QCOMPARE(seams.messages.size(), asked);
+    }
+
+    // The editor holds the writer's changes across its pages until a save;
+    // a save on closing that the journal refuses (another program holds it
+    // for its write) says why and keeps the editor open with them, and the
+    // next save stores them.
+    void aRefusedSaveOnClosingKeepsTheEditorOpen()
+    {
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        RcMetaComponent *note = fieldOf<RcMetaString>(day, QStringLiteral("Note"));
+        WindowRcTemplate *editor = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        clickItemOf(editor->fieldTree(), note);
+        rename(editor->stringPage(), QStringLiteral("Diary"));
+        clickItemOf(editor->fieldTree(), fieldOf<RcMetaString>(day, QStringLiteral("Mood")));
+        clickItemOf(editor->fieldTree(), nullptr);
+
+        WriteLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Save);
+        QVERIFY(!editor->close());
+        QCOMPARE(seams.messageTexts(),
+                 QStringList({"The template has been modified.\nDo you want to save your changes?",
+                              "The template could not be saved\n\n"}));
+        QCOMPARE(seams.messages.last().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: database is locked. Your changes "
+                                "are still shown; try saving again."));
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->templateWasModified());
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {note->getId()}),
+                 QStringLiteral("Note"));
+        clickItemOf(editor->fieldTree(), note);
+        QCOMPARE(editor->stringPage()->findChild<QLineEdit *>(QStringLiteral("nameEdit"))->text(),
+                 QStringLiteral("Diary"));
+
+        lock.release();
+        seams.messageAnswers.enqueue(QMessageBox::Save);
+        QVERIFY(editor->close());
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {note->getId()}),
+                 QStringLiteral("Diary"));
     }
 
     // Another window deletes the template an editor has open, with a change
@@ -1092,6 +1147,14 @@ private Q_SLOTS:
             QVERIFY2(question.contains(edited.field.isEmpty() ? QStringLiteral("template 'Day'")
                                                               : QStringLiteral("field '%1'").arg(edited.field)),
                      qPrintable(question));
+            // Both values, as the writer reads them.
+            QVERIFY2(
+                question.contains(QStringLiteral("The other window stored: %1\n").arg(questionText(edited, firsts))),
+                qPrintable(question));
+            QVERIFY2(
+                question.contains(
+                    QStringLiteral("This window holds: %1\n").arg(questionText(edited, editedPart(edited, before, 2)))),
+                qPrintable(question));
         }
         const QString stored = asked && answer == QMessageBox::Yes ? editedPart(edited, before, 2) : firsts;
         QCOMPARE(storedPart(day, field, edited), stored);

@@ -443,9 +443,10 @@ private Q_SLOTS:
         const QString cause = gpBuf->lastError();
         QVERIFY(!cause.isEmpty());
         const QString failure = seams.messages.last().informativeText;
-        QVERIFY2(failure.startsWith(QStringLiteral("The folder and everything in it are still stored. "))
-                     && failure.endsWith(cause),
-                 qPrintable(failure));
+        // One sentence with the database's reason after a colon, then what became of the folder.
+        QCOMPARE(failure, QStringLiteral("The journal database did not accept the change: %1. The folder and "
+                                         "everything in it are still stored.")
+                              .arg(cause));
         QCOMPARE(outline(tree), QStringList({"My Templates", "  Health", "    Sleep"}));
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Health"));
 

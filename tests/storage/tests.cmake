@@ -20,3 +20,4 @@ meridane_add_test(tst_journallists SOURCES storage/tst_journallists.cpp LABELS s
 meridane_add_test(tst_recordbulkload SOURCES storage/tst_recordbulkload.cpp LABELS storage DATA)
 meridane_add_test(tst_failedreads SOURCES storage/tst_failedreads.cpp LABELS storage DATA)
 meridane_add_test(tst_deletedlinks SOURCES storage/tst_deletedlinks.cpp LABELS storage DATA)
+meridane_add_test(tst_pagespread SOURCES storage/tst_pagespread.cpp LABELS storage)

@@ -509,6 +509,44 @@ private Q_SLOTS:
         QCOMPARE(schedule.getRepeatEvery(), 2);
     }
 
+    // Lead days the field cannot show (it holds 0 to 99) stay as stored
+    // until the writer picks some with the arrow keys; then what they picked
+    // is stored, also the number the field showed at first, picked again
+    // after another.
+    void pickedLeadDaysAreStored_data()
+    {
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<int>("shownLead");
+        QTest::addColumn<QString>("keys"); // "up", "down", in order
+        QTest::addColumn<int>("storedLead");
+        QTest::newRow("150, untouched") << 150 << 99 << "" << 150;
+        QTest::newRow("150, 98 then 99") << 150 << 99 << "down up" << 99;
+        QTest::newRow("150, 98") << 150 << 99 << "down" << 98;
+        QTest::newRow("-4, untouched") << -4 << 0 << "" << -4;
+        QTest::newRow("-4, 1 then 0") << -4 << 0 << "up down" << 0;
+        QTest::newRow("3, 4 then 3") << 3 << 3 << "up down" << 3;
+    }
+    void pickedLeadDaysAreStored()
+    {
+        QFETCH(int, lead);
+        QFETCH(int, shownLead);
+        QFETCH(QString, keys);
+        QFETCH(int, storedLead);
+        FixedClock clock(kNow);
+        QWidget dialog;
+        ScdPageOnce page(&dialog);
+        KvSchedule schedule = scheduleOf(SCD_DATE, QDate(2012, 3, 10), lead);
+        page.setSchedule(&schedule);
+        auto *spin = child<QSpinBox>(&page, "leadDaysSpin");
+        QCOMPARE(spin->value(), shownLead);
+        for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            QTest::keyClick(spin, key == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(spin->value(), qBound(0, storedLead, 99));
+        QCOMPARE(page.getSelectedSchedule(), &schedule);
+        QCOMPARE(schedule.getNotifyDays(), storedLead);
+        QCOMPARE(schedule.getNotifyDate(), QDate(2012, 3, 10).addDays(-storedLead));
+    }
+
     void aPageWithoutScheduleMakesOne()
     {
         FixedClock clock(kNow);

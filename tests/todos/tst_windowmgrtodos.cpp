@@ -1,11 +1,13 @@
 // The to-do manager on a small journal: its frame and boxes, the details
 // form with its save rules, the list view, the projects, the filters, the
 // commands on the shown to-do, the record tab, printing and closing.
+#include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "pdffile.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
+#include "testdatabases.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "todofixture.h"
@@ -696,22 +698,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("estimate");
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("shown"); // the two fields after the save: what was stored
         QTest::newRow("above 100") << "150"
                                    << "1.5"
                                    << "Days"
-                                   << "100.0|1.5|TTU_DAYS";
+                                   << "100.0|1.5|TTU_DAYS"
+                                   << "100|1.5";
         QTest::newRow("below 0") << "-5"
                                  << "-2"
                                  << "Weeks"
-                                 << "0.0|-2.0|TTU_WEEKS";
+                                 << "0.0|-2.0|TTU_WEEKS"
+                                 << "0|-2";
         QTest::newRow("not numbers") << "half"
                                      << "soon"
                                      << "Months"
-                                     << "0.0|0.0|TTU_MONTHS";
+                                     << "0.0|0.0|TTU_MONTHS"
+                                     << "0|0";
+        QTest::newRow("not numbers after numbers") << "abc"
+                                                   << "x1"
+                                                   << "Months"
+                                                   << "0.0|0.0|TTU_MONTHS"
+                                                   << "0|0";
+        // A text that reads as the stored number stays as typed.
         QTest::newRow("exponent") << "2.5e1"
                                   << " 7 "
                                   << "Minutes"
-                                  << "25.0|7.0|TTU_MINUTES";
+                                  << "25.0|7.0|TTU_MINUTES"
+                                  << "2.5e1| 7 ";
     }
 
     void numberFields()
@@ -720,6 +733,7 @@ private Q_SLOTS:
         QFETCH(QString, estimate);
         QFETCH(QString, unit);
         QFETCH(QString, row);
+        QFETCH(QString, shown);
         Manager m;
         m.press("inboxButton");
         QVERIFY(clickTodo(m.get(), 1));
@@ -734,6 +748,10 @@ private Q_SLOTS:
                                                    "WHERE todo_id = 1"))
                      .toString(),
                  row);
+        QCOMPARE(m.find<QLineEdit>("percentEdit")->text() + QLatin1Char('|')
+                     + m.find<QLineEdit>("estimateEdit")->text(),
+                 shown);
+        QVERIFY(!m->detailsWereModified());
     }
 
     // A value the writer left alone is stored as it was when another detail
@@ -886,24 +904,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("storedFirst");
         QTest::addColumn<QString>("storedSecond");
-        QTest::addColumn<QString>("then"); // what the second manager does
+        QTest::addColumn<QString>("then");      // what the second manager does
+        QTest::addColumn<QStringList>("shown"); // the two values as the question shows them
         struct Row
         {
-            const char *field, *first, *second, *storedFirst, *storedSecond;
+            const char *field, *first, *second, *storedFirst, *storedSecond, *firstText, *secondText;
         };
+        // "Call Ann" has no estimate (0 minutes); the question reads a unit
+        // with its number, a focus, project and categories by name, a time as a date.
         const Row rows[] = {
-            {"title", "Call Bob", "Call Cy", "Call Bob", "Call Cy"},
-            {"notes", "first notes", "second notes", "first notes", "second notes"},
-            {"order", "x", "y", "x", "y"},
-            {"percent", "50", "70", "50", "70"},
-            {"estimate", "5", "8", "5", "8"},
-            {"unit", "Days", "Weeks", "TTU_DAYS", "TTU_WEEKS"},
-            {"focus", "Someday", "Next", "NNY", "NYN"},
-            {"today", "Y", "", "Y", ""},
-            {"completion", "2012-02-03 04:05:06", "2012-05-06 07:08:09", "2012-02-03 04:05:06", "2012-05-06 07:08:09"},
-            {"project", "Home", "Work", "5", "1"},
-            {"categories", "Health,Work", "Family,Work", "Health,Work", "Family,Work"},
-            {"tags", "+garden", "+weeds", "garden,sea", "sea,weeds"},
+            {"title", "Call Bob", "Call Cy", "Call Bob", "Call Cy", "Call Bob", "Call Cy"},
+            {"notes", "first notes", "second notes", "first notes", "second notes", "first notes", "second notes"},
+            {"order", "x", "y", "x", "y", "x", "y"},
+            {"percent", "50", "70", "50", "70", "50", "70"},
+            {"estimate", "5", "8", "5", "8", "5 Minutes", "8 Minutes"},
+            {"unit", "Days", "Weeks", "TTU_DAYS", "TTU_WEEKS", "0 Days", "0 Weeks"},
+            {"focus", "Someday", "Next", "NNY", "NYN", "Someday", "Next"},
+            {"today", "Y", "", "Y", "", "", ""},
+            {"completion", "2012-02-03 04:05:06", "2012-05-06 07:08:09", "2012-02-03 04:05:06", "2012-05-06 07:08:09",
+             "Feb 03, 2012 04:05", "May 06, 2012 07:08"},
+            {"project", "Home", "Work", "5", "1", "Home", "Work"},
+            {"categories", "Health,Work", "Family,Work", "Health,Work", "Family,Work", "Health, Work", "Family, Work"},
+            {"tags", "+garden", "+weeds", "garden,sea", "sea,weeds", "garden, sea", "sea, weeds"},
         };
         for (const Row &row : rows) {
             for (const char *then : {"untouched", "another field", "the same field, Yes", "the same field, No"}) {
@@ -911,7 +933,8 @@ private Q_SLOTS:
                 if (!*row.second && QByteArray(then).startsWith("the same"))
                     continue;
                 QTest::addRow("%s, %s", row.field, then)
-                    << row.field << row.first << row.second << row.storedFirst << row.storedSecond << then;
+                    << row.field << row.first << row.second << row.storedFirst << row.storedSecond << then
+                    << QStringList{QString::fromLatin1(row.firstText), QString::fromLatin1(row.secondText)};
             }
         }
     }
@@ -923,6 +946,7 @@ private Q_SLOTS:
         QFETCH(QString, storedFirst);
         QFETCH(QString, storedSecond);
         QFETCH(QString, then);
+        QFETCH(QStringList, shown);
         Manager m;
         QVERIFY(m.ready);
         WindowMgrTodos other;
@@ -946,15 +970,134 @@ private Q_SLOTS:
 
         QCOMPARE(seams.messages.size(), asked ? 1 : 0);
         if (asked) {
-            QVERIFY2(seams.messages.first().text.contains(QLatin1Char('"') + detailLabel(field) + QLatin1Char('"')),
-                     qPrintable(seams.messages.first().text));
-            QVERIFY(seams.messages.first().text.contains(QStringLiteral("to-do")));
+            const QString question = seams.messages.first().text;
+            QVERIFY2(question.contains(QLatin1Char('"') + detailLabel(field) + QLatin1Char('"')), qPrintable(question));
+            // The to-do as the second window shows it, and both values.
+            QVERIFY2(question.contains(QStringLiteral("to-do 'Call Ann'")), qPrintable(question));
+            QVERIFY2(question.contains(QStringLiteral("The other window stored: %1\n").arg(shown.at(0))),
+                     qPrintable(question));
+            QVERIFY2(question.contains(QStringLiteral("This window holds: %1\n").arg(shown.at(1))),
+                     qPrintable(question));
         }
         QCOMPARE(storedDetail(field, 1), then.endsWith(QLatin1String("Yes")) ? storedSecond : storedFirst);
         if (then != QLatin1String("untouched"))
             QCOMPARE(storedDetail(otherField, 1), otherValue);
         QVERIFY(!other.detailsWereModified());
         QVERIFY(!m->detailsWereModified()); // nothing of the first's is pending either
+    }
+
+    // The estimate and its unit are one value. Two managers show "Pour
+    // concrete" at 2 Hours; the first stores its change, the second another
+    // (the number, the unit or both) and is asked once, seeing both values:
+    // No keeps the first's whole value, Yes stores the second's, never a
+    // part of each; both managers then show what is stored.
+    void theEstimateAndItsUnitAreOneValue_data()
+    {
+        QTest::addColumn<QString>("first"); // number and unit, as the question reads them
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("5 Hours, then 3 Days, No") << "5 Hours"
+                                                  << "3 Days" << false << "5|TTU_HOURS";
+        QTest::newRow("5 Hours, then 3 Days, Yes") << "5 Hours"
+                                                   << "3 Days" << true << "3|TTU_DAYS";
+        QTest::newRow("2 Days, then 3 Hours, No") << "2 Days"
+                                                  << "3 Hours" << false << "2|TTU_DAYS";
+        QTest::newRow("2 Days, then 3 Hours, Yes") << "2 Days"
+                                                   << "3 Hours" << true << "3|TTU_HOURS";
+    }
+    void theEstimateAndItsUnitAreOneValue()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, yes);
+        QFETCH(QString, stored);
+        Manager m;
+        QVERIFY(m.ready);
+        WindowMgrTodos other;
+        QVERIFY(showTodoIn(m.get(), 2));
+        QVERIFY(showTodoIn(&other, 2));
+        const auto enter = [](WindowMgrTodos *manager, const QString &estimate) {
+            return editDetail(manager, QStringLiteral("estimate"), estimate.section(QLatin1Char(' '), 0, 0))
+                   && editDetail(manager, QStringLiteral("unit"), estimate.section(QLatin1Char(' '), 1, 1));
+        };
+        QVERIFY(enter(m.get(), first));
+        clickSave(m.get());
+        const QString asStored = QStringLiteral("printf('%g', est_time_completion) || '|' || est_time_units");
+        QVERIFY(TodoFixture::stored(asStored, 2) != QLatin1String("2|TTU_HOURS"));
+
+        SeamRecorder seams;
+        seams.messageAnswers << (yes ? QMessageBox::Yes : QMessageBox::No);
+        QVERIFY(enter(&other, second));
+        clickSave(&other);
+        QCOMPARE(seams.messages.size(), 1);
+        const QString question = seams.messages.first().text;
+        QVERIFY2(question.contains(QStringLiteral("\"Estimated Time Left\" of the to-do 'Pour concrete'")),
+                 qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("The other window stored: %1\n").arg(first)), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("This window holds: %1\n").arg(second)), qPrintable(question));
+        QCOMPARE(TodoFixture::stored(asStored, 2), stored);
+
+        // Both managers show the stored estimate with its unit.
+        const QString number = stored.section(QLatin1Char('|'), 0, 0);
+        const QString unit = (yes ? second : first).section(QLatin1Char(' '), 1, 1);
+        QCOMPARE(child<QLineEdit>(&other, "estimateEdit")->text(), number);
+        QCOMPARE(child<QComboBox>(&other, "unitCombo")->currentText(), unit);
+        QVERIFY(!other.detailsWereModified());
+        QVERIFY(clickTodoRow(m.get(), 3) && clickTodoRow(m.get(), 2));
+        QCOMPARE(m.find<QLineEdit>("estimateEdit")->text(), number);
+        QCOMPARE(m.find<QComboBox>("unitCombo")->currentText(), unit);
+    }
+
+    // A to-do in a project or on a schedule is never in the Inbox: picked
+    // for one, the writer is told why it was not taken, the Focus box shows
+    // the box the to-do stays in, and the other changes are stored.
+    void inboxIsNotTakenForATodoInAProjectOrOnASchedule_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("why"); // empty: taken
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("boxes"); // in_inbox, in_nextbox, in_somedaybox as stored
+        QTest::newRow("in a project") << 2 << "It belongs to the project 'Work::Site'"
+                                      << "Next"
+                                      << "NYN";
+        QTest::newRow("on a schedule") << 4 << "It has a schedule"
+                                       << ""
+                                       << "NNN";
+        QTest::newRow("neither") << 3 << ""
+                                 << "Inbox"
+                                 << "YNN";
+    }
+    void inboxIsNotTakenForATodoInAProjectOrOnASchedule()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, why);
+        QFETCH(QString, focus);
+        QFETCH(QString, boxes);
+        Manager m;
+        QVERIFY(m.ready);
+        QVERIFY(showTodoIn(m.get(), id));
+        const QString title = m.find<QLineEdit>("titleEdit")->text();
+        QVERIFY(editDetail(m.get(), QStringLiteral("title"), title + QStringLiteral(" soon")));
+        auto *combo = m.find<QComboBox>("focusCombo");
+        combo->setFocus();
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Inbox")));
+        SeamRecorder seams;
+        clickSave(m.get());
+        if (why.isEmpty()) {
+            QVERIFY(seams.messages.isEmpty());
+        } else {
+            // Named as stored now.
+            QCOMPARE(seams.messageTexts(),
+                     QStringList{QStringLiteral("The To-Do '%1 soon' was not put in the Inbox.").arg(title)});
+            const QString told = seams.messages.first().informativeText;
+            QVERIFY2(told.startsWith(why) && told.endsWith(QStringLiteral("Its other changes were stored.")),
+                     qPrintable(told));
+        }
+        QCOMPARE(stored(QStringLiteral("title"), id), title + QStringLiteral(" soon"));
+        QCOMPARE(storedDetail(QStringLiteral("focus"), id), boxes);
+        QCOMPARE(combo->currentText(), focus);
+        QVERIFY(!m->detailsWereModified());
     }
 
     // The project and categories the writer chooses are held by the window
@@ -1053,6 +1196,103 @@ private Q_SLOTS:
                  QStringLiteral("Call Ann today|50.0|5"));
         QCOMPARE(storedDetail(QStringLiteral("categories"), 1), QStringLiteral("Health,Work"));
         QCOMPARE(storedDetail(QStringLiteral("tags"), 1), QStringLiteral("garden,sea"));
+    }
+
+    // A store the journal refuses while the writer moves on (another
+    // program holds the journal for its write) keeps the to-do shown with
+    // the writer's changes, in its row of the list, its box and project: for
+    // another to-do, another box or project, and closing, and for the
+    // changes of its record. The box names the cause; once the journal takes
+    // writes again, Save stores the changes.
+    void aRefusedAutomaticSaveKeepsTheTodoShown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("inRecord"); // the change is in the record tab
+        QTest::newRow("another to-do") << "to-do" << false;
+        QTest::newRow("another box") << "box" << false;
+        QTest::newRow("another project") << "project" << false;
+        QTest::newRow("closing") << "close" << false;
+        QTest::newRow("the record, another to-do") << "to-do" << true;
+        QTest::newRow("the record, another box") << "box" << true;
+        QTest::newRow("the record, closing") << "close" << true;
+    }
+    void aRefusedAutomaticSaveKeepsTheTodoShown()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, inRecord);
+        Manager m;
+        QVERIFY(m.ready);
+        RcTemplate *tmpl = storedTemplate();
+        QVERIFY(tmpl);
+        m->resize(1000, 800);
+        QVERIFY(showTodoIn(m.get(), 1));
+        QVERIFY(m->attachNewRecord(tmpl->getId()));
+        const int recordId = gpBuf->getTodoItem(1)->getRecord()->getId();
+        QTextEdit *recordNotes = nullptr;
+        auto *form = m.find<TodoTabRecord>("todoRecordForm");
+        for (int row = 0; row < form->table()->rowCount(); ++row) {
+            const auto *caption = qobject_cast<QLabel *>(form->table()->cellWidget(row, 1));
+            if (caption && caption->text() == QLatin1String("Record Notes"))
+                recordNotes = qobject_cast<QTextEdit *>(form->table()->cellWidget(row, 2));
+        }
+        QVERIFY(recordNotes);
+        const QString typed = QStringLiteral("Call Ann WRITER EDIT");
+        if (inRecord) {
+            m.find<QTabWidget>("tabs")->setCurrentWidget(m.find<QWidget>("recordGroup"));
+            QTest::mouseClick(recordNotes->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            recordNotes->selectAll();
+            QTest::keyClicks(recordNotes, typed);
+        } else {
+            QVERIFY(editDetail(m.get(), QStringLiteral("title"), typed));
+        }
+        const auto held = [&] {
+            return inRecord ? recordNotes->toPlainText() : m.find<QLineEdit>("titleEdit")->text();
+        };
+        const auto storedText = [&] {
+            return inRecord ? FreshCache::scalar(
+                                  QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = %1").arg(recordId))
+                                  .toString()
+                            : stored(QStringLiteral("title"), 1);
+        };
+        const QString before = storedText();
+
+        WriteLock lock(m.cache.path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        if (how == QLatin1String("to-do"))
+            QVERIFY(!clickTodoRow(m.get(), 3));
+        else if (how == QLatin1String("box"))
+            QTest::mouseClick(m.find<QToolButton>("inboxButton"), Qt::LeftButton);
+        else if (how == QLatin1String("project"))
+            clickProject(m.get(), 5);
+        else
+            QVERIFY(!m->close());
+
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{inRecord ? QStringLiteral("The record of the To-Do could not be saved.")
+                                      : QStringLiteral("The To-Do could not be saved.")});
+        const QString told = seams.messages.first().informativeText;
+        QVERIFY2(
+            told.startsWith(QStringLiteral("The journal database did not accept the changes: database is locked. ")),
+            qPrintable(told));
+        QCOMPARE(storedText(), before);
+        QVERIFY(m->isVisible());
+        QCOMPARE(m->currentTodoId(), 1);
+        QCOMPARE(held(), typed);
+        QCOMPARE(m->currentBox(), int(TB_ALL_TODOS));
+        QVERIFY(m.find<QToolButton>("allTodosButton")->isChecked());
+        QVERIFY(!m.find<QToolButton>("inboxButton")->isChecked());
+        QCOMPARE(m->currentProjectId(), 0);
+        QCOMPARE(m.find<QTreeWidget>("projectTree")->currentItem()->text(0), QStringLiteral("*All Projects*"));
+        QCOMPARE(m->todoList()->currentIndex().data(ModelSortedList::ListIdRole).toInt(), 1);
+
+        lock.release();
+        if (how == QLatin1String("close"))
+            QVERIFY(m->close());
+        else
+            clickSave(m.get());
+        QCOMPARE(storedText(), typed);
+        QCOMPARE(seams.messages.size(), 1);
     }
 
     // ---- List view ----
@@ -1347,27 +1587,58 @@ private Q_SLOTS:
 
     // A schedule the journal database refuses says so, with the database's
     // reason, and the to-do keeps the schedule it has stored.
+    // A schedule the journal refuses is not the to-do's: OK says why and
+    // the dialog stays open with the writer's choice, which OK stores once
+    // the journal takes it. Refused twice over: the schedule's own row, and
+    // (for a new schedule) the to-do's link to it.
+    void aRefusedScheduleSaysSo_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("refused"); // the table whose update is refused
+        QTest::newRow("a stored schedule") << 4 << "schedules";
+        QTest::newRow("a new schedule") << 3 << "todos";
+    }
     void aRefusedScheduleSaysSo()
     {
+        QFETCH(int, id);
+        QFETCH(QString, refused);
         Manager m;
-        QVERIFY(FreshCache::exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON schedules BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT "
+                                                "RAISE(ABORT, 'the disk is full'); END")
+                                     .arg(refused)));
         SeamRecorder seams;
-        m.press("scheduledButton");
-        QVERIFY(clickTodo(m.get(), 4));
+        m.press("allTodosButton");
+        QVERIFY(clickTodo(m.get(), id));
+        const QDate before = gpBuf->getTodoItem(id)->getSchedule()->getDueDate();
+        const int schedules = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM schedules"));
+        bool stayedOpen = false;
         {
-            ModalAnswer answer([](QWidget *modal) {
+            ModalAnswer answer([&](QWidget *modal) {
                 child<QDateEdit>(modal, "dueDateEdit")->setDate(QDate(2012, 4, 1));
+                child<QComboBox>(modal, "typeCombo")->setCurrentText(QStringLiteral("One time only"));
+                child<QCheckBox>(modal, "noScheduleCheck")->setChecked(false);
+                qobject_cast<QDialog *>(modal)->accept();
+                stayedOpen = modal->isVisible() && child<QDateEdit>(modal, "dueDateEdit")->date() == QDate(2012, 4, 1);
+                FreshCache::exec(QStringLiteral("DROP TRIGGER refuse"));
                 qobject_cast<QDialog *>(modal)->accept();
             });
             QMetaObject::invokeMethod(m.get(), "showScheduleDialog");
+            QVERIFY(answer.seen());
         }
+        QVERIFY(stayedOpen);
         QCOMPARE(seams.messageTexts(), QStringList{"The schedule could not be saved."});
-        QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
+        QVERIFY2(seams.messages.last().informativeText.startsWith(
+                     QLatin1String("The journal database did not accept the changes: the disk is full. ")),
                  qPrintable(seams.messages.last().informativeText));
-        QCOMPARE(gpBuf->getTodoItem(4)->getSchedule()->getDueDate(), QDate(2012, 3, 10));
-        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules")).toString(),
-                 QStringLiteral("2012-03-10"));
+        QVERIFY(before != QDate(2012, 4, 1));
+        QCOMPARE(gpBuf->getTodoItem(id)->getSchedule()->getDueDate(), QDate(2012, 4, 1));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date FROM schedules JOIN todos USING (schd_id) WHERE "
+                                                   "todo_id = %1")
+                                        .arg(id))
+                     .toString(),
+                 QStringLiteral("2012-04-01"));
+        // One row for a new schedule, however often OK was pressed.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM schedules")), schedules + (id == 3 ? 1 : 0));
         QVERIFY(!m->detailsWereModified());
     }
 
@@ -1437,11 +1708,16 @@ private Q_SLOTS:
         QVERIFY(FreshCache::exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON todos BEGIN SELECT RAISE(ABORT, 'the disk is full'); END")));
         SeamRecorder seams;
-        QVERIFY(runDetailsDialog(m.get(), QStringLiteral("Schedule..."), [](QWidget *modal) {
+        bool stayedOpen = false;
+        QVERIFY(runDetailsDialog(m.get(), QStringLiteral("Schedule..."), [&stayedOpen](QWidget *modal) {
             child<QCheckBox>(modal, "noScheduleCheck")->setChecked(false);
             child<QDateEdit>(modal, "dueDateEdit")->setDate(QDate(2012, 3, 12));
             qobject_cast<QDialog *>(modal)->accept();
+            // Refused: the dialog stays with the choice; the writer gives up.
+            stayedOpen = modal->isVisible();
+            qobject_cast<QDialog *>(modal)->reject();
         }));
+        QVERIFY(stayedOpen);
         QCOMPARE(seams.messageTexts(), QStringList{"The schedule could not be saved."});
         QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("the disk is full")),
                  qPrintable(seams.messages.first().informativeText));
@@ -1815,7 +2091,8 @@ private Q_SLOTS:
     // to-do manager, which then makes "Garden": the to-do is never filed in
     // Garden. Its own project went with the delete, and the details show
     // none; a project the writer chose here stops the store with a word, and
-    // the details keep the writer's other changes for the next save.
+    // the details keep the writer's other changes for the next save (a click
+    // on another to-do leaves the to-do shown with them).
     void theDetailsProjectDeletedInAnotherManager_data()
     {
         QTest::addColumn<bool>("chosenHere");
@@ -1868,7 +2145,7 @@ private Q_SLOTS:
         else if (command == QLatin1String("complete"))
             m.press("completeButton");
         else if (command == QLatin1String("click"))
-            QVERIFY(clickTodoRow(m.get(), 1));
+            QCOMPARE(clickTodoRow(m.get(), 1), !chosenHere);
         else
             QVERIFY(QMetaObject::invokeMethod(m.get(), "showTodoProjectDialog"));
 
@@ -1888,7 +2165,7 @@ private Q_SLOTS:
             else
                 QCOMPARE(stored(QStringLiteral("notes"), 3), QStringLiteral("bring it back"));
         }
-        if (command != QLatin1String("click") && command != QLatin1String("complete")) {
+        if ((command != QLatin1String("click") || chosenHere) && command != QLatin1String("complete")) {
             // The details show the to-do's project as it is, and keep the changes.
             QCOMPARE(m->currentTodoId(), 3);
             QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Project: None")));

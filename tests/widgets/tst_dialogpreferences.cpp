@@ -2,6 +2,7 @@
 // what the writer changed, refuses a letter count that is not a positive
 // whole number and never leaves the journal manager and the to-do manager
 // both off.
+#include "writelock.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
 #include "testmain.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedLayout>
 
@@ -25,6 +27,7 @@ class TestDialogPreferences : public QObject
     Q_OBJECT
 
     QWidget *m_owner = nullptr;
+    QString m_journal; // the open journal database's file
 
     static bool exec(const QString &sql, const QVariantList &values = {})
     {
@@ -90,7 +93,8 @@ private Q_SLOTS:
 
     void init()
     {
-        QVERIFY(!TestDatabases::openFreshJournal().isEmpty());
+        m_journal = TestDatabases::openFreshJournal();
+        QVERIFY(!m_journal.isEmpty());
         QVERIFY(exec(QStringLiteral("CREATE TABLE write_log (field TEXT, value TEXT)")));
         QVERIFY(exec(QStringLiteral("CREATE TRIGGER log_startup AFTER INSERT ON startup "
                                     "BEGIN INSERT INTO write_log VALUES (NEW.field, NEW.value); END")));
@@ -494,13 +498,48 @@ private Q_SLOTS:
         QCOMPARE(letterCount(second)->text(), storedLetters);
     }
 
-    // One dialog turns the journal manager off at start (the to-do manager
-    // is on), another, open since before, turns the to-do manager off: the
-    // journal manager still opens at the next start.
-    void twoDialogsLeaveAManagerOpeningAtStart()
+    // Which managers open at start is one value, made of the two boxes.
+    // Two dialogs change it, each its own way: the second is asked, shown
+    // both choices by name; No keeps the first one's whole choice, Yes
+    // stores the second one's (before, each box was merged on its own and
+    // the second dialog's choice won without a word, or a mix of both
+    // was stored).
+    void twoDialogsMergeTheStartupManagersAsOne_data()
     {
-        setStored(QStringLiteral("journal_mgr_on_startup"), QStringLiteral("1"));
-        setStored(QStringLiteral("todo_mgr_on_startup"), QStringLiteral("1"));
+        QTest::addColumn<bool>("initialJournal"); // stored before both dialogs open
+        QTest::addColumn<bool>("initialTodo");
+        QTest::addColumn<bool>("firstJournal"); // stored by the first dialog
+        QTest::addColumn<bool>("firstTodo");
+        QTest::addColumn<bool>("secondJournal"); // held by the second
+        QTest::addColumn<bool>("secondTodo");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<QString>("heldText");
+        const QString both = QStringLiteral("the Journal Manager and the ToDo Manager");
+        const QString journal = QStringLiteral("the Journal Manager");
+        const QString todo = QStringLiteral("the ToDo Manager");
+        QTest::newRow("journal off, then to-do off, Yes")
+            << true << true << false << true << true << false << int(QMessageBox::Yes) << todo << journal;
+        QTest::newRow("journal off, then to-do off, No")
+            << true << true << false << true << true << false << int(QMessageBox::No) << todo << journal;
+        QTest::newRow("swapped, then to-do added, Yes")
+            << true << false << false << true << true << true << int(QMessageBox::Yes) << todo << both;
+        QTest::newRow("swapped, then to-do added, No")
+            << true << false << false << true << true << true << int(QMessageBox::No) << todo << both;
+    }
+    void twoDialogsMergeTheStartupManagersAsOne()
+    {
+        QFETCH(bool, initialJournal);
+        QFETCH(bool, initialTodo);
+        QFETCH(bool, firstJournal);
+        QFETCH(bool, firstTodo);
+        QFETCH(bool, secondJournal);
+        QFETCH(bool, secondTodo);
+        QFETCH(int, answer);
+        QFETCH(QString, storedText);
+        QFETCH(QString, heldText);
+        setStored(QStringLiteral("journal_mgr_on_startup"), initialJournal ? QStringLiteral("1") : QStringLiteral("0"));
+        setStored(QStringLiteral("todo_mgr_on_startup"), initialTodo ? QStringLiteral("1") : QStringLiteral("0"));
         DialogPreferences first(m_owner);
         DialogPreferences second(m_owner);
         for (DialogPreferences *dialog : {&first, &second}) {
@@ -508,15 +547,109 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             pageList(*dialog)->setCurrentRow(1);
         }
-        QTest::mouseClick(journalBox(first), Qt::LeftButton);
+        const auto setBoxes = [](DialogPreferences &dialog, bool journal, bool todo) {
+            if (journalBox(dialog)->isChecked() != journal)
+                QTest::mouseClick(journalBox(dialog), Qt::LeftButton);
+            if (todoBox(dialog)->isChecked() != todo)
+                QTest::mouseClick(todoBox(dialog), Qt::LeftButton);
+        };
+        setBoxes(first, firstJournal, firstTodo);
         QVERIFY(first.close());
-        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")), QStringLiteral("0"));
-        QTest::mouseClick(todoBox(second), Qt::LeftButton);
+        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")),
+                 firstJournal ? QStringLiteral("1") : QStringLiteral("0"));
+
+        setBoxes(second, secondJournal, secondTodo);
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
         QVERIFY(second.close());
-        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")), QStringLiteral("1"));
-        QCOMPARE(stored(QStringLiteral("todo_mgr_on_startup")), QStringLiteral("0"));
-        QVERIFY(journalBox(second)->isChecked());
-        QVERIFY(!todoBox(second)->isChecked());
+        QCOMPARE(seams.messages.size(), 1);
+        const QString asked = seams.messages.first().text;
+        QVERIFY2(asked.contains(QLatin1String("\"Managers opened at startup\"")), qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("The other window stored: %1\n").arg(storedText)), qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("This window holds: %1\n").arg(heldText)), qPrintable(asked));
+        const bool yes = answer == QMessageBox::Yes;
+        const bool journal = yes ? secondJournal : firstJournal;
+        const bool todo = yes ? secondTodo : firstTodo;
+        QCOMPARE(stored(QStringLiteral("journal_mgr_on_startup")), journal ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(stored(QStringLiteral("todo_mgr_on_startup")), todo ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(journalBox(second)->isChecked(), journal);
+        QCOMPARE(todoBox(second)->isChecked(), todo);
+    }
+
+    // Where both dialogs chose another summary source, the question names
+    // the two choices as the writer reads them, not by their stored codes.
+    void summarySourceQuestionNamesTheChoices()
+    {
+        DialogPreferences first(m_owner);
+        DialogPreferences second(m_owner);
+        summarySource(first)->setCurrentText(QStringLiteral("Prompt"));
+        first.show();
+        QVERIFY(first.close());
+        QCOMPARE(stored(QStringLiteral("timeline_summary_type")), QStringLiteral("JST_PROMPT"));
+        summarySource(second)->setCurrentText(QStringLiteral("Custom Text"));
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        second.show();
+        QVERIFY(second.close());
+        QCOMPARE(seams.messages.size(), 1);
+        const QString asked = seams.messages.first().text;
+        QVERIFY2(asked.contains(QLatin1String("The other window stored: Prompt\n")), qPrintable(asked));
+        QVERIFY2(asked.contains(QLatin1String("This window holds: Custom Text\n")), qPrintable(asked));
+        QCOMPARE(stored(QStringLiteral("timeline_summary_type")), QStringLiteral("JST_PROMPT"));
+    }
+
+    // A save the journal database refuses (another program holds it) says
+    // why and keeps the writer where they were: on the page, the dialog
+    // open, the value typed in its field. Once the database is free, the
+    // next save stores it (before, the page changed or the dialog closed,
+    // and the typing went with it).
+    void refusedSaveKeepsTheDialogOnItsPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("another page chosen") << "page";
+        QTest::newRow("Close") << "close";
+        QTest::newRow("Escape") << "escape";
+    }
+    void refusedSaveKeepsTheDialogOnItsPage()
+    {
+        QFETCH(QString, how);
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        type(todoOrder(dialog), QStringLiteral("9"));
+        WriteLock lock(m_journal);
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        const auto leave = [&] {
+            if (how == QLatin1String("page")) {
+                QListWidget *pages = pageList(dialog);
+                QTest::mouseClick(pages->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  pages->visualItemRect(pages->item(1)).center());
+            } else if (how == QLatin1String("close")) {
+                QTest::mouseClick(dialog.findChild<QPushButton *>(), Qt::LeftButton);
+            } else {
+                QTest::keyClick(todoOrder(dialog), Qt::Key_Escape);
+            }
+        };
+        leave();
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Your preferences could not be saved.")});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: database is locked. Your changes "
+                                "are still in the dialog."));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("generalPage"));
+        QCOMPARE(pageList(dialog)->currentRow(), 0);
+        QCOMPARE(todoOrder(dialog)->text(), QStringLiteral("9"));
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("5"));
+
+        lock.release();
+        leave();
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("9"));
+        if (how == QLatin1String("page"))
+            QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("startupPage"));
+        else
+            QVERIFY(!dialog.isVisible());
     }
 
     void reportsAFailedWriteAndTriesAgain()
@@ -528,18 +661,23 @@ private Q_SLOTS:
         dialog.show();
         type(todoOrder(dialog), QStringLiteral("9"));
         type(letterCount(dialog), QStringLiteral("70"));
-        QVERIFY(dialog.close());
+        // The dialog stays open with the refused value.
+        QVERIFY(!dialog.close());
+        QVERIFY(dialog.isVisible());
 
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("Your preferences could not be saved."));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the changes: refused. Your changes are still "
+                                "in the dialog."));
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("5"));
         QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("70"));
+        QCOMPARE(todoOrder(dialog)->text(), QStringLiteral("9"));
 
         // The refused value is still pending: the next close writes it.
         QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse_order")));
         QVERIFY(exec(QStringLiteral("DELETE FROM write_log")));
-        dialog.show();
         QVERIFY(dialog.close());
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("9"));
         QCOMPARE(writes(), (Writes{{QStringLiteral("todo_order"), QStringLiteral("9")}}));

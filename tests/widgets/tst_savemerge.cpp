@@ -19,12 +19,23 @@ struct Person
     QString name;
     QString notes;
     bool favorite = false;
+    double estimate = 0;
+    QString unit;
 };
 
 QList<MergedField<Person>> personFields()
 {
-    return {mergedMember(QStringLiteral("Name"), &Person::name), mergedMember(QStringLiteral("Notes"), &Person::notes),
-            mergedMember(QStringLiteral("Favorite"), &Person::favorite)};
+    return {mergedMember(QStringLiteral("Name"), &Person::name),
+            mergedMember(QStringLiteral("Notes"), &Person::notes),
+            mergedMember(QStringLiteral("Favorite"), &Person::favorite),
+            // a number and its unit: one value
+            {QStringLiteral("Estimate"),
+             [](const Person &a, const Person &b) { return a.estimate == b.estimate && a.unit == b.unit; },
+             [](const Person &from, Person *to) {
+                 to->estimate = from.estimate;
+                 to->unit = from.unit;
+             },
+             [](const Person &p) { return QString::number(p.estimate) + QLatin1Char(' ') + p.unit; }}};
 }
 
 } // namespace
@@ -72,6 +83,9 @@ private Q_SLOTS:
             const Seams::MessageRequest &q = seams.messages.first();
             QVERIFY(q.text.contains(QStringLiteral("'Ann Lee'")));
             QVERIFY(q.text.contains(QStringLiteral("\"Notes\"")));
+            // and the two values, so the writer knows what each answer keeps
+            QVERIFY(q.text.contains(QStringLiteral("The other window stored: ") + now));
+            QVERIFY(q.text.contains(QStringLiteral("This window holds: ") + form));
             QCOMPARE(q.defaultButton, QMessageBox::No);
         }
     }
@@ -97,14 +111,73 @@ private Q_SLOTS:
         SeamRecorder seams;
         seams.messageAnswers.enqueue(QMessageBox::No);
         SaveMerge merge(nullptr, QStringLiteral("Places"), QStringLiteral("place"), QStringLiteral("Home"));
-        const Person shown{QStringLiteral("Home"), QStringLiteral("old"), false};
-        const Person form{QStringLiteral("Home 2"), QStringLiteral("mine"), false};
-        const Person now{QStringLiteral("Home"), QStringLiteral("theirs"), true};
+        const Person shown{QStringLiteral("Home"), QStringLiteral("old"), false, 0, QString()};
+        const Person form{QStringLiteral("Home 2"), QStringLiteral("mine"), false, 0, QString()};
+        const Person now{QStringLiteral("Home"), QStringLiteral("theirs"), true, 0, QString()};
         const Person stored = mergeValues(merge, shown, form, now, personFields());
         QCOMPARE(stored.name, QStringLiteral("Home 2")); // changed here only
         QCOMPARE(stored.notes, QStringLiteral("theirs")); // both: the writer kept theirs
         QCOMPARE(stored.favorite, true);                  // changed elsewhere only
         QCOMPARE(seams.messages.size(), 1);
+    }
+
+    // A number and its unit are one value: changed in both windows (the
+    // number here, the unit there), the answer keeps or replaces the whole
+    // value, never a part of each.
+    void partsOfOneValueMergeTogether_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<double>("estimate");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("keep theirs") << int(QMessageBox::No) << 5.0 << "Hours";
+        QTest::newRow("replace") << int(QMessageBox::Yes) << 3.0 << "Days";
+    }
+    void partsOfOneValueMergeTogether()
+    {
+        QFETCH(int, answer);
+        QFETCH(double, estimate);
+        QFETCH(QString, unit);
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::StandardButton(answer));
+        SaveMerge merge(nullptr, QStringLiteral("To-Do Lists"), QStringLiteral("to-do"), QStringLiteral("Paint"));
+        const Person shown{QString(), QString(), false, 2, QStringLiteral("Hours")};
+        const Person form{QString(), QString(), false, 3, QStringLiteral("Days")};
+        const Person now{QString(), QString(), false, 5, QStringLiteral("Hours")};
+        const Person stored = mergeValues(merge, shown, form, now, personFields());
+        QCOMPARE(stored.estimate, estimate);
+        QCOMPARE(stored.unit, unit);
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY(seams.messages.first().text.contains(QStringLiteral("The other window stored: 5 Hours")));
+        QVERIFY(seams.messages.first().text.contains(QStringLiteral("This window holds: 3 Days")));
+    }
+
+    // Values read in the question as the writer knows them; a long one is
+    // shortened to a line.
+    void valuesReadAsShown_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << MergeText::of(QString()) << "(empty)";
+        QTest::newRow("flag") << MergeText::of(true) << "checked";
+        QTest::newRow("no date") << MergeText::of(QDate()) << "(none)";
+        QTest::newRow("date") << MergeText::of(QDate(2026, 3, 1)) << "Mar 01, 2026";
+        QTest::newRow("texts") << MergeText::of(QStringList{"a", "b"}) << "a, b";
+    }
+    void valuesReadAsShown()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::No);
+        SaveMerge merge(nullptr, QString(), QStringLiteral("contact"), QStringLiteral("Ann Lee"));
+        merge.pick(QStringLiteral("Notes"), QString(), QString(1000, QLatin1Char('x')) + QStringLiteral("\nend"),
+                   QStringLiteral("theirs"));
+        const QString question = seams.messages.first().text;
+        QVERIFY(!question.contains(QStringLiteral("end")));
+        QVERIFY(
+            question.contains(QStringLiteral("This window holds: ") + QString(60, QLatin1Char('x')) + QChar(0x2026)));
     }
 
     // After a save the field stands for what was stored: the value it showed

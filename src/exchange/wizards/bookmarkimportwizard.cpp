@@ -149,8 +149,10 @@ void WizardImportBookmarks::runImport(WizardStep *page)
                       + tr("'</em><br><br> to create the bookmark library: <br><br> <em>'")
                       + WizardTexts::html(m_state.libraryName) + QStringLiteral("'</em> "));
     if (m_libraryId < 0) {
+        // Nothing was stored: the writer may go back and try again.
+        page->offerRetry(&m_state.imported);
         m_result->detailLabel->setText(WizardTexts::failure(tr("Import failed"), m_reader->status().text())
-                                       + tr("<p>Nothing was stored.</p>"));
+                                       + tr("<p>Nothing was stored.</p>") + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }

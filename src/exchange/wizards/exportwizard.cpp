@@ -707,15 +707,17 @@ void WizardExport::buildConclusion()
     add(Step::Conclusion, page);
 }
 
-void WizardExport::runExport(WizardStep *)
+void WizardExport::runExport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardExport::runExport..." << m_state.path;
     // What the pages chose, as the cache has it now: an item that another
     // window deleted since is not exported.
     if (const QString gone = goneChoice(); !gone.isEmpty()) {
         m_writtenCount = -1;
+        page->offerRetry(&m_state.exported);
         m_conclusionLabel->setText(WizardTexts::failure(tr("Export failed"), gone)
-                                   + tr("<p>No file was written; an existing file was left as it was.</p>"));
+                                   + tr("<p>No file was written; an existing file was left as it was.</p>")
+                                   + WizardTexts::tryAgain());
         return;
     }
     Written written{-1, {}};
@@ -727,9 +729,12 @@ void WizardExport::runExport(WizardStep *)
     }
     m_writtenCount = written.count;
     if (written.count < 0) {
+        // Nothing was written: the writer may go back and try again.
+        page->offerRetry(&m_state.exported);
         m_conclusionLabel->setText((cancelled ? tr("<p><b>Export cancelled</b>.</p>")
                                               : WizardTexts::failure(tr("Export failed"), written.status.text()))
-                                   + tr("<p>No file was written; an existing file was left as it was.</p>"));
+                                   + tr("<p>No file was written; an existing file was left as it was.</p>")
+                                   + WizardTexts::tryAgain());
         return;
     }
     m_conclusionLabel->setText(tr("You have successfully exported <b>%1</b> %2 to the file: <br><br>")

@@ -283,9 +283,10 @@ void WizardExportJournals::runExport(WizardStep *page)
     // deleted since it was chosen is not exported.
     if (const QStringList gone = goneEntries(); !gone.isEmpty()) {
         m_writtenCount = -1;
+        page->offerRetry(&m_state.exported);
         page->setSubTitle(WizardTexts::failure(
             tr("Export failed"), WizardChoices::goneText(WizardChoices::kindText(kEntryKind), gone.first())));
-        m_result->detailLabel->setText(tr("<p>Nothing was written.</p>"));
+        m_result->detailLabel->setText(tr("<p>Nothing was written.</p>") + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
         return;
     }
@@ -322,15 +323,18 @@ void WizardExportJournals::runExport(WizardStep *page)
         cancelled = progress.wasCancelled();
     }
     if (m_writtenCount < 0) {
+        // The export did not end: the writer may go back and try again.
+        page->offerRetry(&m_state.exported);
         page->setSubTitle(cancelled ? tr("<p><b>Export cancelled</b>.</p>")
                                     : WizardTexts::failure(tr("Export failed"), status.text()));
+        QString detail;
         if (toXml())
-            m_result->detailLabel->setText(tr("<p>No file was written; an existing file was left as it was.</p>"));
+            detail = tr("<p>No file was written; an existing file was left as it was.</p>");
         else if (cancelled)
-            m_result->detailLabel->setText(tr("<p>The files this export had written were removed.</p>"));
+            detail = tr("<p>The files this export had written were removed.</p>");
         else
-            m_result->detailLabel->setText(
-                tr("<p>%n whole file(s) written before the export stopped were kept.</p>", nullptr, kept));
+            detail = tr("<p>%n whole file(s) written before the export stopped were kept.</p>", nullptr, kept);
+        m_result->detailLabel->setText(detail + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
         return;
     }

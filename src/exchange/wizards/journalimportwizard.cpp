@@ -309,7 +309,9 @@ void WizardImportJournals::runImport(WizardStep *page)
         const QString report =
             cancelled ? tr("<p><b>Import cancelled</b>: nothing was stored.</p>")
                       : WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>");
-        page->setSubTitle(report);
+        // Nothing was stored: the writer may go back and try again.
+        page->offerRetry(&m_state.imported);
+        page->setSubTitle(report + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }

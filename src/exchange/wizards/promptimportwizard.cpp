@@ -357,7 +357,10 @@ void WizardImportPrompts::runImport(WizardStep *page)
     const QString file =
         tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path) + QStringLiteral("'</em><br><br>");
     if (m_storedCount < 0) {
-        page->setSubTitle(WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>"));
+        // Nothing was stored: the writer may go back and try again.
+        page->offerRetry(&m_state.imported);
+        page->setSubTitle(WizardTexts::failure(tr("Import failed"), status.text()) + tr("<p>Nothing was stored.</p>")
+                          + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }

@@ -303,7 +303,7 @@ void WizardImportRecords::buildResultsPage()
     setPage(ResultsPage, page);
 }
 
-void WizardImportRecords::runImport(WizardStep *)
+void WizardImportRecords::runImport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardImportRecords::runImport...";
     // The folder and the template as the cache has them now: one that
@@ -320,8 +320,10 @@ void WizardImportRecords::runImport(WizardStep *)
     }
     QString text;
     if (m_storedCount < 0) {
+        // Nothing was stored: the writer may go back and try again.
+        page->offerRetry(&m_state.imported);
         text = WizardTexts::failure(tr("Import failed"), gone.isEmpty() ? m_reader->status().text() : gone)
-               + tr("<p>Nothing was stored.</p>");
+               + tr("<p>Nothing was stored.</p>") + WizardTexts::tryAgain();
     } else {
         if (m_state.withRecords)
             text += m_storedCount == 1 ? tr("<p>- Imported 1 record </p> ")

@@ -39,6 +39,11 @@ void WizardStep::enterOnce(bool *done, std::function<void()> work)
     enter = StoringPage::once(done, std::move(work));
 }
 
+void WizardStep::offerRetry(bool *done)
+{
+    StoringPage::offerRetry(this, done);
+}
+
 void WizardStep::initializePage()
 {
     qCDebug(lcExchange) << "In WizardStep::initializePage..." << title();
@@ -68,6 +73,8 @@ bool WizardStep::validatePage()
                            tr("Press Continue again once it has ended."));
         return false;
     }
+    // A commit page whose way back a failed store opened commits again.
+    StoringPage::commitAgain(this);
     if (leave && !leave())
         return false;
     // Continue here stores or writes: not into, nor out of, what another

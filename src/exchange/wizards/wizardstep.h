@@ -47,6 +47,12 @@ public:
     // page shares (widgets/storingpage.h): `work` runs on its first entry
     // only, and *done records that it ran.
     void enterOnce(bool *done, std::function<void()> work);
+    // On the storing page, once its work stored or wrote nothing (refused,
+    // failed or cancelled): the work may run again, and the way back opens,
+    // so that the writer can go back with every choice kept, change what
+    // needs changing and press Continue again. The page before is the
+    // commit page again once its Continue is pressed.
+    void offerRetry(bool *done);
 
     void initializePage() override;
     int nextId() const override;

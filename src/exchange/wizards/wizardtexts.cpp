@@ -1,5 +1,6 @@
 #include "exchange/wizards/wizardtexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace WizardTexts {
@@ -19,6 +20,12 @@ QStringList patterns(const QString &filter)
             result.append(pattern);
     }
     return result;
+}
+
+QString tryAgain()
+{
+    return QCoreApplication::translate("WizardTexts", "<p>Click the <em>Go Back</em> button to change your choices, "
+                                                      "then <em>Continue</em> to try again.</p>");
 }
 
 QString failure(const QString &title, const QString &detail)

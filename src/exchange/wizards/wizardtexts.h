@@ -12,6 +12,9 @@ QString html(const QString &text);
 QStringList patterns(const QString &filter);
 // "<p><b>title</b>: detail</p>", the detail escaped, for a failure shown on a page.
 QString failure(const QString &title, const QString &detail);
+// The line under a failed store or export whose way back is open again
+// (WizardStep::offerRetry).
+QString tryAgain();
 // The export file of a folder and a name: ".xml" is added unless the name
 // ends in "xml" (in any case).
 QString exportPath(const QString &folder, const QString &name);

@@ -465,6 +465,22 @@ void TestExportWizards::cancelledExportLeavesNoFile()
     QCOMPARE(wizard.writtenCount(), -1);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Prompts.xml")));
     QVERIFY(pageText(&wizard).contains(QStringLiteral("Export cancelled")));
+
+    // Nothing was written: the way back is open with the writer's choices,
+    // and Continue writes the file then, once.
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("to try again")));
+    QVERIFY(wizard.button(QWizard::BackButton)->isEnabled());
+    WizardProgress::setObserver({});
+    QVERIFY(back(&wizard));
+    QVERIFY(back(&wizard));
+    QVERIFY(child<QLineEdit>(&wizard, "folderEdit"));
+    QCOMPARE(child<QLineEdit>(&wizard, "folderEdit")->text(), folder);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
+    QVERIFY(wizard.writtenCount() > 0);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Prompts.xml")));
+    QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
 }
 
 void TestExportWizards::journalXmlExport()

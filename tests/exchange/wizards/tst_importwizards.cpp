@@ -19,9 +19,11 @@
 #include "model/rctemplatefolder.h"
 #include "seamrecorder.h"
 #include "journalondisk.h"
+#include "writelock.h"
 #include "nonregulartargets.h"
 #include "pipewatchdog.h"
 #include "storage/kvdbbuffer.h"
+#include "testdatabases.h"
 #include "testmain.h"
 #include "wizardwalker.h"
 
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void journalFileImportTakesTextAsText_data();
     void journalFileImportTakesTextAsText();
     void cancelledJournalImportStoresNothing();
+    void refusedJournalImportCanBeTriedAgain();
     void journalImportOnAFullDiskSaysWhy_data();
     void journalImportOnAFullDiskSaysWhy();
     void promptXmlImportUnderTheNameGiven();
@@ -81,6 +84,14 @@ private:
     {
         auto *combo = child<QComboBox>(wizard, "choiceCombo");
         combo->setCurrentText(QLatin1String(source));
+    }
+    // The wizard on the review of a journals XML file.
+    static void reviewXmlFile(WizardImportJournals *wizard, const QString &path)
+    {
+        chooseSource(wizard, WizardImportJournals::SourceXml);
+        QVERIFY(next(wizard));
+        child<QLineEdit>(wizard, "fileEdit")->setText(path);
+        QVERIFY(next(wizard));
     }
 };
 
@@ -390,10 +401,7 @@ void TestImportWizards::cancelledJournalImportStoresNothing()
     const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
     WizardImportJournals wizard(nullptr);
     wizard.show();
-    chooseSource(&wizard, WizardImportJournals::SourceXml);
-    QVERIFY(next(&wizard));
-    child<QLineEdit>(&wizard, "fileEdit")->setText(dataPath(QStringLiteral("journals.xml")));
-    QVERIFY(next(&wizard));
+    reviewXmlFile(&wizard, dataPath(QStringLiteral("journals.xml")));
     // The writer presses Cancel in the progress dialog while the entries are stored.
     int dialogs = 0;
     WizardProgress::setObserver([&dialogs](QProgressDialog *dialog) {
@@ -407,6 +415,45 @@ void TestImportWizards::cancelledJournalImportStoresNothing()
     const QString text = pageText(&wizard);
     QVERIFY2(text.contains(QStringLiteral("nothing was stored")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("<b>Import Complete</b>")));
+}
+
+// The journal held by another program refuses the import: the results page
+// says why and that nothing was stored, and the way back is open again with
+// the writer's choices; once the journal is free, Continue stores the
+// entries, once (before, the wizard ended there and the writer started over).
+void TestImportWizards::refusedJournalImportCanBeTriedAgain()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    reviewXmlFile(&wizard, dataPath(QStringLiteral("journals.xml")));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
+    auto lock = std::make_unique<WriteLock>(cache.path());
+    QVERIFY(lock->isHeld());
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ImportResults"));
+    QCOMPARE(wizard.storedCount(), -1);
+    const QString text = pageText(&wizard);
+    QVERIFY2(text.contains(QStringLiteral("database is locked")) && text.contains(QStringLiteral("Nothing was stored"))
+                 && text.contains(QStringLiteral("to try again")),
+             qPrintable(text));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
+    QVERIFY(wizard.button(QWizard::BackButton)->isEnabled());
+
+    lock.reset();
+    QVERIFY(back(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 2);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + 2);
+    QVERIFY(pageText(&wizard).contains(QStringLiteral("Import Complete")));
+    // Stored now: the way back ends here again.
+    QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
+    wizard.back();
+    wizard.next();
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + 2);
 }
 
 void TestImportWizards::journalImportOnAFullDiskSaysWhy_data()

@@ -1,0 +1,37 @@
+#include "base/bytesize.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace ByteSize {
+
+QString text(qint64 bytes)
+{
+    constexpr double kUnit = 1024.0;
+    if (bytes == 1)
+        return QCoreApplication::translate("ByteSize", "1 byte");
+    if (bytes < 1024)
+        return QCoreApplication::translate("ByteSize", "%1 bytes").arg(bytes);
+    const char *units[] = {QT_TRANSLATE_NOOP("ByteSize", "%1 KB"), QT_TRANSLATE_NOOP("ByteSize", "%1 MB"),
+                           QT_TRANSLATE_NOOP("ByteSize", "%1 GB")};
+    double value = double(bytes) / kUnit;
+    int unit = 0;
+    // A value that rounds to 1024.0 of a unit reads as 1.0 of the next.
+    while (unit < 2 && value >= kUnit - 0.05) {
+        value /= kUnit;
+        ++unit;
+    }
+    return QCoreApplication::translate("ByteSize", units[unit]).arg(QString::number(value, 'f', 1));
+}
+
+QString textBeside(qint64 bytes, qint64 other)
+{
+    const QString rounded = text(bytes);
+    if (bytes == other || rounded != text(other) || bytes < 1024)
+        return rounded;
+    QLocale grouped(QLocale::C);
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QCoreApplication::translate("ByteSize", "%1 (%2 bytes)").arg(rounded, grouped.toString(bytes));
+}
+
+} // namespace ByteSize

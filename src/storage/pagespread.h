@@ -1,0 +1,66 @@
+#pragma once
+// The size of a page as it is stored, and the one way a page larger than a
+// page may hold is spread over pages that are not: the import of a text or
+// HTML file and a page found stored so (by an older version, or by another
+// program) both spread their pages here.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace PageSpread {
+
+// The largest page the entry editor takes in, in bytes of UTF-8 of its HTML
+// as stored (storedBytes()): the web engine's work for each key typed into
+// a page grows with the page (some 45 ms per MB on a busy machine, 290 ms at
+// 5 MB), and up to this size it stays well within a fast typist's 150 ms
+// between keys. Far larger pages exhaust the page display's memory.
+constexpr qint64 kMaxPageBytes = 2 * 1024 * 1024;
+// The most a page made by split() holds unless told otherwise: the limit,
+// less room for the document frame the web engine gives a page it shows
+// (its doctype, head and body), so that a page spread here is within the
+// limit however the editor measures it.
+constexpr qint64 kSpreadPageBytes = kMaxPageBytes - 4 * 1024;
+
+// The bytes of UTF-8 the page's HTML takes as stored: every double quote
+// as "&quot;", a literal "&quot;" as "&#34;", a literal "&#34;" with one
+// zero more before its 34 (KvDbBuffer::dbencode).
+qint64 storedBytes(QStringView html);
+// The length of a reference "&#34;" at the start of the text, zeros before
+// the 34 included ("&#034;", "&#0034;"); 0 when none starts there (as the
+// stored encoding reads it).
+qsizetype quoteReferenceAt(QStringView text);
+// Whether the page is larger, as stored, than a page may hold.
+inline bool isTooLarge(QStringView html)
+{
+    return storedBytes(html) > kMaxPageBytes;
+}
+
+struct Pieces
+{
+    // The pages in order; together they hold every character of the HTML.
+    QStringList pages;
+    // False when a part that nothing divides (one tag, a comment, a script
+    // or style element) is larger than a page may hold: the page holding it
+    // is larger than maxBytes, and it holds nothing else.
+    bool withinLimit = true;
+    // False when split() stopped at maxPages before the end of the HTML.
+    bool complete = true;
+};
+
+// Spreads the HTML over pages of at most maxBytes each, as stored. Every
+// character of the HTML goes to exactly one page, in order; a page ends
+// where the HTML is least deep: between paragraphs or lines where it can,
+// inside one (between its child elements, then between words, then
+// between characters) only where a paragraph alone is larger than a page.
+// A cut is never made inside a tag, a comment, an element whose text is
+// not markup (script, style, textarea, title), a character reference or a
+// character, and every page is well-formed: the elements open at a cut are
+// closed at the end of the page before it and opened again, with their
+// attributes, at the start of the page after it (the document's doctype
+// and its head with them, so that every page looks as the whole did). A
+// page of a spread is at least half full wherever the HTML allows. HTML
+// within maxBytes gives itself as its one page. maxPages > 0 stops after
+// that many pages (complete false when HTML is left).
+Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages = -1);
+
+} // namespace PageSpread
