@@ -31,6 +31,8 @@
 #include <QWebEnginePage>
 
 #include <cstdio>
+
+#include <unistd.h>
 #include <memory>
 
 using namespace Bench;
@@ -105,8 +107,10 @@ bool measure(const QString &name, const QString &html)
     // A page no editor showed yet: the renderer starts with an empty one.
     HoldingOwner owner;
     owner.show();
-    if (!QTest::qWaitForWindowExposed(&owner) || !owner.page->loadHtml(QString()))
+    if (!QTest::qWaitForWindowExposed(&owner) || !owner.page->loadHtml(QString())) {
+        std::fprintf(stderr, "%s: the page display did not start\n", qPrintable(name));
         return false;
+    }
     const Opened held = open(owner.page, html);
     if (!owner.page->isHeld() || owner.page->getContent() != html) {
         std::fprintf(stderr, "%s: the page was not held whole\n", qPrintable(name));
@@ -139,6 +143,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0) // the engine's sandbox refuses to run as root
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     EngineSetup::prepare();
     QApplication app(argc, argv);
     int failed = 0;

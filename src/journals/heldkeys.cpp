@@ -231,7 +231,8 @@ void HeldKeys::endedBadly()
     QList<Held> notTaken;
     QList<Held> kept;
     for (Held &held : std::exchange(m_held, {})) {
-        if (isKey(held))
+        // A click is not replayed (its place may have changed) but named.
+        if (isKey(held) || held.type == QEvent::MouseButtonPress)
             notTaken.append(std::move(held));
         else if (held.type == QEvent::Close)
             kept.append(std::move(held));
@@ -587,6 +588,11 @@ QString HeldKeys::describe(const QList<Held> &keys)
     for (const Held &held : keys) {
         if (held.type == QEvent::InputMethod) {
             typed += held.text;
+            continue;
+        }
+        if (held.type == QEvent::MouseButtonPress) {
+            endTyped();
+            parts << tr("a click");
             continue;
         }
         if (held.type != QEvent::KeyPress || BoxWhileTyping::isModifierKey(held.key))

@@ -36,8 +36,8 @@
 // page display, the renderer was stuck), or the widget meant can no longer
 // take keys (gone, hidden, disabled), the keys are not taken, and the
 // writer is told which (RendererWatch::keysNotTaken()); clicks held then
-// are dropped, as their place may have changed, and close requests are
-// still taken. Until everything held has gone on, later input for the same
+// are not replayed, as their place may have changed, but named with the
+// keys ("a click"), and close requests are still taken. Until everything held has gone on, later input for the same
 // window is held behind it.
 #include <QElapsedTimer>
 #include <QEvent>

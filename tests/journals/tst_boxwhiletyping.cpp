@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -393,6 +394,41 @@ private Q_SLOTS:
         QTRY_COMPARE(search->text(), QStringLiteral("words"));
         QTRY_VERIFY(search->hasFocus());
         QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("start"));
+    }
+
+    // A click on another window during a wait the writer then stops is not
+    // replayed (its place may have changed) but named with the keys not taken.
+    void namesAClickNotTakenWhenTheWaitIsStopped()
+    {
+        QPointer<WindowJEdit> window = editorAtPageEnd(QStringLiteral("Garden"), QStringLiteral("start"));
+        QVERIFY(window);
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Other"));
+        auto *button = new QPushButton(QStringLiteral("Press"), &other);
+        int pressed = 0;
+        connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+        other.move(700, 100);
+        other.show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        view->page()->runJavaScript(busyFor(9000), QWebEngineScript::ApplicationWorld);
+        const KeysWhileWaitBoxShows typing(KeysWhileWaitBoxShows::text("x"), [&] {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+            RendererSupport::clickWaitBoxButton("stopWaitingButton");
+        });
+        bool ok = false;
+        view->toHtml(&ok);
+        QVERIFY(!ok);
+        QVERIFY(typing.typed());
+        const auto named = [this] {
+            return std::any_of(m_seams->messages.cbegin(), m_seams->messages.cend(), [](const auto &message) {
+                return message.informativeText.contains(QStringLiteral("In 'Other': a click."));
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(named(), 15000);
+        QCOMPARE(pressed, 0);
     }
 
     // Keys typed right after a paste key come after the pasted text, however
