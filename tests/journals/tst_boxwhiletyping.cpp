@@ -112,6 +112,10 @@ private:
             typeKey(m_text.at(m_next++).toLatin1());
             return;
         }
+        // Answering at once, the writer answers the box that has come up
+        // with the keyboard (a window system gives it a moment on a busy machine).
+        if (m_turn == AtOnce && box && QApplication::activeWindow() != box)
+            return;
         if (!m_typed.isValid()) {
             m_typed.start();
             m_shownAfterTyping = box != nullptr;
