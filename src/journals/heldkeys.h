@@ -3,10 +3,9 @@
 // is thrown away without a word.
 //
 // Input is held while the program waits for a page (PageWait), while a
-// command that a key queued has not run yet (holdForCommand(): a paste,
-// which waits for the page), and while a box shows that came up while the
-// writer may type (BoxWhileTyping: a refusal, a report, the box of a long
-// wait). Held, in the order they came:
+// command that a key queued has not run yet (holdForCommand()), and while
+// a box shows that came up while the writer may type (BoxWhileTyping: a
+// refusal, a report, the box of a long wait). Held, in the order they came:
 // - keys (and the text of an input method), for the widget that had the
 //   keyboard focus (in the window they were typed into) when the hold
 //   began; those that reach a box before the writer turns to it are meant

@@ -1,7 +1,6 @@
 #include "journals/pagepaste.h"
 
 #include "base/tracelog.h"
-#include "journals/heldkeys.h"
 #include "journals/pagebytes.h"
 #include "journals/pagescript.h"
 #include "journals/pastedhtml.h"
@@ -251,9 +250,7 @@ bool PagePaste::takeDrop(QWidget *target, QDropEvent *drop)
     QCoreApplication::sendEvent(target, &leave);
     // The view's paste, not the engine's drop: queued, as the paste waits for the page.
     QMetaObject::invokeMethod(
-        m_view,
-        [this, position, dropped, held = HeldKeys::instance()->holdForCommand()] { dropAt(position, dropped.get()); },
-        Qt::QueuedConnection);
+        m_view, [this, position, dropped] { dropAt(position, dropped.get()); }, Qt::QueuedConnection);
     m_view->noteCommand(); // put in by a paste's script
     return true;
 }

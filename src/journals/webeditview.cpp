@@ -10,7 +10,6 @@
 #include "journals/pageactionstates.h"
 #include "journals/pagebytes.h"
 #include "journals/pagecopykeeper.h"
-#include "journals/heldkeys.h"
 #include "journals/pagepaste.h"
 #include "journals/pagerecovery.h"
 #include "journals/pagescript.h"
@@ -284,10 +283,8 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (key->matches(QKeySequence::Paste) || plainText) {
                 noteCommand(); // the paste's script, not the key, reaches the page
                 // Not inside the input's delivery: a paste waits for the page.
-                // What is typed after the key comes after the pasted text.
                 QMetaObject::invokeMethod(
-                    this, [this, plainText, held = HeldKeys::instance()->holdForCommand()] { paste(plainText); },
-                    Qt::QueuedConnection);
+                    this, [this, plainText] { paste(plainText); }, Qt::QueuedConnection);
                 return true;
             }
         }
@@ -297,11 +294,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonPress) {
                 const QPointF position = static_cast<QMouseEvent *>(event)->position();
                 QMetaObject::invokeMethod(
-                    this,
-                    [this, position, held = HeldKeys::instance()->holdForCommand()] {
-                        m_paste->pasteSelectionAt(position);
-                    },
-                    Qt::QueuedConnection);
+                    this, [this, position] { m_paste->pasteSelectionAt(position); }, Qt::QueuedConnection);
             }
             return true;
         }

@@ -435,18 +435,6 @@ private Q_SLOTS:
         QCOMPARE(pressed, 0);
     }
 
-    // Keys typed right after a paste key come after the pasted text, however
-    // soon after it they reach the program.
-    void keysTypedAfterAPasteKeyComeAfterThePastedText()
-    {
-        QPointer<WindowJEdit> window = editorAtPageEnd(QStringLiteral("Garden"), QStringLiteral("start"));
-        QVERIFY(window);
-        QGuiApplication::clipboard()->setText(QStringLiteral("P"));
-        QTest::keyClick(input(window), Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClicks(input(window), QStringLiteral("ab"));
-        QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("startPab"));
-    }
-
     // Keys typed while an entry's page loads, named as not taken once the
     // writer stops waiting, are named by the entry's title.
     void namesKeysNotTakenByTheEntryThatLoads()

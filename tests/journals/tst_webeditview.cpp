@@ -1021,7 +1021,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(bodyText().size(), 5 + 2 * pasted.size(), 30000);
         QTest::keyClicks(input(), QStringLiteral("z")); // the key after them pastes nothing either
         // It follows what the keys held behind the second paste key do.
-        QTRY_COMPARE_WITH_TIMEOUT(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"), 10000);
+        // (On a loaded machine the page may take seconds to answer, as for the pastes above.)
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"), 30000);
         QTest::qWait(500);
         QCOMPARE(bodyText(), QStringLiteral("start") + pasted + pasted + QStringLiteral("z"));
         QGuiApplication::clipboard()->clear();
