@@ -139,7 +139,7 @@ HeldKeys *HeldKeys::instance()
 
 bool HeldKeys::busy() const
 {
-    return PageWait::underWay() > 0 || m_commands > 0;
+    return PageWait::underWay() > 0;
 }
 
 bool HeldKeys::isKey(const Held &held)
@@ -172,7 +172,7 @@ void HeldKeys::captureFocus()
 
 void HeldKeys::waitBegan()
 {
-    if (m_commands == 0 && !BoxWhileTyping::instance()->showing())
+    if (!BoxWhileTyping::instance()->showing())
         captureFocus();
     watch(true);
 }
@@ -188,29 +188,6 @@ void HeldKeys::waitsEnded(bool endedWell)
         return; // the command's end, or the box's, goes on with them
     }
     replaySoon();
-}
-
-std::shared_ptr<void> HeldKeys::holdForCommand()
-{
-    if (!busy() && !BoxWhileTyping::instance()->showing())
-        captureFocus();
-    ++m_commands;
-    watch(true);
-    const QPointer<HeldKeys> self(this);
-    return std::shared_ptr<void>(nullptr, [self](void *) {
-        if (self)
-            self->commandEnded();
-    });
-}
-
-void HeldKeys::commandEnded()
-{
-    --m_commands;
-    if (busy())
-        return;
-    if (!m_held.isEmpty() && !BoxWhileTyping::instance()->showing())
-        replaySoon();
-    settleIfIdle();
 }
 
 void HeldKeys::boxGone()

@@ -2,9 +2,8 @@
 // The writer's input that comes while the program cannot take it: nothing
 // is thrown away without a word.
 //
-// Input is held while the program waits for a page (PageWait), while a
-// command that a key queued has not run yet (holdForCommand()), and while
-// a box shows that came up while the writer may type (BoxWhileTyping: a
+// Input is held while the program waits for a page (PageWait), and while a
+// box shows that came up while the writer may type (BoxWhileTyping: a
 // refusal, a report, the box of a long wait). Held, in the order they came:
 // - keys (and the text of an input method), for the widget that had the
 //   keyboard focus (in the window they were typed into) when the hold
@@ -19,7 +18,7 @@
 // meanwhile takes its own input.
 //
 // When the hold ends well (the outermost wait ended with what it waited
-// for, the command ran, the box went), what was held goes on, one at a time
+// for, the box went), what was held goes on, one at a time
 // from the event loop and never during a hold, as if typed or clicked then:
 // focus is given back to the widget a key was meant for, each key goes where
 // a key typed now goes (a menu a key opened, the field a Tab moved to), a
@@ -48,7 +47,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -60,16 +58,10 @@ public:
     static HeldKeys *instance();
 
     // The outermost wait began: input from now on is held, keys for the
-    // widget that has the keyboard focus now (or at the start of a command
-    // still to run).
+    // widget that has the keyboard focus now.
     void waitBegan();
     // The outermost wait ended, well or not (see above).
     void waitsEnded(bool endedWell);
-
-    // A command that a key queued to run from the event loop: input from
-    // now until the object returned goes is held as during a wait, so that
-    // what was typed after the key comes after what the command does.
-    std::shared_ptr<void> holdForCommand();
 
     // Keys are held that have not gone on yet.
     bool holdsKeys() const;
@@ -108,7 +100,7 @@ private:
     };
 
     explicit HeldKeys(QObject *parent = nullptr);
-    // A wait or a command to run is under way.
+    // A wait is under way.
     bool busy() const;
     // Whether input that reaches `watched` now is held.
     bool holding(QObject *watched) const;
@@ -122,7 +114,6 @@ private:
     void holdClose(QObject *watched);
     QWidget *meantFor(QObject *watched) const;
     void watch(bool on);
-    void commandEnded();
     void boxGone();
     void endedBadly();
     void replaySoon(int delayMs = 0);
@@ -138,7 +129,6 @@ private:
     QList<Held> m_held;
     QPointer<QWidget> m_focusAtStart;
     QPointer<QWidget> m_windowAtStart;
-    int m_commands = 0;       // commands queued by a key that have not run yet
     QList<int> m_keysToBox;   // keys whose press a box took: their release goes there too
     QList<int> m_pressesHeld; // keys whose press was held: their release is held too
     bool m_watching = false;
