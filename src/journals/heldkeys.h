@@ -47,7 +47,6 @@
 #include <QString>
 #include <QWidget>
 
-
 class QKeyEvent;
 class QMouseEvent;
 
