@@ -15,6 +15,28 @@
 // and the time the spread of the page over pages within the limit takes:
 //   large_page_spread_<n>mb_ms
 // BENCH_PAGE_MB=n opens a page of n MB of paragraphs only.
+//
+// Then, on a real display (an Xvfb server of its own, the xcb platform, in a
+// second run of this program), what a writer waits for a page of a spread
+// that had to be cut between characters: a paragraph of one run without a
+// blank ("\u0416\U0001F600" over and over), which changes between a
+// Cyrillic letter and an emoji at every character. The page display lays
+// such a paragraph out far more slowly than plain text (it changes font at
+// every character), so the spread cuts it short (PageSpread::
+// kMaxScriptChanges). Each page is loaded into a page editor shown on the
+// screen, until its text is painted there and it takes a typed key:
+//   large_page_paragraphs_2mb_open_ms the largest page of paragraphs a
+//                                     spread makes: the goal
+//   large_page_unbroken_cut_bytes     the size, as stored, of the first page
+//                                     a spread of 3 MiB of such a run makes
+//   large_page_unbroken_cut_open_ms   the time until that page is shown and
+//                                     takes a key
+// BENCH_UNBROKEN_KB=a,b,... opens pages of a, b, ... KiB of such a run too
+// (large_page_unbroken_<a>kb_open_ms; -1 when one was not shown within
+// kUnbrokenLimitMs once loaded), BENCH_UNBROKEN_TEXT=t makes the runs of
+// the text t repeated, BENCH_SHOTS=folder keeps what the screen showed of
+// each page, BENCH_NO_DISPLAY=1 leaves the display out.
+#include "benchdisplay.h"
 #include "benchsupport.h"
 
 #include "app/enginesetup.h"
@@ -26,9 +48,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <cstdio>
 
@@ -137,10 +166,189 @@ bool measure(const QString &name, const QString &html)
     return true;
 }
 
+// ---- On a real display ----
+
+constexpr int kUnbrokenLimitMs = 180000; // a page not shown by then counts as not shown
+constexpr char kOnDisplay[] = "--on-display";
+
+// A paragraph of one run of letters without a blank or a line break, of
+// at least `bytes` as stored.
+QString unbrokenRun(qint64 bytes)
+{
+    const QString letters = qEnvironmentVariableIsSet("BENCH_UNBROKEN_TEXT")
+                                ? qEnvironmentVariable("BENCH_UNBROKEN_TEXT")
+                                : QStringLiteral("\u0416\U0001F600");
+    const qint64 each = qMax<qint64>(1, PageSpread::storedBytes(letters));
+    return QStringLiteral("<p>") + letters.repeated(int(bytes / each) + 1) + QStringLiteral("</p>");
+}
+
+// What the X server shows where the widget is.
+QImage onScreen(QWidget *surface)
+{
+    const QPoint origin = surface->mapToGlobal(QPoint(0, 0));
+    return surface->screen()
+        ->grabWindow(0, origin.x(), origin.y(), surface->width(), surface->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the X server shows a page with text where the page view is: its
+// light background painted (the root, and a page not painted yet, are
+// black), and letters on it (dark ones, or pictures of letters in colour).
+bool pageOnScreen(QWidget *surface)
+{
+    if (!surface->isVisible() || surface->width() < 50 || surface->height() < 50)
+        return false;
+    const QImage image = onScreen(surface);
+    qint64 light = 0;
+    qint64 marked = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            light += grey > 200;
+            marked += grey > 20 && grey < 200;
+        }
+    }
+    const qint64 all = qint64(image.width()) * ((image.height() + 1) / 2);
+    return light > all / 4 && marked > all / 400;
+}
+
+// Whether the page's text holds the letter typed; false when the page does
+// not answer within the time left.
+bool pageHasTyped(QWebEngineView *view, qint64 leftMs)
+{
+    bool found = false;
+    bool answered = false;
+    QEventLoop loop;
+    view->page()->runJavaScript(QStringLiteral("document.body.textContent.indexOf('Q') >= 0"),
+                                QWebEngineScript::UserWorld + 5, [&](const QVariant &value) {
+                                    answered = true;
+                                    found = value.toBool();
+                                    loop.quit();
+                                });
+    QTimer::singleShot(int(qBound(qint64(1), leftMs, qint64(kUnbrokenLimitMs))), &loop, &QEventLoop::quit);
+    if (!answered)
+        loop.exec();
+    return answered && found;
+}
+
+// Loads the page into a page editor shown on the screen: the time until
+// its text is painted and it takes a typed key; -1 when not within
+// kUnbrokenLimitMs.
+double openOnDisplay(const QString &name, const QString &html)
+{
+    // A page editor of its own on the screen, as page_copy_bench shows one.
+    HtmlEditor editor;
+    editor.resize(900, 700);
+    editor.show();
+    editor.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&editor) || !editor.loadHtml(QString())) {
+        std::fprintf(stderr, "%s: the page display did not start\n", qPrintable(name));
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    if (!editor.loadHtml(html) || editor.isHeld()) {
+        std::fprintf(stderr, "%s: the page was not loaded (%.0f ms)\n", qPrintable(name), double(timer.elapsed()));
+        return -1;
+    }
+    const double loadedMs = double(timer.elapsed());
+    QWebEngineView *view = editor.findChild<WebEditView *>()->view();
+    while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
+        if (timer.elapsed() > kUnbrokenLimitMs) {
+            std::fprintf(stderr, "%s: never shown on the screen\n", qPrintable(name));
+            if (qEnvironmentVariableIsSet("BENCH_SHOTS") && view->focusProxy())
+                onScreen(view->focusProxy())
+                    .save(qEnvironmentVariable("BENCH_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+            return -1;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double paintedMs = double(timer.elapsed());
+    if (qEnvironmentVariableIsSet("BENCH_SHOTS"))
+        onScreen(view->focusProxy())
+            .save(qEnvironmentVariable("BENCH_SHOTS") + QLatin1Char('/') + name + QStringLiteral(".png"));
+    view->focusProxy()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view->focusProxy(), 'Q');
+    while (!pageHasTyped(view, kUnbrokenLimitMs - timer.elapsed())) {
+        if (timer.elapsed() > kUnbrokenLimitMs) {
+            std::fprintf(stderr, "%s: the typed key never reached the page\n", qPrintable(name));
+            return -1;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double ms = double(timer.elapsed());
+    std::fprintf(stderr, "%s: %lld bytes, loaded %.0f ms, painted %.0f ms, took a key %.0f ms\n", qPrintable(name),
+                 static_cast<long long>(PageSpread::storedBytes(html)), loadedMs, paintedMs, ms);
+    return ms;
+}
+
+// The figures taken on the display (this program run again on it).
+int measureOnDisplay()
+{
+    int failed = 0;
+    const QString paragraph = QStringLiteral("<p>The morning was quiet by the river, and the garden smelled of rain "
+                                             "after the long dry week.</p>\n");
+    const QString paragraphs =
+        PageSpread::split(paragraph.repeated(3 * 1024 * 1024 / int(paragraph.size()))).pages.value(0);
+    const double paragraphsMs = openOnDisplay(QStringLiteral("paragraphs"), paragraphs);
+    report("large_page_paragraphs_2mb_open_ms", paragraphsMs);
+    failed += paragraphsMs < 0 ? 1 : 0;
+
+    for (const QString &kb : qEnvironmentVariable("BENCH_UNBROKEN_KB").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = QStringLiteral("large_page_unbroken_%1kb_open_ms").arg(kb.trimmed());
+        report(name, openOnDisplay(name, unbrokenRun(kb.trimmed().toLongLong() * 1024)));
+    }
+
+    const PageSpread::Pieces spread = PageSpread::split(unbrokenRun(3 * 1024 * 1024));
+    const QString cut = spread.pages.value(0);
+    report("large_page_unbroken_cut_bytes", double(PageSpread::storedBytes(cut)));
+    const double cutMs = openOnDisplay(QStringLiteral("unbroken cut"), cut);
+    report("large_page_unbroken_cut_open_ms", cutMs);
+    failed += cutMs < 0 ? 1 : 0;
+    WebEditView::dropSpareViews();
+    return failed;
+}
+
+// Runs this program again on an X display of its own for the figures that
+// need one, passing its lines on; false when it could not.
+bool runOnDisplay(const char *program)
+{
+    XServer display;
+    if (!display.start()) {
+        std::fprintf(stderr, "no X display (Xvfb) for the figures taken on one\n");
+        return false;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.display()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QString::fromLocal8Bit(program), {QString::fromLatin1(kOnDisplay)});
+    if (!run.waitForStarted())
+        return false;
+    while (run.state() != QProcess::NotRunning || run.canReadLine()) {
+        run.waitForReadyRead(1000);
+        while (run.canReadLine())
+            out() << QString::fromUtf8(run.readLine()) << Qt::flush;
+    }
+    out() << QString::fromUtf8(run.readAll()) << Qt::flush;
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], kOnDisplay) == 0) {
+        if (::geteuid() == 0) // the engine's sandbox refuses to run as root
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        EngineSetup::prepare();
+        QApplication app(argc, argv);
+        return measureOnDisplay();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0) // the engine's sandbox refuses to run as root
@@ -160,5 +368,7 @@ int main(int argc, char **argv)
             ? 0
             : 1;
     WebEditView::dropSpareViews();
+    if (!qEnvironmentVariableIsSet("BENCH_NO_DISPLAY") && !runOnDisplay(argv[0]))
+        ++failed;
     return failed;
 }

@@ -80,6 +80,7 @@
 #include "benchsupport.h"
 #include "benchwriter.h"
 
+#include "base/meridaneapplication.h"
 #include "base/seams.h"
 #include "journals/pagewaitbox.h"
 #include "journals/heldkeys.h"
@@ -1093,7 +1094,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the window manager %s could not be started\n", windowManager.constData());
         return 1;
     }
-    QApplication app(argc, argv);
+    MeridaneApplication app(argc, argv); // the program's own, which knows the writer's commands
     // The large entry follows the others: id kEntries + 1.
     if (installing)
         return BenchWriter::installWithLargeEntries(kEntries, {kLoadBytes}) ? 0 : 1;

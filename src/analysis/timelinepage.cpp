@@ -10,6 +10,7 @@
 #include "model/rcvalue.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "base/counttext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -209,6 +210,12 @@ void appendRecordEvent(QString &out, const RecordEvent &event)
     out += QLatin1String("\n</div>\n");
 }
 
+// The heading's count of entries: "1 Journal Entry", "3 Journal Entries".
+QString entriesCounted(qsizetype count)
+{
+    return CountText::of(count, QStringLiteral("%1 Journal Entry"), QStringLiteral("%1 Journal Entries"));
+}
+
 } // namespace
 
 QString pathIn(const QString &folder)
@@ -240,11 +247,12 @@ QString build(int zoomIndex, const UtilFilters &filter, const QList<int> *templa
                  + content.textSize / 8);
     page += QLatin1String(kHead);
     if (content.templatesFound > 0) {
-        page += QStringLiteral("<b>Journal and Record Timeline</b> (%1 Journal Entries, %2 Records)")
-                    .arg(content.journals.size())
-                    .arg(content.records.size());
+        page +=
+            QStringLiteral("<b>Journal and Record Timeline</b> (%1, %2)")
+                .arg(entriesCounted(content.journals.size()),
+                     CountText::of(content.records.size(), QStringLiteral("%1 Record"), QStringLiteral("%1 Records")));
     } else {
-        page += QStringLiteral("<b>Journal Timeline</b> (%1 Journal Entries)").arg(content.journals.size());
+        page += QStringLiteral("<b>Journal Timeline</b> (%1)").arg(entriesCounted(content.journals.size()));
     }
     page += QLatin1String(kBandsStart);
     page += QString::number(TimelineZoom::bandPixels(0, zoomIndex));

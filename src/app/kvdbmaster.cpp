@@ -310,14 +310,13 @@ int KvDbMaster::utilDecryptFile(const QString &source, const QString &target)
     return scrambleFile(source, target);
 }
 
-namespace {
 // Master databases made before a database's name became its writer's own
 // keep names unique over all writers (a UNIQUE column), which would refuse
 // a name that only another writer's list holds. The table is rebuilt
-// without that, once, in one transaction; where that cannot be done (the
-// file held by another program), the table stays as it was, such a name is
-// refused with the database's reason, and the next start tries again.
-void makeNamesTheWritersOwn(const QSqlDatabase &db)
+// without that, once, in one transaction (a savepoint inside an operation's
+// own); where that cannot be done (the file held by another program), the
+// table stays as it was and the next write of a name tries again.
+void KvDbMaster::makeNamesTheWritersOwn(const QSqlDatabase &db)
 {
     {
         QSqlQuery q(db);
@@ -348,7 +347,13 @@ void makeNamesTheWritersOwn(const QSqlDatabase &db)
     }
     tx.commit();
 }
-} // namespace
+
+void KvDbMaster::sayNameClashPlainly()
+{
+    if (lastError().contains(QLatin1String("UNIQUE constraint failed: metadb.name"), Qt::CaseInsensitive))
+        fail(QStringLiteral("this name cannot be given to a database until the program's next start; "
+                            "another name can"));
+}
 
 bool createMasterConnection(QString *problem)
 {
@@ -374,7 +379,7 @@ bool createMasterConnection(QString *problem)
     if (!db.isOpen() && problem)
         *problem = SqlConnection::errorText(db);
     if (db.isOpen())
-        makeNamesTheWritersOwn(db);
+        KvDbMaster::makeNamesTheWritersOwn(db);
     return db.isOpen();
 }
 

@@ -7,6 +7,7 @@
 class KvDbInfo;
 class KvUser;
 class QListWidget;
+class QSqlDatabase;
 class QSqlQuery;
 
 // The master database: writers (`user`), the catalogue of journal databases
@@ -151,6 +152,13 @@ public:
     int utilEncryptFile(const QString &source, const QString &target, bool unused = false);
     int utilDecryptFile(const QString &source, const QString &target);
 
+    // An older master database names a database once over all writers (a
+    // UNIQUE name column): changes its list of databases, once, so that a
+    // name is only its writer's own. Run at start and again before a name is
+    // written, for a session whose start found the file held by another
+    // program; where it cannot be done now, nothing changes.
+    static void makeNamesTheWritersOwn(const QSqlDatabase &db);
+
 private:
     QString readStartupValue(const QString &key, const QString &fallback) const;
     KvDbInfo *registerCopy(const QString &name, const QString &description, const QString &folder,
@@ -164,6 +172,11 @@ private:
     bool fail(const QString &why);
     int readFailed(const QSqlQuery &q); // -1, with lastError() naming the cause
     void beginOperation();
+    // A name refused by an older master database's rule (another writer's
+    // database bears it, see makeNamesTheWritersOwn): lastError says so
+    // plainly, without the database's words, which would tell the writer
+    // that the name is in use elsewhere.
+    void sayNameClashPlainly();
 
     QString m_lastError; // set by a failure that is no statement
     KvDbInfo *m_currentDbInfo = nullptr;

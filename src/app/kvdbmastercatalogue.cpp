@@ -107,6 +107,7 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
     KvDbInfo *info = getNextDbInfo(name, description, uid);
     if (!info)
         return nullptr;
+    makeNamesTheWritersOwn(MasterSql::db());
     const bool inserted = MasterSql::exec(
         QStringLiteral("INSERT INTO metadb (dbid, name, description, uid, creation_date, path, "
                        "last_backup_date, last_backup_location, system_use) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
@@ -118,6 +119,7 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
     if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why)) {
         if (!why.isEmpty())
             fail(why);
+        sayNameClashPlainly();
         delete info; // never shared: nobody saw it
         return nullptr;
     }
@@ -208,6 +210,8 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
     bool saved = false;
     {
         SqlTransaction tx(MasterSql::db());
+        if (tx.isActive())
+            makeNamesTheWritersOwn(MasterSql::db());
         saved = tx.isActive()
                 && MasterSql::exec(
                     QStringLiteral("UPDATE metadb SET name = ?, description = ?, path = ?, last_backup_date = ?, "
@@ -221,6 +225,7 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
     }
     if (!saved) {
         // Record and file stay what the master database holds.
+        sayNameClashPlainly();
         reloadDbInfo(info);
         if (fileWritten)
             JournalFile::writeDbInfo(file, *info);

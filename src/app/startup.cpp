@@ -10,6 +10,7 @@
 #include "journals/windowmgrjournals.h"
 #include "base/datalocation.h"
 #include "base/leftoverfiles.h"
+#include "base/meridaneapplication.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
@@ -110,7 +111,10 @@ int startMeridane(const StartupOptions &options)
                                        "A new master database (scripts/run.sh installs one where it is missing) "
                                        "starts with no Writers: the journals in the Writers' folders in \"%2\" "
                                        "are then listed nowhere, and adding a Writer again makes a new, empty "
-                                       "journal.")
+                                       "journal. That Writer can add each journal left in those folders back: in "
+                                       "the journal manager choose File > Database Manager..., then \"Add database "
+                                       "from an external file\" under the gear button, and pick the journal's file "
+                                       "(a copy of it joins the Writer's databases).")
                             .arg(DataLocation::masterDbFile(), DataLocation::dbFolder()));
         return -1;
     }
@@ -216,7 +220,7 @@ int runMeridane(int argc, char **argv)
         return 1;
     }
     EngineSetup::prepare();
-    QApplication app(argc, argv);
+    MeridaneApplication app(argc, argv);
     // A SIGTERM or SIGINT leaves no page copy and no half-written export.
     LeftoverFiles::installSignalHandlers();
     StartupOptions options;

@@ -12,8 +12,8 @@ QString text(qint64 bytes)
         return QCoreApplication::translate("ByteSize", "1 byte");
     if (bytes < 1024)
         return QCoreApplication::translate("ByteSize", "%1 bytes").arg(bytes);
-    const char *units[] = {QT_TRANSLATE_NOOP("ByteSize", "%1 KB"), QT_TRANSLATE_NOOP("ByteSize", "%1 MB"),
-                           QT_TRANSLATE_NOOP("ByteSize", "%1 GB")};
+    const char *units[] = {QT_TRANSLATE_NOOP("ByteSize", "%1 KiB"), QT_TRANSLATE_NOOP("ByteSize", "%1 MiB"),
+                           QT_TRANSLATE_NOOP("ByteSize", "%1 GiB")};
     double value = double(bytes) / kUnit;
     int unit = 0;
     // A value that rounds to 1024.0 of a unit reads as 1.0 of the next.

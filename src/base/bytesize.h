@@ -1,17 +1,19 @@
 #pragma once
 // A size in bytes as a message names it, as measured: in the largest unit
-// it reaches (bytes, KB, MB, GB, each 1024 of the one before) with one
-// decimal, rounded to the nearest ("2.0 MB" for 2,097,252 bytes), never
-// rounded up to the next whole unit. Every message that names the size of a
-// file, a page or a limit names it so.
+// it reaches with one decimal, rounded to the nearest ("2.0 MiB" for
+// 2,097,252 bytes), never rounded up to the next whole unit. The units are
+// the binary ones of IEC 80000-13, each 1024 of the one before, under their
+// own names (KiB, MiB, GiB, as QLocale::formattedDataSize writes them), so
+// that "MB" never stands for 2^20 bytes. Every message that names the size
+// of a file, a page or a limit names it so.
 #include <QString>
 
 namespace ByteSize {
 
-// "512 bytes", "12.5 KB", "2.0 MB", "2.0 GB".
+// "512 bytes", "12.5 KiB", "2.0 MiB", "2.0 GiB".
 QString text(qint64 bytes);
 
-// text(bytes), followed by the exact count ("2.0 MB (2,097,252 bytes)")
+// text(bytes), followed by the exact count ("2.0 MiB (2,097,252 bytes)")
 // where it reads the same as text(other): a size refused for passing a
 // limit never reads as the limit itself.
 QString textBeside(qint64 bytes, qint64 other);

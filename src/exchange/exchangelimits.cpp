@@ -75,6 +75,28 @@ bool ExchangeLimits::sizeAllowed(QIODevice *device, Format format, ExchangeStatu
     return false;
 }
 
+QByteArray ExchangeLimits::readWithin(QIODevice *device, qint64 maxBytes)
+{
+    constexpr qint64 kBlock = 1024 * 1024;
+    QByteArray bytes;
+    if (!device)
+        return bytes;
+    if (!device->isSequential())
+        bytes.reserve(qsizetype(qBound<qint64>(0, device->size() - device->pos() + 1, maxBytes + 1)));
+    while (bytes.size() <= maxBytes) {
+        const qsizetype at = bytes.size();
+        qint64 wanted = qMin(kBlock, maxBytes + 1 - at);
+        if (bytes.capacity() > at) // what the device said it holds first, and the byte that says it grew
+            wanted = qMin(wanted, qint64(bytes.capacity() - at));
+        bytes.resize(at + qsizetype(wanted));
+        const qint64 got = device->read(bytes.data() + at, wanted);
+        bytes.resize(at + qsizetype(qMax<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+    }
+    return bytes;
+}
+
 ExchangeStatus ExchangeLimits::tooLarge(const QString &fileName, qint64 size, Format format)
 {
     const Bound &bound = boundOf(format);

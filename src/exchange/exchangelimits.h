@@ -36,6 +36,11 @@ public:
     // more than the format's maximum. A sequential device has no size to
     // check up front: whoever reads it whole reads at most the maximum.
     static bool sizeAllowed(QIODevice *device, Format format, ExchangeStatus *status);
+    // What the device holds from where it stands, at most maxBytes and one
+    // byte more (which tells a device that holds more), however much it
+    // says it holds or comes to hold meanwhile; read in blocks, so that the
+    // bytes take no more memory than they need.
+    static QByteArray readWithin(QIODevice *device, qint64 maxBytes);
     // The status of a file found larger than `format` allows.
     static ExchangeStatus tooLarge(const QString &fileName, qint64 size, Format format);
     static QString tooDeepMessage();

@@ -68,31 +68,46 @@ std::unique_ptr<KvJournal> JournalFileReader::entryFromFile(const QString &path)
 
 QStringList JournalFileReader::pagesOf(const QString &content, const QString &path, qint64 fileBytes)
 {
-    if (!PageSpread::isTooLarge(content))
-        return {content};
+    // Within the limit, a page is cut only where a paragraph of it changes
+    // script too often for the page display to show it in time (PageSpread).
     const PageSpread::Pieces pieces = PageSpread::split(content, PageSpread::kSpreadPageBytes, KvJournal::kMaxPages);
     if (pieces.complete && pieces.withinLimit)
         return pieces.pages;
     const QString file = ByteSize::text(fileBytes);
+    const qint64 pageBytes = ExchangeLimits::kMaxPageBytes;
     if (!pieces.withinLimit) {
+        const QString part = pieces.largePart.begin >= 0
+                                 ? tr("%1 of %2")
+                                       .arg(PageSpread::partName(content, pieces.largePart),
+                                            ByteSize::textBeside(pieces.largePart.bytes, pageBytes))
+                                 : tr("a part (a picture, a tag, a script or a style sheet)");
         m_status = ExchangeStatus::failure(
             ExchangeStatus::TooLarge,
-            tr("The file \"%1\" (%2) cannot be imported: it holds a part that no page break can divide (a picture, "
-               "a tag, a script or a style sheet) larger than the %3 a page may hold.")
-                .arg(path, file, ByteSize::text(ExchangeLimits::kMaxPageBytes)));
+            tr("The file \"%1\" (%2) cannot be imported: it holds %3, which no page break can divide, larger than "
+               "the %4 a page may hold.")
+                .arg(path, file, part,
+                     ByteSize::textBeside(pageBytes, pieces.largePart.begin >= 0 ? pieces.largePart.bytes : 0)));
         return {};
     }
+    // Markup beyond what every page of an entry holds was not made (see
+    // entryFromFile()): only that much is known of it.
+    const qint64 entryBytes = KvJournal::kMaxPages * pageBytes;
     const qint64 stored = PageSpread::storedBytes(content);
     const QString pagesText =
-        stored > KvJournal::kMaxPages * ExchangeLimits::kMaxPageBytes
-            ? tr("over %1").arg(ByteSize::text(KvJournal::kMaxPages * ExchangeLimits::kMaxPageBytes))
-            : ByteSize::text(stored);
+        stored > entryBytes ? tr("over %1").arg(ByteSize::text(entryBytes)) : ByteSize::textBeside(stored, entryBytes);
+    const QString why =
+        pieces.cutForScripts
+            ? tr("it takes %1 as pages, and its paragraphs change script (letters of other alphabets, emoji) so often "
+                 "that the page display shows them in time only in short parts")
+                  .arg(pagesText)
+            : tr("it takes %1 as pages, and cut between its lines and elements, each page with the markup open at "
+                 "its start")
+                  .arg(pagesText);
     m_status = ExchangeStatus::failure(
         ExchangeStatus::TooLarge,
-        tr("The file \"%1\" (%2) is too large to import: it takes %3 as pages, more than the %4 pages of %5 an "
-           "entry may hold. Nothing was stored; divide the file and import its parts.")
-            .arg(path, file, pagesText, QString::number(KvJournal::kMaxPages),
-                 ByteSize::text(ExchangeLimits::kMaxPageBytes)));
+        tr("The file \"%1\" (%2) is too large to import: %3, that is more than the %4 pages of %5 an entry may "
+           "hold. Divide the file and import its parts.")
+            .arg(path, file, why, QString::number(KvJournal::kMaxPages), ByteSize::text(pageBytes)));
     return {};
 }
 

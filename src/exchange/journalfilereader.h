@@ -23,11 +23,12 @@ class KvJournal;
 // else the encoding found); a file that cannot be decoded, or is larger
 // than an entry file may be, is refused. A page larger, as stored, than a
 // page may hold (ExchangeLimits::kMaxPageBytes: a text file's markup is
-// longer than the file) is spread over the entry's pages, each within it,
+// longer than the file), or with a paragraph that changes script too often
+// to show in time, is spread over the entry's pages, each within it,
 // between lines and paragraphs (PageSpread); a file whose pages would be
 // more than an entry may hold, or that holds a part no page break divides
 // larger than a page, is refused before anything is stored, naming the
-// file, its size and the limit. Only regular files are read.
+// file, its size, the part and the limit. Only regular files are read.
 //
 // A folder import is all or nothing: a file that cannot be read stops it
 // with nothing stored, and the status names the file.

@@ -187,11 +187,13 @@ bool TextDecoder::read(QIODevice *device, ExchangeLimits::Format format)
     const QString fileName = ExchangeLimits::fileNameOf(device);
     if (!ExchangeLimits::sizeAllowed(device, format, &m_status))
         return false;
-    // A sequential device has no size: it is read up to one byte beyond the maximum.
+    // At most one byte beyond the maximum: a sequential device has no size,
+    // and a file may grow after its size was looked at.
     const qint64 max = ExchangeLimits::maxBytes(format);
-    const QByteArray bytes = device->isSequential() ? device->read(max + 1) : device->readAll();
+    const QByteArray bytes = ExchangeLimits::readWithin(device, max);
     if (bytes.size() > max) {
-        m_status = ExchangeLimits::tooLarge(fileName, bytes.size(), format);
+        m_status = ExchangeLimits::tooLarge(
+            fileName, device->isSequential() ? bytes.size() : qMax<qint64>(bytes.size(), device->size()), format);
         return false;
     }
     const auto *file = qobject_cast<const QFileDevice *>(device);

@@ -37,7 +37,8 @@ public:
     // False, with the cause in status(), when the bytes cannot be decoded.
     bool decode(const QByteArray &bytes, const QString &fileName);
     // Reads the device whole and decodes it; a device larger than the
-    // format's maximum is refused (a file before it is read).
+    // format's maximum is refused (a file before it is read, and one that
+    // grew past it meanwhile after one byte beyond it).
     bool read(QIODevice *device, ExchangeLimits::Format format);
 
     QString text() const { return m_text; }

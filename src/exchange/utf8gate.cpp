@@ -62,8 +62,10 @@ bool Utf8Gate::readAsUtf8(const char *start, qint64 size)
 
 qint64 Utf8Gate::readData(char *data, qint64 maxSize)
 {
-    if (m_stopped || !m_source)
+    if (m_stopped || !m_source || passedMax())
         return 0;
+    if (m_maxBytes >= 0)
+        maxSize = qMin(maxSize, m_maxBytes + 1 - m_handed);
     if (!m_decided) {
         char start[kStartBytes];
         const qint64 seen = m_source->peek(start, kStartBytes);
@@ -78,6 +80,10 @@ qint64 Utf8Gate::readData(char *data, qint64 maxSize)
         m_decided = true;
     }
     const qint64 read = m_source->read(data, maxSize);
+    if (read > 0)
+        m_handed += read;
+    if (passedMax())
+        return 0; // the reader sees the bytes end; the reading is refused for the size
     if (!m_checked)
         return read;
     if (read == 0 && m_needed > 0)

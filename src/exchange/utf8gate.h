@@ -28,6 +28,13 @@ public:
     qint64 line() const { return m_line; }
     qint64 column() const { return m_column + 1; }
 
+    // Hands on at most maxBytes of the source and one byte more, which
+    // tells a source that holds more (a file that grew after its size was
+    // looked at): the bytes then end there, and passedMax() says so.
+    void setMaxBytes(qint64 maxBytes) { m_maxBytes = maxBytes; }
+    bool passedMax() const { return m_maxBytes >= 0 && m_handed > m_maxBytes; }
+    qint64 handed() const { return m_handed; }
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *, qint64) override { return -1; }
@@ -40,6 +47,8 @@ private:
     void startCharacter(int needed, int units, uchar low, uchar high);
 
     QIODevice *m_source;
+    qint64 m_maxBytes = -1; // none
+    qint64 m_handed = 0;    // bytes read from the source
     bool m_decided = false; // whether the first bytes were seen
     bool m_checked = true;
     bool m_stopped = false;

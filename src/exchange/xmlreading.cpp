@@ -37,12 +37,14 @@ XmlReading::XmlReading(QIODevice *device, ExchangeLimits::Format format)
     : m_gate(device)
     , m_reader(&m_gate)
     , m_device(device)
+    , m_format(format)
 {
     // Entities declared in a document type are expanded only within a
     // small budget (the reader's default limit stays in force).
     m_reader.setNamespaceProcessing(true);
     m_reader.setEntityResolver(&m_undeclared);
     ExchangeLimits::sizeAllowed(device, format, &m_status);
+    m_gate.setMaxBytes(ExchangeLimits::maxBytes(format));
 }
 
 QString XmlReading::UndeclaredEntities::resolveUndeclaredEntity(const QString &entity)
@@ -219,6 +221,12 @@ ExchangeStatus XmlReading::finish()
     // Whatever follows the root element must be well-formed too.
     while (!m_reader.atEnd() && !m_reader.hasError())
         next();
+    if (m_gate.passedMax()) {
+        // It grew after its size was looked at: what the reader made of its
+        // end stems from that.
+        const qint64 size = m_device && !m_device->isSequential() ? m_device->size() : 0;
+        return ExchangeLimits::tooLarge(ExchangeLimits::fileNameOf(m_device), qMax(size, m_gate.handed()), m_format);
+    }
     if (!m_refusal.isOk())
         return m_refusal;
     // The reader saw the bytes end where the gate stopped them: what it

@@ -17,7 +17,8 @@ class QIODevice;
 // A document is taken only when it is well-formed to its end: an error at
 // any point, also after the root element has ended, refuses the whole file
 // with the place where reading stopped. A file larger than its format
-// allows is refused before it is read; elements nested deeper than
+// allows is refused before it is read (one that grows past it meanwhile
+// once one byte beyond it is read); elements nested deeper than
 // ExchangeLimits::kMaxDepth refuse it where the level is passed, also
 // inside elements that are skipped. Bytes that are not UTF-8 in a UTF-8
 // document refuse it at the line and column of the first of them.
@@ -111,6 +112,7 @@ private:
     QXmlStreamReader m_reader;
     UndeclaredEntities m_undeclared{m_reader};
     QIODevice *m_device;
+    ExchangeLimits::Format m_format;
     QString m_rootName;
     ExchangeStatus m_status;
     bool m_cancelled = false;

@@ -34,6 +34,7 @@ DialogFind::DialogFind(QWidget *parent)
 
     auto *findLabel = new QLabel(tr("Find &what:"), this);
     m_findLine = new QLineEdit(this);
+    m_findLine->setObjectName(QStringLiteral("findWhatEdit"));
     findLabel->setBuddy(m_findLine);
     m_caseCheck = new QCheckBox(tr("Match &case"), this);
     // Shown for the writer's habit; a search always goes on from the selection.
@@ -61,6 +62,14 @@ DialogFind::DialogFind(QWidget *parent)
 
     connect(m_findButton, &QPushButton::clicked, this, &DialogFind::searchText);
     connect(m_closeButton, &QPushButton::clicked, this, &DialogFind::closeDialog);
+}
+
+void DialogFind::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_findLine->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
 }
 
 QString DialogFind::searchText()

@@ -9,7 +9,9 @@ class QPushButton;
 
 // The entry editor's modeless find dialog for one page. Each click on "Find"
 // searches the page editor given as parent for the next occurrence of the
-// typed text; "More" shows the backward and wrap-around options.
+// typed text; "More" shows the backward and wrap-around options. Shown, it
+// takes the keyboard at once, in "Find what" (without a window manager
+// nothing else gives a new window the keyboard).
 class DialogFind : public QDialog
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     // One search of the page for `text`; the page editor runs it.
     void findRequested(const QString &text, PageFind::Flags flags);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     PageFind::Flags findFlags() const;

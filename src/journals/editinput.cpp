@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QString>
 
 #include <algorithm>
 
@@ -55,6 +56,24 @@ bool mayEdit(const QKeyEvent &key)
 bool mayEdit(const QInputMethodEvent &input)
 {
     return !input.commitString().isEmpty() || !input.preeditString().isEmpty() || input.replacementLength() != 0;
+}
+
+QString typedText(const QEvent &input)
+{
+    QString typed;
+    if (input.type() == QEvent::KeyPress) {
+        const auto &key = static_cast<const QKeyEvent &>(input);
+        if (!mayEdit(key))
+            return {};
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            typed = QStringLiteral("\n");
+        else
+            typed = key.text();
+    } else if (input.type() == QEvent::InputMethod) {
+        typed = static_cast<const QInputMethodEvent &>(input).commitString();
+    }
+    typed.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n'); });
+    return typed;
 }
 
 } // namespace EditInput

@@ -5,8 +5,10 @@
 // change with it. Input that only moves, selects, or goes to the window's
 // shortcuts and menus changes nothing, so a writer who pressed only such keys
 // is never told that changes were lost.
+class QEvent;
 class QInputMethodEvent;
 class QKeyEvent;
+class QString;
 
 namespace EditInput {
 
@@ -20,5 +22,9 @@ namespace EditInput {
 bool mayEdit(const QKeyEvent &key);
 // Text committed, replaced, or being composed.
 bool mayEdit(const QInputMethodEvent &input);
+// The text that a key press or an input method's text types, as the writer
+// reads it (a line break as "\n", other control characters left out); empty
+// for input that types nothing.
+QString typedText(const QEvent &input);
 
 } // namespace EditInput

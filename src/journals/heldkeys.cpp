@@ -1,10 +1,12 @@
 #include "journals/heldkeys.h"
 
 #include "base/boxwhiletyping.h"
+#include "base/commandunderway.h"
 #include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -139,7 +141,7 @@ HeldKeys *HeldKeys::instance()
 
 bool HeldKeys::busy() const
 {
-    return PageWait::underWay() > 0;
+    return PageWait::underWay() > 0 || m_commands > 0;
 }
 
 bool HeldKeys::isKey(const Held &held)
@@ -157,9 +159,9 @@ bool HeldKeys::holdsKeys() const
 void HeldKeys::captureFocus()
 {
     m_windowAtStart = QApplication::activeWindow();
-    m_focusAtStart = QApplication::focusWidget();
+    m_focusAtStart = BoxWhileTyping::focusHolder(QApplication::focusWidget());
     if (!m_focusAtStart && m_windowAtStart)
-        m_focusAtStart = m_windowAtStart->focusWidget();
+        m_focusAtStart = BoxWhileTyping::focusHolder(m_windowAtStart->focusWidget());
     // A box shown now: what keys were meant for as it came up.
     BoxWhileTyping *boxes = BoxWhileTyping::instance();
     if (QWidget *box = m_windowAtStart ? boxes->boxOf(m_windowAtStart) : nullptr) {
@@ -172,9 +174,32 @@ void HeldKeys::captureFocus()
 
 void HeldKeys::waitBegan()
 {
-    if (!BoxWhileTyping::instance()->showing())
+    if (m_commands == 0 && !BoxWhileTyping::instance()->showing())
         captureFocus();
     watch(true);
+}
+
+std::shared_ptr<void> HeldKeys::holdForCommand()
+{
+    if (!busy() && !BoxWhileTyping::instance()->showing())
+        captureFocus();
+    ++m_commands;
+    watch(true);
+    const QPointer<HeldKeys> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void *) {
+        if (self)
+            self->commandEnded();
+    });
+}
+
+void HeldKeys::commandEnded()
+{
+    --m_commands;
+    if (busy())
+        return;
+    if (!m_held.isEmpty() && !BoxWhileTyping::instance()->showing())
+        replaySoon();
+    settleIfIdle();
 }
 
 void HeldKeys::waitsEnded(bool endedWell)
@@ -302,6 +327,13 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
                 m_keysToBox.append(key->key());
             return false;
         }
+        // Escape at a box is meant for the box, never for the page or a
+        // field behind it (where it would cancel a dialog): dropped until
+        // the box takes it.
+        if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape && inLiveBox(watched)) {
+            m_keysToBox.append(key->key());
+            return true;
+        }
         if (type == QEvent::KeyPress)
             m_pressesHeld.append(key->key());
         hold(watched, event);
@@ -361,12 +393,12 @@ QWidget *HeldKeys::meantFor(QObject *watched) const
         window = box->parentWidget() ? box->parentWidget()->window() : m_windowAtStart.data();
     }
     if (widget && !widget->isWindow())
-        return widget; // sent to it, not to its window
+        return BoxWhileTyping::focusHolder(widget); // sent to it, not to its window
     if (!window)
         return nullptr;
     if (m_focusAtStart && m_focusAtStart->window() == window)
         return m_focusAtStart;
-    return window->focusWidget() ? window->focusWidget() : window;
+    return window->focusWidget() ? BoxWhileTyping::focusHolder(window->focusWidget()) : window;
 }
 
 void HeldKeys::hold(QObject *watched, QEvent *event)
@@ -380,6 +412,7 @@ void HeldKeys::hold(QObject *watched, QEvent *event)
             return isClick(earlier.type) && earlier.window == window;
         }))
         held.meantFor = nullptr;
+    held.meantForAWidget = held.meantFor != nullptr;
     held.type = event->type();
     if (held.type == QEvent::InputMethod) {
         const auto *input = static_cast<QInputMethodEvent *>(event);
@@ -400,7 +433,7 @@ void HeldKeys::hold(QObject *watched, QEvent *event)
         held.text = key->text();
         held.autoRepeat = key->isAutoRepeat();
         held.count = ushort(key->count());
-        BoxWhileTyping::instance()->noteKey(*key);
+        BoxWhileTyping::instance()->noteKey(*key, watched);
     }
     m_held.append(held);
     emit keyHeld();
@@ -419,6 +452,8 @@ void HeldKeys::holdClick(QObject *watched, const QMouseEvent &click)
     held.buttons = click.buttons();
     held.modifiers = click.modifiers();
     m_held.append(held);
+    if (click.type() == QEvent::MouseButtonPress)
+        BoxWhileTyping::instance()->noteClickHeld();
 }
 
 void HeldKeys::holdClose(QObject *watched)
@@ -484,7 +519,8 @@ QWidget *HeldKeys::receiverFor(const Held &held, bool *notTaken, int *retryMs)
             return popup->focusWidget() ? popup->focusWidget() : popup;
         popup->close();
     }
-    QWidget *meant = held.meantFor ? held.meantFor.data() : held.window.data();
+    // A key meant for a widget that has gone since goes nowhere else.
+    QWidget *meant = held.meantFor ? held.meantFor.data() : held.meantForAWidget ? nullptr : held.window.data();
     if (!meant || !meant->isVisible() || !meant->isEnabled()) {
         *notTaken = true;
         return nullptr;
@@ -527,6 +563,13 @@ void HeldKeys::send(const Held &held, QWidget *receiver)
 {
     // Not spontaneous: a key reaches the window's shortcuts first, as a
     // typed key does (QApplication sends such a key as a shortcut first).
+    // The last item held is the writer's last input: a box its command
+    // brings up answers them.
+    const bool last = std::none_of(m_held.cbegin(), m_held.cend(), [](const Held &later) {
+        return later.type != QEvent::KeyRelease && later.type != QEvent::MouseButtonRelease;
+    });
+    using Source = CommandUnderWay::Source;
+    const Source source = last ? Source::WritersLast : Source::WritersEarlier;
     ++m_sending;
     if (held.type == QEvent::InputMethod) {
         QInputMethodEvent input(held.preedit, held.attributes);
@@ -534,6 +577,8 @@ void HeldKeys::send(const Held &held, QWidget *receiver)
         QCoreApplication::sendEvent(receiver, &input);
     } else if (held.type == QEvent::Close) {
         m_focusGivenTo = nullptr;
+        const QCloseEvent request;
+        const CommandUnderWay::Delivery delivery(receiver, &request, source);
         receiver->close();
     } else if (isClick(held.type)) {
         m_focusGivenTo = nullptr;
@@ -545,10 +590,12 @@ void HeldKeys::send(const Held &held, QWidget *receiver)
         if (held.type != QEvent::MouseButtonRelease)
             giveFocusAsAClickDoes(target, local.toPoint());
         QMouseEvent click(held.type, local, target->mapToGlobal(local), held.button, held.buttons, held.modifiers);
+        const CommandUnderWay::Delivery delivery(target, &click, source);
         QCoreApplication::sendEvent(target, &click);
     } else {
         QKeyEvent key(held.type, held.key, held.modifiers, held.scanCode, held.virtualKey, held.nativeModifiers,
                       held.text, held.autoRepeat, held.count);
+        const CommandUnderWay::Delivery delivery(receiver, &key, source);
         QCoreApplication::sendEvent(receiver, &key);
     }
     --m_sending;

@@ -2,9 +2,11 @@
 // The writer's input that comes while the program cannot take it: nothing
 // is thrown away without a word.
 //
-// Input is held while the program waits for a page (PageWait), and while a
-// box shows that came up while the writer may type (BoxWhileTyping: a
-// refusal, a report, the box of a long wait). Held, in the order they came:
+// Input is held while the program waits for a page (PageWait), while a
+// command that a key queued has not run yet (holdForCommand(): a paste,
+// which waits for the page), and while a box shows that came up while the
+// writer may type (BoxWhileTyping: a refusal, a report, the box of a long
+// wait). Held, in the order they came:
 // - keys (and the text of an input method), for the widget that had the
 //   keyboard focus (in the window they were typed into) when the hold
 //   began; those that reach a box before the writer turns to it are meant
@@ -15,10 +17,11 @@
 //   after a click held there go where the click puts the keyboard.
 // A box takes its own keys and clicks once the writer has turned to it
 // (BoxWhileTyping::takesKey()); a modal box that the writer asked for
-// meanwhile takes its own input.
+// meanwhile takes its own input. Escape at a box is the box's, never the
+// page's or a field's: until the box takes it, it is dropped.
 //
 // When the hold ends well (the outermost wait ended with what it waited
-// for, the box went), what was held goes on, one at a time
+// for, the command ran, the box went), what was held goes on, one at a time
 // from the event loop and never during a hold, as if typed or clicked then:
 // focus is given back to the widget a key was meant for, each key goes where
 // a key typed now goes (a menu a key opened, the field a Tab moved to), a
@@ -30,9 +33,13 @@
 // opened) waits until that box has gone: no box takes a key typed before it
 // showed.
 //
+// Keys are meant for a page view, not for the widget its engine makes to
+// take its input, which goes when the page display starts again
+// (BoxWhileTyping::focusHolder()).
+//
 // When a wait ends otherwise (the writer stopped waiting or restarted the
 // page display, the renderer was stuck), or the widget meant can no longer
-// take keys (gone, hidden, disabled), the keys are not taken, and the
+// take keys (gone, hidden, disabled: never another widget in its place), the keys are not taken, and the
 // writer is told which (RendererWatch::keysNotTaken()); clicks held then
 // are not replayed, as their place may have changed, but named with the
 // keys ("a click"), and close requests are still taken. Until everything held has gone on, later input for the same
@@ -46,6 +53,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -61,6 +70,11 @@ public:
     void waitBegan();
     // The outermost wait ended, well or not (see above).
     void waitsEnded(bool endedWell);
+
+    // A command that a key queued to run from the event loop: input from
+    // now until the object returned goes is held as during a wait, so that
+    // what was typed after the key comes after what the command does.
+    std::shared_ptr<void> holdForCommand();
 
     // Keys are held that have not gone on yet.
     bool holdsKeys() const;
@@ -79,6 +93,7 @@ private:
         // The widget a key was meant for; null for the others, and for a key
         // that goes where a click held before it puts the keyboard.
         QPointer<QWidget> meantFor;
+        bool meantForAWidget = false; // (which may have gone since)
         QPointer<QWidget> window; // the top-level widget it came to
         QEvent::Type type = QEvent::None;
         int key = 0;
@@ -99,8 +114,9 @@ private:
     };
 
     explicit HeldKeys(QObject *parent = nullptr);
-    // A wait is under way.
+    // A wait, or a command to run, is under way.
     bool busy() const;
+    void commandEnded();
     // Whether input that reaches `watched` now is held.
     bool holding(QObject *watched) const;
     // A modal box the writer asked for meanwhile, which takes its own input.
@@ -135,4 +151,5 @@ private:
     int m_sending = 0;                // replayed items being delivered now
     QPointer<QWidget> m_focusGivenTo; // the widget focus was last given back to
     int m_activationTries = 0;
+    int m_commands = 0; // commands queued that have not run yet (holdForCommand())
 };

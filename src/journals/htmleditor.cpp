@@ -1,6 +1,7 @@
 #include "journals/htmleditor.h"
 
 #include "journals/dialogfind.h"
+#include "journals/editinput.h"
 #include "journals/highlighter.h"
 #include "journals/htmleditorform.h"
 #include "journals/htmleditorowner.h"
@@ -150,11 +151,13 @@ HtmlEditor::HtmlEditor(QWidget *parent)
         if (bytes > WebEditView::maxPageBytes())
             sizeNote();
     });
-    // A held page takes no typing: the note names what was typed.
+    // A held page takes no typing: the note names what was typed, in
+    // either view (the source view never takes typing).
     connect(page, &WebEditView::inputNotTaken, this, [this](const QString &typed) {
         if (m_heldHtml)
             sizeNote()->addNotTaken(typed);
     });
+    m_form->plainTextEdit->installEventFilter(this);
     // The actions follow the page without waiting for it: typing never
     // holds the writer up while a large page is laid out.
     connect(page, &WebEditView::selectionChanged, this, &HtmlEditor::followPageStates);
@@ -713,6 +716,16 @@ void HtmlEditor::changeZoom(int percent)
     m_form->webView->setZoomPercent(percent);
     m_zoomLabel->setText(tr(" Zoom: %1% ").arg(percent));
     m_zoomSlider->setValue(percent);
+}
+
+bool HtmlEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form->plainTextEdit && m_heldHtml
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+        if (const QString typed = EditInput::typedText(*event); !typed.isEmpty())
+            sizeNote()->addNotTaken(typed);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void HtmlEditor::resetView()

@@ -170,6 +170,7 @@ public Q_SLOTS:
     bool fileSaveAs();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

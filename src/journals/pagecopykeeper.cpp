@@ -35,11 +35,27 @@ PageCopyKeeper::PageCopyKeeper(WebEditView *view)
     connect(m_timer, &QTimer::timeout, this, &PageCopyKeeper::copyNow);
 }
 
-void PageCopyKeeper::noteInput()
+void PageCopyKeeper::noteInput(const QString &typed)
 {
     ++m_sent.input;
+    if (!typed.isEmpty()) {
+        m_typed.append({m_sent.input, typed});
+        // Only so much is named: what a copy will hold is dropped as it comes.
+        while (m_typed.size() > kMaxTypedKept)
+            m_typed.removeFirst();
+    }
     m_retries = 0;
     schedule();
+}
+
+QString PageCopyKeeper::typedAfterCopy() const
+{
+    QString typed;
+    for (const auto &[input, text] : m_typed) {
+        if (!m_valid || input > m_holds.input)
+            typed += text;
+    }
+    return typed.right(kMaxTypedKept);
 }
 
 void PageCopyKeeper::noteCommand()
@@ -125,11 +141,13 @@ void PageCopyKeeper::notePageBytes(qint64 bytes)
 void PageCopyKeeper::keep(const QString &html)
 {
     m_html = html;
+    m_caret.clear();
     notePageBytes(PageBytes::ofText(html));
     m_valid = true;
     m_holds = m_sent;
     m_inputHeldFloor = m_sent.input;
     m_markerInput.clear();
+    m_typed.clear();
 }
 
 quint64 PageCopyKeeper::inputHeldAt(int markers)
@@ -235,8 +253,12 @@ bool PageCopyKeeper::takeSent(const QVariantMap &message)
         if (request == 0)
             m_pageSends = true;
     }
-    return takeCopy(message.value(QStringLiteral("copy")), commands, message.value(QStringLiteral("changes")).toInt(),
-                    message.value(QStringLiteral("markers")).toInt());
+    const bool taken =
+        takeCopy(message.value(QStringLiteral("copy")), commands, message.value(QStringLiteral("changes")).toInt(),
+                 message.value(QStringLiteral("markers")).toInt());
+    if (taken)
+        m_caret = message.value(QStringLiteral("caret"));
+    return taken;
 }
 
 bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers)
@@ -246,9 +268,12 @@ bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int chan
         schedule(); // whole, the next time
     } else {
         m_html = m_pieces.html();
+        m_caret.clear(); // known where the page sends it with the copy
         notePageBytes(PageBytes::ofText(m_html));
         m_valid = true;
         m_holds = {markers >= 0 ? inputHeldAt(markers) : m_inputHeldFloor, commands, changes};
+        const quint64 held = m_holds.input;
+        m_typed.removeIf([held](const QPair<quint64, QString> &typed) { return typed.first <= held; });
     }
     if (isCurrent()) {
         // Reports that came after the request are held by it.

@@ -35,6 +35,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 class QTimer;
@@ -56,7 +57,9 @@ public:
 
     explicit PageCopyKeeper(WebEditView *view);
 
-    void noteInput();
+    // Input sent to the page; `typed`: the text it types, as the writer
+    // reads it (EditInput::typedText()), to be named if it is lost.
+    void noteInput(const QString &typed = QString());
     void noteCommand();
     // The document shown reported this count of its changes.
     void notePageChanges(int changes);
@@ -74,6 +77,13 @@ public:
     bool holdsAllInput() const { return m_valid && m_holds.input >= m_sent.input; }
     // The page's size in bytes of UTF-8, as loaded or last copied (PageBytes).
     qint64 pageBytes() const { return m_pageBytes; }
+    // What was typed into the page that the copy does not hold (its last
+    // kMaxTypedKept characters at most); empty when it holds all typing.
+    QString typedAfterCopy() const;
+    static constexpr int kMaxTypedKept = 200;
+    // Where the caret was as the page made the copy (the page's edit script
+    // says: a path from the body and an offset); null when not known.
+    QVariant caret() const { return m_caret; }
 
     // The page as it is now, whatever was sent to it so far (a load).
     void keep(const QString &html);
@@ -132,10 +142,12 @@ private:
     // to be seen yet: (number, input counted before it); and the input held
     // by the copies so far.
     QList<QPair<int, quint64>> m_markerInput;
+    QList<QPair<quint64, QString>> m_typed; // typing by its input count, that no copy holds yet
     quint64 m_inputHeldFloor = 0;
     QTimer *m_timer = nullptr;
     PageCopy m_pieces; // the copy's pieces, as the page hands them over
     QString m_html;
+    QVariant m_caret; // as the last copy was made
     qint64 m_pageBytes = 0;
     bool m_valid = false;
     QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for

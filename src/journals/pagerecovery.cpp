@@ -38,6 +38,8 @@ void PageRecovery::rendererEnded()
     m_lost = true;
     m_lostChanges = !copies.isCurrent();
     m_inputAtEnd = sent.input;
+    m_caretAtEnd = copies.caret();
+    m_hadKeyboard = m_view->hasKeyboard();
     ++m_rendererEnds;
     // A large page, ended by itself again soon after the page was shown
     // again from its copy, while the writer worked on it: the page may be
@@ -65,8 +67,9 @@ void PageRecovery::rendererEnded()
         if (!m_lost || !m_stopped)
             return;
         setTrouble(WebEditView::Trouble::RecoveryStopped);
-        RendererWatch::instance()->pageRestored(m_view, m_view->window(), false,
-                                                m_lostChanges || m_view->m_copies->sent().input != m_inputAtEnd);
+        const bool lost = m_lostChanges || m_view->m_copies->sent().input != m_inputAtEnd;
+        RendererWatch::instance()->pageRestored(m_view, m_view->window(), false, lost,
+                                                lost ? m_view->m_copies->typedAfterCopy() : QString());
     });
 }
 
@@ -79,12 +82,20 @@ bool PageRecovery::restore()
     m_restoring = true;
     // Input sent to the page after its renderer ended went with it.
     const bool lostChanges = m_lostChanges || m_view->m_copies->sent().input != m_inputAtEnd;
+    // What was typed that the copy lacks, named (taken before the copy stands for the page again).
+    const QString lostTyped = lostChanges ? m_view->m_copies->typedAfterCopy() : QString();
     WebEditView *view = m_view;
     const QPointer<WebEditView> alive(view);
+    // Keys typed while it loads are held for the page, not for the widget
+    // that the keyboard fell to as the engine's input widget went.
+    if (m_hadKeyboard)
+        view->setFocus(Qt::OtherFocusReason);
     const bool shown = view->m_copies->isValid() && view->loadHtml(view->m_copies->html());
     if (!alive)
         return false;
     m_restoring = false;
+    if (shown && std::exchange(m_hadKeyboard, false))
+        view->setFocus(Qt::OtherFocusReason);
     if (!shown) {
         // Tried again when the page is next used; its copy stands in meanwhile.
         m_lost = true;
@@ -94,7 +105,7 @@ bool PageRecovery::restore()
     } else {
         m_lostChanges = false;
     }
-    RendererWatch::instance()->pageRestored(view, view->window(), shown, lostChanges);
+    RendererWatch::instance()->pageRestored(view, view->window(), shown, lostChanges, lostTyped);
     if (shown)
         emit view->pageRestored(lostChanges);
     return shown;

@@ -7,7 +7,10 @@
 //
 // - The renderer ends: the page is shown again from its copy as soon as the
 //   event loop runs (or when it is next used, see restore()); changes that
-//   the copy lacked (input sent after it included) are named as lost.
+//   the copy lacked (input sent after it included) are named as lost. A
+//   page that had the keyboard has it again, from before it loads (keys
+//   typed meanwhile are held for it, see HeldKeys), and its caret is put
+//   where it was as the copy was made (caretToRestore()).
 // - A large page (of WebEditView::kLargePageChars or more) that its renderer
 //   ends again by itself within kRepeatedEndMs after it was shown again from
 //   its copy, while the writer changed it, may be more than the renderer can
@@ -21,6 +24,7 @@
 #include "journals/webeditview.h"
 
 #include <QElapsedTimer>
+#include <QVariant>
 
 class PageRecovery
 {
@@ -37,6 +41,11 @@ public:
     bool isStopped() const { return m_stopped; }
     // The page is being shown again from its copy.
     bool isRestoring() const { return m_restoring; }
+    // While it is: where its caret goes (see PageCopyKeeper::caret()); null
+    // when not known.
+    QVariant caretToRestore() const { return m_restoring ? m_caretAtEnd : QVariant(); }
+    // While it is: whether it had the keyboard, which it takes again.
+    bool restoresKeyboard() const { return m_restoring && m_hadKeyboard; }
 
     // The page's renderer ended (QWebEnginePage::renderProcessTerminated).
     void rendererEnded();
@@ -62,6 +71,10 @@ private:
     bool m_restoring = false;
     quint64 m_rendererEnds = 0;
     quint64 m_inputAtEnd = 0; // input counted at the last end
+    QVariant m_caretAtEnd;    // where the caret was as the last copy was made
+    // The page had the keyboard when its renderer ended (the engine's widget
+    // that takes input goes with the renderer, and the keyboard moves on).
+    bool m_hadKeyboard = false;
     // When and with what counts the page was last shown, and whether from
     // its copy after its renderer ended.
     QElapsedTimer m_shownAt;

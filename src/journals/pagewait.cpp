@@ -143,7 +143,10 @@ PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
         });
         offer.start(offerDelay());
     }
-    m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The writer's input is taken as it comes and held (HeldKeys): left in
+    // the window system's queue, keys typed before a click on another window
+    // would go to that window once the window system has moved the keyboard.
+    m_loop.exec();
     if (m_finished || !m_offerDue)
         return Outcome::Finished;
     return askTheWriter();

@@ -1,6 +1,7 @@
 #pragma once
 // A synchronous wait for a page: the window's thread runs a local event loop,
-// user input held back, until the web engine answers or a time limit passes.
+// the writer's input held as it comes (HeldKeys), until the web engine
+// answers or a time limit passes.
 // Made for the length of each such wait (RAII), nested or not:
 // - while one is under way, no message is shown over it and no renderer is
 //   checked (RendererWatch): the wait has a time limit of its own, past

@@ -4,6 +4,7 @@
 #include "base/seams.h"
 #include "base/tracelog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
@@ -32,9 +33,13 @@ int &checkLimit()
     return ms;
 }
 
-// A window as the writer knows it: by its title, without the modified mark.
+// A window as the writer knows it: by the name it gives itself for the
+// writer (property "nameForWriter": an entry's title as typed), else by its
+// title, without the modified mark.
 QString windowName(const QWidget *window)
 {
+    if (const QString named = window ? window->property("nameForWriter").toString() : QString(); !named.isEmpty())
+        return named;
     QString title = window ? window->windowTitle() : QString();
     title.remove(QLatin1String("[*]"));
     title = title.trimmed();
@@ -313,6 +318,8 @@ void RendererWatch::pageLost(QObject *page)
         m_endWait->finish();
     if (!page || m_lostPages.contains(page))
         return;
+    if (m_lostPages.isEmpty())
+        m_windowAtLoss = QApplication::activeWindow();
     m_lostPages.insert(page);
     // A page that goes before it is back no longer holds the message up.
     connect(page, &QObject::destroyed, this, [this, page] {
@@ -321,11 +328,19 @@ void RendererWatch::pageLost(QObject *page)
     });
 }
 
-void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges)
+void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges, const QString &lostTyped)
 {
     if (!m_lostPages.remove(page))
         return;
     disconnect(page, &QObject::destroyed, this, nullptr);
+    // A page shown again may take its window to the front (the engine
+    // activates the window of a page that takes the focus): the window the
+    // writer worked in keeps the keyboard.
+    if (m_windowAtLoss && m_windowAtLoss->isVisible() && QApplication::activeWindow() != m_windowAtLoss
+        && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        m_windowAtLoss->activateWindow();
+    if (m_lostPages.isEmpty())
+        m_windowAtLoss = nullptr;
     if (window && window->isVisible()) {
         m_anyShownWindow = true;
         if (!m_parent)
@@ -336,6 +351,8 @@ void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, boo
             m_notShown << name;
         if (lostChanges && !m_withLosses.contains(name))
             m_withLosses << name;
+        if (lostChanges && !lostTyped.isEmpty())
+            m_lostTyped[name] += lostTyped;
     }
     reportWhenIdle();
 }
@@ -373,6 +390,7 @@ void RendererWatch::report()
         return;
     }
     const QStringList withLosses = std::exchange(m_withLosses, {});
+    const QHash<QString, QString> lostTyped = std::exchange(m_lostTyped, {});
     const QStringList notShown = std::exchange(m_notShown, {});
     const QStringList keysNotTaken = std::exchange(m_keysNotTaken, {});
     const QPointer<QWidget> parent = std::exchange(m_parent, nullptr);
@@ -389,8 +407,17 @@ void RendererWatch::report()
     }
 
     QStringList details;
-    if (!withLosses.isEmpty())
-        details << tr("The changes made just before it stopped could not be kept in: %1.").arg(quotedList(withLosses));
+    if (!withLosses.isEmpty()) {
+        QStringList named;
+        for (const QString &name : withLosses) {
+            const QString typed = lostTyped.value(name);
+            named << (typed.isEmpty()
+                          ? quotedList({name})
+                          : tr("%1 (typed last: \u201C%2\u201D)").arg(quotedList({name}), Seams::elided(typed, 200)));
+        }
+        details << tr("The changes made just before it stopped could not be kept in: %1.")
+                       .arg(named.join(QStringLiteral(", ")));
+    }
     if (!notShown.isEmpty())
         details << tr("These pages could not be shown again: %1. Their text as copied a moment before is kept and "
                       "is stored when you save.")

@@ -129,8 +129,12 @@ public:
     void pageLost(QObject *page);
     // The page is shown again in `window` (shown false: it could not be, or
     // is not, and its copy stands in for it); lostChanges: changes made
-    // after the copy was taken are gone.
-    void pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges);
+    // after the copy was taken are gone. The window that was active as the
+    // first page was lost is active again.
+    // lostTyped: what was typed last and may be gone with them, as the
+    // writer reads it (named in the message).
+    void pageRestored(QObject *page, QWidget *window, bool shown, bool lostChanges,
+                      const QString &lostTyped = QString());
     // Keys typed into `window` (null: a window gone) that were not taken,
     // as the writer reads them.
     void keysNotTaken(QWidget *window, const QString &keys);
@@ -163,9 +167,11 @@ private:
     QPointer<QWebEnginePage> m_knownPage;
     QPointer<PageWaitLoop> m_endWait; // finished as the first page reports its loss, if set
     QStringList m_withLosses;
+    QHash<QString, QString> m_lostTyped; // by the name in m_withLosses
     QStringList m_notShown;
     QStringList m_keysNotTaken; // "In 'window': keys.", one for each report of them
     QPointer<QWidget> m_parent; // a window to show the message over
+    QPointer<QWidget> m_windowAtLoss; // active as the first page was lost
     bool m_anyShownWindow = false;
     bool m_reportPending = false;
 

@@ -69,9 +69,26 @@ const char kEditScript[] = R"JS(
     copy.costMs = performance.now() - start;
     copy.since = -1;
     bridge.pageCopied({ copy: html, ms: copy.costMs, changes: edit.changes, markers: edit.markers,
-                        document: edit.serial, request: request },
+                        document: edit.serial, request: request, caret: caretPlace() },
                       function (taken) { if (!taken) copy.whole = true; });
     return true;
+  }
+  // Where the caret is, as the copy holds the page: the child indices from
+  // the body down to its node, and its offset there; null outside the body.
+  function caretPlace() {
+    const selection = getSelection();
+    const body = document.body;
+    if (!selection || !selection.focusNode || !body)
+      return null;
+    const path = [];
+    let node = selection.focusNode;
+    for (; node && node !== body; node = node.parentNode) {
+      let index = 0;
+      for (let sibling = node.previousSibling; sibling; sibling = sibling.previousSibling)
+        ++index;
+      path.unshift(index);
+    }
+    return node === body ? { path: path, offset: selection.focusOffset } : null;
   }
   // A copy is due once the first change it would hold is its interval old:
   // the program's shortest one, or, for a page whose copies cost more, as

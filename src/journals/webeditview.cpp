@@ -7,6 +7,7 @@
 #include "exchange/textdecoder.h"
 #include "exchange/xmlreading.h"
 #include "journals/editinput.h"
+#include "journals/heldkeys.h"
 #include "journals/pageactionstates.h"
 #include "journals/pagebytes.h"
 #include "journals/pagecopykeeper.h"
@@ -20,6 +21,7 @@
 #include "journals/spareeditview.h"
 #include "journals/webeditpage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -63,14 +65,16 @@ const char kToHtmlScript[] = R"JS(
 // lands where typing can go: in the first (last) text the page shows when
 // that comes before (after) anything else it shows, else through the
 // engine's own caret movement, which lays out the whole page to find the
-// boundary (seconds for a large table).
+// boundary (seconds for a large table). With takeFocus false the page is
+// not focused: focusing a page makes the engine activate its window.
 const char kMoveCaretFunction[] = R"JS(
-(function (toEnd) {
+(function (toEnd, takeFocus) {
   const root = document.body || document.documentElement;
   if (!root)
     return false;
   // Without a focused element an empty body takes no typing.
-  root.focus({ preventScroll: true });
+  if (takeFocus !== false)
+    root.focus({ preventScroll: true });
   const selection = getSelection();
   const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, function (node) {
     if (node.nodeType === Node.TEXT_NODE)
@@ -89,6 +93,31 @@ const char kMoveCaretFunction[] = R"JS(
   }
   const scroller = document.scrollingElement || root;
   scroller.scrollTop = toEnd ? scroller.scrollHeight : 0;
+  return true;
+})
+)JS";
+
+// Puts the caret where the page's edit script found it as it made a copy
+// (a path of child indices from the body, and an offset: see WebEditPage),
+// on a page shown again from that copy; false when the page has no such place.
+const char kPlaceCaretFunction[] = R"JS(
+(function (place, takeFocus) {
+  const body = document.body;
+  if (!place || !body || !Array.isArray(place.path))
+    return false;
+  let node = body;
+  for (const index of place.path) {
+    node = node.childNodes[index];
+    if (!node)
+      return false;
+  }
+  const length = node.nodeType === Node.TEXT_NODE ? node.length : node.childNodes.length;
+  if (takeFocus)
+    body.focus({ preventScroll: true });
+  getSelection().collapse(node, Math.min(Math.max(0, place.offset | 0), length));
+  const element = node.nodeType === Node.TEXT_NODE ? node.parentNode : node;
+  if (element && element.scrollIntoView)
+    element.scrollIntoView({ block: 'nearest' });
   return true;
 })
 )JS";
@@ -146,6 +175,11 @@ QList<WebEditView *> &liveEditViews()
 {
     static QList<WebEditView *> views;
     return views;
+}
+
+bool isKeyEvent(QEvent::Type type)
+{
+    return type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
 }
 
 } // namespace
@@ -269,6 +303,15 @@ void WebEditView::createView()
 
 bool WebEditView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (isKeyEvent(event->type())) {
+        // A handed-back key reaches no shortcut of the window: it is the page's.
+        if (m_passingOnKey && watched == parentWidget() && event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (watched == m_view)
+            m_keyThroughView = event; // on its way here
+    }
     if (watched == m_view) {
         if (event->type() == QEvent::ChildAdded)
             QTimer::singleShot(0, this, &WebEditView::watchFocusProxy);
@@ -276,15 +319,25 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         return event->type() == QEvent::Drop && m_paste->takeDrop(m_view, static_cast<QDropEvent *>(event));
     }
     if (watched == m_focusProxy && !m_sendingMarker) {
-        if (event->type() == QEvent::KeyPress && m_editable) {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && m_editable) {
             const auto *key = static_cast<QKeyEvent *>(event);
             const bool plainText =
                 key->key() == Qt::Key_V && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
             if (key->matches(QKeySequence::Paste) || plainText) {
+                // The paste key is the view's: the engine gets neither the
+                // key nor, before it, the question whether it takes it as a
+                // shortcut. Asked that, the engine keeps its own paste
+                // command for the key, and gives it to the next key it gets
+                // instead, which then types nothing.
+                event->accept();
+                if (event->type() == QEvent::ShortcutOverride)
+                    return true;
                 noteCommand(); // the paste's script, not the key, reaches the page
                 // Not inside the input's delivery: a paste waits for the page.
+                // What is typed after the key comes after the pasted text.
                 QMetaObject::invokeMethod(
-                    this, [this, plainText] { paste(plainText); }, Qt::QueuedConnection);
+                    this, [this, plainText, held = HeldKeys::instance()->holdForCommand()] { paste(plainText); },
+                    Qt::QueuedConnection);
                 return true;
             }
         }
@@ -294,7 +347,11 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonPress) {
                 const QPointF position = static_cast<QMouseEvent *>(event)->position();
                 QMetaObject::invokeMethod(
-                    this, [this, position] { m_paste->pasteSelectionAt(position); }, Qt::QueuedConnection);
+                    this,
+                    [this, position, held = HeldKeys::instance()->holdForCommand()] {
+                        m_paste->pasteSelectionAt(position);
+                    },
+                    Qt::QueuedConnection);
             }
             return true;
         }
@@ -308,7 +365,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::InputMethod:
         case QEvent::Drop:
             if (mayEdit(event))
-                noteInput();
+                noteInput(EditInput::typedText(*event));
             Q_FALLTHROUGH();
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -324,21 +381,49 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool WebEditView::event(QEvent *event)
+{
+    if (isKeyEvent(event->type()) && m_view) {
+        // Every key for the page passes the engine's view first; the engine
+        // sends one it hands back straight here.
+        if (std::exchange(m_keyThroughView, nullptr) != event) {
+            takeHandedBackKey(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void WebEditView::takeHandedBackKey(QKeyEvent *key)
+{
+    key->accept();
+    if (key->type() == QEvent::ShortcutOverride)
+        return; // the page took it as its own: no shortcut runs it again
+    // Out of the engine's handling of the input, in the order handed back.
+    const std::shared_ptr<QKeyEvent> copy(key->clone());
+    QMetaObject::invokeMethod(
+        this, [this, copy] { passOnHandedBackKey(copy.get()); }, Qt::QueuedConnection);
+}
+
+void WebEditView::passOnHandedBackKey(QKeyEvent *key)
+{
+    const QPointer<QWidget> parent = parentWidget();
+    if (!parent)
+        return;
+    const QPointer<WebEditView> self(this);
+    m_passingOnKey = true;
+    parent->installEventFilter(this);
+    QCoreApplication::sendEvent(parent, key);
+    if (!self)
+        return;
+    m_passingOnKey = false;
+    if (parent)
+        parent->removeEventFilter(this);
+}
+
 void WebEditView::reportInputNotTaken(const QEvent *input)
 {
-    QString typed;
-    if (input->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<const QKeyEvent *>(input);
-        if (!EditInput::mayEdit(*key))
-            return;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            typed = QStringLiteral("\n");
-        else
-            typed = key->text();
-    } else if (input->type() == QEvent::InputMethod) {
-        typed = static_cast<const QInputMethodEvent *>(input)->commitString();
-    }
-    typed.removeIf([](QChar c) { return c.category() == QChar::Other_Control && c != QLatin1Char('\n'); });
+    const QString typed = EditInput::typedText(*input);
     if (!typed.isEmpty())
         emit inputNotTaken(typed);
 }
@@ -617,13 +702,20 @@ void WebEditView::afterLoad()
         // It comes as the first copy's pieces, which later copies build on;
         // from then on, the page sends copies by itself while changes keep
         // coming (see PageCopyKeeper).
+        // A page shown again from its copy has its caret where it was then;
+        // of the pages shown again, only the one the writer typed into takes
+        // the keyboard (and, as the engine does then, its window).
+        const bool takeFocus = !m_recovery->isRestoring() || m_recovery->restoresKeyboard();
+        QString caret = PageScript::call(QLatin1String(kMoveCaretFunction), {false, takeFocus});
+        if (const QVariant place = m_recovery->caretToRestore(); place.isValid())
+            caret = QLatin1Char('(') + PageScript::call(QLatin1String(kPlaceCaretFunction), {place, takeFocus})
+                    + QLatin1String(" || ") + caret + QLatin1Char(')');
         bool ok = false;
         const QVariant html = m_waiter->evaluate(
             QStringLiteral("if (window.__meridaneEdit) window.__meridaneEdit.serial = %1;"
                            "document.designMode = 'on';")
                     .arg(m_documentSerial)
-                + m_copies->intervalScript() + PageScript::call(QLatin1String(kMoveCaretFunction), {false})
-                + QLatin1Char(';') + m_copies->pieces().request(),
+                + m_copies->intervalScript() + caret + QLatin1Char(';') + m_copies->pieces().request(),
             &ok, kScriptTimeout, false); // a page just loaded may still be laid out
         if (ok && m_copies->pieces().apply(html) && !m_inputPending && !m_contentsChangePending) {
             m_htmlAtLoad = m_copies->pieces().html();
@@ -897,7 +989,7 @@ bool WebEditView::pageReady()
     return (!m_recovery->isLost() || m_recovery->restore()) && m_hasDocument;
 }
 
-void WebEditView::noteInput()
+void WebEditView::noteInput(const QString &typed)
 {
     // One marker after each burst of input: a copy that the page makes
     // after it has seen the marker holds that input.
@@ -912,7 +1004,7 @@ void WebEditView::noteInput()
             },
             Qt::QueuedConnection);
     }
-    m_copies->noteInput();
+    m_copies->noteInput(typed);
 }
 
 void WebEditView::noteCommand()
@@ -953,6 +1045,16 @@ WebEditView::PasteResult WebEditView::insertHtml(const QString &markup)
 bool WebEditView::isPageLost() const
 {
     return m_recovery->isLost();
+}
+
+bool WebEditView::hasKeyboard() const
+{
+    if (!window()->isActiveWindow())
+        return false;
+    // As its renderer ends, the engine's widget that takes the input goes,
+    // and the keyboard with it.
+    const QWidget *focus = QApplication::focusWidget();
+    return !focus || focus == this || isAncestorOf(focus);
 }
 
 bool WebEditView::holdsUncopiedTyping()

@@ -40,6 +40,15 @@
 // changes and the input markers sent after input, and each copy says how
 // far it got). Until the page is back, toHtml() gives that copy.
 //
+// A key that the page took without acting on it (undo with nothing to undo,
+// an arrow at the page's edge, a key it has no use for) is handed back by
+// the engine, from inside its own handling of the input, where the page can
+// answer nothing until that handling returns. The view takes such a key
+// there: no shortcut of the window gets it (a page's own key would run its
+// command a second time, and a command that waits for the page would wait
+// for an answer that cannot come), and the widgets around the view get it
+// from the event loop, as they would any key that the page did not use.
+//
 // A page that is not shown (its load did not finish, or it could not be
 // shown again) says so (trouble()), is read from its copy, and can be shown
 // again from it (reloadFromCopy()). A large page whose renderer ends by
@@ -73,6 +82,7 @@ class PageCopyKeeper;
 class PagePaste;
 class PageRecovery;
 class PageWaiter;
+class QKeyEvent;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineView;
@@ -250,10 +260,13 @@ public:
     void triggerAction(EditAction action);
     // Pastes the clipboard at the selection: its HTML or its text (only its
     // text with plainTextOnly) as PastedHtml makes it. Paste keys, the Paste
-    // action and the page's context menu all come here. A paste that would
-    // make the page larger than maxPageBytes() is refused: pasteRefused().
-    // A middle click pastes the selection (QClipboard::Selection), where the
-    // platform has one, at the point clicked.
+    // action and the page's context menu all come here. A paste key is the
+    // view's alone (the engine never sees it), and what is typed after it
+    // comes after what it pastes (HeldKeys::holdForCommand()). A paste that
+    // would make the page larger than maxPageBytes() is refused:
+    // pasteRefused(). A middle click pastes the selection
+    // (QClipboard::Selection), where the platform has one, at the point
+    // clicked.
     PasteResult paste(bool plainTextOnly = false, QClipboard::Mode mode = QClipboard::Clipboard);
     // The largest page a paste may make, in bytes of UTF-8: that of the
     // largest text or HTML file the program takes in as a page
@@ -291,6 +304,10 @@ public:
     bool isCopyCurrent() const;
     // The renderer ended and the page is not shown again yet.
     bool isPageLost() const;
+    // The writer types into the page: its window is active, and the
+    // keyboard is in the view (or nowhere, as the engine's widget that took
+    // it went with its renderer).
+    bool hasKeyboard() const;
     // Whether a page view shown holds input that its copy lacks: what a
     // restart of the page display now would throw away.
     static bool holdsUncopiedTyping();
@@ -344,6 +361,7 @@ Q_SIGNALS:
     void inputNotTaken(const QString &typed);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -358,6 +376,10 @@ private:
 
     void createView();
     void watchFocusProxy();
+    // A key that the engine handed back (see above): taken here, and given
+    // to the widgets around the view from the event loop.
+    void takeHandedBackKey(QKeyEvent *key);
+    void passOnHandedBackKey(QKeyEvent *key);
     bool loadThroughScratchFile(const QByteArray &bytes, const QByteArray &mimeType);
     bool loadAndWait(const std::function<void()> &startLoad);
     // The size of the page that the HTML makes once loaded (PageBytes),
@@ -390,7 +412,7 @@ private:
     void reportInputNotTaken(const QEvent *input);
     // The page may change: by input sent to it (acknowledged by an input
     // marker that follows), or by a script or engine command.
-    void noteInput();
+    void noteInput(const QString &typed = QString());
     void noteCommand();
     // Sends an input marker after the input sent so far; its number, or -1
     // without an input widget.
@@ -410,6 +432,11 @@ private:
     bool m_opening = false;      // from a load's start until the page answers a script after it
     bool m_inputPending = false; // input was sent that the page may not have handled yet
     bool m_sendingMarker = false;
+    // The key event passing through the engine's view on its way to this
+    // one, if any: a key event that comes here by another way was handed back.
+    const QEvent *m_keyThroughView = nullptr;
+    // A handed-back key goes to the widgets around the view now.
+    bool m_passingOnKey = false;
     int m_markersSent = 0;    // input markers sent to the current document
     int m_markersMissing = 0; // of those, not seen by the page when last waited for
     bool m_markerQueued = false;

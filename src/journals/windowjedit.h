@@ -60,6 +60,10 @@ class WindowJEdit : public WindowMain, public HtmlEditorOwner, public ChoiceAske
 {
     Q_OBJECT
     Q_INTERFACES(ChoiceAsker)
+    // The entry as the writer knows it in messages about the window: the
+    // title typed, which an unsaved entry's window title does not show yet;
+    // empty while none is (the window's title then names it).
+    Q_PROPERTY(QString nameForWriter READ nameForWriter)
 public:
     static constexpr int kMaxPages = KvJournal::kMaxPages;
 
@@ -70,6 +74,7 @@ public:
     static WindowJEdit *openEditor(int journalId, QWidget *opener);
     // The open editor of a stored entry, or null.
     static WindowJEdit *editorOf(int journalId);
+    QString nameForWriter() const;
     // Deletes the closed window kept for the next entry (the program does so
     // when its event loop ends): for a program that ends without its event
     // loop, as the web engine must not outlive a page.

@@ -39,6 +39,11 @@ void WindowJEdit::setTitle(const QString &title)
     setWindowModified(false);
 }
 
+QString WindowJEdit::nameForWriter() const
+{
+    return m_titleEdit ? m_titleEdit->text().trimmed() : QString();
+}
+
 QString WindowJEdit::showTitleInWindow(const QString &title)
 {
     const QString shown = title.isEmpty() ? tr("untitled") : title;

@@ -5,12 +5,36 @@
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/pagespread.h"
+#include "base/bytesize.h"
 #include "base/tracelog.h"
 #include "widgets/dialoggeneric.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
+
+namespace {
+
+// Why each page left as it is stored could not be spread: the part in it
+// that no page break divides, and its size.
+QString keptPagesText(const QList<KvDbBuffer::SpreadOutcome::KeptPage> &kept)
+{
+    QStringList sentences;
+    for (const KvDbBuffer::SpreadOutcome::KeptPage &page : kept) {
+        const QString name =
+            page.title.isEmpty()
+                ? WindowJEdit::tr("Page %1").arg(page.page + 1)
+                : WindowJEdit::tr("Page %1 (\"%2\")").arg(page.page + 1).arg(Seams::elided(page.title));
+        sentences << WindowJEdit::tr("%1 holds %2 of %3, which no page break can divide, larger than the %4 a page may "
+                                     "hold: it is kept as it is stored, read-only.")
+                         .arg(name, page.part, ByteSize::textBeside(page.partBytes, PageSpread::kMaxPageBytes),
+                              ByteSize::textBeside(PageSpread::kMaxPageBytes, page.partBytes));
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+} // namespace
 
 // Asks for a page's name and description; false when cancelled or when
 // the name is left empty. Only the fields the writer edited change.
@@ -166,8 +190,8 @@ void WindowJEdit::spreadLargePages()
     if ((m_journal->getId() < 1 || isEntryModified()) && !saveJournal())
         return; // the failed save was reported; the window keeps every change
     const int id = m_journal->getId();
-    QList<int> continued;
-    if (!gpBuf->spreadLargePages(m_journal, &continued)) {
+    KvDbBuffer::SpreadOutcome outcome;
+    if (!gpBuf->spreadLargePages(m_journal, &outcome)) {
         const QString why = gpBuf->lastError();
         Seams::warning(this, QCoreApplication::applicationName(), tr("The page was not spread over pages."),
                        QMessageBox::Ok, QMessageBox::NoButton,
@@ -176,13 +200,24 @@ void WindowJEdit::spreadLargePages()
                            + tr(" The page is kept as it is stored, read-only."));
         return;
     }
+    if (!outcome.stored) {
+        // Every page too large holds a part that no page break divides:
+        // nothing changed, and pressed again nothing will.
+        if (!outcome.kept.isEmpty())
+            Seams::warning(this, QCoreApplication::applicationName(), tr("The page was not spread over pages."),
+                           QMessageBox::Ok, QMessageBox::NoButton, keptPagesText(outcome.kept));
+        return;
+    }
     if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))
         loadJournal(stored);
     refreshOpener();
-    QString where = tr("The entry now has %1 pages, each within the limit; no word of it was lost.").arg(pageCount());
-    if (!continued.isEmpty()) {
+    QString where =
+        outcome.kept.isEmpty()
+            ? tr("The entry now has %1 pages, each within the limit; no word of it was lost.").arg(pageCount())
+            : tr("The entry now has %1 pages; no word of it was lost.").arg(pageCount());
+    if (!outcome.continued.isEmpty()) {
         QStringList titles;
-        for (int next : std::as_const(continued)) {
+        for (int next : std::as_const(outcome.continued)) {
             if (const KvJournal *entry = gpBuf->findJournal(next))
                 titles << QStringLiteral("'%1'").arg(Seams::elided(entry->getTitle()));
         }
@@ -192,6 +227,8 @@ void WindowJEdit::spreadLargePages()
                        .arg(kMaxPages)
                        .arg(titles.join(QStringLiteral(", ")));
     }
+    if (!outcome.kept.isEmpty())
+        where += QLatin1Char(' ') + keptPagesText(outcome.kept);
     Seams::information(this, QCoreApplication::applicationName(),
                        tr("The page was spread over pages within the limit."), where);
 }

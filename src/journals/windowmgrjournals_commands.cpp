@@ -353,6 +353,10 @@ void WindowMgrJournals::followDatabaseSwitch()
     m_categoryFilter->followDeletions();
     m_proxy->setFilterCategories(&m_categoryFilter->categoryList);
     refreshView(true);
+    // The Big Day box is the new database's: its phrase, date and picture,
+    // or no room at all; a box the Big Day dialog hid shows again for one
+    // that has it on.
+    renderBigDayBox(m_bigDayBox->isHidden());
 }
 
 // ---- Closing ----

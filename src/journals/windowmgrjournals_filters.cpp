@@ -16,6 +16,7 @@
 #include "widgets/filtermodes.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
+#include "base/counttext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,7 +102,9 @@ QString WindowMgrJournals::createDbStatusString() const
         status += writer->getLoginName() + QStringLiteral(" / ");
     if (KvDbInfo *database = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr)
         status += database->getName() + QStringLiteral(" / ");
-    return status + QString::number(gpBuf ? gpBuf->getJournalCount() : 0) + tr(" Total Journal Entries");
+    return status
+           + CountText::of(gpBuf ? gpBuf->getJournalCount() : 0, tr("%1 Total Journal Entry"),
+                           tr("%1 Total Journal Entries"));
 }
 
 void WindowMgrJournals::setDisplayFilterLabel()

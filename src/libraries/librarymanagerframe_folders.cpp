@@ -9,8 +9,8 @@
 #include "libraries/librarymanagerframe.h"
 #include "model/kvcollection.h"
 #include "model/kvlibrary.h"
+#include "widgets/askuntilstored.h"
 #include "widgets/chosenrow.h"
-#include "widgets/dialoggeneric.h"
 
 #include <QTreeWidget>
 
@@ -18,52 +18,22 @@
 
 namespace {
 
-struct NameAndDescription
-{
-    bool accepted = false;
-    QString name;
-    QString description;
-};
-
-// Runs the generic dialog with field 1 (name) and field 3 (description).
-NameAndDescription askNameAndDescription(QWidget *parent, const QString &title, const QString &nameLabel,
-                                         const QString &descriptionLabel, const QString &name = QString(),
-                                         const QString &description = QString(), bool preset = false)
-{
-    DialogGeneric dialog(parent);
-    dialog.setLabel1(nameLabel);
-    dialog.setLabel3(descriptionLabel);
-    dialog.setTitle(title);
-    if (preset) {
-        dialog.setText1(name);
-        dialog.setText3(description);
-        dialog.setSelected(1);
-    }
-    NameAndDescription answer;
-    answer.accepted = dialog.exec() == QDialog::Accepted;
-    answer.name = dialog.getText1();
-    answer.description = dialog.getText3();
-    return answer;
-}
-
 // Asks for a new name and description until `create` takes them (true), the
-// writer cancels, or `stillWanted` says the command no longer applies: a
-// refused creation is reported by `refused` and the dialog comes back with
-// what the writer typed. Whether it was created.
-bool createAskingAgain(QWidget *parent, const QString &title, const QString &nameLabel, const QString &descriptionLabel,
-                       const std::function<bool()> &stillWanted,
-                       const std::function<bool(const NameAndDescription &)> &create,
-                       const std::function<void(const NameAndDescription &)> &refused)
+// writer cancels or leaves the name empty, or `stillWanted` says the command
+// no longer applies: a refused creation is reported by `refused` and the
+// dialog comes back with what the writer typed. Whether it was created.
+bool createAskingAgain(QWidget *parent, const AskUntilStored::Form &form, const std::function<bool()> &stillWanted,
+                       const std::function<bool(const AskUntilStored::Texts &)> &create,
+                       const std::function<void(const AskUntilStored::Texts &)> &refused)
 {
-    NameAndDescription answer = askNameAndDescription(parent, title, nameLabel, descriptionLabel);
-    while (answer.accepted && !answer.name.isEmpty() && stillWanted()) {
-        if (create(answer))
-            return true;
-        refused(answer);
-        answer =
-            askNameAndDescription(parent, title, nameLabel, descriptionLabel, answer.name, answer.description, true);
-    }
-    return false;
+    return AskUntilStored::nameAndDescription(
+        parent, form, {}, [&](const AskUntilStored::Texts &typed) { return !typed.name.isEmpty() && stillWanted(); },
+        [&](const AskUntilStored::Texts &typed) {
+            if (create(typed))
+                return true;
+            refused(typed);
+            return false;
+        });
 }
 
 } // namespace
@@ -87,10 +57,10 @@ void LibraryManagerFrame::newLibrary()
     trace("newLibrary");
     // The window keeps its library; the new one is offered by the next chooser.
     createAskingAgain(
-        this, text(m_kind.newLibraryTitle), text(m_kind.newLibraryNameLabel), text(m_kind.newLibraryDescriptionLabel),
+        this, {text(m_kind.newLibraryTitle), text(m_kind.newLibraryNameLabel), text(m_kind.newLibraryDescriptionLabel)},
         [] { return true; },
-        [this](const NameAndDescription &answer) { return m_kind.createLibrary(answer.name, answer.description); },
-        [this](const NameAndDescription &answer) {
+        [this](const AskUntilStored::Texts &answer) { return m_kind.createLibrary(answer.name, answer.description); },
+        [this](const AskUntilStored::Texts &answer) {
             reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
 }
@@ -153,12 +123,12 @@ void LibraryManagerFrame::newRootFolder()
     if (!libraryForCommand())
         return;
     const bool created = createAskingAgain(
-        this, text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel),
+        this, {text(m_kind.rootFolderTitle), text(m_kind.rootFolderNameLabel), text(m_kind.rootFolderDescriptionLabel)},
         [this] { return libraryForCommand() != nullptr; },
-        [this](const NameAndDescription &answer) {
+        [this](const AskUntilStored::Texts &answer) {
             return m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) >= 1;
         },
-        [this](const NameAndDescription &answer) {
+        [this](const AskUntilStored::Texts &answer) {
             reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
     if (created)
@@ -179,12 +149,12 @@ void LibraryManagerFrame::newChildFolder()
     const QString title =
         parent ? tr("Create a New Child Folder of '") + Seams::elided(parentName) + QStringLiteral("' ") : QString();
     const bool created = createAskingAgain(
-        this, title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel),
+        this, {title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel)},
         [&] { return !parentWent() && libraryForCommand(); },
-        [&](const NameAndDescription &answer) {
+        [&](const AskUntilStored::Texts &answer) {
             return m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) >= 1;
         },
-        [this](const NameAndDescription &answer) {
+        [this](const AskUntilStored::Texts &answer) {
             reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
     if (created)
@@ -210,27 +180,26 @@ void LibraryManagerFrame::folderProperties()
     const QString nameShown = folder->getName();
     const QString descriptionShown = folder->getDescription();
     const QString title = tr("Folder Properties for '") + Seams::elided(shownName) + QStringLiteral("'");
-    NameAndDescription answer = askNameAndDescription(this, title, tr("Folder Name:"), tr("Folder Description: "),
-                                                      nameShown, descriptionShown, true);
-    for (;;) {
-        if (!answer.accepted || folderWentElsewhere(id, shownName, tr("changed")))
-            return;
-        // What the writer changed in the dialog; the rest as the folder holds
-        // it now, another window's newer name or description included.
-        folder = m_kind.folder(id);
-        SaveMerge merge(this, text(m_kind.baseTitle), tr("folder"), shownName);
-        const QString name = merge.pick(tr("Folder Name"), nameShown, answer.name, folder->getName());
-        const QString description =
-            merge.pick(tr("Folder Description"), descriptionShown, answer.description, folder->getDescription());
-        if (m_kind.renameFolder(id, name, description))
-            break;
-        // Refused: the dialog comes back with what the writer typed, to try
-        // again or to cancel.
-        reportFailure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
-        answer = askNameAndDescription(this, title, tr("Folder Name:"), tr("Folder Description: "), answer.name,
-                                       answer.description, true);
-    }
-    redisplayFolders();
+    // Refused: the dialog comes back with what the writer typed, to try
+    // again or to cancel.
+    const bool changed = AskUntilStored::nameAndDescription(
+        this, {title, tr("Folder Name:"), tr("Folder Description: ")}, {nameShown, descriptionShown},
+        [&](const AskUntilStored::Texts &) { return !folderWentElsewhere(id, shownName, tr("changed")); },
+        [&](const AskUntilStored::Texts &typed) {
+            // What the writer changed in the dialog; the rest as the folder
+            // holds it now, another window's newer name or description included.
+            folder = m_kind.folder(id);
+            SaveMerge merge(this, text(m_kind.baseTitle), tr("folder"), shownName);
+            const QString name = merge.pick(tr("Folder Name"), nameShown, typed.name, folder->getName());
+            const QString description =
+                merge.pick(tr("Folder Description"), descriptionShown, typed.description, folder->getDescription());
+            if (m_kind.renameFolder(id, name, description))
+                return true;
+            reportFailure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
+            return false;
+        });
+    if (changed)
+        redisplayFolders();
 }
 
 void LibraryManagerFrame::deleteFolder()

@@ -12,6 +12,7 @@
 #include "widgets/chosenrow.h"
 #include "widgets/linkopener.h"
 #include "widgets/listcategories.h"
+#include "base/counttext.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,7 +341,9 @@ void WindowBookmarks::deleteBookmark()
     const int entries = int(bookmark->getJournals()->size());
     const int prompts = int(bookmark->getPrompts()->size());
     if (entries > 0 || prompts > 0)
-        note += tr("It is attached to %1 journal entries and %2 prompts. ").arg(entries).arg(prompts);
+        note += tr("It is attached to %1 and %2. ")
+                    .arg(CountText::of(entries, tr("%1 journal entry"), tr("%1 journal entries")),
+                         CountText::of(prompts, tr("%1 prompt"), tr("%1 prompts")));
     const auto answer = Seams::messageBox({nullptr, QMessageBox::Question, QString(),
                                            tr("Are you sure that you want to delete the bookmark named : \n\n'")
                                                + bookmark->getName() + QStringLiteral("' \n"),

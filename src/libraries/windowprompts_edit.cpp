@@ -16,6 +16,7 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_windowprompts.h"
+#include "widgets/askuntilstored.h"
 #include "widgets/chosenrow.h"
 #include "widgets/dialoggeneric.h"
 #include "widgets/listbookmarks.h"
@@ -146,14 +147,18 @@ bool askToDelete(const QString &question, const QString &noteHtml)
 void WindowPrompts::newPromptLibrary()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::newPromptLibrary";
-    DialogGeneric dialog(this);
-    dialog.setTitle(tr("Create a New Prompt Library"));
-    dialog.setLabel1(tr("Name of New Prompt Library:"));
-    dialog.setLabel3(tr("Description of New Prompt Library:"));
-    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
-        return;
-    if (!gpBuf->createPromptLibrary(dialog.getText1(), dialog.getText3()))
-        reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(dialog.getText1())));
+    // A refused creation says why and the dialog comes back with what was typed.
+    AskUntilStored::nameAndDescription(
+        this,
+        {tr("Create a New Prompt Library"), tr("Name of New Prompt Library:"),
+         tr("Description of New Prompt Library:")},
+        {}, [](const AskUntilStored::Texts &typed) { return !typed.name.isEmpty(); },
+        [this](const AskUntilStored::Texts &typed) {
+            if (gpBuf->createPromptLibrary(typed.name, typed.description))
+                return true;
+            reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(typed.name)));
+            return false;
+        });
 }
 
 void WindowPrompts::openPromptLibrary()
@@ -206,19 +211,22 @@ void WindowPrompts::newPromptCollection()
     qCDebug(lcLibraries) << "In WindowPrompts::newPromptCollection";
     if (!libraryForCommand())
         return;
+    const CollectionDialog dialog{QT_TR_NOOP("Create a New Prompt Collection"),
+                                  tr("Name of New Prompt Collection:"),
+                                  QT_TR_NOOP("Description of New Prompt Collection:"),
+                                  QT_TR_NOOP("Prefix Label:"),
+                                  QT_TR_NOOP("Suffix1 Label:"),
+                                  QT_TR_NOOP("Suffix2 Label:")};
+    // A refused creation says why and the dialog comes back with what was typed.
     CollectionTexts texts;
-    if (!askCollection(this,
-                       {QT_TR_NOOP("Create a New Prompt Collection"), tr("Name of New Prompt Collection:"),
-                        QT_TR_NOOP("Description of New Prompt Collection:"), QT_TR_NOOP("Prefix Label:"),
-                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
-                       &texts, false)
-        || !libraryForCommand())
-        return;
-    const int id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
-                                                 texts.postLabel2, m_library);
-    if (id < 1) {
-        reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(texts.name)));
-        return;
+    int id = -1;
+    for (bool again = false; id < 1; again = true) {
+        if (!askCollection(this, dialog, &texts, again) || !libraryForCommand())
+            return;
+        id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
+                                           texts.postLabel2, m_library);
+        if (id < 1)
+            reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(texts.name)));
     }
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
     ui->collectionCombo->addItem(texts.name, id);
@@ -316,22 +324,25 @@ void WindowPrompts::newPromptSubcollection()
     };
     if (went())
         return;
-    CollectionTexts texts;
     const QString nameLabel = tr("Enter the New Subcollection Name \n(for the Prompt Collection of '")
                               + LibraryText::withoutShortcutMarks(Seams::elided(m_currentCollectionName))
                               + QStringLiteral("') : ");
-    if (!askCollection(this,
-                       {QT_TR_NOOP("Create a New Prompt Subcollection"), nameLabel,
-                        QT_TR_NOOP("Description of New Subcollection:"), QT_TR_NOOP("Prefix Label:"),
-                        QT_TR_NOOP("Suffix1 Label:"), QT_TR_NOOP("Suffix2 Label:")},
-                       &texts, false)
-        || went())
-        return;
-    const int id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
-                                                    texts.postLabel2, collectionId);
-    if (id < 1) {
-        reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(texts.name)));
-        return;
+    const CollectionDialog dialog{QT_TR_NOOP("Create a New Prompt Subcollection"),
+                                  nameLabel,
+                                  QT_TR_NOOP("Description of New Subcollection:"),
+                                  QT_TR_NOOP("Prefix Label:"),
+                                  QT_TR_NOOP("Suffix1 Label:"),
+                                  QT_TR_NOOP("Suffix2 Label:")};
+    // A refused creation says why and the dialog comes back with what was typed.
+    CollectionTexts texts;
+    int id = -1;
+    for (bool again = false; id < 1; again = true) {
+        if (!askCollection(this, dialog, &texts, again) || went())
+            return;
+        id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
+                                              texts.postLabel2, collectionId);
+        if (id < 1)
+            reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(texts.name)));
     }
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
     // Appended at the end; the first item of an empty box becomes current.

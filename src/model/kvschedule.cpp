@@ -2,6 +2,7 @@
 #include "model/kvcodes.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "base/counttext.h"
 
 #include <QLocale>
 
@@ -143,7 +144,8 @@ QString KvSchedule::createSummary() const
             else if (endType == SCE_DATE)
                 html += QStringLiteral(" until ") + shownDate(getEndDate());
             else if (endType == SCE_AFTER)
-                html += QStringLiteral(" for ") + QString::number(m_timesLeft) + QStringLiteral(" more times ");
+                html += CountText::of(m_timesLeft, QStringLiteral(" for %1 more time "),
+                                      QStringLiteral(" for %1 more times "));
             html += QStringLiteral("<br />Next Due Date: ") + shownDate(getDueDate())
                     + QStringLiteral("<br />Date in Today Box: ") + shownDate(getNotifyDate());
         } else if (status == SCDSTAT_BEYOND_ENDDATE) {

@@ -96,8 +96,18 @@ void ListRcTemplates::setCurrentFolder(RcTemplateFolder *folder)
 
 void ListRcTemplates::refreshView()
 {
-    if (RcTemplateFolder *folder = currentFolder())
-        gpBuf->loadRecordTemplates(this, folder->getId(), false, false);
+    RcTemplateFolder *folder = currentFolder();
+    if (!folder)
+        return;
+    // The template chosen stays chosen (highlighted) while the folder holds it.
+    const int chosen = currentItem() ? currentItem()->data(Qt::UserRole).toInt() : -1;
+    gpBuf->loadRecordTemplates(this, folder->getId(), false, false);
+    for (int row = 0; chosen > 0 && row < count(); ++row) {
+        if (item(row)->data(Qt::UserRole).toInt() == chosen) {
+            setCurrentRow(row);
+            break;
+        }
+    }
 }
 
 void ListRcTemplates::addTemplate(RcTemplate *tmpl)

@@ -29,7 +29,9 @@ public:
     RcTemplateFolder *currentFolder() const;
     void setCurrentFolder(RcTemplateFolder *folder);
 
-    // The templates of the current folder again; nothing without one.
+    // The templates of the current folder again; nothing without one. The
+    // template current before is current (and highlighted) again when the
+    // folder still holds it.
     void refreshView();
     // Appends the template's item (no test for one listed already).
     void addTemplate(RcTemplate *tmpl);

@@ -31,20 +31,29 @@ void ListUnitSets::renameUnitSet()
                            tr("This Unit Set is used by the system and cannot be renamed."));
         return;
     }
+    // A refused rename says why and asks again with the name typed.
+    const QString title = tr("Rename the Unit Set of '") + Seams::elided(item->text()) + QLatin1Char('\'');
+    QString offered = item->text();
     QString name;
-    if (!Seams::getText(this, tr("Rename the Unit Set of '") + Seams::elided(item->text()) + QLatin1Char('\''),
-                        tr("What should be the name for the new Unit Set ?"), item->text(), &name)
-        || name.isEmpty())
-        return;
-    const RcMetaUnitGroup *other = gpBuf->getUnitGroupsByName().value(name);
-    if (other && other != group) {
-        Seams::information(nullptr, QString(), tr("Cannot Rename"),
-                           tr("There is a Unit Set of that name already: each Unit Set needs a name of its own."));
-        return;
-    }
-    if (!gpBuf->renameMetaUnitGroup(group->getId(), name))
+    bool tried = false;
+    while (Seams::getText(this, title, tr("What should be the name for the new Unit Set ?"), offered, &name)
+           && !name.isEmpty()) {
+        const RcMetaUnitGroup *other = gpBuf->getUnitGroupsByName().value(name);
+        if (other && other != group) {
+            Seams::information(nullptr, QString(), tr("Cannot Rename"),
+                               tr("There is a Unit Set of that name already: each Unit Set needs a name of its own."));
+            break;
+        }
+        tried = true;
+        if (gpBuf->renameMetaUnitGroup(group->getId(), name))
+            break;
         Seams::warning(nullptr, QString(), tr("The Unit Set could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
+        offered = name;
+    }
+    if (!tried)
+        return;
     clear();
     gpBuf->loadUnitGroups(this);
 }
@@ -75,14 +84,23 @@ void ListUnits::renameUnit()
                            tr("This Unit is used by the system and cannot be renamed."));
         return;
     }
+    // A refused rename says why and asks again with the name typed.
+    const QString title = tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\'');
+    QString offered = item->text();
     QString name;
-    if (!Seams::getText(this, tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\''),
-                        tr("What would you like to use for the new unit name ?"), item->text(), &name)
-        || name.isEmpty())
-        return;
-    if (!gpBuf->renameMetaUnit(unit->getId(), name))
+    bool tried = false;
+    while (Seams::getText(this, title, tr("What would you like to use for the new unit name ?"), offered, &name)
+           && !name.isEmpty()) {
+        tried = true;
+        if (gpBuf->renameMetaUnit(unit->getId(), name))
+            break;
         Seams::warning(nullptr, QString(), tr("The Unit could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
+        offered = name;
+    }
+    if (!tried)
+        return;
     group->refreshUnits();
     gpBuf->loadUnits(group->getId(), this);
 }

@@ -190,16 +190,9 @@ RcTemplateFolder *TreeFoldersTemplates::changeableFolder(const QTreeWidgetItem *
 
 void TreeFoldersTemplates::addRootFolder()
 {
-    QString name;
-    if (!Seams::getText(this, tr("Create a Root Level Folder"),
-                        tr("What would you like to use for the root folder name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    if (!gpBuf || gpBuf->createTemplateFolder(0, name, QString(), QString()) < 1) {
-        Seams::warning(nullptr, QString(), tr("The folder could not be created\n\n"));
-        return;
-    }
-    refill();
+    if (gpBuf)
+        createFolderAskingAgain(0, tr("Create a Root Level Folder"),
+                                tr("What would you like to use for the root folder name ?"));
 }
 
 void TreeFoldersTemplates::addChildFolder()
@@ -213,17 +206,26 @@ void TreeFoldersTemplates::addChildFolder()
                          QT_TR_NOOP("This folder is used by the system and cannot be modified."), QT_TR_NOOP("used"));
     if (!folder)
         return;
-    QString name;
-    if (!Seams::getText(this,
-                        tr("Create a Child Folder for the Folder of '") + Seams::elided(parentName) + QLatin1Char('\''),
-                        tr("What would you like to use for the child folder name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    if (gpBuf->createTemplateFolder(folder->getId(), name, QString(), QString()) < 1) {
-        Seams::warning(nullptr, QString(), tr("The folder could not be created\n\n"));
-        return;
-    }
-    refill();
+    createFolderAskingAgain(folder->getId(),
+                            tr("Create a Child Folder for the Folder of '") + Seams::elided(parentName)
+                                + QLatin1Char('\''),
+                            tr("What would you like to use for the child folder name ?"));
+}
+
+void TreeFoldersTemplates::createFolderAskingAgain(int parentId, const QString &title, const QString &label)
+{
+    const bool created = ToolParts::askNameUntilStored(
+        this, title, label, QString(),
+        [parentId](const QString &name) {
+            return gpBuf->createTemplateFolder(parentId, name, QString(), QString()) > 0;
+        },
+        [](const QString &name) {
+            Seams::warning(nullptr, QString(), tr("The folder '%1' could not be created.").arg(Seams::elided(name)),
+                           QMessageBox::Ok, QMessageBox::NoButton,
+                           RecordParts::withCause(tr("The name you typed is offered again. ")));
+        });
+    if (created)
+        refill();
 }
 
 void TreeFoldersTemplates::renameFolder()
@@ -239,26 +241,30 @@ void TreeFoldersTemplates::renameFolder()
     // The name as stored now (the item may still show an older one), offered whole.
     const int id = folder->getId();
     const QString shown = folder->getName();
+    const QString title = tr("Rename the Folder of '") + Seams::elided(shown) + QLatin1Char('\'');
+    const QString label = tr("What would you like to use for the new folder name ?");
+    // A refused rename says why and asks again with the name typed.
+    QString offered = shown;
     QString name;
-    if (!Seams::getText(this, tr("Rename the Folder of '") + Seams::elided(shown) + QLatin1Char('\''),
-                        tr("What would you like to use for the new folder name ?"), shown, &name)
-        || name.isEmpty())
-        return;
-    // Another window may have deleted or renamed it while the box was open.
-    if (gpBuf->getRecordTemplateFolder(id) != folder) {
-        DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), shown, tr("renamed"));
-        showWhatRemains();
-        return;
-    }
-    // A name the writer left as offered stays as the folder holds it now.
-    SaveMerge merge(nullptr, QString(), tr("template folder"), shown);
-    const QString stored = merge.pick(tr("Name"), shown, name, folder->getName());
-    if (stored != folder->getName() && !gpBuf->renameTemplateFolder(id, stored)) {
+    while (Seams::getText(this, title, label, offered, &name) && !name.isEmpty()) {
+        // Another window may have deleted or renamed it while the box was open.
+        if (gpBuf->getRecordTemplateFolder(id) != folder) {
+            DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), shown, tr("renamed"));
+            showWhatRemains();
+            return;
+        }
+        // A name the writer left as offered stays as the folder holds it now.
+        SaveMerge merge(nullptr, QString(), tr("template folder"), shown);
+        const QString stored = merge.pick(tr("Name"), shown, name, folder->getName());
+        if (stored == folder->getName() || gpBuf->renameTemplateFolder(id, stored)) {
+            refill();
+            return;
+        }
         Seams::warning(nullptr, QString(), tr("The folder could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, RecordParts::withCause(tr("It keeps its name. ")));
-        return;
+                       QMessageBox::NoButton,
+                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
+        offered = name;
     }
-    refill();
 }
 
 void TreeFoldersTemplates::deleteFolder()

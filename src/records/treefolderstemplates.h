@@ -49,6 +49,10 @@ public Q_SLOTS:
 
 private:
     void finishConstructor();
+    // Asks for a new folder's name until a folder of that name is stored
+    // under `parentId` (0: at the root) or the writer cancels; a refused
+    // creation says why and asks again with the name typed.
+    void createFolderAskingAgain(int parentId, const QString &title, const QString &label);
     void createActions();
     // The item's folder when it may be changed; null otherwise, after the
     // refusal for a system folder, or after saying that another window

@@ -144,10 +144,10 @@ void TreeRcTemplate::newStringField()
 
 void TreeRcTemplate::newDatetimeField()
 {
-    // Its own or one added in the editor and not stored yet.
-    if (m_window->fieldCount(RCE_DATETIME) > 0) {
-        Seams::messageBox({nullptr, QMessageBox::NoIcon, QString(),
-                           tr("There can be only one Date & Time Component field for a given Record Template. "),
+    // Its own or one added in the editor and not stored yet (one another
+    // editor adds meanwhile is refused by the later save).
+    if (m_window->fieldCount(RCE_DATETIME) >= WindowRcTemplate::fieldLimit(RCE_DATETIME)) {
+        Seams::messageBox({nullptr, QMessageBox::NoIcon, QString(), WindowRcTemplate::fieldLimitText(RCE_DATETIME),
                            QString(), QMessageBox::Ok, QMessageBox::NoButton});
         return;
     }

@@ -328,16 +328,28 @@ bool WindowMgrArchives::displayTemplates(int id)
     m_currentFolderId = id;
     m_currentFolderName = folder->getName();
     gpBuf->loadRecordTemplates(m_templateList, id, false, false);
-    const QString label = gpBuf->getLabelForTemplateFolder(id);
-    ui->templatesHint->setText(QStringLiteral("<font size='small'><b>") + label.toHtmlEscaped()
-                               + QStringLiteral("</b> Templates</font>"));
+    ui->templatesHint->setText(templatesHintText());
     m_currentTemplateId = -1;
     return true;
+}
+
+QString WindowMgrArchives::templatesHintText() const
+{
+    if (m_currentFolderId < 1 || !gpBuf || !gpBuf->getRecordTemplateFolder(m_currentFolderId))
+        return QLatin1String(WMA_NO_FOLDER_HINT);
+    return QStringLiteral("<font size='small'><b>")
+           + gpBuf->getLabelForTemplateFolder(m_currentFolderId).toHtmlEscaped()
+           + QStringLiteral("</b> Templates</font>");
 }
 
 void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *)
 {
     qCDebug(lcRecords) << "In WindowMgrArchives::changeTemplateSelection...";
+    // The template shown already, chosen again by a reload of the list
+    // after the record shown refused to be left: nothing changes.
+    if (current && current->data(Qt::UserRole).toInt() == m_currentTemplateId && m_currentTemplate && gpBuf
+        && gpBuf->getRecordTemplate(m_currentTemplateId) == m_currentTemplate && m_controller && m_controller->model())
+        return;
     if (!leaveShownRecord()) {
         // Refused (told why): the record stays shown, and its template current.
         const QSignalBlocker quiet(m_templateList);
@@ -355,7 +367,7 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
         if (m_controller)
             m_controller->clearModel();
         ui->recordsHint->setText(QLatin1String(WMA_RECORDS_HINT));
-        ui->templatesHint->setText(QLatin1String(WMA_NO_FOLDER_HINT));
+        ui->templatesHint->setText(templatesHintText());
     };
     if (!current) {
         noTemplate();
@@ -642,6 +654,23 @@ void WindowMgrArchives::refreshView()
     }
     m_controller->reloadAll();
     m_view->viewport()->update(); // cells that name records show them as they are now
+    keepRecordsInView(m_currentInstanceId);
+}
+
+void WindowMgrArchives::changeEvent(QEvent *event)
+{
+    WindowMain::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        followRecordsMadeElsewhere();
+}
+
+void WindowMgrArchives::followRecordsMadeElsewhere()
+{
+    if (!m_controller || !m_controller->model() || m_currentTemplateId < 1 || !gpBuf
+        || gpBuf->getRecordTemplate(m_currentTemplateId) != m_currentTemplate || shownRecordWasDeleted())
+        return;
+    m_controller->reloadAll(); // nothing to do while no record changed
+    m_view->viewport()->update();
     keepRecordsInView(m_currentInstanceId);
 }
 

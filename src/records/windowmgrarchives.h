@@ -46,6 +46,13 @@ class WindowMgrArchives;
 // another window deleted: it says so and changes nothing, and the window then
 // shows what remains; a click on such an item shows what remains.
 //
+// Records other windows made or deleted meanwhile (a to-do's "Record" tab
+// among them) are listed when the writer comes back to the window.
+//
+// A reload of the template list (after a template editor's save, a move)
+// keeps the template chosen current and highlighted while the folder holds
+// it, and with a folder chosen the hint names the folder.
+//
 // Closing hides the window and stores its size and position (group
 // "WindowArchives"). Changes typed into the shown record and not saved yet
 // are not dropped unasked: the writer saves them, discards them or keeps the
@@ -149,6 +156,7 @@ private Q_SLOTS:
     void changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *previous);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -178,6 +186,12 @@ private:
     bool currentTemplateGone(const QString &done);
     // The name the template list shows for the template; empty when none.
     QString listedTemplateName(int templateId) const;
+    // The hint above the template list: the folder chosen, or none chosen.
+    QString templatesHintText() const;
+    // The records table lists what other windows made or deleted since; what
+    // another window deleted of the template or the record shown is left to
+    // the next command, which says so.
+    void followRecordsMadeElsewhere();
 
     std::unique_ptr<Ui::WindowMgrArchives> ui;
     bool m_selectMode = false;

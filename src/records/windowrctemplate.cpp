@@ -17,7 +17,9 @@
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QSignalBlocker>
 #include <QLabel>
 #include <QMenuBar>
@@ -66,6 +68,7 @@ WindowRcTemplate::~WindowRcTemplate() = default;
 
 void WindowRcTemplate::setTitle(bool withLock)
 {
+    m_titleShowsLock = withLock;
     QString title = tr("Record Template Editor - ") + (m_template ? m_template->getName() : QString());
     if (withLock)
         title += m_locked ? tr(" (Locked)") : tr(" (Unlocked)");
@@ -83,22 +86,24 @@ void WindowRcTemplate::createMenus()
     m_fileMenu = menuBar()->addMenu(tr("&File"));
     m_fileMenu->addAction(closeAction);
     if (!m_locked) {
+        // A plain function per entry: GCC's pointer-to-member call under
+        // the undefined-behaviour sanitizer reads a stale register here.
         struct Entry
         {
             const char *text; // null: a separator
             const char *statusTip;
-            void (TreeRcTemplate::*run)();
+            void (*run)(TreeRcTemplate *);
         };
         static const Entry entries[] = {
             {QT_TR_NOOP("New Number Component..."), QT_TR_NOOP("Add a new number component to this template"),
-             &TreeRcTemplate::newNumberField},
+             [](TreeRcTemplate *tree) { tree->newNumberField(); }},
             {QT_TR_NOOP("New Text Component..."), QT_TR_NOOP("Add a new text component to this template"),
-             &TreeRcTemplate::newStringField},
+             [](TreeRcTemplate *tree) { tree->newStringField(); }},
             {QT_TR_NOOP("New Datetime Component..."), QT_TR_NOOP("Add a new datetime component to this template"),
-             &TreeRcTemplate::newDatetimeField},
+             [](TreeRcTemplate *tree) { tree->newDatetimeField(); }},
             {nullptr, nullptr, nullptr},
             {QT_TR_NOOP("Delete Component..."), QT_TR_NOOP("Delete the selected component in this template"),
-             &TreeRcTemplate::deleteField},
+             [](TreeRcTemplate *tree) { tree->deleteField(); }},
         };
         m_editMenu = menuBar()->addMenu(tr("&Edit"));
         for (const Entry &e : entries) {
@@ -109,7 +114,7 @@ void WindowRcTemplate::createMenus()
             QAction *action = m_editMenu->addAction(tr(e.text));
             action->setStatusTip(tr(e.statusTip));
             // The tree is made in the layout step, after the menus.
-            connect(action, &QAction::triggered, this, [this, run = e.run] { (m_tree->*run)(); });
+            connect(action, &QAction::triggered, this, [this, run = e.run] { run(m_tree); });
         }
     }
     createBaseMenu();
@@ -250,6 +255,68 @@ int WindowRcTemplate::fieldCount(RceComponentType kind) const
             ++count;
     }
     return count;
+}
+
+int WindowRcTemplate::fieldLimit(RceComponentType kind)
+{
+    return kind == RCE_DATETIME ? 1 : -1;
+}
+
+QString WindowRcTemplate::fieldLimitText(RceComponentType kind)
+{
+    return kind == RCE_DATETIME ? tr("There can be only one Date & Time Component field for a given Record Template. ")
+                                : QString();
+}
+
+QList<RcMetaComponent *> WindowRcTemplate::fieldsBeyondLimits() const
+{
+    QList<RcMetaComponent *> beyond;
+    if (!m_template)
+        return beyond;
+    // The template's own fields count first: another editor may have stored one since this one added its own.
+    QHash<int, int> held;
+    for (const OwnedField &added : m_newFields) {
+        const RceComponentType kind = added->getComponentType();
+        const int limit = fieldLimit(kind);
+        if (limit < 0)
+            continue;
+        if (!held.contains(kind)) {
+            int stored = 0;
+            if (kind == RCE_DATETIME)
+                stored = m_template->getDateComponentCount();
+            held.insert(kind, stored);
+        }
+        if (held.value(kind) >= limit)
+            beyond.append(added.get());
+        else
+            held[kind] += 1;
+    }
+    return beyond;
+}
+
+void WindowRcTemplate::tellFieldRefused(const RcMetaComponent *field) const
+{
+    QStringList stored;
+    if (m_template && field->getComponentType() == RCE_DATETIME) {
+        for (const RcMetaDate *date : *m_template->getDateComponentList()) {
+            if (date)
+                stored << QStringLiteral("\"%1\"").arg(Seams::elided(date->getLabel()));
+        }
+    }
+    Seams::messageBox({nullptr, QMessageBox::NoIcon, QString(), fieldLimitText(field->getComponentType()),
+                       tr("The field \"%1\" was not stored: the template has %2 already, saved in another window. "
+                          "Your other changes were saved.")
+                           .arg(Seams::elided(field->getLabel()), stored.join(QStringLiteral(", "))),
+                       QMessageBox::Ok, QMessageBox::NoButton});
+}
+
+void WindowRcTemplate::followStoredName()
+{
+    // The messages of this window go on naming the template as it showed it
+    // (a question about its name among them) until this window saves.
+    if (m_gone || !m_template || wasDeletedElsewhere())
+        return;
+    setTitle(m_titleShowsLock);
 }
 
 void WindowRcTemplate::forgetField(RcMetaComponent *field)
@@ -520,9 +587,11 @@ void WindowRcTemplate::takeChanges(QList<std::function<void()>> *undo)
     }
 }
 
-void WindowRcTemplate::handNewFieldsTo(RcTemplate *tmpl)
+void WindowRcTemplate::handNewFieldsTo(RcTemplate *tmpl, const QList<RcMetaComponent *> &leftOut)
 {
     for (const OwnedField &held : m_newFields) {
+        if (leftOut.contains(held.get()))
+            continue;
         switch (held->getComponentType()) {
         case RCE_DATETIME:
             tmpl->addComponentAssociation(static_cast<RcMetaDate *>(held.get()));
@@ -585,7 +654,10 @@ bool WindowRcTemplate::saveTemplate()
     m_template->componentList<RcMetaString>(); // the stored fields are read before the new ones join them
     QList<std::function<void()>> undo;
     takeChanges(&undo);
-    handNewFieldsTo(m_template);
+    // A field beyond a template's limit (a second date and time field,
+    // another editor's stored meanwhile) stays out; the rest is stored.
+    const QList<RcMetaComponent *> refused = fieldsBeyondLimits();
+    handNewFieldsTo(m_template, refused);
     if (!gpBuf->saveRcTemplate(m_template)) {
         takeNewFieldsFrom(m_template);
         for (auto it = undo.crbegin(); it != undo.crend(); ++it)
@@ -594,6 +666,13 @@ bool WindowRcTemplate::saveTemplate()
                        QMessageBox::Ok, QMessageBox::NoButton,
                        RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
         return false;
+    }
+    // A refused field goes (nothing else ever saw it), once the writer heard why.
+    for (RcMetaComponent *field : refused) {
+        tellFieldRefused(field);
+        if (shown == field)
+            shown = nullptr;
+        forgetField(field);
     }
     // The template holds the new fields from now on (the cache, once it is stored).
     for (OwnedField &held : m_newFields)
@@ -616,6 +695,12 @@ bool WindowRcTemplate::saveTemplate()
     for (const QString &name : std::as_const(lost))
         DeletedElsewhere::tellNotSaved(nullptr, tr("Record Template Editor"), tr("field"), name);
     setTitle(false);
+    // The other editors of the template name it as stored now.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *other = qobject_cast<WindowRcTemplate *>(w);
+        if (other && other != this && other->m_template == m_template)
+            other->followStoredName();
+    }
     if (m_owner)
         m_owner->refreshView();
     showStored(shown);

@@ -54,6 +54,14 @@ class WindowRcTemplate;
 // is never saved again: "Save Template" says why and closes the editor, and
 // closing the changed editor says the same instead of asking.
 //
+// A template has one date and time field at most (fieldLimit). Two editors
+// of one template may each add one: the later save refuses its own with the
+// message the field tree gives (naming the field and the one stored), leaves
+// it out and frees it, and stores the rest of what the editor holds.
+//
+// A save tells the other editors of the template: their titles take the name
+// it stored.
+//
 // Two editors of one template share its cached field objects. A field one of
 // them deletes (at once, in the database too) is gone for the other: choosing
 // or deleting its item there says so and the tree shows what remains, and
@@ -107,6 +115,12 @@ public:
     RcMetaComponent *addNewField(OwnedField field);
     // How many fields of the kind the template has with those added here.
     int fieldCount(RceComponentType kind) const;
+    // How many fields of the kind a template may have; -1 for no limit.
+    static int fieldLimit(RceComponentType kind);
+    // The refusal of a field beyond that limit.
+    static QString fieldLimitText(RceComponentType kind);
+    // Another editor stored the template: the title names it as stored now.
+    void followStoredName();
     // The tree's items: the template's fields, then those added here, each
     // kind in the tree's order, each named as this window holds it.
     void fillFieldTree(TreeRcTemplate *tree);
@@ -162,8 +176,15 @@ private:
     // Puts the merged changes into the cached template and fields; `undo`
     // learns how to put each back.
     void takeChanges(QList<std::function<void()>> *undo);
-    // The fields added here join the template for its store, or leave it again.
-    void handNewFieldsTo(RcTemplate *tmpl);
+    // The fields added here that the template may not take (beyond a
+    // fieldLimit with the fields it holds, another editor's stored ones
+    // among them), in the order they were added.
+    QList<RcMetaComponent *> fieldsBeyondLimits() const;
+    // Says that the field (one fieldsBeyondLimits gave) was not stored, and why.
+    void tellFieldRefused(const RcMetaComponent *field) const;
+    // The fields added here join the template for its store (but those left
+    // out), or leave it again.
+    void handNewFieldsTo(RcTemplate *tmpl, const QList<RcMetaComponent *> &leftOut);
     void takeNewFieldsFrom(RcTemplate *tmpl);
     // Drops every change and every field added here (Discard, or a template
     // that went); the tree shows the template as stored.
@@ -197,6 +218,7 @@ private:
     std::vector<OwnedField> m_newFields;       // added here since the last save, in order
     QString m_storedName;                      // the template's name as stored, for messages
     bool m_gone = false;                       // deleted elsewhere, and said so
+    bool m_titleShowsLock = true;              // " (Locked)" or " (Unlocked)" until the first save
     QIcon m_deleteIcon;
     QIcon m_toolsIcon;
     QMenu *m_editMenu = nullptr;

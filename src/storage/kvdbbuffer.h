@@ -150,15 +150,34 @@ public:
     // that goes to position r. False (nothing moved) unless the order names
     // each position from 0 to its size - 1 once, at most ten.
     bool utilReorderJournalPages(int journalId, const QList<int> &order);
+    // What spreadLargePages() did.
+    struct SpreadOutcome
+    {
+        // A page left as it is stored: it holds a part that no page break
+        // divides (a picture written into the page), larger than a page may hold.
+        struct KeptPage
+        {
+            int page = -1; // its place in the entry, from 0
+            QString title;
+            QString part; // what the part is (PageSpread::partName())
+            qint64 partBytes = 0;
+        };
+        bool stored = false;  // whether pages were spread and the entry stored
+        QList<int> continued; // the entries that continue it, in order
+        QList<KeptPage> kept; // in page order
+    };
     // Spreads every page of the stored entry larger than a page may hold
     // (PageSpread) over pages within the limit, all or nothing: the pages
     // keep their order, the entry keeps the first ten, and each further ten
     // go to a new entry that continues it (dated as it, of its subtype, with
-    // its categories and tags, titled "<title> (continued, 2 of 3)"), whose
-    // ids *continued gets. Pages held after the first ten stay held. True
-    // when nothing was too large; false, with nothing changed, when it could
-    // not be stored (lastError()).
-    bool spreadLargePages(KvJournal *entry, QList<int> *continued = nullptr);
+    // its categories and tags, titled "<title> (continued, 2 of 3)"; each
+    // tag's count of entries counts them). A page that holds a part no page
+    // break divides, larger than a page may hold, is left as it is stored
+    // (outcome->kept); nothing is stored when no page can be spread. Pages
+    // held after the first ten stay held. True when that is done (also when
+    // nothing was too large); false, with nothing changed, when it could not
+    // be stored (lastError()).
+    bool spreadLargePages(KvJournal *entry, SpreadOutcome *outcome = nullptr);
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
     // "  Page " and the page number on request. A print to a file makes a

@@ -3,6 +3,7 @@
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 #include "model/kvjournal.h"
+#include "model/kvtag.h"
 #include "storage/cachetransaction.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/pagespread.h"
@@ -14,8 +15,10 @@ namespace {
 
 // The entry's pages in order, each larger than a page may hold replaced by
 // the pages it spreads over: the first keeps its title, the others are
-// numbered after it ("Diary (2)", "Diary (3)", ...). Null when none is too large.
-std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry)
+// numbered after it ("Diary (2)", "Diary (3)", ...). A page that holds a
+// part no page break divides stays as it is (*kept names it). Null when no
+// page is spread.
+std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry, QList<KvDbBuffer::SpreadOutcome::KeptPage> *kept)
 {
     QList<KvJournal::Page> pages;
     bool spread = false;
@@ -27,10 +30,18 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry)
             pages.append({title, description, content});
             continue;
         }
+        const PageSpread::Pieces pieces = PageSpread::split(content);
+        if (!pieces.withinLimit) {
+            // Spread, it would still hold a page too large, and pages that
+            // only lead up to it: it is left as it is.
+            kept->append({i, title, PageSpread::partName(content, pieces.largePart), pieces.largePart.bytes});
+            pages.append({title, description, content});
+            continue;
+        }
         spread = true;
-        const QStringList parts = PageSpread::split(content).pages;
-        for (int k = 0; k < parts.size(); ++k) {
-            pages.append({k == 0 ? title : KvDbBuffer::tr("%1 (%2)").arg(title).arg(k + 1), description, parts.at(k)});
+        for (int k = 0; k < pieces.pages.size(); ++k) {
+            pages.append(
+                {k == 0 ? title : KvDbBuffer::tr("%1 (%2)").arg(title).arg(k + 1), description, pieces.pages.at(k)});
         }
     }
     if (!spread)
@@ -40,22 +51,26 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry)
 
 } // namespace
 
-bool KvDbBuffer::spreadLargePages(KvJournal *entry, QList<int> *continued)
+bool KvDbBuffer::spreadLargePages(KvJournal *entry, SpreadOutcome *outcome)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::spreadLargePages...";
     const QSqlDatabase db = QSqlDatabase::database();
     SqlExec::clearLastError(db);
-    if (continued)
-        continued->clear();
+    SpreadOutcome done;
+    if (outcome)
+        *outcome = done;
     if (!entry || entry->getId() < 1 || m_keeper.wasDropped(entry))
         return false;
     const SqlExec::FailureWatch reads;
     entry->getPageContent(0); // a stored entry reads its pages once
     if (!reads.clean() || !entry->unreadValues().isEmpty())
         return false;
-    const std::optional<QList<KvJournal::Page>> pages = spreadPages(entry);
-    if (!pages)
+    const std::optional<QList<KvJournal::Page>> pages = spreadPages(entry, &done.kept);
+    if (!pages) {
+        if (outcome)
+            *outcome = done;
         return true;
+    }
     const int kMaxPages = KvJournal::kMaxPages;
     const int parts = int((pages->size() + kMaxPages - 1) / kMaxPages);
     const KvJournal before = *entry;
@@ -68,7 +83,6 @@ bool KvDbBuffer::spreadLargePages(KvJournal *entry, QList<int> *continued)
         }
         into->setPageCount(count);
     };
-    QList<int> made;
     {
         CacheTransaction tx(m_keeper);
         bool stored = tx.isActive();
@@ -92,14 +106,24 @@ bool KvDbBuffer::spreadLargePages(KvJournal *entry, QList<int> *continued)
             next->setBookmarksRetrieved(true);
             stored = saveJournalToDB(next.get());
             if (stored)
-                made.append(next.release()->getId()); // the cache holds it now
+                done.continued.append(next.release()->getId()); // the cache holds it now
         }
         if (!stored || !tx.commit()) {
             *entry = before;
             return false;
         }
     }
-    if (continued)
-        *continued = made;
+    // Each entry that continues it carries its tags: they count it, as a
+    // tag added in the editor counts its entry.
+    if (!done.continued.isEmpty()) {
+        for (KvTag *tag : entry->loadedTags()) {
+            if (tag && tag->getId() >= 1)
+                tag->setJournalCount(tag->getJournalCount() + int(done.continued.size()));
+        }
+        ++m_journalTagsVersion;
+    }
+    done.stored = true;
+    if (outcome)
+        *outcome = done;
     return true;
 }

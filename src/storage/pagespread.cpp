@@ -1,5 +1,6 @@
 #include "storage/pagespread.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -178,7 +179,7 @@ constexpr quint64 kP = keyOf("p"), kLi = keyOf("li"), kUl = keyOf("ul"), kOl = k
                   kDt = keyOf("dt"), kDl = keyOf("dl"), kTr = keyOf("tr"), kTd = keyOf("td"), kTh = keyOf("th"),
                   kTbody = keyOf("tbody"), kThead = keyOf("thead"), kTfoot = keyOf("tfoot"), kTable = keyOf("table"),
                   kOption = keyOf("option"), kHead = keyOf("head"), kHtml = keyOf("html"), kSvg = keyOf("svg"),
-                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext");
+                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext"), kHr = keyOf("hr");
 
 // Elements nested deeper than this are not followed: the browser's parser
 // keeps its tree no deeper either.
@@ -188,13 +189,71 @@ constexpr qsizetype kMaxNameLength = 64;
 // A start tag longer than this is opened again by its bare name.
 constexpr qsizetype kMaxReopenedTag = 4096;
 
+// What the page display shapes a character with, as far as a change of it
+// costs: 0 for characters of any script (blanks, digits, punctuation, marks),
+// kEmoji for pictographs (drawn from a font of their own), else the script.
+constexpr int kEmoji = -1;
+int scriptClassOf(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ? int(QChar::Script_Latin) : 0;
+    if ((c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF))
+        return kEmoji;
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown
+               ? 0
+               : int(script);
+}
+
+// What a change from one class of characters to another costs the layout
+// of a paragraph (see kMaxScriptChanges).
+inline int changeWeight(int from, int to)
+{
+    if (to == 0 || from == 0 || from == to)
+        return 0;
+    return from == kEmoji || to == kEmoji ? kEmojiChangeWeight : 1;
+}
+
+// The character at i (a surrogate pair as one).
+inline char32_t codePointAt(QStringView s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, s.at(i + 1));
+    return c.unicode();
+}
+
+// Whether the HTML holds more changes of script than maxChanges in all:
+// only then may one paragraph of it hold that many.
+bool holdsManyScriptChanges(QStringView html, qint64 maxChanges)
+{
+    qint64 changes = 0;
+    int last = 0;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const char16_t unit = html.at(i).unicode();
+        if (unit < 0x80 && !((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')))
+            continue;
+        const char32_t c = codePointAt(html, i);
+        if (c > 0xFFFF)
+            ++i;
+        const int now = scriptClassOf(c);
+        changes += changeWeight(last, now);
+        if (now != 0)
+            last = now;
+        if (changes > maxChanges)
+            return true;
+    }
+    return false;
+}
+
 class Splitter
 {
 public:
-    Splitter(QStringView html, qint64 maxBytes, int maxPages)
+    Splitter(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges)
         : m_s(html)
         , m_max(qMax<qint64>(maxBytes, 1))
         , m_maxPages(maxPages)
+        , m_maxChanges(qMax<qint64>(maxScriptChanges, kEmojiChangeWeight))
     {
     }
 
@@ -243,6 +302,22 @@ private:
         qint64 used = 0; // the page's bytes up to it, its end tags not counted
     };
 
+    // Where a page starts, as it started: what a page made again needs.
+    struct PageStart
+    {
+        qsizetype at = 0;
+        std::vector<Node> nodes; // the open elements, as startPage() kept them
+        qint64 used = 0;
+    };
+
+    // A text's bytes as stored, and the changes of script in it.
+    struct TextWeight
+    {
+        qint64 bytes = 0;
+        qint64 changes = 0; // weighted (changeWeight()), from the class before it on
+        int lastClass = 0;  // of its last character of a script; that before it without one
+    };
+
     Token next(qsizetype at, int top) const;
     qsizetype tagEnd(qsizetype from, bool *selfClosing) const;
     qsizetype markupEnd(qsizetype from, QStringView until) const;
@@ -270,21 +345,49 @@ private:
     void note(int score, qsizetype at, int top, qint64 used);
     void noteTextCuts(const Token &text, int top, qint64 used);
     const Cut *choose() const;
+    TextWeight weightOf(const Token &text) const;
+    bool endsParagraph(const Token &token) const;
     // Starts the next page at `at` with the elements of `top` open; returns the stack it keeps.
     int startPage(qsizetype at, int top);
     void finishPage(qsizetype end, int top);
+    // Makes pages from m_pos on, to the end of the HTML or maxPages.
+    void spreadOn();
+    // At the end of the HTML with nothing but blanks, comments and end tags
+    // since the last page: they end that page. Where they do not fit, the
+    // pages from the one holding the last text are made again with room
+    // kept for them (once); false when even that cannot be.
+    bool endWithTrailing();
+    void noteLargePart(qsizetype begin, qsizetype end, qint64 bytes);
+
+    // Cuts that leave a page no text come after every other (by score).
+    static constexpr int kBareScore = 3 * (kMaxDepth + 2);
 
     QStringView m_s;
     qint64 m_max;
     int m_maxPages;
+    qint64 m_maxChanges;
     std::vector<Node> m_nodes;
-    std::vector<Cut> m_cuts; // by score: the latest cut of each
+    std::vector<Cut> m_cuts;         // by score: the latest cut of each
+    std::vector<PageStart> m_starts; // of each page made or under way
     Pieces m_out;
     qsizetype m_doctypeBegin = -1, m_doctypeEnd = -1;
     bool m_elementSeen = false;
     qsizetype m_pageStart = 0;
     int m_pageTop = -1;
     qint64 m_used = 0;
+    qint64 m_fullAt = 0;            // what the page under way can hold at most (m_maxChanges may lower it)
+    qint64 m_changes = 0;           // of script in the paragraph under way on the page, up to m_pos
+    int m_lastClass = 0;            // of the last character of a script there
+    qsizetype m_closeLength = 0;    // of the end tags that close the last page made
+    qsizetype m_pos = 0;            // where the next token starts
+    int m_top = -1;                 // the open elements there
+    bool m_hasContent = false;      // whether the page under way holds text or an element
+    qsizetype m_lastContentEnd = 0; // where the last text or element seen ends
+    qint64 m_lastContentFrame = 0;  // the bytes that open and close the elements open there
+    // Once the pages are made again for what follows the last text: from
+    // there on everything stays on the page, which keeps room for it.
+    qsizetype m_reserveFrom = -1;
+    qint64 m_reserveBytes = 0;
 };
 
 bool Splitter::startsMarkup(qsizetype at) const
@@ -615,31 +718,108 @@ void Splitter::note(int score, qsizetype at, int top, qint64 used)
     m_cuts[size_t(score)] = {int(m_out.pages.size()), at, top, used};
 }
 
+// The length of the unit of text at i that stays whole: a character
+// reference, a surrogate pair, or one code unit.
+inline qsizetype unitAt(QStringView s, qsizetype i, qsizetype end)
+{
+    const QChar c = s.at(i);
+    if (c == u'&') {
+        qsizetype j = i + 1;
+        while (j < end && j - i < 40 && (s.at(j).isLetterOrNumber() || s.at(j) == u'#'))
+            ++j;
+        if (j < end && s.at(j) == u';' && j > i + 1)
+            return j + 1 - i;
+    } else if (c.isHighSurrogate() && i + 1 < end && s.at(i + 1).isLowSurrogate()) {
+        return 2;
+    }
+    return 1;
+}
+
+Splitter::TextWeight Splitter::weightOf(const Token &text) const
+{
+    // storedBytes() and the changes of script in one pass: every text of
+    // the HTML passes here.
+    TextWeight weight;
+    weight.lastClass = m_lastClass;
+    constexpr int kLatin = int(QChar::Script_Latin);
+    for (qsizetype i = text.begin; i < text.end; ++i) {
+        const char16_t unit = m_s.at(i).unicode();
+        if (unit < 0x80) {
+            ++weight.bytes;
+            if ((unit | 0x20) >= u'a' && (unit | 0x20) <= u'z') {
+                if (weight.lastClass != kLatin) {
+                    weight.changes += changeWeight(weight.lastClass, kLatin);
+                    weight.lastClass = kLatin;
+                }
+            } else if (unit == u'"') {
+                weight.bytes += 5; // "&quot;"
+            } else if (unit == u'&') {
+                const QStringView rest = m_s.mid(i, text.end - i);
+                if (rest.startsWith(u"&quot;"))
+                    weight.bytes -= 1; // "&#34;"
+                else if (quoteReferenceAt(rest) > 0)
+                    weight.bytes += 1; // one zero more
+            }
+            continue;
+        }
+        const char32_t c = codePointAt(m_s, i);
+        if (c > 0xFFFF) {
+            weight.bytes += 4;
+            ++i;
+        } else {
+            weight.bytes += utf8Bytes(unit);
+        }
+        const int now = scriptClassOf(c);
+        if (now != 0 && now != weight.lastClass) {
+            weight.changes += changeWeight(weight.lastClass, now);
+            weight.lastClass = now;
+        }
+    }
+    return weight;
+}
+
+// Whether the element ends the paragraph under way (a paragraph, a list
+// item, a cell, a rule; an inline element such as <b> or a line break
+// does not): the page display lays each paragraph out as one.
+bool Splitter::endsParagraph(const Token &token) const
+{
+    return (token.kind == Kind::Start || token.kind == Kind::End)
+           && ((token.flags & (ClosesP | Boundary)) || token.key == kHr);
+}
+
 // Places inside a text that does not fit where the page may end: after
 // the last blank that fits (between words), and after the last character
-// that fits. Character references and surrogate pairs stay whole.
+// that fits. Character references and surrogate pairs stay whole. A
+// paragraph ends where its changes of script reach their limit: the page
+// can hold no more than that.
 void Splitter::noteTextCuts(const Token &text, int top, qint64 used)
 {
-    const qint64 room = m_max - used - closeBytes(top);
+    // The last text keeps room for what follows it (see spreadOn()).
+    const qint64 kept = text.end == m_reserveFrom ? m_reserveBytes : 0;
+    const qint64 room = m_max - used - closeBytes(top) - kept;
     const int level = 3 * depth(top);
     qint64 bytes = 0;
+    qint64 changes = m_changes;
+    int last = m_lastClass;
+    bool changesLimited = false;
     qsizetype wordCut = -1, charCut = -1;
     qint64 wordBytes = 0, charBytes = 0;
     for (qsizetype i = text.begin; i < text.end;) {
-        qsizetype unit = 1;
+        const qsizetype unit = unitAt(m_s, i, text.end);
         const QChar c = m_s.at(i);
-        if (c == u'&') {
-            qsizetype j = i + 1;
-            while (j < text.end && j - i < 40 && (m_s.at(j).isLetterOrNumber() || m_s.at(j) == u'#'))
-                ++j;
-            if (j < text.end && m_s.at(j) == u';' && j > i + 1)
-                unit = j + 1 - i;
-        } else if (c.isHighSurrogate() && i + 1 < text.end && m_s.at(i + 1).isLowSurrogate()) {
-            unit = 2;
-        }
         const qint64 unitBytes = storedBytes(m_s.mid(i, unit));
         if (bytes + unitBytes > room)
             break;
+        if (unit <= 2 && c.unicode() >= 0x41) {
+            const int now = scriptClassOf(codePointAt(m_s, i));
+            if (changes + changeWeight(last, now) > m_maxChanges) {
+                changesLimited = true;
+                break;
+            }
+            changes += changeWeight(last, now);
+            if (now != 0)
+                last = now;
+        }
         bytes += unitBytes;
         i += unit;
         if (isSpace(c)) {
@@ -649,14 +829,20 @@ void Splitter::noteTextCuts(const Token &text, int top, qint64 used)
         charCut = i;
         charBytes = bytes;
     }
+    if (changesLimited) {
+        m_fullAt = qMin(m_fullAt, used + charBytes + closeBytes(top));
+        m_out.cutForScripts = true;
+    }
     if (charCut > text.begin && charCut < text.end)
         note(level + 2, charCut, top, used + charBytes);
     if (wordCut > text.begin && wordCut < text.end)
         note(level + 1, wordCut, top, used + wordBytes);
 }
 
-// The least deep cut of the page that leaves it at least half full; without
-// one, the least deep cut there is (null when the page has none).
+// The least deep cut of the page that leaves it at least half full (of
+// what it can hold: a paragraph whose changes of script reach their limit
+// fills it); without one, the least deep cut there is (null when the page
+// has none).
 const Splitter::Cut *Splitter::choose() const
 {
     const Cut *least = nullptr;
@@ -664,7 +850,7 @@ const Splitter::Cut *Splitter::choose() const
     for (const Cut &cut : m_cuts) {
         if (cut.piece != piece)
             continue;
-        if (2 * (cut.used + closeBytes(cut.top)) >= m_max)
+        if (2 * (cut.used + closeBytes(cut.top)) >= m_fullAt)
             return &cut;
         if (!least)
             least = &cut;
@@ -693,6 +879,11 @@ int Splitter::startPage(qsizetype at, int top)
     m_used = openBytes(m_pageTop);
     if (m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= at)
         m_used += storedBytes(m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin)) + 1;
+    m_fullAt = m_max;
+    m_changes = 0;
+    m_lastClass = 0;
+    m_starts.resize(size_t(m_out.pages.size()));
+    m_starts.push_back({at, m_nodes, m_used});
     return m_pageTop;
 }
 
@@ -709,71 +900,168 @@ void Splitter::finishPage(qsizetype end, int top)
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         page += reopenText(*it);
     page += m_s.mid(m_pageStart, end - m_pageStart);
+    const qsizetype body = page.size();
     for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent)
         page += closeText(node);
+    m_closeLength = page.size() - body;
     m_out.pages.append(page);
 }
 
-Pieces Splitter::run()
+void Splitter::noteLargePart(qsizetype begin, qsizetype end, qint64 bytes)
+{
+    if (m_out.largePart.begin < 0)
+        m_out.largePart = {begin, end - begin, bytes};
+}
+
+void Splitter::spreadOn()
 {
     const qsizetype n = m_s.size();
-    if (storedBytes(m_s) <= m_max) {
-        m_out.pages.append(m_s.toString());
-        return m_out;
-    }
-    qsizetype pos = 0;
-    int top = startPage(0, -1);
-    bool hasContent = false;
-    while (pos < n) {
-        const Token token = next(pos, top);
-        if (hasContent)
-            note(3 * depth(top), pos, top, m_used);
-        const qint64 cost = storedBytes(m_s.mid(token.begin, token.end - token.begin));
-        const int after = apply(token, top);
+    while (m_pos < n) {
+        const Token token = next(m_pos, m_top);
+        if (m_hasContent)
+            note(3 * depth(m_top), m_pos, m_top, m_used);
+        else if (m_pos > m_pageStart)
+            note(kBareScore, m_pos, m_top, m_used); // nothing but comments, stray end tags or blanks before it
+        const bool text = token.kind == Kind::Text;
+        const TextWeight weight =
+            text ? weightOf(token) : TextWeight{storedBytes(m_s.mid(token.begin, token.end - token.begin)), 0, 0};
+        const qint64 cost = weight.bytes;
+        const int after = apply(token, m_top);
+        // The last text or element keeps room for what follows it, once
+        // the pages are made again for that.
+        const qint64 kept = m_reserveFrom >= 0 && token.content && token.end == m_reserveFrom ? m_reserveBytes : 0;
+        const bool withinBytes = m_used + cost + kept + closeBytes(after) <= m_max;
+        const bool withinChanges = !text || m_changes + weight.changes <= m_maxChanges;
+        const bool trailing = m_reserveFrom >= 0 && m_pos >= m_reserveFrom;
         // A part that nothing divides starts a page of its own, however large.
-        if (m_used + cost + closeBytes(after) <= m_max || (!hasContent && token.kind != Kind::Text)) {
-            if (token.doctype && top < 0 && !m_elementSeen && m_doctypeEnd < 0
+        const bool alone = m_pos == m_pageStart && !text;
+        if ((withinBytes && withinChanges) || trailing || alone) {
+            if (!withinBytes && alone && !trailing)
+                noteLargePart(token.begin, token.end, cost);
+            if (token.doctype && m_top < 0 && !m_elementSeen && m_doctypeEnd < 0
                 && token.end - token.begin <= kMaxReopenedTag) {
                 m_doctypeBegin = token.begin;
                 m_doctypeEnd = token.end;
             }
+            if (text) {
+                m_changes += weight.changes;
+                m_lastClass = weight.lastClass;
+            } else if (endsParagraph(token)) {
+                m_changes = 0;
+                m_lastClass = 0;
+            }
             m_used += cost;
-            pos = token.end;
-            top = after;
-            hasContent = hasContent || token.content;
+            m_pos = token.end;
+            m_top = after;
+            m_hasContent = m_hasContent || token.content;
+            if (token.content && token.end >= m_lastContentEnd) {
+                m_lastContentEnd = token.end;
+                m_lastContentFrame = openBytes(after) + closeBytes(after);
+            }
             continue;
         }
-        if (token.kind == Kind::Text)
-            noteTextCuts(token, top, m_used);
+        if (text)
+            noteTextCuts(token, m_top, m_used);
         const Cut *cut = choose();
         if (!cut) {
             // Not even a character fits beside the elements opened again:
             // the text goes whole (startPage keeps that room small).
             m_used += cost;
-            pos = token.end;
-            hasContent = true;
+            m_pos = token.end;
+            m_top = after;
+            m_hasContent = true;
+            if (token.end >= m_lastContentEnd) {
+                m_lastContentEnd = token.end;
+                m_lastContentFrame = openBytes(after) + closeBytes(after);
+            }
             continue;
         }
         const Cut chosen = *cut;
         finishPage(chosen.at, chosen.top);
         if (m_maxPages > 0 && m_out.pages.size() >= m_maxPages) {
             m_out.complete = false;
-            break;
+            return;
         }
-        top = startPage(chosen.at, chosen.top);
-        pos = chosen.at;
-        hasContent = false;
+        m_top = startPage(chosen.at, chosen.top);
+        m_pos = chosen.at;
+        m_hasContent = false;
     }
+}
+
+bool Splitter::endWithTrailing()
+{
+    // The page made last, its end tags taken off, goes on with the rest.
+    QString joined = m_out.pages.last();
+    joined.chop(m_closeLength);
+    joined += m_s.mid(m_pageStart);
+    for (int node = m_top; node >= 0; node = m_nodes[size_t(node)].parent)
+        joined += closeText(node);
+    if (storedBytes(joined) <= m_max || m_reserveFrom >= 0) {
+        m_out.pages.last() = joined;
+        return true;
+    }
+    // Made again from the page that holds the end of the last text, with
+    // room kept for what follows it; unless that cannot fit beside the
+    // doctype, the elements opened again and a few characters.
+    const qsizetype from = m_lastContentEnd;
+    const qint64 rest = storedBytes(m_s.mid(from));
+    const qint64 doctype =
+        m_doctypeEnd > m_doctypeBegin ? storedBytes(m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin)) + 1 : 0;
+    if (doctype + m_lastContentFrame + rest + 16 > m_max)
+        return false;
+    size_t page = m_starts.size() - 1;
+    while (page > 0 && m_starts[page].at >= from)
+        --page;
+    const PageStart start = m_starts[page];
+    m_reserveFrom = from;
+    m_reserveBytes = rest;
+    m_out.pages.erase(m_out.pages.begin() + qsizetype(page), m_out.pages.end());
+    m_cuts.clear();
+    m_nodes = start.nodes;
+    m_pageStart = start.at;
+    m_pageTop = int(m_nodes.size()) - 1;
+    m_used = start.used;
+    m_fullAt = m_max;
+    m_changes = 0;
+    m_lastClass = 0;
+    m_starts.resize(page + 1);
+    m_pos = start.at;
+    m_top = m_pageTop;
+    m_hasContent = false;
+    spreadOn();
+    if (!m_out.complete)
+        return true;
+    if (!m_hasContent && !m_out.pages.isEmpty())
+        return endWithTrailing();
+    finishPage(m_s.size(), m_top);
+    return true;
+}
+
+Pieces Splitter::run()
+{
+    if (storedBytes(m_s) <= m_max && !holdsManyScriptChanges(m_s, m_maxChanges)) {
+        m_out.pages.append(m_s.toString());
+        return m_out;
+    }
+    m_top = startPage(0, -1);
+    m_pos = 0;
+    spreadOn();
     if (m_out.complete) {
-        if (!hasContent && !m_out.pages.isEmpty())
-            m_out.pages.last() += m_s.mid(m_pageStart); // blanks and end tags make no page of their own
-        else
-            finishPage(n, top);
+        if (m_out.pages.isEmpty()) {
+            // Nothing was cut: the HTML is its own page, as it is.
+            m_out.pages.append(m_s.toString());
+        } else if (m_hasContent || !endWithTrailing()) {
+            // Blanks, comments and end tags make no page of their own where
+            // they can end the page before; where they cannot, they are one.
+            finishPage(m_s.size(), m_top);
+        }
     }
     for (const QString &page : std::as_const(m_out.pages)) {
         if (storedBytes(page) > m_max)
             m_out.withinLimit = false;
     }
+    if (m_out.withinLimit)
+        m_out.largePart = {};
     return m_out;
 }
 
@@ -809,9 +1097,33 @@ qint64 storedBytes(QStringView html)
     return bytes;
 }
 
-Pieces split(QStringView html, qint64 maxBytes, int maxPages)
+Pieces split(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges)
 {
-    return Splitter(html, maxBytes, maxPages).run();
+    return Splitter(html, maxBytes, maxPages, maxScriptChanges).run();
+}
+
+QString partName(QStringView html, const LargePart &part)
+{
+    const QStringView text = html.mid(part.begin, part.length);
+    if (text.startsWith(u"<!--"))
+        return QCoreApplication::translate("PageSpread", "a comment");
+    qsizetype end = 1;
+    while (end < text.size() && end <= kMaxNameLength && !isSpace(text.at(end)) && text.at(end) != u'>'
+           && text.at(end) != u'/')
+        ++end;
+    const QString name = text.size() > 1 && isAsciiLetter(text.at(1)) && text.startsWith(u'<')
+                             ? text.mid(1, end - 1).toString().toLower()
+                             : QString();
+    if (name == QLatin1String("img") || name == QLatin1String("svg") || name == QLatin1String("image")
+        || name == QLatin1String("picture"))
+        return QCoreApplication::translate("PageSpread", "a picture (<%1>)").arg(name);
+    if (name == QLatin1String("script"))
+        return QCoreApplication::translate("PageSpread", "a script");
+    if (name == QLatin1String("style"))
+        return QCoreApplication::translate("PageSpread", "a style sheet");
+    if (!name.isEmpty())
+        return QCoreApplication::translate("PageSpread", "a tag (<%1>)").arg(name);
+    return QCoreApplication::translate("PageSpread", "a part of its markup");
 }
 
 } // namespace PageSpread

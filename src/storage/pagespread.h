@@ -29,11 +29,37 @@ qint64 storedBytes(QStringView html);
 // the 34 included ("&#034;", "&#0034;"); 0 when none starts there (as the
 // stored encoding reads it).
 qsizetype quoteReferenceAt(QStringView text);
+// The most changes of script (Latin to Cyrillic, a letter to a pictograph)
+// one paragraph of a page of a spread holds, each change to or from a
+// pictograph (emoji, drawn from a font of its own) counting
+// kEmojiChangeWeight. The page display lays a paragraph out as one, and
+// its work grows with every change of font in it, far beyond what plain
+// text of the same size costs (large_page_bench, on a real display: a
+// paragraph that changes between a Cyrillic letter and an emoji at every
+// character took 3.4 s to show and take a key at 16 KiB, 17 s at 64 KiB,
+// and a page of 2 MiB of it was still loading after 7 minutes, where a
+// page of 2 MiB of plain paragraphs takes 1.7 s). A paragraph that holds
+// more is cut, between words where it can, between characters where it
+// cannot: 12 KiB of that run, which this limit lets a page hold, take
+// about the time of the page of paragraphs
+// (large_page_unbroken_cut_open_ms beside large_page_paragraphs_2mb_open_ms).
+// Text in one script, however long, is not cut for it.
+constexpr qint64 kMaxScriptChanges = 64 * 1024;
+constexpr int kEmojiChangeWeight = 16;
 // Whether the page is larger, as stored, than a page may hold.
 inline bool isTooLarge(QStringView html)
 {
     return storedBytes(html) > kMaxPageBytes;
 }
+
+// A part that nothing divides (a tag, a comment, a script or a style
+// sheet), larger than a page may hold.
+struct LargePart
+{
+    qsizetype begin = -1; // where it starts in the HTML; -1: none
+    qsizetype length = 0;
+    qint64 bytes = 0; // as stored
+};
 
 struct Pieces
 {
@@ -43,8 +69,12 @@ struct Pieces
     // or style element) is larger than a page may hold: the page holding it
     // is larger than maxBytes, and it holds nothing else.
     bool withinLimit = true;
+    // The first such part (begin -1 when the pages are within the limit).
+    LargePart largePart;
     // False when split() stopped at maxPages before the end of the HTML.
     bool complete = true;
+    // Whether a paragraph was cut short for its changes of script.
+    bool cutForScripts = false;
 };
 
 // Spreads the HTML over pages of at most maxBytes each, as stored. Every
@@ -58,9 +88,22 @@ struct Pieces
 // closed at the end of the page before it and opened again, with their
 // attributes, at the start of the page after it (the document's doctype
 // and its head with them, so that every page looks as the whole did). A
-// page of a spread is at least half full wherever the HTML allows. HTML
-// within maxBytes gives itself as its one page. maxPages > 0 stops after
-// that many pages (complete false when HTML is left).
-Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages = -1);
+// page of a spread is at least half full wherever the HTML allows; what
+// comes before the first text (comments, stray end tags) is cut like the
+// rest, and blanks, comments and end tags after the last text stay with
+// it, the page before cut earlier where they would not fit. No page holds
+// a paragraph with more changes of script than maxScriptChanges (see
+// kMaxScriptChanges): the page display would lay it out far more slowly
+// than a page of plain paragraphs, so such a paragraph is cut, within the
+// limit or not. HTML within maxBytes without such a paragraph gives itself
+// as its one page.
+// maxPages > 0 stops after that many pages (complete false when HTML is
+// left).
+Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages = -1,
+             qint64 maxScriptChanges = kMaxScriptChanges);
+
+// What a large part is, as a message names it: "a picture (<img>)", "a
+// script", "a style sheet", "a comment", "a tag (<name>)".
+QString partName(QStringView html, const LargePart &part);
 
 } // namespace PageSpread

@@ -1,11 +1,11 @@
 #include "todos/dialogtreeprojects.h"
+#include "todos/projectrename.h"
 #include "journals/toolparts.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_dialogtreeprojects.h"
 #include "widgets/chosenrow.h"
-#include "widgets/dialoggeneric.h"
-#include "base/savemerge.h"
+#include "widgets/askuntilstored.h"
 #include "base/seams.h"
 
 #include <QMenuBar>
@@ -115,16 +115,9 @@ void DialogTreeProjects::refresh()
 
 void DialogTreeProjects::addRootProject()
 {
-    QString name;
-    if (!Seams::getText(this, tr("Create a Root Level Project"),
-                        tr("What would you like to use for the root project name ?"), QString(), &name)
-        || name.isEmpty() || !gpBuf)
-        return;
-    if (gpBuf->createTodoProject(0, name, QString(), QString()) < 1) {
-        ToolParts::tellRefused(this, tr("project"), name, tr("created"));
-        return;
-    }
-    refresh();
+    if (gpBuf)
+        createProjectAskingAgain(0, tr("Create a Root Level Project"),
+                                 tr("What would you like to use for the root project name ?"));
 }
 
 void DialogTreeProjects::addChildProject()
@@ -132,17 +125,21 @@ void DialogTreeProjects::addChildProject()
     const QTreeWidgetItem *item = ui->projectTree->currentItem();
     if (!item || !gpBuf)
         return;
-    const int parentId = item->text(1).toInt();
-    QString name;
-    if (!Seams::getText(this, tr("Create a Child Project of the Project of '") + item->text(0) + QLatin1Char('\''),
-                        tr("What would you like to use for the child project name ?"), QString(), &name)
-        || name.isEmpty())
-        return;
-    if (gpBuf->createTodoProject(parentId, name, QString(), QString()) < 1) {
-        ToolParts::tellRefused(this, tr("project"), name, tr("created"));
-        return;
-    }
-    refresh();
+    createProjectAskingAgain(item->text(1).toInt(),
+                             tr("Create a Child Project of the Project of '") + item->text(0) + QLatin1Char('\''),
+                             tr("What would you like to use for the child project name ?"));
+}
+
+void DialogTreeProjects::createProjectAskingAgain(int parentId, const QString &title, const QString &label)
+{
+    // A refused creation says why and asks again with the name typed.
+    if (ToolParts::askNameUntilStored(
+            this, title, label, QString(),
+            [parentId](const QString &name) {
+                return gpBuf->createTodoProject(parentId, name, QString(), QString()) > 0;
+            },
+            [this](const QString &name) { ToolParts::tellRefused(this, tr("project"), name, tr("created")); }))
+        refresh();
 }
 
 void DialogTreeProjects::renameProject()
@@ -151,33 +148,34 @@ void DialogTreeProjects::renameProject()
     KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
     if (!project)
         return;
-    DialogGeneric dialog(this);
-    dialog.setTitle(tr("Rename the Project of '") + item->text(0) + QLatin1Char('\''));
-    dialog.setLabel1(tr("What would you like to use for the new project name ?"));
-    dialog.setLabel3(tr("Description of this project: "));
+    const int id = project->getId();
     // The present name and description, to be edited rather than typed
-    // again; OK writes what the writer edited, the rest as stored then.
+    // again; OK writes what the writer edited, the rest as stored then. A
+    // refused rename says why and the dialog comes back with what was typed.
     const QString shownName = project->getName();
     const QString shownDescription = project->getDescription();
-    dialog.setText1(shownName);
-    dialog.setText3(shownDescription);
-    dialog.setSelected(1);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (dialog.getText1().trimmed().isEmpty()) {
-        Seams::information(this, tr("Rename the Project"), tr("A project needs a name."),
-                           tr("The project keeps its name \"%1\".").arg(project->getName()));
-        return;
-    }
-    SaveMerge merge(this, tr("Rename the Project"), tr("project"), shownName);
-    const QString newName = merge.pick(tr("Project Name"), shownName, dialog.getText1(), project->getName());
-    const QString newDescription =
-        merge.pick(tr("Project Description"), shownDescription, dialog.getText3(), project->getDescription());
-    if (!gpBuf->renameTodoProject(project->getId(), newName, newDescription)) {
-        ToolParts::tellRefused(this, tr("project"), project->getName(), tr("renamed"));
-        return;
-    }
-    refresh();
+    const bool renamed = AskUntilStored::nameAndDescription(
+        this,
+        {tr("Rename the Project of '") + item->text(0) + QLatin1Char('\''),
+         tr("What would you like to use for the new project name ?"), tr("Description of this project: ")},
+        {shownName, shownDescription},
+        [this, id](const AskUntilStored::Texts &typed) {
+            const KvTodoProject *now = gpBuf->getTodoProject(id);
+            if (!now)
+                return false;
+            if (typed.name.trimmed().isEmpty()) {
+                Seams::information(this, tr("Rename the Project"), tr("A project needs a name."),
+                                   tr("The project keeps its name \"%1\".").arg(now->getName()));
+                return false;
+            }
+            return true;
+        },
+        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed) {
+            return ProjectRename::store(this, tr("Rename the Project"), tr("renamed"), id,
+                                        {shownName, shownDescription}, typed);
+        });
+    if (renamed)
+        refresh();
 }
 
 void DialogTreeProjects::deleteProject()

@@ -43,6 +43,10 @@ private:
     void fillTree();
     void buildMenus();
     void refresh();
+    // Asks for a new project's name until a project of that name is stored
+    // under `parentId` (0: at the top) or the writer cancels; a refused
+    // creation says why and asks again with the name typed.
+    void createProjectAskingAgain(int parentId, const QString &title, const QString &label);
 
     std::unique_ptr<Ui::DialogTreeProjects> ui;
     QMenuBar *m_menuBar = nullptr;

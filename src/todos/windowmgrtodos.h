@@ -231,6 +231,11 @@ private:
     // set, the tree shows the projects as they are now and the writer is
     // told that the command (`done`: "deleted", "renamed", "used") did nothing.
     KvTodoProject *liveProject(int id, const QString &done, bool *gone);
+    // Asks for a new project's name and description until a project is
+    // stored under `parentId` (0: at the top) or the writer cancels; a
+    // refused creation says why and the dialog comes back with what was
+    // typed. Whether one was stored.
+    bool createProjectAskingAgain(const QString &title, const QString &nameLabel, int parentId);
     // The cache's objects behind the tree's items, as the tree was filled.
     void holdShownProjects();
     // Fills the tree again without leaving the shown to-do: the current

@@ -4,11 +4,11 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "todos/controllertodos.h"
+#include "todos/projectrename.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
+#include "widgets/askuntilstored.h"
 #include "widgets/chosenrow.h"
-#include "widgets/dialoggeneric.h"
-#include "base/savemerge.h"
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
 
@@ -135,17 +135,30 @@ void WindowMgrTodos::projectDoubleClicked(const QModelIndex &)
     projectProperties();
 }
 
+bool WindowMgrTodos::createProjectAskingAgain(const QString &title, const QString &nameLabel, int parentId)
+{
+    // A refused creation says why and the dialog comes back with what was
+    // typed; an empty name is a name.
+    return AskUntilStored::nameAndDescription(
+        this, {title, nameLabel, tr("Description of this project: ")}, {},
+        [this, parentId](const AskUntilStored::Texts &) {
+            bool gone = false;
+            liveProject(parentId, tr("used"), &gone);
+            return gpBuf && !gone;
+        },
+        [this, parentId](const AskUntilStored::Texts &typed) {
+            if (gpBuf->createTodoProject(parentId, typed.name, typed.description, QString()) > 0)
+                return true;
+            ToolParts::tellRefused(this, tr("project"), typed.name, tr("created"));
+            return false;
+        });
+}
+
 void WindowMgrTodos::addRootProject()
 {
-    DialogGeneric dialog(this);
-    dialog.setTitle(tr("Create a Root Level Project"));
-    dialog.setLabel1(tr("What would you like to use for the root project name ?"));
-    dialog.setLabel3(tr("Description of this project: "));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (gpBuf && gpBuf->createTodoProject(0, dialog.getText1(), dialog.getText3(), QString()) < 1)
-        ToolParts::tellRefused(this, tr("project"), dialog.getText1(), tr("created"));
-    rebuildProjectTree();
+    if (createProjectAskingAgain(tr("Create a Root Level Project"),
+                                 tr("What would you like to use for the root project name ?"), 0))
+        rebuildProjectTree();
 }
 
 void WindowMgrTodos::addChildProject()
@@ -159,15 +172,9 @@ void WindowMgrTodos::addChildProject()
     liveProject(id, tr("used"), &gone);
     if (gone)
         return;
-    DialogGeneric dialog(this);
-    dialog.setTitle(tr("Create a Child Project of the Project of '") + name + QLatin1Char('\''));
-    dialog.setLabel1(tr("What would you like to use for the child project name ?"));
-    dialog.setLabel3(tr("Description of this project: "));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (gpBuf && gpBuf->createTodoProject(id, dialog.getText1(), dialog.getText3(), QString()) < 1)
-        ToolParts::tellRefused(this, tr("project"), dialog.getText1(), tr("created"));
-    rebuildProjectTree();
+    if (createProjectAskingAgain(tr("Create a Child Project of the Project of '") + name + QLatin1Char('\''),
+                                 tr("What would you like to use for the child project name ?"), id))
+        rebuildProjectTree();
 }
 
 void WindowMgrTodos::projectProperties()
@@ -177,27 +184,27 @@ void WindowMgrTodos::projectProperties()
     KvTodoProject *project = item ? liveProject(item->text(1).toInt(), tr("renamed"), &gone) : nullptr;
     if (!project)
         return;
-    const QString name = item->text(0);
-    DialogGeneric dialog(this);
-    dialog.setTitle(tr("Project Properties for '") + name + QLatin1Char('\''));
-    dialog.setLabel1(tr("Project Name:"));
-    dialog.setLabel3(tr("Project Description: "));
+    const int id = project->getId();
     // The stored texts (the tree shows the name as it was when the tree was
-    // filled); OK writes what the writer edited, the rest as stored then.
+    // filled); OK writes what the writer edited, the rest as stored then. A
+    // refused change says why and the dialog comes back with what was typed.
     const QString shownName = project->getName();
     const QString shownDescription = project->getDescription();
-    dialog.setText1(shownName);
-    dialog.setText3(shownDescription);
-    dialog.setSelected(1);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    SaveMerge merge(this, tr("To-Do Lists"), tr("project"), shownName);
-    const QString newName = merge.pick(tr("Project Name"), shownName, dialog.getText1(), project->getName());
-    const QString newDescription =
-        merge.pick(tr("Project Description"), shownDescription, dialog.getText3(), project->getDescription());
-    if (!gpBuf->renameTodoProject(project->getId(), newName, newDescription))
-        ToolParts::tellRefused(this, tr("project"), project->getName(), tr("changed"));
-    rebuildProjectTree();
+    const bool changed = AskUntilStored::nameAndDescription(
+        this,
+        {tr("Project Properties for '") + item->text(0) + QLatin1Char('\''), tr("Project Name:"),
+         tr("Project Description: ")},
+        {shownName, shownDescription},
+        [this, id](const AskUntilStored::Texts &) {
+            bool went = false;
+            return liveProject(id, tr("changed"), &went) != nullptr;
+        },
+        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed) {
+            return ProjectRename::store(this, tr("To-Do Lists"), tr("changed"), id, {shownName, shownDescription},
+                                        typed);
+        });
+    if (changed)
+        rebuildProjectTree();
 }
 
 void WindowMgrTodos::deleteProject()

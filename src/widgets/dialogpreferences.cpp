@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -211,9 +212,15 @@ void DialogPreferences::renewUntouched(int page)
 void DialogPreferences::changePage(int page)
 {
     if (!saveCurrentPageValues()) {
-        // The writer stays on the page with the refused value.
-        const QSignalBlocker blocker(m_pageList);
-        m_pageList->setCurrentRow(m_pages->currentIndex());
+        // The writer stays on the page with the refused value, and the list
+        // marks that page: now, and again once the click that chose another
+        // one has finished (it selects the row clicked after telling of it).
+        const auto markShownPage = [this] {
+            const QSignalBlocker blocker(m_pageList);
+            m_pageList->setCurrentRow(m_pages->currentIndex());
+        };
+        markShownPage();
+        QTimer::singleShot(0, this, markShownPage);
         return;
     }
     if (page >= 0 && page < m_pages->count()) {

@@ -288,13 +288,13 @@ private Q_SLOTS:
         const QList<Case> cases{
             {{weight->getId()},
              {walk, first, second},
-             "<b>Journal and Record Timeline</b> (1 Journal Entries, 2 Records)"},
+             "<b>Journal and Record Timeline</b> (1 Journal Entry, 2 Records)"},
             {{weight->getId(), weight->getId()},
              {walk, first, second, first, second},
-             "<b>Journal and Record Timeline</b> (1 Journal Entries, 4 Records)"},
-            {{empty->getId()}, {walk}, "<b>Journal and Record Timeline</b> (1 Journal Entries, 0 Records)"},
-            {{99}, {walk}, "<b>Journal Timeline</b> (1 Journal Entries)"},
-            {{}, {walk}, "<b>Journal Timeline</b> (1 Journal Entries)"},
+             "<b>Journal and Record Timeline</b> (1 Journal Entry, 4 Records)"},
+            {{empty->getId()}, {walk}, "<b>Journal and Record Timeline</b> (1 Journal Entry, 0 Records)"},
+            {{99}, {walk}, "<b>Journal Timeline</b> (1 Journal Entry)"},
+            {{}, {walk}, "<b>Journal Timeline</b> (1 Journal Entry)"},
         };
         for (const Case &c : cases) {
             TimelinePage::Counts counts;

@@ -335,8 +335,7 @@ private Q_SLOTS:
         QVERIFY(!titlesOnPage().contains(QStringLiteral("Morning")));
         window.refreshTimeline();
         QCOMPARE(titlesOnPage(), QStringList({"Morning"}));
-        QVERIFY(
-            pageText().contains(QLatin1String("<b>Journal and Record Timeline</b> (0 Journal Entries, 1 Records)")));
+        QVERIFY(pageText().contains(QLatin1String("<b>Journal and Record Timeline</b> (0 Journal Entries, 1 Record)")));
 
         // "Remove a template" takes it off the timeline, not out of the journal.
         window.templateList()->setCurrentRow(0);

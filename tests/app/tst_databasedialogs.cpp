@@ -1388,6 +1388,96 @@ private Q_SLOTS:
         QCOMPARE(bens->getName(), QStringLiteral("Old journal"));
     }
 
+    // A session whose start found the master database held (by another
+    // program) keeps an older master's rule that a database name is unique
+    // over all writers: its one-time change waits. A name that only another
+    // writer's list holds is taken as soon as the change can be made; where
+    // it still cannot (here a table stands in its way), the refusal says so
+    // plainly, never in the database's words, which would tell Ann that the
+    // name is in use elsewhere. The manager keeps what she typed.
+    void aNameOnlyAnotherWriterUsesUnderAnOlderMaster_data()
+    {
+        QTest::addColumn<QString>("command"); // "rename" or "copy"
+        QTest::addColumn<bool>("changeable"); // whether the one-time change can be made now
+        QTest::newRow("rename, the change made now") << "rename" << true;
+        QTest::newRow("rename, the change still waits") << "rename" << false;
+        QTest::newRow("copy, the change made now") << "copy" << true;
+        QTest::newRow("copy, the change still waits") << "copy" << false;
+    }
+    void aNameOnlyAnotherWriterUsesUnderAnOlderMaster()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, changeable);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QVERIFY(ben);
+        KvDbInfo *bens = gpMaster->getDbInfo(ben->getDefaultDbId());
+        bens->setName(QStringLiteral("Old journal"));
+        QVERIFY(gpMaster->saveDbInfo(bens));
+        // The list of databases as an older master holds it.
+        for (const char *statement :
+             {"CREATE TABLE metadb_old (dbid INTEGER PRIMARY KEY, uid INTEGER, name TEXT COLLATE NOCASE UNIQUE, "
+              "description TEXT DEFAULT '', path TEXT, creation_date TEXT, last_backup_date TEXT DEFAULT '', "
+              "last_backup_location TEXT DEFAULT '', system_use INTEGER DEFAULT 0)",
+              "INSERT INTO metadb_old SELECT * FROM metadb", "DROP TABLE metadb",
+              "ALTER TABLE metadb_old RENAME TO metadb", "CREATE INDEX idx_metadb_uid ON metadb (uid)"})
+            QVERIFY2(MasterSql::exec(QLatin1String(statement)), statement);
+        if (!changeable)
+            QVERIFY(MasterSql::exec(QStringLiteral("CREATE TABLE metadb_rebuilt (kept TEXT)")));
+        const QString typed = QStringLiteral("old JOURNAL");
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickEntry(list(&dialog), QStringLiteral("Travel"));
+        SeamRecorder seams;
+        QStringList offeredAgain;
+        if (command == QLatin1String("rename")) {
+            line(&dialog, "nameField")->setText(typed);
+            clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
+        } else {
+            std::unique_ptr<ModalAnswer> again;
+            ModalAnswer first([&](QWidget *ask) {
+                ask->findChild<QLineEdit *>()->setText(typed);
+                again = std::make_unique<ModalAnswer>([&offeredAgain](QWidget *askAgain) {
+                    offeredAgain << askAgain->findChild<QLineEdit *>()->text();
+                    click(askAgain, QStringLiteral("Cancel"));
+                });
+                click(ask, QStringLiteral("OK"));
+            });
+            trigger(&dialog, kCopy);
+            QVERIFY(first.seen());
+        }
+        const QString storedName =
+            AppFixture::masterValue(
+                QStringLiteral(
+                    "SELECT group_concat(dbid, ',') FROM (SELECT dbid FROM metadb WHERE name = ? ORDER BY dbid)"),
+                {typed})
+                .toString();
+        QCOMPARE(bens->getName(), QStringLiteral("Old journal"));
+        if (changeable) {
+            QVERIFY2(seams.messages.isEmpty(), qPrintable(seams.messageTexts().join(QLatin1Char('|'))));
+            const QList<QListWidgetItem *> anns = list(&dialog)->findItems(typed, Qt::MatchExactly);
+            QCOMPARE(anns.size(), 1);
+            const int annsId = anns.first()->data(Qt::UserRole).toInt();
+            QCOMPARE(annsId == 3, command == QLatin1String("rename"));
+            QCOMPARE(storedName,
+                     QStringLiteral("%1,%2").arg(qMin(bens->getId(), annsId)).arg(qMax(bens->getId(), annsId)));
+            return;
+        }
+        QCOMPARE(seams.messages.size(), 1);
+        const QString said = seams.messages.first().text + seams.messages.first().informativeText;
+        QVERIFY2(!said.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive) && !said.contains(QLatin1String("metadb"))
+                     && !said.contains(QLatin1String("already")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QLatin1String("until the program's next start")), qPrintable(said));
+        QCOMPARE(storedName, QString::number(bens->getId()));
+        if (command == QLatin1String("rename")) {
+            QCOMPARE(list(&dialog)->currentItem()->text(), QStringLiteral("Travel"));
+            QCOMPARE(line(&dialog, "nameField")->text(), typed);
+        } else {
+            QCOMPARE(offeredAgain, QStringList{typed});
+        }
+    }
+
     void managerAddsExternalFile()
     {
         const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));

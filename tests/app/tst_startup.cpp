@@ -593,7 +593,9 @@ private Q_SLOTS:
                  {QStringLiteral("Put back a copy of it (a backup of that file): the Writers and their journals come "
                                  "back with it."),
                   QStringLiteral("starts with no Writers"), QStringLiteral("\"%1\"").arg(DataLocation::dbFolder()),
-                  QStringLiteral("adding a Writer again makes a new, empty journal")})
+                  QStringLiteral("adding a Writer again makes a new, empty journal"),
+                  // and how the journals left in those folders come back
+                  QStringLiteral("File > Database Manager..., then \"Add database from an external file\"")})
                 QVERIFY2(told.informativeText.contains(said), qPrintable(told.informativeText));
         }
     }

@@ -574,6 +574,35 @@ private Q_SLOTS:
         gpMaster = nullptr;
     }
 
+    // A new writer that the master database refuses (another program holds
+    // it) is not made: the dialog stays with everything typed and says why;
+    // once the master is free, OK makes the writer, once.
+    void addWriterRefusedByAHeldMasterKeepsTheForm()
+    {
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"), QStringLiteral("a cat"));
+        WriteLock hold(DataLocation::masterDbFile(), MasterSql::db());
+        QVERIFY(hold.isHeld());
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created \n")});
+        QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("database is locked")),
+                 qPrintable(seams.messages.first().informativeText));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writerCount(), 0);
+        QCOMPARE((QStringList{field(&dialog, "firstField")->text(), field(&dialog, "passwordField")->text(),
+                              field(&dialog, "confirmationField")->text(), field(&dialog, "hintField")->text()}),
+                 (QStringList{"Ann", "pw", "pw", "a cat"}));
+
+        hold.release();
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(writerCount(), 1);
+        QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
+    }
+
     // ---- Change password ----
 
     void changePasswordRefusals_data()

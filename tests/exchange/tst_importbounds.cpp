@@ -17,12 +17,14 @@
 #include "exchange/promptcsvreader.h"
 #include "exchange/promptxmlreader.h"
 #include "exchange/recordxmlreader.h"
+#include "exchange/textdecoder.h"
 #include "exchange/xbelreader.h"
 #include "model/kvlibraryprompt.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -116,6 +118,44 @@ ExchangeStatus storeFile(Reader reader, KvDbBuffer &cache, const QString &path)
         return readFile(reader, cache, path);
     }
 }
+
+// A file that grows while it is read, as a file on the disk does when
+// another program writes to it: it holds `claimed` bytes when its size is
+// first looked at, `holds` bytes of "a" from then on. It counts the bytes
+// it gives.
+class GrowingFile : public QIODevice
+{
+public:
+    // `start` opens the bytes, the rest are "a".
+    GrowingFile(qint64 claimed, qint64 holds, const QByteArray &start = QByteArray())
+        : m_claimed(claimed)
+        , m_holds(holds)
+        , m_start(start)
+    {
+        ExchangeLimits::nameDevice(this, QStringLiteral("growing.txt"));
+    }
+    qint64 size() const override { return m_looked++ == 0 ? m_claimed : m_holds; }
+    qint64 given() const { return m_given; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qBound<qint64>(0, m_holds - pos(), maxSize);
+        std::fill_n(data, count, 'a');
+        for (qint64 i = pos(); i < m_start.size() && i - pos() < count; ++i)
+            data[i - pos()] = m_start.at(i);
+        m_given += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_claimed;
+    qint64 m_holds;
+    QByteArray m_start;
+    mutable int m_looked = 0;
+    qint64 m_given = 0;
+};
 
 QByteArray repeated(const QByteArray &part, int times)
 {
@@ -281,13 +321,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("a byte") << qint64(1) << "1 byte";
         QTest::newRow("bytes") << qint64(1023) << "1023 bytes";
-        QTest::newRow("kilobytes") << qint64(12800) << "12.5 KB";
-        QTest::newRow("just under a megabyte") << qint64(1024 * 1024 - 100) << "1023.9 KB";
-        QTest::newRow("a megabyte, rounded") << qint64(1024 * 1024 - 10) << "1.0 MB";
-        QTest::newRow("100 bytes over 2 MB") << qint64(2097252) << "2.0 MB";
-        QTest::newRow("2.96 MB") << qint64(3103785) << "3.0 MB";
-        QTest::newRow("a text file's page") << qint64(12666654) << "12.1 MB";
-        QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "3.0 GB";
+        QTest::newRow("kilobytes") << qint64(12800) << "12.5 KiB";
+        QTest::newRow("just under a megabyte") << qint64(1024 * 1024 - 100) << "1023.9 KiB";
+        QTest::newRow("a megabyte, rounded") << qint64(1024 * 1024 - 10) << "1.0 MiB";
+        QTest::newRow("100 bytes over 2 MB") << qint64(2097252) << "2.0 MiB";
+        QTest::newRow("2.96 MB") << qint64(3103785) << "3.0 MiB";
+        QTest::newRow("a text file's page") << qint64(12666654) << "12.1 MiB";
+        QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "3.0 GiB";
     }
     void sizesReadAsMeasured()
     {
@@ -302,19 +342,56 @@ private Q_SLOTS:
         QCOMPARE(
             ExchangeLimits::tooLarge(QStringLiteral("big.txt"), 3 * 1024 * 1024 + 512 * 1024, ExchangeLimits::PromptCsv)
                 .message(),
-            QStringLiteral("The file \"big.txt\" is too large to import: 3.5 MB, where a comma-delimited "
-                           "prompt file may hold at most 16.0 MB. Larger files are refused before they are "
+            QStringLiteral("The file \"big.txt\" is too large to import: 3.5 MiB, where a comma-delimited "
+                           "prompt file may hold at most 16.0 MiB. Larger files are refused before they are "
                            "read, so that reading them cannot exhaust the memory."));
         QVERIFY(ExchangeLimits::tooLarge(QString(), 2097252, ExchangeLimits::Xbel)
                     .message()
-                    .startsWith(QStringLiteral("The file is too large to import: 2.0 MB, where")));
+                    .startsWith(QStringLiteral("The file is too large to import: 2.0 MiB, where")));
         QCOMPARE(
             ExchangeLimits::tooLarge(QStringLiteral("prompts.csv"), 16 * 1024 * 1024 + 100, ExchangeLimits::PromptCsv)
                 .message(),
-            QStringLiteral("The file \"prompts.csv\" is too large to import: 16.0 MB (16,777,316 bytes), where "
-                           "a comma-delimited prompt file may hold at most 16.0 MB (16,777,216 bytes). Larger "
+            QStringLiteral("The file \"prompts.csv\" is too large to import: 16.0 MiB (16,777,316 bytes), where "
+                           "a comma-delimited prompt file may hold at most 16.0 MiB (16,777,216 bytes). Larger "
                            "files are refused before they are read, so that reading them cannot exhaust the "
                            "memory."));
+    }
+
+    // A file that grows past its format's maximum after its size was
+    // looked at is read no further than one byte beyond the maximum (and
+    // what the device reads ahead), and refused; one that stays within it
+    // is read whole.
+    void aFileThatGrowsIsReadNoFurtherThanItsMaximum()
+    {
+        const qint64 max = ExchangeLimits::maxBytes(ExchangeLimits::EntryFile);
+        GrowingFile grown(1000, max + 4 * 1024 * 1024);
+        QVERIFY(grown.open(QIODevice::ReadOnly));
+        TextDecoder decoder(TextDecoder::MarkOnly);
+        QVERIFY(!decoder.read(&grown, ExchangeLimits::EntryFile));
+        // One byte beyond, and what the device reads ahead into its buffer.
+        QVERIFY2(grown.given() <= max + 64 * 1024, qPrintable(QString::number(grown.given())));
+        QCOMPARE(decoder.status().code(), ExchangeStatus::TooLarge);
+        QVERIFY2(decoder.status().message().startsWith(
+                     QStringLiteral("The file \"growing.txt\" is too large to import: 24.0 MiB, where")),
+                 qPrintable(decoder.status().message()));
+
+        // An XML file is read as it streams in, no further either.
+        const qint64 xmlMax = ExchangeLimits::maxBytes(ExchangeLimits::CategoryXml);
+        GrowingFile xml(1000, xmlMax + 4 * 1024 * 1024, "<categories><!-- ");
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        FreshCache cache;
+        CategoryXmlReader categories(*cache.buffer());
+        QVERIFY(!categories.read(&xml));
+        QVERIFY2(xml.given() <= xmlMax + 64 * 1024, qPrintable(QString::number(xml.given())));
+        QCOMPARE(categories.status().code(), ExchangeStatus::TooLarge);
+        QVERIFY2(categories.status().message().startsWith(
+                     QStringLiteral("The file \"growing.txt\" is too large to import: 20.0 MiB, where")),
+                 qPrintable(categories.status().message()));
+
+        GrowingFile withinIt(1000, 5000);
+        QVERIFY(withinIt.open(QIODevice::ReadOnly));
+        QVERIFY(decoder.read(&withinIt, ExchangeLimits::EntryFile));
+        QCOMPARE(decoder.text(), QString(5000, QLatin1Char('a')));
     }
 
     // A text or HTML file becomes the pages of one entry, each within the
@@ -333,13 +410,14 @@ private Q_SLOTS:
         QTest::newRow("3 MB") << 3 * mb << 2 << QString();
         QTest::newRow("the most a file may be, more as pages")
             << 20 * mb << 0
-            << QStringLiteral("is too large to import: it takes over 20.0 MB as pages, more than the 10 pages of "
-                              "2.0 MB an entry may hold.");
+            << QStringLiteral("is too large to import: it takes over 20.0 MiB as pages, and cut between its lines "
+                              "and elements, each page with the markup open at its start, that is more than the 10 "
+                              "pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
         QTest::newRow("more than a file may be")
             << 20 * mb + 1 << 0
-            << QStringLiteral("is too large to import: 20.0 MB (20,971,521 bytes), where a text or HTML file may hold "
-                              "at most 20.0 MB (20,971,520 bytes). A text or HTML file becomes the pages of one "
-                              "entry, and an entry holds at most 10 pages of 2.0 MB.");
+            << QStringLiteral("is too large to import: 20.0 MiB (20,971,521 bytes), where a text or HTML file may hold "
+                              "at most 20.0 MiB (20,971,520 bytes). A text or HTML file becomes the pages of one "
+                              "entry, and an entry holds at most 10 pages of 2.0 MiB.");
     }
     void entryFilesFillAnEntry()
     {

@@ -12,6 +12,7 @@
 #include "exchange/journalhtmlwriter.h"
 #include "exchange/journaltextwriter.h"
 #include "exchange/plaintextmarkup.h"
+#include "storage/pagespread.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -47,6 +48,29 @@ QString textOf(const QString &html)
 {
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     return QString(html).remove(tag);
+}
+
+// The pages stored for the entry.
+int pageCount(int id)
+{
+    return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id));
+}
+
+// The pages stored larger than a page may be.
+int pagesOverTheLimit()
+{
+    return FreshCache::count(
+        QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE LENGTH(CAST(page_content AS BLOB)) > %1")
+            .arg(ExchangeLimits::kMaxPageBytes));
+}
+
+// The text of all the entry's pages, in order.
+QString textOfPages(KvJournal *entry)
+{
+    QString text;
+    for (int i = 0; i < entry->getPageCount(); ++i)
+        text += textOf(entry->getPageContent(i));
+    return text;
 }
 
 QString storedPage(int id)
@@ -497,12 +521,9 @@ private Q_SLOTS:
         const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 1);
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)), pages);
+        QCOMPARE(pageCount(id), pages);
         // Each page as stored within the limit.
-        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE LENGTH(CAST(page_content AS "
-                                                  "BLOB)) > %1")
-                                       .arg(ExchangeLimits::kMaxPageBytes)),
-                 0);
+        QCOMPARE(pagesOverTheLimit(), 0);
         cache.reopen();
         KvJournal *entry = cache->getJournal(id);
         QCOMPARE(entry->getTitle(), QStringLiteral("diary"));
@@ -543,12 +564,127 @@ private Q_SLOTS:
         QCOMPARE(reader.importFile(path), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
         QCOMPARE(reader.status().message(),
-                 QStringLiteral("The file \"%1\" (1.9 MB) is too large to import: it takes over 20.0 MB as pages, "
-                                "more than the 10 pages of 2.0 MB an entry may hold. Nothing was stored; divide the "
-                                "file and import its parts.")
+                 QStringLiteral("The file \"%1\" (1.9 MiB) is too large to import: it takes over 20.0 MiB as pages, "
+                                "and cut between its lines and elements, each page with the markup open at its start, "
+                                "that is more than the 10 pages of 2.0 MiB an entry may hold. Divide the file and "
+                                "import its parts.")
                      .arg(path));
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM jnl2page"), 0);
+    }
+
+    // An HTML file is cut only where it must be: what follows its last text
+    // (a line break, blanks), or comes before its first (comments), is cut
+    // like the rest, so a file whose parts fit the pages of an entry is
+    // taken, each page within the limit and every word kept, in order.
+    void htmlFilesCutOnlyWhereTheyMust_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<int>("pages");
+        // 4.0 MB: two paragraphs that fill a page each, then a line break.
+        const QByteArray fill(int(PageSpread::kSpreadPageBytes - 7), 'x');
+        QTest::newRow("two full paragraphs and a line break")
+            << "<p>" + fill + "</p><p>" + QByteArray(fill).replace('x', 'y') + "</p>\n"
+            << 3;
+        QTest::newRow("paragraphs, then a megabyte and a half of blanks")
+            << QByteArray("<p>a line of the diary, and another word</p>\n").repeated(3 * 1024 * 1024 / 45)
+                   + QByteArray(3 * 512 * 1024, ' ')
+            << 3;
+        QTest::newRow("three megabytes of comments before the text")
+            << QByteArray("<!-- a note -->").repeated(3 * 1024 * 1024 / 15) + "<p>the text</p>" << 2;
+    }
+    void htmlFilesCutOnlyWhereTheyMust()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(int, pages);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.html");
+        QVERIFY(ExchangeFixture::writeAll(path, html));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        QCOMPARE(pageCount(id), pages);
+        QCOMPARE(pagesOverTheLimit(), 0);
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(textOfPages(entry), textOf(QString::fromUtf8(html)));
+    }
+
+    // A paragraph that changes script at every character (a line of
+    // Cyrillic letters and emoji, which the page display took minutes to
+    // show at 2 MB) is cut short over the pages of its entry, every
+    // character kept; a file that would need more pages than an entry
+    // holds for that is refused, saying why.
+    void aLineThatChangesScriptOftenIsCutShort()
+    {
+        FreshCache cache;
+        const QString folder = ExchangeFixture::freshFolder();
+        const QByteArray pair = QStringLiteral("\u0416\U0001F600").toUtf8();
+        const QByteArray line = pair.repeated(60 * 1024 / 6);
+        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/mixed.txt"), line + "\n"));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
+        const int id = reader.importFile(folder + QStringLiteral("/mixed.txt"));
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        const int pages = pageCount(id);
+        QVERIFY2(pages >= 4 && pages <= 10, qPrintable(QString::number(pages)));
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QCOMPARE(textOfPages(entry), QString::fromUtf8(line));
+
+        const QString large = folder + QStringLiteral("/large.txt");
+        QVERIFY(ExchangeFixture::writeAll(large, pair.repeated(3 * 1024 * 1024 / 6)));
+        JournalFileReader again(*cache.buffer(), JournalFileReader::Content::Text);
+        QCOMPARE(again.importFile(large), -1);
+        QCOMPARE(again.status().code(), ExchangeStatus::TooLarge);
+        QVERIFY2(again.status().message().contains(
+                     QStringLiteral("(3.0 MiB) is too large to import: it takes 3.0 MiB as pages, and its paragraphs "
+                                    "change script (letters of other alphabets, emoji) so often that the page display "
+                                    "shows them in time only in short parts, that is more than the 10 pages of 2.0 MiB "
+                                    "an entry may hold.")),
+                 qPrintable(again.status().message()));
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 1);
+    }
+
+    // A refusal names what makes the file too large, as measured, and says
+    // once that nothing was stored (the import wizard says it).
+    void aRefusalNamesWhatMakesTheFileTooLarge_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("because");
+        QTest::newRow("a picture of megabytes")
+            << "<p>before</p><p><img src=\"data:image/png;base64," + QByteArray(3200000, 'A') + "\"></p><p>after</p>"
+            << QStringLiteral("(3.1 MiB) cannot be imported: it holds a picture (<img>) of 3.1 MiB, which no page "
+                              "break can divide, larger than the 2.0 MiB a page may hold.");
+        // As much as ten pages hold, in paragraphs: cut between them, more than ten.
+        const QByteArray paragraph = "<p>a line of the diary, and another word</p>\n";
+        QByteArray full =
+            paragraph.repeated(int(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) / paragraph.size()));
+        full += QByteArray(int(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) - full.size()), ' ');
+        QTest::newRow("as much as ten pages hold, in paragraphs")
+            << full
+            << QStringLiteral(
+                   "(20.0 MiB) is too large to import: it takes 20.0 MiB as pages, and cut between its lines "
+                   "and elements, each page with the markup open at its start, that is more than the 10 "
+                   "pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
+        QTest::newRow("five megabytes of quotes")
+            << QByteArray(5 * 1000 * 1000, '"')
+            << QStringLiteral("(4.8 MiB) is too large to import: it takes over 20.0 MiB as pages, and cut between its "
+                              "lines and elements, each page with the markup open at its start, that is more than the "
+                              "10 pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
+    }
+    void aRefusalNamesWhatMakesTheFileTooLarge()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, because);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/page.html");
+        QVERIFY(ExchangeFixture::writeAll(path, html));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        QCOMPARE(reader.importFile(path), -1);
+        QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
+        QCOMPARE(reader.status().message(), QStringLiteral("The file \"%1\" ").arg(path) + because);
+        QVERIFY(!reader.status().message().contains(QLatin1String("Nothing was stored")));
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 0);
     }
 
     // The program's HTML export of an entry imports again, whatever its
@@ -595,9 +731,7 @@ private Q_SLOTS:
         cache.reopen();
         KvJournal *entry = cache->getJournal(id);
         QVERIFY(entry->getPageCount() >= 2);
-        QString imported;
-        for (int i = 0; i < entry->getPageCount(); ++i)
-            imported += textOf(entry->getPageContent(i));
+        const QString imported = textOfPages(entry);
         for (const QString &page : std::as_const(pages))
             QVERIFY(imported.contains(textOf(page)));
         QCOMPARE(imported, textOf(QString::fromUtf8(ExchangeFixture::readAll(file))));

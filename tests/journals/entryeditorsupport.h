@@ -7,6 +7,8 @@
 #include "journals/htmleditor.h"
 #include "journals/webeditview.h"
 #include "journals/windowjedit.h"
+#include "model/kvjournal.h"
+#include "storage/kvdbbuffer.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -61,6 +63,16 @@ inline QString pageText(HtmlEditor *editor)
 }
 
 // A shown editor, on the entry (0: a new one).
+// Stores an entry of one page, titled as the entry; its id, or -1.
+inline int storeOnePage(const QString &title, const QString &page)
+{
+    KvJournal *entry = gpBuf->createJournalEntry();
+    entry->setTitle(title);
+    entry->setPage(0, title, QString(), page);
+    entry->setDate(QStringLiteral("2010-05-04 10:20:30"));
+    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
+}
+
 inline WindowJEdit *open(int journalId, QWidget *opener = nullptr)
 {
     WindowJEdit *window = WindowJEdit::openEditor(journalId, opener);

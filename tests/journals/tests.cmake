@@ -30,3 +30,5 @@ meridane_add_test(tst_previewhtml SOURCES journals/tst_previewhtml.cpp LABELS jo
 meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS journals)
 meridane_add_test(tst_boxwhiletyping SOURCES journals/tst_boxwhiletyping.cpp journals/entryeditorsupport.h
   journals/renderersupport.h LABELS journals)
+meridane_add_test(tst_pagecommands SOURCES journals/tst_pagecommands.cpp journals/entryeditorsupport.h LABELS journals)
+meridane_add_test(tst_boxanswers SOURCES journals/tst_boxanswers.cpp LABELS journals)

@@ -435,6 +435,23 @@ private Q_SLOTS:
         QCOMPARE(pressed, 0);
     }
 
+    // Keys not taken in an unsaved entry are named by the title the writer
+    // typed, which its window does not show until it is saved: two new
+    // entries can be told apart.
+    void namesKeysNotTakenByTheTitleTyped()
+    {
+        QPointer<WindowJEdit> window = open(0);
+        QVERIFY(window);
+        auto *title = child<QLineEdit>(window, "titleEdit");
+        title->selectAll();
+        QTest::keyClicks(title, QStringLiteral("Harbour walk"));
+        RendererWatch::instance()->keysNotTaken(window, QStringLiteral("\u201Clost\u201D"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 5000);
+        QVERIFY2(m_seams->messages.first().informativeText.startsWith(
+                     QStringLiteral("In 'Harbour walk': \u201Clost\u201D.")),
+                 qPrintable(m_seams->messages.first().informativeText));
+    }
+
     // Keys typed while an entry's page loads, named as not taken once the
     // writer stops waiting, are named by the entry's title.
     void namesKeysNotTakenByTheEntryThatLoads()

@@ -5,6 +5,7 @@
 
 #include "journals/dialogfind.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +133,27 @@ private Q_SLOTS:
         QCOMPARE(searches->size(), 1);
         QCOMPARE(searches->at(0).text, QStringLiteral("tide"));
         QVERIFY(dialog.isVisible());
+    }
+
+    // Opened over the page, it has the keyboard in "Find what": the word
+    // and Return typed go to it, not to the page.
+    void opensWithTheKeyboardInFindWhat()
+    {
+        QWidget page;
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto *dialog = new DialogFind(&page);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QList<Search> *searches = record(*dialog);
+        dialog->show();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(QStringLiteral("findWhatEdit")));
+        QWidget *typedInto = nullptr; // the window that has the keyboard
+        QTest::keyClicks(typedInto, QStringLiteral("tide"));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QCOMPARE(searches->size(), 1);
+        QCOMPARE(searches->at(0).text, QStringLiteral("tide"));
     }
 
     void closeHidesTheDialog()

@@ -13,6 +13,7 @@
 #include "journals/dialogfind.h"
 #include "journals/dialogpagereorder.h"
 #include "model/kvjournal.h"
+#include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
 #include "journals/pagedprintout.h"
 
@@ -21,7 +22,9 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -368,8 +371,12 @@ private Q_SLOTS:
             entry->setPage(i, QStringLiteral("P%1").arg(i + 1), QString(), QStringLiteral("<p>p%1</p>").arg(i + 1));
         }
         entry->setContentsRetrieved(true);
+        QList<KvTag *> tags{new KvTag(-1, QStringLiteral("river"), 0, 0)};
+        entry->setTags(&tags);
+        entry->setTagsRetrieved(true);
         QVERIFY(gpBuf->saveJournalToDB(entry));
         const int id = entry->getId();
+        QCOMPARE(gpBuf->getTag(QStringLiteral("river"))->getJournalCount(), 1);
 
         QPointer<WindowJEdit> window = open(id);
         HtmlEditor *held = window->pageEditor(0);
@@ -378,7 +385,7 @@ private Q_SLOTS:
         auto *spread = child<QPushButton>(held, "spreadPageButton");
         QVERIFY(note && note->isVisible());
         QVERIFY(spread && spread->isVisible());
-        QVERIFY2(note->text().startsWith(QStringLiteral("This page holds 6.1 MB, more than the 2.0 MB a page may "
+        QVERIFY2(note->text().startsWith(QStringLiteral("This page holds 6.1 MiB, more than the 2.0 MiB a page may "
                                                         "hold: so large a page cannot take typing without losing "
                                                         "it. It is shown read-only, and only its beginning (")),
                  qPrintable(note->text()));
@@ -391,6 +398,14 @@ private Q_SLOTS:
         QTest::keyClicks(pageView(held)->view()->focusProxy(), QStringLiteral("typed words"));
         QTRY_VERIFY(note->text().endsWith(QStringLiteral("Typed here and not taken: typed words")));
         QCOMPARE(pageText(held), shown);
+        // So in its HTML Source view, which takes no typing either.
+        child<QTabWidget>(held, "tabWidget")->setCurrentIndex(1);
+        auto *source = child<QPlainTextEdit>(held, "plainTextEdit");
+        source->setFocus();
+        QTest::keyClicks(source, QStringLiteral(" and more"));
+        QTRY_VERIFY2(note->text().endsWith(QStringLiteral("Typed here and not taken: typed words and more")),
+                     qPrintable(note->text()));
+        child<QTabWidget>(held, "tabWidget")->setCurrentIndex(0);
         // No command changes it either.
         window->textBold();
         window->selectAll();
@@ -443,12 +458,63 @@ private Q_SLOTS:
         QCOMPARE(expected, large.count(QStringLiteral("<p>line ")));
         if (pagesBefore > 1)
             QVERIFY(text.contains(QStringLiteral("<p>p%1</p>").arg(pagesBefore)));
+        // The entry that continues it carries its tag, and the tag counts it.
+        const int tagged = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2tag"));
+        QCOMPARE(tagged, int(entries.size()));
+        QCOMPARE(gpBuf->getTag(QStringLiteral("river"))->getJournalCount(), tagged);
 
         // Within the limit, the pages take typing.
         QVERIFY(!window->pageEditor(0)->isHeld());
         QVERIFY(!child<QWidget>(window->pageEditor(0), "pageSizeNote")->isVisible());
         QVERIFY(typeInto(window, 1, QStringLiteral(" more")));
         QVERIFY(window->isEntryModified());
+    }
+
+    // A page whose one part nothing divides (a picture written into it)
+    // is larger than a page may hold whatever the spread does: it says so,
+    // naming the part and its size, and leaves the entry as stored, with
+    // no page and no markup added; pressed again, the same.
+    void aPictureNoPageBreakDividesIsKeptAsStored_data()
+    {
+        QTest::addColumn<QString>("around");
+        QTest::newRow("in a paragraph") << QStringLiteral("<p>Before the picture</p><p>%1</p><p>after it</p>");
+        QTest::newRow("in a div") << QStringLiteral("<div>Before the picture %1 after it</div>");
+    }
+    void aPictureNoPageBreakDividesIsKeptAsStored()
+    {
+        QFETCH(QString, around);
+        // 2.4 MB of picture, 3.2 MB as written into the page.
+        const QString picture = QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString(3200000, u'Q'));
+        const QString page = around.arg(picture);
+        KvJournal *entry = gpBuf->createJournalEntry();
+        entry->setTitle(QStringLiteral("Picture"));
+        entry->setPage(0, QStringLiteral("Day"), QString(), page);
+        entry->addPage(QStringLiteral("Next"), QString());
+        entry->setPage(1, QStringLiteral("Next"), QString(), QStringLiteral("<p>next</p>"));
+        entry->setContentsRetrieved(true);
+        QVERIFY(gpBuf->saveJournalToDB(entry));
+        const int id = entry->getId();
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(window->pageEditor(0)->isHeld());
+        for (int press = 1; press <= 2; ++press) {
+            QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
+            QCOMPARE(m_seams->messages.size(), press);
+            QCOMPARE(m_seams->messages.last().text, QStringLiteral("The page was not spread over pages."));
+            QCOMPARE(m_seams->messages.last().informativeText,
+                     QStringLiteral("Page 1 (\"Day\") holds a picture (<img>) of 3.1 MiB, which no page break can "
+                                    "divide, larger than the 2.0 MiB a page may hold: it is kept as it is stored, "
+                                    "read-only."));
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
+            QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)), 2);
+            QCOMPARE(KvDbBuffer::dbdecode(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE "
+                                                                            "jnl_id = %1 AND page_order = 0")
+                                                                 .arg(id))
+                                              .toString()),
+                     page);
+            QCOMPARE(window->pageCount(), 2);
+            QVERIFY(window->pageEditor(0)->isHeld());
+            QVERIFY(!window->isEntryModified());
+        }
     }
 
     // A spread the journal database refuses changes nothing and says why:

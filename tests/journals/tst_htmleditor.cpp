@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Pasted, it would make the page larger than 2.0 MB, the most a page may hold."));
+                 QStringLiteral("Pasted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QCOMPARE(bodyText(m_first), QStringLiteral("small"));
     }
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Inserted, it would make the page larger than 2.0 MB, the most a page may hold."));
+                 QStringLiteral("Inserted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QCOMPARE(m_first->getContent(), before);
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
         QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("Inserted, it would make the page larger than 2.0 MB, the most a page may hold."));
+                 QStringLiteral("Inserted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QGuiApplication::clipboard()->clear();
         QCOMPARE(bodyText(m_first), QStringLiteral("small") + pasted);
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(note);
         QTRY_VERIFY(note->isVisible());
         QCOMPARE(note->findChild<QLabel *>(QStringLiteral("pageSizeText"))->text(),
-                 QStringLiteral("This page holds 2.5 MB, more than the 2.0 MB a page may hold: typing into it lags, "
+                 QStringLiteral("This page holds 2.5 MiB, more than the 2.0 MiB a page may hold: typing into it lags, "
                                 "and nothing can be pasted into it. Move part of its text to a new page to edit it at "
                                 "full speed."));
         // An editor of no entry shows such a page whole, and offers no spread.
@@ -716,10 +716,10 @@ private Q_SLOTS:
         // The size of the page the file makes, as the page display measures it.
         const QRegularExpression makes(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(QStringLiteral("The file \"%1\" makes a page of ").arg(path))
-            + QStringLiteral("[0-9]\\.[0-9] MB, larger than 2\\.0 MB, the most a page may hold\\.")));
+            + QStringLiteral("[0-9]\\.[0-9] MiB, larger than 2\\.0 MiB, the most a page may hold\\.")));
         if (largerThanAPage)
             QCOMPARE(seams.messages.first().informativeText,
-                     QStringLiteral("The file \"%1\" is larger than 2.0 MB, the most a page may hold.").arg(path));
+                     QStringLiteral("The file \"%1\" is larger than 2.0 MiB, the most a page may hold.").arg(path));
         else
             QVERIFY2(makes.match(seams.messages.first().informativeText).hasMatch(),
                      qPrintable(seams.messages.first().informativeText));

@@ -23,9 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <memory>
+
+#include <csignal>
 
 using namespace EntryEditor;
 using RendererSupport::busyFor;
@@ -38,15 +41,6 @@ namespace {
 QString storedPage(int id)
 {
     return FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id)).toString();
-}
-
-int storeEntry(const QString &title, const QString &page)
-{
-    KvJournal *entry = gpBuf->createJournalEntry();
-    entry->setTitle(title);
-    entry->setPage(0, title, QString(), page);
-    entry->setDate(QStringLiteral("2010-05-04 10:20:30"));
-    return gpBuf->saveJournalToDB(entry) ? entry->getId() : -1;
 }
 
 } // namespace
@@ -97,7 +91,7 @@ private Q_SLOTS:
         QFETCH(bool, writerStopsWaiting);
         constexpr int kPauseMs = 18000; // past the load's time limit, within its question to the renderer
         const QString stored = QStringLiteral("<p>stored text</p>");
-        const int id = storeEntry(QStringLiteral("Held up"), stored);
+        const int id = storeOnePage(QStringLiteral("Held up"), stored);
         QVERIFY(id > 0);
 
         StoppedRenderer paused(m_shown->page());
@@ -165,7 +159,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, writerStopsWaiting);
         const QString stored = QStringLiteral("<p>stored text</p>");
-        const int id = storeEntry(QStringLiteral("Held up"), stored);
+        const int id = storeOnePage(QStringLiteral("Held up"), stored);
         QVERIFY(id > 0);
 
         StoppedRenderer paused(m_shown->page());
@@ -209,7 +203,7 @@ private Q_SLOTS:
     // then.
     void menuKeysTypedDuringAWaitRunTheirCommand()
     {
-        const int id = storeEntry(QStringLiteral("Linked"), QStringLiteral("<p>stored</p>"));
+        const int id = storeOnePage(QStringLiteral("Linked"), QStringLiteral("<p>stored</p>"));
         QPointer<WindowJEdit> window = open(id);
         QVERIFY(typeInto(window, 0, QStringLiteral(" more")));
         WebEditView *view = pageView(window->pageEditor(0));
@@ -229,11 +223,35 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.size(), 0);
     }
 
+    // The renderer ends while the writer types in the middle of the page:
+    // once the page is back it has the keyboard again, its caret where the
+    // writer's last change was, so the words typed on follow the earlier
+    // ones, and nothing goes into the title.
+    void aPageShownAgainHasTheKeyboardWhereTheWriterTyped()
+    {
+        const int id = storeOnePage(QStringLiteral("Typed on"), QStringLiteral("<p>first line</p><p>second line</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(focusPage(window, 0));
+        WebEditView *view = pageView(window->pageEditor(0));
+        // The caret after "first", as the writer clicked it there.
+        view->runScript(QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 5)"));
+        QTest::keyClicks(view->view()->focusProxy(), QStringLiteral("X"));
+        QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("firstX linesecond line"));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        QSignalSpy back(view, &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 60000);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Y"));
+        QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("firstXY linesecond line"));
+        QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Typed on"));
+    }
+
     // A page not shown is shown again from the bar's Reload, and keeps the
     // writer's marks as they were.
     void reloadsAPageThatWasNotShown()
     {
-        const int id = storeEntry(QStringLiteral("Reloaded"), QStringLiteral("<p>given</p>"));
+        const int id = storeOnePage(QStringLiteral("Reloaded"), QStringLiteral("<p>given</p>"));
         QPointer<WindowJEdit> window;
         {
             StoppedRenderer paused(m_shown->page());
@@ -263,7 +281,7 @@ private Q_SLOTS:
     // the typing the copy held, rather than being refused.
     void savesWhileTheRendererIsStopped()
     {
-        const int id = storeEntry(QStringLiteral("Stopped"), QStringLiteral("<p>stored</p>"));
+        const int id = storeOnePage(QStringLiteral("Stopped"), QStringLiteral("<p>stored</p>"));
         QPointer<WindowJEdit> window = open(id);
         QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
         WebEditView *view = pageView(window->pageEditor(0));

@@ -27,6 +27,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -384,8 +385,9 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("kept"));
         QTRY_COMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().informativeText,
-                 typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. "
-                                        "Everything else you had not saved is still in the editors.")
+                 typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A' "
+                                        "(typed last: \u201Cx\u201D). Everything else you had not saved is still "
+                                        "in the editors.")
                        : QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
     }
 
@@ -438,10 +440,21 @@ private Q_SLOTS:
             QVERIFY(allKept);
         QCOMPARE(restored.first().first().toBool(), !allKept);
         QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().informativeText,
-                 allKept ? QStringLiteral("No changes were lost: everything you had not saved is still in the editors.")
-                         : QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. "
-                                          "Everything else you had not saved is still in the editors."));
+        const QString said = m_seams->messages.first().informativeText;
+        if (allKept) {
+            QCOMPARE(said,
+                     QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+            return;
+        }
+        // The words typed last are named: at least those the page lacks.
+        static const QRegularExpression lost(
+            QStringLiteral("^The changes made just before it stopped could not be kept in: 'Entry A' \\(typed last: "
+                           "\u201C(.+)\u201D\\)\\. "
+                           "Everything else you had not saved is still in the editors\\.$"));
+        const QRegularExpressionMatch named = lost.match(said);
+        QVERIFY2(named.hasMatch(), qPrintable(said));
+        QVERIFY2(typed.endsWith(named.captured(1)) && back.size() + named.captured(1).size() >= typed.size(),
+                 qPrintable(said));
     }
 
     // A word of four keys a second, typed without a pause into a page of a
@@ -924,8 +937,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().informativeText,
                  typedJustBefore ? QStringLiteral("The changes made just before it stopped could not be kept in: "
-                                                  "'Entry A'. Everything else you had not saved is still in the "
-                                                  "editors.")
+                                                  "'Entry A' (typed last: \u201C late\u201D). Everything else you "
+                                                  "had not saved is still in the editors.")
                                  : QStringLiteral("No changes were lost: everything you had not saved is still in the "
                                                   "editors."));
     }
@@ -975,7 +988,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().informativeText,
                  secondEditor ? QStringLiteral("The changes made just before it stopped could not be kept in: "
-                                               "'Entry B'. Everything else you had not saved is still in the editors.")
+                                               "'Entry B' (typed last: \u201C lost\u201D). Everything else you had "
+                                               "not saved is still in the editors.")
                               : QStringLiteral("No changes were lost: everything you had not saved is still in the "
                                                "editors."));
     }
@@ -1004,8 +1018,9 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 2, 60000);
         QCOMPARE(m_seams->messages.last().informativeText,
-                 QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A'. These "
-                                "pages could not be shown again: 'Entry A'. Their text as copied a moment before is "
+                 QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A' (typed "
+                                "last: \u201C lost\u201D). These pages could not be shown again: 'Entry A'. Their text "
+                                "as copied a moment before is "
                                 "kept and is stored when you save. Everything else you had not saved is still in the "
                                 "editors."));
         QCOMPARE(restored.count(), 1);

@@ -11,6 +11,7 @@
 #include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -49,6 +51,11 @@ const char ChildVariable[] = "MERIDANE_SCRATCH_CHILD";
 // The ways a paste reaches the page.
 enum class PasteRoute { Action, Keys, ContextMenu };
 
+// How the writer strikes a paste key: typed, its press alone (its modifiers
+// held since an earlier key, or the key replayed after a wait), or held
+// down until the paste is in.
+enum class PasteKeyStroke { Typed, PressAlone, HeldDown };
+
 // Set where the tests that fill a page with megabytes run, each by itself.
 const char AloneVariable[] = "MERIDANE_TEST_ALONE";
 
@@ -57,6 +64,8 @@ const char AloneVariable[] = "MERIDANE_TEST_ALONE";
 constexpr int kPatientMs = 60000;
 
 } // namespace
+
+Q_DECLARE_METATYPE(PasteKeyStroke)
 
 class TestWebEditView : public QObject
 {
@@ -1028,6 +1037,63 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
     }
 
+    // Keys typed after a paste key follow the pasted text, every one of
+    // them: typed at once (before the paste has run, as on a busy machine),
+    // also after a paste key that comes without its modifier's press (held
+    // since an earlier key, or the key replayed after a wait), and after a
+    // paste key held down until the paste is in.
+
+    void keysTypedAfterAPasteKeyFollowThePastedText_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<PasteKeyStroke>("stroke");
+        for (const char *keys : {"Ctrl+V", "Shift+Ins", "Ctrl+Shift+V"}) {
+            const QByteArray name(keys);
+            QTest::newRow(name + ", typed") << QString::fromLatin1(keys) << PasteKeyStroke::Typed;
+            QTest::newRow(name + ", modifiers held before") << QString::fromLatin1(keys) << PasteKeyStroke::PressAlone;
+            QTest::newRow(name + ", held down until pasted") << QString::fromLatin1(keys) << PasteKeyStroke::HeldDown;
+        }
+    }
+
+    void keysTypedAfterAPasteKeyFollowThePastedText()
+    {
+        QFETCH(QString, keys);
+        QFETCH(PasteKeyStroke, stroke);
+        const QKeyCombination paste = QKeySequence(keys)[0];
+        SeamRecorder seams;
+        QVERIFY(load(QStringLiteral("<p>one</p>")));
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view));
+        input()->setFocus();
+        QTRY_VERIFY(input()->hasFocus());
+        m_view->moveToEnd();
+        QCOMPARE(bodyText(), QStringLiteral("one")); // nothing typed waits to be confirmed
+        QGuiApplication::clipboard()->setText(QStringLiteral(" pasted"));
+        QKeyEvent press(QEvent::KeyPress, paste.key(), paste.keyboardModifiers());
+        QKeyEvent release(QEvent::KeyRelease, paste.key(), paste.keyboardModifiers());
+        switch (stroke) {
+        case PasteKeyStroke::Typed:
+            QTest::keyClick(input(), paste.key(), paste.keyboardModifiers());
+            break;
+        case PasteKeyStroke::PressAlone:
+            QCoreApplication::sendEvent(input(), &press);
+            QCoreApplication::sendEvent(input(), &release);
+            break;
+        case PasteKeyStroke::HeldDown:
+            QCoreApplication::sendEvent(input(), &press);
+            QTRY_COMPARE(bodyText().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("one pasted"));
+            QCoreApplication::sendEvent(input(), &release);
+            break;
+        }
+        QTest::keyClicks(input(), QStringLiteral(" and on"));
+        QTRY_COMPARE_WITH_TIMEOUT(bodyText().replace(QChar(0xA0), QLatin1Char(' ')),
+                                  QStringLiteral("one pasted and on"), 10000);
+        QTest::qWait(300);
+        QCOMPARE(bodyText().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("one pasted and on"));
+        QVERIFY2(seams.messages.isEmpty(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
+        QGuiApplication::clipboard()->clear();
+    }
+
     // The limit holds for the page as the paste would leave it, whatever its
     // last copy says: a second Ctrl+V pressed right after the first (before
     // any copy of the page holds the first paste) is refused; so is plain
@@ -1184,6 +1250,92 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(!view->loadHtml(QStringLiteral("<p>gone</p>")));
         QVERIFY2(clock.elapsed() < WebEditView::kLoadTimeout / 2, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A key that the page takes without acting on it comes back from the
+    // engine, from inside its handling of the input: it reaches no shortcut
+    // of the window (the page's own key would run the page's command again,
+    // and a command that reads the page there would wait for an answer that
+    // cannot come, until the renderer was taken for stuck), and the widgets
+    // around the view get it from the event loop, where they may read the
+    // page as they like.
+    void givesKeysThePageDidNotUseToTheWidgetsAroundIt_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("pageKey"); // one of the page's own editing keys
+        QTest::newRow("Ctrl+Z, nothing to undo") << QStringLiteral("Ctrl+Z") << true;
+        QTest::newRow("Ctrl+Y, nothing to redo") << QStringLiteral("Ctrl+Y") << true;
+        QTest::newRow("PgDown at the end") << QStringLiteral("PgDown") << false;
+        QTest::newRow("F5") << QStringLiteral("F5") << false;
+        QTest::newRow("Ctrl+Tab") << QStringLiteral("Ctrl+Tab") << false;
+    }
+
+    void givesKeysThePageDidNotUseToTheWidgetsAroundIt()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, pageKey);
+        const QKeyCombination combination = QKeySequence(keys)[0];
+        SeamRecorder seams;
+
+        // A window that reads the page as a key reaches it, and whose
+        // shortcut for the page's key reads the page too (as the editors'
+        // Undo does).
+        class Around : public QWidget
+        {
+        public:
+            WebEditView *view = nullptr;
+            QList<QKeyCombination> keys;
+            QList<bool> reads;
+
+        protected:
+            void keyPressEvent(QKeyEvent *event) override
+            {
+                if (event->key() == Qt::Key_Control || event->key() == Qt::Key_Shift)
+                    return;
+                keys << event->keyCombination();
+                bool ok = false;
+                view->toHtml(&ok);
+                reads << ok;
+            }
+        };
+        Around around;
+        auto *layout = new QVBoxLayout(&around);
+        around.view = new WebEditView(&around);
+        layout->addWidget(around.view);
+        around.resize(480, 320);
+        around.show();
+        QVERIFY(around.view->loadHtml(QStringLiteral("<p>one line</p>")));
+        around.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&around));
+        QWidget *input = around.view->view()->focusProxy();
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        around.view->moveToEnd();
+        // The engine knows that the keyboard is in an editable page: it takes its editing keys.
+        QTRY_VERIFY(input->inputMethodQuery(Qt::ImEnabled).toBool());
+        int shortcutReads = 0;
+        QAction shortcut(&around);
+        if (pageKey) {
+            shortcut.setShortcut(QKeySequence(combination));
+            around.addAction(&shortcut);
+            connect(&shortcut, &QAction::triggered, &around, [&] {
+                ++shortcutReads;
+                around.view->toHtml();
+            });
+        }
+        const QString before = around.view->toHtml();
+        QSignalSpy ended(around.view->page(), &QWebEnginePage::renderProcessTerminated);
+
+        QTest::keyClick(input, combination.key(), combination.keyboardModifiers());
+        QTRY_COMPARE(around.keys, QList<QKeyCombination>{combination});
+        QCOMPARE(around.reads, QList<bool>{true});
+        QCOMPARE(shortcutReads, 0);
+        bool ok = false;
+        QCOMPARE(around.view->toHtml(&ok), before);
+        QVERIFY(ok);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!around.view->isPageLost());
+        QVERIFY2(seams.messages.isEmpty(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
     }
 
     // A script answer that comes after the time limit is dropped, and the

@@ -1192,7 +1192,8 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.first().text,
                  QStringLiteral("The page display stopped and has been started again."));
         QCOMPARE(m_seams->messages.first().informativeText,
-                 QStringLiteral("The changes made just before it stopped could not be kept in: 'New Journal'. "
+                 QStringLiteral("The changes made just before it stopped could not be kept in: 'New Journal' "
+                                "(typed last: \u201Cx\u201D). "
                                 "Everything else you had not saved is still in the editors."));
 
         // The editors work again, and a save stores what they show.
@@ -1762,8 +1763,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::newRow("larger than a page")
             << QStringLiteral("large")
-            << QStringLiteral("The file \"{file}\" is larger than 2.0 MB, the most a page may hold.");
-        QTest::newRow("three megabytes") << QStringLiteral("3 MB") << QStringLiteral("is larger than 2.0 MB");
+            << QStringLiteral("The file \"{file}\" is larger than 2.0 MiB, the most a page may hold.");
+        QTest::newRow("three megabytes") << QStringLiteral("3 MB") << QStringLiteral("is larger than 2.0 MiB");
         QTest::newRow("named pipe") << QStringLiteral("named pipe") << QStringLiteral("named pipe");
         QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("folder");
     }

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextBlock>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -1462,9 +1464,69 @@ private Q_SLOTS:
         QVERIFY(old);
         QCOMPARE(gpBuf->getRetiredCount(), 0);
         QVERIFY(!gpBuf->getJournal(1));
-        QCOMPARE(child<QLabel>(manager, "statusLabel")->text(),
-                 QStringLiteral("Ann / Second / 1 Total Journal Entries"));
+        QCOMPARE(child<QLabel>(manager, "statusLabel")->text(), QStringLiteral("Ann / Second / 1 Total Journal Entry"));
         QVERIFY(first != second);
+    }
+
+    // After Open Database the Big Day box is the new database's: its phrase,
+    // or no box where it has the box off, in every journal manager open.
+    void switchShowsTheNewDatabasesBigDay_data()
+    {
+        QTest::addColumn<bool>("secondShows");
+        QTest::addColumn<bool>("switchedOffHere"); // by the Big Day dialog before the switch
+        QTest::newRow("the second shows its own") << true << false;
+        QTest::newRow("the second has the box off") << false << false;
+        QTest::newRow("switched off here, the second shows its own") << true << true;
+    }
+    void switchShowsTheNewDatabasesBigDay()
+    {
+        QFETCH(bool, secondShows);
+        QFETCH(bool, switchedOffHere);
+        FixedClock clock(QDateTime(QDate(2020, 6, 1), QTime(12, 0)));
+        QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2020, 6, 2), QStringLiteral("Trip"), QString()));
+        KvDbInfo *second = secondDatabase();
+        QVERIFY(second);
+        if (secondShows) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bigday"));
+            db.setDatabaseName(gpMaster->filePathFor(second));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &sql :
+                 {QStringLiteral("UPDATE startup SET value = 'on' WHERE field = 'bigday_display'"),
+                  QStringLiteral("UPDATE startup SET value = 'Exam' WHERE field = 'bigday_phrase'"),
+                  QStringLiteral("INSERT INTO startup (field, value) VALUES ('bigday_date', "
+                                 "'2020-06-04')")})
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bigday"));
+        WindowMgrJournals *manager = openManager();
+        WindowMgrJournals *other = openManager();
+        QCOMPARE(child<QTextBrowser>(other, "bigDayBox")->toPlainText().simplified(),
+                 QStringLiteral("1 Day Until Trip"));
+        if (switchedOffHere) {
+            AppFixture::whenModal<DialogBigday>([](DialogBigday *d) {
+                findButton<QCheckBox>(d, QStringLiteral("Display the Big Day box"))->setChecked(false);
+                d->accept();
+            });
+            manager->showBigdayDialog();
+            QVERIFY(!child<QTextBrowser>(manager, "bigDayBox")->isVisible());
+        }
+
+        chooseDatabaseWhenAsked(QStringLiteral("Second"));
+        manager->openDatabase();
+        QCOMPARE(gpMaster->getCurrentDbInfo(), second);
+        for (WindowMgrJournals *shown : {manager, other}) {
+            auto *box = child<QTextBrowser>(shown, "bigDayBox");
+            if (secondShows) {
+                QVERIFY(box->isVisible());
+                QCOMPARE(box->toPlainText().simplified(), QStringLiteral("3 Days Until Exam"));
+                QCOMPARE(box->height(), 260);
+            } else {
+                QCOMPARE(box->maximumHeight(), 0); // no room, as at a start with the box off
+            }
+        }
     }
 
     void switchStopsWhenAWindowRefusesToClose()

@@ -3,6 +3,7 @@
 // to drive the library windows offscreen: their widgets by object name, the
 // generic dialog and the library choosers they run modally.
 #include "freshcache.h"
+#include "genericanswers.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
@@ -271,34 +272,6 @@ struct GenericAnswer
         });
     }
     bool seen() const { return modal->seen(); }
-};
-
-// Answers the generic dialogs that come up one after another, the n-th by
-// the n-th function (which must close it); keeps the texts of fields 1, 3,
-// 4, 5 and 6 each dialog showed.
-class GenericAnswers
-{
-public:
-    explicit GenericAnswers(const QList<std::function<void(DialogGeneric *)>> &answers)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answers] {
-            auto *dialog = qobject_cast<DialogGeneric *>(QApplication::activeModalWidget());
-            if (!dialog || shown.size() >= answers.size())
-                return;
-            shown.append(QStringList{dialog->getText1(), dialog->getText3(), dialog->getText4(), dialog->getText5(),
-                                     dialog->getText6()});
-            answers.at(shown.size() - 1)(dialog);
-        });
-        m_timer.start();
-    }
-    GenericAnswers(const GenericAnswers &) = delete;
-    GenericAnswers &operator=(const GenericAnswers &) = delete;
-
-    QList<QStringList> shown;
-
-private:
-    QTimer m_timer;
 };
 
 // Answers the next library chooser: picks the row of the library with this

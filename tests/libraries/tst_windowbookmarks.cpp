@@ -324,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.first().text,
                  QStringLiteral("Are you sure that you want to delete the bookmark named : \n\n'Louvre' \n"));
         QVERIFY(m_seams->messages.first().informativeText.contains(
-            QStringLiteral("It is attached to 1 journal entries and 1 prompts.")));
+            QStringLiteral("It is attached to 1 journal entry and 1 prompt.")));
         QCOMPARE(stored("url_name", 101), QStringLiteral("Louvre"));
 
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);

@@ -508,6 +508,60 @@ private Q_SLOTS:
         QCOMPARE(label("preLabel"), retried ? QStringLiteral("Place") : QStringLiteral("Setting"));
     }
 
+    // A new library, collection or subcollection that the database refuses
+    // (another program holds the journal's write lock) says why and the
+    // dialog comes back with what the writer typed: OK once the lock is gone
+    // stores it once, Cancel stores nothing.
+    void refusedNewOnesComeBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("retried");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("made");
+        const QString collections =
+            QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_name = 'Poems' AND coll_description = "
+                           "'short ones' AND pre_label = 'Place' AND parent_id = %1");
+        const QString library = QStringLiteral("SELECT COUNT(*) FROM library_prompt WHERE lib_name = 'Poems' AND "
+                                               "lib_description = 'short ones'");
+        QTest::newRow("library, OK again")
+            << "newPromptLibrary" << true << "The library 'Poems' could not be created." << library;
+        QTest::newRow("library, cancelled")
+            << "newPromptLibrary" << false << "The library 'Poems' could not be created." << library;
+        QTest::newRow("collection, OK again")
+            << "newPromptCollection" << true << "The collection 'Poems' could not be created." << collections.arg(0);
+        QTest::newRow("collection, cancelled")
+            << "newPromptCollection" << false << "The collection 'Poems' could not be created." << collections.arg(0);
+        QTest::newRow("subcollection, OK again")
+            << "newPromptSubcollection" << true << "The subcollection 'Poems' could not be created."
+            << collections.arg(20);
+    }
+    void refusedNewOnesComeBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, retried);
+        QFETCH(QString, said);
+        QFETCH(QString, made);
+        auto lock = std::make_unique<WriteLock>(m_cache->path());
+        QVERIFY(lock->isHeld());
+        GenericAnswers answers({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Poems"));
+                                    d->setText3(QStringLiteral("short ones"));
+                                    d->setText4(QStringLiteral("Place"));
+                                    d->accept();
+                                },
+                                [&](DialogGeneric *d) {
+                                    lock.reset();
+                                    retried ? d->accept() : d->reject();
+                                }});
+        QMetaObject::invokeMethod(m_window, command.toLatin1().constData());
+        QCOMPARE(answers.shown.size(), 2);
+        const bool library = command == QLatin1String("newPromptLibrary");
+        QCOMPARE(answers.shown.at(1).mid(0, library ? 2 : 3),
+                 QStringList({"Poems", "short ones", "Place"}).mid(0, library ? 2 : 3));
+        checkRefusalTold(*m_seams, said);
+        QCOMPARE(FreshCache::count(made), retried ? 1 : 0);
+    }
+
     // Categories ticked and stored in one prompt manager stay when another
     // manager on the same prompt stores a change of its own.
     void anotherManagersCategoriesStay()

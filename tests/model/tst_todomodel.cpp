@@ -276,6 +276,31 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
     }
 
+    // The times left agree with their count: "1 more time", "2 more times".
+    void summaryCountsTheTimesLeft_data()
+    {
+        QTest::addColumn<int>("timesLeft");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one") << 1 << " for 1 more time <br />";
+        QTest::newRow("two") << 2 << " for 2 more times <br />";
+        QTest::newRow("none") << 0 << " for 0 more times <br />";
+    }
+    void summaryCountsTheTimesLeft()
+    {
+        QFETCH(int, timesLeft);
+        QFETCH(QString, said);
+        KvSchedule s;
+        s.setIntervalType(SCD_DAILY);
+        s.setStatus(SCDSTAT_OK);
+        s.setEndType(SCE_AFTER);
+        s.setRepeatEvery(1);
+        s.setTimesLeft(timesLeft);
+        s.setDueDate(QDate(2010, 3, 8));
+        s.setNotifyDate(QDate(2010, 3, 6));
+        const QString summary = s.createSummary();
+        QVERIFY2(summary.contains(said), qPrintable(summary));
+    }
+
     void summaryOfNullDates()
     {
         KvSchedule s(1, QString(), QString(), QStringLiteral("SCD_DATE"), QString(), 0, 0, 0, 0, 0, 0, 0, QString(),

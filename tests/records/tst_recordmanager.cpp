@@ -23,6 +23,7 @@
 #include "model/kvtodo.h"
 #include "model/rcunit.h"
 #include "records/controllerinstances.h"
+#include "records/dialogselecttemplate.h"
 #include "records/dialogselecttemplatefolder.h"
 #include "records/listrctemplates.h"
 #include "records/recordeditors.h"
@@ -30,6 +31,7 @@
 #include "records/treefolderstemplates.h"
 #include "records/viewinstances.h"
 #include "records/windowmgrarchives.h"
+#include "records/windowrctemplate.h"
 #include "todos/todolistmodel.h"
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"
@@ -754,6 +756,160 @@ private Q_SLOTS:
         QCOMPARE(first->recordsView()->currentIndex().data().toString(), current);
         QCOMPARE(first->recordForm()->shownRecord()->getNotes(), current);
         QCOMPARE(seams.messages.size(), 1); // the second's delete question alone
+    }
+
+    // A record made in a to-do's "Record" tab while a record manager shows
+    // its template is listed there as soon as the writer comes back to the
+    // manager; the record the manager shows stays the current row.
+    void aRecordMadeInAToDosRecordTabIsListed()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        QVERIFY(a);
+        KvTodo *todo = gpBuf->createTodo();
+        QVERIFY(todo);
+        todo->setTitle(QStringLiteral("Weigh in"));
+        QVERIFY(gpBuf->saveTodo(todo));
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickRecord(manager, a->getId());
+        WindowMgrTodos *todos = openTodosOnAll();
+        QVERIFY(todos);
+        activateWindowOf(todos);
+        clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(todo->getId()));
+        todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
+            ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
+        {
+            const int dayId = m_day->getId();
+            ModalAnswer answer([dayId](QWidget *modal) {
+                auto *chooser = qobject_cast<DialogSelectTemplate *>(modal);
+                QVERIFY(chooser);
+                chooser->folderTree()->setCurrentItem(folderItem(chooser->folderTree(), kMyTemplates));
+                chooser->templateList()->setCurrentItem(templateItem(chooser->templateList(), dayId));
+                chooser->accept();
+            });
+            QTest::mouseClick(todos->findChild<QToolButton *>(QStringLiteral("selectTemplateButton")), Qt::LeftButton);
+            QVERIFY(answer.seen());
+        }
+        QVERIFY(todo->getRecord());
+        QCOMPARE(todo->getRecord()->getTemplateId(), m_day->getId());
+
+        activateWindowOf(manager);
+        QTRY_COMPARE(column(manager), QStringList({"A", "Day"}));
+        QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("A"));
+        QCOMPARE(manager->recordForm()->shownRecord(), a);
+    }
+
+    // The template list reloads while a folder is chosen (a template editor
+    // saved, a template moved away) and the writer comes back to the
+    // manager: the hint names the folder; the template chosen stays current,
+    // highlighted, with its records; one that left the folder leaves none
+    // chosen and its records unshown.
+    void theTemplateListReloadsUnderItsFolder_data()
+    {
+        QTest::addColumn<QString>("reload"); // "editor" or "move"
+        QTest::newRow("a template editor saved") << "editor";
+        QTest::newRow("the template moved to another folder") << "move";
+    }
+    void theTemplateListReloadsUnderItsFolder()
+    {
+        QFETCH(QString, reload);
+        const int other = gpBuf->createTemplateFolder(0, QStringLiteral("Other"), QString(), QString());
+        QVERIFY(other > 0);
+        RcTemplate *alpha = makeTemplate(QStringLiteral("Alpha"), {{RCE_STRING, QStringLiteral("Note"), QString()}});
+        QVERIFY(alpha);
+        QVERIFY(newRecord(alpha, QStringLiteral("Monday")));
+        WindowMgrArchives *manager = openManager();
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        activateWindowOf(manager);
+        manager->folderTree()->setCurrentItem(folderItem(manager->folderTree(), kMyTemplates));
+        ListRcTemplates *list = manager->templateList();
+        QCOMPARE(list->count(), 2);
+        QListWidgetItem *chosen = templateItem(list, alpha->getId());
+        QVERIFY(chosen && list->row(chosen) == 1); // "Day" comes first
+        list->scrollToItem(chosen);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(chosen).center());
+        QCOMPARE(manager->currentTemplateId(), alpha->getId());
+        const QString folderHint = QStringLiteral("<font size='small'><b>My Templates</b> Templates</font>");
+        QCOMPARE(hint(manager, "templatesHint"), folderHint);
+
+        SeamRecorder seams;
+        if (reload == QLatin1String("editor")) {
+            manager->editRcTemplate();
+            WindowRcTemplate *editor = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<WindowRcTemplate *>(w); found && found->isVisible())
+                    editor = found;
+            }
+            QVERIFY(editor);
+            m_windows << editor;
+            activateWindowOf(editor);
+            QVERIFY(editor->saveTemplate());
+        } else {
+            ModalAnswer answer([other](QWidget *modal) {
+                auto *chooser = qobject_cast<DialogSelectTemplateFolder *>(modal);
+                QVERIFY(chooser);
+                chooser->folderTree()->setCurrentItem(folderItem(chooser->folderTree(), other));
+                chooser->accept();
+            });
+            manager->moveTemplate();
+            QVERIFY(answer.seen());
+        }
+        activateWindowOf(manager); // the writer comes back; the list has the keyboard
+        QApplication::processEvents();
+        QCOMPARE(hint(manager, "templatesHint"), folderHint);
+        QCOMPARE(seams.messages.size(), 0);
+        if (reload == QLatin1String("editor")) {
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->currentItem(), templateItem(list, alpha->getId()));
+            QVERIFY(list->currentItem()->isSelected());
+            QCOMPARE(manager->currentTemplateId(), alpha->getId());
+            QCOMPARE(column(manager), QStringList{"Monday"});
+            QCOMPARE(hint(manager, "recordsHint"),
+                     QStringLiteral("<font size='small'>Records for <b>Alpha</b> </font>"));
+        } else {
+            // The template chosen went with its records; none is chosen now.
+            QCOMPARE(list->count(), 1);
+            QCOMPARE(list->item(0)->text(), QStringLiteral("Day"));
+            QVERIFY(list->selectedItems().isEmpty());
+            QVERIFY(manager->currentTemplateId() != alpha->getId());
+            QVERIFY(!column(manager).contains(QStringLiteral("Monday")));
+        }
+    }
+
+    // A reload of the template list while the record shown holds a change
+    // it refuses to store (a number that is none) says so once, and keeps
+    // the record shown with what was typed, under its template, chosen.
+    void aReloadWhileTheRecordShownRefusesToBeLeft()
+    {
+        RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
+        QVERIFY(a);
+        WindowMgrArchives *manager = openOn(m_day);
+        clickRecord(manager, a->getId());
+        for (QcLineEdit *edit : manager->recordForm()->findChildren<QcLineEdit *>()) {
+            if (edit->getFieldKind() == RCE_NUMBER)
+                edit->setText(QStringLiteral("not a number"));
+        }
+        SeamRecorder seams;
+        manager->editRcTemplate();
+        WindowRcTemplate *editor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<WindowRcTemplate *>(w); found && found->isVisible())
+                editor = found;
+        }
+        QVERIFY(editor);
+        m_windows << editor;
+        QVERIFY(editor->saveTemplate());
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        QCOMPARE(manager->recordForm()->shownRecord(), a);
+        QVERIFY(manager->recordForm()->hasChanges());
+        ListRcTemplates *list = manager->templateList();
+        QCOMPARE(list->currentItem(), templateItem(list, m_day->getId()));
+        QVERIFY(list->currentItem()->isSelected());
+        QCOMPARE(manager->currentTemplateId(), m_day->getId());
+        QCOMPARE(column(manager), QStringList{"A"});
     }
 
     // Many records made elsewhere at once (as by an import) are listed by

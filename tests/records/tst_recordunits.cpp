@@ -5,6 +5,7 @@
 #include "recordfixture.h"
 #include "seamrecorder.h"
 #include "testmain.h"
+#include "writelock.h"
 
 #include "model/rcunit.h"
 #include "records/dialognumberunits.h"
@@ -158,41 +159,47 @@ private Q_SLOTS:
         QCOMPARE(dialog.unitSetList()->count(), 9);
     }
 
-    // A rename the journal refuses says so with the journal's reason.
+    // A rename the journal refuses (another program holds it) says so with
+    // the journal's reason, and the name box comes back with what the
+    // writer typed; once the journal is free, that name is stored.
     void aRefusedRenameSaysWhy_data()
     {
         QTest::addColumn<QString>("unit"); // empty: rename the set
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("stored");
         QTest::newRow("set") << ""
-                             << "The Unit Set could not be renamed\n\n";
+                             << "The Unit Set could not be renamed\n\n"
+                             << "SELECT group_name FROM rcmeta_unit_groups WHERE group_id = 20";
         QTest::newRow("unit") << "sec/km"
-                              << "The Unit could not be renamed\n\n";
+                              << "The Unit could not be renamed\n\n"
+                              << "SELECT unit_name FROM rcmeta_units WHERE unit_id = 40";
     }
     void aRefusedRenameSaysWhy()
     {
         QFETCH(QString, unit);
         QFETCH(QString, refusal);
+        QFETCH(QString, stored);
         DialogNumberUnits dialog(nullptr, true);
-        SeamRecorder seams;
-        seams.textAnswers.enqueue(QStringLiteral("Speed"));
         selectText(dialog.unitSetList(), QStringLiteral("Pace"));
-        QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
-        if (unit.isEmpty()) {
-            dialog.unitSetList()->renameUnitSet();
-        } else {
+        if (!unit.isEmpty())
             selectText(dialog.unitList(), unit);
-            dialog.unitList()->renameUnit();
-        }
-        QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messageTexts(), QStringList{refusal});
-        const QString cause = gpBuf->lastError();
-        QVERIFY(!cause.isEmpty());
-        QCOMPARE(seams.messages.first().informativeText,
-                 QStringLiteral("The journal database did not accept the change: %1. It keeps its name.").arg(cause));
+        WriteLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        QStringList offered;
+        answerNamesUntilReleased(lock, offered, QStringLiteral("Speed"));
         if (unit.isEmpty())
-            QVERIFY(texts(dialog.unitSetList()).contains(QStringLiteral("Pace")));
+            dialog.unitSetList()->renameUnitSet();
         else
-            QVERIFY(texts(dialog.unitList()).contains(unit));
+            dialog.unitList()->renameUnit();
+        QCOMPARE(offered, (QStringList{unit.isEmpty() ? QStringLiteral("Pace") : unit, "Speed"}));
+        QCOMPARE(seams.messageTexts(), QStringList{refusal});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked. It keeps its "
+                                "name; the name you typed is offered again."));
+        QCOMPARE(text(stored), QStringLiteral("Speed"));
+        const QListWidget *list = unit.isEmpty() ? static_cast<QListWidget *>(dialog.unitSetList()) : dialog.unitList();
+        QVERIFY(texts(list).contains(QStringLiteral("Speed")));
     }
 
     void theNumberPageTakesTheChosenSetAndUnit()

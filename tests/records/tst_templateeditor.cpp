@@ -302,6 +302,41 @@ void pressSaveTemplate(WindowRcTemplate *editor)
     QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
 }
 
+// The entry of the editor's "&Edit" menu with this text, triggered.
+void chooseFromEditMenu(WindowRcTemplate *editor, const QString &entry)
+{
+    for (QAction *menu : editor->menuBar()->actions()) {
+        if (menu->text() != QLatin1String("&Edit") || !menu->menu())
+            continue;
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text() == entry) {
+                action->trigger();
+                return;
+            }
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no Edit menu entry ") + entry));
+}
+
+// The writer types a name into the page's Name box over what it holds, and Return.
+void typeName(WindowRcTemplate *editor, QWidget *page, const QString &name)
+{
+    editor->activateWindow();
+    auto *box = pageChild<QLineEdit>(page, "nameEdit");
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The labels of the template's date and time fields as stored.
+QString storedDates(int templateId)
+{
+    return text(QStringLiteral("SELECT group_concat(d.md_label, ',') FROM rcmeta_date d JOIN rc_template2component l "
+                               "ON l.mcid = d.mdid AND l.component_type = 'RCE_DATETIME' WHERE l.tid = ?"),
+                {templateId});
+}
+
 // A text field that counts how often it is freed.
 class CountedField : public RcMetaString
 {
@@ -1172,6 +1207,121 @@ private Q_SLOTS:
         pressSaveTemplate(one);
         QCOMPARE(storedTemplate(day), all);
         QCOMPARE(seams.messages.size(), asked ? 1 : 0);
+    }
+
+    // One date and time field per template, also when two editors of it
+    // each add one ("New Datetime Component..."): the first save stores its
+    // own; the second's save refuses its own with the field tree's message,
+    // naming both, keeps the template's date field as stored and stores the
+    // rest of what the second editor holds (a renamed field, a new number
+    // field), by "Save Template" or by Save in the close question.
+    void oneDateFieldAlsoWithTwoEditors_data()
+    {
+        QTest::addColumn<QString>("how");    // "button" or "close"
+        QTest::addColumn<bool>("dateShown"); // the second shows its date page when it saves
+        QTest::newRow("Save Template, the date page shown") << "button" << true;
+        QTest::newRow("Save Template, another page shown") << "button" << false;
+        QTest::newRow("Save in the close question") << "close" << true;
+    }
+    void oneDateFieldAlsoWithTwoEditors()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, dateShown);
+        RcTemplate *trip = makeTemplate(QStringLiteral("Trip"), {{RCE_STRING, QStringLiteral("Note"), QString()}});
+        QVERIFY(trip);
+        const int tripId = trip->getId();
+        const int noteId = fieldOf<RcMetaString>(trip, QStringLiteral("Note"))->getId();
+        WindowRcTemplate *one = openEditor(tripId);
+        WindowRcTemplate *two = openEditor(tripId);
+        QVERIFY(QTest::qWaitForWindowExposed(one) && QTest::qWaitForWindowExposed(two));
+        SeamRecorder seams;
+        chooseFromEditMenu(one, QStringLiteral("New Datetime Component..."));
+        typeName(one, one->datePage(), QStringLiteral("DateA"));
+        chooseFromEditMenu(two, QStringLiteral("New Datetime Component..."));
+        typeName(two, two->datePage(), QStringLiteral("DateB"));
+        chooseFromEditMenu(two, QStringLiteral("New Number Component..."));
+        typeName(two, two->numberPage(), QStringLiteral("Rain"));
+        clickField(two->fieldTree(), QStringLiteral("Note"));
+        typeName(two, two->stringPage(), QStringLiteral("Notes"));
+        if (dateShown)
+            clickField(two->fieldTree(), QStringLiteral("DateB"));
+        QCOMPARE(seams.messages.size(), 0); // each editor holds one date field
+        pressSaveTemplate(one);
+        QCOMPARE(storedDates(tripId), QStringLiteral("DateA"));
+
+        if (how == QLatin1String("close")) {
+            seams.messageAnswers.enqueue(QMessageBox::Save);
+            two->close();
+        } else {
+            pressSaveTemplate(two);
+        }
+        QCOMPARE(seams.messages.size(), how == QLatin1String("close") ? 2 : 1);
+        const Seams::MessageRequest &told = seams.messages.last();
+        QCOMPARE(told.text, QStringLiteral("There can be only one Date & Time Component field for a given Record "
+                                           "Template. "));
+        QCOMPARE(told.informativeText,
+                 QStringLiteral("The field \"DateB\" was not stored: the template has \"DateA\" already, saved in "
+                                "another window. Your other changes were saved."));
+        QCOMPARE(storedDates(tripId), QStringLiteral("DateA"));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_date WHERE md_label = 'DateB'")), 0);
+        QCOMPARE(trip->getDateComponentCount(), 1);
+        QCOMPARE(text(QStringLiteral("SELECT ms_label FROM rcmeta_string WHERE msid = ?"), {noteId}),
+                 QStringLiteral("Notes"));
+        QCOMPARE(
+            text(QStringLiteral("SELECT group_concat(n.mn_label) FROM rcmeta_number n JOIN rc_template2component l "
+                                "ON l.mcid = n.mnid AND l.component_type = 'RCE_NUMBER' WHERE l.tid = ?"),
+                 {tripId}),
+            QStringLiteral("Rain"));
+        if (how == QLatin1String("close")) {
+            QVERIFY(!two->isVisible());
+        } else {
+            // The second shows the template as stored, and holds nothing more.
+            QCOMPARE(labels(two->fieldTree()), QStringList({"Rain", "DateA", "Notes"}));
+            QVERIFY(!two->templateWasModified());
+            pressSaveTemplate(two);
+            pressSaveTemplate(one);
+            QCOMPARE(seams.messages.size(), 1);
+            QCOMPARE(storedDates(tripId), QStringLiteral("DateA"));
+        }
+        // A record of it has one date value.
+        RcTemplateInstance *record = newRecord(trip, QStringLiteral("Monday"));
+        QVERIFY(record);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rc_templateinstance2component WHERE tiid = ? AND "
+                                       "component_type = 'RCE_DATETIME'"),
+                        {record->getId()}),
+                 1);
+    }
+
+    // A save of one editor renames the template in the title of every other
+    // editor of it, which keeps its lock word until its own first save.
+    void anotherEditorsTitleTakesTheStoredName_data()
+    {
+        QTest::addColumn<bool>("secondSavedBefore");
+        QTest::newRow("the second not saved yet") << false;
+        QTest::newRow("the second saved before") << true;
+    }
+    void anotherEditorsTitleTakesTheStoredName()
+    {
+        QFETCH(bool, secondSavedBefore);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        WindowRcTemplate *one = openEditor(day->getId());
+        WindowRcTemplate *two = openEditor(day->getId());
+        QVERIFY(QTest::qWaitForWindowExposed(one) && QTest::qWaitForWindowExposed(two));
+        if (secondSavedBefore)
+            pressSaveTemplate(two);
+        const QString suffix = secondSavedBefore ? QString() : QStringLiteral(" (Unlocked)");
+        QCOMPARE(two->windowTitle(), QStringLiteral("Record Template Editor - Day") + suffix);
+
+        clickItemOf(one->fieldTree(), nullptr);
+        typeName(one, one->generalPage(), QStringLiteral("Week"));
+        pressSaveTemplate(one);
+        QCOMPARE(one->windowTitle(), QStringLiteral("Record Template Editor - Week"));
+        QCOMPARE(two->windowTitle(), QStringLiteral("Record Template Editor - Week") + suffix);
+        pressSaveTemplate(two);
+        QCOMPARE(two->windowTitle(), QStringLiteral("Record Template Editor - Week"));
+        QCOMPARE(text(QStringLiteral("SELECT mt_name FROM rctemplate WHERE tid = ?"), {day->getId()}),
+                 QStringLiteral("Week"));
     }
 
     // A save the journal refuses leaves the cached template and fields as

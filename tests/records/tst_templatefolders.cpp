@@ -12,6 +12,7 @@
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
+#include "writelock.h"
 
 #include "exchange/recordxmlwriter.h"
 #include "exchange/wizards/exportwizard.h"
@@ -175,6 +176,63 @@ private Q_SLOTS:
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("My Templates"));
         QCOMPARE(manager->currentFolderId(), kMyTemplates);
         QVERIFY(itemNamed(tree, QStringLiteral("A child"))->isExpanded());
+    }
+
+    // A folder name the journal refuses (another program holds it) says
+    // why, and the name box comes back with what the writer typed; once the
+    // journal is free, that name is stored, once.
+    void aRefusedFolderNameIsAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("firstOffered");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("note");
+        const QString created = QStringLiteral("The folder 'Health' could not be created.");
+        const QString createdNote = QStringLiteral("The name you typed is offered again.");
+        QTest::newRow("root folder") << "root"
+                                     << "" << created << createdNote;
+        QTest::newRow("child folder") << "child"
+                                      << "" << created << createdNote;
+        QTest::newRow("rename") << "rename"
+                                << "Sport"
+                                << "The folder could not be renamed\n\n"
+                                << "It keeps its name; the name you typed is offered again.";
+    }
+    void aRefusedFolderNameIsAskedForAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, firstOffered);
+        QFETCH(QString, said);
+        QFETCH(QString, note);
+        const int sport = folder(0, QStringLiteral("Sport"));
+        WindowMgrArchives *manager = openManager();
+        TreeFoldersTemplates *tree = manager->folderTree();
+        clickItem(tree, itemNamed(tree, QStringLiteral("Sport")));
+        WriteLock lock(m_cache->path());
+        QVERIFY(lock.isHeld());
+        SeamRecorder seams;
+        QStringList offered;
+        answerNamesUntilReleased(lock, offered, QStringLiteral("Health"));
+        if (command == QLatin1String("root"))
+            tree->addRootFolder();
+        else if (command == QLatin1String("child"))
+            tree->addChildFolder();
+        else
+            tree->renameFolder();
+        QCOMPARE(offered, (QStringList{firstOffered, "Health"}));
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked. ") + note);
+        const QString stored = text(QStringLiteral("SELECT group_concat(coll_name || ' in ' || parent_id, ';') FROM "
+                                                   "(SELECT * FROM collection_rctemplate WHERE coll_name IN "
+                                                   "('Health', 'Sport') ORDER BY coll_id)"));
+        const QString expected = command == QLatin1String("rename") ? QStringLiteral("Health in 0")
+                                 : command == QLatin1String("child")
+                                     ? QStringLiteral("Sport in 0;Health in %1").arg(sport)
+                                     : QStringLiteral("Sport in 0;Health in 0");
+        QCOMPARE(stored, expected);
+        QVERIFY(itemNamed(tree, QStringLiteral("Health")));
     }
 
     void foldersAreAddedAndRenamedAsTyped()

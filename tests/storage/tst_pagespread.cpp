@@ -50,6 +50,33 @@ bool referencesWhole(const QString &page)
     return !reference.match(page).hasMatch();
 }
 
+// The changes of script in each paragraph of the page, as the spread
+// weighs them: Cyrillic and emoji, the only scripts these tests mix, a
+// change to or from an emoji counting kEmojiChangeWeight; the most of them.
+qint64 mostScriptChanges(const QString &page)
+{
+    static const QRegularExpression paragraphs(QStringLiteral("<p>|</p>"));
+    qint64 most = 0;
+    for (const QString &paragraph : page.split(paragraphs)) {
+        qint64 changes = 0;
+        int last = 0;
+        for (qsizetype i = 0; i < paragraph.size(); ++i) {
+            const char32_t c = paragraph.at(i).isHighSurrogate() && i + 1 < paragraph.size()
+                                   ? QChar::surrogateToUcs4(paragraph.at(i), paragraph.at(i + 1))
+                                   : paragraph.at(i).unicode();
+            const int now = c >= 0x1F000 ? 2 : (c >= 0x400 && c < 0x500) ? 1 : 0;
+            if (c > 0xFFFF)
+                ++i;
+            if (now != 0 && last != 0 && now != last)
+                changes += (now == 2 || last == 2) ? PageSpread::kEmojiChangeWeight : 1;
+            if (now != 0)
+                last = now;
+        }
+        most = qMax(most, changes);
+    }
+    return most;
+}
+
 QString repeatedParagraphs(const QString &paragraph, qint64 bytes)
 {
     QString html;
@@ -299,6 +326,164 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(large, 1);
+    }
+
+    // Blanks, comments and end tags after the last text stay with it: where
+    // they would make the last page too large, it is cut earlier, never
+    // passing the limit (a page of blanks alone only where nothing else can
+    // hold them). Every character comes through once, in order.
+    void keepsWhatFollowsTheLastTextWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<bool>("everyPageHasText");
+        QTest::newRow("a line break after a full page")
+            << QStringLiteral("<p>aaaa</p><p>bbbb</p>\n") << qint64(11) << false;
+        const qint64 page = PageSpread::kSpreadPageBytes;
+        const QString fill = QString(int(page - 7), QLatin1Char('x'));
+        QTest::newRow("two paragraphs that fill a page each, and a line break")
+            << QStringLiteral("<p>") + fill + QStringLiteral("</p><p>") + QString(fill).replace(u'x', u'y')
+                   + QStringLiteral("</p>\n")
+            << page << true;
+        QTest::newRow("paragraphs, then a megabyte and a half of blanks")
+            << QStringLiteral("<p>a line of the diary, and another word</p>\n").repeated(3 * 1024 * 1024 / 45)
+                   + QString(3 * 512 * 1024, QLatin1Char(' '))
+            << page << true;
+        QTest::newRow("comments and end tags after the last text")
+            << QStringLiteral("<body><div><p>") + QStringLiteral("word ").repeated(100)
+                   + QStringLiteral("</p></div>\n<!-- the end -->\n</body>")
+            << qint64(200) << true;
+    }
+    void keepsWhatFollowsTheLastTextWithinTheLimit()
+    {
+        QFETCH(QString, html);
+        QFETCH(qint64, maxBytes);
+        QFETCH(bool, everyPageHasText);
+        const PageSpread::Pieces pieces = PageSpread::split(html, maxBytes);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.largePart.begin, qsizetype(-1));
+        for (const QString &page : pieces.pages) {
+            QVERIFY2(PageSpread::storedBytes(page) <= maxBytes,
+                     qPrintable(QStringLiteral("%1 bytes").arg(PageSpread::storedBytes(page))));
+            QVERIFY2(nestingFault(page).isEmpty(), qPrintable(nestingFault(page)));
+            if (everyPageHasText)
+                QVERIFY2(!textOf(page).trimmed().isEmpty(), qPrintable(page.left(200)));
+        }
+        QCOMPARE(textOf(pieces.pages.join(QString())), textOf(html));
+    }
+
+    // What comes before the first text (comments, end tags that close
+    // nothing) is cut like the rest: no page passes the limit for it.
+    void cutsWhatComesBeforeTheFirstText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::newRow("three comments") << QStringLiteral("<!--a--><!--b--><!--c--><p>x</p>") << qint64(16);
+        QTest::newRow("end tags that close nothing")
+            << QStringLiteral("</b></i></span>").repeated(4) + QStringLiteral("<p>x</p>") << qint64(30);
+        QTest::newRow("three megabytes of small comments")
+            << QStringLiteral("<!-- a note -->").repeated(3 * 1024 * 1024 / 15) + QStringLiteral("<p>the text</p>")
+            << PageSpread::kSpreadPageBytes;
+    }
+    void cutsWhatComesBeforeTheFirstText()
+    {
+        QFETCH(QString, html);
+        QFETCH(qint64, maxBytes);
+        const PageSpread::Pieces pieces = PageSpread::split(html, maxBytes);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QVERIFY(pieces.pages.size() >= 2);
+        for (const QString &page : pieces.pages)
+            QVERIFY2(PageSpread::storedBytes(page) <= maxBytes, qPrintable(page.left(200)));
+        // Nothing is open at those cuts: the pages are the HTML, in order.
+        QCOMPARE(pieces.pages.join(QString()), html);
+    }
+
+    // A paragraph that changes script at every character (the page display
+    // took minutes over 2 MB of it) is cut wherever its changes reach the
+    // limit, between words where it has them, between characters where
+    // not; a paragraph in one script, however long, is not.
+    void cutsAParagraphThatChangesScriptOften_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qint64>("maxChanges");
+        QTest::addColumn<bool>("betweenWords");
+        const QString mixed = QStringLiteral("\u0416\U0001F600");
+        QTest::newRow("3 MB of one run of Cyrillic letters and emoji")
+            << QStringLiteral("<p>") + mixed.repeated(3 * 1024 * 1024 / 6) + QStringLiteral("</p>")
+            << PageSpread::kMaxScriptChanges << false;
+        QTest::newRow("the same within a page")
+            << QStringLiteral("<p>") + mixed.repeated(100 * 1024 / 6) + QStringLiteral("</p>")
+            << PageSpread::kMaxScriptChanges << false;
+        QTest::newRow("words of them, inside formatting")
+            << QStringLiteral("<p><b>") + (mixed.repeated(5) + QLatin1Char(' ')).repeated(400)
+                   + QStringLiteral("</b></p>")
+            << qint64(200) << true;
+    }
+    void cutsAParagraphThatChangesScriptOften()
+    {
+        QFETCH(QString, html);
+        QFETCH(qint64, maxChanges);
+        QFETCH(bool, betweenWords);
+        const PageSpread::Pieces pieces = PageSpread::split(html, PageSpread::kSpreadPageBytes, -1, maxChanges);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QVERIFY(pieces.pages.size() >= 2);
+        for (int i = 0; i < pieces.pages.size(); ++i) {
+            const QString &page = pieces.pages.at(i);
+            QVERIFY2(mostScriptChanges(page) <= maxChanges, qPrintable(QString::number(mostScriptChanges(page))));
+            QVERIFY(page.isValidUtf16());
+            QVERIFY(nestingFault(page).isEmpty());
+            if (betweenWords && i + 1 < pieces.pages.size())
+                QVERIFY2(textOf(page).endsWith(QLatin1Char(' ')), qPrintable(textOf(page).right(20)));
+            // Full up to the limit, but the last.
+            if (i + 1 < pieces.pages.size())
+                QVERIFY2(2 * mostScriptChanges(page) >= maxChanges,
+                         qPrintable(QString::number(mostScriptChanges(page))));
+        }
+        QCOMPARE(textOf(pieces.pages.join(QString())), textOf(html));
+    }
+    void keepsAParagraphInOneScriptWhole()
+    {
+        for (const QString &letter : {QStringLiteral("x"), QStringLiteral("\u0416"), QStringLiteral("\U0001F600")}) {
+            const QString html = QStringLiteral("<p>") + letter.repeated(1024 * 1024 / int(letter.toUtf8().size()))
+                                 + QStringLiteral("</p>");
+            QCOMPARE(PageSpread::split(html).pages, QStringList{html});
+        }
+    }
+
+    // A part that nothing divides, larger than a page may hold, is named
+    // with its size: what the import and the spread say of it.
+    void namesThePartNothingDivides_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("name");
+        const QString data = QString(3000, u'A');
+        QTest::newRow("a picture") << QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(data)
+                                   << "a picture (<img>)";
+        QTest::newRow("a picture in capitals")
+            << QStringLiteral("<IMG SRC='data:image/png;base64,%1'>").arg(data) << "a picture (<img>)";
+        QTest::newRow("a script") << QStringLiteral("<script>var a = '%1';</script>").arg(data) << "a script";
+        QTest::newRow("a style sheet") << QStringLiteral("<style>p { content: '%1'; }</style>").arg(data)
+                                       << "a style sheet";
+        QTest::newRow("a comment") << QStringLiteral("<!-- %1 -->").arg(data) << "a comment";
+        QTest::newRow("another tag") << QStringLiteral("<embed src=\"%1\">").arg(data) << "a tag (<embed>)";
+    }
+    void namesThePartNothingDivides()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, name);
+        for (const QString &around :
+             {QStringLiteral("<p>before</p><p>%1</p><p>after</p>"), QStringLiteral("<div>before %1 after</div>")}) {
+            const QString html = around.arg(part);
+            const PageSpread::Pieces pieces = PageSpread::split(html, 1000);
+            QVERIFY(!pieces.withinLimit);
+            QCOMPARE(html.mid(pieces.largePart.begin, pieces.largePart.length), part);
+            QCOMPARE(pieces.largePart.bytes, PageSpread::storedBytes(part));
+            QCOMPARE(PageSpread::partName(html, pieces.largePart), name);
+        }
+        QCOMPARE(PageSpread::split(QStringLiteral("<p>small</p>").repeated(200), 1000).largePart.begin, qsizetype(-1));
     }
 
     // maxPages stops the spread early: the first page of a page too large,

@@ -8,8 +8,8 @@
 // run under a QGuiApplication, their web engine started as the program's is.
 #ifdef QT_WIDGETS_LIB
 #include "app/enginesetup.h"
-#include <QApplication>
-using MeridaneTestApplication = QApplication;
+#include "base/meridaneapplication.h"
+using MeridaneTestApplication = MeridaneApplication;
 #define MERIDANE_TEST_ENGINE_SETUP() EngineSetup::prepare()
 #else
 #include <QGuiApplication>

@@ -1,10 +1,12 @@
 // The project dialog (choosing, adding, renaming and deleting projects) and
 // the schedule dialog with its one-time page.
 #include "freshcache.h"
+#include "genericanswers.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
+#include "writelock.h"
 
 #include "model/kvschedule.h"
 #include "model/kvtodoproject.h"
@@ -260,8 +262,12 @@ private Q_SLOTS:
         seams.textAnswers << QStringLiteral("Travel");
         DialogTreeProjects dialog(nullptr);
         dialog.selectProject(1);
-        GenericAnswer renamed{QStringLiteral("Office"), QString(), {}, {}};
-        ModalAnswer answer([&](QWidget *modal) { renamed(modal); });
+        // A refused name comes back; the writer then cancels.
+        GenericAnswers renamed({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Office"));
+                                    d->accept();
+                                },
+                                [](DialogGeneric *d) { d->reject(); }});
         if (command == QLatin1String("root"))
             dialog.addRootProject();
         else if (command == QLatin1String("child"))
@@ -277,6 +283,71 @@ private Q_SLOTS:
         QVERIFY(!dialog.projectsWereModified());
         QCOMPARE(cache->getAllTodoProjects().size(), 3);
         QCOMPARE(cache->getTodoProject(1)->getName(), QStringLiteral("Work"));
+    }
+
+    // A project name the journal refuses (another program holds it) says
+    // why, and the box comes back with what the writer typed; once the
+    // journal is free, that is stored, once.
+    void aRefusedProjectNameIsAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("stored"); // name|description|parent of the projects named Travel or Work
+        QTest::newRow("root") << "root"
+                              << "The project \"Travel\" could not be created."
+                              << "Work|the job|0;Travel||0";
+        QTest::newRow("child") << "child"
+                               << "The project \"Travel\" could not be created."
+                               << "Work|the job|0;Travel||1";
+        QTest::newRow("rename") << "rename"
+                                << "The project \"Work\" could not be renamed."
+                                << "Travel|by train|0";
+    }
+    void aRefusedProjectNameIsAskedForAgain()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        QFETCH(QString, stored);
+        FreshCache cache;
+        makeProjects();
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(1);
+        auto lock = std::make_unique<WriteLock>(cache.path());
+        QVERIFY(lock->isHeld());
+        SeamRecorder seams;
+        QStringList offered;
+        answerNamesUntilReleased(*lock, offered, QStringLiteral("Travel"));
+        GenericAnswers renamed({[](DialogGeneric *d) {
+                                    d->setText1(QStringLiteral("Travel"));
+                                    d->setText3(QStringLiteral("by train"));
+                                    d->accept();
+                                },
+                                [&lock](DialogGeneric *d) {
+                                    lock->release();
+                                    d->accept();
+                                },
+                                [](DialogGeneric *d) { d->reject(); }});
+        if (command == QLatin1String("root"))
+            dialog.addRootProject();
+        else if (command == QLatin1String("child"))
+            dialog.addChildProject();
+        else
+            dialog.renameProject();
+        if (command == QLatin1String("rename")) {
+            QCOMPARE(renamed.shown.size(), 2);
+            QCOMPARE(renamed.shown.at(1).mid(0, 2), (QStringList{"Travel", "by train"}));
+        } else {
+            QCOMPARE(offered, (QStringList{QString(), "Travel"}));
+        }
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked."));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(coll_name || '|' || coll_description || '|' "
+                                                   "|| parent_id, ';') FROM (SELECT * FROM collection_todoproject "
+                                                   "WHERE coll_name IN ('Travel', 'Work') ORDER BY coll_id)"))
+                     .toString(),
+                 stored);
+        QVERIFY(dialog.projectsWereModified());
     }
 
     // A project clicked and unselected again with Ctrl stays current but is

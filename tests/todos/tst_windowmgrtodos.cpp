@@ -2,6 +2,7 @@
 // form with its save rules, the list view, the projects, the filters, the
 // commands on the shown to-do, the record tab, printing and closing.
 #include "writelock.h"
+#include "genericanswers.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "pdffile.h"
@@ -1873,11 +1874,12 @@ private Q_SLOTS:
         QVERIFY(chooseProject(m.get(), 1));
         SeamRecorder seams;
         seams.messageAnswers << QMessageBox::Yes;
-        ModalAnswer answer([](QWidget *modal) {
-            auto *dialog = qobject_cast<DialogGeneric *>(modal);
-            dialog->setText1(QStringLiteral("Garden"));
-            dialog->accept();
-        });
+        // A refused name comes back; the writer then cancels.
+        GenericAnswers answers({[](DialogGeneric *dialog) {
+                                    dialog->setText1(QStringLiteral("Garden"));
+                                    dialog->accept();
+                                },
+                                [](DialogGeneric *dialog) { dialog->reject(); }});
         if (command == QLatin1String("root"))
             m->addRootProject();
         else if (command == QLatin1String("child"))
@@ -1891,6 +1893,63 @@ private Q_SLOTS:
         QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("the disk is full")),
                  qPrintable(seams.messages.last().informativeText));
         QCOMPARE(projectNames(m.get()), (QStringList{"*All Projects*", "Home", "Work", "Site", "Pour", "Deep"}));
+    }
+
+    // A project's name and description that the journal refuses (another
+    // program holds it) are offered again in the dialog, saying why; once
+    // the journal is free, OK stores them, once.
+    void aRefusedProjectComesBackWithTheTyping_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("stored"); // name|description|parent of the projects named Garden or Work
+        QTest::newRow("root") << "root"
+                              << "The project \"Garden\" could not be created."
+                              << "Work|the job|0;Garden|flowers|0";
+        QTest::newRow("child") << "child"
+                               << "The project \"Garden\" could not be created."
+                               << "Work|the job|0;Garden|flowers|1";
+        QTest::newRow("properties") << "properties"
+                                    << "The project \"Work\" could not be changed."
+                                    << "Garden|flowers|0";
+    }
+    void aRefusedProjectComesBackWithTheTyping()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        QFETCH(QString, stored);
+        Manager m;
+        QVERIFY(chooseProject(m.get(), 1));
+        auto lock = std::make_unique<WriteLock>(m.cache.path());
+        QVERIFY(lock->isHeld());
+        SeamRecorder seams;
+        GenericAnswers answers({[](DialogGeneric *dialog) {
+                                    dialog->setText1(QStringLiteral("Garden"));
+                                    dialog->setText3(QStringLiteral("flowers"));
+                                    dialog->accept();
+                                },
+                                [&lock](DialogGeneric *dialog) {
+                                    lock.reset();
+                                    dialog->accept();
+                                },
+                                [](DialogGeneric *dialog) { dialog->reject(); }});
+        if (command == QLatin1String("root"))
+            m->addRootProject();
+        else if (command == QLatin1String("child"))
+            m->addChildProject();
+        else
+            m->projectProperties();
+        QCOMPARE(answers.shown.size(), 2);
+        QCOMPARE(answers.shown.at(1).mid(0, 2), (QStringList{"Garden", "flowers"}));
+        QCOMPARE(seams.messageTexts(), QStringList{said});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database did not accept the change: database is locked."));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(coll_name || '|' || coll_description || '|' "
+                                                   "|| parent_id, ';') FROM (SELECT * FROM collection_todoproject "
+                                                   "WHERE coll_name IN ('Garden', 'Work') ORDER BY coll_id)"))
+                     .toString(),
+                 stored);
+        QVERIFY(projectNames(m.get()).contains(QStringLiteral("Garden")));
     }
 
     // Properties start from the stored texts: OK untouched keeps a name that

@@ -607,6 +607,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("another page chosen") << "page";
+        QTest::newRow("another page chosen by key") << "key";
         QTest::newRow("Close") << "close";
         QTest::newRow("Escape") << "escape";
     }
@@ -625,6 +626,9 @@ private Q_SLOTS:
                 QListWidget *pages = pageList(dialog);
                 QTest::mouseClick(pages->viewport(), Qt::LeftButton, Qt::NoModifier,
                                   pages->visualItemRect(pages->item(1)).center());
+            } else if (how == QLatin1String("key")) {
+                pageList(dialog)->setFocus();
+                QTest::keyClick(pageList(dialog), Qt::Key_Down);
             } else if (how == QLatin1String("close")) {
                 QTest::mouseClick(dialog.findChild<QPushButton *>(), Qt::LeftButton);
             } else {
@@ -638,7 +642,11 @@ private Q_SLOTS:
                                 "are still in the dialog."));
         QVERIFY(dialog.isVisible());
         QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("generalPage"));
+        QCoreApplication::processEvents();
         QCOMPARE(pageList(dialog)->currentRow(), 0);
+        // The list marks the page shown, not the one the writer chose.
+        if (how == QLatin1String("page") || how == QLatin1String("key"))
+            QCOMPARE(pageList(dialog)->selectedItems(), QList<QListWidgetItem *>{pageList(dialog)->item(0)});
         QCOMPARE(todoOrder(dialog)->text(), QStringLiteral("9"));
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("5"));
 
@@ -646,10 +654,12 @@ private Q_SLOTS:
         leave();
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("9"));
-        if (how == QLatin1String("page"))
+        if (how == QLatin1String("page") || how == QLatin1String("key")) {
             QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("startupPage"));
-        else
+            QCOMPARE(pageList(dialog)->selectedItems(), QList<QListWidgetItem *>{pageList(dialog)->item(1)});
+        } else {
             QVERIFY(!dialog.isVisible());
+        }
     }
 
     void reportsAFailedWriteAndTriesAgain()

@@ -17,6 +17,7 @@
 #include "ui_nameform.h"
 #include "ui_resultform.h"
 #include "ui_reviewform.h"
+#include "base/counttext.h"
 
 #include <QPixmap>
 
@@ -157,7 +158,8 @@ void WizardImportBookmarks::runImport(WizardStep *page)
         return;
     }
     m_storedCount = bookmarks;
-    m_result->detailLabel->setText(tr("<p>%n bookmarks stored.</p>", nullptr, bookmarks) + gone);
+    m_result->detailLabel->setText(
+        CountText::of(bookmarks, tr("<p>%1 bookmark stored.</p>"), tr("<p>%1 bookmarks stored.</p>")) + gone);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }
 

@@ -117,6 +117,7 @@ struct WizardExport::Member
     const char *defaultFile;
     const char *listHeading; // the feedback line naming the list choice; none when empty
     const char *noun;        // what the count counts
+    const char *nounOne;     // the same, for a count of 1
     Written (*write)(const State &state, const ExchangeProgress &progress);
     // Help texts by step; the frame's own for the others.
     std::vector<std::pair<Step, const char *>> help;
@@ -190,6 +191,7 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         "Prompts.xml",
         QT_TRANSLATE_NOOP("WizardExport", "Prompt Library"),
         QT_TRANSLATE_NOOP("WizardExport", "prompts"),
+        QT_TRANSLATE_NOOP("WizardExport", "prompt"),
         writePrompts,
         {{Step::Intro,
           QT_TRANSLATE_NOOP("WizardExport",
@@ -223,6 +225,7 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         "Todos.xml",
         "",
         QT_TRANSLATE_NOOP("WizardExport", "To-Do items"),
+        QT_TRANSLATE_NOOP("WizardExport", "To-Do item"),
         writeTodos,
         {{Step::Intro,
           QT_TRANSLATE_NOOP("WizardExport", "You can export all of your to-do items, or those of one project with the "
@@ -258,6 +261,7 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         "Bookmarks.xml",
         QT_TRANSLATE_NOOP("WizardExport", "Bookmark Library"),
         QT_TRANSLATE_NOOP("WizardExport", "bookmarks"),
+        QT_TRANSLATE_NOOP("WizardExport", "bookmark"),
         writeBookmarks,
         {{Step::Intro,
           QT_TRANSLATE_NOOP("WizardExport",
@@ -292,6 +296,7 @@ const WizardExport::Member &member(WizardExport::Kind kind)
         "Records.xml",
         "", // the feedback names the template in its "What to Export" line
         QT_TRANSLATE_NOOP("WizardExport", "records"),
+        QT_TRANSLATE_NOOP("WizardExport", "record"),
         writeRecords,
         {{Step::Intro,
           QT_TRANSLATE_NOOP("WizardExport", "This wizard writes one record template, with or without its records, to "
@@ -618,7 +623,10 @@ void WizardExport::buildFile()
         const QString folder = ui->folderEdit->text().trimmed();
         if (!ExportTarget::folderAccepted(this, windowTitle(), folder))
             return false;
-        const QString path = WizardTexts::exportPath(folder, ui->fileNameEdit->text().trimmed());
+        // A bookmark file is XBEL: a name ending in ".xbel" is one already.
+        const QStringList otherSuffixes =
+            m_kind == Kind::Bookmarks ? QStringList{QStringLiteral(".xbel")} : QStringList();
+        const QString path = WizardTexts::exportPath(folder, ui->fileNameEdit->text().trimmed(), otherSuffixes);
         if (const QString refused = DataFolderTarget::refusal(path); !refused.isEmpty()) {
             Seams::warning(this, windowTitle(), tr("The export cannot be written there."), QMessageBox::Ok,
                            QMessageBox::NoButton, refused);
@@ -739,6 +747,6 @@ void WizardExport::runExport(WizardStep *page)
     }
     m_conclusionLabel->setText(tr("You have successfully exported <b>%1</b> %2 to the file: <br><br>")
                                    .arg(written.count)
-                                   .arg(::tr(m_member.noun))
+                                   .arg(::tr(written.count == 1 ? m_member.nounOne : m_member.noun))
                                + WizardTexts::html(m_state.path) + QStringLiteral("<br><br>"));
 }

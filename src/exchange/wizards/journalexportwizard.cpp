@@ -19,6 +19,7 @@
 #include "ui_journaldestinationform.h"
 #include "ui_journalselectform.h"
 #include "ui_resultform.h"
+#include "base/counttext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,8 +159,8 @@ void WizardExportJournals::buildDestinationPage()
     Ui::JournalDestinationForm *ui = m_destination.get();
     step->enter = [this, ui, step] {
         step->setSubTitle(tr("<p>You have chosen the following for export so far: ") + QStringLiteral("<ul><li>")
-                          + tr("%1 Journal Entries").arg(m_state.ids.size()) + QStringLiteral("</li>")
-                          + tr("<li>Output format of: '") + WizardTexts::html(m_state.format)
+                          + CountText::of(m_state.ids.size(), tr("%1 Journal Entry"), tr("%1 Journal Entries"))
+                          + QStringLiteral("</li>") + tr("<li>Output format of: '") + WizardTexts::html(m_state.format)
                           + QStringLiteral("' </li>") + QStringLiteral("</ul></p>"));
         const bool xml = toXml();
         for (QWidget *w : {static_cast<QWidget *>(ui->fileLabel), static_cast<QWidget *>(ui->fileEdit),
@@ -252,13 +253,16 @@ bool WizardExportJournals::keepLiveEntries()
     for (const QString &title : gone.mid(0, kNamed))
         lines.append(WizardChoices::goneText(WizardChoices::kindText(kEntryKind), title));
     if (gone.size() > kNamed)
-        lines.append(tr("%n more of the chosen journal entries were deleted in another window.", nullptr,
-                        int(gone.size()) - kNamed));
+        lines.append(CountText::of(gone.size() - kNamed,
+                                   tr("%1 more of the chosen journal entries was deleted in another window."),
+                                   tr("%1 more of the chosen journal entries were deleted in another window.")));
     Seams::warning(this, windowTitle(), lines.join(QLatin1Char('\n')), QMessageBox::Ok, QMessageBox::NoButton,
                    live.isEmpty() ? tr("No chosen entry is left to export: go back and choose the entries again.")
-                                  : tr("Nothing was written. The deleted entries were taken out of the export: press "
-                                       "Continue to export the %n others.",
-                                       nullptr, int(live.size())));
+                                  : CountText::of(live.size(),
+                                                  tr("Nothing was written. The deleted entries were taken out of the "
+                                                     "export: press Continue to export the %1 other."),
+                                                  tr("Nothing was written. The deleted entries were taken out of the "
+                                                     "export: press Continue to export the %1 others.")));
     m_destinationStep->refresh();
     return false;
 }
@@ -333,11 +337,13 @@ void WizardExportJournals::runExport(WizardStep *page)
         else if (cancelled)
             detail = tr("<p>The files this export had written were removed.</p>");
         else
-            detail = tr("<p>%n whole file(s) written before the export stopped were kept.</p>", nullptr, kept);
+            detail = CountText::of(kept, tr("<p>%1 whole file written before the export stopped was kept.</p>"),
+                                   tr("<p>%1 whole files written before the export stopped were kept.</p>"));
         m_result->detailLabel->setText(detail + WizardTexts::tryAgain());
         m_result->resultLabel->setText(tr("<br><br><p><b>Export Not Complete</b></p>"));
         return;
     }
-    page->setSubTitle(where + tr("%n journal entries exported.", nullptr, m_writtenCount));
+    page->setSubTitle(
+        where + CountText::of(m_writtenCount, tr("%1 journal entry exported."), tr("%1 journal entries exported.")));
     m_result->resultLabel->setText(tr("<br><br><p><b>Export Complete</b></p>"));
 }

@@ -19,6 +19,7 @@
 #include "ui_promptcollectionform.h"
 #include "ui_resultform.h"
 #include "ui_reviewform.h"
+#include "base/counttext.h"
 
 #include <QPixmap>
 
@@ -334,9 +335,11 @@ void WizardImportPrompts::runImport(WizardStep *page)
         // Told after the store, which leaves them out: known only before it.
         goneRead = WizardChoices::categoriesGoneAfterReadHtml(m_xml->deletedCategories());
         if (m_xml->bookmarksLeftOut() > 0)
-            goneRead += tr("<p>Left out %n bookmarks of the prompts: a prompt library file's bookmarks are not "
-                           "imported.</p>",
-                           nullptr, m_xml->bookmarksLeftOut());
+            goneRead += CountText::of(m_xml->bookmarksLeftOut(),
+                                      tr("<p>Left out %1 bookmark of the prompts: a prompt library file's "
+                                         "bookmarks are not imported.</p>"),
+                                      tr("<p>Left out %1 bookmarks of the prompts: a prompt library file's "
+                                         "bookmarks are not imported.</p>"));
         m_storedCount = m_xml->store() > 0 ? prompts : -1;
         status = m_xml->status();
         target = tr("Created prompt library: <br><br> <em>'") + WizardTexts::html(m_state.libraryName)
@@ -364,6 +367,7 @@ void WizardImportPrompts::runImport(WizardStep *page)
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }
-    page->setSubTitle(file + target + tr("%n prompts stored.", nullptr, m_storedCount) + goneRead);
+    page->setSubTitle(file + target + CountText::of(m_storedCount, tr("%1 prompt stored."), tr("%1 prompts stored."))
+                      + goneRead);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }

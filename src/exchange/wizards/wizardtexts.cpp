@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace WizardTexts {
 
 QString html(const QString &text)
@@ -33,10 +35,14 @@ QString failure(const QString &title, const QString &detail)
     return QStringLiteral("<p><b>%1</b>: %2</p>").arg(title, html(detail));
 }
 
-QString exportPath(const QString &folder, const QString &name)
+QString exportPath(const QString &folder, const QString &name, const QStringList &otherSuffixes)
 {
     QString fileName = name;
-    if (!fileName.right(3).toLower().endsWith(QLatin1String("xml")))
+    const bool suffixed = fileName.endsWith(QLatin1String("xml"), Qt::CaseInsensitive)
+                          || std::any_of(otherSuffixes.cbegin(), otherSuffixes.cend(), [&fileName](const QString &s) {
+                                 return fileName.endsWith(s, Qt::CaseInsensitive);
+                             });
+    if (!suffixed)
         fileName += QLatin1String(".xml");
     return QDir(folder).filePath(fileName);
 }

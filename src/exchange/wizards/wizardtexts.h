@@ -16,8 +16,9 @@ QString failure(const QString &title, const QString &detail);
 // (WizardStep::offerRetry).
 QString tryAgain();
 // The export file of a folder and a name: ".xml" is added unless the name
-// ends in "xml" (in any case).
-QString exportPath(const QString &folder, const QString &name);
+// ends in "xml" or in one of the format's other suffixes (".xbel" for a
+// bookmark file), in any case.
+QString exportPath(const QString &folder, const QString &name, const QStringList &otherSuffixes = {});
 // The name a new item takes from its name field: the name read from the
 // file exactly as read while the field gives it back unchanged (KeptText),
 // else what the writer typed, without blanks around it.

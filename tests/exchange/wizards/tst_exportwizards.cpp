@@ -43,6 +43,8 @@ private Q_SLOTS:
     void cleanup();
     void exportPath_data();
     void exportPath();
+    void exportFileKeepsTheFormatsSuffix_data();
+    void exportFileKeepsTheFormatsSuffix();
     void exportFrameWritesOnce_data();
     void exportFrameWritesOnce();
     void exportFileAsksBeforeReplacing();
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void cancelledExportLeavesNoFile();
     void journalXmlExport();
     void journalTextExportNamesFilesByPrefix();
+    void journalExportCountsInWords_data();
+    void journalExportCountsInWords();
     void cancelledJournalTextExportLeavesNoFile();
     void windowLinksOpenEveryWizard_data();
     void windowLinksOpenEveryWizard();
@@ -112,19 +116,71 @@ void TestExportWizards::cleanup()
 void TestExportWizards::exportPath_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("otherSuffixes"); // the format's besides "xml"
     QTest::addColumn<QString>("file");
-    QTest::newRow("no extension") << QStringLiteral("Prompts") << QStringLiteral("Prompts.xml");
-    QTest::newRow("upper case kept") << QStringLiteral("Prompts.XML") << QStringLiteral("Prompts.XML");
-    QTest::newRow("other extension") << QStringLiteral("list.xml.bak") << QStringLiteral("list.xml.bak.xml");
-    QTest::newRow("ends in xml") << QStringLiteral("promptsxml") << QStringLiteral("promptsxml");
-    QTest::newRow("short") << QStringLiteral("ab") << QStringLiteral("ab.xml");
+    const QStringList xbel{QStringLiteral(".xbel")};
+    QTest::newRow("no extension") << QStringLiteral("Prompts") << QStringList() << QStringLiteral("Prompts.xml");
+    QTest::newRow("upper case kept") << QStringLiteral("Prompts.XML") << QStringList() << QStringLiteral("Prompts.XML");
+    QTest::newRow("other extension") << QStringLiteral("list.xml.bak") << QStringList()
+                                     << QStringLiteral("list.xml.bak.xml");
+    QTest::newRow("ends in xml") << QStringLiteral("promptsxml") << QStringList() << QStringLiteral("promptsxml");
+    QTest::newRow("short") << QStringLiteral("ab") << QStringList() << QStringLiteral("ab.xml");
+    QTest::newRow("an XBEL file's suffix") << QStringLiteral("lib.xbel") << xbel << QStringLiteral("lib.xbel");
+    QTest::newRow("an XBEL file's suffix in upper case")
+        << QStringLiteral("lib.XBEL") << xbel << QStringLiteral("lib.XBEL");
+    QTest::newRow("an XBEL file named .xml") << QStringLiteral("lib.xml") << xbel << QStringLiteral("lib.xml");
+    QTest::newRow("an XBEL file without a suffix") << QStringLiteral("lib") << xbel << QStringLiteral("lib.xml");
+    QTest::newRow("xbel without its dot") << QStringLiteral("libxbel") << xbel << QStringLiteral("libxbel.xml");
+    QTest::newRow(".xbel for another format")
+        << QStringLiteral("lib.xbel") << QStringList() << QStringLiteral("lib.xbel.xml");
 }
 
 void TestExportWizards::exportPath()
 {
     QFETCH(QString, name);
+    QFETCH(QStringList, otherSuffixes);
     QFETCH(QString, file);
-    QCOMPARE(WizardTexts::exportPath(QStringLiteral("/home/me"), name), QStringLiteral("/home/me/") + file);
+    QCOMPARE(WizardTexts::exportPath(QStringLiteral("/home/me"), name, otherSuffixes),
+             QStringLiteral("/home/me/") + file);
+}
+
+// The name typed on the export file page is kept when it ends in a suffix
+// of the format the wizard writes: ".xbel" for the bookmark library (XBEL),
+// while the other formats are XML alone.
+void TestExportWizards::exportFileKeepsTheFormatsSuffix_data()
+{
+    QTest::addColumn<WizardExport::Kind>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("bookmarks, lib.xbel") << WizardExport::Kind::Bookmarks << "lib.xbel"
+                                         << "lib.xbel";
+    QTest::newRow("bookmarks, lib") << WizardExport::Kind::Bookmarks << "lib"
+                                    << "lib.xml";
+    QTest::newRow("prompts, lib.xbel") << WizardExport::Kind::Prompts << "lib.xbel"
+                                       << "lib.xbel.xml";
+}
+
+void TestExportWizards::exportFileKeepsTheFormatsSuffix()
+{
+    QFETCH(WizardExport::Kind, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExport wizard(kind, nullptr);
+    wizard.show();
+    walkToFilePage(&wizard);
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    auto *name = child<QLineEdit>(&wizard, "fileNameEdit");
+    name->selectAll();
+    QTest::keyClicks(name, typed);
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.exportPath(), folder + QLatin1Char('/') + written);
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
+    QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + written));
+    QVERIFY(seams.messages.isEmpty());
 }
 
 void TestExportWizards::exportFrameWritesOnce_data()
@@ -447,7 +503,8 @@ void TestExportWizards::theTodoExportCountsEachTodoOnce()
     QCOMPARE(pageName(&wizard), QStringLiteral("conclusionPage"));
     QCOMPARE(readAll(folder + QStringLiteral("/Todos.xml")).count("<title>Paint</title>"), 3);
     QCOMPARE(wizard.writtenCount(), 1);
-    QVERIFY2(pageText(&wizard).contains(QStringLiteral("<b>1</b> To-Do items")), qPrintable(pageText(&wizard)));
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("<b>1</b> To-Do item to the file")),
+             qPrintable(pageText(&wizard)));
 }
 
 void TestExportWizards::cancelledExportLeavesNoFile()
@@ -548,6 +605,37 @@ void TestExportWizards::journalTextExportNamesFilesByPrefix()
     QCOMPARE(wizard.writtenCount(), 2);
     QCOMPARE(QDir(folder).entryList(QDir::Files),
              (QStringList{QStringLiteral("day0001.txt"), QStringLiteral("day0002.txt")}));
+}
+
+// The journal export names its counts in words that agree with them.
+void TestExportWizards::journalExportCountsInWords_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("one") << 1 << "<li>1 Journal Entry</li>"
+                         << "1 journal entry exported.";
+    QTest::newRow("two") << 2 << "<li>2 Journal Entries</li>"
+                         << "2 journal entries exported.";
+}
+
+void TestExportWizards::journalExportCountsInWords()
+{
+    QFETCH(int, entries);
+    QFETCH(QString, chosen);
+    QFETCH(QString, exported);
+    FreshCache cache;
+    SeamRecorder seams;
+    QCOMPARE(importJournals(), 2);
+    QList<int> ids = gpBuf->getAllJournals().keys().mid(0, entries);
+    const QString folder = ExchangeFixture::freshFolder();
+    WizardExportJournals wizard(nullptr);
+    QVERIFY(toTextFolderPage(&wizard, &ids));
+    QVERIFY2(pageText(&wizard).contains(chosen), qPrintable(pageText(&wizard)));
+    child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.writtenCount(), entries);
+    QVERIFY2(pageText(&wizard).contains(exported), qPrintable(pageText(&wizard)));
 }
 
 // Cancel after the first entry's file: the file goes again, the page says so.

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void promptCsvImport_data();
     void promptCsvImport();
     void bookmarkImport();
+    void importsCountWhatTheyStored_data();
+    void importsCountWhatTheyStored();
     void bookmarkImportFitsItsDefaultSize();
     void bookmarkImportKeepsTheNameAndDescriptionAsRead_data();
     void bookmarkImportKeepsTheNameAndDescriptionAsRead();
@@ -537,7 +539,7 @@ void TestImportWizards::promptXmlImportUnderTheNameGiven()
              QStringLiteral("<mine>"));
     QVERIFY(pageText(&wizard).contains(QStringLiteral("Renamed")));
     // The file's one prompt bookmark is not imported, and the page says so.
-    QVERIFY2(pageText(&wizard).contains(QStringLiteral("Left out 1 bookmarks of the prompts")),
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("Left out 1 bookmark of the prompts")),
              qPrintable(pageText(&wizard)));
     wizard.back();
     wizard.next();
@@ -616,6 +618,63 @@ void TestImportWizards::bookmarkImport()
     QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
     QVERIFY(next(&wizard));
     QVERIFY(child<QTextEdit>(&wizard, "resultText")->toPlainText().contains(QStringLiteral("Travel")));
+}
+
+// The results page counts what was stored in words that agree with the
+// count: "1 prompt stored.", "2 prompts stored.", "1 bookmark stored.".
+void TestImportWizards::importsCountWhatTheyStored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("1 prompt") << "prompts" << 1 << "1 prompt stored.";
+    QTest::newRow("2 prompts") << "prompts" << 2 << "2 prompts stored.";
+    QTest::newRow("1 bookmark") << "bookmarks" << 1 << "<p>1 bookmark stored.</p>";
+    QTest::newRow("2 bookmarks") << "bookmarks" << 2 << "<p>2 bookmarks stored.</p>";
+}
+
+void TestImportWizards::importsCountWhatTheyStored()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, items);
+    QFETCH(QString, said);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    QString text;
+    if (kind == QLatin1String("prompts")) {
+        const QString path = folder + QStringLiteral("/prompts.csv");
+        QByteArray lines;
+        for (int i = 0; i < items; ++i)
+            lines += "Morning,Prompt " + QByteArray::number(i) + '\n';
+        QVERIFY(ExchangeFixture::writeAll(path, lines));
+        WizardImportPrompts wizard(nullptr);
+        wizard.show();
+        child<QRadioButton>(&wizard, "secondRadio")->setChecked(true);
+        QVERIFY(next(&wizard));
+        child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+        QVERIFY(next(&wizard));
+        QVERIFY(next(&wizard));
+        QVERIFY(next(&wizard));
+        QCOMPARE(wizard.storedCount(), items);
+        text = pageText(&wizard);
+    } else {
+        const QString path = folder + QStringLiteral("/few.xbel");
+        QByteArray xbel = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><title>Few</title><folder><title>F</title>";
+        for (int i = 0; i < items; ++i)
+            xbel += "<bookmark href=\"https://site" + QByteArray::number(i) + ".example\"><title>S</title></bookmark>";
+        QVERIFY(ExchangeFixture::writeAll(path, xbel + "</folder></xbel>\n"));
+        WizardImportBookmarks wizard(nullptr);
+        wizard.show();
+        child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+        QVERIFY(next(&wizard));
+        QVERIFY(next(&wizard));
+        QVERIFY(next(&wizard));
+        QCOMPARE(pageName(&wizard), QStringLiteral("IB_ImportResults"));
+        QCOMPARE(wizard.storedCount(), items);
+        text = pageText(&wizard);
+    }
+    QVERIFY2(text.contains(said), qPrintable(text));
 }
 
 // Every page of the bookmark import, with a file deep in long folder names,

@@ -475,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(pageName(&wizard), QStringLiteral("EJ_ReviewPage"));
         QCOMPARE(seams.messageTexts(),
                  QStringList{QStringLiteral("The journal entry \"%1\" was deleted in another window.").arg(gone)});
-        QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("export the 1 others")));
+        QVERIFY(seams.messages.first().informativeText.contains(QStringLiteral("export the 1 other.")));
         QVERIFY(!QFileInfo::exists(path));
         QVERIFY(next(&wizard));
         QCOMPARE(wizard.writtenCount(), 1);
