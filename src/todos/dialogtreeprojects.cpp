@@ -5,6 +5,7 @@
 #include "storage/kvdbbuffer.h"
 #include "ui_dialogtreeprojects.h"
 #include "widgets/chosenrow.h"
+#include "widgets/deletedelsewhere.h"
 #include "widgets/askuntilstored.h"
 #include "base/seams.h"
 
@@ -159,10 +160,13 @@ void DialogTreeProjects::renameProject()
         {tr("Rename the Project of '") + item->text(0) + QLatin1Char('\''),
          tr("What would you like to use for the new project name ?"), tr("Description of this project: ")},
         {shownName, shownDescription},
-        [this, id](const AskUntilStored::Texts &typed) {
+        [this, id, shownName](const AskUntilStored::Texts &typed) {
             const KvTodoProject *now = gpBuf->getTodoProject(id);
-            if (!now)
+            if (!now) {
+                refresh();
+                DeletedElsewhere::tellGone(this, tr("Rename the Project"), tr("project"), shownName, tr("renamed"));
                 return false;
+            }
             if (typed.name.trimmed().isEmpty()) {
                 Seams::information(this, tr("Rename the Project"), tr("A project needs a name."),
                                    tr("The project keeps its name \"%1\".").arg(now->getName()));

@@ -350,6 +350,30 @@ private Q_SLOTS:
         QVERIFY(dialog.projectsWereModified());
     }
 
+    // A project another window deleted while its rename dialog was open is
+    // not brought back: the rename says why and leaves the projects as they are.
+    void aRenameOfAProjectDeletedMeanwhileSaysSo()
+    {
+        FreshCache cache;
+        makeProjects();
+        DialogTreeProjects dialog(nullptr);
+        dialog.selectProject(2); // Home
+        SeamRecorder seams;
+        GenericAnswers renamed({[](DialogGeneric *d) {
+            QVERIFY(gpBuf->deleteTodoProject(2));
+            d->setText1(QStringLiteral("House"));
+            d->accept();
+        }});
+        dialog.renameProject();
+        QCOMPARE(renamed.shown.size(), 1);
+        QCOMPARE(seams.messages.size(), 1);
+        QVERIFY2(seams.messages.first().text.contains(QLatin1String("Home")),
+                 qPrintable(seams.messageTexts().join('\n')));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_todoproject WHERE coll_name IN "
+                                                  "('Home', 'House')")),
+                 0);
+    }
+
     // A project clicked and unselected again with Ctrl stays current but is
     // not chosen: it is neither renamed nor deleted. (The dialog opens with
     // its first project chosen, so the tree's focus makes no row current.)
