@@ -630,6 +630,32 @@ public:
             return std::any_of(messages.cbegin(), messages.cend(),
                                [&word](const QString &message) { return message.contains(word); });
         };
+        // A word cut by a page display that ended: some of its keys went
+        // with it, named as typed last ("… (typed last: “xqae”)"), those
+        // before them were in the page's copy, those after follow them. How
+        // many keys were named (0: not so) and the text the next word follows.
+        const auto namedPart = [&messages](const Token &token, const QString &field, const QString &after,
+                                           QString *anchor) {
+            const QChar closing(0x201D);
+            const auto named = [&messages, closing](const QString &typedLast) {
+                return std::any_of(messages.cbegin(), messages.cend(),
+                                   [&](const QString &m) { return m.contains(typedLast + closing); });
+            };
+            int best = 0;
+            const int size = int(token.typed.size());
+            for (int from = 0; from < size; ++from) {
+                for (int to = from + 2; to <= size; ++to) {
+                    const QString kept = token.typed.left(from) + token.typed.mid(to);
+                    if (kept.isEmpty() || !named(token.typed.mid(from, to - from)) || !field.contains(after + kept))
+                        continue;
+                    if (best == 0 || kept.size() > anchor->size() - after.size()) {
+                        best = to - from;
+                        *anchor = after + kept;
+                    }
+                }
+            }
+            return best;
+        };
         QSet<QString> inPlaceWords;
         QMap<QString, QString> previousFound; // by field: the last word found in place
         for (const Token &token : tokens) {
@@ -656,6 +682,12 @@ public:
             } else if (namedBy(token.word)) {
                 f.named += keys;
                 std::fprintf(stderr, "  %s: named as not taken\n", qPrintable(token.word));
+            } else if (QString anchor; const int lost = namedPart(token, field, after, &anchor)) {
+                f.named += lost;
+                f.inPlace += keys - lost;
+                previousFound[token.field] = anchor;
+                std::fprintf(stderr, "  %s: %d of its keys named as not kept, the rest in place\n",
+                             qPrintable(token.word), lost);
             } else {
                 f.lostUnsaid += keys;
                 std::fprintf(stderr, "  %s: lost, unsaid\n", qPrintable(token.word));

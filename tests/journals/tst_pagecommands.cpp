@@ -77,7 +77,12 @@ class TestPageCommands : public QObject
             *window = entry;
             return focusPage(entry, 0) && takesEditingKeys(entry->pageEditor(0)) ? entry->pageEditor(0) : nullptr;
         }
-        m_standalone = std::make_unique<HtmlEditor>();
+        // One editor serves every row, each loading its page afresh: the
+        // engine has a rare race of its own in tearing down a view that was
+        // just shown (a pure virtual call on its compositor thread), which a
+        // view made and deleted per row runs into now and then.
+        if (!m_standalone)
+            m_standalone = std::make_unique<HtmlEditor>();
         m_standalone->show();
         *window = m_standalone.get();
         if (!m_standalone->loadHtml(page))
@@ -131,6 +136,8 @@ class TestPageCommands : public QObject
     }
 
 private Q_SLOTS:
+    void cleanupTestCase() { m_standalone.reset(); }
+
     void init()
     {
         m_cache = std::make_unique<FreshCache>();
@@ -149,7 +156,6 @@ private Q_SLOTS:
             QTest::qWait(3000);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-        m_standalone.reset();
         closeAll(*m_seams);
         m_seams.reset();
         m_cache.reset();
