@@ -680,8 +680,16 @@ public:
                 f.misplaced += keys;
                 std::fprintf(stderr, "  %s: misplaced\n", qPrintable(token.word));
             } else if (namedBy(token.word)) {
-                f.named += keys;
-                std::fprintf(stderr, "  %s: named as not taken\n", qPrintable(token.word));
+                // Its blank may have stayed in the page's copy, before the
+                // blank of the word that follows.
+                const QString blankKept = after + QStringLiteral("  ");
+                const bool blankStayed = token.typed.startsWith(QLatin1Char(' ')) && field.contains(blankKept);
+                f.named += blankStayed ? keys - 1 : keys;
+                f.inPlace += blankStayed ? 1 : 0;
+                if (blankStayed)
+                    previousFound[token.field] = after + QLatin1Char(' ');
+                std::fprintf(stderr, "  %s: named as not taken%s\n", qPrintable(token.word),
+                             blankStayed ? ", its blank in place" : "");
             } else if (QString anchor; const int lost = namedPart(token, field, after, &anchor)) {
                 f.named += lost;
                 f.inPlace += keys - lost;

@@ -77,12 +77,7 @@ class TestPageCommands : public QObject
             *window = entry;
             return focusPage(entry, 0) && takesEditingKeys(entry->pageEditor(0)) ? entry->pageEditor(0) : nullptr;
         }
-        // One editor serves every row, each loading its page afresh: the
-        // engine has a rare race of its own in tearing down a view that was
-        // just shown (a pure virtual call on its compositor thread), which a
-        // view made and deleted per row runs into now and then.
-        if (!m_standalone)
-            m_standalone = std::make_unique<HtmlEditor>();
+        m_standalone = std::make_unique<HtmlEditor>();
         m_standalone->show();
         *window = m_standalone.get();
         if (!m_standalone->loadHtml(page))
@@ -136,8 +131,6 @@ class TestPageCommands : public QObject
     }
 
 private Q_SLOTS:
-    void cleanupTestCase() { m_standalone.reset(); }
-
     void init()
     {
         m_cache = std::make_unique<FreshCache>();
@@ -156,6 +149,14 @@ private Q_SLOTS:
             QTest::qWait(3000);
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
+        // The editor goes as a window the writer closes does: hidden first,
+        // so that the engine draws no more frames into a view being deleted
+        // (its compositor thread was seen calling into one half torn down).
+        if (m_standalone) {
+            m_standalone->hide();
+            QTest::qWait(100);
+            m_standalone.reset();
+        }
         closeAll(*m_seams);
         m_seams.reset();
         m_cache.reset();
