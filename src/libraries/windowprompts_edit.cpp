@@ -25,6 +25,7 @@
 #include "widgets/listprompts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -74,6 +75,22 @@ bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *
         return false;
     *texts = {dialog.getText1(), dialog.getText3(), dialog.getText4(), dialog.getText5(), dialog.getText6()};
     return true;
+}
+
+// Asks for a new collection's texts until `create` stores them (its id), the
+// writer cancels, or `applies` no longer holds; a refused creation says why
+// (`refused`) and the dialog comes back with the texts typed. The id, or -1.
+int createAskingAgain(QWidget *parent, const CollectionDialog &dialog, CollectionTexts *texts,
+                      const std::function<bool()> &applies, const std::function<int(const CollectionTexts &)> &create,
+                      const std::function<void(const QString &)> &refused)
+{
+    for (bool again = false;; again = true) {
+        if (!askCollection(parent, dialog, texts, again) || !applies())
+            return -1;
+        if (const int id = create(*texts); id >= 1)
+            return id;
+        refused(texts->name);
+    }
 }
 
 CollectionTexts textsOf(const KvCollectionPrompt *collection)
@@ -217,17 +234,18 @@ void WindowPrompts::newPromptCollection()
                                   QT_TR_NOOP("Prefix Label:"),
                                   QT_TR_NOOP("Suffix1 Label:"),
                                   QT_TR_NOOP("Suffix2 Label:")};
-    // A refused creation says why and the dialog comes back with what was typed.
     CollectionTexts texts;
-    int id = -1;
-    for (bool again = false; id < 1; again = true) {
-        if (!askCollection(this, dialog, &texts, again) || !libraryForCommand())
-            return;
-        id = gpBuf->createPromptCollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
-                                           texts.postLabel2, m_library);
-        if (id < 1)
-            reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(texts.name)));
-    }
+    const int id = createAskingAgain(
+        this, dialog, &texts, [this] { return libraryForCommand(); },
+        [this](const CollectionTexts &t) {
+            return gpBuf->createPromptCollection(t.name, t.description, t.preLabel, t.postLabel1, t.postLabel2,
+                                                 m_library);
+        },
+        [this](const QString &name) {
+            reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(name)));
+        });
+    if (id < 1)
+        return;
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
     ui->collectionCombo->addItem(texts.name, id);
     // The new collection itself, whatever the names of the others.
@@ -333,17 +351,18 @@ void WindowPrompts::newPromptSubcollection()
                                   QT_TR_NOOP("Prefix Label:"),
                                   QT_TR_NOOP("Suffix1 Label:"),
                                   QT_TR_NOOP("Suffix2 Label:")};
-    // A refused creation says why and the dialog comes back with what was typed.
     CollectionTexts texts;
-    int id = -1;
-    for (bool again = false; id < 1; again = true) {
-        if (!askCollection(this, dialog, &texts, again) || went())
-            return;
-        id = gpBuf->createPromptSubcollection(texts.name, texts.description, texts.preLabel, texts.postLabel1,
-                                              texts.postLabel2, collectionId);
-        if (id < 1)
-            reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(texts.name)));
-    }
+    const int id = createAskingAgain(
+        this, dialog, &texts, [&went] { return !went(); },
+        [collectionId](const CollectionTexts &t) {
+            return gpBuf->createPromptSubcollection(t.name, t.description, t.preLabel, t.postLabel1, t.postLabel2,
+                                                    collectionId);
+        },
+        [this](const QString &name) {
+            reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(name)));
+        });
+    if (id < 1)
+        return;
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
     // Appended at the end; the first item of an empty box becomes current.
     ui->subcollectionCombo->addItem(texts.name, id);

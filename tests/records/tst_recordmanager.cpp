@@ -155,6 +155,17 @@ void activateWindowOf(QWidget *window)
     QApplication::setActiveWindow(window);
 }
 
+// The template editor shown (the last one, if several).
+WindowRcTemplate *shownTemplateEditor()
+{
+    WindowRcTemplate *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<WindowRcTemplate *>(w); found && found->isVisible())
+            editor = found;
+    }
+    return editor;
+}
+
 } // namespace
 
 class TestRecordManager : public QObject
@@ -837,11 +848,7 @@ private Q_SLOTS:
         SeamRecorder seams;
         if (reload == QLatin1String("editor")) {
             manager->editRcTemplate();
-            WindowRcTemplate *editor = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *found = qobject_cast<WindowRcTemplate *>(w); found && found->isVisible())
-                    editor = found;
-            }
+            WindowRcTemplate *editor = shownTemplateEditor();
             QVERIFY(editor);
             m_windows << editor;
             activateWindowOf(editor);
@@ -893,11 +900,7 @@ private Q_SLOTS:
         }
         SeamRecorder seams;
         manager->editRcTemplate();
-        WindowRcTemplate *editor = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<WindowRcTemplate *>(w); found && found->isVisible())
-                editor = found;
-        }
+        WindowRcTemplate *editor = shownTemplateEditor();
         QVERIFY(editor);
         m_windows << editor;
         QVERIFY(editor->saveTemplate());
