@@ -148,6 +148,14 @@ XInput::XInput(const QByteArray &display)
 
 XInput::~XInput()
 {
+    if (m_connection && m_spare) {
+        // The spare key code bears nothing again.
+        using ChangeMapping = int (*)(void *, int, int, unsigned long *, int);
+        using Sync = int (*)(void *, int);
+        unsigned long none[2] = {0, 0};
+        reinterpret_cast<ChangeMapping>(::dlsym(m_x11, "XChangeKeyboardMapping"))(m_connection, m_spare, 2, none, 1);
+        reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"))(m_connection, 0);
+    }
     if (m_connection) {
         using CloseDisplay = int (*)(void *);
         reinterpret_cast<CloseDisplay>(::dlsym(m_x11, "XCloseDisplay"))(m_connection);
@@ -210,6 +218,71 @@ void XInput::key(unsigned long symbol, bool alt, bool control)
     if (controlCode)
         fakeKey(m_connection, controlCode, 0, 0);
     sync(m_connection, 0);
+}
+
+void XInput::press(unsigned long symbol, bool down)
+{
+    using ToCode = unsigned char (*)(void *, unsigned long);
+    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto toCode = reinterpret_cast<ToCode>(::dlsym(m_x11, "XKeysymToKeycode"));
+    const auto fakeKey = reinterpret_cast<FakeKey>(::dlsym(m_xtst, "XTestFakeKeyEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    fakeKey(m_connection, toCode(m_connection, symbol), down ? 1 : 0, 0);
+    sync(m_connection, 0);
+}
+
+unsigned char XInput::spareKeyCode()
+{
+    if (m_spare)
+        return m_spare;
+    using DisplayKeycodes = int (*)(void *, int *, int *);
+    using GetMapping = unsigned long *(*)(void *, unsigned char, int, int *);
+    using Free = int (*)(void *);
+    const auto displayKeycodes = reinterpret_cast<DisplayKeycodes>(::dlsym(m_x11, "XDisplayKeycodes"));
+    const auto getMapping = reinterpret_cast<GetMapping>(::dlsym(m_x11, "XGetKeyboardMapping"));
+    const auto xFree = reinterpret_cast<Free>(::dlsym(m_x11, "XFree"));
+    int low = 0;
+    int high = 0;
+    displayKeycodes(m_connection, &low, &high);
+    int perCode = 0;
+    unsigned long *symbols = getMapping(m_connection, static_cast<unsigned char>(low), high - low + 1, &perCode);
+    if (!symbols)
+        return 0;
+    // The highest key code that bears no symbol at all.
+    for (int code = high; code >= low && !m_spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && symbols[(code - low) * perCode + i] == 0;
+        if (empty)
+            m_spare = static_cast<unsigned char>(code);
+    }
+    xFree(symbols);
+    return m_spare;
+}
+
+void XInput::character(char32_t c)
+{
+    // Latin-1 characters are their own key symbols, the others Unicode's.
+    const unsigned long symbol =
+        c < 0x100 ? static_cast<unsigned long>(c) : 0x01000000UL | static_cast<unsigned long>(c);
+    using ToCode = unsigned char (*)(void *, unsigned long);
+    using ChangeMapping = int (*)(void *, int, int, unsigned long *, int);
+    using Sync = int (*)(void *, int);
+    const auto toCode = reinterpret_cast<ToCode>(::dlsym(m_x11, "XKeysymToKeycode"));
+    const auto changeMapping = reinterpret_cast<ChangeMapping>(::dlsym(m_x11, "XChangeKeyboardMapping"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    if (toCode(m_connection, symbol) == 0 && m_spareSymbol != symbol) {
+        const unsigned char spare = spareKeyCode();
+        if (!spare)
+            return;
+        unsigned long both[2] = {symbol, symbol}; // with and without Shift
+        changeMapping(m_connection, spare, 2, both, 1);
+        sync(m_connection, 0);
+        m_spareSymbol = symbol;
+        ::usleep(300 * 1000); // the server and the program learn the new key
+    }
+    key(symbol);
 }
 
 double wallMs()

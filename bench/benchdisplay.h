@@ -97,12 +97,22 @@ public:
     void click(int x, int y);
     // A key (its X key symbol) with Alt or Ctrl held.
     void key(unsigned long symbol, bool alt = false, bool control = false);
+    // A key pressed (down) or let go, as a writer who holds it down.
+    void press(unsigned long symbol, bool down);
+    // The key of a character that no key of the keyboard bears (an emoji,
+    // any character beyond Latin-1): a spare key code is given its key
+    // symbol first, as xdotool does, and the server told a moment before the
+    // key is typed (typed fast, such keys get lost or changed on the way).
+    void character(char32_t c);
 
 private:
+    unsigned char spareKeyCode();
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_connection = nullptr;
     QByteArray m_display;
+    unsigned char m_spare = 0;       // the key code given other symbols
+    unsigned long m_spareSymbol = 0; // the one it bears now
 };
 
 // Wall-clock milliseconds, as a page's Date.now() gives them.

@@ -110,23 +110,22 @@ bool makeJournal(const QString &path, int entries)
     });
 }
 
-int addLargeEntry(const QString &path, int pages, int pageBytes)
+int addEntry(const QString &path, const QString &title, const QStringList &pages)
 {
     int id = -1;
     const bool stored = Bench::fillJournal(path, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
-        bool ok = run(q, QStringLiteral("INSERT INTO jnls (jnl_title, jnl_summary, jnl_summary_type, jnl_date, "
-                                        "type_id, favorite) VALUES ('A long entry', '', 'JST_FIRST', "
-                                        "'2026-01-01 10:00:00', 5, 0)"));
+        q.prepare(QStringLiteral("INSERT INTO jnls (jnl_title, jnl_summary, jnl_summary_type, jnl_date, type_id, "
+                                 "favorite) VALUES (?, '', 'JST_FIRST', '2026-01-01 10:00:00', 5, 0)"));
+        bool ok = Bench::exec(q, {title});
         id = ok ? q.lastInsertId().toInt() : -1;
-        QRandomGenerator random(largeEntrySeed(pages, pageBytes));
         QSqlQuery page(db);
         page.prepare(QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, "
                                     "page_order) VALUES (?, ?, '', ?, ?)"));
-        for (int p = 0; ok && p < pages; ++p) {
+        for (int p = 0; ok && p < pages.size(); ++p) {
             page.addBindValue(id);
             page.addBindValue(QStringLiteral("Page %1").arg(p + 1));
-            page.addBindValue(KvDbBuffer::dbencode(makeLargePage(random, pageBytes)));
+            page.addBindValue(KvDbBuffer::dbencode(pages.at(p)));
             page.addBindValue(p);
             ok = Bench::exec(page);
         }
@@ -136,6 +135,15 @@ int addLargeEntry(const QString &path, int pages, int pageBytes)
         return ok;
     });
     return stored ? id : -1;
+}
+
+int addLargeEntry(const QString &path, int pages, int pageBytes)
+{
+    QRandomGenerator random(largeEntrySeed(pages, pageBytes));
+    QStringList contents;
+    for (int p = 0; p < pages; ++p)
+        contents.append(makeLargePage(random, pageBytes));
+    return addEntry(path, QStringLiteral("A long entry"), contents);
 }
 
 } // namespace BenchJournal

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QRandomGenerator;
 
@@ -29,5 +30,9 @@ bool makeJournal(const QString &path, int entries);
 // Adds an entry whose `pages` pages hold about `pageBytes` bytes of text each
 // to the journal at path; returns its id, or -1.
 int addLargeEntry(const QString &path, int pages, int pageBytes);
+
+// Adds an entry titled `title` with the given pages (their HTML as the
+// editor gives it) to the journal at path; returns its id, or -1.
+int addEntry(const QString &path, const QString &title, const QStringList &pages);
 
 } // namespace BenchJournal

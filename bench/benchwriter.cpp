@@ -26,10 +26,6 @@
 
 namespace BenchWriter {
 
-namespace {
-const int kTypingMs = 1500; // from the login shown to "OK"
-} // namespace
-
 void useFolders(const QString &scratch)
 {
     for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
@@ -64,17 +60,17 @@ QString install(int entries)
     return BenchJournal::makeJournal(journal, entries) ? journal : QString();
 }
 
-WindowMgrJournals *logIn(int entries, QElapsedTimer *fromOk)
+WindowMgrJournals *logIn(int entries, QElapsedTimer *fromOk, int typingMs)
 {
     QElapsedTimer shown;
     auto *answer = new QTimer;
-    QObject::connect(answer, &QTimer::timeout, [answer, &shown, fromOk] {
+    QObject::connect(answer, &QTimer::timeout, [answer, &shown, fromOk, typingMs] {
         auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget());
         if (!login)
             return;
         if (!shown.isValid())
             shown.start();
-        if (shown.elapsed() < kTypingMs)
+        if (shown.elapsed() < typingMs)
             return;
         answer->stop();
         answer->deleteLater();

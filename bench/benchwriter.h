@@ -43,9 +43,10 @@ bool prepareRun(bool installing, const QString &scratch, Bench::XServer *display
 bool installInSecondRun();
 
 // Starts the program and answers its login as the writer, who types for a
-// moment first; the journal manager once it lists `entries` rows, else null.
-// `fromOk`, when given, starts at the click on "OK".
-WindowMgrJournals *logIn(int entries, QElapsedTimer *fromOk = nullptr);
+// moment first (typingMs); the journal manager once it lists `entries` rows,
+// else null. `fromOk`, when given, starts at the click on "OK".
+inline constexpr int kLoginTypingMs = 1500;
+WindowMgrJournals *logIn(int entries, QElapsedTimer *fromOk = nullptr, int typingMs = kLoginTypingMs);
 
 // Lets the event loop run for a while, as it does while the writer reads.
 void idle(int ms);

@@ -32,9 +32,26 @@
 //   typing_key_p95_1mb_bare_ms     view in design mode, without any script
 //                                  or handler of the program's, loaded the same
 //                                  way and typed into the same way
+// Last, what the typing costs the renderer: an entry of one page of 300 KB
+// (1.5 MB) is opened, and beside it the same page in a bare view (as above,
+// but with a web engine profile of its own, so that it has a renderer of its
+// own that nothing of the program's shares); each is typed into by turns, in
+// three bursts, each burst once both renderers are quiet: Ctrl+End pressed
+// as the writer does, then 15 keys a second, kTypingSeconds in all for each.
+// The renderer's processor time (user and system, all its threads) is
+// counted from before a burst's first key until the page holds its last one
+// and the renderer has gone quiet (its processor time grows by no more than
+// kQuietSlackMs over kQuietMs):
+//   typing_renderer_cpu_ratio_300kb     the program's processor time divided
+//   typing_renderer_cpu_ratio_1_5mb     by the bare view's
+//   typing_renderer_cpu_300kb_program_s, typing_renderer_cpu_300kb_bare_s,
+//   typing_renderer_cpu_1_5mb_program_s, typing_renderer_cpu_1_5mb_bare_s
+//                                       the processor times themselves
 // BENCH_TYPING_SECONDS=n types for n seconds instead, BENCH_TYPING_MB=n
 // types into the pages of n whole MB only, BENCH_TYPING_ONLY=1 skips the opening
-// figures.
+// figures, BENCH_CPU_ONLY=1 measures the renderer's processor time only,
+// BENCH_NO_CPU=1 leaves it out, BENCH_WM=openbox runs a window manager on the
+// display.
 // Between steps the program idles a moment, as it does while the writer reads.
 #include "benchdisplay.h"
 #include "benchjournal.h"
@@ -70,6 +87,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -95,6 +113,15 @@ const int kTypingSeconds =
 const int kCatchUpLimitMs = 90000;                         // after the last key, for the page to hold every key
 const int kMeasureWorld = QWebEngineScript::UserWorld + 5; // the benchmark's own script world
 const QList<int> kLargeEntryBytes{1024 * 1024, 1843 * 1024};
+// Typed into for the renderer's processor time; stored after those above.
+const QList<int> kCpuEntryBytes{300 * 1024, 1536 * 1024};
+constexpr double kCpuKeyIntervalMs = 1000.0 / 15; // 15 keys a second
+constexpr unsigned long kEndSymbol = 0xff57;      // the End key
+// The renderer is quiet once its processor time grows by no more than
+// kQuietSlackMs over kQuietMs (a blinking caret costs it a little).
+constexpr int kQuietMs = 2000;
+constexpr int kQuietSlackMs = 40;
+constexpr int kQuietLimitMs = 120000;
 
 // ---- Memory of the process tree ----
 
@@ -163,6 +190,24 @@ TreeMemory treeMemory(pid_t except)
         }
     }
     return memory;
+}
+
+// The processor time the process has used so far (user and system, all its
+// threads), in ms; -1 when it cannot be read.
+double processorMs(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    const QByteArray line = procFile(pid, "stat");
+    const qsizetype end = line.lastIndexOf(')');
+    if (end < 0)
+        return -1;
+    // After "pid (comm) ": state ppid ... with utime and stime the 12th and 13th.
+    const QList<QByteArray> fields = line.mid(end + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    static const double msPerTick = 1000.0 / double(::sysconf(_SC_CLK_TCK));
+    return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * msPerTick;
 }
 
 // ---- The data folder ----
@@ -437,8 +482,10 @@ bool typeBurst(TypingTarget &target, int keys, const QByteArray &display)
 
 // The bare view: the same page in a QWebEngineView of the given size with
 // designMode on, without any script, handler or copy of the program's,
-// loaded from a file as the program loads its pages. Null on failure.
-std::unique_ptr<QWebEngineView> openBareView(const QString &html, const QString &path, QSize size)
+// loaded from a file as the program loads its pages; with a profile given,
+// its page is that profile's. Null on failure.
+std::unique_ptr<QWebEngineView> openBareView(const QString &html, const QString &path, QSize size,
+                                             QWebEngineProfile *profile = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)
@@ -446,6 +493,8 @@ std::unique_ptr<QWebEngineView> openBareView(const QString &html, const QString 
         return nullptr;
     file.close();
     auto view = std::make_unique<QWebEngineView>();
+    if (profile)
+        view->setPage(new QWebEnginePage(profile, view.get()));
     view->resize(size);
     view->move(400, 200); // beside the editor's place, as another window would be
     view->show();
@@ -538,6 +587,202 @@ TypingFigures compareTyping(WindowMgrJournals *manager, int id, const QString &h
     return figures;
 }
 
+// ---- What typing costs the renderer ----
+
+// Waits until the process has gone quiet (see kQuietMs), letting the program
+// run meanwhile; its processor time then, or -1 when it does not go quiet
+// within kQuietLimitMs or cannot be read.
+double waitForQuiet(qint64 pid)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QPair<qint64, double>> samples; // (ms since the start, processor ms)
+    while (clock.elapsed() < kQuietLimitMs) {
+        const double used = processorMs(pid);
+        if (used < 0)
+            return -1;
+        samples.append({clock.elapsed(), used});
+        while (samples.size() > 1 && samples.at(1).first <= samples.last().first - kQuietMs)
+            samples.removeFirst();
+        if (samples.last().first - samples.first().first >= kQuietMs && used - samples.first().second <= kQuietSlackMs)
+            return used;
+        BenchWriter::idle(250);
+    }
+    return -1;
+}
+
+// Counts the page's input events (each key typed makes one) and notes when
+// the last one came, in the benchmark's own script world.
+const char kCountInput[] = R"JS(
+(function () {
+  if (window.__benchInputs === undefined) {
+    window.__benchInputs = 0;
+    document.addEventListener('input', function () { window.__benchInputs++; window.__benchLastInput = Date.now(); },
+                              true);
+  }
+  return window.__benchInputs;
+})()
+)JS";
+
+struct RendererCost
+{
+    double cpuMs = 0;     // from before the first key until quiet after the last
+    double typingMs = 0;  // of that, until the last key was sent
+    double catchUpMs = 0; // from the last key's sending until the page held it (the longest)
+    bool failed = false;
+};
+
+// Presses Ctrl+End in the target's page as the writer does, then types
+// `keys` keys, 15 a second, and adds its renderer's processor time to `cost`.
+void typeAndCount(TypingTarget &target, int keys, const QByteArray &display, RendererCost *cost)
+{
+    const auto fail = [&](const char *why) {
+        std::fprintf(stderr, "the %s: %s\n", target.name, why);
+        cost->failed = true;
+    };
+    target.window->raise();
+    target.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(target.window, 5000))
+        return fail("its window did not become active");
+    target.view->focusProxy()->setFocus(Qt::OtherFocusReason);
+    BenchWriter::idle(1000); // the writer looks before typing
+    KeyTyper end(display, {{0, 'a', true, false, kEndSymbol}});
+    if (!end.load())
+        return fail("the X libraries (libX11, libXtst) could not be loaded");
+    end.start();
+    while (!end.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const qint64 pid = target.view->page()->renderProcessPid();
+    const double before = waitForQuiet(pid);
+    if (before < 0)
+        return fail("its renderer did not go quiet before the typing");
+    const int inputsBefore = measureScript(target.view->page(), QLatin1String(kCountInput)).toInt();
+    QList<KeyTyper::Key> typed;
+    for (int i = 0; i < keys; ++i)
+        typed.append({qRound64(i * kCpuKeyIntervalMs), typedLetter(i)});
+    KeyTyper typer(display, typed);
+    typer.load();
+    typer.start();
+    while (!typer.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double typing = processorMs(pid) - before;
+    QElapsedTimer catchUp;
+    catchUp.start();
+    while (catchUp.elapsed() < kCatchUpLimitMs
+           && measureScript(target.view->page(), QLatin1String(kCountInput)).toInt() < inputsBefore + keys)
+        BenchWriter::idle(100);
+    const int held = measureScript(target.view->page(), QLatin1String(kCountInput)).toInt() - inputsBefore;
+    const QList<double> sent = typer.sentAt();
+    if (held != keys || sent.size() != keys)
+        return fail(qPrintable(QStringLiteral("its page held %1 of %2 keys").arg(held).arg(keys)));
+    const double heldLast =
+        measureScript(target.view->page(), QStringLiteral("window.__benchLastInput")).toDouble() - sent.last();
+    const double after = waitForQuiet(pid);
+    if (after < 0 || target.view->page()->renderProcessPid() != pid)
+        return fail("its renderer did not go quiet after the typing");
+    std::fprintf(stderr,
+                 "  %s: %d keys, its renderer (process %lld) %.2f s of processor time (%.2f s while the keys came), "
+                 "the last key held %.0f ms after its sending\n",
+                 target.name, keys, static_cast<long long>(pid), (after - before) / 1000, typing / 1000, heldLast);
+    cost->cpuMs += after - before;
+    cost->typingMs += typing;
+    cost->catchUpMs = std::max(cost->catchUpMs, heldLast);
+}
+
+struct CpuFigures
+{
+    double program = -1; // the renderer's processor time, ms
+    double bare = -1;
+};
+
+// The entry's first page in the entry editor, and the same page in a bare
+// view with a renderer of its own, both open side by side; typed into by
+// turns, in kCpuBursts bursts each, each burst once the other's renderer has
+// gone quiet, so that a busy moment of a shared machine falls on both alike
+// and neither renderer works while the other is counted.
+CpuFigures compareRendererCpu(WindowMgrJournals *manager, int id, const QString &html, const QString &folder,
+                              const QByteArray &display)
+{
+    constexpr int kCpuBursts = 3;
+    QElapsedTimer timer;
+    timer.start();
+    const auto [editor, view] = openEntry(manager, id);
+    if (!view)
+        return {};
+    while (!(view->focusProxy() && pageOnScreen(view->focusProxy()))) {
+        if (timer.elapsed() > kLargeShowLimitMs) {
+            std::fprintf(stderr, "the first page of entry %d never showed on the screen\n", id);
+            return {};
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::fprintf(stderr, "  entry %d (%lld characters) on the screen after %lld ms\n", id,
+                 static_cast<long long>(html.size()), static_cast<long long>(timer.elapsed()));
+    const QString path = folder + QStringLiteral("/bare.html");
+    CpuFigures figures;
+    {
+        QWebEngineProfile profile; // off the record, with a renderer of its own
+        std::unique_ptr<QWebEngineView> bare = openBareView(html, path, view->size(), &profile);
+        TypingTarget program;
+        program.name = "program's page";
+        program.window = editor;
+        program.view = view;
+        TypingTarget control;
+        control.name = "bare view";
+        control.window = bare.get();
+        control.view = bare.get();
+        bool ok = false;
+        if (bare) {
+            ok = measureScript(program.view->page(), QLatin1String(kCountInput)).isValid()
+                 && measureScript(control.view->page(), QLatin1String(kCountInput)).isValid();
+        }
+        if (bare && program.view->page()->renderProcessPid() == control.view->page()->renderProcessPid()) {
+            std::fprintf(stderr, "the bare view shares the program's renderer\n");
+            ok = false;
+        }
+        RendererCost programCost;
+        RendererCost bareCost;
+        const int keys = int(kTypingSeconds * 1000 / kCpuKeyIntervalMs / kCpuBursts);
+        for (int burst = 0; ok && burst < kCpuBursts; ++burst) {
+            // Each goes first in turn.
+            const bool programFirst = burst % 2 == 0;
+            typeAndCount(programFirst ? program : control, keys, display, programFirst ? &programCost : &bareCost);
+            typeAndCount(programFirst ? control : program, keys, display, programFirst ? &bareCost : &programCost);
+            ok = !programCost.failed && !bareCost.failed;
+        }
+        if (ok) {
+            const auto describe = [](const char *name, const RendererCost &cost) {
+                std::fprintf(stderr,
+                             "  %s in all: %.2f s of processor time (%.2f s while the keys came), the longest "
+                             "catch-up %.0f ms\n",
+                             name, cost.cpuMs / 1000, cost.typingMs / 1000, cost.catchUpMs);
+            };
+            describe(program.name, programCost);
+            describe(control.name, bareCost);
+            figures.program = programCost.cpuMs;
+            figures.bare = bareCost.cpuMs;
+        }
+    }
+    QFile::remove(path);
+    Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
+    editor->close();
+    Seams::setMessageBox({});
+    BenchWriter::idle(1000);
+    return figures;
+}
+
+// "1", "1_8", "300kb": a size in megabytes to a tenth, or below one in KB.
+QString sizeName(int bytes)
+{
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1kb").arg(bytes / 1024);
+    const int mb = bytes / (1024 * 1024);
+    return (bytes % (1024 * 1024) == 0
+                ? QString::number(mb)
+                : QString::number(bytes / (1024.0 * 1024), 'f', 1).replace(QLatin1Char('.'), u'_'))
+           + QStringLiteral("mb");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -549,10 +794,15 @@ int main(int argc, char **argv)
     if (!BenchWriter::prepareRun(installing, dir.isValid() ? dir.path() : QString(), &xServer,
                                  !qEnvironmentVariableIsSet("BENCH_NO_ENGINE_SETUP")))
         return 1;
+    const QByteArray windowManager = qgetenv("BENCH_WM");
+    if (!installing && !windowManager.isEmpty() && !xServer.startWindowManager(windowManager)) {
+        std::fprintf(stderr, "the window manager %s could not be started\n", windowManager.constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // The large entries follow the others: ids kEntries + 1, + 2, ...
     if (installing)
-        return BenchWriter::installWithLargeEntries(kEntries, kLargeEntryBytes) ? 0 : 1;
+        return BenchWriter::installWithLargeEntries(kEntries, kLargeEntryBytes + kCpuEntryBytes) ? 0 : 1;
     if (!BenchWriter::installInSecondRun())
         return 1;
     WindowMgrJournals *manager = BenchWriter::logIn(kEntries);
@@ -579,7 +829,8 @@ int main(int argc, char **argv)
         report(QStringLiteral("window_peak_rss_tree_%1_mb").arg(kEntries), peak.rssMb);
         report(QStringLiteral("window_peak_pss_tree_%1_mb").arg(kEntries), peak.pssMb);
     }
-    for (int large = 0; large < int(kLargeEntryBytes.size()); ++large) {
+    const bool cpuOnly = qEnvironmentVariableIsSet("BENCH_CPU_ONLY");
+    for (int large = 0; !cpuOnly && large < int(kLargeEntryBytes.size()); ++large) {
         const int bytes = kLargeEntryBytes[large];
         const int mb = bytes / (1024 * 1024);
         if (qEnvironmentVariableIsSet("BENCH_TYPING_MB") && qEnvironmentVariableIntValue("BENCH_TYPING_MB") != mb)
@@ -590,12 +841,25 @@ int main(int argc, char **argv)
                           xServer.display());
         if (figures.program < 0 || figures.bare < 0)
             return 1;
-        // "1", "1_8": the size to a tenth of a megabyte.
-        const QString size = bytes % (1024 * 1024) == 0
-                                 ? QString::number(mb)
-                                 : QString::number(bytes / (1024.0 * 1024), 'f', 1).replace(QLatin1Char('.'), u'_');
-        report(QStringLiteral("typing_key_p95_%1mb_ms").arg(size), figures.program);
-        report(QStringLiteral("typing_key_p95_%1mb_bare_ms").arg(size), figures.bare);
+        const QString size = sizeName(bytes);
+        report(QStringLiteral("typing_key_p95_%1_ms").arg(size), figures.program);
+        report(QStringLiteral("typing_key_p95_%1_bare_ms").arg(size), figures.bare);
+    }
+    for (int i = 0; !qEnvironmentVariableIsSet("BENCH_NO_CPU") && i < int(kCpuEntryBytes.size()); ++i) {
+        const int bytes = kCpuEntryBytes[i];
+        const int id = kEntries + 1 + int(kLargeEntryBytes.size()) + i;
+        if (qEnvironmentVariableIsSet("BENCH_TYPING_MB")
+            && qEnvironmentVariableIntValue("BENCH_TYPING_MB") != bytes / (1024 * 1024))
+            continue;
+        QRandomGenerator pageRandom(BenchJournal::largeEntrySeed(1, bytes));
+        const CpuFigures figures = compareRendererCpu(manager, id, BenchJournal::makeLargePage(pageRandom, bytes),
+                                                      dir.path(), xServer.display());
+        if (figures.program < 0 || figures.bare <= 0)
+            return 1;
+        const QString size = sizeName(bytes);
+        report(QStringLiteral("typing_renderer_cpu_ratio_%1").arg(size), figures.program / figures.bare);
+        report(QStringLiteral("typing_renderer_cpu_%1_program_s").arg(size), figures.program / 1000);
+        report(QStringLiteral("typing_renderer_cpu_%1_bare_s").arg(size), figures.bare / 1000);
     }
     WebEditView::dropSpareViews(); // the engine must not outlive a page
     WindowJEdit::dropKeptWindow();

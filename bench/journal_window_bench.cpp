@@ -1,6 +1,7 @@
 // The journal windows as the writer meets them, on a journal of 100,000
-// entries (see benchjournal.h) plus an entry of ten 1 MB pages and one of a
-// 5 MB page, in a data folder of its own:
+// entries (see benchjournal.h) plus an entry of ten 1 MB pages, one of a
+// 5 MB page and two whose first page is one paragraph of letters without a
+// blank, in a data folder of its own:
 //   login_to_manager_100000_ms        "OK" on a good login until the journal
 //                                     manager shows every entry, its date tree and cloud
 //                                     (the password is typed a moment after the login shows,
@@ -15,6 +16,10 @@
 //                                     the run, the median of six, and the slowest of them
 //   editor_open_large_ms              the same for the entry of ten 1 MB pages
 //   preview_large_ms                  the entry with the 5 MB page clicked in the list
+//   preview_unbroken_run_600k_ms      a click on the row of the entry whose first page is
+//                                     600,007 characters of one paragraph without a blank,
+//                                     until its preview shows
+//   preview_unbroken_run_2_5mb_ms     the same for a paragraph of 2.5 MiB without a blank
 //   window_peak_rss_100000_mb         the process's peak memory over the run
 // Each editor is closed before the next one opens; between steps the program
 // idles a moment, as it does while the writer reads.
@@ -47,6 +52,8 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -60,16 +67,38 @@ namespace {
 
 const int kEntries = 100000;
 
+// The large entries: ten 1 MB pages, a 5 MB page, and the two unbroken runs.
+struct LargeEntries
+{
+    int large = -1;
+    int preview = -1;
+    int run600k = -1;
+    int run2_5mb = -1;
+    bool valid() const { return large > 0 && preview > 0 && run600k > 0 && run2_5mb > 0; }
+};
+
+// One paragraph of `letters` letters without a blank between them.
+QString unbrokenRun(int letters)
+{
+    QString run(letters, Qt::Uninitialized);
+    for (int i = 0; i < letters; ++i)
+        run[i] = QLatin1Char(char('a' + i % 26));
+    return QStringLiteral("<p>") + run + QStringLiteral("</p>");
+}
+
 // The installed data folder with one writer whose first journal is the
-// benchmark journal; the large entries' ids in *large and *preview.
-bool install(int *large, int *preview)
+// benchmark journal, and the large entries' ids.
+bool install(LargeEntries *ids)
 {
     const QString journal = BenchWriter::install(kEntries);
     if (journal.isEmpty())
         return false;
-    *large = BenchJournal::addLargeEntry(journal, 10, 1024 * 1024);
-    *preview = BenchJournal::addLargeEntry(journal, 1, 5 * 1024 * 1024);
-    return *large > 0 && *preview > 0;
+    ids->large = BenchJournal::addLargeEntry(journal, 10, 1024 * 1024);
+    ids->preview = BenchJournal::addLargeEntry(journal, 1, 5 * 1024 * 1024);
+    ids->run600k = BenchJournal::addEntry(journal, QStringLiteral("An unbroken run"), {unbrokenRun(600000)});
+    ids->run2_5mb =
+        BenchJournal::addEntry(journal, QStringLiteral("A long unbroken run"), {unbrokenRun(5 * 512 * 1024)});
+    return ids->valid();
 }
 
 template<class T>
@@ -192,15 +221,21 @@ bool measureEditors(WindowMgrJournals *manager, int large)
     return true;
 }
 
+QModelIndex rowOf(ViewJournals *list, int id)
+{
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QModelIndex index = list->model()->index(r, 0);
+        if (ViewJournals::journalIdAt(index) == id)
+            return index;
+    }
+    std::fprintf(stderr, "entry %d is not listed\n", id);
+    return {};
+}
+
 bool measurePreview(WindowMgrJournals *manager, int preview)
 {
     ViewJournals *list = manager->entryList();
-    QModelIndex row;
-    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
-        const QModelIndex index = list->model()->index(r, 0);
-        if (ViewJournals::journalIdAt(index) == preview)
-            row = index;
-    }
+    const QModelIndex row = rowOf(list, preview);
     if (!row.isValid())
         return false;
     QElapsedTimer timer;
@@ -210,6 +245,33 @@ bool measurePreview(WindowMgrJournals *manager, int preview)
     QCoreApplication::processEvents();
     report("preview_large_ms", timer.nsecsElapsed() / 1e6);
     return manager->chosenJournalId() == preview;
+}
+
+// A real click on the entry's row in the list, until the preview shows the
+// beginning of its first page.
+bool measureClickedPreview(WindowMgrJournals *manager, int id, const QString &page, const char *name)
+{
+    ViewJournals *list = manager->entryList();
+    auto *preview = manager->findChild<QTextEdit *>(QStringLiteral("preview"));
+    const QModelIndex row = rowOf(list, id);
+    if (!row.isValid() || !preview)
+        return false;
+    list->scrollTo(row);
+    BenchWriter::idle(300);
+    const QPoint at = list->visualRect(row).center();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    report(name, timer.nsecsElapsed() / 1e6);
+    QString shown = preview->toPlainText();
+    const QString start = page.mid(3, 1000); // past the paragraph's tag
+    if (manager->chosenJournalId() != id || !shown.remove(QChar(0x200B)).startsWith(start)) {
+        std::fprintf(stderr, "the preview of entry %d shows %s\n", id, qPrintable(shown.left(80)));
+        return false;
+    }
+    BenchWriter::idle(300);
+    return true;
 }
 
 } // namespace
@@ -233,12 +295,11 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     if (installing) {
-        int large = -1;
-        int preview = -1;
-        if (!install(&large, &preview))
+        LargeEntries made;
+        if (!install(&made))
             return 1;
         ::sync(); // the journal is on the disk, as a journal written long ago is
-        std::printf("%d %d\n", large, preview);
+        std::printf("%d %d %d %d\n", made.large, made.preview, made.run600k, made.run2_5mb);
         return 0;
     }
     QProcess maker;
@@ -246,9 +307,12 @@ int main(int argc, char **argv)
     const QStringList ids = maker.waitForFinished(600000) && maker.exitCode() == 0
                                 ? QString::fromLatin1(maker.readAllStandardOutput()).split(QLatin1Char(' '))
                                 : QStringList();
-    const int large = ids.value(0).trimmed().toInt();
-    const int preview = ids.value(1).trimmed().toInt();
-    if (large <= 0 || preview <= 0) {
+    LargeEntries made;
+    made.large = ids.value(0).trimmed().toInt();
+    made.preview = ids.value(1).trimmed().toInt();
+    made.run600k = ids.value(2).trimmed().toInt();
+    made.run2_5mb = ids.value(3).trimmed().toInt();
+    if (!made.valid()) {
         std::fprintf(stderr, "the data folder could not be made\n");
         return 1;
     }
@@ -259,7 +323,10 @@ int main(int argc, char **argv)
         return 1;
     }
     BenchWriter::idle(2000); // the writer looks at the list
-    if (!measureSearch(manager) || !measureEditors(manager, large) || !measurePreview(manager, preview)) {
+    if (!measureSearch(manager) || !measureEditors(manager, made.large) || !measurePreview(manager, made.preview)
+        || !measureClickedPreview(manager, made.run600k, unbrokenRun(600000), "preview_unbroken_run_600k_ms")
+        || !measureClickedPreview(manager, made.run2_5mb, unbrokenRun(5 * 512 * 1024),
+                                  "preview_unbroken_run_2_5mb_ms")) {
         std::fprintf(stderr, "a step failed\n");
         return 1;
     }

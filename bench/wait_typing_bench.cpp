@@ -3,9 +3,14 @@
 // server this benchmark starts and ends, the xcb platform), logged in on a
 // small journal in a data folder of its own; keys are typed on the display as
 // a keyboard types them (XTest, from a thread of their own, so that they keep
-// their times whatever the program does). Every message the program shows is
-// answered OK and its text kept. A word typed is one of its own ("xqaaz",
-// "xqabz", ...), found nowhere else, followed by a blank: one word a second.
+// their times whatever the program does). Every message box the program
+// shows is answered OK and its text kept, as is the text of every notice bar
+// (a strip named "noticeBar" inside a window, which asks nothing). The
+// benchmark finds the wait's notice by the names of its buttons
+// ("stopWaitingButton"): a bar, or, in a program that shows a box for it,
+// that box, so that it measures any version of the program. A word typed is
+// one of its own ("xqaaz", "xqabz", ...), found nowhere else, followed by a
+// blank: one word a second.
 //
 // A paste: a new entry, its page given the keyboard; 1.5 MB of plain text on
 // the clipboard, pasted with a real Ctrl+V; a word typed every second from
@@ -25,12 +30,13 @@
 //                                    painted nor answered the X server
 //   paste_1_5mb_longest_wait_ms      the longest synchronous wait for the
 //                                    page: keys typed meanwhile are held
-//   paste_1_5mb_box_shown            the wait boxes shown
-//   paste_1_5mb_restart_offered      1 when a wait box offered "Restart Page
-//                                    Display" (read from its button while it
-//                                    shows)
-//   paste_1_5mb_box_had_keyboard     1 when a wait box was the active window
-//   paste_1_5mb_box_buttons_pressed  the presses of a box's buttons (none is
+//   paste_1_5mb_bar_shown            the wait's bars shown (once the wait
+//                                    lasts long, it offers a way out)
+//   paste_1_5mb_restart_offered      1 when a wait's bar offered "Restart
+//                                    Page Display" (read from its button
+//                                    while it shows)
+//   paste_1_5mb_bar_had_keyboard     1 when a wait's bar had the keyboard
+//   paste_1_5mb_bar_buttons_pressed  the presses of its buttons (none is
 //                                    clicked here: a press came from a key)
 // A load: an entry stored with a page of 2,000,000 bytes (the largest the
 // editor takes in; written by SQL) opened from the journal manager; the
@@ -39,35 +45,49 @@
 // figures, named load_2mb_..., and:
 //   load_2mb_open_s                 from the open request until the editor
 //                                    is open (the load finished or stopped)
-//   load_2mb_stopped_by_typing      1 when the load was stopped (a box's
+//   load_2mb_stopped_by_typing      1 when the load was stopped (a bar's
 //                                    Stop Waiting pressed, or the page not
 //                                    shown as the editor opened; goal 0)
 //   load_2mb_restart_offered        as above (goal 0)
-// Boxes that come while the writer types (BENCH_ONLY=boxes): the program's
-// own message boxes (not answered by the benchmark) as a writer meets them,
-// typing a word every kBoxWordGapMs; once the typing has stopped for
-// kWriterTurnMs, the writer clicks the OK of a box still shown (a real
-// click). Three runs: a paste refused for the page limit (a real Ctrl+V of
-// more than the limit), a save refused by the database (another connection
-// holds the journal with BEGIN IMMEDIATE; a real Ctrl+S), and keys typed
-// during a long wait that the writer stops with a click on Stop Waiting
-// (the message naming them not taken comes while the writer types on):
-//   boxes_<run>_words_typed / _words_in_page / _words_named_not_taken /
+// Notices that come by themselves while the writer types (BENCH_ONLY=notices):
+// what the program tells as a writer meets it (nothing answered by the
+// benchmark), typing a word every kBoxWordGapMs; once the typing has stopped
+// for kWriterTurnMs, the writer clicks the OK of a message box still shown (a
+// real click). Three runs: a paste refused for the page limit (a real Ctrl+V
+// of more than the limit), a save refused by the database (another
+// connection holds the journal with BEGIN IMMEDIATE; a real Ctrl+S), and keys
+// typed during a long wait that the writer stops with a click on Stop Waiting
+// (the notice naming them not taken comes while the writer types on):
+//   notices_<run>_words_typed / _words_in_page / _words_named_not_taken /
 //   _words_lost_unsaid (goal 0)
-//   boxes_<run>_boxes_shown          message boxes shown
-//   boxes_<run>_boxes_closed_by_typing  those a typed key closed (goal 0)
-//   boxes_<run>_boxes_left_to_writer those the writer's click closed
-// The wait box's buttons and keys (BENCH_ONLY=waitbox): a wait on a busy
-// page (a script busy for kWaitBoxBusyMs), the box answered by a real click
-// on Stop Waiting or Restart Page Display, or by their keys (Alt+S, Escape,
-// Alt+R) typed once the writer has not typed for kWriterTurnMs, or by Alt+S
-// right after a click on the box's text:
-//   waitbox_clicks_tried / waitbox_clicks_worked
-//   waitbox_keys_tried / waitbox_keys_worked
-// and the box of a page's load (an entry opened from the journal manager
+//   notices_<run>_bars_shown         notice bars shown
+//   notices_<run>_bars_closed_by_typing  those a typed key closed (goal 0)
+//   notices_<run>_bar_keys_taken     typed keys that reached a bar (goal 0)
+//   notices_<run>_bar_buttons_pressed_by_keys  a bar's buttons pressed by a
+//                                    typed key (goal 0)
+//   notices_<run>_boxes_shown        message boxes shown
+//   notices_<run>_boxes_closed_by_typing  those a typed key closed (goal 0)
+//   notices_<run>_boxes_left_to_writer those the writer's click closed
+//   notices_not_taken_stop_clicked_worked  1 when the click on Stop Waiting
+//                                    ended the wait
+// The wait's bar (BENCH_ONLY=waitbar): a wait on a busy page (a script busy
+// for kWaitBarBusyMs), the bar answered by a real click on Stop Waiting or
+// Restart Page Display, or tried with the keys a box would have taken
+// (Alt+S, Escape, Alt+R) typed once the writer has not typed for
+// kWriterTurnMs, or Alt+S right after a click on the bar's text, or a word
+// typed while it shows:
+//   waitbar_clicks_tried / waitbar_clicks_worked  (goal: all)
+//   waitbar_keys_tried / waitbar_keys_worked  keys that ended the wait (goal
+//                                    0: a key answers no bar)
+//   waitbar_button_keys              the bar's buttons that have a key (a
+//                                    mnemonic or a shortcut; goal 0)
+//   waitbar_words_typed / waitbar_words_in_page  the word typed while the
+//                                    bar shows, in the page once the wait
+//                                    ended (goal: all)
+// and the bar of a page's load (an entry opened from the journal manager
 // while another page keeps the page display busy), answered by a real click
 // on Stop Waiting:
-//   waitbox_load_click_tried / waitbox_load_click_worked
+//   waitbar_load_click_tried / waitbar_load_click_worked
 // BENCH_WM=openbox runs a window manager on the display (any of them: the
 // windows framed, focus and activation as it gives them).
 // BENCH_TYPING_SECONDS=n types for n seconds into both instead,
@@ -75,18 +95,16 @@
 // BENCH_ONLY=load runs one of the two, BENCH_LOOPS=n keeps n busy processes
 // beside the program while it is typed into (started as its children, they
 // run where it may run: under `taskset -c 0,1`, a busy machine of two cores,
-// where a paste's wait lasts long enough for the wait box to show).
+// where a paste's wait lasts long enough for the wait's bar to show).
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
 
 #include "base/meridaneapplication.h"
 #include "base/seams.h"
-#include "journals/pagewaitbox.h"
 #include "journals/heldkeys.h"
 #include "journals/htmleditor.h"
 #include "journals/pagewait.h"
-#include "journals/pagewaitbox.h"
 #include "journals/viewjournals.h"
 #include "journals/webeditview.h"
 #include "journals/windowjedit.h"
@@ -104,6 +122,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -180,7 +199,142 @@ QString pastedText(int bytes)
     return text + QLatin1String(kPasteEnd);
 }
 
-// The texts of the messages shown, each answered OK.
+// The notice bars the program shows (strips named "noticeBar" inside a
+// window): what each says (every text it showed), the writer's keys that
+// reached one, and those that closed one or pressed its buttons. A bar
+// takes no key unless the writer turns to it, which they never do here.
+class BarWatch : public QObject
+{
+public:
+    struct Bar
+    {
+        QPointer<QWidget> bar;
+        QStringList texts;
+        bool closed = false;
+        bool byTyping = false; // closed by a key the writer typed
+        QEvent::Type lastInput = QEvent::None;
+    };
+
+    BarWatch()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+    ~BarWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QList<Bar> bars;
+    int keysTaken = 0;            // typed keys that reached a bar
+    int buttonsPressedByKeys = 0; // a bar's buttons pressed by a typed key
+    int buttonsPressedByClicks = 0;
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Bar &bar : bars)
+            all << bar.texts;
+        return all;
+    }
+    int closedByTyping() const
+    {
+        return int(std::count_if(bars.cbegin(), bars.cend(), [](const Bar &b) { return b.byTyping; }));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched->objectName() == QLatin1String("noticeBar")) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (find(widget) < 0 || bars.at(find(widget)).closed) {
+                bars.append({widget, {textOf(widget)}});
+                std::fprintf(stderr, "  a bar shows: %s\n", qPrintable(bars.last().texts.last().left(300)));
+            }
+        } else if (type == QEvent::Hide && watched->objectName() == QLatin1String("noticeBar")) {
+            if (const qsizetype at = find(static_cast<QWidget *>(watched)); at >= 0 && !bars.at(at).closed) {
+                Bar &gone = bars[at];
+                gone.closed = true;
+                gone.byTyping = gone.lastInput == QEvent::KeyPress;
+                std::fprintf(stderr, "  the bar goes%s\n", gone.byTyping ? " (by a typed key)" : "");
+            }
+        } else if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && event->spontaneous()) {
+            QWidget *bar = barOf(static_cast<QWidget *>(watched));
+            const qsizetype at = bar ? find(bar) : -1;
+            if (at >= 0) {
+                bars[at].lastInput = type;
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (type == QEvent::KeyPress && (key != m_lastKey || key->timestamp() != m_lastKeyTime)) {
+                    m_lastKey = key; // counted once on its way up to the window
+                    m_lastKeyTime = key->timestamp();
+                    ++keysTaken;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static QWidget *barOf(QWidget *widget)
+    {
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (w->objectName() == QLatin1String("noticeBar"))
+                return w;
+        }
+        return nullptr;
+    }
+    static QString textOf(const QWidget *bar)
+    {
+        QStringList parts;
+        const QList<QLabel *> labels = bar->findChildren<QLabel *>();
+        for (const QLabel *label : labels) {
+            if (!label->text().isEmpty())
+                parts << label->text();
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    qsizetype find(const QWidget *bar) const
+    {
+        for (qsizetype i = bars.size() - 1; i >= 0; --i) {
+            if (bars.at(i).bar == bar)
+                return i;
+        }
+        return -1;
+    }
+    void tick()
+    {
+        for (qsizetype i = 0; i < bars.size(); ++i) {
+            Bar &bar = bars[i];
+            if (!bar.bar || bar.closed)
+                continue;
+            const QString text = textOf(bar.bar);
+            if (text != bar.texts.last())
+                bar.texts << text;
+            const QList<QAbstractButton *> buttons = bar.bar->findChildren<QAbstractButton *>();
+            for (QAbstractButton *button : buttons) {
+                if (m_buttons.contains(button))
+                    continue;
+                m_buttons.append(button);
+                QObject::connect(button, &QAbstractButton::clicked, this, [this, at = QPointer<QWidget>(bar.bar)] {
+                    const qsizetype index = find(at);
+                    const bool byKey = index >= 0 && bars.at(index).lastInput == QEvent::KeyPress;
+                    (byKey ? buttonsPressedByKeys : buttonsPressedByClicks) += 1;
+                    std::fprintf(stderr, "  a bar's button was pressed by a %s\n", byKey ? "typed key" : "click");
+                });
+            }
+        }
+    }
+
+    QTimer m_timer;
+    QList<QPointer<QAbstractButton>> m_buttons;
+    const QKeyEvent *m_lastKey = nullptr;
+    quint64 m_lastKeyTime = 0;
+};
+
+// The texts of the messages shown, each box answered OK, and those of the
+// bars shown meanwhile.
 class MessageRecorder
 {
 public:
@@ -196,8 +350,45 @@ public:
     MessageRecorder(const MessageRecorder &) = delete;
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
+    QStringList all() const { return texts + bars.texts(); }
+
     QStringList texts;
+    BarWatch bars;
 };
+
+// The wait's own notice that shows now, with its Stop Waiting: a bar (a
+// strip named "noticeBar") in the window of the page, or, in a program that
+// shows a box for a wait instead, that box. Found by the names every
+// version gives it, so that this benchmark measures any version.
+QWidget *shownWaitNotice()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        const QList<QAbstractButton *> buttons =
+            window->findChildren<QAbstractButton *>(QStringLiteral("stopWaitingButton"));
+        for (QAbstractButton *button : buttons) {
+            if (!button->isVisible())
+                continue;
+            for (QWidget *holder = button; holder; holder = holder->parentWidget()) {
+                if (holder->objectName() == QLatin1String("noticeBar"))
+                    return holder;
+            }
+            return button->window();
+        }
+    }
+    return nullptr;
+}
+
+// Whether the notice (a bar, or a box) has the keyboard.
+bool hasKeyboard(const QWidget *notice)
+{
+    if (notice->isWindow())
+        return QApplication::activeWindow() == notice;
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && notice->isAncestorOf(focus);
+}
 
 // What the event loop and the waits did while typing went on: read every
 // kTickMs by a timer of the program's own thread (it runs inside the waits'
@@ -224,9 +415,9 @@ public:
 
     qint64 longestStallMs = 0;
     qint64 longestWaitMs = 0;
-    int boxesShown = 0;
+    int noticesShown = 0; // the wait's notices (bars) shown
     bool restartOffered = false;
-    bool boxHadKeyboard = false;
+    bool noticeHadKeyboard = false;
     int buttonsPressed = 0;
 
 private:
@@ -242,46 +433,49 @@ private:
         } else {
             m_waitFrom = -1;
         }
-        bool offered = false;
-        bool shown = false;
-        const QList<QWidget *> windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            auto *box = qobject_cast<PageWaitBox *>(window);
-            if (!box || !box->isVisible())
-                continue;
-            shown = true;
-            if (!m_boxes.contains(box))
-                noteBox(box);
-            auto *restart = box->findChild<QPushButton *>(QStringLiteral("restartDisplayButton"));
-            offered = offered || (restart && restart->isVisible());
-            if (QApplication::activeWindow() == box && !boxHadKeyboard) {
-                boxHadKeyboard = true;
-                std::fprintf(stderr, "  a wait box has the keyboard, %lld ms in\n", static_cast<long long>(now));
+        QWidget *notice = shownWaitNotice();
+        if (notice) {
+            if (!m_notices.contains(notice))
+                noteNotice(notice);
+            noteButtons(notice);
+            if (hasKeyboard(notice) && !noticeHadKeyboard) {
+                noticeHadKeyboard = true;
+                std::fprintf(stderr, "  the wait's bar has the keyboard, %lld ms in\n", static_cast<long long>(now));
             }
         }
+        auto *restart = notice ? notice->findChild<QWidget *>(QStringLiteral("restartDisplayButton")) : nullptr;
+        const bool offered = restart && restart->isVisible();
         if (offered != m_offeredAtLastTick)
-            std::fprintf(stderr, "  a wait box %s a restart, %lld ms in (keys held: %s)\n",
+            std::fprintf(stderr, "  the wait's bar %s a restart, %lld ms in (keys held: %s)\n",
                          offered ? "offers" : "no longer offers", static_cast<long long>(now),
                          HeldKeys::instance()->holdsKeys() ? "yes" : "no");
-        if (!shown && m_shownAtLastTick)
-            std::fprintf(stderr, "  the wait box goes, %lld ms in\n", static_cast<long long>(now));
+        if (!notice && m_shownAtLastTick)
+            std::fprintf(stderr, "  the wait's bar goes, %lld ms in\n", static_cast<long long>(now));
         restartOffered = restartOffered || offered;
         m_offeredAtLastTick = offered;
-        m_shownAtLastTick = shown;
+        m_shownAtLastTick = notice != nullptr;
         if (m_onTick)
             m_onTick();
     }
 
-    void noteBox(PageWaitBox *box)
+    void noteNotice(QWidget *notice)
     {
-        m_boxes.append(box);
-        ++boxesShown;
-        std::fprintf(stderr, "  a wait box shows, %lld ms in\n", static_cast<long long>(m_clock.elapsed()));
-        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
-        for (QPushButton *button : buttons) {
-            QObject::connect(button, &QPushButton::clicked, [this, name = button->objectName()] {
+        m_notices.append(notice);
+        ++noticesShown;
+        std::fprintf(stderr, "  the wait's bar shows, %lld ms in\n", static_cast<long long>(m_clock.elapsed()));
+    }
+
+    // Its buttons may be made anew as it says more (a restart offered).
+    void noteButtons(QWidget *notice)
+    {
+        const QList<QAbstractButton *> buttons = notice->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (m_buttons.contains(button))
+                continue;
+            m_buttons.append(button);
+            QObject::connect(button, &QAbstractButton::clicked, [this, name = button->objectName()] {
                 ++buttonsPressed;
-                std::fprintf(stderr, "  the wait box's %s was pressed\n", qPrintable(name));
+                std::fprintf(stderr, "  the wait bar's %s was pressed\n", qPrintable(name));
             });
         }
     }
@@ -292,7 +486,8 @@ private:
     qint64 m_waitFrom = -1;
     bool m_offeredAtLastTick = false;
     bool m_shownAtLastTick = false;
-    QList<QPointer<PageWaitBox>> m_boxes;
+    QList<QPointer<QWidget>> m_notices;
+    QList<QPointer<QAbstractButton>> m_buttons;
     std::function<void()> m_onTick;
 };
 
@@ -366,10 +561,10 @@ void reportRun(const QString &prefix, const WordCount &words, const WaitWatch &w
     report(prefix + QStringLiteral("_words_lost_unsaid"), words.lostUnsaid);
     report(prefix + QStringLiteral("_longest_stall_ms"), double(watch.longestStallMs));
     report(prefix + QStringLiteral("_longest_wait_ms"), double(watch.longestWaitMs));
-    report(prefix + QStringLiteral("_box_shown"), watch.boxesShown);
+    report(prefix + QStringLiteral("_bar_shown"), watch.noticesShown);
     report(prefix + QStringLiteral("_restart_offered"), watch.restartOffered ? 1 : 0);
-    report(prefix + QStringLiteral("_box_had_keyboard"), watch.boxHadKeyboard ? 1 : 0);
-    report(prefix + QStringLiteral("_box_buttons_pressed"), watch.buttonsPressed);
+    report(prefix + QStringLiteral("_bar_had_keyboard"), watch.noticeHadKeyboard ? 1 : 0);
+    report(prefix + QStringLiteral("_bar_buttons_pressed"), watch.buttonsPressed);
 }
 
 QString titleOf(WindowJEdit *editor)
@@ -443,7 +638,7 @@ bool measurePaste(WindowMgrJournals *manager, const QByteArray &display)
         return at >= 0 && pasteEnd >= 0 && at < pasteEnd;
     });
     report("paste_1_5mb_words_before_pasted_text", double(before));
-    reportRun(QStringLiteral("paste_1_5mb"), countWords(words, html, titleOf(editor), messages.texts), watch);
+    reportRun(QStringLiteral("paste_1_5mb"), countWords(words, html, titleOf(editor), messages.all()), watch);
     report("paste_1_5mb_page_read_s", readS);
     closeEditor(editor);
     return true;
@@ -497,7 +692,7 @@ bool measureLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
         }
     };
     // BENCH_LOAD_CLICK_STOP=1: the writer clicks Stop Waiting (a real click)
-    // once the load's wait box has shown a second.
+    // once the wait bar of the load has shown a second.
     XInput input(display);
     const bool clickStop = qEnvironmentVariableIntValue("BENCH_LOAD_CLICK_STOP") == 1 && input.open();
     QElapsedTimer sinceBox;
@@ -506,22 +701,18 @@ bool measureLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
         startTyping();
         if (!clickStop || stopClicked)
             return;
-        const QList<QWidget *> windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            auto *box = qobject_cast<PageWaitBox *>(window);
-            if (!box || !box->isVisible())
-                continue;
-            if (!sinceBox.isValid())
-                sinceBox.start();
-            if (sinceBox.elapsed() < 1000)
-                return;
-            stopClicked = true;
-            auto *button = box->findChild<QWidget *>(QStringLiteral("stopWaitingButton"));
-            const QPoint at = button->mapToGlobal(button->rect().center());
-            std::fprintf(stderr, "  the writer clicks Stop Waiting at %d,%d\n", at.x(), at.y());
-            input.click(at.x(), at.y());
+        QWidget *notice = shownWaitNotice();
+        if (!notice)
             return;
-        }
+        if (!sinceBox.isValid())
+            sinceBox.start();
+        if (sinceBox.elapsed() < 1000)
+            return;
+        stopClicked = true;
+        auto *button = notice->findChild<QWidget *>(QStringLiteral("stopWaitingButton"));
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        std::fprintf(stderr, "  the writer clicks Stop Waiting at %d,%d\n", at.x(), at.y());
+        input.click(at.x(), at.y());
     };
     const BusyProcesses loops(kLoops);
     WaitWatch watch(typeAndClick);
@@ -556,17 +747,17 @@ bool measureLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
     report(prefix + QStringLiteral("_open_s"), openS);
     report(prefix + QStringLiteral("_stopped_by_typing"), notShownAtOpen || watch.buttonsPressed > 0 ? 1 : 0);
     report(prefix + QStringLiteral("_page_shown"), view->trouble() == WebEditView::Trouble::None ? 1 : 0);
-    reportRun(prefix, countWords(words, html, titleOf(editor), messages.texts), watch);
+    reportRun(prefix, countWords(words, html, titleOf(editor), messages.all()), watch);
     report(prefix + QStringLiteral("_page_read_s"), readS);
     closeEditor(editor);
     return true;
 }
 
-// Boxes and the wait box ---------------------------------------------------
+// Notices while the writer types, and the wait's bar ------------------------
 
 constexpr int kBoxWordGapMs = 600;   // a word every 0.6 s
 constexpr int kWriterTurnMs = 2500;  // no key for this long: the writer turns to a box
-constexpr int kWaitBoxBusyMs = 9000; // the page's script, longer than the box's delay and the answer
+constexpr int kWaitBarBusyMs = 9000; // the page's script, longer than the bar's delay and the answer
 constexpr int kPageLimitBytes = 2 * 1024 * 1024;
 
 // Words every kBoxWordGapMs from startMs, `count` of them, from word `first`.
@@ -716,6 +907,8 @@ private:
 
 // The page's text as the writer would find it: read once every wait has
 // ended.
+// The page's text as the writer would find it: read once every wait has
+// ended.
 QString pageHtml(HtmlEditor *page)
 {
     bool read = false;
@@ -723,13 +916,18 @@ QString pageHtml(HtmlEditor *page)
     return read ? html : QString();
 }
 
-void reportBoxRun(const QString &prefix, const QStringList &words, const QString &html, const BoxWatch &boxes)
+void reportNoticeRun(const QString &prefix, const QStringList &words, const QString &html, const BoxWatch &boxes,
+                     const BarWatch &bars)
 {
-    const WordCount count = countWords(words, html, QString(), boxes.texts());
+    const WordCount count = countWords(words, html, QString(), boxes.texts() + bars.texts());
     report(prefix + QStringLiteral("_words_typed"), count.typed);
     report(prefix + QStringLiteral("_words_in_page"), count.inPage);
     report(prefix + QStringLiteral("_words_named_not_taken"), count.named);
     report(prefix + QStringLiteral("_words_lost_unsaid"), count.lostUnsaid);
+    report(prefix + QStringLiteral("_bars_shown"), double(bars.bars.size()));
+    report(prefix + QStringLiteral("_bars_closed_by_typing"), bars.closedByTyping());
+    report(prefix + QStringLiteral("_bar_keys_taken"), bars.keysTaken);
+    report(prefix + QStringLiteral("_bar_buttons_pressed_by_keys"), bars.buttonsPressedByKeys);
     report(prefix + QStringLiteral("_boxes_shown"), double(boxes.boxes.size()));
     report(prefix + QStringLiteral("_boxes_closed_by_typing"), boxes.closedByTyping());
     report(prefix + QStringLiteral("_boxes_left_to_writer"), boxes.leftToWriter());
@@ -785,9 +983,10 @@ bool measureRefusedPaste(WindowMgrJournals *manager, const QByteArray &display)
     if (!typer.load())
         return false;
     BoxWatch boxes(display, &typer);
+    BarWatch bars;
     if (!typeThroughBoxes(typer, int(keys.size()), boxes))
         return false;
-    reportBoxRun(QStringLiteral("boxes_paste_refused"), words, pageHtml(page), boxes);
+    reportNoticeRun(QStringLiteral("notices_paste_refused"), words, pageHtml(page), boxes, bars);
     closeEditor(editor);
     return true;
 }
@@ -819,6 +1018,7 @@ bool measureRefusedSave(WindowMgrJournals *manager, const QByteArray &display)
     if (!typer.load())
         return false;
     BoxWatch boxes(display, &typer);
+    BarWatch bars;
     const bool typed = typeThroughBoxes(typer, int(keys.size()), boxes);
     {
         QSqlDatabase holder = QSqlDatabase::database(QStringLiteral("bench_holder"));
@@ -828,27 +1028,36 @@ bool measureRefusedSave(WindowMgrJournals *manager, const QByteArray &display)
     QSqlDatabase::removeDatabase(QStringLiteral("bench_holder"));
     if (!typed)
         return false;
-    reportBoxRun(QStringLiteral("boxes_save_refused"), words, pageHtml(page), boxes);
+    reportNoticeRun(QStringLiteral("notices_save_refused"), words, pageHtml(page), boxes, bars);
     closeEditor(editor);
     return true;
 }
 
-// The wait box shown now, if one is.
-PageWaitBox *shownWaitBox()
+// The center of a widget of the wait's notice, on the screen.
+QPoint centerOf(QWidget *notice, const char *name)
 {
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (auto *box = qobject_cast<PageWaitBox *>(window); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
+    auto *widget = notice->findChild<QWidget *>(QLatin1String(name));
+    return widget ? widget->mapToGlobal(widget->rect().center()) : QPoint(-1, -1);
 }
 
-// The center of a widget of the wait box, on the screen.
-QPoint centerOf(QWidget *box, const char *name)
+// The center of what the wait's notice says (its first text).
+QPoint textOf(QWidget *notice)
 {
-    auto *widget = box->findChild<QWidget *>(QLatin1String(name));
-    return widget ? widget->mapToGlobal(widget->rect().center()) : QPoint(-1, -1);
+    const QList<QLabel *> labels = notice->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->isVisible() && !label->text().isEmpty())
+            return label->mapToGlobal(label->rect().center());
+    }
+    return {-1, -1};
+}
+
+// A script that keeps the page display busy for ms (its page answers
+// nothing meanwhile).
+void keepBusy(WebEditView *view, int ms)
+{
+    view->page()->runJavaScript(
+        QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} return 1; })()").arg(ms),
+        QWebEngineScript::ApplicationWorld);
 }
 
 bool measureKeysNotTaken(WindowMgrJournals *manager, const QByteArray &display)
@@ -869,21 +1078,19 @@ bool measureKeysNotTaken(WindowMgrJournals *manager, const QByteArray &display)
     if (!typer.load() || !input.open())
         return false;
     BoxWatch boxes(display, &typer);
+    BarWatch bars;
     QElapsedTimer sinceStart;
     bool clicked = false;
     WaitWatch watch([&] {
-        PageWaitBox *box = shownWaitBox();
-        if (!box || clicked || sinceStart.elapsed() < 5200)
+        QWidget *notice = shownWaitNotice();
+        if (!notice || clicked || sinceStart.elapsed() < 5200)
             return;
         clicked = true;
-        const QPoint at = centerOf(box, "stopWaitingButton");
+        const QPoint at = centerOf(notice, "stopWaitingButton");
         std::fprintf(stderr, "  the writer clicks Stop Waiting at %d,%d\n", at.x(), at.y());
         input.click(at.x(), at.y());
     });
-    view->page()->runJavaScript(QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} "
-                                               "return 1; })()")
-                                    .arg(kWaitBoxBusyMs),
-                                QWebEngineScript::ApplicationWorld);
+    keepBusy(view, kWaitBarBusyMs);
     sinceStart.start();
     typer.start();
     bool ok = false;
@@ -893,13 +1100,20 @@ bool measureKeysNotTaken(WindowMgrJournals *manager, const QByteArray &display)
     if (!typeThroughBoxes(typer, int(keys.size()), boxes))
         return false;
     watch.stop();
-    report("boxes_not_taken_stop_clicked_worked", ok ? 0 : 1);
-    reportBoxRun(QStringLiteral("boxes_not_taken"), words, pageHtml(page), boxes);
+    report("notices_not_taken_stop_clicked_worked", ok ? 0 : 1);
+    reportNoticeRun(QStringLiteral("notices_not_taken"), words, pageHtml(page), boxes, bars);
     closeEditor(editor);
     return true;
 }
 
-bool measureWaitBox(WindowMgrJournals *manager, const QByteArray &display)
+// The wait's bar answered by real clicks on its buttons, tried with the
+// keys a box would have taken (its buttons' mnemonics, Escape) after a
+// pause, and a word typed while it shows: a click ends the wait as asked;
+// a key answers nothing (the bar's buttons have no keys), and what is typed
+// goes to the page once the wait ends. Whether the writer's input ended the
+// wait: it ended well before the page's script did; how: the page display
+// restarted (its renderer ended) or not.
+bool measureWaitBar(WindowMgrJournals *manager, const QByteArray &display)
 {
     HtmlEditor *page = nullptr;
     WindowJEdit *editor = editorWithKeyboard(manager, 0, &page);
@@ -913,83 +1127,97 @@ bool measureWaitBox(WindowMgrJournals *manager, const QByteArray &display)
     {
         const char *name;
         const char *button; // clicked, or
-        unsigned long key;  // typed (with alt)
+        unsigned long key;  // typed (with alt), or
+        const char *word;   // typed
         bool alt;
         bool clickTextFirst;
         bool restart; // what it asks for
     };
     constexpr unsigned long kEscape = 0xff1b;
     const QList<Trial> trials{
-        {"click Stop Waiting", "stopWaitingButton", 0, false, false, false},
-        {"Alt+S after a pause", nullptr, 's', true, false, false},
-        {"Escape after a pause", nullptr, kEscape, false, false, false},
-        {"a click on its text, then Alt+S", nullptr, 's', true, true, false},
-        {"click Restart Page Display", "restartDisplayButton", 0, false, false, true},
-        {"Alt+R after a pause", nullptr, 'r', true, false, true},
+        {"click Stop Waiting", "stopWaitingButton", 0, nullptr, false, false, false},
+        {"Alt+S after a pause", nullptr, 's', nullptr, true, false, false},
+        {"Escape after a pause", nullptr, kEscape, nullptr, false, false, false},
+        {"a click on its text, then Alt+S", nullptr, 's', nullptr, true, true, false},
+        {"a word typed after a pause", nullptr, 0, "xqwaitz", false, false, false},
+        {"click Restart Page Display", "restartDisplayButton", 0, nullptr, false, false, true},
+        {"Alt+R after a pause", nullptr, 'r', nullptr, true, false, true},
     };
     int clicksTried = 0;
     int clicksWorked = 0;
     int keysTried = 0;
     int keysWorked = 0;
+    int buttonKeys = -1;
+    int wordsTyped = 0;
+    int wordsInPage = 0;
     for (const Trial &trial : trials) {
-        std::fprintf(stderr, "  wait box: %s\n", trial.name);
-        QElapsedTimer sinceBox;
+        std::fprintf(stderr, "  wait bar: %s\n", trial.name);
+        QElapsedTimer sinceNotice;
         int step = 0;
-        int result = -1;
-        QPointer<PageWaitBox> seen;
+        bool restarted = false;
+        QPointer<QWidget> seen;
         QObject context;
+        QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, &context,
+                         [&restarted] { restarted = true; });
         WaitWatch watch([&] {
-            PageWaitBox *box = shownWaitBox();
-            if (!box)
+            QWidget *notice = shownWaitNotice();
+            if (!notice)
                 return;
-            if (box != seen) {
-                seen = box;
-                sinceBox.start();
-                QObject::connect(box, &QDialog::finished, &context, [&result](int r) { result = r; });
-                const QRect frame = box->frameGeometry();
-                std::fprintf(stderr, "    the box shows at %d,%d %dx%d (frame %d,%d)\n", box->x(), box->y(),
-                             box->width(), box->height(), frame.x(), frame.y());
+            if (notice != seen) {
+                seen = notice;
+                sinceNotice.start();
+                const QRect at = notice->geometry();
+                std::fprintf(stderr, "    the bar shows at %d,%d %dx%d in %s\n", at.x(), at.y(), at.width(),
+                             at.height(), notice->window()->metaObject()->className());
             }
-            if (trial.button && step == 0 && sinceBox.elapsed() >= 1000) {
+            if (buttonKeys < 0) { // the keys its buttons have: a mnemonic or a shortcut
+                buttonKeys = 0;
+                const QList<QAbstractButton *> buttons = notice->findChildren<QAbstractButton *>();
+                for (const QAbstractButton *button : buttons) {
+                    static const QRegularExpression mnemonic(QStringLiteral("&[^&]"));
+                    if (button->isVisible() && (button->text().contains(mnemonic) || !button->shortcut().isEmpty()))
+                        ++buttonKeys;
+                }
+            }
+            if (trial.button && step == 0 && sinceNotice.elapsed() >= 1000) {
                 step = 1;
-                const QPoint at = centerOf(box, trial.button);
-                std::fprintf(stderr, "    a click at %d,%d\n", at.x(), at.y());
+                const QPoint at = centerOf(notice, trial.button);
+                const QWidget *under = QApplication::widgetAt(at);
+                std::fprintf(stderr, "    a click at %d,%d (on %s)\n", at.x(), at.y(),
+                             under ? qPrintable(under->objectName()) : "nothing");
                 input.click(at.x(), at.y());
-            } else if (!trial.button && trial.clickTextFirst && step == 0 && sinceBox.elapsed() >= 500) {
+            } else if (!trial.button && trial.clickTextFirst && step == 0 && sinceNotice.elapsed() >= 500) {
                 step = 1;
-                const QPoint at = centerOf(box, "waitLabel");
+                const QPoint at = textOf(notice);
                 input.click(at.x(), at.y());
             } else if (!trial.button && step == (trial.clickTextFirst ? 1 : 0)
-                       && sinceBox.elapsed() >= (trial.clickTextFirst ? 900 : kWriterTurnMs)) {
+                       && sinceNotice.elapsed() >= (trial.clickTextFirst ? 900 : kWriterTurnMs)) {
                 step = 2;
-                std::fprintf(stderr, "    a key (the box %s the keyboard)\n",
-                             QApplication::activeWindow() == box ? "has" : "does not have");
-                input.key(trial.key, trial.alt);
+                std::fprintf(stderr, "    %s (the bar %s the keyboard)\n", trial.word ? "a word" : "a key",
+                             hasKeyboard(notice) ? "has" : "does not have");
+                if (trial.word) {
+                    for (const char *c = trial.word; *c; ++c)
+                        input.key(static_cast<unsigned long>(*c));
+                } else {
+                    input.key(trial.key, trial.alt);
+                }
             }
         });
-        view->page()->runJavaScript(
-            QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} return 1; })()")
-                .arg(kWaitBoxBusyMs),
-            QWebEngineScript::ApplicationWorld);
+        keepBusy(view, kWaitBarBusyMs);
         QElapsedTimer waited;
         waited.start();
         bool ok = false;
         view->toHtml(&ok);
         watch.stop();
-        const bool worked = result == (trial.restart ? PageWaitBox::kRestart : int(QDialog::Rejected))
-                            && waited.elapsed() < kWaitBoxBusyMs - 500;
+        const bool endedEarly = waited.elapsed() < kWaitBarBusyMs - 500;
+        const bool worked = endedEarly && restarted == trial.restart;
         std::fprintf(stderr, "    the wait ended after %.1f s: %s\n", waited.elapsed() / 1000.0,
-                     worked ? "as the writer asked" : "not by the writer");
-        if (trial.button) {
-            ++clicksTried;
-            clicksWorked += worked;
-        } else {
-            ++keysTried;
-            keysWorked += worked;
-        }
+                     worked       ? "as the writer asked"
+                     : endedEarly ? "early, not as asked"
+                                  : "not by the writer");
         // The page's script ends; any message is answered by the seam.
         MessageRecorder messages;
-        BenchWriter::idle(int(qMax<qint64>(0, kWaitBoxBusyMs - waited.elapsed())) + 1500);
+        BenchWriter::idle(int(qMax<qint64>(0, kWaitBarBusyMs - waited.elapsed())) + 1500);
         settle();
         // A page shown again after a restart answers before the next trial.
         QElapsedTimer back;
@@ -1001,24 +1229,39 @@ bool measureWaitBox(WindowMgrJournals *manager, const QByteArray &display)
                 break;
             BenchWriter::idle(200);
         }
+        if (trial.button) {
+            ++clicksTried;
+            clicksWorked += worked;
+        } else if (trial.word) {
+            ++wordsTyped;
+            wordsInPage += pageHtml(page).contains(QLatin1String(trial.word)) ? 1 : 0;
+            std::fprintf(stderr, "    the word is %s\n",
+                         pageHtml(page).contains(QLatin1String(trial.word)) ? "in the page" : "not in the page");
+        } else {
+            ++keysTried;
+            keysWorked += endedEarly; // a key that ended the wait answered the bar
+        }
         BenchWriter::idle(1000);
         view->view()->focusProxy()->setFocus(Qt::OtherFocusReason);
         editor->activateWindow();
         BenchWriter::idle(500);
     }
-    report("waitbox_clicks_tried", clicksTried);
-    report("waitbox_clicks_worked", clicksWorked);
-    report("waitbox_keys_tried", keysTried);
-    report("waitbox_keys_worked", keysWorked);
+    report("waitbar_clicks_tried", clicksTried);
+    report("waitbar_clicks_worked", clicksWorked);
+    report("waitbar_keys_tried", keysTried);
+    report("waitbar_keys_worked", keysWorked);
+    report("waitbar_button_keys", std::max(0, buttonKeys));
+    report("waitbar_words_typed", wordsTyped);
+    report("waitbar_words_in_page", wordsInPage);
     closeEditor(editor);
     return true;
 }
 
-// The wait box of a page's load, the editor opened from the journal
+// The wait's bar of a page's load, the editor opened from the journal
 // manager while the page display is busy (another editor's page runs a
 // script) and the writer types on: a real click on Stop Waiting once it has
-// shown a second.
-bool measureWaitBoxOnLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
+// shown a second ends the wait (the editor opens before the script ends).
+bool measureWaitBarOnLoad(WindowMgrJournals *manager, const QByteArray &display, int id)
 {
     HtmlEditor *busyPage = nullptr;
     WindowJEdit *busyEditor = editorWithKeyboard(manager, 0, &busyPage);
@@ -1027,25 +1270,22 @@ bool measureWaitBoxOnLoad(WindowMgrJournals *manager, const QByteArray &display,
     if (!busyEditor || !busyView || !input.open())
         return false;
     MessageRecorder messages;
-    int result = -1;
-    QObject context;
-    QPointer<PageWaitBox> seen;
-    QElapsedTimer sinceBox;
+    QPointer<QWidget> seen;
+    QElapsedTimer sinceNotice;
     bool clicked = false;
     WaitWatch watch([&] {
-        PageWaitBox *box = shownWaitBox();
-        if (!box)
+        QWidget *notice = shownWaitNotice();
+        if (!notice)
             return;
-        if (box != seen) {
-            seen = box;
-            sinceBox.start();
-            QObject::connect(box, &QDialog::finished, &context, [&result](int r) { result = r; });
+        if (notice != seen) {
+            seen = notice;
+            sinceNotice.start();
         }
-        if (!clicked && sinceBox.elapsed() >= 1000) { // the writer reads it first
+        if (!clicked && sinceNotice.elapsed() >= 1000) { // the writer reads it first
             clicked = true;
-            const QPoint at = centerOf(box, "stopWaitingButton");
-            std::fprintf(stderr, "  wait box of a load: a click on Stop Waiting at %d,%d (the box %s the keyboard)\n",
-                         at.x(), at.y(), QApplication::activeWindow() == box ? "has" : "does not have");
+            const QPoint at = centerOf(notice, "stopWaitingButton");
+            std::fprintf(stderr, "  wait bar of a load: a click on Stop Waiting at %d,%d (the bar %s the keyboard)\n",
+                         at.x(), at.y(), hasKeyboard(notice) ? "has" : "does not have");
             input.click(at.x(), at.y());
         }
     });
@@ -1058,21 +1298,22 @@ bool measureWaitBoxOnLoad(WindowMgrJournals *manager, const QByteArray &display,
     if (!typer.load())
         return false;
     typer.start();
-    busyView->page()->runJavaScript(
-        QStringLiteral("(function () { const t = Date.now(); while (Date.now() - t < %1) {} return 1; })()")
-            .arg(kWaitBoxBusyMs),
-        QWebEngineScript::ApplicationWorld);
+    keepBusy(busyView, kWaitBarBusyMs);
+    QElapsedTimer opening;
+    opening.start();
     auto *editor = qobject_cast<WindowJEdit *>(WindowLinks::openEntryEditor(id, manager->entryList()));
+    const qint64 openMs = opening.elapsed();
     watch.stop();
-    const bool worked = clicked && result == int(QDialog::Rejected);
-    std::fprintf(stderr, "  wait box of a load: %s\n",
-                 !clicked ? "no box"
+    const bool worked = clicked && openMs < kWaitBarBusyMs - 500;
+    std::fprintf(stderr, "  wait bar of a load: %s (the editor open after %.1f s)\n",
+                 !clicked ? "no bar"
                  : worked ? "stopped by the click"
-                          : "the click did nothing");
-    report("waitbox_load_click_tried", clicked ? 1 : 0);
-    report("waitbox_load_click_worked", worked ? 1 : 0);
+                          : "the click did nothing",
+                 openMs / 1000.0);
+    report("waitbar_load_click_tried", clicked ? 1 : 0);
+    report("waitbar_load_click_worked", worked ? 1 : 0);
     typeAll(typer, int(keys.size()));
-    BenchWriter::idle(kWaitBoxBusyMs);
+    BenchWriter::idle(kWaitBarBusyMs);
     settle();
     closeEditor(editor);
     closeEditor(busyEditor);
@@ -1111,14 +1352,14 @@ int main(int argc, char **argv)
         failed += measurePaste(manager, xServer.display()) ? 0 : 1;
     if (only.isEmpty() || only == "load")
         failed += measureLoad(manager, xServer.display(), kEntries + 1) ? 0 : 1;
-    if (only.isEmpty() || only == "boxes") {
+    if (only.isEmpty() || only == "notices") {
         failed += measureRefusedPaste(manager, xServer.display()) ? 0 : 1;
         failed += measureRefusedSave(manager, xServer.display()) ? 0 : 1;
         failed += measureKeysNotTaken(manager, xServer.display()) ? 0 : 1;
     }
-    if (only.isEmpty() || only == "waitbox") {
-        failed += measureWaitBox(manager, xServer.display()) ? 0 : 1;
-        failed += measureWaitBoxOnLoad(manager, xServer.display(), 2) ? 0 : 1;
+    if (only.isEmpty() || only == "waitbar") {
+        failed += measureWaitBar(manager, xServer.display()) ? 0 : 1;
+        failed += measureWaitBarOnLoad(manager, xServer.display(), 2) ? 0 : 1;
     }
     WebEditView::dropSpareViews(); // the engine must not outlive a page
     WindowJEdit::dropKeptWindow();

@@ -5,7 +5,11 @@
 // real X input (XTest), sent from a thread of their own at a writer's pace
 // (a key every kKeyGapMs), whatever the program does meanwhile; the program's
 // boxes are its own (nothing answers them but the writer's keys and, once the
-// writer has stopped, a real click on the box's Cancel, No or OK).
+// writer has stopped, a real click on the box's Cancel, No or OK). What the
+// program tells by itself may be a box or a bar inside the window it concerns
+// (a strip named "noticeBar"): the writer answers a box, and only reads a bar.
+// The benchmark finds both by what every version of the program shows
+// (QMessageBox, object and class names), so that it measures any version.
 //
 // Every case runs in a program of its own (this benchmark run again with
 // "--case <name>"), so that what one case leaves behind does not reach the
@@ -24,10 +28,10 @@
 //   close_by_alt_f4_return       (window manager only) the same by Alt+F4
 //   close_button_return          (window manager only) by a click on the
 //                                title bar's close button
-//   save_refused_return          the journal held by another connection
+//   save_refused_return          the journal held by another program
 //                                (BEGIN IMMEDIATE): words, 2.5 s, Ctrl+S; the
 //                                refusal comes after the database's wait:
-//                                Return 0.6 s after it shows
+//                                Return 0.6 s after it shows, if it is a box
 //   manager_delete_escape        the journal manager: a click on an entry,
 //   manager_delete_return        2.5 s, Delete: Escape (Return) 0.6 s after
 //                                the question shows
@@ -36,7 +40,8 @@
 //                                Return 0.6 s after the question shows
 //   todo_save_refused_return     the to-do manager, the journal held: words at
 //                                the end of a to-do's Notes, 2.5 s, Ctrl+S,
-//                                Return 0.6 s after the refusal shows
+//                                Return 0.6 s after the refusal shows, if it
+//                                is a box
 //   preferences_letters_return   the preferences: "abc" into the letters
 //                                field, Return; Return 0.6 s after the box
 //   escape_every_1_3s            words, 3 s, Alt+F, C, then Escape every 1.3 s
@@ -51,9 +56,48 @@
 //   renderer_killed_while_typing a word a second for 12 s; the renderer
 //                                killed (SIGKILL) in the fifth word
 //   find_dialog_word_return      Ctrl+F, a word and Return
+//   click_behind_box             an entry selected in the journal manager,
+//                                words in an editor, File > Close by its keys;
+//                                while the question shows, a click on the
+//                                manager's "Delete Journal"; Return 3 s later
+//                                and again 150 ms after. Then another entry
+//                                selected, Delete, a click on "New Journal"
+//                                while the question shows, Escape 3 s later
+//   ctrl_s_after_box             words, Ctrl+S, words, Ctrl+S after each of: a
+//                                save refused (the journal held, freed before
+//                                the second Ctrl+S), a close question answered
+//                                by Escape, the page display ended and shown
+//                                again; one after the other in one editor
+//   keys_during_restart          " rep", 3 s, " zz", the renderer killed, a
+//                                key held 1.5 s and " qword" typed while the
+//                                page display is shown again, Return
+//   new_page_typing              File > New Page... (real clicks), the page
+//                                named, OK clicked, "hello there", Ctrl+S
+//   login_after_crash            a data folder whose master database names no
+//                                last writer (as a program killed at once
+//                                leaves it): the program started, the
+//                                password typed as the login shows, Return
+//   window_opened_by_keys        from the journal manager: the prompt manager
+//                                by Alt+M, Return; the to-do lists by Ctrl+P;
+//                                the import wizard by Ctrl+I; two words typed
+//                                as each shows
+//   emoji_named                  " ab😀cd" typed slowly, the renderer killed
+//                                at once; " 😀😀😀" the same
+//   template_close_escape        a new record template: words in its
+//                                description, Alt+F, Return (File > Close):
+//                                the question answered by Escape; with a
+//                                window manager again, answered by Alt+F4; a
+//                                word more, then the question answered by
+//                                Return (Save)
+//   notice_while_typing          the journal held: a contact's notes changed,
+//                                another contact clicked (the window saves by
+//                                itself, refused after the database's wait), a
+//                                click into an entry's page and a word every
+//                                0.8 s for 11 s, the renderer killed after
+//                                the tenth word
 //
-// Printed per case and display (<case>.<nowm|wm>.<figure>), summed over the
-// runs (BENCH_RUNS, 3 unless told):
+// Printed per case and display (<case>.<nowm|wm>.<figure>), each case's lines
+// as soon as it has run:
 //   runs                   runs made; runs_failed: runs that did not finish
 //   runs_meeting_goals     runs that met every goal below
 //   keys_typed             the keys of the words typed (letters and blanks;
@@ -62,61 +106,89 @@
 //                          typed before them
 //   misplaced              elsewhere: another field, another place (goal 0)
 //   lost_unsaid            nowhere, and named by no message (goal 0)
-//   named                  named by a message
+//   named                  named by a message (a box's or a bar's)
 //   commands_typed         the other keys (Ctrl+Z, Alt+F, Return, ...)
 //   boxes_shown            message boxes shown
 //   boxes_for_keys         boxes the writer answered with a key
 //   boxes_answered_by_key  of those, closed within 2 s of the first key the
 //                          writer meant for them (goal: all)
+//   bars_shown             notice bars shown (a newer notice in a bar's place
+//                          not counted again)
+//   bar_keys_taken         keys typed that reached a bar (goal 0)
+//   bar_buttons_pressed    buttons of a bar pressed (the writer clicks none;
+//                          goal 0)
+//   bars_had_keyboard      1 when a bar had the keyboard focus (goal 0)
+//   carried_out_later      commands given while a box showed (a click behind
+//                          it) that were carried out after it went (goal 0)
 //   stray_new_lines        line breaks in a page or field that nobody typed
 //                          there (goal 0)
 //   restarts               page display restarts (renderer processes ended)
 //   restarts_uncaused      of those, any the benchmark did not cause (goal 0)
 //   not_taken_messages     messages saying that keys were not taken
-//   false_not_taken        of those, any shown where nothing made a wait end
-//                          badly, or naming words that are in place (goal 0)
-// and a few of a case's own (undone, saved_and_closed, entry_kept, ...).
+//   false_not_taken        of those, any naming words that are in place
+//                          (goal 0)
+// and a case's own figures (undone, saved_and_closed, entry_kept,
+// entries_deleted, saves_tried, saved_after_box, stored, login_worked, ...),
+// those with a goal counting towards runs_meeting_goals. Last,
+// bench_wall_s: the wall time of the whole benchmark.
 //
-// BENCH_RUNS=n runs each case n times; BENCH_ONLY=a,b runs those cases;
-// BENCH_WMS=nowm,openbox the displays (any window manager by its program's
-// name); BENCH_LOG=file keeps what each run says on standard error.
+// BENCH_RUNS=n runs each case n times (1 unless told; the sums follow at the
+// end, as sum.<case>...); BENCH_ONLY=a,b runs those cases; BENCH_WMS=nowm,openbox
+// the displays (any window manager by its program's name); BENCH_LOG=file
+// keeps what each run says on standard error.
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
 
 #include "allwindows.h"
+#include "app/dialoglogin.h"
+#include "app/startup.h"
 #include "base/meridaneapplication.h"
 #include "base/seams.h"
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
 #include "journals/viewjournals.h"
+#include "journals/webeditview.h"
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
+#include "model/rctemplatefolder.h"
+#include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/dialogpreferences.h"
+#include "widgets/filtermodels.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -137,15 +209,16 @@ using namespace Bench;
 namespace {
 
 constexpr int kBaseEntries = 20; // the generated entries, ids 1 to 20
-constexpr int kLineEntries = 20; // one-line entries, ids 21 to 40
+constexpr int kLineEntries = 30; // one-line entries, ids 21 to 50
 constexpr int kFirstLineEntry = kBaseEntries + 1;
 constexpr char kLineText[] = "The morning was quiet by the river.";
 constexpr char kLineEnd[] = "river.";
-constexpr int kKeyGapMs = 90;     // a writer's pace
-constexpr int kWordPauseMs = 250; // between words
+constexpr int kKeyGapMs = 90;      // a writer's pace
+constexpr int kSlowKeyGapMs = 400; // keys that need a spare key code: typed slowly
+constexpr int kWordPauseMs = 250;  // between words
 constexpr int kAnsweredWithinMs = 2000;
-constexpr int kWriterTurnMs = 2500; // no key for this long: the writer turns to a box still shown
-constexpr int kSettledQuietMs = 3000;
+constexpr int kWriterTurnMs = 2500;   // no key for this long: the writer turns to a box still shown
+constexpr int kSettledQuietMs = 2000; // and a notice that follows it has come
 constexpr int kSettleLimitMs = 180000;
 constexpr int kShowLimitMs = 60000;
 constexpr int kCaseLimitMs = 420000; // a run of one case, start-up included
@@ -154,6 +227,7 @@ constexpr unsigned long kEscape = 0xff1b;
 constexpr unsigned long kDelete = 0xffff;
 constexpr unsigned long kF4 = 0xffc1;
 constexpr char kPasteEnd[] = "endofthepaste";
+constexpr char kNoticeBar[] = "noticeBar"; // the object name of a notice bar
 
 // Monotonic ms, the same for every thread.
 qint64 nowMs()
@@ -168,10 +242,26 @@ QString typedWord(int i)
     return QStringLiteral("xq%1%2z").arg(QChar(u'a' + i / 26 % 26)).arg(QChar(u'a' + i % 26));
 }
 
+// The keys a text takes: one per character, an emoji's two halves one key.
+int keyCount(const QString &text)
+{
+    return int(text.toUcs4().size());
+}
+
 // The center of a widget on the screen.
 QPoint centerOf(const QWidget *widget)
 {
     return widget ? widget->mapToGlobal(widget->rect().center()) : QPoint(-1, -1);
+}
+
+// The notice bar that holds the widget, if one does.
+QWidget *barOf(QObject *object)
+{
+    for (QObject *o = object; o; o = o->parent()) {
+        if (o->isWidgetType() && o->objectName() == QLatin1String(kNoticeBar))
+            return static_cast<QWidget *>(o);
+    }
+    return nullptr;
 }
 
 // What the writer's thread and the program's thread share: plain counts.
@@ -179,6 +269,8 @@ struct Shared
 {
     std::atomic<int> boxesShown{0};
     std::atomic<int> boxesVisible{0};
+    std::atomic<int> barsShown{0};
+    std::atomic<int> barNotices{0}; // notices shown in bars, a newer one in a bar's place included
     std::atomic<int> keysTyped{0};
     std::atomic<int> commandsTyped{0};
     mutable QMutex mutex;
@@ -186,7 +278,7 @@ struct Shared
 };
 
 // The writer's hands, on the writer's thread: keys and clicks on the X
-// server, pauses, and waits for what the writer sees.
+// server, pauses, and looks at what the screen shows.
 class Hands
 {
 public:
@@ -197,15 +289,21 @@ public:
     }
 
     void pause(int ms) { QThread::msleep(quint64(std::max(0, ms))); }
-    // Text of lower-case letters and blanks, a key every kKeyGapMs; counted
-    // as typed unless `counted` is false (text the writer undoes).
+    // Text at a writer's pace, a key every kKeyGapMs (a character no key
+    // bears, slowly); counted as typed unless `counted` is false (text the
+    // writer undoes).
     void type(const QString &text, bool counted = true)
     {
-        for (const QChar c : text) {
-            m_input.key(c == QLatin1Char(' ') ? 0x20 : static_cast<unsigned long>(c.toLatin1()));
+        const QList<uint> characters = text.toUcs4();
+        for (const uint c : characters) {
+            const bool plain = c == ' ' || (c >= 'a' && c <= 'z');
+            if (plain)
+                m_input.key(c);
+            else
+                m_input.character(char32_t(c));
             if (counted)
                 ++m_shared.keysTyped;
-            pause(kKeyGapMs);
+            pause(plain ? kKeyGapMs : kSlowKeyGapMs);
         }
     }
     // Words at a writer's pace: each followed by a pause.
@@ -222,17 +320,33 @@ public:
         ++m_shared.commandsTyped;
         pause(kKeyGapMs);
     }
+    // A key held down for ms, as a writer who leans on it.
+    void hold(unsigned long symbol, int ms)
+    {
+        m_input.press(symbol, true);
+        pause(ms);
+        m_input.press(symbol, false);
+        pause(kKeyGapMs);
+    }
     // A key meant for the box shown last (if one shows).
-    void answer(unsigned long symbol)
+    void answer(unsigned long symbol, bool alt = false)
     {
         {
             QMutexLocker lock(&m_shared.mutex);
             if (m_shared.boxesVisible > 0)
                 m_shared.answers.append({nowMs(), m_shared.boxesShown - 1});
         }
-        command(symbol);
+        command(symbol, alt);
     }
-    void click(QPoint at) { m_input.click(at.x(), at.y()); }
+    // A click at a point of the screen; none where nothing was found to
+    // click (a point off the screen).
+    void click(QPoint at)
+    {
+        if (at.x() >= 0 && at.y() >= 0)
+            m_input.click(at.x(), at.y());
+        else
+            std::fprintf(stderr, "  %.1f s: nothing to click\n", nowMs() / 1000.0);
+    }
     bool waitUntil(const std::function<bool()> &done, int limitMs)
     {
         const qint64 until = nowMs() + limitMs;
@@ -243,15 +357,48 @@ public:
         }
         return true;
     }
+    // Runs `look` on the program's thread, as the writer looks at the
+    // screen, once the program gets to it.
+    void look(const std::function<void()> &look)
+    {
+        QMetaObject::invokeMethod(qApp, look, Qt::BlockingQueuedConnection);
+    }
+    QPoint aim(const std::function<QPoint()> &find)
+    {
+        QPoint at(-1, -1);
+        look([&] { at = find(); });
+        return at;
+    }
+    bool sees(const std::function<bool()> &seen)
+    {
+        bool is = false;
+        look([&] { is = seen(); });
+        return is;
+    }
+    // Looks every 50 ms until the screen shows it (up to limitMs).
+    bool waitToSee(const std::function<bool()> &seen, int limitMs)
+    {
+        const qint64 until = nowMs() + limitMs;
+        while (!sees(seen)) {
+            if (nowMs() > until)
+                return false;
+            pause(50);
+        }
+        return true;
+    }
     bool boxShows() const { return m_shared.boxesVisible > 0; }
-    // The question a command brings: waits for it (up to limitMs), then for
-    // the writer to read it, and answers with `symbol`; pressed once more
-    // (Escape) when the box stays, as a writer does.
+    // What a command brings (a question, a refusal): waits for a box or a
+    // new bar (up to limitMs), then for the writer to read it; a box is
+    // answered with `symbol`, pressed once more (Escape) when the box stays,
+    // as a writer does. A bar asks nothing: the writer reads it and goes on.
     void answerQuestion(unsigned long symbol, int limitMs = 15000, int readMs = 600)
     {
-        if (!waitUntil([this] { return boxShows(); }, limitMs))
+        const int noticesBefore = m_shared.barNotices;
+        if (!waitUntil([&] { return boxShows() || m_shared.barNotices > noticesBefore; }, limitMs))
             return;
         pause(readMs);
+        if (!boxShows())
+            return;
         answer(symbol);
         if (waitUntil([this] { return !boxShows(); }, 5000))
             return;
@@ -457,6 +604,219 @@ private:
     qint64 m_writerDoneAt = -1;
 };
 
+// The program's notice bars (strips named "noticeBar" inside a window) as
+// they come and go: what each says (every text it showed), and what of the
+// writer's input reached it. The writer never turns to a bar here: a key
+// that reaches one, a button of one pressed, the keyboard focus in one, all
+// came from typing meant for elsewhere.
+class BarWatch : public QObject
+{
+public:
+    struct Bar
+    {
+        QPointer<QWidget> bar;
+        QString key;
+        QString window;
+        QStringList texts; // each text it showed, in order
+        qint64 shownAt = 0;
+        qint64 hiddenAt = -1;
+    };
+
+    explicit BarWatch(Shared &shared)
+        : m_shared(shared)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.start();
+    }
+    ~BarWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QList<Bar> bars;
+    int keysTaken = 0;      // writer's keys that reached a widget of a bar
+    int buttonsPressed = 0; // buttons of a bar pressed
+    int buttonsClicked = 0; // of those, pressed by a click on them
+    bool hadKeyboard = false;
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Bar &bar : bars)
+            all << bar.texts;
+        return all;
+    }
+    qint64 lastChange() const
+    {
+        qint64 last = 0;
+        for (const Bar &bar : bars)
+            last = std::max({last, bar.shownAt, bar.hiddenAt});
+        return last;
+    }
+    // The bars that show now.
+    QList<QWidget *> shown() const
+    {
+        QList<QWidget *> visible;
+        for (const Bar &bar : bars) {
+            if (bar.bar && bar.bar->isVisible())
+                visible << bar.bar;
+        }
+        return visible;
+    }
+    static QString textOf(const QWidget *bar)
+    {
+        QStringList parts;
+        const QList<QLabel *> labels = bar->findChildren<QLabel *>();
+        for (const QLabel *label : labels) {
+            if (!label->text().isEmpty())
+                parts << label->text();
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched->objectName() == QLatin1String(kNoticeBar)) {
+            noteShown(static_cast<QWidget *>(watched));
+        } else if (type == QEvent::Hide && watched->objectName() == QLatin1String(kNoticeBar)) {
+            for (Bar &bar : bars) {
+                if (bar.bar == watched && bar.hiddenAt < 0) {
+                    bar.hiddenAt = nowMs();
+                    std::fprintf(stderr, "  %.1f s: the bar %s goes\n", nowMs() / 1000.0, qPrintable(bar.key));
+                }
+            }
+        } else if (type == QEvent::KeyPress && event->spontaneous()) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key == m_lastKey && key->timestamp() == m_lastKeyTime)
+                return false; // the same key on its way up to the window
+            m_lastKey = key;
+            m_lastKeyTime = key->timestamp();
+            if (barOf(watched)) {
+                ++keysTaken;
+                std::fprintf(stderr, "  %.1f s: a key (%s) reached a bar\n", nowMs() / 1000.0,
+                             qPrintable(key->text().isEmpty() ? QString::number(key->key()) : key->text()));
+            }
+        } else if (type == QEvent::MouseButtonPress && event->spontaneous()) {
+            m_lastClicked = barOf(watched) ? watched : nullptr;
+        }
+        return false;
+    }
+
+private:
+    void noteShown(QWidget *widget)
+    {
+        for (const Bar &bar : std::as_const(bars)) {
+            if (bar.bar == widget && bar.hiddenAt < 0)
+                return;
+        }
+        Bar seen;
+        seen.bar = widget;
+        seen.key = widget->property("noticeKey").toString();
+        seen.window = QString::fromLatin1(widget->window()->metaObject()->className());
+        seen.shownAt = nowMs();
+        seen.texts << textOf(widget);
+        bars.append(seen);
+        ++m_shared.barsShown;
+        ++m_shared.barNotices;
+        std::fprintf(stderr, "  %.1f s: a bar (%s) shows in %s: %s\n", nowMs() / 1000.0, qPrintable(seen.key),
+                     qPrintable(seen.window), qPrintable(seen.texts.last().simplified().left(300)));
+        watchButtons(widget);
+    }
+
+    void watchButtons(QWidget *bar)
+    {
+        const QList<QAbstractButton *> buttons = bar->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (m_buttons.contains(button))
+                continue;
+            m_buttons.insert(button);
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, button] {
+                ++buttonsPressed;
+                const bool clicked = m_lastClicked == button;
+                buttonsClicked += clicked ? 1 : 0;
+                std::fprintf(stderr, "  %.1f s: the bar's %s was pressed%s\n", nowMs() / 1000.0,
+                             qPrintable(button->objectName()), clicked ? " by a click" : "");
+            });
+            QObject::connect(button, &QObject::destroyed, this, [this, button] { m_buttons.remove(button); });
+        }
+    }
+
+    void tick()
+    {
+        for (Bar &bar : bars) {
+            if (!bar.bar || !bar.bar->isVisible())
+                continue;
+            const QString text = textOf(bar.bar);
+            if (text != bar.texts.last()) {
+                bar.texts << text;
+                ++m_shared.barNotices;
+                std::fprintf(stderr, "  %.1f s: the bar %s now says: %s\n", nowMs() / 1000.0, qPrintable(bar.key),
+                             qPrintable(text.simplified().left(300)));
+            }
+            watchButtons(bar.bar);
+        }
+        if (!hadKeyboard && barOf(QApplication::focusWidget())) {
+            hadKeyboard = true;
+            std::fprintf(stderr, "  %.1f s: a bar has the keyboard\n", nowMs() / 1000.0);
+        }
+    }
+
+    Shared &m_shared;
+    QTimer m_timer;
+    QSet<QAbstractButton *> m_buttons;
+    QPointer<QObject> m_lastClicked;
+    const QKeyEvent *m_lastKey = nullptr;
+    quint64 m_lastKeyTime = 0;
+};
+
+// Which window each of the writer's keys reached: every key press the X
+// server delivered (a letter or a blank), once, with the top-level window of
+// the widget it reached first (for a popup, the window it belongs to).
+class KeyWatch : public QObject
+{
+public:
+    struct Seen
+    {
+        qint64 at = 0;
+        const QWidget *window = nullptr; // as it was then: it may have gone since
+        QString className;
+        QString text;
+    };
+
+    KeyWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~KeyWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QList<Seen> keys;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key == m_last && key->timestamp() == m_lastTime)
+            return false;
+        m_last = key;
+        m_lastTime = key->timestamp();
+        const QList<uint> characters = key->text().toUcs4();
+        if (characters.isEmpty() || !QChar::isPrint(char32_t(characters.first())))
+            return false;
+        // A popup (a combo box's list) is part of the window it opened from.
+        const QWidget *window = static_cast<QWidget *>(watched)->window();
+        while (window->windowType() == Qt::Popup && window->parentWidget())
+            window = window->parentWidget()->window();
+        keys.append({nowMs(), window, QString::fromLatin1(window->metaObject()->className()), key->text()});
+        return false;
+    }
+
+private:
+    const QKeyEvent *m_last = nullptr;
+    quint64 m_lastTime = 0;
+};
+
 // The page display's restarts: every renderer process that ended while a
 // page showed it.
 class RestartWatch : public QObject
@@ -480,7 +840,8 @@ private:
             QWebEnginePage *page = view ? view->page() : nullptr;
             if (!page)
                 continue;
-            if (!m_pids.contains(page)) {
+            if (!m_watched.contains(page)) {
+                m_watched.insert(page);
                 QObject::connect(page, &QWebEnginePage::renderProcessTerminated, this,
                                  [this, page](QWebEnginePage::RenderProcessTerminationStatus, int) {
                                      const qint64 pid = m_pids.value(page);
@@ -489,7 +850,10 @@ private:
                                      if (pid > 0)
                                          ended.insert(pid);
                                  });
-                QObject::connect(page, &QObject::destroyed, this, [this, page] { m_pids.remove(page); });
+                QObject::connect(page, &QObject::destroyed, this, [this, page] {
+                    m_pids.remove(page);
+                    m_watched.remove(page);
+                });
             }
             if (const qint64 pid = page->renderProcessPid(); pid > 0)
                 m_pids[page] = pid;
@@ -497,6 +861,7 @@ private:
     }
 
     QTimer m_timer;
+    QSet<const QWebEnginePage *> m_watched;
     QHash<QWebEnginePage *, qint64> m_pids;
 };
 
@@ -544,16 +909,73 @@ struct Figures
     int boxesShown = 0;
     int boxesForKeys = 0;
     int boxesAnsweredByKey = 0;
+    int barsShown = 0;
+    int barKeysTaken = 0;
+    int barButtonsPressed = 0;
+    bool barsHadKeyboard = false;
+    int carriedOutLater = 0;
     int strayNewLines = 0;
     int restarts = 0;
     int restartsUncaused = 0;
     int notTakenMessages = 0;
     int falseNotTaken = 0;
-    std::map<QString, double> own; // the case's own figures
+    std::map<QString, double> own;   // the case's own figures
+    std::map<QString, double> goals; // of those, the ones with a goal: their goal
     bool goalsMet() const
     {
+        const bool ownMet = std::all_of(goals.cbegin(), goals.cend(), [this](const auto &goal) {
+            const auto found = own.find(goal.first);
+            return found != own.cend() && found->second == goal.second;
+        });
         return misplaced == 0 && lostUnsaid == 0 && strayNewLines == 0 && falseNotTaken == 0 && restartsUncaused == 0
-               && boxesAnsweredByKey == boxesForKeys;
+               && boxesAnsweredByKey == boxesForKeys && barKeysTaken == 0 && barButtonsPressed == 0 && !barsHadKeyboard
+               && carriedOutLater == 0 && ownMet;
+    }
+    // A figure of the case's own, with the value it should have.
+    void setGoal(const QString &name, double value, double goal)
+    {
+        own[name] = value;
+        goals[name] = goal;
+    }
+};
+
+// The program's windows as they show: every top-level window or dialog
+// (popups and tool tips left out), with its class and when.
+class WindowWatch : public QObject
+{
+public:
+    struct Shown
+    {
+        QPointer<QWidget> window;
+        QString className;
+        qint64 at = 0;
+    };
+
+    WindowWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QList<Shown> shown;
+    // Those of the class shown at or after `from`.
+    int shownSince(const char *className, qint64 from) const
+    {
+        return int(std::count_if(shown.cbegin(), shown.cend(), [&](const Shown &s) {
+            return s.at >= from && s.className == QLatin1String(className);
+        }));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog))
+            return false;
+        shown.append({widget, QString::fromLatin1(widget->metaObject()->className()), nowMs()});
+        std::fprintf(stderr, "  %.1f s: the window %s shows (%s)\n", nowMs() / 1000.0,
+                     widget->metaObject()->className(), qPrintable(widget->windowTitle().left(80)));
+        return false;
     }
 };
 
@@ -565,17 +987,20 @@ public:
         : display(onDisplay)
         , manager(journalManager)
         , boxes(onDisplay, shared)
+        , bars(shared)
     {
     }
 
     const QByteArray display;
-    WindowMgrJournals *manager;
+    WindowMgrJournals *manager; // the case that logs in itself sets it
     Shared shared;
     BoxWatch boxes;
+    BarWatch bars;
+    KeyWatch keysSeen;
+    WindowWatch windows;
     RestartWatch restarts;
     QList<Token> tokens;
     QSet<qint64> causedRestarts; // renderer processes the case ended
-    bool waitEndsBadly = false;  // the case makes a wait end badly (keys may be not taken)
     int wordCount = 0;
 
     // Words typed into `field` after `after`, each with a blank before it
@@ -594,6 +1019,10 @@ public:
         return typed;
     }
 
+    // What the program told the writer: every box's text and every text a
+    // bar showed.
+    QStringList messages() const { return boxes.texts() + bars.texts(); }
+
     // Runs the writer's script and lets the program run until it is done,
     // every box has gone and nothing happened for kSettledQuietMs.
     bool write(const Writer::Script &script)
@@ -607,14 +1036,21 @@ public:
         writer.start();
         while (!writer.isFinished())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const qint64 done = nowMs();
-        while (nowMs() - done < kSettleLimitMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (!boxes.anyShown() && nowMs() - std::max(done, boxes.lastChange()) >= kSettledQuietMs)
-                break;
-        }
+        settle(nowMs());
         boxes.writer = nullptr;
         return true;
+    }
+
+    // Lets the program run until every box has gone and nothing happened
+    // for kSettledQuietMs after `done`.
+    void settle(qint64 done)
+    {
+        while (nowMs() - done < kSettleLimitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const qint64 last = std::max({done, boxes.lastChange(), bars.lastChange()});
+            if (!boxes.anyShown() && nowMs() - last >= kSettledQuietMs)
+                break;
+        }
     }
 
     // The figures, from the texts of the fields the writer typed into or
@@ -625,7 +1061,7 @@ public:
         f.keysTyped = shared.keysTyped;
         f.commandsTyped = shared.commandsTyped;
         f.strayNewLines = strayNewLines;
-        const QStringList messages = boxes.texts();
+        const QStringList messages = this->messages();
         const auto namedBy = [&messages](const QString &word) {
             return std::any_of(messages.cbegin(), messages.cend(),
                                [&word](const QString &message) { return message.contains(word); });
@@ -649,7 +1085,7 @@ public:
                     if (kept.isEmpty() || !named(token.typed.mid(from, to - from)) || !field.contains(after + kept))
                         continue;
                     if (best == 0 || kept.size() > anchor->size() - after.size()) {
-                        best = to - from;
+                        best = keyCount(token.typed.mid(from, to - from));
                         *anchor = after + kept;
                     }
                 }
@@ -661,7 +1097,7 @@ public:
         for (const Token &token : tokens) {
             const QString field = fields.value(token.field);
             const QString after = previousFound.contains(token.field) ? previousFound.value(token.field) : token.after;
-            const int keys = int(token.typed.size());
+            const int keys = keyCount(token.typed);
             const bool atStart = after == QLatin1String("^");
             if (atStart ? field.startsWith(token.typed) : field.contains(after + token.typed)) {
                 f.inPlace += keys;
@@ -724,13 +1160,24 @@ public:
                 std::fprintf(stderr, "  a box was not answered by the key meant for it: %s\n",
                              qPrintable(box.text.simplified().left(120)));
         }
+        f.barsShown = int(bars.bars.size());
+        f.barKeysTaken = bars.keysTaken;
+        f.barButtonsPressed = bars.buttonsPressed;
+        f.barsHadKeyboard = bars.hadKeyboard;
+        // A bar's text that changed in place (a newer notice of its key)
+        // is one message each time.
+        QSet<QString> counted;
         for (const QString &message : messages) {
-            if (!message.contains(QLatin1String("not taken")))
+            if (!message.contains(QLatin1String("not taken")) || counted.contains(message))
                 continue;
+            counted.insert(message);
             ++f.notTakenMessages;
+            // Keys may rightly be not taken (typed into another window
+            // during a wait, or while it ended badly): a message is false
+            // where it names words that are in place.
             const bool namesWordInPlace = std::any_of(inPlaceWords.cbegin(), inPlaceWords.cend(),
                                                       [&message](const QString &w) { return message.contains(w); });
-            if (!waitEndsBadly || namesWordInPlace)
+            if (namesWordInPlace)
                 ++f.falseNotTaken;
         }
         f.restarts = int(restarts.ended.size());
@@ -765,6 +1212,11 @@ void print(const QString &prefix, const Figures &f)
     line("boxes_shown", f.boxesShown);
     line("boxes_for_keys", f.boxesForKeys);
     line("boxes_answered_by_key", f.boxesAnsweredByKey);
+    line("bars_shown", f.barsShown);
+    line("bar_keys_taken", f.barKeysTaken);
+    line("bar_buttons_pressed", f.barButtonsPressed);
+    line("bars_had_keyboard", f.barsHadKeyboard ? 1 : 0);
+    line("carried_out_later", f.carriedOutLater);
     line("stray_new_lines", f.strayNewLines);
     line("restarts", f.restarts);
     line("restarts_uncaused", f.restartsUncaused);
@@ -788,12 +1240,11 @@ bool waitFor(const std::function<bool()> &done, int limitMs)
     return true;
 }
 
-// Puts a window on the right half of the screen (the journal manager keeps
-// the left), active.
-bool placeRight(QWidget *window)
+// Puts a window at `where` on the screen, active.
+bool placeAt(QWidget *window, const QRect &where)
 {
-    window->move(820, 20);
-    window->resize(760, 900);
+    window->move(where.topLeft());
+    window->resize(where.size());
     window->raise();
     window->activateWindow();
     const bool active = QTest::qWaitForWindowActive(window, kShowLimitMs);
@@ -802,6 +1253,13 @@ bool placeRight(QWidget *window)
                  window->y(), window->width(), window->height(), frame.x(), frame.y(),
                  active ? "active" : "not active");
     return active;
+}
+
+// Puts a window on the right half of the screen (the journal manager keeps
+// the left), active.
+bool placeRight(QWidget *window)
+{
+    return placeAt(window, QRect(820, 20, 760, 900));
 }
 
 struct Editor
@@ -835,7 +1293,7 @@ Editor openEntry(WindowMgrJournals *manager, int id)
         std::fprintf(stderr, "the page of entry %d did not show\n", id);
         return {};
     }
-    BenchWriter::idle(1500); // the writer looks at it
+    BenchWriter::idle(800); // the writer looks at it
     return editor;
 }
 
@@ -847,44 +1305,78 @@ QPoint pageEnd(const Editor &editor)
     return view->mapToGlobal(QPoint(view->width() * 9 / 10, std::min(view->height() / 2, 120)));
 }
 
-// The entry's first page as stored.
-QString storedPage(int id)
+// The renderer process of the editor's page now (the page display, once
+// started again, has another).
+qint64 rendererOf(const Editor &editor)
+{
+    return editor.view && editor.view->page() ? editor.view->page()->renderProcessPid() : 0;
+}
+
+// Ends the renderer of the editor's page as a crash would (SIGKILL), on the
+// writer's thread; the case counts the restart as its own.
+void killRenderer(Hands &h, CaseRun &run, const Editor &editor)
+{
+    qint64 pid = 0;
+    h.look([&] {
+        pid = rendererOf(editor);
+        run.causedRestarts.insert(pid);
+    });
+    if (pid <= 0)
+        return;
+    ::kill(pid_t(pid), SIGKILL);
+    std::fprintf(stderr, "  %.1f s: the renderer %lld is killed\n", nowMs() / 1000.0, static_cast<long long>(pid));
+}
+
+// A read-only connection of its own to the journal; `read` runs on it.
+template<typename Read>
+void readJournal(Read read)
 {
     const QString file = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
-    QString html;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_reader"));
         db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = ? ORDER BY page_order"));
-            q.addBindValue(id);
-            if (q.exec() && q.next())
-                html = KvDbBuffer::dbdecode(q.value(0).toString());
-        }
+        if (db.open())
+            read(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_reader"));
+}
+
+// The entry's page at `order` (0: the first) as stored.
+QString storedPage(int id, int order = 0)
+{
+    QString html;
+    readJournal([&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = ? ORDER BY page_order"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return;
+        for (int i = 0; q.next(); ++i) {
+            if (i == order)
+                html = KvDbBuffer::dbdecode(q.value(0).toString());
+        }
+    });
     return html;
+}
+
+int storedCount(const QString &sql, const QVariantList &values = {})
+{
+    int count = -1;
+    readJournal([&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        if (q.exec() && q.next())
+            count = q.value(0).toInt();
+    });
+    return count;
 }
 
 bool entryStored(int id)
 {
-    const QString file = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
-    bool stored = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_reader"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE jnl_id = ?"));
-            q.addBindValue(id);
-            stored = q.exec() && q.next() && q.value(0).toInt() == 1;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_reader"));
-    return stored;
+    return storedCount(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE jnl_id = ?"), {id}) == 1;
 }
 
 // The page as the writer finds it: in the editor while it is open, else as
@@ -907,19 +1399,27 @@ QString titleOf(const Editor &editor)
     return title && editor.window->isVisible() ? title->text() : QString();
 }
 
-void closeEditor(const Editor &editor)
+// Closes a window without storing what it holds (every question answered
+// Discard).
+void closeDiscarding(QWidget *window)
 {
-    if (!editor.window || !editor.window->isVisible())
+    if (!window || !window->isVisible())
         return;
     Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
-    editor.window->close();
+    window->close();
     Seams::setMessageBox({});
     BenchWriter::idle(500);
 }
 
+void closeEditor(const Editor &editor)
+{
+    closeDiscarding(editor.window);
+}
+
 // Another program's hold on the journal (BEGIN IMMEDIATE), as a backup
 // program may keep it: the program's writes wait the database's time and
-// are refused.
+// are refused, until the hold is let go (release(), or this object goes).
+// The holder is this benchmark run again ("--hold-journal <file>").
 class JournalHold
 {
 public:
@@ -927,22 +1427,56 @@ public:
     {
         const QString file =
             QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_holder"));
-        holder.setDatabaseName(file);
-        QSqlQuery begin(holder);
-        held = holder.open() && begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~JournalHold()
-    {
-        {
-            QSqlDatabase holder = QSqlDatabase::database(QStringLiteral("bench_holder"));
-            QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
-            holder.close();
+        m_holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-journal"), file});
+        QByteArray said;
+        QElapsedTimer limit;
+        limit.start();
+        while (!said.contains("held\n") && limit.elapsed() < 20000 && m_holder.state() != QProcess::NotRunning) {
+            m_holder.waitForReadyRead(200);
+            said += m_holder.readAllStandardOutput();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_holder"));
+        held = said.contains("held\n");
+        if (!held)
+            std::fprintf(stderr, "the journal could not be held\n");
+    }
+    ~JournalHold() { release(); }
+    void release()
+    {
+        if (m_holder.state() == QProcess::NotRunning)
+            return;
+        m_holder.closeWriteChannel(); // the holder lets go as its input ends
+        if (!m_holder.waitForFinished(10000))
+            m_holder.kill();
+        m_holder.waitForFinished(2000);
+        std::fprintf(stderr, "  %.1f s: the journal is free\n", nowMs() / 1000.0);
     }
     bool held = false;
+
+private:
+    QProcess m_holder;
 };
+
+// The holder of JournalHold: holds the journal until its input ends.
+int holdJournal(const QString &file)
+{
+    int held = 1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        db.setDatabaseName(file);
+        QSqlQuery begin(db);
+        if (db.open() && begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            std::fputs("held\n", stdout);
+            std::fflush(stdout);
+            while (std::fgetc(stdin) != EOF) {
+            }
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            held = 0;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    return held;
+}
 
 // The figures of a case on a page: the page, the title and the journal
 // manager's search field.
@@ -962,7 +1496,6 @@ Figures pageFigures(CaseRun &run, const Editor &editor, const QMap<QString, QStr
     f.own["page_open"] = open ? 1 : 0;
     return f;
 }
-
 // The cases -----------------------------------------------------------------
 
 using CaseFn = std::function<bool(CaseRun &, Figures *)>;
@@ -1230,22 +1763,6 @@ QTreeView *treeShowing(QWidget *window, const QString &text)
     return nullptr;
 }
 
-int storedCount(const QString &sql)
-{
-    const QString file = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_reader"));
-        db.setDatabaseName(file);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(sql) && q.next())
-            count = q.value(0).toInt();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_reader"));
-    return count;
-}
-
 // A point at the end of a plain text field's text.
 QPoint textEnd(QPlainTextEdit *edit)
 {
@@ -1304,9 +1821,7 @@ bool contactsDeleteReturn(CaseRun &run, Figures *f)
                      int(notesNow.count(QLatin1Char('\n'))) + std::max(0, storedBreaks));
     f->own["contact_deleted"] =
         storedCount(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE contact_id = 101")) == 0 ? 1 : 0;
-    Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
-    window->close();
-    Seams::setMessageBox({});
+    closeDiscarding(window);
     return true;
 }
 
@@ -1357,9 +1872,7 @@ bool todoSaveRefusedReturn(CaseRun &run, Figures *f)
     const QString notesNow = notes->toPlainText();
     std::fprintf(stderr, "  the notes read: '%s'\n", qPrintable(notesNow));
     *f = run.figures({{QStringLiteral("notes"), notesNow}}, int(notesNow.count(QLatin1Char('\n'))));
-    Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
-    window->close();
-    Seams::setMessageBox({});
+    closeDiscarding(window);
     return true;
 }
 
@@ -1522,7 +2035,6 @@ bool rendererKilledWhileTyping(CaseRun &run, Figures *f)
     const QPoint end = pageEnd(editor);
     const qint64 renderer = editor.view->page()->renderProcessPid();
     run.causedRestarts.insert(renderer);
-    run.waitEndsBadly = true;
     const QStringList words = run.words(12, QStringLiteral("page"), QLatin1String(kLineEnd));
     run.write([&](Hands &h) {
         h.click(end);
@@ -1589,11 +2101,782 @@ bool findDialogWordReturn(CaseRun &run, Figures *f)
     return true;
 }
 
+// The cases of commands behind boxes, bars and windows opened by keys -------
+
+// A visible tool button of the window by the text it shows (its line
+// breaks read as blanks).
+QToolButton *toolButtonShowing(QWidget *window, const QString &text)
+{
+    const QList<QToolButton *> buttons = window->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons) {
+        if (button->isVisible() && button->text().simplified() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// The boxes shown from `from` on whose text holds `words`.
+int boxesSaying(const CaseRun &run, const QString &words, qint64 from)
+{
+    return int(std::count_if(run.boxes.boxes.cbegin(), run.boxes.boxes.cend(), [&](const BoxWatch::Box &box) {
+        return box.shownAt >= from && box.text.contains(words);
+    }));
+}
+
+// A box shows (the writer's thread looks at the count the program keeps).
+bool waitForBox(Hands &h, int limitMs)
+{
+    return h.waitUntil([&h] { return h.boxShows(); }, limitMs);
+}
+
+// While a box the writer asked for shows, a click on a button of the journal
+// manager behind it: the click does nothing, and nothing of it is carried
+// out once the box has gone (no entry deleted, no entry made).
+bool clickBehindBox(CaseRun &run, Figures *f)
+{
+    const int selected = kFirstLineEntry + 16; // what a delete carried out later would take
+    const int asked = kFirstLineEntry + 18;    // the entry whose delete is asked, and not confirmed
+    QToolButton *deleteButton = toolButtonShowing(run.manager, QStringLiteral("Delete Journal"));
+    QToolButton *newButton = toolButtonShowing(run.manager, QStringLiteral("New Journal"));
+    if (!deleteButton || !newButton) {
+        std::fprintf(stderr, "the journal manager lacks its Delete Journal or New Journal\n");
+        return false;
+    }
+    const QPoint deleteAt = centerOf(deleteButton);
+    const QPoint newAt = centerOf(newButton);
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 17);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QStringList words = run.words(3, QStringLiteral("page"), QLatin1String(kLineEnd));
+    const auto rowOf = [&run](int id) {
+        return [&run, id] { return entryRow(run.manager, QStringLiteral("Line entry %1").arg(id)); };
+    };
+    std::atomic<qint64> secondFrom{-1}; // the second part starts
+    std::atomic<qint64> escapedAt{-1};
+    run.write([&](Hands &h) {
+        // An entry selected, words in an editor, and the editor's close
+        // question; a click on Delete Journal behind it.
+        h.click(h.aim(rowOf(selected)));
+        h.pause(1200);
+        h.click(end);
+        h.pause(800);
+        h.typeWords(words);
+        h.pause(1500);
+        menuClose(h, {});
+        if (!waitForBox(h, 15000))
+            return;
+        h.pause(800);
+        h.click(deleteAt);
+        h.pause(3000);
+        h.answer(kReturn);
+        h.pause(150);
+        h.command(kReturn);
+        h.pause(2500);
+        // Another entry's delete asked for, a click on New Journal behind
+        // the question, which is answered by Escape.
+        secondFrom = nowMs();
+        h.click(h.aim(rowOf(asked)));
+        h.pause(1200);
+        h.command(kDelete);
+        if (!waitForBox(h, 15000))
+            return;
+        h.pause(800);
+        h.click(newAt);
+        h.pause(3000);
+        escapedAt = nowMs();
+        h.answer(kEscape);
+        h.pause(3000);
+    });
+    const qint64 second = secondFrom >= 0 ? qint64(secondFrom) : nowMs();
+    const int deleteAsked = boxesSaying(run, QStringLiteral("delete the journal entry"), 0)
+                            - boxesSaying(run, QStringLiteral("delete the journal entry"), second);
+    const int newEntries = escapedAt >= 0 ? run.windows.shownSince("WindowJEdit", escapedAt - 3000) : 0;
+    *f = pageFigures(run, editor);
+    f->carriedOutLater = deleteAsked + newEntries;
+    f->own["delete_asked_after_box"] = deleteAsked;
+    f->own["entry_made_after_box"] = newEntries;
+    f->setGoal(QStringLiteral("entries_deleted"), (entryStored(selected) ? 0 : 1) + (entryStored(asked) ? 0 : 1), 0);
+    f->own["saved_and_closed"] = f->own["page_open"] == 0 ? 1 : 0;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<WindowJEdit *>(window))
+            closeDiscarding(window);
+    }
+    return true;
+}
+
+// In one editor, three times: words, a command and what it brings (a box
+// or a bar), words, Ctrl+S; whether the words typed after it were stored.
+// The commands: Ctrl+S refused (the journal held, freed before the next
+// Ctrl+S), File > Close answered by Escape, the page display ended.
+bool ctrlSAfterBox(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 19);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    auto hold = std::make_unique<JournalHold>();
+    if (!hold->held)
+        return false;
+    struct Part
+    {
+        const char *name;
+        std::function<void(Hands &)> command; // and the writer's answer
+    };
+    const QList<Part> parts{
+        {"a refused save",
+         [&hold](Hands &h) {
+             h.command('s', false, true);
+             h.answerQuestion(kReturn, 30000);
+             h.look([&hold] { hold->release(); }); // the other program lets go
+         }},
+        {"a close question answered by Escape",
+         [](Hands &h) {
+             menuClose(h, {});
+             h.answerQuestion(kEscape);
+         }},
+        {"the page display ended",
+         [&](Hands &h) {
+             killRenderer(h, run, editor);
+             h.answerQuestion(kReturn, 30000, 1000);
+         }},
+    };
+    QList<QStringList> before;
+    QList<QStringList> after;
+    QString last = QLatin1String(kLineEnd);
+    for (int i = 0; i < parts.size(); ++i) {
+        before << run.words(2, QStringLiteral("page"), last);
+        after << run.words(2, QStringLiteral("page"), before.last().last().trimmed());
+        last = after.last().last().trimmed();
+    }
+    int saved = 0;
+    run.write([&](Hands &h) {
+        h.click(end);
+        h.pause(800);
+        for (int i = 0; i < parts.size(); ++i) {
+            h.typeWords(before.at(i));
+            h.pause(1500);
+            parts.at(i).command(h);
+            h.pause(800);
+            h.typeWords(after.at(i));
+            h.pause(300);
+            h.command('s', false, true);
+            h.pause(2000);
+            QString stored;
+            h.look([&] { stored = plainPage(storedPage(editor.id)); });
+            const bool storedAll =
+                std::all_of(after.at(i).cbegin(), after.at(i).cend(),
+                            [&stored](const QString &word) { return stored.contains(word.trimmed()); });
+            saved += storedAll ? 1 : 0;
+            std::fprintf(stderr, "  %.1f s: after %s, the words typed after it %s\n", nowMs() / 1000.0,
+                         parts.at(i).name, storedAll ? "were stored" : "were NOT stored");
+        }
+    });
+    hold.reset();
+    *f = pageFigures(run, editor);
+    f->own["saves_tried"] = double(parts.size());
+    f->setGoal(QStringLiteral("saved_after_box"), saved, double(parts.size()));
+    closeEditor(editor);
+    return true;
+}
+
+// " rep", " zz", the renderer killed, a key held while the page display is
+// shown again, " qword", Return: the keys at the caret.
+bool keysDuringRestart(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 22);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    run.write([&](Hands &h) {
+        h.click(end);
+        h.pause(1000);
+        h.type(QStringLiteral(" rep"));
+        h.pause(3000);
+        h.type(QStringLiteral(" zz"));
+        killRenderer(h, run, editor);
+        h.hold('k', 1500);
+        h.type(QStringLiteral(" qword"));
+        h.command(kReturn);
+        h.pause(1500);
+    });
+    waitFor([&] { return rendererOf(editor) > 0; }, kShowLimitMs);
+    bool open = false;
+    const QString page = plainPage(pageNow(editor, &open));
+    // The held key typed itself as often as the key repeated: the longest
+    // run of it in the page.
+    static const QRegularExpression repeated(QStringLiteral("k+"));
+    QString held = QStringLiteral("k");
+    for (auto it = repeated.globalMatch(page); it.hasNext();) {
+        const QString found = it.next().captured();
+        if (found.size() > held.size())
+            held = found;
+    }
+    run.shared.keysTyped += int(held.size());
+    run.tokens = {{QStringLiteral(" rep"), QStringLiteral("rep"), QStringLiteral("page"), QLatin1String(kLineEnd)},
+                  {QStringLiteral(" zz"), QStringLiteral("zz"), QStringLiteral("page"), QStringLiteral("rep")},
+                  {held, held, QStringLiteral("page"), QStringLiteral("zz")},
+                  {QStringLiteral(" qword"), QStringLiteral("qword"), QStringLiteral("page"), held}};
+    std::fprintf(stderr, "  the page (%s) reads: %s\n", open ? "in the editor" : "as stored",
+                 qPrintable(page.right(400).replace(QLatin1Char('\n'), QStringLiteral("⏎"))));
+    // The Return typed last is the writer's own line break.
+    QMap<QString, QString> fields{{QStringLiteral("page"), page}, {QStringLiteral("title"), titleOf(editor)}};
+    *f = run.figures(fields, std::max(0, newLinesAfter(page, QLatin1String(kLineEnd)) - 1));
+    f->own["held_key_repeats"] = double(held.size());
+    closeEditor(editor);
+    return true;
+}
+
+// The menu of a window's menu bar by its title ("&File"), and where its
+// title shows on the screen.
+QMenu *menuOf(QMainWindow *window, const QString &title, QPoint *at)
+{
+    QMenuBar *bar = window->menuBar();
+    const QList<QAction *> actions = bar->actions();
+    for (QAction *action : actions) {
+        if (action->menu() && action->text() == title) {
+            *at = bar->mapToGlobal(bar->actionGeometry(action).center());
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+// File > New Page... by real clicks, the page named and OK clicked, then
+// "hello there" and Ctrl+S: the words in the new page, and stored there.
+bool newPageTyping(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 23);
+    if (!editor.window)
+        return false;
+    QPoint fileAt;
+    QMenu *file = menuOf(editor.window, QStringLiteral("&File"), &fileAt);
+    QAction *newPage = nullptr;
+    for (QAction *action : file ? file->actions() : QList<QAction *>()) {
+        if (action->text() == QLatin1String("New Page..."))
+            newPage = action;
+    }
+    if (!newPage) {
+        std::fprintf(stderr, "the editor has no File > New Page...\n");
+        return false;
+    }
+    const QPoint end = pageEnd(editor);
+    const QStringList name = run.words(1, QStringLiteral("tab"), QStringLiteral("^"));
+    run.tokens.append(
+        {QStringLiteral("hello"), QStringLiteral("hello"), QStringLiteral("new page"), QStringLiteral("^")});
+    run.tokens.append(
+        {QStringLiteral(" there"), QStringLiteral("there"), QStringLiteral("new page"), QStringLiteral("hello")});
+    const auto modal = [] { return QApplication::activeModalWidget(); };
+    run.write([&](Hands &h) {
+        h.click(end);
+        h.pause(800);
+        h.click(fileAt);
+        if (!h.waitToSee([&] { return file->isVisible(); }, 5000))
+            return;
+        h.pause(500);
+        h.click(h.aim([&] { return file->mapToGlobal(file->actionGeometry(newPage).center()); }));
+        if (!h.waitToSee([&] { return modal() && modal()->isVisible(); }, 10000))
+            return;
+        // The writer types the name where the caret shows: into the dialog
+        // once it has the keyboard, else into its field after a click.
+        if (!h.waitToSee([&] { return modal() && modal()->isActiveWindow(); }, 3000))
+            h.click(h.aim([&] { return modal() ? centerOf(modal()->findChild<QLineEdit *>()) : QPoint(-1, -1); }));
+        h.pause(600);
+        h.typeWords(name);
+        h.pause(400);
+        h.click(h.aim([&] {
+            const QList<QPushButton *> buttons =
+                modal() ? modal()->findChildren<QPushButton *>() : QList<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (button->text() == QLatin1String("OK"))
+                    return centerOf(button);
+            }
+            return QPoint(-1, -1);
+        }));
+        h.pause(1500);
+        h.type(QStringLiteral("hello there"));
+        h.pause(600);
+        h.command('s', false, true);
+        h.pause(2500);
+    });
+    const auto pageText = [&](int index) {
+        HtmlEditor *page = editor.window ? editor.window->pageEditor(index) : nullptr;
+        bool read = false;
+        const QString html = page ? page->getContent(&read) : QString();
+        return read ? plainPage(html) : QString();
+    };
+    auto *tabs = editor.window ? editor.window->findChild<QTabWidget *>(QStringLiteral("tabPages")) : nullptr;
+    const QString first = pageText(0);
+    const QString added = pageText(1).trimmed();
+    const QString storedAdded = plainPage(storedPage(editor.id, 1));
+    std::fprintf(stderr, "  the new page reads: %s; stored: %s\n", qPrintable(added),
+                 qPrintable(storedAdded.trimmed()));
+    QMap<QString, QString> fields{{QStringLiteral("page"), first},
+                                  {QStringLiteral("new page"), added},
+                                  {QStringLiteral("tab"), tabs && tabs->count() > 1 ? tabs->tabText(1) : QString()},
+                                  {QStringLiteral("title"), titleOf(editor)}};
+    *f = run.figures(fields,
+                     std::max(0, newLinesAfter(first, QLatin1String(kLineEnd))) + int(added.count(QLatin1Char('\n'))));
+    f->own["pages"] = tabs ? tabs->count() : 0;
+    f->setGoal(QStringLiteral("stored"), storedAdded.contains(QLatin1String("hello there")) ? 1 : 0, 1);
+    closeEditor(editor);
+    return true;
+}
+
+// The login of a data folder whose master database names no last writer
+// (the journal manager stores the writer as it closes: a program killed at
+// once leaves none, as this fresh folder has none): the writer types the
+// password as soon as the login shows, and Return.
+bool loginAfterCrash(CaseRun &run, Figures *f)
+{
+    struct Seen
+    {
+        bool shown = false;
+        QString writerAtShow;
+        QString writer;
+        QString password;
+    } seen;
+    bool helped = false; // the benchmark had to log in itself
+    qint64 quietSince = -1;
+    const QString password = QLatin1String(BenchWriter::kPassword);
+    const QStringList parts = password.split(QLatin1Char(' '));
+    QString previous = QStringLiteral("^");
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString typed = i == 0 ? parts.at(i) : QLatin1Char(' ') + parts.at(i);
+        run.tokens.append({typed, parts.at(i), QStringLiteral("password"), previous});
+        previous = parts.at(i);
+    }
+    Writer writer(run.display, run.shared, [&](Hands &h) {
+        const auto login = [] { return qobject_cast<DialogLogin *>(QApplication::activeModalWidget()); };
+        if (!h.waitToSee([&] { return login() && login()->isVisible(); }, kShowLimitMs))
+            return;
+        h.waitToSee([&] { return login() && login()->isActiveWindow(); }, 5000);
+        h.pause(1000);
+        h.type(password);
+        h.pause(400);
+        h.command(kReturn);
+        h.pause(1000);
+    });
+    if (!writer.open())
+        return false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *login = qobject_cast<DialogLogin *>(QApplication::activeModalWidget());
+        auto *writerBox = login ? login->findChild<QComboBox *>(QStringLiteral("writerBox")) : nullptr;
+        auto *passwordField = login ? login->findChild<QLineEdit *>(QStringLiteral("passwordField")) : nullptr;
+        if (!writerBox || !passwordField || !login->isVisible())
+            return;
+        if (!seen.shown) {
+            seen.shown = true;
+            seen.writerAtShow = writerBox->currentText();
+            std::fprintf(stderr, "  %.1f s: the login shows the writer '%s', the keyboard in %s\n", nowMs() / 1000.0,
+                         qPrintable(seen.writerAtShow),
+                         QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+        }
+        if (helped)
+            return;
+        seen.writer = writerBox->currentText();
+        seen.password = passwordField->text();
+        // The writer is done and the login still waits (no box over it):
+        // the benchmark logs in itself, to end the run.
+        if (!writer.isFinished() || run.boxes.anyShown()) {
+            quietSince = -1;
+            return;
+        }
+        if (quietSince < 0)
+            quietSince = nowMs();
+        if (nowMs() - quietSince < 5000)
+            return;
+        helped = true;
+        std::fprintf(stderr, "  the login stays: the benchmark logs in\n");
+        writerBox->setEditText(QLatin1String(BenchWriter::kWriter));
+        passwordField->setText(password);
+        login->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    });
+    watch.start(20);
+    run.boxes.writer = &writer;
+    writer.start();
+    StartupOptions options;
+    options.prepareEditors = true;
+    const int started = startMeridane(options);
+    while (!writer.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run.settle(nowMs());
+    watch.stop();
+    run.boxes.writer = nullptr;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *manager = qobject_cast<WindowMgrJournals *>(window); manager && manager->isVisible())
+            run.manager = manager;
+    }
+    *f = run.figures({{QStringLiteral("password"), seen.password}, {QStringLiteral("writer box"), seen.writer}}, 0);
+    f->setGoal(QStringLiteral("login_shows_writer"), seen.writerAtShow.isEmpty() ? 0 : 1, 1);
+    f->setGoal(QStringLiteral("writer_box_changed"), seen.writer == seen.writerAtShow ? 0 : 1, 0);
+    f->setGoal(QStringLiteral("login_worked"), started == 0 && run.manager && !helped ? 1 : 0, 1);
+    return started == 0 && run.manager;
+}
+
+// From the journal manager, a window opened by its keys, and two words
+// typed as it shows: the keys go to the window opened, and nothing presses
+// the journal manager's buttons.
+bool windowOpenedByKeys(CaseRun &run, Figures *f)
+{
+    struct Trial
+    {
+        const char *name;
+        std::function<void(Hands &)> keys;
+    };
+    const QList<Trial> trials{
+        {"the prompt manager (Alt+M, Return)",
+         [](Hands &h) {
+             h.command('m', true);
+             h.pause(500);
+             h.command(kReturn);
+         }},
+        {"the to-do lists (Ctrl+P)", [](Hands &h) { h.command('p', false, true); }},
+        {"the import wizard (Ctrl+I)", [](Hands &h) { h.command('i', false, true); }},
+    };
+    int buttonsPressed = 0;
+    QObject context;
+    const QList<QAbstractButton *> buttons = run.manager->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        QObject::connect(button, &QAbstractButton::clicked, &context, [&buttonsPressed, button] {
+            ++buttonsPressed;
+            std::fprintf(stderr, "  %.1f s: the journal manager's %s was pressed\n", nowMs() / 1000.0,
+                         qPrintable(button->text().simplified()));
+        });
+    }
+    struct Phase
+    {
+        QPointer<QWidget> window;
+        const char *name = nullptr;
+        const QWidget *opened = nullptr; // the window, as it was: closed, it may go
+        bool hadKeyboard = false;
+        qint64 from = 0;
+        qint64 to = 0;
+        int keys = 0;
+    };
+    QList<Phase> phases;
+    const QString rowTitle = QStringLiteral("Line entry %1").arg(kFirstLineEntry + 24);
+    run.write([&](Hands &h) {
+        for (const Trial &trial : trials) {
+            h.click(h.aim([&] { return entryRow(run.manager, rowTitle); }));
+            h.pause(1200);
+            QList<QPointer<QWidget>> before;
+            h.look([&] {
+                const QList<QWidget *> windows = QApplication::topLevelWidgets();
+                for (QWidget *window : windows) {
+                    if (window->isVisible())
+                        before << window;
+                }
+            });
+            trial.keys(h);
+            Phase phase;
+            phase.name = trial.name;
+            h.waitToSee(
+                [&] {
+                    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+                    for (QWidget *window : windows) {
+                        const Qt::WindowType type = window->windowType();
+                        if (window->isVisible() && !before.contains(window)
+                            && (type == Qt::Window || type == Qt::Dialog))
+                            phase.window = window;
+                    }
+                    return !phase.window.isNull();
+                },
+                15000);
+            h.pause(1000); // the writer sees it, and types into it
+            h.look([&] {
+                phase.opened = phase.window;
+                phase.hadKeyboard = phase.window && phase.window->isActiveWindow();
+                std::fprintf(stderr, "  %s: %s shows, %s\n", trial.name,
+                             phase.window ? phase.window->metaObject()->className() : "nothing",
+                             phase.hadKeyboard ? "with the keyboard" : "without the keyboard");
+            });
+            QStringList words;
+            for (int i = 0; i < 2; ++i)
+                words << QLatin1Char(' ') + typedWord(run.wordCount++);
+            phase.from = nowMs();
+            h.typeWords(words);
+            for (const QString &word : std::as_const(words))
+                phase.keys += keyCount(word);
+            h.pause(1200);
+            phase.to = nowMs();
+            phases << phase;
+            h.look([&] {
+                if (phase.window) {
+                    Seams::setMessageBox([](const Seams::MessageRequest &) { return QMessageBox::Discard; });
+                    phase.window->close();
+                    Seams::setMessageBox({});
+                }
+                run.manager->raise();
+                run.manager->activateWindow();
+            });
+            h.pause(1500);
+        }
+    });
+    *f = run.figures({}, 0);
+    int opened = 0;
+    int withKeyboard = 0;
+    for (const Phase &phase : std::as_const(phases)) {
+        opened += phase.opened ? 1 : 0;
+        withKeyboard += phase.hadKeyboard ? 1 : 0;
+        int there = 0;
+        int elsewhere = 0;
+        QStringList elsewhereIn;
+        for (const KeyWatch::Seen &key : std::as_const(run.keysSeen.keys)) {
+            if (key.at < phase.from || key.at > phase.to)
+                continue;
+            if (phase.opened && key.window == phase.opened) {
+                ++there;
+            } else {
+                ++elsewhere;
+                if (!elsewhereIn.contains(key.className))
+                    elsewhereIn << key.className;
+            }
+        }
+        std::fprintf(
+            stderr, "  %s: %d keys typed, %d in it, %d elsewhere%s\n", phase.name, phase.keys, there, elsewhere,
+            qPrintable(elsewhereIn.isEmpty() ? QString()
+                                             : QStringLiteral(" (%1)").arg(elsewhereIn.join(QStringLiteral(", ")))));
+        f->inPlace += there;
+        f->misplaced += elsewhere;
+        f->lostUnsaid += std::max(0, phase.keys - there - elsewhere);
+    }
+    f->setGoal(QStringLiteral("windows_opened"), opened, double(trials.size()));
+    f->setGoal(QStringLiteral("opened_with_keyboard"), withKeyboard, double(trials.size()));
+    f->setGoal(QStringLiteral("manager_buttons_pressed"), buttonsPressed, 0);
+    return true;
+}
+
+// " ab😀cd" typed slowly and the renderer killed at once: the text, kept or
+// named as typed; then " 😀😀😀" the same.
+bool emojiNamed(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 25);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString first = QStringLiteral("ab") + emoji + QStringLiteral("cd");
+    const QString second = emoji.repeated(3);
+    run.tokens.append({QLatin1Char(' ') + first, first, QStringLiteral("page"), QLatin1String(kLineEnd)});
+    run.tokens.append({QLatin1Char(' ') + second, second, QStringLiteral("page"), first});
+    const auto pageShown = [&] {
+        bool read = false;
+        return rendererOf(editor) > 0 && editor.page->getContent(&read).contains(QLatin1String(kLineEnd)) && read;
+    };
+    run.write([&](Hands &h) {
+        for (const QString &text : {first, second}) {
+            h.click(end);
+            h.pause(1000);
+            h.type(QLatin1Char(' ') + text);
+            h.pause(50);
+            killRenderer(h, run, editor);
+            h.answerQuestion(kReturn, 30000, 1500); // a box answered, a bar read
+            h.waitToSee(pageShown, kShowLimitMs);
+            h.pause(1000);
+        }
+    });
+    *f = pageFigures(run, editor);
+    bool open = false;
+    const QString page = plainPage(pageNow(editor, &open));
+    const QStringList messages = run.messages();
+    int whole = 0;
+    for (const QString &text : {first, second}) {
+        const bool named = std::any_of(messages.cbegin(), messages.cend(),
+                                       [&text](const QString &message) { return message.contains(text); });
+        whole += page.contains(text) || named ? 1 : 0;
+    }
+    f->setGoal(QStringLiteral("texts_kept_or_named_whole"), whole, 2);
+    closeEditor(editor);
+    return true;
+}
+
+// A new record template's close question: Escape (and, with a window
+// manager, Alt+F4) keeps the editor open, the keyboard back in the field;
+// Return saves.
+bool templateCloseEscape(CaseRun &run, Figures *f)
+{
+    const bool withWindowManager = !qgetenv("BENCH_WM").isEmpty();
+    RcTemplateFolder *folder = nullptr;
+    if (gpBuf && !gpBuf->getAllTemplateFolders().isEmpty())
+        folder = gpBuf->getAllTemplateFolders().first();
+    if (!folder) {
+        std::fprintf(stderr, "the journal has no template folder\n");
+        return false;
+    }
+    QPointer<WindowRcTemplate> editor = new WindowRcTemplate(nullptr, folder, -1);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->show();
+    if (!placeRight(editor))
+        return false;
+    BenchWriter::idle(1000);
+    // The template's own page (its name and description) shows once the
+    // writer clicks the template at the top of its tree.
+    auto *tree = editor->findChild<QTreeWidget *>(QStringLiteral("fieldTree"));
+    // The template's description (its field pages have one each, hidden).
+    QPointer<QTextEdit> description;
+    const auto shownDescription = [&] {
+        const QList<QTextEdit *> edits = editor->findChildren<QTextEdit *>(QStringLiteral("descriptionEdit"));
+        for (QTextEdit *edit : edits) {
+            if (edit->isVisible())
+                description = edit;
+        }
+        return !description.isNull();
+    };
+    if (!tree || tree->topLevelItemCount() == 0) {
+        std::fprintf(stderr, "the template editor shows no tree or no description\n");
+        return false;
+    }
+    const QPoint templateAt = tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(0)).center());
+    const QStringList words = run.words(2, QStringLiteral("description"), QStringLiteral("^"));
+    const QStringList more = run.words(1, QStringLiteral("description"), words.last());
+    QString descriptionNow;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        if (description)
+            descriptionNow = description->toPlainText();
+    });
+    sample.start(50);
+    bool keptByEscape = false;
+    bool keptByAltF4 = false;
+    bool savedByReturn = false;             // the question came, to be answered by Return
+    const auto closeByKeys = [](Hands &h) { // File > Close Template Editor Window
+        h.command('f', true);
+        h.pause(400);
+        h.command(kReturn);
+    };
+    const auto editorStays = [&](Hands &h) {
+        return h.sees([&] { return editor && editor->isVisible(); }) && !h.boxShows();
+    };
+    run.write([&](Hands &h) {
+        h.click(templateAt);
+        if (!h.waitToSee(shownDescription, 5000))
+            return;
+        h.pause(600);
+        h.click(h.aim([&] { return centerOf(description); }));
+        h.pause(600);
+        h.typeWords(words);
+        h.pause(1000);
+        closeByKeys(h);
+        h.answerQuestion(kEscape);
+        h.pause(1200);
+        keptByEscape = editorStays(h);
+        if (!keptByEscape)
+            return;
+        if (withWindowManager) {
+            closeByKeys(h);
+            if (waitForBox(h, 15000)) {
+                h.pause(600);
+                h.answer(kF4, true);
+                h.waitUntil([&h] { return !h.boxShows(); }, 5000);
+            }
+            h.pause(1200);
+            keptByAltF4 = editorStays(h);
+            if (!keptByAltF4)
+                return;
+        }
+        h.typeWords(more);
+        h.pause(600);
+        closeByKeys(h);
+        savedByReturn = waitForBox(h, 15000);
+        h.answerQuestion(kReturn);
+        h.pause(2000);
+    });
+    sample.stop();
+    const bool open = editor && editor->isVisible();
+    const int stored = storedCount(QStringLiteral("SELECT COUNT(*) FROM rctemplate WHERE mt_description LIKE ?"),
+                                   {QStringLiteral("%%1%").arg(more.last().trimmed())});
+    std::fprintf(stderr, "  the description reads: '%s'; the editor is %s\n", qPrintable(descriptionNow),
+                 open ? "open" : "closed");
+    *f = run.figures({{QStringLiteral("description"), descriptionNow}}, int(descriptionNow.count(QLatin1Char('\n'))));
+    f->setGoal(QStringLiteral("kept_by_escape"), keptByEscape ? 1 : 0, 1);
+    if (withWindowManager)
+        f->setGoal(QStringLiteral("kept_by_alt_f4"), keptByAltF4 ? 1 : 0, 1);
+    f->setGoal(QStringLiteral("saved_by_return"), savedByReturn && stored > 0 && !open ? 1 : 0, 1);
+    closeDiscarding(editor);
+    return true;
+}
+
+// The journal held: a contact's notes changed, another contact clicked (the
+// window's own save of the notes is refused after the database's wait),
+// and meanwhile a click into an entry's page and a word every 0.8 s, the
+// renderer killed after the tenth: what the program tells by itself takes
+// none of the typing.
+bool noticeWhileTyping(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 26);
+    if (!editor.window)
+        return false;
+    QWidget *contacts = WindowLinks::open(WindowLinks::Link::ContactManager, run.manager);
+    if (!contacts || !placeAt(contacts, QRect(0, 0, 800, 950)))
+        return false;
+    BenchWriter::idle(1000);
+    QTreeView *list = treeShowing(contacts, QStringLiteral("Ann"));
+    auto *notes = contacts->findChild<QPlainTextEdit *>(QStringLiteral("notesEdit"));
+    if (!list || !notes) {
+        std::fprintf(stderr, "the contact manager lacks its list or notes\n");
+        return false;
+    }
+    const QPoint ann = itemShowing(list, QStringLiteral("Ann"));
+    const QPoint bob = itemShowing(list, QStringLiteral("Bob"));
+    const QPoint notesAt = centerOf(notes);
+    const QPoint end = pageEnd(editor);
+    const QStringList inNotes = run.words(1, QStringLiteral("notes"), QStringLiteral("^"));
+    const QStringList inPage = run.words(14, QStringLiteral("page"), QLatin1String(kLineEnd));
+    QString notesNow;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+        if (notes->isVisible())
+            notesNow = notes->toPlainText();
+    });
+    sample.start(50);
+    auto hold = std::make_unique<JournalHold>();
+    if (!hold->held)
+        return false;
+    run.write([&](Hands &h) {
+        h.click(ann);
+        h.pause(1500);
+        h.click(notesAt);
+        h.pause(600);
+        h.typeWords(inNotes);
+        h.pause(800);
+        h.click(bob); // the window stores Ann's notes by itself: refused after the database's wait
+        h.pause(300);
+        h.click(end);
+        h.pause(300);
+        const qint64 start = nowMs();
+        for (int i = 0; i < inPage.size(); ++i) {
+            h.pause(int(start + i * 800 - nowMs()));
+            h.type(inPage.at(i));
+            if (i == 9)
+                killRenderer(h, run, editor);
+        }
+        h.pause(1500);
+    });
+    hold.reset();
+    sample.stop();
+    std::fprintf(stderr, "  the notes read: '%s'\n", qPrintable(notesNow));
+    waitFor([&] { return rendererOf(editor) > 0; }, kShowLimitMs);
+    *f = pageFigures(run, editor, {{QStringLiteral("notes"), notesNow}});
+    const QStringList messages = run.messages();
+    f->own["save_refusal_told"] =
+        std::any_of(messages.cbegin(), messages.cend(),
+                    [](const QString &m) { return m.contains(QLatin1String("could not be saved")); })
+            ? 1
+            : 0;
+    closeDiscarding(contacts);
+    closeEditor(editor);
+    return true;
+}
 struct Case
 {
     const char *name;
     CaseFn run;
     bool needsWindowManager;
+    bool logsIn = false; // the case answers the login itself
 };
 
 const QList<Case> &cases()
@@ -1618,13 +2901,23 @@ const QList<Case> &cases()
         {"click_other_window_during_wait", clickOtherWindowDuringWait, false},
         {"renderer_killed_while_typing", rendererKilledWhileTyping, false},
         {"find_dialog_word_return", findDialogWordReturn, false},
+        {"click_behind_box", clickBehindBox, false},
+        {"ctrl_s_after_box", ctrlSAfterBox, false},
+        {"keys_during_restart", keysDuringRestart, false},
+        {"new_page_typing", newPageTyping, false},
+        {"login_after_crash", loginAfterCrash, false, true},
+        {"window_opened_by_keys", windowOpenedByKeys, false},
+        {"emoji_named", emojiNamed, false},
+        {"template_close_escape", templateCloseEscape, false},
+        {"notice_while_typing", noticeWhileTyping, false},
     };
     return all;
 }
 
 // The data: the journal of the window benchmarks, one-line entries, two
-// contacts and a to-do.
-bool installData()
+// contacts and a to-do; made in the data folder of this program's
+// environment (XDG_DATA_HOME).
+bool makeData()
 {
     const QString journal = BenchWriter::install(kBaseEntries);
     if (journal.isEmpty())
@@ -1665,6 +2958,42 @@ bool installData()
     return filled;
 }
 
+// The data of a case's run, in its own (fresh) data folder: a copy of the
+// folder `made` (the data the whole benchmark made once), or, for a case
+// run by hand, made by a second run of this program.
+bool installData(const QString &made)
+{
+    if (made.isEmpty())
+        return BenchWriter::installInSecondRun();
+    const QString here = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    if (here.isEmpty()
+        || QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), made + QStringLiteral("/."), here}) != 0) {
+        std::fprintf(stderr, "the data folder could not be copied\n");
+        return false;
+    }
+    return true;
+}
+
+// Makes the data once for every case's run (BENCH_DATA): the folders below
+// `scratch`, filled by this program's install run.
+bool makeDataOnce(const QString &scratch)
+{
+    QProcess maker;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString folder = scratch + QLatin1Char('/') + QLatin1String(variable);
+        QDir().mkpath(folder);
+        env.insert(QLatin1String(variable), folder);
+    }
+    maker.setProcessEnvironment(env);
+    maker.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--install")});
+    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
+        std::fprintf(stderr, "the data could not be made: %s\n", maker.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
 // One case on a display of its own: its "name: value" lines.
 int runCase(int argc, char **argv, const QString &name)
 {
@@ -1686,25 +3015,30 @@ int runCase(int argc, char **argv, const QString &name)
     }
     registerAllWindows();
     MeridaneApplication app(argc, argv); // the program's own, which knows the writer's commands
-    if (!BenchWriter::installInSecondRun())
+    if (!installData(QString::fromLocal8Bit(qgetenv("BENCH_DATA"))))
         return 1;
-    WindowMgrJournals *manager = BenchWriter::logIn(kBaseEntries + kLineEntries);
-    if (!manager) {
-        std::fprintf(stderr, "the login did not reach the journal manager\n");
-        return 1;
+    WindowMgrJournals *manager = nullptr;
+    if (!found->logsIn) {
+        manager = BenchWriter::logIn(kBaseEntries + kLineEntries, nullptr, 300);
+        if (!manager) {
+            std::fprintf(stderr, "the login did not reach the journal manager\n");
+            return 1;
+        }
+        manager->move(0, 0);
+        manager->resize(800, 950);
+        BenchWriter::idle(500); // the writer looks at the list
+        std::fprintf(stderr, "  %.1f s: the journal manager at %d,%d %dx%d\n", nowMs() / 1000.0, manager->x(),
+                     manager->y(), manager->width(), manager->height());
     }
-    manager->move(0, 0);
-    manager->resize(800, 950);
-    BenchWriter::idle(2000); // the writer looks at the list
-    std::fprintf(stderr, "  the journal manager at %d,%d %dx%d\n", manager->x(), manager->y(), manager->width(),
-                 manager->height());
     const QString prefix = name + (windowManager.isEmpty() ? QStringLiteral(".nowm.") : QStringLiteral(".wm."));
     Figures figures;
     bool ran = false;
     {
         CaseRun run(xServer.display(), manager);
         ran = found->run(run, &figures);
+        manager = run.manager;
     }
+    std::fprintf(stderr, "  %.1f s: the case has run\n", nowMs() / 1000.0);
     if (ran)
         print(prefix, figures);
     std::fflush(stdout);
@@ -1715,11 +3049,14 @@ int runCase(int argc, char **argv, const QString &name)
 }
 
 // Runs every case on every display, BENCH_RUNS times, each in a program of
-// its own, and prints the sums.
+// its own, printing each run's lines as soon as it has run; with more than
+// one run, the sums follow (sum.<name>).
 int runAll(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = qEnvironmentVariableIsSet("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 3;
+    QElapsedTimer wall;
+    wall.start();
+    const int runs = qEnvironmentVariableIsSet("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 1;
     const QStringList only = QString::fromLocal8Bit(qgetenv("BENCH_ONLY")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList displays = qEnvironmentVariableIsSet("BENCH_WMS")
                                      ? QString::fromLocal8Bit(qgetenv("BENCH_WMS")).split(QLatin1Char(','))
@@ -1727,6 +3064,10 @@ int runAll(int argc, char **argv)
     QFile log(QString::fromLocal8Bit(qgetenv("BENCH_LOG")));
     if (!log.fileName().isEmpty())
         log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTemporaryDir data;
+    if (!data.isValid() || !makeDataOnce(data.path()))
+        return 1;
+    const QString made = data.path() + QStringLiteral("/XDG_DATA_HOME");
     QStringList order;
     QMap<QString, double> sums;
     const auto add = [&](const QString &name, double value) {
@@ -1748,9 +3089,12 @@ int runAll(int argc, char **argv)
                     env.insert(QStringLiteral("BENCH_WM"), display);
                 else
                     env.remove(QStringLiteral("BENCH_WM"));
+                env.insert(QStringLiteral("BENCH_DATA"), made);
                 child.setProcessEnvironment(env);
                 child.setChildProcessModifier([] { ::setpgid(0, 0); }); // its display and engine end with it
                 std::fprintf(stderr, "run %d, %s\n", r + 1, qPrintable(prefix));
+                QElapsedTimer took;
+                took.start();
                 child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name});
                 const bool finished = child.waitForFinished(kCaseLimitMs);
                 if (!finished && child.processId() > 0) {
@@ -1769,17 +3113,24 @@ int runAll(int argc, char **argv)
                     const qsizetype colon = line.indexOf(": ");
                     if (colon < 0 || !line.startsWith(prefix.toUtf8()))
                         continue;
-                    add(QString::fromUtf8(line.left(colon)), line.mid(colon + 2).toDouble());
+                    const QString figure = QString::fromUtf8(line.left(colon));
+                    const double value = line.mid(colon + 2).toDouble();
+                    add(figure, value);
+                    out() << figure << ": " << value << Qt::endl;
                     counted = true;
                 }
-                add(prefix + QStringLiteral("runs_failed"), finished && child.exitCode() == 0 && counted ? 0 : 1);
-                if (!counted)
-                    std::fprintf(stderr, "  the run gave no figures\n");
+                const int failed = finished && child.exitCode() == 0 && counted ? 0 : 1;
+                add(prefix + QStringLiteral("runs_failed"), failed);
+                out() << prefix << "runs_failed: " << failed << Qt::endl;
+                std::fprintf(stderr, "  %s in %.1f s\n", counted ? "figures" : "no figures", took.elapsed() / 1000.0);
             }
         }
     }
-    for (const QString &name : std::as_const(order))
-        out() << name << ": " << sums.value(name) << Qt::endl;
+    if (runs > 1) {
+        for (const QString &name : std::as_const(order))
+            out() << "sum." << name << ": " << sums.value(name) << Qt::endl;
+    }
+    out() << "bench_wall_s: " << double(wall.elapsed()) / 1000.0 << Qt::endl;
     return 0;
 }
 
@@ -1790,7 +3141,11 @@ int main(int argc, char **argv)
     if (BenchWriter::isInstallRun(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return installData() ? 0 : 1;
+        return makeData() ? 0 : 1;
+    }
+    if (argc > 2 && qstrcmp(argv[1], "--hold-journal") == 0) {
+        QCoreApplication app(argc, argv);
+        return holdJournal(QString::fromLocal8Bit(argv[2]));
     }
     if (argc > 2 && qstrcmp(argv[1], "--case") == 0)
         return runCase(argc, argv, QString::fromLocal8Bit(argv[2]));

@@ -34,7 +34,7 @@ Result importFile(const QString &path, Content content)
         return noCache();
     JournalFileReader reader(*gpBuf, content);
     Result result;
-    result.stored = reader.importFile(path) > 0 ? 1 : -1;
+    result.stored = reader.importFile(path) > 0 ? reader.entriesStored() : -1;
     result.status = reader.status();
     return result;
 }

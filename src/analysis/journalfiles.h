@@ -34,7 +34,8 @@ struct Result
 // What the files hold, as the writer chose them.
 using Content = JournalFileReader::Content;
 
-// Stores the file as a new entry through the cache.
+// Stores the file as a new entry through the cache (and entries that
+// continue it where its pages are more than an entry holds).
 Result importFile(const QString &path, Content content);
 
 // Stores every listed file of the folder, in list order, all or nothing:

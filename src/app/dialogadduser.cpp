@@ -2,6 +2,7 @@
 #include "app/appmessages.h"
 #include "app/kvdbmaster.h"
 #include "app/passwordform.h"
+#include "base/notices.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,10 +47,10 @@ void DialogAddUser::clickedOk()
     }
     m_user = gpMaster->createUser(getName(), getPassword(), getPasswordHint(), m_source);
     if (!m_user) {
-        AppMessages::inform(tr("The Writer could not be created \n"),
-                            tr("A new Writer's first database is a copy of the installed \"Basic Database\". "
-                               "Check that it is installed and that the data folder can be written to. ")
-                                + gpMaster->lastError());
+        // The fields stay as typed, for another try; the dialog names the cause that was met.
+        const QString why = gpMaster->lastError();
+        Notices::saveRefused(this, tr("The Writer could not be created"),
+                             why.isEmpty() ? tr("Nothing was made; the form keeps what you typed. ") : why);
         return;
     }
     accept();

@@ -4,7 +4,7 @@
 #include "app/kvuser.h"
 #include "app/passwordform.h"
 #include "app/passwordhash.h"
-#include "base/seams.h"
+#include "base/notices.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,11 +42,10 @@ void DialogChangePassword::clickedOk()
     if (!m_form->confirmationMatches())
         return;
     if (!gpMaster->utilChangePassword(writer, getNewPassword(), getNewPasswordHint())) {
-        // The fields stay as typed, for another try.
-        Seams::warning(this, _APP_NAME_, tr("Your password could not be changed \n"), QMessageBox::Close,
-                       QMessageBox::NoButton,
-                       AppMessages::masterRefused(gpMaster->lastError())
-                           + tr(" The password and the password hint stay as they were. "));
+        // The fields stay as typed, for another try; the dialog says why.
+        Notices::saveRefused(this, tr("Your password could not be changed"),
+                             AppMessages::masterRefused(gpMaster->lastError())
+                                 + tr(" The password and the password hint stay as they were. "));
         return;
     }
     accept();

@@ -1,6 +1,7 @@
 #include "app/dialogdbexternal.h"
 #include "app/dialogrows.h"
 #include "app/journalfile.h"
+#include "app/kvdbmaster.h"
 #include "storage/sqlconnection.h"
 #include "base/seams.h"
 
@@ -93,7 +94,14 @@ void DialogDbExternal::selectDbFile()
     // Cancelling keeps the file chosen before.
     if (file.isEmpty())
         return;
-    // Any file can be chosen: say at once when it is no journal database.
+    // Any file can be chosen: say at once when it is no journal database,
+    // or another writer's (whose name and description it would show).
+    if (const QString why = gpMaster ? gpMaster->whyAnotherWritersJournal(file) : QString(); !why.isEmpty()) {
+        Seams::messageBox({this, QMessageBox::Warning, tr("Another Writer's journal"),
+                           tr("The file \"%1\" cannot be added.").arg(Seams::elided(QFileInfo(file).fileName())), why,
+                           QMessageBox::Close, QMessageBox::NoButton});
+        return;
+    }
     if (const QString why = JournalFile::whyUnusable(file); !why.isEmpty()) {
         Seams::messageBox({this, QMessageBox::Warning, tr("Not a journal database"),
                            tr("The file \"%1\" is not a journal database that can be added.")

@@ -11,6 +11,7 @@
 #include "app/kvuser.h"
 #include "base/clock.h"
 #include "base/datafoldertarget.h"
+#include "base/notices.h"
 #include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
@@ -234,7 +235,7 @@ KvDbInfo *DialogDbManager::chosenForCommand(const QString &done)
 
 void DialogDbManager::tellShownWent()
 {
-    DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("database"), m_name.stored());
+    DeletedElsewhere::tellNotSaved(this, tr("database"), m_name.stored());
     m_shown = nullptr;
     refillSoon();
 }
@@ -329,11 +330,12 @@ bool DialogDbManager::saveDbInfoChanges()
         if (!gpMaster->saveDbInfo(record)) {
             // The record is as stored again; the writer's edits stay in the
             // fields for another try.
-            AppMessages::inform(
-                tr("The changes to the database \"%1\" could not be stored \n").arg(Seams::elided(shownName)),
+            Notices::saveRefused(
+                this, tr("The changes to the database \"%1\" could not be stored").arg(Seams::elided(shownName)),
                 AppMessages::masterRefused(gpMaster->lastError()) + tr(" Your changes are still in the fields. "));
             return false;
         }
+        Notices::saved(this);
     }
     m_name.renew(m_nameField, record->getName());
     m_description.renew(m_descriptionField, record->getDescription());
@@ -361,11 +363,13 @@ bool DialogDbManager::copyDatabase()
         // An empty name or a name in use is refused with a message of its own.
         const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->databaseNamed(name, -1);
         if (gpMaster->createDatabase(name, dialog.getText3(), currentWriterFolder(), chosen->getId(), -1)) {
+            Notices::saved(this);
             reloadList();
             return true;
         }
+        // The dialog comes back with what the writer typed, and says why.
         if (!nameRefused)
-            AppMessages::inform(tr("The database could not be copied \n"), gpMaster->lastError());
+            Notices::saveRefused(&dialog, tr("The database could not be copied"), gpMaster->lastError());
     }
     return true;
 }
@@ -408,12 +412,13 @@ bool DialogDbManager::backupDatabase()
         showBackup(info);
     if (!recorded) {
         // The file is there, but the catalogue still names the backup before.
-        AppMessages::inform(tr("The backup was written but not recorded \n"),
-                            tr("The backup of the database is the file \"%1\", but the list of databases could not "
-                               "record it. %2 ")
-                                .arg(written, gpMaster->lastError()));
+        Notices::saveRefused(this, tr("The backup was written but not recorded"),
+                             tr("The backup of the database is the file \"%1\", but the list of databases could not "
+                                "record it. %2 ")
+                                 .arg(written, gpMaster->lastError()));
         return false;
     }
+    Notices::saved(this);
     AppMessages::informRich(tr("The backup was written \n"),
                             tr("The backup of the database is the file \"%1\". ").arg(written.toHtmlEscaped()),
                             QMessageBox::Ok);
@@ -445,7 +450,9 @@ bool DialogDbManager::deleteDatabase()
     m_shown = nullptr; // its pending edits go with it
     const bool deleted = gpMaster->deleteDatabase(chosen->getId());
     if (!deleted)
-        AppMessages::inform(tr("The database could not be deleted \n"), gpMaster->lastError());
+        Notices::saveRefused(this, tr("The database could not be deleted"), gpMaster->lastError());
+    else
+        Notices::saved(this);
     reloadList();
     return deleted;
 }
@@ -460,12 +467,14 @@ bool DialogDbManager::addDbFromFile()
         // An empty name or a name in use is refused with a message of its own.
         const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->databaseNamed(name, -1);
         added = gpMaster->createDatabase(name, dialog.getDescription(), currentWriterFolder(), dialog.getFilePath());
+        // Refused, the dialog stays with the writer's choices and says why.
         if (!added && !nameRefused)
-            AppMessages::inform(tr("The database could not be added \n"), gpMaster->lastError());
+            Notices::saveRefused(&dialog, tr("The database could not be added"), gpMaster->lastError());
         return added != nullptr;
     });
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    Notices::saved(this);
     reloadList();
     return added != nullptr;
 }

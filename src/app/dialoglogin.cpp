@@ -122,10 +122,12 @@ void DialogLogin::initializeContent()
         m_writerBox->setCurrentIndex(last);
         if (KvUser *writer = gpMaster->getUser(m_writerBox->itemData(last).toInt()))
             showDescription(writer->getDescription());
-        // The writer is chosen: what is typed at once is the password, and
-        // must not show in plain sight in the writer box.
-        m_passwordField->setFocus();
     }
+    // Whenever a writer's name shows (the last writer's, or the first
+    // listed where none was recorded, as after a crash), what is typed at
+    // once is the password, and must not show in plain sight in the writer box.
+    if (m_writerBox->currentIndex() >= 0)
+        m_passwordField->setFocus();
 }
 
 void DialogLogin::initializeConnections()
@@ -136,6 +138,8 @@ void DialogLogin::initializeConnections()
     connect(m_cancelButton, &QPushButton::clicked, this, &DialogLogin::reject);
     connect(m_writerBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { changedLoginName(m_writerBox->itemText(index)); });
+    // A name chosen from the list: the password comes next.
+    connect(m_writerBox, &QComboBox::activated, this, [this] { m_passwordField->setFocus(); });
 }
 
 void DialogLogin::showDescription(const QString &description)

@@ -1,4 +1,5 @@
 #include "app/kvdbmaster.h"
+#include "app/appmessages.h"
 #include "app/journalfile.h"
 #include "app/kvdbinfo.h"
 #include "app/kvuser.h"
@@ -47,6 +48,11 @@ bool KvDbMaster::fail(const QString &why)
 {
     m_lastError = why;
     return false;
+}
+
+bool KvDbMaster::failMasterRefused()
+{
+    return fail(AppMessages::masterRefused(SqlExec::lastError(MasterSql::db())));
 }
 
 bool KvDbMaster::isUsableName(const QString &name)

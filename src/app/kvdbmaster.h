@@ -102,11 +102,26 @@ public:
     // folder `folder`, as a copy of catalogued database `sourceDbid`. The
     // creates refuse a name that is empty or only blanks, and a file that is
     // not a journal database (lastError says why).
+    //
+    // A writer's journals are theirs alone: a copy is refused whose source
+    // is in another writer's list of databases and neither in the list of
+    // the writer who gets the copy nor of the current writer (the model of
+    // new writers' databases is everyone's).
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder, int sourceDbid,
                              int uid);
     // A new database of the current writer as a copy of the file `filePath`.
+    // Any file may be chosen, but only a journal database joins, and never
+    // the file of a database that another writer's list holds (see
+    // whyAnotherWritersJournal); a journal file that no list holds (left
+    // after the master database was lost, or a backup) may join.
     KvDbInfo *createDatabase(const QString &name, const QString &description, const QString &folder,
                              const QString &filePath);
+    // Why the file `filePath` cannot become a database of the current
+    // writer: it is the file of a database in another writer's list (and
+    // not in the current writer's), whatever path names it (through a
+    // symbolic link, as a hard link, spelled otherwise). Empty when it is
+    // not. The reason names no writer.
+    QString whyAnotherWritersJournal(const QString &filePath);
     // Refuses a name that is empty or only blanks or that another database
     // of its writer's list bears (see databaseNamed), and the record of a
     // deleted database: its number and file may belong to a newer one.
@@ -163,13 +178,18 @@ private:
     QString readStartupValue(const QString &key, const QString &fallback) const;
     KvDbInfo *registerCopy(const QString &name, const QString &description, const QString &folder,
                            const QString &sourceFile, int uid);
+    // *copyFailed (when given) tells a file that could not be copied from
+    // a statement the master database refused.
     KvDbInfo *insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
-                                 const QString &sourceFile, int uid);
+                                 const QString &sourceFile, int uid, bool *copyFailed = nullptr);
     void reloadDbInfo(KvDbInfo *info);
     QString newWriterFolderName(const QString &loginName) const;
     int writerIdOrCurrent(int uid);
     bool refuseName(const QString &name);
     bool fail(const QString &why);
+    // fail() with the master database's refusal of a write, in the words
+    // the writer dialogs use (AppMessages::masterRefused).
+    bool failMasterRefused();
     int readFailed(const QSqlQuery &q); // -1, with lastError() naming the cause
     void beginOperation();
     // A name refused by an older master database's rule (another writer's

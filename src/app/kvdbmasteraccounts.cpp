@@ -122,8 +122,12 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
         fail(why);
         return nullptr;
     }
+    // Each failure below names its own cause in lastError(), for the
+    // writer to act on: the master database held by another program is no
+    // missing "Basic Database", and neither is a folder that cannot be made.
     if (!source) {
-        fail(QStringLiteral("The \"Basic Database\" is not in the list of databases."));
+        fail(QStringLiteral("The \"Basic Database\", of which a new Writer's first database is a copy, is not in "
+                            "the list of databases."));
         return nullptr;
     }
     const QString sourceFile = filePathFor(source);
@@ -131,12 +135,20 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     // Never 0: that id marks the databases that belong to no writer.
     const int uid = qMax(0, m_userMap.isEmpty() ? 0 : m_userMap.lastKey()) + 1;
     const QString hashed = PasswordHash::hash(password);
-    if (hashed.isEmpty() || !checkDatabaseNameFree(databaseName, uid))
+    if (hashed.isEmpty()) {
+        fail(QStringLiteral("The password could not be hashed."));
         return nullptr;
+    }
+    if (!checkDatabaseNameFree(databaseName, uid)) {
+        fail(QStringLiteral("Another database bears the name \"%1\".").arg(databaseName));
+        return nullptr;
+    }
     const QString folder = newWriterFolderName(loginName);
     const QString folderPath = DataLocation::writerFolder(folder);
     if (QFileInfo::exists(folderPath) || !DataLocation::makePrivateFolder(folderPath)) {
-        fail(QStringLiteral("The folder \"%1\" cannot be made.").arg(folderPath));
+        fail(QStringLiteral("The Writer's folder \"%1\" cannot be made: check that the data folder can be written "
+                            "to.")
+                 .arg(folderPath));
         return nullptr;
     }
 
@@ -144,13 +156,23 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     bool done = false;
     {
         SqlTransaction tx(MasterSql::db());
-        database = tx.isActive() ? insertDatabaseCopy(databaseName, databaseName, folder, sourceFile, uid) : nullptr;
-        done = database
-               && MasterSql::exec(QStringLiteral("INSERT INTO user (uid, login_name, description, password, "
-                                                 "password_hint, image, dir_path, default_dbid) "
-                                                 "VALUES (?, ?, '', ?, ?, '', ?, ?)"),
-                                  {uid, loginName, hashed, passwordHint, folder, database->getId()})
-               && tx.commit();
+        bool copyFailed = false;
+        if (tx.isActive())
+            database = insertDatabaseCopy(databaseName, databaseName, folder, sourceFile, uid, &copyFailed);
+        if (copyFailed) {
+            fail(QStringLiteral("The new Writer's first database, a copy of the \"Basic Database\", could not be "
+                                "made. %1")
+                     .arg(lastError()));
+        } else {
+            done = database
+                   && MasterSql::exec(QStringLiteral("INSERT INTO user (uid, login_name, description, password, "
+                                                     "password_hint, image, dir_path, default_dbid) "
+                                                     "VALUES (?, ?, '', ?, ?, '', ?, ?)"),
+                                      {uid, loginName, hashed, passwordHint, folder, database->getId()})
+                   && tx.commit();
+            if (!done && m_lastError.isEmpty())
+                failMasterRefused();
+        }
     }
     if (!done) {
         if (database) {

@@ -21,6 +21,19 @@ const QString kBasicDatabaseName = QStringLiteral("Basic Database");
 
 QString databaseFileName(int dbid) { return QStringLiteral("jnls%1.jdb").arg(dbid, 4, 10, QLatin1Char('0')); }
 
+// Why a journal of another writer is refused; it names no writer.
+const QString kAnotherWritersJournal =
+    QStringLiteral("It is a journal in another Writer's list of databases, and a Writer's journals are that "
+                   "Writer's alone.");
+
+// Whether `info` is kept from writer `uid`: a database of another writer's
+// list that `uid`'s list does not show. The model of every new writer's
+// database is everyone's.
+bool isKeptFrom(const KvDbInfo *info, int uid)
+{
+    return info && !KvDbMaster::isTemplate(info) && !KvDbMaster::isListedFor(info, uid);
+}
+
 // Appends one entry per database writer `uid` may see (isListedFor);
 // without `withTemplate`, the template of new writers' databases is left out.
 void appendDatabaseEntries(QListWidget *list, const QMap<int, KvDbInfo *> &catalogue, int uid, int excludedDbid,
@@ -102,8 +115,10 @@ KvDbInfo *KvDbMaster::getNextDbInfo(const QString &name, const QString &descript
 }
 
 KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
-                                         const QString &sourceFile, int uid)
+                                         const QString &sourceFile, int uid, bool *copyFailed)
 {
+    if (copyFailed)
+        *copyFailed = false;
     KvDbInfo *info = getNextDbInfo(name, description, uid);
     if (!info)
         return nullptr;
@@ -117,6 +132,8 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
     const QString target = DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath();
     QString why;
     if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why)) {
+        if (inserted && copyFailed)
+            *copyFailed = true;
         if (!why.isEmpty())
             fail(why);
         sayNameClashPlainly();
@@ -155,7 +172,34 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
     KvDbInfo *source = getDbInfo(sourceDbid);
     if (!source)
         return nullptr;
+    // Copied for its own writer, or by a writer who sees it; never into
+    // the list of a writer it is kept from.
+    const KvUser *current = getCurrentUser();
+    if (isKeptFrom(source, uid) && isKeptFrom(source, current ? current->getId() : -1)) {
+        fail(QStringLiteral("The database cannot be copied. %1").arg(kAnotherWritersJournal));
+        return nullptr;
+    }
     return registerCopy(name, description, folder, filePathFor(source), uid);
+}
+
+QString KvDbMaster::whyAnotherWritersJournal(const QString &filePath)
+{
+    const KvUser *current = getCurrentUser();
+    const int uid = current ? current->getId() : -1;
+    for (const KvDbInfo *info : std::as_const(m_dbInfoMap)) {
+        if (!isKeptFrom(info, uid))
+            continue;
+        // Its file is in its owner's folder. A database whose owner the
+        // master database does not know is no writer's to keep.
+        const KvUser *owner = getUser(info->getOwnerId());
+        if (!owner)
+            continue;
+        const QString file = DataLocation::writerFolder(owner->getDirPath()) + QLatin1Char('/') + info->getPath();
+        // The file itself, by whatever name it is reached.
+        if (JournalFile::sameFile(filePath, file))
+            return kAnotherWritersJournal;
+    }
+    return QString();
 }
 
 KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &description, const QString &folder,
@@ -169,8 +213,13 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
         fail(QStringLiteral("No file was chosen."));
         return nullptr;
     }
-    // Any file may be chosen: only a journal database joins the catalogue.
-    if (const QString why = JournalFile::whyUnusable(filePath); !why.isEmpty()) {
+    // Any file may be chosen: only a journal database joins the catalogue,
+    // and never another writer's (looked at first: such a file is not even
+    // opened).
+    QString why = whyAnotherWritersJournal(filePath);
+    if (why.isEmpty())
+        why = JournalFile::whyUnusable(filePath);
+    if (!why.isEmpty()) {
         fail(QStringLiteral("The file \"%1\" cannot be added. %2").arg(filePath, why));
         return nullptr;
     }

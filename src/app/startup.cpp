@@ -5,6 +5,7 @@
 #include "app/enginesetup.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
+#include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
@@ -89,6 +90,9 @@ int startMeridane(const StartupOptions &options)
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath());
     Q_INIT_RESOURCE(meridane_editor_images);
 
+    // Page copies that killed or crashed programs left in the temporary
+    // folder go; those of programs that still run stay.
+    ScratchFolder::removeEnded();
     if (!lockDataFolder())
         return -1;
     gpMaster = new KvDbMaster();

@@ -4,6 +4,7 @@
 #include "base/tracelog.h"
 #include "journals/windowlinks.h"
 #include "widgets/dialogpreferences.h"
+#include "base/noticearea.h"
 #include "base/seams.h"
 
 #include <QAction>
@@ -34,6 +35,11 @@ void openToolWindow(ToolWindow which, WindowMain *asker)
         break;
     }
 }
+}
+
+void WindowMain::setCentralWidget(QWidget *content)
+{
+    QMainWindow::setCentralWidget(NoticeArea::wrap(content, this));
 }
 
 WindowMain::WindowMain(QWidget *)

@@ -9,6 +9,9 @@ class QMenu;
 // calls createBaseActions() while it makes its own actions and
 // createBaseMenu() as the last step of its menus.
 //
+// Its central widget holds the window's notice area above the content a
+// derived window gives (setCentralWidget()).
+//
 // A derived window takes over a shared action by declaring a slot of the
 // same name (for instance its own showPatternAnalyst()): every shared action
 // goes through dispatchBaseAction(), which calls the most derived slot.
@@ -21,6 +24,10 @@ public:
 
     void createBaseActions();
     void createBaseMenu();
+
+    // Sets the window's content below its notice area (NoticeArea), where
+    // what the program tells by itself shows; in place of QMainWindow's.
+    void setCentralWidget(QWidget *content);
 
 public Q_SLOTS:
     void changePassword();

@@ -8,10 +8,14 @@ namespace ByteSize {
 QString text(qint64 bytes)
 {
     constexpr double kUnit = 1024.0;
+    // The writer's, without group separators: no number here has more than
+    // four digits before its decimal separator.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     if (bytes == 1)
         return QCoreApplication::translate("ByteSize", "1 byte");
     if (bytes < 1024)
-        return QCoreApplication::translate("ByteSize", "%1 bytes").arg(bytes);
+        return QCoreApplication::translate("ByteSize", "%1 bytes").arg(locale.toString(bytes));
     const char *units[] = {QT_TRANSLATE_NOOP("ByteSize", "%1 KiB"), QT_TRANSLATE_NOOP("ByteSize", "%1 MiB"),
                            QT_TRANSLATE_NOOP("ByteSize", "%1 GiB")};
     double value = double(bytes) / kUnit;
@@ -21,7 +25,7 @@ QString text(qint64 bytes)
         value /= kUnit;
         ++unit;
     }
-    return QCoreApplication::translate("ByteSize", units[unit]).arg(QString::number(value, 'f', 1));
+    return QCoreApplication::translate("ByteSize", units[unit]).arg(locale.toString(value, 'f', 1));
 }
 
 QString textBeside(qint64 bytes, qint64 other)
@@ -29,8 +33,12 @@ QString textBeside(qint64 bytes, qint64 other)
     const QString rounded = text(bytes);
     if (bytes == other || rounded != text(other) || bytes < 1024)
         return rounded;
-    QLocale grouped(QLocale::C);
-    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    // Grouped in thousands (also where the locale's own options leave the
+    // groups out): seven digits and more read at a glance so.
+    QLocale grouped;
+    QLocale::NumberOptions options = grouped.numberOptions();
+    options.setFlag(QLocale::OmitGroupSeparator, false);
+    grouped.setNumberOptions(options);
     return QCoreApplication::translate("ByteSize", "%1 (%2 bytes)").arg(rounded, grouped.toString(bytes));
 }
 

@@ -1,14 +1,9 @@
 #include "base/meridaneapplication.h"
 
-#include "base/commandunderway.h"
+#include "base/windowkeyboard.h"
 
 MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-}
-
-bool MeridaneApplication::notify(QObject *receiver, QEvent *event)
-{
-    const CommandUnderWay::Delivery delivery(receiver, event);
-    return QApplication::notify(receiver, event);
+    WindowKeyboard::start();
 }

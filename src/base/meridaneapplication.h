@@ -1,8 +1,7 @@
 #pragma once
 // The program's application object (the tests' too): as QApplication, and
-// it tells CommandUnderWay while the writer's input that gives a command (a
-// click, a close request, a shortcut, a key that commands) is delivered, so
-// that a box shown then is known to answer the writer (BoxWhileTyping).
+// the keyboard follows the windows the program shows and hides
+// (WindowKeyboard), with or without a window manager.
 #include <QApplication>
 
 class MeridaneApplication : public QApplication
@@ -10,6 +9,4 @@ class MeridaneApplication : public QApplication
     Q_OBJECT
 public:
     MeridaneApplication(int &argc, char **argv);
-
-    bool notify(QObject *receiver, QEvent *event) override;
 };

@@ -1,5 +1,4 @@
 #include "base/seams.h"
-#include "base/boxwhiletyping.h"
 #include "base/printfileguard.h"
 #include "base/quotedtext.h"
 #include "base/tracelog.h"
@@ -40,8 +39,9 @@ QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
     }
     if (r.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(r.defaultButton);
-    // It may come up while the writer types: no key typed before they turn to it is its.
-    return static_cast<QMessageBox::StandardButton>(BoxWhileTyping::exec(&box));
+    // A box answers a command of the writer's: it is modal, as every box,
+    // and takes its keys at once (what comes by itself is a notice, Notices).
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 QStringList defaultFileDialog(const FileRequest &r)

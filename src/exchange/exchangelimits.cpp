@@ -17,14 +17,14 @@ struct Bound
 };
 
 // A journal file is streamed into the database entry by entry; the other
-// files are held whole until they are stored, a text or HTML file as the
-// pages of one entry.
+// files are held whole until they are stored, a text or HTML file as its
+// pages (JournalFileReader::kMaxMarkupBytes).
 constexpr Bound kBounds[] = {
     {ExchangeLimits::JournalXml, 2048 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "journal entries file")},
     {ExchangeLimits::EntryFile, KvJournal::kMaxPages *ExchangeLimits::kMaxPageBytes,
      QT_TRANSLATE_NOOP("ExchangeLimits", "text or HTML file"),
-     QT_TRANSLATE_NOOP("ExchangeLimits", "A text or HTML file becomes the pages of one entry, and an entry holds at "
-                                         "most %1 pages of %2.")},
+     QT_TRANSLATE_NOOP("ExchangeLimits", "A text or HTML file becomes journal pages, and the pages of one file may "
+                                         "take at most %1 pages of %2, what one entry holds.")},
     {ExchangeLimits::PromptXml, 64 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "prompt library file")},
     {ExchangeLimits::PromptCsv, 16 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "comma-delimited prompt file")},
     {ExchangeLimits::RecordXml, 256 * kMiB, QT_TRANSLATE_NOOP("ExchangeLimits", "records file")},

@@ -27,7 +27,8 @@ public:
     // paste, a file loaded into a page, inserted HTML, a page an import
     // stores): see PageSpread::kMaxPageBytes. A text or HTML file imported
     // as an entry may fill the ten pages of an entry (the maximum of an
-    // EntryFile): it is spread over them (PageSpread).
+    // EntryFile): it is spread over pages (PageSpread), and entries that
+    // continue it where they are more than ten.
     static constexpr qint64 kMaxPageBytes = PageSpread::kMaxPageBytes;
 
     static qint64 maxBytes(Format format);

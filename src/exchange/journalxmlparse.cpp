@@ -89,7 +89,8 @@ void JournalXmlParse::readTypeSubtype(XmlReading &xml, JournalXmlRecord *record)
             return false;
         return true;
     });
-    if (!type.isEmpty() && !subtype.isEmpty())
+    // Half a pair files the entry under no type, but is named all the same.
+    if (!type.isEmpty() || !subtype.isEmpty())
         record->typeSubtypes.append({type, subtype});
 }
 

@@ -39,7 +39,7 @@ struct JournalXmlRecord
     std::optional<QString> prompt;
     std::optional<bool> favorite;
     std::optional<JournalSummaryType> summaryType; // the last of the known modes
-    // Every "type_subtype" that names both, in file order.
+    // Every "type_subtype" that names a type or a subtype, in file order.
     QList<std::pair<QString, QString>> typeSubtypes;
     QList<Bookmark> bookmarks;
     QStringList categoryPaths;

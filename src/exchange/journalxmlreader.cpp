@@ -7,11 +7,20 @@
 #include "model/kvcategory.h"
 #include "model/kvjournal.h"
 #include "model/kvtag.h"
+#include "model/kvtypejournal.h"
 #include "storage/journalimport.h"
 #include "storage/kvdbbuffer.h"
 
 #include <QFile>
 #include <QSet>
+
+#include <algorithm>
+
+int JournalXmlGaps::makeableCategories() const
+{
+    return int(std::count_if(categories.cbegin(), categories.cend(),
+                             [](const Category &category) { return category.makeable; }));
+}
 
 JournalXmlReader::JournalXmlReader(KvDbBuffer &cache)
     : m_cache(cache)
@@ -29,6 +38,9 @@ void JournalXmlReader::clear()
     m_entries.clear();
     m_title.clear();
     m_description.clear();
+    m_gaps = JournalXmlGaps();
+    m_gapCategoryRows.clear();
+    m_gapTypeRows.clear();
 }
 
 bool JournalXmlReader::read(const QString &path)
@@ -48,7 +60,9 @@ bool JournalXmlReader::read(QIODevice *device)
     prepareLookUps();
     JournalXmlParse parse;
     m_status = parse.read(device, m_progress, [this](JournalXmlRecord &&record) {
-        m_entries.append(entryFrom(record));
+        QStringList missingPaths;
+        m_entries.append(entryFrom(record, &missingPaths));
+        m_gaps.categoryPathsByEntry.append(missingPaths);
         return true;
     });
     if (!m_status.isOk()) {
@@ -77,7 +91,8 @@ int JournalXmlReader::importFrom(QIODevice *device)
     prepareLookUps();
     JournalXmlParse parse;
     m_status = JournalXmlReadAhead::read(parse, device, m_progress, [this, &import](JournalXmlRecord &&record) {
-        const std::unique_ptr<KvJournal> entry(entryFrom(record));
+        QStringList missingPaths; // nothing is made for an entry stored as it is read
+        const std::unique_ptr<KvJournal> entry(entryFrom(record, &missingPaths));
         return import.addTransient(entry.get());
     });
     m_title = parse.title();
@@ -97,6 +112,11 @@ void JournalXmlReader::prepareLookUps()
     m_categoriesByPath.clear();
     m_bookmarksByUrl.clear();
     m_tagsByText.clear();
+    m_typeNames.clear();
+    for (KvTypeJournal *type : m_cache.getAllJournalTypes()) {
+        if (type && type->getParentId() == 0)
+            m_typeNames.insert(type->getName());
+    }
     for (KvCategory *category : m_cache.getAllCategories()) {
         if (category && !m_categoriesByPath.contains(category->getFullString()))
             m_categoriesByPath.insert(category->getFullString(), category);
@@ -112,7 +132,22 @@ void JournalXmlReader::prepareLookUps()
     m_prototype = std::make_unique<KvJournal>(); // its summary mode is the journal's setting
 }
 
-KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record)
+void JournalXmlReader::noteTypeSubtype(const QString &type, const QString &subtype, QSet<QString> *noted)
+{
+    // Each pair once per entry; the unit separator cannot stand in a name of the file.
+    if (noted->contains(type + QChar(0x1f) + subtype))
+        return;
+    noted->insert(type + QChar(0x1f) + subtype);
+    const QPair<QString, QString> key(type, subtype);
+    auto row = m_gapTypeRows.constFind(key);
+    if (row == m_gapTypeRows.cend()) {
+        row = m_gapTypeRows.insert(key, int(m_gaps.typeSubtypes.size()));
+        m_gaps.typeSubtypes.append({type, subtype, m_typeNames.contains(type), 0});
+    }
+    ++m_gaps.typeSubtypes[*row].entries;
+}
+
+KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, QStringList *missingPaths)
 {
     auto *entry = new KvJournal(*m_prototype);
     // Everything the entry holds comes from the file: nothing is read for it.
@@ -133,8 +168,11 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record)
         entry->setSummaryType(*record.summaryType);
     if (record.prompt)
         entry->setPrompt(*record.prompt);
-    for (const auto &[type, subtype] : record.typeSubtypes)
-        m_cache.utilSetJournalTypeSubtype(entry, type, subtype);
+    QSet<QString> notedTypes;
+    for (const auto &[type, subtype] : record.typeSubtypes) {
+        if (type.isEmpty() || subtype.isEmpty() || !m_cache.utilSetJournalTypeSubtype(entry, type, subtype))
+            noteTypeSubtype(type, subtype, &notedTypes);
+    }
     // A bookmark, category or tag the entry names twice is linked once.
     QSet<KvBookmark *> bookmarks;
     for (const JournalXmlRecord::Bookmark &bookmark : record.bookmarks) {
@@ -145,11 +183,23 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record)
         }
     }
     QSet<KvCategory *> categories;
+    QSet<QString> missing;
     for (const QString &path : record.categoryPaths) {
         KvCategory *category = m_categoriesByPath.value(path);
         if (category && !categories.contains(category)) {
             categories.insert(category);
             entry->addCategoryAssociation(category);
+        } else if (!category && !path.isEmpty() && !missing.contains(path)) {
+            missing.insert(path);
+            auto row = m_gapCategoryRows.constFind(path);
+            if (row == m_gapCategoryRows.cend()) {
+                row = m_gapCategoryRows.insert(path, int(m_gaps.categories.size()));
+                m_gaps.categories.append({path, 0, !KvDbBuffer::categoryPathNames(path).isEmpty()});
+            }
+            JournalXmlGaps::Category &gap = m_gaps.categories[*row];
+            ++gap.entries;
+            if (gap.makeable)
+                missingPaths->append(path);
         }
     }
     QSet<KvTag *> tags;

@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,11 +21,42 @@ class KvTag;
 class QIODevice;
 struct JournalXmlRecord;
 
+// What the entries of a journals file name that the open journal lacked
+// when the file was read: nothing of it is linked unless the writer has the
+// categories made (KvDbBuffer::NewCategoryPaths). Each name comes once, in
+// the order the file first names it, with the number of entries naming it.
+struct JournalXmlGaps
+{
+    struct Category
+    {
+        QString path;
+        int entries = 0;
+        bool makeable = true; // KvDbBuffer::categoryPathNames gives names for it
+    };
+    // A type and subtype pair no journal type of the journal has; its
+    // entries are filed under the default subtype when stored.
+    struct TypeSubtype
+    {
+        QString type;
+        QString subtype;        // empty when the file gives none
+        bool typeKnown = false; // the journal has a journal type of that name
+        int entries = 0;
+    };
+    QList<Category> categories;
+    QList<TypeSubtype> typeSubtypes;
+    // By position in entries(): the makeable paths each entry names.
+    QList<QStringList> categoryPathsByEntry;
+
+    bool isEmpty() const { return categories.isEmpty() && typeSubtypes.isEmpty(); }
+    int makeableCategories() const;
+};
+
 // Reads a journals XML file (root "journals"; format and version are not
 // looked at) into unsaved journal entries (id 0), one per "journal" element
 // in file order, resolving what the file names against the open journal:
 // journal type and subtype by name, categories by full path (a path no
-// category has is dropped), bookmarks by URL and tags by text. An unknown
+// category has links nothing, and gaps() names it, as it names a type and
+// subtype pair the journal lacks), bookmarks by URL and tags by text. An unknown
 // URL or tag text gives one unsaved bookmark or tag per read (id -1), made
 // only when the entries are stored; reading stores nothing. An entry takes
 // at most ten pages; further "page" elements are passed over.
@@ -51,6 +85,8 @@ public:
     // The entries read, owned by the reader; the list can be handed to the
     // store (KvDbBuffer::importXMLJournalFile).
     QList<KvJournal *> *entries() { return &m_entries; }
+    // What the entries read name that the journal lacks.
+    const JournalXmlGaps &gaps() const { return m_gaps; }
 
     // Reads the file and stores its entries as new entries as it goes, one
     // at a time, in one transaction: all or nothing (a refused, cancelled or
@@ -65,7 +101,10 @@ public:
 
 private:
     void prepareLookUps();
-    KvJournal *entryFrom(const JournalXmlRecord &record);
+    // The entry of a record; `missingPaths` learns the makeable category
+    // paths it names that the journal lacks.
+    KvJournal *entryFrom(const JournalXmlRecord &record, QStringList *missingPaths);
+    void noteTypeSubtype(const QString &type, const QString &subtype, QSet<QString> *noted);
     KvTag *tagFor(const QString &text);
     KvBookmark *bookmarkFor(const QString &url, const QString &name, const QString &description);
     void clear();
@@ -81,6 +120,11 @@ private:
     QHash<QString, KvCategory *> m_categoriesByPath;
     QHash<QString, KvBookmark *> m_bookmarksByUrl;
     QHash<QString, KvTag *> m_tagsByText;
+    QSet<QString> m_typeNames; // of the journal types (not the subtypes)
+    JournalXmlGaps m_gaps;
+    // Positions in m_gaps' lists, by path and by type and subtype.
+    QHash<QString, int> m_gapCategoryRows;
+    QHash<QPair<QString, QString>, int> m_gapTypeRows;
     // Tags and bookmarks the file names that the journal lacks.
     std::vector<std::unique_ptr<KvTag>> m_newTags;
     std::vector<std::unique_ptr<KvBookmark>> m_newBookmarks;

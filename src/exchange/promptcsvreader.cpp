@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 PromptCsvReader::PromptCsvReader(KvDbBuffer &cache)
     : m_cache(cache)
 {
@@ -21,6 +23,7 @@ void PromptCsvReader::clear()
     m_map.clear();
     m_collections.clear();
     m_prompts.clear();
+    m_rowsPassedOver = 0;
 }
 
 bool PromptCsvReader::read(const QString &path)
@@ -50,10 +53,18 @@ bool PromptCsvReader::read(QIODevice *device)
                                            csv.errorLine(), csv.errorColumn());
         return false;
     }
+    const auto blank = [](const QString &field) { return field.trimmed().isEmpty(); };
     for (const CsvRecords::Record &record : csv.records()) {
         // The first field names the subcollection; the others, with the
-        // commas between them, are the prompt.
-        if (record.fields.size() == 1)
+        // commas between them, are the prompt. A row of a spreadsheet wider
+        // than two columns ends in empty cells: a prompt of commas alone is none.
+        const bool one = record.fields.size() == 1;
+        if (record.fields.isEmpty()
+            || std::all_of(record.fields.cbegin() + (one ? 0 : 1), record.fields.cend(), blank)) {
+            ++m_rowsPassedOver;
+            continue;
+        }
+        if (one)
             add(QString(), record.fields.first());
         else
             add(record.fields.first(), record.fields.mid(1).join(QLatin1Char(',')));

@@ -16,7 +16,9 @@ class QIODevice;
 // Reads prompts from a comma-delimited file: one prompt per record, the
 // first field naming its subcollection and the others, joined by their
 // commas, its text; a record of one field is a prompt of the subcollection
-// with the empty name. Fields are read as CsvRecords reads them (RFC 4180
+// with the empty name. A record whose prompt is empty or blank (a
+// spreadsheet's empty row, a name with nothing after it) is passed over and
+// counted (rowsPassedOver()). Fields are read as CsvRecords reads them (RFC 4180
 // quoting; a line ends at a line feed, a carriage return and line feed or
 // a carriage return alone; blank lines are passed over), so a line without
 // quotes is cut at its first comma, with nothing trimmed. There is no
@@ -42,6 +44,8 @@ public:
     // By subcollection name; owned by the reader.
     QMap<QString, KvCollectionPrompt *> *subcollections() { return &m_map; }
     int promptCount() const { return int(m_prompts.size()); }
+    // The records of the file that held no prompt, and gave none.
+    int rowsPassedOver() const { return m_rowsPassedOver; }
 
     // Store the prompts read (one transaction), by text alone: all into the
     // stored subcollection, or each group as a new subcollection of the
@@ -63,4 +67,5 @@ private:
     QMap<QString, KvCollectionPrompt *> m_map;
     std::vector<std::unique_ptr<KvCollectionPrompt>> m_collections;
     std::vector<std::unique_ptr<KvPrompt>> m_prompts;
+    int m_rowsPassedOver = 0;
 };

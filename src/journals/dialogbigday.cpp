@@ -1,6 +1,7 @@
 #include "journals/dialogbigday.h"
 #include "journals/safetextdocument.h"
 #include "base/clock.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
@@ -205,8 +206,8 @@ void DialogBigday::accept()
     const QString image = m_image.merged(m_imageField, nowImage, merge, SaveMerge::fieldName(tr("Image path:")));
     if (!gpBuf->saveBigdayInfo(display, day.first, day.second, image)) {
         // Nothing was stored: the dialog stays with the writer's settings.
-        Seams::warning(this, windowTitle(), tr("The Big Day settings could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton, RefusalText::changesNotAccepted(gpBuf->lastError()));
+        Notices::saveRefused(this, tr("The Big Day settings could not be saved."),
+                             RefusalText::changesNotAccepted(gpBuf->lastError()));
         return;
     }
     QDialog::accept();

@@ -1,4 +1,5 @@
 #include "journals/dialogfind.h"
+#include "journals/htmleditor.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -37,9 +38,9 @@ DialogFind::DialogFind(QWidget *parent)
     m_findLine->setObjectName(QStringLiteral("findWhatEdit"));
     findLabel->setBuddy(m_findLine);
     m_caseCheck = new QCheckBox(tr("Match &case"), this);
-    // Shown for the writer's habit; a search always goes on from the selection.
     m_fromStartCheck = new QCheckBox(tr("Search from &start"), this);
     m_fromStartCheck->setChecked(true);
+    connect(m_fromStartCheck, &QCheckBox::toggled, this, [this](bool on) { m_newSearch = m_newSearch || on; });
 
     auto *findRow = new QHBoxLayout;
     findRow->addWidget(findLabel);
@@ -62,11 +63,16 @@ DialogFind::DialogFind(QWidget *parent)
 
     connect(m_findButton, &QPushButton::clicked, this, &DialogFind::searchText);
     connect(m_closeButton, &QPushButton::clicked, this, &DialogFind::closeDialog);
+    if (auto *editor = qobject_cast<HtmlEditor *>(parent)) {
+        connect(this, &DialogFind::searchStartRequested, editor,
+                [editor](bool atEnd) { atEnd ? editor->moveToBottom() : editor->moveToTop(); });
+    }
 }
 
 void DialogFind::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_newSearch = true;
     m_findLine->setFocus(Qt::OtherFocusReason);
     raise();
     activateWindow();
@@ -75,7 +81,16 @@ void DialogFind::showEvent(QShowEvent *event)
 QString DialogFind::searchText()
 {
     const QString text = m_findLine->text();
-    findInTarget(text, findFlags());
+    const PageFind::Flags flags = findFlags();
+    const bool backward = flags.testFlag(PageFind::FindBackward);
+    const bool newSearch = m_newSearch || text != m_lastText || backward != m_lastBackward;
+    m_newSearch = false;
+    m_lastText = text;
+    m_lastBackward = backward;
+    // An empty text finds nothing: the caret stays where the writer left it.
+    if (newSearch && m_fromStartCheck->isChecked() && !text.isEmpty())
+        Q_EMIT searchStartRequested(backward);
+    findInTarget(text, flags);
     return text;
 }
 

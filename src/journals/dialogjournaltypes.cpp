@@ -1,4 +1,6 @@
 #include "journals/dialogjournaltypes.h"
+#include "widgets/dialogmenubar.h"
+#include "base/notices.h"
 #include "journals/toolparts.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
@@ -33,7 +35,7 @@ DialogJournalTypes::DialogJournalTypes(QWidget *parent)
     createActions();
     buildWindow();
     m_menuBar = new QMenuBar(this);
-    layout()->setMenuBar(m_menuBar);
+    DialogMenuBar::place(this, layout(), m_menuBar);
     refill();
     WindowGeometry::restore(this, QLatin1String(DJT_GROUP), QSize(300, 400), QPoint(20, 20));
 }
@@ -123,7 +125,7 @@ void DialogJournalTypes::addRootType()
             refill();
             return created;
         },
-        [this](const QString &name) { ToolParts::tellRefused(this, tr("Journal Type"), name, tr("created")); });
+        [](const QString &name) { return ToolParts::refusal(tr("Journal Type"), name, tr("created")); });
 }
 
 void DialogJournalTypes::addChildType()
@@ -149,7 +151,7 @@ void DialogJournalTypes::addChildType()
             refill();
             return created;
         },
-        [this](const QString &name) { ToolParts::tellRefused(this, tr("Journal Subtype"), name, tr("created")); });
+        [](const QString &name) { return ToolParts::refusal(tr("Journal Subtype"), name, tr("created")); });
 }
 
 const KvTypeJournal *DialogJournalTypes::chosenType(const QString &done)
@@ -209,7 +211,7 @@ void DialogJournalTypes::renameType()
             refill();
             return renamed;
         },
-        [this, kind, before](const QString &) { ToolParts::tellRefused(this, kind, before, tr("renamed")); });
+        [kind, before](const QString &) { return ToolParts::refusal(kind, before, tr("renamed")); });
 }
 
 void DialogJournalTypes::deleteType()
@@ -245,6 +247,8 @@ void DialogJournalTypes::deleteType()
     refill();
     if (!deleted)
         ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), name, tr("deleted"));
+    else
+        Notices::saved(this);
 }
 
 void DialogJournalTypes::contextMenuEvent(QContextMenuEvent *event)

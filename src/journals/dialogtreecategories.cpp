@@ -1,4 +1,6 @@
 #include "journals/dialogtreecategories.h"
+#include "widgets/dialogmenubar.h"
+#include "base/notices.h"
 #include "exchange/categoryxmlwriter.h"
 #include "journals/dialogexportimport.h"
 #include "journals/toolparts.h"
@@ -27,6 +29,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 const char DTC_GROUP[] = "DialogTreeCategories";
 // Ids of the ticked items under `item`, depth first, each before its own children.
@@ -50,7 +54,7 @@ DialogTreeCategories::DialogTreeCategories(QWidget *parent, bool selectorMode)
     buildWindow();
     m_modified = false;
     m_menuBar = new QMenuBar(this);
-    layout()->setMenuBar(m_menuBar);
+    DialogMenuBar::place(this, layout(), m_menuBar);
     buildMenuBar();
     m_tree->collapseAll();
     WindowGeometry::restore(this, QLatin1String(DTC_GROUP), QSize(300, 600), QPoint(20, 20));
@@ -251,10 +255,10 @@ void DialogTreeCategories::createCategoryUnder(int parentId, const QString &titl
         [this, parentId](const QString &name) {
             const bool created = gpBuf && gpBuf->createCategory(parentId, name, QString(), QString()) > 0;
             redisplayTree();
-            m_modified = true;
+            noteChange();
             return created;
         },
-        [this](const QString &name) { ToolParts::tellRefused(this, tr("category"), name, tr("created")); });
+        [](const QString &name) { return ToolParts::refusal(tr("category"), name, tr("created")); });
 }
 
 void DialogTreeCategories::addRootCategory()
@@ -290,10 +294,10 @@ void DialogTreeCategories::renameCategory()
         [this, id](const QString &name) {
             const bool renamed = gpBuf->renameCategory(id, name);
             redisplayTree();
-            m_modified = true;
+            noteChange();
             return renamed;
         },
-        [this, before](const QString &) { ToolParts::tellRefused(this, tr("category"), before, tr("renamed")); });
+        [before](const QString &) { return ToolParts::refusal(tr("category"), before, tr("renamed")); });
 }
 
 void DialogTreeCategories::deleteCategory()
@@ -315,9 +319,11 @@ void DialogTreeCategories::deleteCategory()
         return;
     const bool deleted = gpBuf->deleteCategory(id);
     redisplayTree();
-    m_modified = true;
+    noteChange();
     if (!deleted)
         ToolParts::tellRefused(this, tr("category"), name, tr("deleted"));
+    else
+        Notices::saved(this);
 }
 
 void DialogTreeCategories::exportCategories()
@@ -357,23 +363,37 @@ void DialogTreeCategories::storeGeometry() const
     WindowGeometry::save(this, QLatin1String(DTC_GROUP));
 }
 
+void DialogTreeCategories::noteChange()
+{
+    m_modified = true;
+    m_openerBehind = true;
+}
+
+void DialogTreeCategories::tellOpener()
+{
+    if (!std::exchange(m_openerBehind, false))
+        return;
+    OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}}, true);
+}
+
 void DialogTreeCategories::accept()
 {
     storeGeometry();
+    tellOpener();
     QDialog::accept();
 }
 
 void DialogTreeCategories::reject()
 {
     storeGeometry();
+    tellOpener();
     QDialog::reject();
 }
 
 void DialogTreeCategories::closeEvent(QCloseEvent *event)
 {
     storeGeometry();
-    if (m_modified)
-        OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}}, true);
+    tellOpener();
     QDialog::closeEvent(event);
 }
 

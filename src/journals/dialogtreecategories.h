@@ -26,7 +26,9 @@ class QTreeWidgetItem;
 // shows the tree as it is; such a category is never handed to the opener.
 // A new or changed name the journal database refuses is said, with the
 // reason, and asked for again with the name typed. The export says where
-// the file went.
+// the file went. Left after a change, however it is left (Close, the close
+// control, Escape), the dialog has a journal manager that opened it reload
+// its entries, so that it shows no category that went.
 class DialogTreeCategories : public QDialog
 {
     Q_OBJECT
@@ -72,6 +74,10 @@ private:
     void createCategoryUnder(int parentId, const QString &title, const QString &label);
     void exportCategoryFile(const QString &path, const QString &description);
     void storeGeometry() const;
+    // A category was added, renamed or deleted: the opener is behind.
+    void noteChange();
+    // A journal manager opener reloads its entries, once per change.
+    void tellOpener();
     // The category the writer chose: the current item while it is selected,
     // never "All Categories"; null otherwise. Rename and delete act on it
     // only. See liveCategory().
@@ -85,6 +91,7 @@ private:
 
     bool m_selectorMode;
     bool m_modified = false;
+    bool m_openerBehind = false; // changed since the opener last reloaded
     QList<int> m_selectedIds;
     // The categories the item had when the tree was filled.
     QList<int> m_givenIds;

@@ -49,8 +49,13 @@ bool mayEdit(const QKeyEvent &key)
     const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    const QString text = key.text();
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    return isPrintable(key.text());
+}
+
+bool isPrintable(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return QChar::isPrint(char32_t(c)); });
 }
 
 bool mayEdit(const QInputMethodEvent &input)

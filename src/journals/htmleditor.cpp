@@ -14,6 +14,7 @@
 #include "base/datafoldertarget.h"
 #include "base/filetarget.h"
 #include "base/systempath.h"
+#include "base/notices.h"
 #include "base/seams.h"
 
 #include <QClipboard>
@@ -566,11 +567,16 @@ void HtmlEditor::editPaste()
     setModified(true);
 }
 
+// Known once the page measured the paste (a wait the writer may type on
+// through): a notice, which takes none of their keys.
 void HtmlEditor::reportPasteRefused(qint64 limitBytes)
 {
-    Seams::warning(
-        this, tr("HTML Editor"), tr("The clipboard was not pasted."), QMessageBox::Ok, QMessageBox::NoButton,
-        tr("Pasted, it would make the page larger than %1, the most a page may hold.").arg(ByteSize::text(limitBytes)));
+    Notices::Notice notice;
+    notice.key = QStringLiteral("pasteRefused");
+    notice.text = tr("The clipboard was not pasted.");
+    notice.details =
+        tr("Pasted, it would make the page larger than %1, the most a page may hold.").arg(ByteSize::text(limitBytes));
+    Notices::show(this, notice);
 }
 
 void HtmlEditor::toggleBold() { runMarked(QStringLiteral("bold")); }
@@ -685,10 +691,12 @@ void HtmlEditor::insertHtml()
         return;
     // Measured by the page as it is now, typing and pastes a moment ago included.
     if (pageView()->insertHtml(markup) == WebEditView::PasteResult::TooLarge) {
-        Seams::warning(this, tr("HTML Editor"), tr("The HTML was not inserted."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       tr("Inserted, it would make the page larger than %1, the most a page may hold.")
-                           .arg(ByteSize::text(WebEditView::maxPageBytes())));
+        Notices::Notice notice;
+        notice.key = QStringLiteral("pasteRefused");
+        notice.text = tr("The HTML was not inserted.");
+        notice.details = tr("Inserted, it would make the page larger than %1, the most a page may hold.")
+                             .arg(ByteSize::text(WebEditView::maxPageBytes()));
+        Notices::show(this, notice);
     }
 }
 

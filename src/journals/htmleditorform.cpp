@@ -1,5 +1,7 @@
 #include "journals/htmleditorform.h"
 
+#include "base/noticearea.h"
+
 #include "journals/webeditview.h"
 
 #include <QAction>
@@ -213,7 +215,8 @@ void Ui_MainWindow::setupUi(QMainWindow *window)
     tabWidget->addTab(tab_2, QString());
 
     verticalLayout->addWidget(tabWidget);
-    window->setCentralWidget(centralwidget);
+    // A page editor shown on its own shows its notices above its page.
+    window->setCentralWidget(NoticeArea::wrap(centralwidget, window));
 
     standardToolBar = makeToolBar(window, "standardToolBar");
     window->addToolBarBreak(Qt::TopToolBarArea);

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -68,7 +69,13 @@ bool clipboardHasData()
 
 PageActionStates::PageActionStates(WebEditView *view)
     : m_view(view)
+    , m_pauseTimer(new QTimer(view))
 {
+    m_pauseTimer->setSingleShot(true);
+    QObject::connect(m_pauseTimer, &QTimer::timeout, view, [this] {
+        if (m_done)
+            ask();
+    });
 }
 
 QString PageActionStates::commandName(WebEditView::EditAction action)
@@ -103,6 +110,25 @@ void PageActionStates::later(const Done &done)
         m_again = true; // the page may have changed since it was asked
         return;
     }
+    askAfterPause();
+}
+
+void PageActionStates::noteChange()
+{
+    m_sinceChange.start();
+    if (m_pauseTimer->isActive())
+        m_pauseTimer->start(WebEditView::kStatesPause);
+}
+
+void PageActionStates::askAfterPause()
+{
+    const qint64 quiet = m_sinceChange.isValid() ? m_sinceChange.elapsed() : WebEditView::kStatesPause;
+    if (quiet < WebEditView::kStatesPause) {
+        if (!m_pauseTimer->isActive())
+            m_pauseTimer->start(int(WebEditView::kStatesPause - quiet));
+        return;
+    }
+    m_pauseTimer->stop();
     ask();
 }
 
@@ -115,6 +141,7 @@ void PageActionStates::forget()
 {
     m_awaited = false;
     m_done = nullptr;
+    m_pauseTimer->stop();
 }
 
 void PageActionStates::ask()
@@ -130,7 +157,7 @@ void PageActionStates::ask()
                                           return;
                                       m_awaited = false;
                                       if (std::exchange(m_again, false)) {
-                                          ask();
+                                          askAfterPause();
                                           return;
                                       }
                                       if (document != view->m_documentSerial || !m_done)

@@ -6,13 +6,20 @@
 // disabled: Cut, Copy and Paste are enabled as a menu would show them (a
 // selection to cut or copy, a caret and something on the clipboard to paste).
 //
+// Asked without waiting, the page is asked once the typing pauses
+// (WebEditView::kStatesPause): each answer costs the renderer a layout of the
+// page, which typing into a large page cannot spare for every key.
+//
 // Owned by its view, which it asks for the page and its state.
 #include "journals/webeditview.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QVariantMap>
 
 #include <functional>
+
+class QTimer;
 
 class PageActionStates
 {
@@ -28,10 +35,13 @@ public:
     // Every action's state, waiting for the page's answer; all disabled
     // without a page or an answer.
     States now();
-    // The same, without waiting: `done` gets them when the page answers.
-    // Asked again before that, the page is asked once more after its
-    // answer, and the last `done` gets that.
+    // The same, without waiting: `done` gets them when the page answers,
+    // asked once the typing pauses. Asked again before that, the page is
+    // asked once more after its answer, and the last `done` gets that.
     void later(const Done &done);
+    // Input that may edit the page was sent, or the page reported a change:
+    // the typing goes on.
+    void noteChange();
     // Answers still to come are dropped (the document was replaced, or its
     // renderer ended); a `done` given stays, for the next page's states.
     void forgetAnswers();
@@ -40,6 +50,8 @@ public:
 
 private:
     static QString script();
+    // Asks now, or once the typing pauses.
+    void askAfterPause();
     void ask();
     States from(const QVariantMap &answer, bool answered) const;
 
@@ -47,4 +59,6 @@ private:
     Done m_done;
     bool m_awaited = false;
     bool m_again = false;
+    QElapsedTimer m_sinceChange; // the last change noted
+    QTimer *m_pauseTimer;        // a child of the view
 };

@@ -13,7 +13,10 @@ namespace {
 // never into elements whose content is serialised by rules of its own).
 // A mutation inside a piece marks that piece; one of the container's child
 // list marks the order; any other (the head, an attribute of the container
-// or of an element around it) makes the next copy whole.
+// or of an element around it) makes the next copy whole. The mutations are
+// only kept as they come (a key typed costs no more) and looked at as the
+// next copy is made: one whose node has left the document by then was
+// undone by that leaving, which marks the piece (or the order) it left.
 const char kCopyScript[] = R"JS(
 (function () {
   'use strict';
@@ -26,6 +29,8 @@ const char kCopyScript[] = R"JS(
   let whole = true;     // the next copy hands over everything
   let reordered = false;
   const dirty = new Set();
+  let pending = []; // batches of mutations not looked at yet
+  const kMostPending = 100000; // beyond, the next copy is whole
 
   function serialize(node) {
     switch (node.nodeType) {
@@ -75,6 +80,8 @@ const char kCopyScript[] = R"JS(
   }
   function wholeCopy() {
     serial++;
+    pending = [];
+    observer.takeRecords();
     dirty.clear();
     reordered = false;
     whole = false;
@@ -126,7 +133,11 @@ const char kCopyScript[] = R"JS(
     return { token: token, serial: serial, prefix: prefix, pieces: pieces, suffix: suffix };
   }
   function take(heldToken, heldSerial) {
-    note(observer.takeRecords()); // mutations of this very task
+    pending.push(observer.takeRecords()); // mutations of this very task
+    const batches = pending;
+    pending = [];
+    for (const records of batches)
+      note(records);
     if (whole || heldToken !== token || heldSerial !== serial || !container || !container.isConnected
         || chooseContainer() !== container)
       return wholeCopy();
@@ -191,13 +202,24 @@ const char kCopyScript[] = R"JS(
       while (piece && piece.parentNode !== container)
         piece = piece.parentNode;
       if (!piece) {
+        if (!record.target.isConnected)
+          continue; // left the document since: its leaving marks what it left
         whole = true;
         return;
       }
       dirty.add(piece);
     }
   }
-  const observer = new MutationObserver(note);
+  const observer = new MutationObserver(function (records) {
+    if (whole || !container)
+      return;
+    if (pending.length < kMostPending) {
+      pending.push(records);
+    } else {
+      pending = [];
+      whole = true;
+    }
+  });
   observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   // The copy that builds on the last one made (the one the program holds,
   // where it takes every copy in the order they are made), or a whole one.

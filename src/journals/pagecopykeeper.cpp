@@ -79,6 +79,12 @@ void PageCopyKeeper::notePageChanges(int changes)
 void PageCopyKeeper::noteMarker(int number)
 {
     m_markerInput.append({number, m_sent.input});
+    m_inputAtLastMarker = m_sent.input;
+}
+
+bool PageCopyKeeper::inputAfterLastMarker() const
+{
+    return m_sent.input > m_inputAtLastMarker;
 }
 
 bool PageCopyKeeper::isCurrent() const
@@ -89,17 +95,18 @@ bool PageCopyKeeper::isCurrent() const
 
 void PageCopyKeeper::newDocument()
 {
-    m_pageSends = false;
     m_pieces.clear();
     m_timer->stop();
     m_uncopiedSince.invalidate();
     m_awaited = 0;
+    m_awaitedMarker = 0;
 }
 
 void PageCopyKeeper::documentShown()
 {
     m_markerInput.clear();
     m_inputHeldFloor = m_sent.input;
+    m_inputAtLastMarker = m_sent.input;
     m_sent.pageChanges = 0;
     m_holds.pageChanges = 0;
 }
@@ -109,6 +116,13 @@ void PageCopyKeeper::stop()
     m_timer->stop();
     m_uncopiedSince.invalidate();
     m_awaited = 0;
+    m_awaitedMarker = 0;
+}
+
+qint64 PageCopyKeeper::copyInterval() const
+{
+    return qMax<qint64>(WebEditView::kCopyMaxDelay,
+                        qMin(WebEditView::kCopyCostShare * m_lastCopyMs, intervalCeiling()));
 }
 
 // A moment after the last change, but no later than a copy's interval after
@@ -122,12 +136,8 @@ void PageCopyKeeper::schedule()
     // A large page is copied less often: each copy costs the renderer a
     // moment for every megabyte.
     const qint64 quiet = WebEditView::kCopyDelay + copiedSize() / 2048;
-    const qint64 interval =
-        qMax<qint64>(WebEditView::kCopyMaxDelay, qMin(WebEditView::kCopyCostShare * m_lastCopyMs, intervalCeiling()));
-    const qint64 left = qMax<qint64>(0, interval - m_uncopiedSince.elapsed());
-    // While changes keep coming, a page that sends its copies by itself
-    // sends them when they are due.
-    m_timer->start(int(m_pageSends ? quiet : qMin(quiet, left)));
+    const qint64 left = qMax<qint64>(0, copyInterval() - m_uncopiedSince.elapsed());
+    m_timer->start(int(qMin(quiet, left)));
 }
 
 void PageCopyKeeper::notePageBytes(qint64 bytes)
@@ -146,6 +156,7 @@ void PageCopyKeeper::keep(const QString &html)
     m_valid = true;
     m_holds = m_sent;
     m_inputHeldFloor = m_sent.input;
+    m_inputAtLastMarker = m_sent.input;
     m_markerInput.clear();
     m_typed.clear();
 }
@@ -179,29 +190,42 @@ qint64 PageCopyKeeper::intervalCeiling() const
     return WebEditView::kCopyMaxDelay + copiedSize() * WebEditView::kCopyCeilingPerMiB / (1024 * 1024);
 }
 
-QString PageCopyKeeper::intervalScript() const
-{
-    return QStringLiteral("(function () { const edit = window.__meridaneEdit; if (edit && edit.copy) {"
-                          " edit.copy.every = %1; edit.copy.share = %2; edit.copy.ceiling = %3; } })();")
-        .arg(WebEditView::kCopyMaxDelay)
-        .arg(WebEditView::kCopyCostShare)
-        .arg(intervalCeiling());
-}
-
-// Asynchronous: the writer goes on typing while the engine answers. One
-// copy asked at a time: changes made meanwhile are copied after its answer
-// (an answer overdue by minutes is not waited for). The copy comes through
-// the web channel, in its turn among those the page sends by itself
-// (takeSent()), or, while the page has no channel yet, as the answer.
+// Asynchronous: the writer goes on typing while the engine answers. One copy
+// asked by a marker and one by a script at a time: changes made meanwhile
+// are copied after their answers (an answer overdue is not waited for).
+// Input is copied at an input marker that asks for the copy, in the input's
+// own order; the program's commands, and changes that no input explains, by
+// a script (after an input marker, where input came too, so that the copy
+// may prove it). The copy comes through the web channel (takeSent()), or,
+// while the page has no channel yet, as the script's answer.
 void PageCopyKeeper::copyNow()
 {
-    constexpr qint64 kCopyOverdueMs = 120000;
     QWebEnginePage *page = m_view->m_page;
-    if (!m_view->m_hasDocument || m_view->isPageLost() || !page
-        || (m_awaited != 0 && m_askedAt.elapsed() < kCopyOverdueMs))
+    if (!m_view->m_hasDocument || m_view->isPageLost() || !page)
         return;
     m_timer->stop();
     m_uncopiedSince.invalidate();
+    // A marker's copy that does not come within a few intervals (a renderer
+    // far behind the keys, or a marker lost) is not waited for: another
+    // marker asks again then.
+    const qint64 patience = 3 * copyInterval();
+    const bool markerAwaited = m_awaitedMarker != 0 && m_markerAskedAt.elapsed() < patience;
+    if (markerAwaited && m_sent.input > m_holds.input)
+        m_timer->start(int(patience - m_markerAskedAt.elapsed()) + 1);
+    bool markerAsked = false;
+    if (m_sent.input > m_holds.input && !markerAwaited) {
+        if (const int marker = m_view->sendMarker(true); marker > 0) {
+            m_awaitedMarker = marker;
+            m_markerAskedAt.start();
+            markerAsked = true;
+        }
+    }
+    constexpr qint64 kCopyOverdueMs = 120000;
+    const bool scriptNeeded = m_sent.commands > m_holds.commands || (!markerAsked && !markerAwaited);
+    if (!scriptNeeded || (m_awaited != 0 && m_askedAt.elapsed() < kCopyOverdueMs))
+        return;
+    if (!markerAsked && inputAfterLastMarker())
+        m_view->sendMarker(); // the copy holds the input once the page has seen it
     const QPointer<PageCopyKeeper> self(this);
     const int document = m_view->m_documentSerial;
     const quint64 request = m_awaited = ++m_copiesAsked;
@@ -215,10 +239,10 @@ void PageCopyKeeper::copyNow()
     // the ms the renderer took to make them, and what it holds: the page's
     // count of its changes and of the input markers it has seen (-1
     // without the edit script).
-    const QString script = QLatin1String("(function () { const edit = window.__meridaneEdit;") + intervalScript()
-                           + QStringLiteral(" if (edit && edit.sendCopy && edit.sendCopy(%1, %2)) return 'sent';")
-                                 .arg(request)
-                                 .arg(m_pieces.holdsPieces() ? QLatin1String("false") : QLatin1String("true"))
+    const QString script = QStringLiteral("(function () { const edit = window.__meridaneEdit;"
+                                          " if (edit && edit.sendCopy && edit.sendCopy(%1, %2)) return 'sent';")
+                               .arg(request)
+                               .arg(m_pieces.holdsPieces() ? QLatin1String("false") : QLatin1String("true"))
                            + QLatin1String(" const start = performance.now(); const html = ") + m_pieces.request()
                            + QLatin1String("; return [html, performance.now() - start, edit ? edit.changes : -1,"
                                            " edit ? edit.markers : -1]; })()");
@@ -241,8 +265,11 @@ bool PageCopyKeeper::takeSent(const QVariantMap &message)
         return true; // of a document replaced or lost since: nothing builds on it
     const quint64 request = message.value(QStringLiteral("request")).toULongLong();
     const qint64 rendererMs = qRound64(message.value(QStringLiteral("ms")).toDouble());
-    // A copy the page sent by itself holds the input and the page's changes
-    // it says, and the program's commands that the copy before it held.
+    const int markers = message.value(QStringLiteral("markers")).toInt();
+    // A copy a marker asked for holds the input and the page's changes it
+    // says, and the program's commands that the copy before it held. Its
+    // cost is the renderer's own time for it: the processor time from the
+    // marker's sending to the copy went mostly to the keys before it.
     quint64 commands = m_holds.commands;
     if (request != 0 && request == m_awaited) {
         m_awaited = 0;
@@ -250,12 +277,11 @@ bool PageCopyKeeper::takeSent(const QVariantMap &message)
         noteCopyCost(rendererMs, m_asked.renderer, m_asked.processorMs);
     } else {
         noteCopyCost(rendererMs, 0, -1);
-        if (request == 0)
-            m_pageSends = true;
     }
-    const bool taken =
-        takeCopy(message.value(QStringLiteral("copy")), commands, message.value(QStringLiteral("changes")).toInt(),
-                 message.value(QStringLiteral("markers")).toInt());
+    if (m_awaitedMarker != 0 && markers >= m_awaitedMarker)
+        m_awaitedMarker = 0; // that marker's copy, or a later one that holds as much
+    const bool taken = takeCopy(message.value(QStringLiteral("copy")), commands,
+                                message.value(QStringLiteral("changes")).toInt(), markers);
     if (taken)
         m_caret = message.value(QStringLiteral("caret"));
     return taken;

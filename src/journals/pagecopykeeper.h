@@ -10,24 +10,26 @@
 // copy a moment (kCopyDelay, more for a large page) after the last change
 // and, while changes keep coming, no later than a copy's interval after the
 // first change that no copy holds (kCopyMaxDelay, or longer for a large page
-// whose copies cost the renderer more, see WebEditView). The page makes each
+// whose copies cost the renderer more, see WebEditView): so copies come at
+// most at that interval, however fast the writer types. The page makes each
 // copy in pieces (PageCopy); each copy says how far it got (the page's count
 // of its changes and of the input markers it had seen), so the keeper knows
 // which changes it holds (isCurrent()).
 //
 // One copy is asked at a time, asynchronously: the writer goes on typing
-// while the engine answers. A renderer that handles steady typing on a busy
-// machine answers such requests late, if at all: while changes keep coming,
-// the page therefore sends a copy by itself as the change that makes one due
-// happens (at the interval this keeper gives it, see intervalScript(); the
-// page's edit script, see WebEditPage). Asked or not, the copies come
-// through the web channel (takeSent()), in the order the page made them,
-// each building on the one before; a page without its channel yet answers a
-// request with the copy itself. A copy the page sent by itself proves the
-// input and the page changes it says it holds, and no more of the program's
-// commands than the copy before it. Only a copy of the document shown
-// counts (the view's document serial); one of a document replaced, or made
-// before the renderer ended, is dropped.
+// while the engine answers. Where only input is to be copied, the copy is
+// asked by an input marker (WebEditView::sendMarker()): a renderer that
+// handles steady typing on a busy machine answers the program's scripts late,
+// if at all, but takes the marker in its turn among the keys, and makes the
+// copy then, holding every key sent before it. The program's commands are
+// copied by a script of the program's, which runs after them. Either way the
+// copy comes through the web channel (takeSent()), in the order the page made
+// them, each building on the one before; a page without its channel yet
+// answers a script's request with the copy itself. A copy that a marker asked
+// for proves the input and the page changes it says it holds, and no more of
+// the program's commands than the copy before it. Only a copy of the document
+// shown counts (the view's document serial); one of a document replaced, or
+// made before the renderer ended, is dropped.
 #include "journals/pagecopy.h"
 
 #include <QElapsedTimer>
@@ -84,6 +86,9 @@ public:
     // Where the caret was as the page made the copy (the page's edit script
     // says: a path from the body and an offset); null when not known.
     QVariant caret() const { return m_caret; }
+    // Where the caret rests now, learnt after it moved with no change of the
+    // page (the copy holds the page as it is).
+    void noteCaret(const QVariant &caret) { m_caret = caret; }
 
     // The page as it is now, whatever was sent to it so far (a load).
     void keep(const QString &html);
@@ -106,20 +111,16 @@ public:
     void copyNow();
     // Asks for a copy when one is due.
     void schedule();
-    // A copy the page sent through the web channel (asked, or by itself):
-    // {copy: its pieces, ms: what it cost the renderer, changes, markers:
-    // what it holds, document: the document's serial, request: the
-    // request's number or 0}. False when it could not be taken (the page's
-    // next copy is then whole).
+    // A copy the page sent through the web channel (asked by a script or by
+    // a marker): {copy: its pieces, ms: what it cost the renderer, changes,
+    // markers: what it holds, document: the document's serial, request: the
+    // script's request number, or 0 for a marker's}. False when it could
+    // not be taken (the page's next copy is then whole).
     bool takeSent(const QVariantMap &message);
-    // Script text that gives the page its copy interval: kCopyMaxDelay, or
-    // kCopyCostShare times what its last copy cost it, up to the ceiling of
-    // a page of its size (see WebEditView).
-    QString intervalScript() const;
 
-    // For tests: no copy asked for from now on gets an answer (as from a
-    // renderer that handles the typing but not the program's scripts),
-    // until set back.
+    // For tests: no copy asked for by a script from now on gets an answer
+    // (as from a renderer that handles the typing but not the program's
+    // scripts), until set back.
     static void setRequestsUnanswered(bool unanswered);
 
 Q_SIGNALS:
@@ -134,6 +135,10 @@ private:
     qint64 intervalCeiling() const;
     void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
     bool takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers);
+    // The interval at which copies come while changes keep coming.
+    qint64 copyInterval() const;
+    // Whether input was counted after the last input marker sent.
+    bool inputAfterLastMarker() const;
 
     WebEditView *m_view;
     Changes m_sent;
@@ -142,12 +147,13 @@ private:
     // to be seen yet: (number, input counted before it); and the input held
     // by the copies so far.
     QList<QPair<int, quint64>> m_markerInput;
+    quint64 m_inputAtLastMarker = 0;        // the input counted before the last marker sent
     QList<QPair<quint64, QString>> m_typed; // typing by its input count, that no copy holds yet
     quint64 m_inputHeldFloor = 0;
     QTimer *m_timer = nullptr;
     PageCopy m_pieces; // the copy's pieces, as the page hands them over
     QString m_html;
-    QVariant m_caret; // as the last copy was made
+    QVariant m_caret; // as the last copy was made, or as learnt since
     qint64 m_pageBytes = 0;
     bool m_valid = false;
     QElapsedTimer m_uncopiedSince; // the first change after the last copy asked for
@@ -156,7 +162,9 @@ private:
     // the last copy did not hold (input the page had not seen yet): a few.
     static constexpr int kRetries = 3;
     int m_retries = 0;
-    quint64 m_awaited = 0; // the copy asked whose answer is awaited (0: none)
+    quint64 m_awaited = 0;   // the copy asked whose answer is awaited (0: none)
+    int m_awaitedMarker = 0; // the input marker whose copy is awaited (0: none)
+    QElapsedTimer m_markerAskedAt;
     QElapsedTimer m_askedAt;
     struct Asked
     {
@@ -164,6 +172,5 @@ private:
         qint64 renderer = 0;     // the renderer's process
         qint64 processorMs = -1; // its processor time then
     } m_asked;
-    bool m_pageSends = false; // the page of the document shown sent a copy by itself
-    qint64 m_lastCopyMs = 0;  // the renderer's processor time for the last copy
+    qint64 m_lastCopyMs = 0; // the renderer's processor time for the last copy
 };

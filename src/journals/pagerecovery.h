@@ -10,7 +10,8 @@
 //   the copy lacked (input sent after it included) are named as lost. A
 //   page that had the keyboard has it again, from before it loads (keys
 //   typed meanwhile are held for it, see HeldKeys), and its caret is put
-//   where it was as the copy was made (caretToRestore()).
+//   where it last rested as far as the view learnt it (with the last copy,
+//   or after it moved since: caretToRestore()), else at the page's end.
 // - A large page (of WebEditView::kLargePageChars or more) that its renderer
 //   ends again by itself within kRepeatedEndMs after it was shown again from
 //   its copy, while the writer changed it, may be more than the renderer can

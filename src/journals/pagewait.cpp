@@ -1,12 +1,11 @@
 #include "journals/pagewait.h"
 
-#include "base/boxwhiletyping.h"
+#include "base/noticebar.h"
+#include "base/notices.h"
 #include "journals/heldkeys.h"
-#include "journals/pagewaitbox.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -17,7 +16,8 @@ namespace {
 
 struct WaitState
 {
-    int depth = 0;
+    int depth = 0; // waits that hold input
+    int quiet = 0; // waits for pages that do not show
     quint64 ended = 0;
     std::unique_ptr<QTimer> cursorTimer; // while the outermost wait lasts
     bool cursorShown = false;
@@ -37,9 +37,16 @@ int &offerDelay()
 
 } // namespace
 
-PageWait::PageWait()
+const char PageWaitLoop::kNoticeKey[] = "pageWait";
+
+PageWait::PageWait(bool holdsInput)
+    : m_holdsInput(holdsInput)
 {
     WaitState &s = waitState();
+    if (!holdsInput) {
+        ++s.quiet;
+        return;
+    }
     if (s.depth++ > 0)
         return; // the outermost wait shows the cursor for all
     HeldKeys::instance()->waitBegan();
@@ -60,6 +67,10 @@ PageWait::~PageWait()
 {
     WaitState &s = waitState();
     ++s.ended;
+    if (!m_holdsInput) {
+        --s.quiet;
+        return;
+    }
     if (--s.depth > 0)
         return;
     s.cursorTimer.reset();
@@ -69,6 +80,11 @@ PageWait::~PageWait()
 }
 
 int PageWait::underWay()
+{
+    return waitState().depth + waitState().quiet;
+}
+
+int PageWait::holdingInput()
 {
     return waitState().depth;
 }
@@ -83,7 +99,11 @@ PageWaitLoop::PageWaitLoop(QObject *parent)
 {
 }
 
-PageWaitLoop::~PageWaitLoop() = default;
+PageWaitLoop::~PageWaitLoop()
+{
+    if (m_barWindow)
+        Notices::dismiss(m_barWindow, QLatin1String(kNoticeKey));
+}
 
 void PageWaitLoop::setOfferDelay(int delayMs)
 {
@@ -92,21 +112,14 @@ void PageWaitLoop::setOfferDelay(int delayMs)
 
 void PageWaitLoop::setRestartOffered(bool offered)
 {
-    m_restartOffered = offered;
-    showRestartOffered();
-}
-
-void PageWaitLoop::showRestartOffered()
-{
-    if (m_box)
-        m_box->setRestartOffered(m_restartOffered && !HeldKeys::instance()->holdsKeys());
+    if (std::exchange(m_restartOffered, offered) != offered)
+        updateBar();
 }
 
 void PageWaitLoop::setLoadProgressing(bool progressing)
 {
-    m_loadProgressing = progressing;
-    if (m_box)
-        m_box->setLoadProgressing(progressing);
+    if (std::exchange(m_loadProgressing, progressing) != progressing)
+        updateBar();
 }
 
 void PageWaitLoop::finish()
@@ -125,7 +138,7 @@ PageWaitLoop::Outcome PageWaitLoop::run(bool offerWayOut)
 {
     if (m_finished)
         return Outcome::Finished;
-    PageWait underWay;
+    PageWait underWay(!m_window || m_window->window()->isVisible());
     const Outcome outcome = runUnderWay(offerWayOut);
     underWay.setEndedWell(outcome == Outcome::Finished && !m_failed);
     return outcome;
@@ -143,7 +156,7 @@ PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
         });
         offer.start(offerDelay());
     }
-    // The writer's input is taken as it comes and held (HeldKeys): left in
+    // The writer's keys are taken as they come and held (HeldKeys): left in
     // the window system's queue, keys typed before a click on another window
     // would go to that window once the window system has moved the keyboard.
     m_loop.exec();
@@ -152,42 +165,68 @@ PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
     return askTheWriter();
 }
 
-// The box shows over the window the writer works in, and comes up as any
-// box that comes while the writer types (BoxWhileTyping): what the writer
-// types goes on being held for the page until they turn to it.
+// The bar shows in the window of the page waited for; the writer's typing
+// goes on being held for the page meanwhile.
 PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
 {
-    const QPointer<QWidget> window = QApplication::activeWindow();
-    QPointer<PageWaitBox> box = new PageWaitBox(window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setLoadProgressing(m_loadProgressing);
-    m_box = box;
-    showRestartOffered();
-    connect(box, &QDialog::finished, this, [this](int result) {
-        if (result == QDialog::Accepted)
-            return; // closed without a choice: the wait goes on
-        m_decision = result == PageWaitBox::kRestart ? Outcome::RestartAsked : Outcome::StoppedWaiting;
-        m_loop.quit();
-    });
-    BoxWhileTyping *boxes = BoxWhileTyping::instance();
-    boxes->track(box, nullptr, [box](const QKeyEvent &key) { return box && box->isOwnKey(key); });
+    m_barWindow = m_window ? m_window->window() : QApplication::activeWindow();
     // A key held from now on would be thrown away by a restart.
-    const QMetaObject::Connection onKey =
-        connect(HeldKeys::instance(), &HeldKeys::keyHeld, this, &PageWaitLoop::showRestartOffered);
-    box->show();
-    box->raise();
-    box->activateWindow();
-    m_loop.exec();
+    const QMetaObject::Connection onKey = connect(HeldKeys::instance(), &HeldKeys::keyHeld, this, [this] {
+        if (m_restartOffered && m_barShowsRestart != restartShown())
+            updateBar();
+    });
+    showBar();
+    while (!m_finished && !m_decided)
+        m_loop.exec();
     disconnect(onKey);
-    m_box = nullptr;
-    // Whether the box had the keyboard as it goes (it gives it back).
-    const bool hadKeyboard = box && QApplication::activeWindow() == box;
-    if (box) {
-        disconnect(box, nullptr, this, nullptr);
-        box->close(); // tracked still: its close is its own
-    }
-    boxes->untrack(box);
-    if (hadKeyboard && window)
-        window->activateWindow();
+    if (m_barWindow)
+        Notices::dismiss(std::exchange(m_barWindow, nullptr), QLatin1String(kNoticeKey));
     return m_finished ? Outcome::Finished : m_decision;
+}
+
+void PageWaitLoop::updateBar()
+{
+    // Closed by the writer, it stays closed: the wait goes on.
+    if (m_barWindow && Notices::shown(m_barWindow, QLatin1String(kNoticeKey)))
+        showBar();
+}
+
+bool PageWaitLoop::restartShown() const
+{
+    return m_restartOffered && !HeldKeys::instance()->holdsKeys();
+}
+
+void PageWaitLoop::showBar()
+{
+    const bool restart = restartShown();
+    m_barShowsRestart = restart;
+    Notices::Notice notice;
+    notice.key = QLatin1String(kNoticeKey);
+    notice.kind = Notices::Kind::Information;
+    notice.takesInputDuringWaits = true;
+    notice.text = m_loadProgressing
+                      ? tr("The page display is still loading the page, and is making progress: a large page takes a "
+                           "while.")
+                      : tr("The page display has not answered yet: it is still working, for example on a large page.");
+    notice.details =
+        restart ? tr("You can wait (this bar goes by itself once it answers), stop waiting (what you asked for is not "
+                     "done, and nothing is lost), or restart the page display (every page is shown again from its "
+                     "last copy). What you type meanwhile goes to the page once it answers.")
+                : tr("You can wait (this bar goes by itself once it answers) or stop waiting (what you asked for is "
+                     "not done, and nothing is lost). What you type meanwhile goes to the page once it answers.");
+    const QPointer<PageWaitLoop> self(this);
+    const auto decide = [self](Outcome outcome) {
+        if (!self || self->m_decided)
+            return;
+        self->m_decided = true;
+        self->m_decision = outcome;
+        self->m_loop.quit();
+    };
+    if (restart) {
+        notice.actions << Notices::Action{tr("Restart Page Display"), QStringLiteral("restartDisplayButton"),
+                                          [decide] { decide(Outcome::RestartAsked); }};
+    }
+    notice.actions << Notices::Action{tr("Stop Waiting"), QStringLiteral("stopWaitingButton"),
+                                      [decide] { decide(Outcome::StoppedWaiting); }};
+    Notices::show(m_barWindow, notice);
 }

@@ -26,6 +26,7 @@ PageWaiter::End PageWaiter::wait(PageWaitLoop &loop, bool offerWayOut)
     // A view deleted meanwhile (its page deleted from inside another wait)
     // has nothing left to wait for.
     QObject::connect(m_view, &QObject::destroyed, &loop, &PageWaitLoop::finish);
+    loop.setWindow(m_view); // its bar shows in the page's window
     const PageWaitLoop::Outcome outcome = loop.run(offerWayOut);
     if (!view)
         return End::Gone;
@@ -71,7 +72,7 @@ PageWaiter::End PageWaiter::waitOnRenderer(PageWaitLoop &loop, int limitMs, For 
         }
     });
     judge.start(limitMs);
-    // What the box offers follows the renderer's progress from the start;
+    // What the bar offers follows the renderer's progress from the start;
     // until it is first judged, it counts as working.
     RendererProgress offerProgress(progress.pid());
     qint64 offerJudgedFromMs = 0;

@@ -1,20 +1,20 @@
 #pragma once
 // The synchronous waits of one page view (WebEditView) for its page: for a
 // script's answer, a load, input to be handled. Each runs a PageWaitLoop
-// (user input held back, the wait cursor once it lasts) and tells how it
+// (keys held for the page, other input refused, the wait cursor once it lasts) and tells how it
 // ended.
 //
 // A wait on the renderer (waitOnRenderer()) has a time limit past which it
 // goes on only while the renderer works (RendererProgress, judged every
 // kJudgedOverMs, from the renderer the page has then): one that makes no
 // progress ends the wait as Stuck. Past kOfferDelay the writer may end it
-// (PageWaitLoop's box). The box offers to restart the page display only
+// (PageWaitLoop's bar). The bar offers to restart the page display only
 // where a restart throws no typing away and may help: not while a page
 // view holds typing that its copy lacks (WebEditView::holdsUncopiedTyping()),
 // nor while keys typed meanwhile are held for a page (PageWaitLoop), nor
 // while the renderer makes progress on a load or on a page that is still
 // opening after its load (WebEditView::anyPageOpening()): a restart would
-// only start that over; the box says that the page is loading. Whether the
+// only start that over; the bar says that the page is loading. Whether the
 // renderer makes progress is judged from the wait's start for that. A wait
 // that finds its renderer stuck ends badly (PageWaitLoop::fail()): keys
 // typed meanwhile are not taken.

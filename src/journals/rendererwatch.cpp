@@ -1,6 +1,7 @@
 #include "journals/rendererwatch.h"
 
 #include "journals/pagewait.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 
@@ -96,6 +97,9 @@ void waitOnPage(PageWaitLoop &loop, QWebEnginePage *page, int timeoutMs)
 }
 
 } // namespace
+
+const char RendererWatch::kRestartNoticeKey[] = "pageDisplayRestarted";
+const char RendererWatch::kKeysNoticeKey[] = "keysNotTaken";
 
 qint64 RendererProgress::processorMs(qint64 pid)
 {
@@ -342,29 +346,33 @@ void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, boo
     if (m_lostPages.isEmpty())
         m_windowAtLoss = nullptr;
     if (window && window->isVisible()) {
-        m_anyShownWindow = true;
-        if (!m_parent)
-            m_parent = window;
         // A page not shown again may have lost typing too: both are said.
-        const QString name = windowName(window);
-        if (!shown && !m_notShown.contains(name))
-            m_notShown << name;
-        if (lostChanges && !m_withLosses.contains(name))
-            m_withLosses << name;
-        if (lostChanges && !lostTyped.isEmpty())
-            m_lostTyped[name] += lostTyped;
+        WindowReport &report = reportFor(window);
+        report.pageLost = true;
+        report.notShown = report.notShown || !shown;
+        report.withLosses = report.withLosses || lostChanges;
+        if (lostChanges)
+            report.lostTyped += lostTyped;
     }
     reportWhenIdle();
 }
 
 void RendererWatch::keysNotTaken(QWidget *window, const QString &keys)
 {
-    const bool shown = window && window->isVisible();
-    if (shown && !m_parent)
-        m_parent = window;
-    m_keysNotTaken << (shown ? tr("In '%1': %2.").arg(Seams::elided(windowName(window)), Seams::elided(keys, 200))
-                             : tr("%1.").arg(Seams::elided(keys, 200)));
+    reportFor(window && window->isVisible() ? window : nullptr).keysNotTaken << keys;
     reportWhenIdle();
+}
+
+RendererWatch::WindowReport &RendererWatch::reportFor(QWidget *window)
+{
+    for (WindowReport &report : m_reports) {
+        if (report.window == window)
+            return report;
+    }
+    WindowReport report;
+    report.window = window;
+    m_reports.append(report);
+    return m_reports.last();
 }
 
 void RendererWatch::reportWhenIdle()
@@ -373,61 +381,53 @@ void RendererWatch::reportWhenIdle()
         return;
     m_reportPending = true;
     // The engine tells the pages of a renderer that ended one after another:
-    // one that learns late joins the same message.
+    // one that learns late joins the same notice.
     QTimer::singleShot(kReportSettle, this, &RendererWatch::report);
 }
 
-// Not inside a page's synchronous wait: a message box there would hold the
-// wait up past its time limit.
 void RendererWatch::report()
 {
     m_reportPending = false;
     if (!m_lostPages.isEmpty())
         return;
-    if (PageWait::underWay() > 0) {
-        m_reportPending = true;
-        QTimer::singleShot(kReportDelay, this, &RendererWatch::report);
-        return;
-    }
-    const QStringList withLosses = std::exchange(m_withLosses, {});
-    const QHash<QString, QString> lostTyped = std::exchange(m_lostTyped, {});
-    const QStringList notShown = std::exchange(m_notShown, {});
-    const QStringList keysNotTaken = std::exchange(m_keysNotTaken, {});
-    const QPointer<QWidget> parent = std::exchange(m_parent, nullptr);
-    const QString keys = keysNotTaken.join(QLatin1Char(' '));
-    if (!std::exchange(m_anyShownWindow, false)) {
-        // No page the writer sees was lost; keys may have been.
-        if (!keysNotTaken.isEmpty()) {
-            Seams::messageBox({parent.data(), QMessageBox::Warning, QCoreApplication::applicationName(),
-                               tr("What you typed while the page display was busy was not taken."),
-                               tr("%1 Type them again where you want them.").arg(keys), QMessageBox::Ok,
-                               QMessageBox::NoButton});
+    for (const WindowReport &report : std::exchange(m_reports, {})) {
+        // A window gone meanwhile: the keys typed into it are named where the writer works now.
+        if (!report.window && report.pageLost)
+            continue;
+        const QString name = report.window ? quotedList({windowName(report.window)}) : QString();
+        const QString keys = Seams::elided(report.keysNotTaken.join(QStringLiteral(", ")), 200);
+        const QString keysNamed = name.isEmpty() ? tr("%1.").arg(keys) : tr("In %1: %2.").arg(name, keys);
+        Notices::Notice notice;
+        if (!report.pageLost) {
+            // No page of the window was lost; keys were: a notice of their
+            // own, beside those of keys not taken before.
+            notice.key = QStringLiteral("%1-%2").arg(QLatin1String(kKeysNoticeKey)).arg(++m_keysNotices);
+            notice.text = tr("What you typed while the page display was busy was not taken.");
+            notice.details = tr("%1 Type them again where you want them.").arg(keysNamed);
+            Notices::show(report.window, notice);
+            continue;
         }
-        return;
-    }
-
-    QStringList details;
-    if (!withLosses.isEmpty()) {
-        QStringList named;
-        for (const QString &name : withLosses) {
-            const QString typed = lostTyped.value(name);
-            named << (typed.isEmpty()
-                          ? quotedList({name})
-                          : tr("%1 (typed last: \u201C%2\u201D)").arg(quotedList({name}), Seams::elided(typed, 200)));
+        QStringList details;
+        if (report.withLosses) {
+            const QString typed = report.lostTyped;
+            details << tr("The changes made just before it stopped could not be kept in: %1.")
+                           .arg(typed.isEmpty()
+                                    ? name
+                                    : tr("%1 (typed last: \u201C%2\u201D)").arg(name, Seams::elided(typed, 200)));
         }
-        details << tr("The changes made just before it stopped could not be kept in: %1.")
-                       .arg(named.join(QStringLiteral(", ")));
+        if (report.notShown)
+            details << tr("These pages could not be shown again: %1. Their text as copied a moment before is kept and "
+                          "is stored when you save.")
+                           .arg(name);
+        if (!report.keysNotTaken.isEmpty())
+            details << tr("What you typed while it did not answer was not taken. %1").arg(keysNamed);
+        const bool nothingLost = !report.withLosses && !report.notShown && report.keysNotTaken.isEmpty();
+        details << (nothingLost ? tr("No changes were lost: everything you had not saved is still in the editors.")
+                                : tr("Everything else you had not saved is still in the editors."));
+        notice.key = QLatin1String(kRestartNoticeKey);
+        notice.kind = nothingLost ? Notices::Kind::Information : Notices::Kind::Warning;
+        notice.text = tr("The page display stopped and has been started again.");
+        notice.details = details.join(QLatin1Char(' '));
+        Notices::show(report.window, notice);
     }
-    if (!notShown.isEmpty())
-        details << tr("These pages could not be shown again: %1. Their text as copied a moment before is kept and "
-                      "is stored when you save.")
-                       .arg(quotedList(notShown));
-    if (!keysNotTaken.isEmpty())
-        details << tr("What you typed while it did not answer was not taken. %1").arg(keys);
-    const bool nothingLost = withLosses.isEmpty() && notShown.isEmpty() && keysNotTaken.isEmpty();
-    details << (nothingLost ? tr("No changes were lost: everything you had not saved is still in the editors.")
-                            : tr("Everything else you had not saved is still in the editors."));
-    Seams::messageBox({parent.data(), nothingLost ? QMessageBox::Information : QMessageBox::Warning,
-                       QCoreApplication::applicationName(), tr("The page display stopped and has been started again."),
-                       details.join(QLatin1Char(' ')), QMessageBox::Ok, QMessageBox::NoButton});
 }

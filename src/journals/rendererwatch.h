@@ -10,11 +10,14 @@
 //   that one which stops answering while nobody uses its pages is ended
 //   before the writer finds it frozen (see watchPage());
 // - the pages report their loss and their return here, and once every page
-//   lost is back the writer gets one message, naming the windows whose
-//   pages lost changes made just before the end;
+//   lost is back each window whose page was lost shows a notice (a bar,
+//   Notices: it comes by itself, and takes none of the writer's keys) that
+//   the page display was started again, naming the changes made just
+//   before the end that its pages lost;
 // - keys typed while the page display did not answer that were not taken
-//   (HeldKeys) are named to the writer too: in that message, when the
-//   display was started again meanwhile, else in one of their own.
+//   (HeldKeys) are named in the window they were typed into: in that
+//   notice, when the display was started again meanwhile, else in one of
+//   their own.
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -74,7 +77,6 @@ public:
     // ms for the page to learn that its renderer ended: at once as a rule,
     // seconds on a loaded machine
     static constexpr int kEndTimeout = 10000;
-    static constexpr int kReportDelay = 200; // ms between tries to report while a page waits
     // ms the message waits after the last page lost is back, for pages
     // that learn of the same end later
     static constexpr int kReportSettle = 1000;
@@ -98,6 +100,11 @@ public:
     static void setCheckTimes(int intervalMs, int limitMs);
 
     static RendererWatch *instance();
+
+    // The keys of its notices (Notices): the page display started again,
+    // and keys not taken (each such notice's key starts with it).
+    static const char kRestartNoticeKey[];
+    static const char kKeysNoticeKey[];
 
     // A page view's page, whose renderer is checked while it lives. The
     // checks run only while a page is watched, once per renderer process
@@ -166,13 +173,21 @@ private:
     qint64 m_knownRenderer = 0;
     QPointer<QWebEnginePage> m_knownPage;
     QPointer<PageWaitLoop> m_endWait; // finished as the first page reports its loss, if set
-    QStringList m_withLosses;
-    QHash<QString, QString> m_lostTyped; // by the name in m_withLosses
-    QStringList m_notShown;
-    QStringList m_keysNotTaken; // "In 'window': keys.", one for each report of them
-    QPointer<QWidget> m_parent; // a window to show the message over
+
+    // What one window is told once every page lost is back.
+    struct WindowReport
+    {
+        QPointer<QWidget> window; // null: keys typed into a window gone
+        bool pageLost = false;    // a page of it was lost and is back (or its copy stands in)
+        bool withLosses = false;  // changes made just before the end were lost
+        QString lostTyped;        // what was typed last of them
+        bool notShown = false;    // a page could not be shown again
+        QStringList keysNotTaken;
+    };
+    WindowReport &reportFor(QWidget *window);
+    QList<WindowReport> m_reports;
+    quint64 m_keysNotices = 0;        // each report of keys not taken is a notice of its own
     QPointer<QWidget> m_windowAtLoss; // active as the first page was lost
-    bool m_anyShownWindow = false;
     bool m_reportPending = false;
 
     QList<QPointer<QWebEnginePage>> m_watchedPages;

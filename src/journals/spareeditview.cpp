@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -58,12 +57,8 @@ void makeSpare()
     if (folder.isEmpty())
         return;
     const QString path = folder + QStringLiteral("/jtmp.html");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                      "<body></body></html>")
-               < 0
-        || !file.commit()) {
+    if (!ScratchFolder::writePrivateFile(path, QByteArrayLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                                                 "</head><body></body></html>"))) {
         QDir(folder).removeRecursively();
         return;
     }

@@ -1,4 +1,5 @@
 #include "journals/toolparts.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "storage/kvdbbuffer.h"
@@ -90,24 +91,32 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
 
 bool askNameUntilStored(QWidget *dialog, const QString &title, const QString &label, const QString &offered,
                         const std::function<bool(const QString &)> &store,
-                        const std::function<void(const QString &)> &refused)
+                        const std::function<Refusal(const QString &)> &refused)
 {
     QString name;
     QString shown = offered;
-    while (Seams::getText(dialog, title, label, shown, &name) && !name.isEmpty()) {
-        if (store(name))
+    Refusal refusal;
+    // The box that comes back after a refusal says why, inside it.
+    while (RefusalInNextDialog::getText(dialog, refusal, title, label, shown, &name) && !name.isEmpty()) {
+        if (store(name)) {
+            Notices::saved(dialog);
             return true;
-        refused(name);
+        }
+        refusal = refused(name);
         shown = name;
     }
     return false;
 }
 
+Refusal refusal(const QString &kind, const QString &name, const QString &done)
+{
+    return {QObject::tr("The %1 \"%2\" could not be %3.").arg(kind, Seams::elided(name), done),
+            RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString())};
+}
+
 void tellRefused(QWidget *dialog, const QString &kind, const QString &name, const QString &done)
 {
-    Seams::warning(dialog, dialog->windowTitle(),
-                   QObject::tr("The %1 \"%2\" could not be %3.").arg(kind, Seams::elided(name), done), QMessageBox::Ok,
-                   QMessageBox::NoButton, RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
+    refusal(kind, name, done).showIn(dialog);
 }
 
 } // namespace ToolParts

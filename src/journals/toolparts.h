@@ -1,4 +1,6 @@
 #pragma once
+#include "widgets/refusal.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -45,16 +47,19 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
 
 // Asks for a name (`offered` in the field at first) and hands a name that is
 // not empty to `store`, until it is stored or the writer cancels. A store
-// that fails calls `refused` with the typed name (to say why) and asks again
-// with that name in the field, so that nothing typed is lost. True when a
-// name was stored.
+// that fails gives `refused` the typed name for its refusal (what was not
+// done, and why); the name box comes back with that name in the field and
+// the refusal as a bar inside it, so that nothing typed is lost. True when a
+// name was stored (the refusal bar of the window of `dialog` then goes).
 bool askNameUntilStored(QWidget *dialog, const QString &title, const QString &label, const QString &offered,
                         const std::function<bool(const QString &)> &store,
-                        const std::function<void(const QString &)> &refused);
+                        const std::function<Refusal(const QString &)> &refused);
 
-// A warning over a tree dialog that a command's change did not reach the
-// journal database: "The <kind> "<name>" could not be <done>." (the name is
-// writer text, shown elided as written) with the database's reason.
+// That a command's change did not reach the journal database: "The <kind>
+// "<name>" could not be <done>." (the name is writer text, shown elided as
+// written) with the database's reason.
+Refusal refusal(const QString &kind, const QString &name, const QString &done);
+// The same as a bar in the window (a tree dialog) where the writer works.
 void tellRefused(QWidget *dialog, const QString &kind, const QString &name, const QString &done);
 
 } // namespace ToolParts

@@ -3,6 +3,7 @@
 #include "journals/windowlinks.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
+#include "base/notices.h"
 #include "base/tracelog.h"
 #include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
@@ -145,9 +146,11 @@ void ViewJournals::deleteJournalEntry()
         != QMessageBox::Yes)
         return;
     if (!gpBuf || !gpBuf->deleteJournalEntry(id))
-        Seams::warning(nullptr, QString(), tr("The journal entry could not be deleted"), QMessageBox::Close,
-                       QMessageBox::NoButton,
-                       tr("The journal entry stays in the database. ") + (gpBuf ? gpBuf->lastError() : QString()));
+        Notices::saveRefused(this, tr("The journal entry could not be deleted"),
+                             tr("The journal entry stays in the database. ")
+                                 + (gpBuf ? gpBuf->lastError() : QString()));
+    else
+        Notices::saved(this);
     updateDisplay(false);
 }
 

@@ -14,21 +14,26 @@
 namespace {
 
 // Runs in every document of the page, in the program's own script world, once
-// the document is parsed: reports changes of the document and of the
-// selection through the web channel, counts the input markers, and counts
-// the changes of the document (each report carries the count so far, as
-// does each copy, so that the view knows which changes a copy holds), and
-// keeps the engine from pasting by itself (see WebEditView::paste()). It
-// sets up once per document: a window kept for the next document (the
-// engine may keep the first one's) drops the previous one's marker count.
+// the document is parsed: counts the changes of the document (each report
+// carries the count so far, as does each copy, so that the view knows which
+// changes a copy holds) and the input markers, reports changes of the
+// document and of the selection through the web channel, and keeps the
+// engine from pasting by itself (see WebEditView::paste()). It sets up once
+// per document: a window kept for the next document (the engine may keep the
+// first one's) drops the previous one's marker count.
+//
+// A key typed costs the page no more than a count: the first change (or
+// selection change) is reported at once, later ones only once the program
+// asks for reports again (reportAgain(), a moment after it took one), when
+// what came meanwhile goes out in one report.
 //
 // Copies of the page go through the web channel (sendCopy()): asked by the
-// program, or, while changes keep coming, sent by the page itself as the
-// change that makes one due happens (its copy interval, `copy`, is set by
-// the program, see PageCopyKeeper): a renderer busy with typing on a busy
-// machine answers the program's requests late, but handles the typing.
-// Each copy builds on the one before it (PageCopy), unless it is to be
-// whole: asked so, or after the program could not take the one before.
+// program's script, or by an input marker that asks for one (Shift held): a
+// renderer busy with typing on a busy machine answers the program's scripts
+// late, but takes the marker in its turn among the keys, and the copy made
+// then holds every key sent before it. Each copy builds on the one before it
+// (PageCopy), unless it is to be whole: asked so, or after the program could
+// not take the one before.
 const char kEditScript[] = R"JS(
 (function () {
   'use strict';
@@ -40,24 +45,28 @@ const char kEditScript[] = R"JS(
     window.removeEventListener('keyup', previous.marker, true);
   }
   const edit = window.__meridaneEdit = { markers: 0, changes: 0, serial: 0, root: document, marker: marker,
-    copy: { every: 0, share: 0, ceiling: 0, costMs: 0, since: -1, whole: false }, sendCopy: sendCopy };
+    copy: { costMs: 0, whole: false }, sendCopy: sendCopy, reportAgain: reportAgain, caretPlace: caretPlace };
   let bridge = null;
+  let armed = true; // the next change is reported at once
   let contents = false;
   let selection = false;
+  let copyWaits = false; // a marker asked for a copy before the channel was there
   function report() {
-    if (!bridge)
+    if (!bridge || !armed || !(contents || selection))
       return;
-    if (contents) {
-      contents = false;
-      bridge.contentsChanged(edit.changes, edit.serial);
-    }
-    if (selection) {
-      selection = false;
-      bridge.selectionChanged();
-    }
+    const changed = contents;
+    const moved = selection;
+    armed = false;
+    contents = false;
+    selection = false;
+    bridge.pageChanged(changed, moved, edit.changes, edit.serial);
   }
-  // Sends a copy of the page (the program's request number, 0 when the page
-  // sends it by itself); false when it cannot.
+  function reportAgain() {
+    armed = true;
+    report();
+  }
+  // Sends a copy of the page (the program's request number, 0 when a
+  // marker asked for it); false when it cannot.
   function sendCopy(request, whole) {
     const copier = window.__meridaneCopy;
     if (!bridge || !copier)
@@ -67,7 +76,6 @@ const char kEditScript[] = R"JS(
     const html = copier.next(whole || copy.whole);
     copy.whole = false;
     copy.costMs = performance.now() - start;
-    copy.since = -1;
     bridge.pageCopied({ copy: html, ms: copy.costMs, changes: edit.changes, markers: edit.markers,
                         document: edit.serial, request: request, caret: caretPlace() },
                       function (taken) { if (!taken) copy.whole = true; });
@@ -90,42 +98,7 @@ const char kEditScript[] = R"JS(
     }
     return node === body ? { path: path, offset: selection.focusOffset } : null;
   }
-  // A copy is due once the first change it would hold is its interval old:
-  // the program's shortest one, or, for a page whose copies cost more, as
-  // many times their cost as the program says, up to its ceiling. It is
-  // made in a task of its own right after the change's, so that the key
-  // that made it due is shown first; but a renderer that cannot keep up
-  // with the keys runs them before any such task, so a change that finds
-  // the copy still waiting a moment later makes it at once.
-  let copyQueuedAt = -1;
-  function copyDue(now) {
-    const copy = edit.copy;
-    const interval = Math.max(copy.every, Math.min(copy.share * copy.costMs, copy.ceiling));
-    return copy.every > 0 && copy.since >= 0 && now - copy.since >= interval;
-  }
-  function copyIfDue() {
-    const now = performance.now();
-    if (edit.copy.since < 0) {
-      edit.copy.since = now;
-      return;
-    }
-    if (!copyDue(now))
-      return;
-    if (copyQueuedAt < 0) {
-      copyQueuedAt = now;
-      copyTask.port2.postMessage(0);
-    } else if (now - copyQueuedAt >= 250) {
-      sendCopy(0, false);
-    }
-  }
-  // Timers do not run in a page whose own scripts are off; a message does.
-  const copyTask = new MessageChannel();
-  copyTask.port1.onmessage = function () {
-    copyQueuedAt = -1;
-    if (copyDue(performance.now()))
-      sendCopy(0, false);
-  };
-  new MutationObserver(function () { edit.changes++; contents = true; copyIfDue(); report(); })
+  new MutationObserver(function () { edit.changes++; contents = true; report(); })
     .observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
   document.addEventListener('selectionchange', function () { selection = true; report(); });
   // The program pastes (the clipboard as PastedHtml makes it): a paste of
@@ -134,8 +107,11 @@ const char kEditScript[] = R"JS(
   function marker(event) {
     if (!event.isTrusted || event.key !== 'F24')
       return;
-    if (event.type === 'keydown')
+    if (event.type === 'keydown') {
       edit.markers++;
+      if (event.shiftKey && !sendCopy(0, false))
+        copyWaits = true;
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
   }
@@ -143,6 +119,10 @@ const char kEditScript[] = R"JS(
   window.addEventListener('keyup', marker, true);
   new QWebChannel(qt.webChannelTransport, function (channel) {
     bridge = channel.objects.webEditBridge;
+    if (copyWaits) {
+      copyWaits = false;
+      sendCopy(0, false);
+    }
     report();
   });
 })();
@@ -176,16 +156,10 @@ WebEditBridge::WebEditBridge(WebEditView *view, QObject *parent)
 {
 }
 
-void WebEditBridge::contentsChanged(int changes, int document)
+void WebEditBridge::pageChanged(bool contents, bool selection, int changes, int document)
 {
     if (m_view)
-        m_view->notePageChange(true, changes, document);
-}
-
-void WebEditBridge::selectionChanged()
-{
-    if (m_view)
-        m_view->notePageChange(false);
+        m_view->notePageChanges(contents, selection, changes, document);
 }
 
 bool WebEditBridge::pageCopied(const QVariantMap &message)

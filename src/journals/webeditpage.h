@@ -9,11 +9,14 @@
 // to the page (they travel with it).
 //
 // Every document of the page runs the program's edit script (in the
-// program's own script world, see editScript()): it reports each change of
-// the document and of the selection through the web channel to the page's
-// WebEditBridge, counts the page's changes and the input markers it has
-// seen, and defines the page's side of the copies (PageCopy). Only the
-// program's own script world reaches the bridge.
+// program's own script world, see editScript()): it counts the page's
+// changes and the input markers it has seen, reports changes of the
+// document and of the selection through the web channel to the page's
+// WebEditBridge (the first at once, the rest once the view asks for them
+// again: see WebEditView::kReportSpacing), sends the copies that the view
+// asks for (by a script, or by an input marker), and defines the page's
+// side of the copies (PageCopy). Only the program's own script world
+// reaches the bridge.
 //
 // A page made while no view exists (the spare, see SpareEditView) reports to
 // nobody until a view takes it (setView()).
@@ -34,10 +37,10 @@ public:
     void setView(WebEditView *view) { m_view = view; }
 
 public Q_SLOTS:
-    // changes: the page's count of its changes so far, in the document
-    // that the view stamped `document`
-    void contentsChanged(int changes, int document);
-    void selectionChanged();
+    // The document's contents, its selection, or both changed since the
+    // last report; changes: the page's count of its changes so far, in the
+    // document that the view stamped `document`.
+    void pageChanged(bool contents, bool selection, int changes, int document);
     // A copy of the page (see PageCopyKeeper::takeSent()); false when the
     // view could not take it (the page's next copy is then whole).
     bool pageCopied(const QVariantMap &message);

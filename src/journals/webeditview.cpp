@@ -45,7 +45,8 @@ namespace {
 
 // A key no keyboard in use has. Sent after input whose effect a script is
 // about to read: the page counts it (and hides it from everything else), and
-// once the count is up, everything sent before it has been handled.
+// once the count is up, everything sent before it has been handled. With
+// Shift held it asks the page for a copy too (PageCopyKeeper).
 constexpr Qt::Key kMarkerKey = Qt::Key_F24;
 constexpr int kMarkerTimeout = 1000; // ms
 
@@ -228,6 +229,14 @@ WebEditView::WebEditView(QWidget *parent)
     m_changeTimer->setSingleShot(true);
     m_changeTimer->setInterval(0);
     connect(m_changeTimer, &QTimer::timeout, this, &WebEditView::emitPageChanges);
+    m_caretTimer = new QTimer(this);
+    m_caretTimer->setSingleShot(true);
+    m_caretTimer->setInterval(kCaretRestMs);
+    connect(m_caretTimer, &QTimer::timeout, this, &WebEditView::learnCaret);
+    m_reportTimer = new QTimer(this);
+    m_reportTimer->setSingleShot(true);
+    m_reportTimer->setInterval(kReportSpacing);
+    connect(m_reportTimer, &QTimer::timeout, this, &WebEditView::askForReports);
     connect(m_copies, &PageCopyKeeper::pageBytesChanged, this, &WebEditView::pageBytesChanged);
 }
 
@@ -278,6 +287,8 @@ void WebEditView::createView()
         m_page = spare.page;
         m_page->setView(this);
         spare.bridge->setView(this);
+        // What the spare's page reported went to nobody: it reports again.
+        m_reportTimer->start();
         if (m_scratchFolder.isEmpty())
             m_scratchFolder = spare.folder;
         else
@@ -549,14 +560,10 @@ bool WebEditView::loadThroughScratchFile(const QByteArray &bytes, const QByteArr
     if (!path.isEmpty()) {
         const QUrl url = QUrl::fromLocalFile(path);
         // A hand-over file, read at once and never kept: not synced to the
-        // disk. A write that fails loads the page from memory below.
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-            && file.flush()) {
-            file.close();
-            if (file.error() == QFileDevice::NoError)
-                return loadAndWait([this, url] { m_page->load(url); });
-        }
+        // disk, and the writer's alone (0600). A write that fails loads the
+        // page from memory below.
+        if (ScratchFolder::writePrivateFile(path, bytes))
+            return loadAndWait([this, url] { m_page->load(url); });
     }
 
     qCWarning(lcJournals).noquote() << "Could not write" << path << "- loading the page from memory";
@@ -699,24 +706,26 @@ void WebEditView::afterLoad()
         // a page just loaded is that of its HTML.
         // The document is stamped with its serial, which its reports carry:
         // those of a document replaced meanwhile do not count.
-        // It comes as the first copy's pieces, which later copies build on;
-        // from then on, the page sends copies by itself while changes keep
-        // coming (see PageCopyKeeper).
+        // It comes as the first copy's pieces, which later copies build on
+        // (see PageCopyKeeper).
         // A page shown again from its copy has its caret where it was then;
         // of the pages shown again, only the one the writer typed into takes
         // the keyboard (and, as the engine does then, its window).
         const bool takeFocus = !m_recovery->isRestoring() || m_recovery->restoresKeyboard();
-        QString caret = PageScript::call(QLatin1String(kMoveCaretFunction), {false, takeFocus});
+        // A page shown again where its caret is not known has it at its end,
+        // where writers type on; a page loaded anew, at its start.
+        const bool toEnd = m_recovery->isRestoring();
+        QString caret = PageScript::call(QLatin1String(kMoveCaretFunction), {toEnd, takeFocus});
         if (const QVariant place = m_recovery->caretToRestore(); place.isValid())
             caret = QLatin1Char('(') + PageScript::call(QLatin1String(kPlaceCaretFunction), {place, takeFocus})
                     + QLatin1String(" || ") + caret + QLatin1Char(')');
         bool ok = false;
-        const QVariant html = m_waiter->evaluate(
-            QStringLiteral("if (window.__meridaneEdit) window.__meridaneEdit.serial = %1;"
-                           "document.designMode = 'on';")
-                    .arg(m_documentSerial)
-                + m_copies->intervalScript() + caret + QLatin1Char(';') + m_copies->pieces().request(),
-            &ok, kScriptTimeout, false); // a page just loaded may still be laid out
+        const QVariant html =
+            m_waiter->evaluate(QStringLiteral("if (window.__meridaneEdit) window.__meridaneEdit.serial = %1;"
+                                              "document.designMode = 'on';")
+                                       .arg(m_documentSerial)
+                                   + caret + QLatin1Char(';') + m_copies->pieces().request(),
+                               &ok, kScriptTimeout, false); // a page just loaded may still be laid out
         if (ok && m_copies->pieces().apply(html) && !m_inputPending && !m_contentsChangePending) {
             m_htmlAtLoad = m_copies->pieces().html();
             m_htmlAtLoadValid = true;
@@ -773,7 +782,7 @@ bool WebEditView::settleInput()
     return true;
 }
 
-int WebEditView::sendMarker()
+int WebEditView::sendMarker(bool askCopy)
 {
     QWidget *target = qobject_cast<QWidget *>(m_focusProxy.data());
     if (!target)
@@ -781,8 +790,9 @@ int WebEditView::sendMarker()
     const int number = ++m_markersSent;
     m_copies->noteMarker(number);
     m_sendingMarker = true;
-    QKeyEvent press(QEvent::KeyPress, kMarkerKey, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, kMarkerKey, Qt::NoModifier);
+    const Qt::KeyboardModifiers modifiers = askCopy ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, kMarkerKey, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, kMarkerKey, modifiers);
     QCoreApplication::sendEvent(target, &press);
     QCoreApplication::sendEvent(target, &release);
     m_sendingMarker = false;
@@ -959,16 +969,50 @@ void WebEditView::reportLink(const QUrl &url)
         this, [this, url] { emit linkClicked(url); }, Qt::QueuedConnection);
 }
 
-void WebEditView::notePageChange(bool contents, int changes, int document)
+void WebEditView::notePageChanges(bool contents, bool selection, int changes, int document)
 {
     if (contents) {
         m_htmlAtLoadValid = false;
         if (document == m_documentSerial)
             m_copies->notePageChanges(changes);
+        m_actionStates->noteChange();
+        m_contentsChangePending = true;
     }
-    (contents ? m_contentsChangePending : m_selectionChangePending) = true;
+    if (selection)
+        m_selectionChangePending = true;
     if (m_waiter->depth() == 0)
         m_changeTimer->start();
+    // The caret moved alone: once it rests, its place is learnt (a copy made
+    // after a change carries it anyway), so that a page shown again has it
+    // where the writer left it.
+    if (selection && !contents)
+        m_caretTimer->start();
+    // The page reports again once asked: what comes meanwhile, in one report.
+    if (!m_reportTimer->isActive())
+        m_reportTimer->start();
+}
+
+void WebEditView::learnCaret()
+{
+    if (!m_hasDocument || m_recovery->isLost() || !m_copies->isCurrent())
+        return; // a copy is due, and carries it
+    const QPointer<WebEditView> self(this);
+    const int document = m_documentSerial;
+    m_page->runJavaScript(QStringLiteral("window.__meridaneEdit && window.__meridaneEdit.caretPlace"
+                                         " ? window.__meridaneEdit.caretPlace() : null"),
+                          QWebEngineScript::ApplicationWorld, [self, document](const QVariant &place) {
+                              if (self && document == self->m_documentSerial && place.isValid() && !place.isNull())
+                                  self->m_copies->noteCaret(place);
+                          });
+}
+
+// Also while a document loads: the one that reported may be the one loading.
+// A renderer started again runs the page's script afresh, reporting at once.
+void WebEditView::askForReports()
+{
+    if (m_page && !m_recovery->isLost())
+        m_page->runJavaScript(QStringLiteral("window.__meridaneEdit && window.__meridaneEdit.reportAgain();"),
+                              QWebEngineScript::ApplicationWorld);
 }
 
 void WebEditView::emitPageChanges()
@@ -989,21 +1033,11 @@ bool WebEditView::pageReady()
     return (!m_recovery->isLost() || m_recovery->restore()) && m_hasDocument;
 }
 
+// Input costs the page nothing further: a marker follows it only where a
+// read waits for it (settleInput()) or a copy is to hold it (PageCopyKeeper).
 void WebEditView::noteInput(const QString &typed)
 {
-    // One marker after each burst of input: a copy that the page makes
-    // after it has seen the marker holds that input.
-    if (!m_markerQueued && m_hasDocument && !m_recovery->isLost()) {
-        m_markerQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_markerQueued = false;
-                if (m_hasDocument && !m_recovery->isLost())
-                    sendMarker();
-            },
-            Qt::QueuedConnection);
-    }
+    m_actionStates->noteChange();
     m_copies->noteInput(typed);
 }
 
@@ -1040,6 +1074,11 @@ WebEditView::PasteResult WebEditView::paste(bool plainTextOnly, QClipboard::Mode
 WebEditView::PasteResult WebEditView::insertHtml(const QString &markup)
 {
     return m_paste->insertHtml(markup);
+}
+
+QVariant WebEditView::restingCaret() const
+{
+    return m_copies->caret();
 }
 
 bool WebEditView::isPageLost() const

@@ -30,15 +30,23 @@
 // not is ended, see RendererWatch), every view shows its page again from a
 // copy of the page's HTML that it keeps on the program's side, taken a
 // moment (kCopyDelay) after each change and, while changes keep coming,
-// every kCopyMaxDelay or so (sent then by the page itself as it takes the
-// changes, see PageCopyKeeper): what is lost is at most the last moments'
-// changes, and pageRestored() tells whether any were. A change is what the page reports, any input that
-// may edit the page (EditInput: typed text, Backspace, Delete, Enter, Tab,
-// cut, paste, undo, drops...; not navigation, modifier keys or the window's
-// shortcuts), and any script or engine command that may edit it; a copy
-// holds it when the page made the copy after it (the page counts its
-// changes and the input markers sent after input, and each copy says how
-// far it got). Until the page is back, toHtml() gives that copy.
+// every kCopyMaxDelay or so (made then by the page as it takes an input
+// marker that asks for it among the keys, see PageCopyKeeper): what is lost
+// is at most the last moments' changes, and pageRestored() tells whether
+// any were. A change is what the page reports, any input that may edit the
+// page (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste,
+// undo, drops...; not navigation, modifier keys or the window's shortcuts),
+// and any script or engine command that may edit it; a copy holds it when
+// the page made the copy after it (the page counts its changes and the
+// input markers sent after input, and each copy says how far it got). Until
+// the page is back, toHtml() gives that copy.
+//
+// What typing costs the page's renderer beyond the engine's own work is
+// kept to counts: no script of the program's runs for a key. The page
+// reports its first change at once and later ones at most every
+// kReportSpacing; an input marker follows input only where a read waits for
+// it or a copy is due; the editing actions' states are asked once the
+// typing pauses (actionStatesLater()).
 //
 // A key that the page took without acting on it (undo with nothing to undo,
 // an arrow at the page's edge, a key it has no use for) is handed back by
@@ -138,6 +146,8 @@ public:
     static constexpr int kScriptTimeout = 5000; // ms, for one script answer
     static constexpr int kLoadTimeout = 15000;  // ms, for one page load
     static constexpr int kCopyDelay = 500;      // ms after a change until the page is copied
+    static constexpr int kCaretRestMs = 400;    // ms after the caret last moved until its place is learnt
+    static constexpr int kReportSpacing = 250;  // ms from a change report until the page reports again
     // While changes keep coming, the page is still copied kCopyMaxDelay
     // after the first change that no copy holds; a page whose copy takes
     // the renderer longer (a large one), kCopyCostShare times as long as
@@ -284,9 +294,13 @@ public:
     // Every action's state in one round trip (for updating a tool bar).
     QHash<EditAction, ActionState> actionStates();
     // The same, without waiting: `done` gets them when the page answers
-    // (never after this view went). Asked again before that, the page is
-    // asked once more after its answer, and the last `done` gets that.
+    // (never after this view went). The page is asked once the typing
+    // pauses: kStatesPause after the last input that may edit it or change
+    // it reported, at once when there was none for as long. Asked again
+    // before its answer, the page is asked once more after it (and after a
+    // pause), and the last `done` gets that.
     void actionStatesLater(const std::function<void(const QHash<EditAction, ActionState> &)> &done);
+    static constexpr int kStatesPause = 500; // ms
 
     // Selects the next (or previous) occurrence after the selection; returns
     // whether one was found. When none is, the selection stays.
@@ -302,6 +316,9 @@ public:
     QString pageCopy() const;
     bool hasPageCopy() const;
     bool isCopyCurrent() const;
+    // Where the page's caret rests, as last learnt (with a copy, or after
+    // it moved since): what a page shown again has; null when not known.
+    QVariant restingCaret() const;
     // The renderer ended and the page is not shown again yet.
     bool isPageLost() const;
     // The writer types into the page: its window is active, and the
@@ -397,10 +414,16 @@ private:
     // view was destroyed meanwhile.
     bool settleInput();
     void reportLink(const QUrl &url); // a link the page followed: linkClicked(), queued
-    // A report of the page's; changes: the page's count of its changes, in
-    // the document stamped `document` (see afterLoad()).
-    void notePageChange(bool contents, int changes = 0, int document = 0);
+    // A report of the page's (its contents, its selection, or both changed);
+    // changes: the page's count of its changes, in the document stamped
+    // `document` (see afterLoad()).
+    void notePageChanges(bool contents, bool selection, int changes, int document);
+    // The page reports its next change at once, and any that came since its
+    // last report now.
+    void askForReports();
     void emitPageChanges();
+    // Learns where the caret rests, when no copy to come will say it.
+    void learnCaret();
     // The outermost synchronous wait ended: change reports held back meanwhile go out.
     void waitsEnded();
     // True when a page is there to act on, shown again first if its
@@ -411,12 +434,13 @@ private:
     // Text typed into a page that is not editable: inputNotTaken().
     void reportInputNotTaken(const QEvent *input);
     // The page may change: by input sent to it (acknowledged by an input
-    // marker that follows), or by a script or engine command.
+    // marker sent when needed), or by a script or engine command.
     void noteInput(const QString &typed = QString());
     void noteCommand();
-    // Sends an input marker after the input sent so far; its number, or -1
+    // Sends an input marker after the input sent so far (one that asks the
+    // page for a copy as it sees it, with askCopy); its number, or -1
     // without an input widget.
-    int sendMarker();
+    int sendMarker(bool askCopy = false);
 
     QWebEngineView *m_view = nullptr;
     WebEditPage *m_page = nullptr;
@@ -424,6 +448,8 @@ private:
     bool m_countedAsPageView = false;
     QPointer<QObject> m_focusProxy; // where input to the page arrives
     QTimer *m_changeTimer = nullptr;
+    QTimer *m_caretTimer = nullptr;
+    QTimer *m_reportTimer = nullptr; // until the page is asked for reports again
     int m_zoomPercent = 100;
     bool m_editable = true;
     bool m_hasDocument = false;
@@ -439,7 +465,6 @@ private:
     bool m_passingOnKey = false;
     int m_markersSent = 0;    // input markers sent to the current document
     int m_markersMissing = 0; // of those, not seen by the page when last waited for
-    bool m_markerQueued = false;
     bool m_contentsChangePending = false;
     // The HTML read right after the last load, good until anything may have
     // changed the page (input, a script, a reported change).

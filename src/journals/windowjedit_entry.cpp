@@ -17,6 +17,7 @@
 #include "widgets/listtags.h"
 #include "widgets/prompteditedi.h"
 #include "widgets/shortcutmarks.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
 #include "widgets/deletedelsewhere.h"
@@ -174,11 +175,10 @@ bool WindowJEdit::catchUpUnreadValues()
     m_journal->getBookmarks();
     const QStringList unread = m_journal->unreadValues();
     if (!unread.isEmpty()) {
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       tr("Its stored %1 could not be read (%2): saving now would replace them. Your changes are "
-                          "still in the editor; save again later.")
-                           .arg(unread.join(QStringLiteral(", ")), gpBuf->lastError()));
+        Notices::saveRefused(this, tr("The journal entry could not be saved."),
+                             tr("Its stored %1 could not be read (%2): saving now would replace them. Your changes are "
+                                "still in the editor; save again later.")
+                                 .arg(unread.join(QStringLiteral(", ")), gpBuf->lastError()));
         return false;
     }
     if (m_unreadAtLoad.contains(QLatin1String("pages"))) {
@@ -186,11 +186,11 @@ bool WindowJEdit::catchUpUnreadValues()
         for (int i = 0; i < pageCount(); ++i)
             pagesChanged = pagesChanged || pageChanged(i);
         if (pagesChanged) {
-            Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
-                           QMessageBox::Ok, QMessageBox::NoButton,
-                           tr("Its stored pages could not be read when the window opened, and the pages shown have "
-                              "been changed since: saving them would replace the stored pages. Copy your text, "
-                              "close the window without saving and open the entry again."));
+            Notices::saveRefused(
+                this, tr("The journal entry could not be saved."),
+                tr("Its stored pages could not be read when the window opened, and the pages shown have "
+                   "been changed since: saving them would replace the stored pages. Copy your text, "
+                   "close the window without saving and open the entry again."));
             return false;
         }
         resetPages();
@@ -204,10 +204,10 @@ bool WindowJEdit::catchUpUnreadValues()
     mergeStoredLists();
     const QStringList caughtUp = m_unreadAtLoad;
     m_unreadAtLoad.clear();
-    Seams::information(this, QCoreApplication::applicationName(), tr("The journal entry was not saved yet."),
-                       tr("Its %1 could not be read when the window opened. They have been read now and are shown "
-                          "together with your changes: check them and save again.")
-                           .arg(caughtUp.join(QStringLiteral(", "))));
+    Notices::saveRefused(this, tr("The journal entry was not saved yet."),
+                         tr("Its %1 could not be read when the window opened. They have been read now and are shown "
+                            "together with your changes: check them and save again.")
+                             .arg(caughtUp.join(QStringLiteral(", "))));
     setWindowModified(true);
     return false;
 }
@@ -332,10 +332,9 @@ bool WindowJEdit::saveJournal()
         bool ok = false;
         contents << m_editors[i]->getContent(&ok);
         if (!ok) {
-            Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
-                           QMessageBox::Ok, QMessageBox::NoButton,
-                           tr("The page '%1' could not be read. Your changes are still in the editor.")
-                               .arg(Seams::elided(m_pageTitles[i])));
+            Notices::saveRefused(this, tr("The journal entry could not be saved."),
+                                 tr("The page '%1' could not be read. Your changes are still in the editor.")
+                                     .arg(Seams::elided(m_pageTitles[i])));
             return false;
         }
     }
@@ -367,17 +366,15 @@ bool WindowJEdit::saveJournal()
         if (gpBuf->wasDeleted(m_journal)) {
             // Stored again it would come back, or take the place of a newer entry.
             unregisterEditor();
-            DeletedElsewhere::tellNotSaved(this, QCoreApplication::applicationName(), tr("journal entry"),
-                                           m_journal->getTitle());
+            DeletedElsewhere::tellNotSaved(this, tr("journal entry"), m_journal->getTitle());
             return false;
         }
         // The database's own words say why: locked, full, read-only.
         const QString why = gpBuf->lastError();
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The journal entry could not be saved."),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       (why.isEmpty() ? tr("The journal database did not accept the changes.")
-                                      : tr("The journal database did not accept the changes: %1.").arg(why))
-                           + tr(" Your changes are still in the editor."));
+        Notices::saveRefused(this, tr("The journal entry could not be saved."),
+                             (why.isEmpty() ? tr("The journal database did not accept the changes.")
+                                            : tr("The journal database did not accept the changes: %1.").arg(why))
+                                 + tr(" Your changes are still in the editor."));
         return false;
     }
     if (m_unsavedEntry.get() == m_journal)
@@ -391,6 +388,7 @@ bool WindowJEdit::saveJournal()
     m_keptPrompt.renew(m_promptEdit, promptText());
     m_keptSummary.renew(m_summaryText, summaryText());
     clearMarks();
+    Notices::saved(this);
     return true;
 }
 
@@ -457,8 +455,9 @@ void WindowJEdit::setEditorModified(bool modified)
 bool WindowJEdit::maybeSave()
 {
     return UnsavedChanges::maySave(
-        this, tr("Application"), tr("This journal entry has been modified.\nDo you want to save your changes?"),
-        isEntryModified(), [this] { return saveJournal(); }, [this] { discardChanges(); });
+        this, QCoreApplication::applicationName(),
+        tr("This journal entry has been modified.\nDo you want to save your changes?"), isEntryModified(),
+        [this] { return saveJournal(); }, [this] { discardChanges(); });
 }
 
 // Pages and the summary were written into the cached entry as the writer

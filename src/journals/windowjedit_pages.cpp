@@ -9,6 +9,7 @@
 #include "base/bytesize.h"
 #include "base/tracelog.h"
 #include "widgets/dialoggeneric.h"
+#include "base/notices.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,7 @@ void WindowJEdit::newPage()
     m_pagesMark = true;
     // The writer goes on on the new page: the commands and the typing go there.
     m_tabPages->setCurrentIndex(slot);
+    m_editors[slot]->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowJEdit::propertiesPage()
@@ -171,9 +173,8 @@ void WindowJEdit::reorderPages()
         return; // the failed save was reported; the window keeps every change
     const int id = m_journal->getId();
     if (!gpBuf->utilReorderJournalPages(id, order)) {
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The pages could not be re-ordered."),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       tr("The journal entry was saved with its pages in their former order. "));
+        Notices::saveRefused(this, tr("The pages could not be re-ordered."),
+                             tr("The journal entry was saved with its pages in their former order."));
         return;
     }
     if (KvJournal *stored = gpBuf->refreshJournalFromDB(id))
@@ -193,11 +194,10 @@ void WindowJEdit::spreadLargePages()
     KvDbBuffer::SpreadOutcome outcome;
     if (!gpBuf->spreadLargePages(m_journal, &outcome)) {
         const QString why = gpBuf->lastError();
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The page was not spread over pages."),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       (why.isEmpty() ? tr("The journal database did not accept the pages.")
-                                      : tr("The journal database did not accept the pages: %1.").arg(why))
-                           + tr(" The page is kept as it is stored, read-only."));
+        Notices::saveRefused(this, tr("The page was not spread over pages."),
+                             (why.isEmpty() ? tr("The journal database did not accept the pages.")
+                                            : tr("The journal database did not accept the pages: %1.").arg(why))
+                                 + tr(" The page is kept as it is stored, read-only."));
         return;
     }
     if (!outcome.stored) {

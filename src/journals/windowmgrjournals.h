@@ -123,6 +123,9 @@ protected:
 
 private:
     bool refusedWhileLongStoreRuns();
+    // The window the writer is left with as this one closes: the active
+    // window, else another one shown; this one when none is left.
+    QWidget *windowLeftWith();
     // After a switch: lists the new database, and lets go of every object
     // of the one left (the chosen entry, the tags and categories of the
     // filters), which the switch then frees.

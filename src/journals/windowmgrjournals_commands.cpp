@@ -18,6 +18,7 @@
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "base/longstore.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "widgets/dialogabout.h"
@@ -33,6 +34,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -361,6 +363,19 @@ void WindowMgrJournals::followDatabaseSwitch()
 
 // ---- Closing ----
 
+QWidget *WindowMgrJournals::windowLeftWith()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != this && active->isVisible())
+        return active;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible() && qobject_cast<QMainWindow *>(window))
+            return window;
+    }
+    return this;
+}
+
 void WindowMgrJournals::closeEvent(QCloseEvent *event)
 {
     qCDebug(lcJournals) << "In WindowMgrJournals::closeEvent...";
@@ -397,10 +412,12 @@ void WindowMgrJournals::closeEvent(QCloseEvent *event)
             recorded = false;
             why = gpMaster->lastError();
         }
+        // The refusal came after the database's wait: a bar in the window the
+        // writer is left with (this one goes), never a box.
         if (!recorded)
-            Seams::warning(this, windowTitle(), tr("The database to open at the next start could not be recorded."),
-                           QMessageBox::Ok, QMessageBox::NoButton,
-                           AppMessages::masterRefused(why) + tr(" The next start may open the database used before."));
+            Notices::saveRefused(windowLeftWith(), tr("The database to open at the next start could not be recorded."),
+                                 AppMessages::masterRefused(why)
+                                     + tr(" The next start may open the database used before."));
         gpMaster->utilEncryptFile(QStringLiteral("db/Master.jdb"), QStringLiteral("db/Mastere.jdb"), true);
     }
     event->accept();

@@ -179,7 +179,8 @@ void WindowMgrJournals::loadPreview(int id)
         QString html;
         if (!prompt.isEmpty())
             html = tr("<b>Prompt : </b>") + prompt.toHtmlEscaped() + QStringLiteral("<br>");
-        m_preview->insertHtml(html + PreviewHtml::pagePreview(entry->getPageContent(0)));
+        // The prompt counts with the page in what the preview lays out.
+        m_preview->insertHtml(PreviewHtml::pagePreview(html + entry->getPageContent(0)));
     }
     m_chosenJournalId = id;
     m_chosenJournal = entry;

@@ -2,6 +2,7 @@
 // tree and the item list, the selection handlers, the context menus and the
 // close. The library and folder commands are in librarymanagerframe_folders.cpp.
 #include "libraries/librarymanagerframe.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -15,6 +16,7 @@
 #include "ui_librarymanagerframe.h"
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/elidedgrouptitle.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -354,7 +356,7 @@ void LibraryManagerFrame::initializeContent()
     trace("initializeContent");
     ui->itemList->clear();
     ui->folderTree->clear();
-    ui->itemListGroup->setTitle(QString());
+    ElidedGroupTitle::set(ui->itemListGroup, QString());
     if (!m_library) {
         clearDetails();
         disableDetails(true);
@@ -430,7 +432,7 @@ void LibraryManagerFrame::redisplayItemList(int itemId)
         title = text(m_kind.folderTitle).arg(LibraryText::nameInTitle(folder->getName()));
     if (!title.isEmpty() && m_currentCategoryId > 0)
         title += text(m_kind.filteredSuffix).arg(LibraryText::nameInTitle(m_currentCategoryName));
-    ui->itemListGroup->setTitle(LibraryText::withoutShortcutMarks(title));
+    ElidedGroupTitle::set(ui->itemListGroup, LibraryText::withoutShortcutMarks(title));
     list->setFocus(Qt::OtherFocusReason);
 
     if (itemId >= 0) {
@@ -704,15 +706,24 @@ KvCollection *LibraryManagerFrame::currentFolder() const
     return m_shownFolders.went(m_currentFolderId, now) ? nullptr : now;
 }
 
+Refusal LibraryManagerFrame::failure(const QString &what) const
+{
+    return {what, RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString())};
+}
+
 void LibraryManagerFrame::reportFailure(const QString &what)
 {
-    Seams::warning(this, text(m_kind.baseTitle), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
+    failure(what).showIn(this);
+}
+
+void LibraryManagerFrame::reportStored()
+{
+    Notices::saved(this);
 }
 
 void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)
 {
-    DeletedElsewhere::tellNotSaved(this, text(m_kind.baseTitle), text(m_kind.itemSingular), name);
+    DeletedElsewhere::tellNotSaved(this, text(m_kind.itemSingular), name);
 }
 
 bool LibraryManagerFrame::chosenFolderWentElsewhere()

@@ -37,6 +37,7 @@
 #include "app/windowmain.h"
 #include "libraries/libraryframekind.h"
 #include "widgets/helditem.h"
+#include "widgets/refusal.h"
 
 #include <QMap>
 #include <QIcon>
@@ -143,8 +144,12 @@ protected:
     bool mayMoveOn();
     // The texts of the window's kind, translated.
     QString text(const char *source) const;
-    // Reports a cache write that failed, naming what could not be done.
+    // A cache write that the database refused, naming what could not be
+    // done, with its reason; reportFailure() tells it as a bar in the window,
+    // reportStored() takes that bar away once a store worked.
+    Refusal failure(const QString &what) const;
     void reportFailure(const QString &what);
+    void reportStored();
     // Says that the shown item `name` could not be saved: another window
     // deleted it (or its folder or library), so nothing was stored.
     void tellDeletedElsewhere(const QString &name);

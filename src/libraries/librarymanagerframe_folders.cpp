@@ -20,18 +20,18 @@ namespace {
 
 // Asks for a new name and description until `create` takes them (true), the
 // writer cancels or leaves the name empty, or `stillWanted` says the command
-// no longer applies: a refused creation is reported by `refused` and the
-// dialog comes back with what the writer typed. Whether it was created.
+// no longer applies: the dialog comes back after a refused creation with what
+// the writer typed and the refusal `refused` gives. Whether it was created.
 bool createAskingAgain(QWidget *parent, const AskUntilStored::Form &form, const std::function<bool()> &stillWanted,
                        const std::function<bool(const AskUntilStored::Texts &)> &create,
-                       const std::function<void(const AskUntilStored::Texts &)> &refused)
+                       const std::function<Refusal(const AskUntilStored::Texts &)> &refused)
 {
     return AskUntilStored::nameAndDescription(
         parent, form, {}, [&](const AskUntilStored::Texts &typed) { return !typed.name.isEmpty() && stillWanted(); },
-        [&](const AskUntilStored::Texts &typed) {
+        [&](const AskUntilStored::Texts &typed, Refusal *refusal) {
             if (create(typed))
                 return true;
-            refused(typed);
+            *refusal = refused(typed);
             return false;
         });
 }
@@ -61,7 +61,7 @@ void LibraryManagerFrame::newLibrary()
         [] { return true; },
         [this](const AskUntilStored::Texts &answer) { return m_kind.createLibrary(answer.name, answer.description); },
         [this](const AskUntilStored::Texts &answer) {
-            reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
+            return failure(tr("The library '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
 }
 
@@ -113,6 +113,8 @@ void LibraryManagerFrame::deleteLibrary()
         return;
     if (!m_kind.deleteLibrary(id))
         reportFailure(tr("The library '%1' could not be deleted.").arg(Seams::elided(name)));
+    else
+        reportStored();
 }
 
 // ---- Folders ----
@@ -129,7 +131,7 @@ void LibraryManagerFrame::newRootFolder()
             return m_kind.createFolder(answer.name, answer.description, 0, m_libraryId) >= 1;
         },
         [this](const AskUntilStored::Texts &answer) {
-            reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
+            return failure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
     if (created)
         redisplayFolders();
@@ -155,7 +157,7 @@ void LibraryManagerFrame::newChildFolder()
             return m_kind.createFolder(answer.name, answer.description, parentId, m_libraryId) >= 1;
         },
         [this](const AskUntilStored::Texts &answer) {
-            reportFailure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
+            return failure(tr("The folder '%1' could not be created.").arg(Seams::elided(answer.name)));
         });
     if (created)
         redisplayFolders();
@@ -185,7 +187,7 @@ void LibraryManagerFrame::folderProperties()
     const bool changed = AskUntilStored::nameAndDescription(
         this, {title, tr("Folder Name:"), tr("Folder Description: ")}, {nameShown, descriptionShown},
         [&](const AskUntilStored::Texts &) { return !folderWentElsewhere(id, shownName, tr("changed")); },
-        [&](const AskUntilStored::Texts &typed) {
+        [&](const AskUntilStored::Texts &typed, Refusal *refusal) {
             // What the writer changed in the dialog; the rest as the folder
             // holds it now, another window's newer name or description included.
             folder = m_kind.folder(id);
@@ -195,7 +197,7 @@ void LibraryManagerFrame::folderProperties()
                 merge.pick(tr("Folder Description"), descriptionShown, typed.description, folder->getDescription());
             if (m_kind.renameFolder(id, name, description))
                 return true;
-            reportFailure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
+            *refusal = failure(tr("The folder '%1' could not be changed.").arg(Seams::elided(shownName)));
             return false;
         });
     if (changed)
@@ -231,5 +233,6 @@ void LibraryManagerFrame::deleteFolder()
         reportFailure(tr("The folder '%1' could not be deleted.").arg(Seams::elided(shownName)));
         return;
     }
+    reportStored();
     redisplayFolders();
 }

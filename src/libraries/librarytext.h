@@ -1,5 +1,6 @@
 #pragma once
 #include "base/seams.h"
+#include "widgets/nameintitle.h"
 #include "widgets/shortcutmarks.h"
 
 #include <QString>
@@ -23,17 +24,14 @@ inline QString greyDescription(const QString &description)
 // See widgets/shortcutmarks.h: the journal dialogs' menus use it too.
 using ::withoutShortcutMarks;
 
-// A stored name inside a list's title line or a menu heading, and a label
-// that captions a field: shortened (see Seams::elided) so that a name as
-// long as an import may store keeps the window within the screen. Captions
-// get fewer letters: they sit beside their fields, and the program's own
+// See widgets/nameintitle.h: the record windows shorten names so too.
+using ::nameInTitle;
+using ::TitleNameLetters;
+
+// A label that captions a field, shortened as a name in a title is, to
+// fewer letters: captions sit beside their fields, and the program's own
 // are at most 19 letters long.
-constexpr int TitleNameLetters = 30;
 constexpr int CaptionLetters = 20;
-inline QString nameInTitle(const QString &name)
-{
-    return Seams::elided(name, TitleNameLetters);
-}
 inline QString caption(const QString &label)
 {
     return Seams::elided(label, CaptionLetters);

@@ -205,6 +205,7 @@ bool WindowBookmarks::createFromDetails()
         reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
+    reportStored();
     const bool linked = gpBuf->saveBookmarkCategories(id, &m_categoryList->categoryList);
     // From now on the details show the stored bookmark: a second save
     // updates it, whether or not the list shows it.
@@ -267,6 +268,8 @@ bool WindowBookmarks::saveBookmark(int id, bool store)
         reportFailure(tr("The bookmark '%1' could not be stored.").arg(Seams::elided(shownName)));
         return false;
     }
+    if (store)
+        reportStored();
     if (id == m_currentBookmarkId)
         renewDetails(bookmark);
     else
@@ -354,6 +357,7 @@ void WindowBookmarks::deleteBookmark()
         reportFailure(tr("The bookmark '%1' could not be deleted.").arg(bookmark->getName()));
         return;
     }
+    reportStored();
     clearDetails();
     disableDetails(true);
     setWidgetsUnmodified();

@@ -62,6 +62,8 @@ bool WindowContacts::saveContact(int id, bool store)
         reportFailure(tr("The contact '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
+    if (store)
+        reportStored();
     if (shown)
         renewForm(contact, ContactValues::of(contact));
     else
@@ -100,6 +102,7 @@ void WindowContacts::newContact()
         reportFailure(tr("A new contact could not be stored."));
         return;
     }
+    reportStored();
     const int id = contact->getId();
     disableDetails(false);
     redisplayItemList(id);
@@ -148,6 +151,7 @@ void WindowContacts::deleteContact()
         reportFailure(tr("The contact '%1' could not be deleted.").arg(contact->getFullName()));
         return;
     }
+    reportStored();
     clearDetails();
     redisplayItemList(-1);
 }

@@ -62,6 +62,8 @@ bool WindowPlaces::savePlace(int id, bool store)
         reportFailure(tr("The place '%1' could not be stored.").arg(Seams::elided(name)));
         return false;
     }
+    if (store)
+        reportStored();
     if (shown)
         renewForm(PlaceValues::of(place));
     else
@@ -102,6 +104,7 @@ void WindowPlaces::newPlace()
         reportFailure(tr("A new place could not be stored."));
         return;
     }
+    reportStored();
     const int id = place->getId();
     disableDetails(false);
     redisplayItemList(id);
@@ -148,6 +151,7 @@ void WindowPlaces::deletePlace()
         reportFailure(tr("The place '%1' could not be deleted.").arg(place->getName()));
         return;
     }
+    reportStored();
     clearDetails();
     redisplayItemList(-1);
 }

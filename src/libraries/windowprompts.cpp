@@ -2,6 +2,7 @@
 // wiring, content and close. Browsing is in windowprompts_browse.cpp, the
 // library, collection and prompt commands in windowprompts_edit.cpp.
 #include "libraries/windowprompts.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -377,14 +378,22 @@ void WindowPrompts::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+Refusal WindowPrompts::failure(const QString &what)
+{
+    return {what, RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString())};
+}
+
 void WindowPrompts::reportFailure(const QString &what)
 {
-    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()));
+    failure(what).showIn(this);
+}
+
+void WindowPrompts::reportStored()
+{
+    Notices::saved(this);
 }
 
 void WindowPrompts::reportUnread(const QString &what)
 {
-    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   gpBuf ? gpBuf->lastError() : QString());
+    Notices::saveRefused(this, what, gpBuf ? gpBuf->lastError() : QString());
 }

@@ -48,6 +48,7 @@
 #include "widgets/choicerequest.h"
 #include "widgets/helditem.h"
 #include "widgets/kepttext.h"
+#include "widgets/refusal.h"
 
 #include <QStringList>
 
@@ -212,8 +213,11 @@ private:
     // details empty; with `tell`, a message says the changes were not stored.
     void forgetDeletedPrompt(int id, bool tell);
     // When the current subcollection was deleted meanwhile: says so under
-    // `what`, empties the details and shows what is left. Returns whether it was.
-    bool dropDeletedSubcollection(const QString &what);
+    // `what` (in a bar of the window for a save, which may be one the window
+    // made by itself; in a box for the command New), empties the details and
+    // shows what is left. Returns whether it was.
+    enum class Asked { Save, NewPrompt };
+    bool dropDeletedSubcollection(const QString &what, Asked asked = Asked::Save);
     // Whether the collection or subcollection `id`, shown as `name`, went
     // meanwhile; if so, says that the `kind` could not be `done` and shows
     // what remains.
@@ -235,9 +239,14 @@ private:
     // The same for a command that needs the library: one that went is named
     // in a message first (the command is not done).
     KvLibraryPrompt *libraryForCommand();
-    // Reports a write the journal database refused, with its reason.
+    // A write the journal database refused, with its reason; reportFailure()
+    // tells it as a bar in the window, reportStored() takes that bar away
+    // once a store worked.
+    static Refusal failure(const QString &what);
     void reportFailure(const QString &what);
-    // Reports a read that failed, with the database's reason.
+    void reportStored();
+    // Tells (a bar) that a store was not made as a read failed, with the
+    // database's reason.
     void reportUnread(const QString &what);
 
     std::unique_ptr<Ui::WindowPrompts> ui;

@@ -1,6 +1,7 @@
 // The prompt manager's commands that change the prompt libraries: libraries,
 // collections, subcollections and prompts, the details area's save, clear and
 // change test, the bookmark hand-back and the exchange wizards.
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
@@ -54,8 +55,10 @@ QString tr(const char *text)
     return QCoreApplication::translate("WindowPrompts", text);
 }
 
-// Runs the generic dialog for a collection; false when cancelled or without a name.
-bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *texts, bool preset)
+// Runs the generic dialog for a collection, showing the refusal of the last
+// try, if any; false when cancelled or without a name.
+bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *texts, bool preset,
+                   const Refusal &refusal = {})
 {
     DialogGeneric dialog(parent);
     dialog.setTitle(tr(d.title));
@@ -71,6 +74,7 @@ bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *
         dialog.setText5(texts->postLabel1);
         dialog.setText6(texts->postLabel2);
     }
+    refusal.showIn(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
         return false;
     *texts = {dialog.getText1(), dialog.getText3(), dialog.getText4(), dialog.getText5(), dialog.getText6()};
@@ -78,18 +82,22 @@ bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *
 }
 
 // Asks for a new collection's texts until `create` stores them (its id), the
-// writer cancels, or `applies` no longer holds; a refused creation says why
-// (`refused`) and the dialog comes back with the texts typed. The id, or -1.
+// writer cancels, or `applies` no longer holds; after a refused creation the
+// dialog comes back with the texts typed and says why (`refused`). The id,
+// or -1.
 int createAskingAgain(QWidget *parent, const CollectionDialog &dialog, CollectionTexts *texts,
                       const std::function<bool()> &applies, const std::function<int(const CollectionTexts &)> &create,
-                      const std::function<void(const QString &)> &refused)
+                      const std::function<Refusal(const QString &)> &refused)
 {
+    Refusal refusal;
     for (bool again = false;; again = true) {
-        if (!askCollection(parent, dialog, texts, again) || !applies())
+        if (!askCollection(parent, dialog, texts, again, refusal) || !applies())
             return -1;
-        if (const int id = create(*texts); id >= 1)
+        if (const int id = create(*texts); id >= 1) {
+            Notices::saved(parent);
             return id;
-        refused(texts->name);
+        }
+        refusal = refused(texts->name);
     }
 }
 
@@ -140,16 +148,6 @@ QString plural(int count, const char *singular, const char *plural)
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? tr(singular) : tr(plural));
 }
 
-int countPrompts(KvCollectionPrompt *subcollection)
-{
-    int count = 0;
-    for (const KvPrompt *prompt : *subcollection->getPrompts()) {
-        if (prompt)
-            ++count;
-    }
-    return count;
-}
-
 // The question quotes the writer's name as written; the note is the
 // program's own rich text (counts only).
 bool askToDelete(const QString &question, const QString &noteHtml)
@@ -170,10 +168,10 @@ void WindowPrompts::newPromptLibrary()
         {tr("Create a New Prompt Library"), tr("Name of New Prompt Library:"),
          tr("Description of New Prompt Library:")},
         {}, [](const AskUntilStored::Texts &typed) { return !typed.name.isEmpty(); },
-        [this](const AskUntilStored::Texts &typed) {
+        [](const AskUntilStored::Texts &typed, Refusal *refusal) {
             if (gpBuf->createPromptLibrary(typed.name, typed.description))
                 return true;
-            reportFailure(tr("The library '%1' could not be created.").arg(Seams::elided(typed.name)));
+            *refusal = failure(tr("The library '%1' could not be created.").arg(Seams::elided(typed.name)));
             return false;
         });
 }
@@ -219,6 +217,8 @@ void WindowPrompts::deletePromptLibrary()
         return;
     if (!gpBuf->deletePromptLibrary(id))
         reportFailure(tr("The library '%1' could not be deleted.").arg(Seams::elided(name)));
+    else
+        reportStored();
 }
 
 // ---- Collections ----
@@ -241,8 +241,8 @@ void WindowPrompts::newPromptCollection()
             return gpBuf->createPromptCollection(t.name, t.description, t.preLabel, t.postLabel1, t.postLabel2,
                                                  m_library);
         },
-        [this](const QString &name) {
-            reportFailure(tr("The collection '%1' could not be created.").arg(Seams::elided(name)));
+        [](const QString &name) {
+            return failure(tr("The collection '%1' could not be created.").arg(Seams::elided(name)));
         });
     if (id < 1)
         return;
@@ -277,11 +277,12 @@ void WindowPrompts::propertiesPromptCollection()
         collection = gpBuf->getPromptCollection(id);
         if (saveCollection(collection, mergedTexts(this, tr("collection"), name, shown, texts, textsOf(collection))))
             break;
-        // Refused: the dialog comes back with what the writer typed.
-        reportFailure(tr("The collection '%1' could not be changed.").arg(Seams::elided(name)));
-        if (!askCollection(this, dialog, &texts, true) || went())
+        // Refused: the dialog comes back with what the writer typed, and says why.
+        const Refusal refusal = failure(tr("The collection '%1' could not be changed.").arg(Seams::elided(name)));
+        if (!askCollection(this, dialog, &texts, true, refusal) || went())
             return;
     }
+    reportStored();
     refillCollections(collection->getId());
 }
 
@@ -297,22 +298,20 @@ void WindowPrompts::deletePromptCollection()
     const auto went = [&] { return collectionWentElsewhere(id, tr("collection"), name, tr("deleted")); };
     if (went())
         return;
-    KvCollectionPrompt *collection = gpBuf->getPromptCollection(id);
-    // Counted in the cache, whatever the filters show.
-    int subcollections = 0;
-    int prompts = 0;
-    for (KvCollectionPrompt *subcollection : *collection->getSubcollections()) {
-        if (subcollection) {
-            ++subcollections;
-            prompts += countPrompts(subcollection);
-        }
-    }
-    QString note = subcollections == 1
+    // Everything that goes, counted in the cache whatever the filters show:
+    // the subcollections at every level, and the prompts filed in the
+    // collection itself and in all of them.
+    const LibraryContents goes = LibraryCounts::ofFolder(gpBuf->getPromptCollection(id));
+    QString note = goes.folders == 1
                        ? tr("There is currently <em>1 subcollection</em> in this collection. ")
-                       : tr("There are currently <em>%1 subcollections</em> in this collection. ").arg(subcollections);
-    if (subcollections >= 1) {
-        note += tr("They hold %1. ").arg(plural(prompts, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts")))
+                       : tr("There are currently <em>%1 subcollections</em> in this collection. ").arg(goes.folders);
+    const QString prompts = plural(goes.items, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts"));
+    if (goes.folders >= 1) {
+        note += tr("The collection and its subcollections hold %1. ").arg(prompts)
                 + tr("ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
+    } else if (goes.items >= 1) {
+        note += tr("The collection holds %1. ").arg(prompts)
+                + tr("ALL OF ITS PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
     }
     if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note)
         || went() || !savePendingPrompt(false))
@@ -321,6 +320,7 @@ void WindowPrompts::deletePromptCollection()
         reportFailure(tr("The collection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
     }
+    reportStored();
     ui->collectionDescription->clear();
     // The next collection, if any, becomes current and shows; with none
     // left the window has no collection.
@@ -358,8 +358,8 @@ void WindowPrompts::newPromptSubcollection()
             return gpBuf->createPromptSubcollection(t.name, t.description, t.preLabel, t.postLabel1, t.postLabel2,
                                                     collectionId);
         },
-        [this](const QString &name) {
-            reportFailure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(name)));
+        [](const QString &name) {
+            return failure(tr("The subcollection '%1' could not be created.").arg(Seams::elided(name)));
         });
     if (id < 1)
         return;
@@ -394,11 +394,12 @@ void WindowPrompts::propertiesPromptSubcollection()
         if (saveCollection(subcollection,
                            mergedTexts(this, tr("subcollection"), name, shown, texts, textsOf(subcollection))))
             break;
-        // Refused: the dialog comes back with what the writer typed.
-        reportFailure(tr("The subcollection '%1' could not be changed.").arg(Seams::elided(name)));
-        if (!askCollection(this, dialog, &texts, true) || went())
+        // Refused: the dialog comes back with what the writer typed, and says why.
+        const Refusal refusal = failure(tr("The subcollection '%1' could not be changed.").arg(Seams::elided(name)));
+        if (!askCollection(this, dialog, &texts, true, refusal) || went())
             return;
     }
+    reportStored();
     refillSubcollections(subcollection->getId());
 }
 
@@ -414,11 +415,17 @@ void WindowPrompts::deletePromptSubcollection()
     const auto went = [&] { return collectionWentElsewhere(id, tr("subcollection"), name, tr("deleted")); };
     if (went())
         return;
-    KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(id);
-    // Every prompt of the subcollection goes, also those the filters hide.
-    const int prompts = countPrompts(subcollection);
-    QString note = prompts == 1 ? tr("There is currently <em>1 prompt</em> in this subcollection. ")
-                                : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(prompts);
+    // Every prompt that goes, also those the filters hide and those of the
+    // subcollections below it (which go with it).
+    const LibraryContents goes = LibraryCounts::ofFolder(gpBuf->getPromptCollection(id));
+    QString note = goes.items == 1
+                       ? tr("There is currently <em>1 prompt</em> in this subcollection. ")
+                       : tr("There are currently <em>%1 prompts</em> in this subcollection. ").arg(goes.items);
+    if (goes.folders == 1)
+        note += tr("They include those of the <em>1 subcollection</em> below it, which is deleted too. ");
+    else if (goes.folders > 1)
+        note += tr("They include those of the <em>%1 subcollections</em> below it, which are deleted too. ")
+                    .arg(goes.folders);
     note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
     if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note)
         || went() || !savePendingPrompt(false))
@@ -427,6 +434,7 @@ void WindowPrompts::deletePromptSubcollection()
         reportFailure(tr("The subcollection '%1' could not be deleted.").arg(Seams::elided(name)));
         return;
     }
+    reportStored();
     ui->subcollectionCombo->removeItem(index);
 }
 
@@ -441,14 +449,15 @@ void WindowPrompts::createNewPrompt()
     // that save find the subcollection gone, the window shows another one now.
     const int subcollectionId = m_currentSubcollectionId;
     if (!savePendingPrompt(false) || m_currentSubcollectionId != subcollectionId
-        || dropDeletedSubcollection(tr("The new prompt could not be stored.")))
+        || dropDeletedSubcollection(tr("The new prompt could not be stored."), Asked::NewPrompt))
         return;
     KvPrompt *prompt = gpBuf->createPrompt(subcollectionId);
     if (!prompt) {
-        if (!dropDeletedSubcollection(tr("The new prompt could not be stored.")))
+        if (!dropDeletedSubcollection(tr("The new prompt could not be stored."), Asked::NewPrompt))
             reportFailure(tr("The new prompt could not be stored."));
         return;
     }
+    reportStored();
     disablePromptAttributeWidgets(false);
     m_bookmarkList->clearAll();
     m_categoryList->clearAll();
@@ -504,6 +513,7 @@ bool WindowPrompts::savePrompt(int id, bool select)
             reportFailure(tr("The prompt '%1' could not be stored.").arg(Seams::elided(shownName)));
             return false;
         }
+        reportStored();
         bool categoriesRefused = false;
         bool bookmarksRefused = false;
         storeLinks(id, values, now, &categoriesRefused, &bookmarksRefused);
@@ -528,6 +538,7 @@ bool WindowPrompts::savePrompt(int id, bool select)
         reportFailure(tr("The prompt '%1' could not be stored.").arg(Seams::elided(form.text)));
         return false;
     }
+    reportStored();
     bool categoriesRefused = false;
     bool bookmarksRefused = false;
     storeLinks(newId, form, PromptValues::of(prompt), &categoriesRefused, &bookmarksRefused);
@@ -584,7 +595,7 @@ KvPrompt *WindowPrompts::findPrompt(int id, bool *gone) const
 void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
 {
     if (tell)
-        DeletedElsewhere::tellNotSaved(this, windowTitle(), tr("prompt"), shownText());
+        DeletedElsewhere::tellNotSaved(this, tr("prompt"), shownText());
     if (QListWidgetItem *row = promptRow(id)) {
         const QSignalBlocker blocker(m_promptList);
         delete m_promptList->takeItem(m_promptList->row(row));
@@ -593,7 +604,7 @@ void WindowPrompts::forgetDeletedPrompt(int id, bool tell)
     disablePromptAttributeWidgets(true);
 }
 
-bool WindowPrompts::dropDeletedSubcollection(const QString &what)
+bool WindowPrompts::dropDeletedSubcollection(const QString &what, Asked asked)
 {
     if (m_currentSubcollectionId <= 0)
         return false;
@@ -601,9 +612,12 @@ bool WindowPrompts::dropDeletedSubcollection(const QString &what)
     const KvCollectionPrompt *now = gpBuf->getPromptCollection(m_currentSubcollectionId);
     if (!m_shownCollections.went(m_currentSubcollectionId, now) || (!now && !reads.clean()))
         return false;
-    Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton,
-                   tr("Its subcollection \"%1\" was deleted in another window, so nothing was stored.")
-                       .arg(Seams::elided(m_currentSubcollectionName)));
+    const QString why = tr("Its subcollection \"%1\" was deleted in another window, so nothing was stored.")
+                            .arg(Seams::elided(m_currentSubcollectionName));
+    if (asked == Asked::Save)
+        Notices::saveRefused(this, what, why);
+    else
+        Seams::warning(this, windowTitle(), what, QMessageBox::Ok, QMessageBox::NoButton, why);
     // Emptied first: showing what is left saves no pending prompt again.
     clearPrompt();
     disablePromptAttributeWidgets(true);
@@ -681,6 +695,7 @@ void WindowPrompts::deletePrompt()
         reportFailure(tr("The prompt could not be deleted."));
         return;
     }
+    reportStored();
     if (id == m_currentPromptId)
         clearPrompt();
     {

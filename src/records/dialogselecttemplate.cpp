@@ -3,6 +3,7 @@
 #include "ui_templatechooser.h"
 
 #include "records/listrctemplates.h"
+#include "records/recordparts.h"
 #include "records/treefolderstemplates.h"
 #include "storage/kvdbbuffer.h"
 
@@ -68,9 +69,10 @@ void DialogSelectTemplate::displayTemplates(int folderId)
     gpBuf->loadRecordTemplates(m_templateList, folderId, onlyTimeplotGraphable, onlyTimelineable);
     // No template is current until the writer picks one.
     m_templateList->setCurrentItem(nullptr);
-    ui->folderLabel->setText(QStringLiteral("<font size='small'><b>")
-                             + gpBuf->getLabelForTemplateFolder(folderId).toHtmlEscaped()
-                             + QStringLiteral("</b> Templates</font>"));
+    // A folder the cache does not know leaves the list, and its hint, as they were.
+    const QString hint = RecordParts::templatesOfFolderHint(folderId);
+    if (!hint.isEmpty())
+        ui->folderLabel->setText(hint);
 }
 
 int DialogSelectTemplate::getChosenTemplateId() const

@@ -18,6 +18,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 // ---- Unit sets and units ----
 
 void KvDbBuffer::loadUnitGroups(ListUnitSets *list)
@@ -25,11 +27,17 @@ void KvDbBuffer::loadUnitGroups(ListUnitSets *list)
     if (!list)
         return;
     list->clear();
-    // One item per name, in the names' character order.
-    const QMap<QString, RcMetaUnitGroup *> &byName = getUnitGroupsByName();
-    for (const RcMetaUnitGroup *group : byName) {
-        if (!group)
-            continue;
+    // One item per set, in the names' character order; sets named alike
+    // each keep an item (and their own id), in the order they were made.
+    m_rc->unitGroups.ensureLoaded();
+    QList<const RcMetaUnitGroup *> groups;
+    for (const RcMetaUnitGroup *group : m_rc->unitGroups.map()) {
+        if (group)
+            groups << group;
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const RcMetaUnitGroup *a, const RcMetaUnitGroup *b) { return a->getName() < b->getName(); });
+    for (const RcMetaUnitGroup *group : std::as_const(groups)) {
         auto *item = new QListWidgetItem(group->getName() + (group->getSystemUse() ? QStringLiteral("*") : QString()));
         item->setData(Qt::UserRole, group->getId());
         list->addItem(item);

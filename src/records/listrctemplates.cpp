@@ -1,5 +1,6 @@
 #include "records/listrctemplates.h"
 
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "model/rctemplate.h"
@@ -215,11 +216,11 @@ void ListRcTemplates::deleteTemplate()
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf || !gpBuf->deleteRcTemplate(id)) {
-        Seams::warning(nullptr, QString(), tr("The template could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("The template and its records are still stored. ")));
+        RecordParts::tellRefused(this, tr("The template could not be deleted"),
+                                 tr("The template and its records are still stored. "));
         return;
     }
+    Notices::saved(this);
     delete takeItem(row(item));
 }
 

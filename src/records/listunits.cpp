@@ -1,7 +1,9 @@
 #include "records/listunits.h"
+#include "base/notices.h"
 
 #include "base/seams.h"
 #include "base/tracelog.h"
+#include "journals/toolparts.h"
 #include "model/rcunit.h"
 #include "records/recordparts.h"
 #include "storage/kvdbbuffer.h"
@@ -36,7 +38,9 @@ void ListUnitSets::renameUnitSet()
     QString offered = item->text();
     QString name;
     bool tried = false;
-    while (Seams::getText(this, title, tr("What should be the name for the new Unit Set ?"), offered, &name)
+    Refusal refusal;
+    while (RefusalInNextDialog::getText(this, refusal, title, tr("What should be the name for the new Unit Set ?"),
+                                        offered, &name)
            && !name.isEmpty()) {
         const RcMetaUnitGroup *other = gpBuf->getUnitGroupsByName().value(name);
         if (other && other != group) {
@@ -45,11 +49,12 @@ void ListUnitSets::renameUnitSet()
             break;
         }
         tried = true;
-        if (gpBuf->renameMetaUnitGroup(group->getId(), name))
+        if (gpBuf->renameMetaUnitGroup(group->getId(), name)) {
+            Notices::saved(this);
             break;
-        Seams::warning(nullptr, QString(), tr("The Unit Set could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
+        }
+        refusal = RecordParts::refusal(tr("The Unit Set could not be renamed"),
+                                       tr("It keeps its name; the name you typed is offered again. "));
         offered = name;
     }
     if (!tried)
@@ -86,19 +91,17 @@ void ListUnits::renameUnit()
     }
     // A refused rename says why and asks again with the name typed.
     const QString title = tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\'');
-    QString offered = item->text();
-    QString name;
     bool tried = false;
-    while (Seams::getText(this, title, tr("What would you like to use for the new unit name ?"), offered, &name)
-           && !name.isEmpty()) {
-        tried = true;
-        if (gpBuf->renameMetaUnit(unit->getId(), name))
-            break;
-        Seams::warning(nullptr, QString(), tr("The Unit could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
-        offered = name;
-    }
+    ToolParts::askNameUntilStored(
+        this, title, tr("What would you like to use for the new unit name ?"), item->text(),
+        [&tried, unit](const QString &name) {
+            tried = true;
+            return gpBuf->renameMetaUnit(unit->getId(), name);
+        },
+        [](const QString &) {
+            return RecordParts::refusal(tr("The Unit could not be renamed"),
+                                        tr("It keeps its name; the name you typed is offered again. "));
+        });
     if (!tried)
         return;
     group->refreshUnits();

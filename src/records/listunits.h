@@ -3,10 +3,11 @@
 
 class RcMetaUnitGroup;
 
-// The unit sets of the units dialog: one item per set name (a system set's
-// name followed by "*"), the set id under Qt::UserRole. A double click
+// The unit sets of the units dialog: one item per set (a system set's name
+// followed by "*"), the set id under Qt::UserRole; sets named alike (stored
+// so before names had to differ) each have their own. A double click
 // renames the set, which a system set refuses; a name another set has
-// already is refused too, since sets are listed by name.
+// already is refused too, so that the sets listed can be told apart.
 class ListUnitSets : public QListWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "base/seams.h"
 #include "journals/toolparts.h"
 #include "storage/kvdbbuffer.h"
+#include "widgets/nameintitle.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,11 +62,30 @@ QHBoxLayout *rightAligned(QToolBar *bar)
     return row;
 }
 
+QString templatesOfFolderHint(int folderId)
+{
+    if (!gpBuf || !gpBuf->getRecordTemplateFolder(folderId))
+        return QString();
+    return QStringLiteral("<font size='small'><b>")
+           + nameInTitle(gpBuf->getLabelForTemplateFolder(folderId)).toHtmlEscaped()
+           + QStringLiteral("</b> Templates</font>");
+}
+
 QString withCause(const QString &note, bool severalChanges)
 {
     const QString why = gpBuf ? gpBuf->lastError() : QString();
     const QString refused = severalChanges ? RefusalText::changesNotAccepted(why) : RefusalText::changeNotAccepted(why);
     return refused + QLatin1Char(' ') + note.trimmed();
+}
+
+Refusal refusal(const QString &what, const QString &note, bool severalChanges)
+{
+    return {what, withCause(note, severalChanges)};
+}
+
+void tellRefused(QWidget *where, const QString &what, const QString &note, bool severalChanges)
+{
+    refusal(what, note, severalChanges).showIn(where);
 }
 
 void notAvailableYet(const QString &what)

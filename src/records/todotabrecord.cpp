@@ -2,6 +2,7 @@
 #include "ui_todotabrecord.h"
 
 #include "base/savemerge.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -586,7 +587,7 @@ bool TodoTabRecord::saveRecord()
         if (!hasChanges())
             return true; // nothing was lost
         // Deleted in another window (its id may be a newer record's now): never written again.
-        DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("record"), record->getNotes());
+        DeletedElsewhere::tellNotSaved(this, tr("record"), record->getNotes());
         clearTable();
         return false;
     }
@@ -594,12 +595,13 @@ bool TodoTabRecord::saveRecord()
     case Stored::Refused:
         return false;
     case Stored::Failed:
-        Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
+        RecordParts::tellRefused(this, tr("The record could not be saved"),
+                                 tr("Your changes are still shown; try saving again. "), true);
         return false;
-    case Stored::Nothing:
     case Stored::Done:
+        Notices::saved(this);
+        break;
+    case Stored::Nothing:
         break;
     }
     emit recordSaved(record->getId());

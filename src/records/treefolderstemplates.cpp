@@ -1,6 +1,7 @@
 #include "records/treefolderstemplates.h"
 
 #include "base/savemerge.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -220,9 +221,8 @@ void TreeFoldersTemplates::createFolderAskingAgain(int parentId, const QString &
             return gpBuf->createTemplateFolder(parentId, name, QString(), QString()) > 0;
         },
         [](const QString &name) {
-            Seams::warning(nullptr, QString(), tr("The folder '%1' could not be created.").arg(Seams::elided(name)),
-                           QMessageBox::Ok, QMessageBox::NoButton,
-                           RecordParts::withCause(tr("The name you typed is offered again. ")));
+            return RecordParts::refusal(tr("The folder '%1' could not be created.").arg(Seams::elided(name)),
+                                        tr("The name you typed is offered again. "));
         });
     if (created)
         refill();
@@ -246,7 +246,8 @@ void TreeFoldersTemplates::renameFolder()
     // A refused rename says why and asks again with the name typed.
     QString offered = shown;
     QString name;
-    while (Seams::getText(this, title, label, offered, &name) && !name.isEmpty()) {
+    Refusal refusal;
+    while (RefusalInNextDialog::getText(this, refusal, title, label, offered, &name) && !name.isEmpty()) {
         // Another window may have deleted or renamed it while the box was open.
         if (gpBuf->getRecordTemplateFolder(id) != folder) {
             DeletedElsewhere::tellGone(nullptr, QString(), tr("template folder"), shown, tr("renamed"));
@@ -257,12 +258,12 @@ void TreeFoldersTemplates::renameFolder()
         SaveMerge merge(nullptr, QString(), tr("template folder"), shown);
         const QString stored = merge.pick(tr("Name"), shown, name, folder->getName());
         if (stored == folder->getName() || gpBuf->renameTemplateFolder(id, stored)) {
+            Notices::saved(this);
             refill();
             return;
         }
-        Seams::warning(nullptr, QString(), tr("The folder could not be renamed\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("It keeps its name; the name you typed is offered again. ")));
+        refusal = RecordParts::refusal(tr("The folder could not be renamed"),
+                                       tr("It keeps its name; the name you typed is offered again. "));
         offered = name;
     }
 }
@@ -290,11 +291,11 @@ void TreeFoldersTemplates::deleteFolder()
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteTemplateFolder(folder->getId())) {
-        Seams::warning(nullptr, QString(), tr("The folder could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("The folder and everything in it are still stored. ")));
+        RecordParts::tellRefused(this, tr("The folder could not be deleted"),
+                                 tr("The folder and everything in it are still stored. "));
         return;
     }
+    Notices::saved(this);
     refill();
 }
 

@@ -1,5 +1,6 @@
 #include "records/treerctemplate.h"
 
+#include "base/notices.h"
 #include "base/seams.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
@@ -202,12 +203,13 @@ void TreeRcTemplate::deleteField()
         m_window->forgetField(field);
     } else if (tmpl && field && gpBuf) {
         // Under the id it has now: another editor's save may have stored a new field since.
-        if (gpBuf->deleteRcMetaComponent(RceComponentType(kind), field->getId(), tmpl))
+        if (gpBuf->deleteRcMetaComponent(RceComponentType(kind), field->getId(), tmpl)) {
             m_window->forgetField(field);
-        else
-            Seams::warning(
-                nullptr, QString(), tr("The field could not be deleted\n\n"), QMessageBox::Ok, QMessageBox::NoButton,
-                RecordParts::withCause(tr("The field and the values records hold for it are still stored. ")));
+            Notices::saved(this);
+        } else {
+            RecordParts::tellRefused(this, tr("The field could not be deleted"),
+                                     tr("The field and the values records hold for it are still stored. "));
+        }
     }
     rebuild();
     setCurrentItem(m_root);

@@ -1,5 +1,6 @@
 #include "records/viewinstances.h"
 
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "records/controllerinstances.h"
@@ -124,11 +125,11 @@ void ViewInstances::deleteInstance()
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf || !gpBuf->deleteRcTemplateInstance(id)) {
-        Seams::warning(nullptr, QString(), tr("The record could not be deleted\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("The record and its values are still stored. ")));
+        RecordParts::tellRefused(this, tr("The record could not be deleted"),
+                                 tr("The record and its values are still stored. "));
         return;
     }
+    Notices::saved(this);
     if (m_owner)
         m_owner->instanceDeleted(id);
 }

@@ -1,6 +1,7 @@
 #include "records/windowmgrarchives.h"
 #include "ui_windowmgrarchives.h"
 
+#include "base/notices.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "base/unsavedchanges.h"
@@ -18,21 +19,24 @@
 #include "records/viewinstances.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/nameintitle.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const char WMA_GROUP[] = "WindowArchives";
 const char WMA_TEMPLATES_HINT[] = "<font size='small'>Select a template folder to see the templates</font>";
 const char WMA_NO_FOLDER_HINT[] = "<font size='small'>Select a folder to see templates</font>";
 const char WMA_RECORDS_HINT[] = "<font size='small'>Select a template to see records</font>";
+// Two rows of a list, or a table's header and a row.
+constexpr int kListMinimumHeight = 40;
 } // namespace
 
 WindowMgrArchives::WindowMgrArchives(QWidget *parent, Qt::WindowFlags)
@@ -139,7 +143,15 @@ void WindowMgrArchives::initializeLayout()
     initializeTemplatesList();
     initializeInstancesView();
     initializeRecordDetailsGroup();
+    // The lists and tables give way first, so that at the window's first
+    // size (in select mode too, with the bar along the bottom) the rows
+    // under them show whole.
+    for (QAbstractScrollArea *list :
+         std::initializer_list<QAbstractScrollArea *>{m_folderTree, m_templateList, m_view, m_form->table()})
+        list->setMinimumHeight(kListMinimumHeight);
     ui->mainSplitter->setSizes({150, 420});
+    // The records take the larger share of the height, the record form the rest.
+    ui->rightSplitter->setSizes({200, 100});
     ui->selectBar->setVisible(m_selectMode);
     if (m_selectMode)
         connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
@@ -205,6 +217,7 @@ void WindowMgrArchives::initializeTemplatesFolderTree()
     m_folderTree->setHeaderLabels({tr("Template Folders")});
     ui->folderTreeSlot->layout()->addWidget(m_folderTree);
     QToolBar *bar = RecordParts::smallToolBar(m_folderTree, tr("Template ToolBar"));
+    bar->setObjectName(QStringLiteral("folderToolBar"));
     RecordParts::addIconAction(bar, "/plus-8.png",
                                {tr("Create a child folder of the selected template folder"),
                                 [this] { m_folderTree->addChildFolder(); }},
@@ -217,7 +230,7 @@ void WindowMgrArchives::initializeTemplatesFolderTree()
                                {{tr("Add a root folder"), [this] { m_folderTree->addRootFolder(); }},
                                 {tr("Rename the selected folder"), [this] { m_folderTree->renameFolder(); }}},
                                this);
-    static_cast<QVBoxLayout *>(ui->leftColumn->layout())->insertLayout(1, RecordParts::rightAligned(bar));
+    ui->leftColumnLayout->insertLayout(1, RecordParts::rightAligned(bar));
 }
 
 void WindowMgrArchives::initializeTemplatesList()
@@ -227,6 +240,7 @@ void WindowMgrArchives::initializeTemplatesList()
     m_templateList->setObjectName(QStringLiteral("templateList"));
     ui->templateListSlot->layout()->addWidget(m_templateList);
     QToolBar *bar = RecordParts::smallToolBar(m_templateList, tr("Template ToolBar"));
+    bar->setObjectName(QStringLiteral("templateToolBar"));
     RecordParts::addIconAction(bar, "/plus-8.png",
                                {tr("Create a new template"), [this] { m_templateList->newTemplate(); }}, this);
     bar->addSeparator();
@@ -239,7 +253,7 @@ void WindowMgrArchives::initializeTemplatesList()
                                {{tr("Edit the selected template"), [this] { m_templateList->editTemplate(); }},
                                 {tr("Move selected template to a different folder"), [this] { moveTemplate(); }}},
                                this);
-    ui->templatesGroup->layout()->addItem(RecordParts::rightAligned(bar));
+    ui->templatesGroupLayout->addLayout(RecordParts::rightAligned(bar));
 }
 
 void WindowMgrArchives::initializeInstancesView()
@@ -257,12 +271,13 @@ void WindowMgrArchives::initializeInstancesView()
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->recordsViewSlot->layout()->addWidget(m_view);
     QToolBar *bar = RecordParts::smallToolBar(m_view, tr("Instances ToolBar"));
+    bar->setObjectName(QStringLiteral("recordsToolBar"));
     RecordParts::addIconAction(bar, "/plus-8.png", {tr("Create a new record"), [this] { createNewTemplateInstance(); }},
                                this);
     bar->addSeparator();
     RecordParts::addIconAction(bar, "/minus-8.png",
                                {tr("Delete the selected record"), [this] { m_view->deleteInstance(); }}, this);
-    ui->recordsGroup->layout()->addItem(RecordParts::rightAligned(bar));
+    ui->recordsGroupLayout->addLayout(RecordParts::rightAligned(bar));
 }
 
 void WindowMgrArchives::initializeRecordDetailsGroup()
@@ -335,11 +350,8 @@ bool WindowMgrArchives::displayTemplates(int id)
 
 QString WindowMgrArchives::templatesHintText() const
 {
-    if (m_currentFolderId < 1 || !gpBuf || !gpBuf->getRecordTemplateFolder(m_currentFolderId))
-        return QLatin1String(WMA_NO_FOLDER_HINT);
-    return QStringLiteral("<font size='small'><b>")
-           + gpBuf->getLabelForTemplateFolder(m_currentFolderId).toHtmlEscaped()
-           + QStringLiteral("</b> Templates</font>");
+    const QString hint = m_currentFolderId < 1 ? QString() : RecordParts::templatesOfFolderHint(m_currentFolderId);
+    return hint.isEmpty() ? QLatin1String(WMA_NO_FOLDER_HINT) : hint;
 }
 
 void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListWidgetItem *)
@@ -392,8 +404,8 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
         for (int column = 0; column < columns; ++column)
             m_view->setColumnWidth(column, width);
     }
-    ui->recordsHint->setText(QStringLiteral("<font size='small'>Records for <b>") + current->text().toHtmlEscaped()
-                             + QStringLiteral("</b> </font>"));
+    ui->recordsHint->setText(QStringLiteral("<font size='small'>Records for <b>")
+                             + nameInTitle(current->text()).toHtmlEscaped() + QStringLiteral("</b> </font>"));
     m_currentTemplateId = id;
     m_currentTemplate = gpBuf->getRecordTemplate(id);
     m_controller = std::move(controller); // the former model goes with its controller
@@ -416,8 +428,22 @@ void WindowMgrArchives::moveTemplate()
                            tr("You are not allowed to move the templates from a System Folder "));
         return;
     }
+    // The chooser can delete folders, and with them the record shown: its
+    // changes are stored first (a refused change keeps it shown, told why).
+    if (!leaveShownRecord())
+        return;
     DialogSelectTemplateFolder chooser(this);
-    if (chooser.exec() != QDialog::Accepted || chooser.getChosenFolderId() < 1)
+    const bool chosen = chooser.exec() == QDialog::Accepted && chooser.getChosenFolderId() >= 1;
+    // The writer may have deleted folders in the chooser, the current one
+    // (with the template) among them: what went leaves this window too, and
+    // nothing is moved.
+    if (gpBuf->getRecordTemplateFolder(m_currentFolderId) != current
+        || gpBuf->getRecordTemplate(m_currentTemplateId) != m_currentTemplate) {
+        showWhatRemains();
+        return;
+    }
+    m_folderTree->dropDeleted();
+    if (!chosen)
         return;
     RcTemplateFolder *destination = gpBuf->getRecordTemplateFolder(chooser.getChosenFolderId());
     if (!destination)
@@ -433,9 +459,10 @@ void WindowMgrArchives::moveTemplate()
     // Into the folder it is in already: it stays there.
     if (destination != current) {
         if (!gpBuf->deleteRcTemplateFromFolder(tmpl, current) || !gpBuf->saveRcTemplateToFolder(tmpl, destination)) {
-            Seams::warning(nullptr, QString(), tr("The template could not be moved\n\n"), QMessageBox::Ok,
-                           QMessageBox::NoButton, RecordParts::withCause(tr("It stays filed where it was. ")));
+            RecordParts::tellRefused(this, tr("The template could not be moved"), tr("It stays filed where it was. "));
             gpBuf->saveRcTemplateToFolder(tmpl, current); // a link taken away comes back
+        } else {
+            Notices::saved(this);
         }
     }
     m_templateList->refreshView();
@@ -486,12 +513,13 @@ RcTemplateInstance *WindowMgrArchives::saveInstanceDetails(int id, bool save)
     case TodoTabRecord::Stored::Refused:
         return nullptr;
     case TodoTabRecord::Stored::Failed:
-        Seams::warning(nullptr, QString(), tr("The record could not be saved\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
+        RecordParts::tellRefused(this, tr("The record could not be saved"),
+                                 tr("Your changes are still shown; try saving again. "), true);
         return nullptr;
-    case TodoTabRecord::Stored::Nothing:
     case TodoTabRecord::Stored::Done:
+        Notices::saved(this);
+        break;
+    case TodoTabRecord::Stored::Nothing:
         break;
     }
     // Its row, and the rows that show its notes, show the stored values.
@@ -510,18 +538,18 @@ bool WindowMgrArchives::shownRecordWasDeleted() const
     return shown && gpBuf && gpBuf->getRecordTemplateInstance(shown->getId()) != shown;
 }
 
-void WindowMgrArchives::tellShownRecordDeleted() const
+void WindowMgrArchives::tellShownRecordDeleted()
 {
     const RcTemplateInstance *shown = m_form->shownRecord();
     if (!shown)
         return;
     const int templateId = shown->getTemplateId();
     if (gpBuf && gpBuf->getRecordTemplate(templateId)) {
-        DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("record"), shown->getNotes());
+        DeletedElsewhere::tellNotSaved(this, tr("record"), shown->getNotes());
         return;
     }
     // The template went, and its records with it: the list still names it.
-    DeletedElsewhere::tellNotSaved(nullptr, QString(), tr("template"), listedTemplateName(templateId));
+    DeletedElsewhere::tellNotSaved(this, tr("template"), listedTemplateName(templateId));
 }
 
 QString WindowMgrArchives::listedTemplateName(int templateId) const
@@ -705,10 +733,10 @@ void WindowMgrArchives::createNewTemplateInstance()
     if (!record || record->getId() < 1) {
         if (record && record->getId() < 1)
             delete record; // not stored: the caller's
-        Seams::warning(nullptr, QString(), tr("The record could not be created\n\n"), QMessageBox::Ok,
-                       QMessageBox::NoButton, tr("Nothing was stored. "));
+        Notices::saveRefused(this, tr("The record could not be created"), tr("Nothing was stored. "));
         return;
     }
+    Notices::saved(this);
     if (m_controller) {
         m_controller->addRow(m_controller->model(), record);
         if (inStep) // nothing but the new record changed: the rows are in line

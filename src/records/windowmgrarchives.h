@@ -174,7 +174,7 @@ private:
     void keepRecordsInView(int shownId);
     // Says that the shown record's changes were not stored because it (or
     // its template) was deleted in another window.
-    void tellShownRecordDeleted() const;
+    void tellShownRecordDeleted();
     // The form lets go of a record that was deleted elsewhere.
     void dropShownRecord();
     // The current template, when another window deleted it, leaves the

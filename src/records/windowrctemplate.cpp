@@ -1,8 +1,10 @@
 #include "records/windowrctemplate.h"
 #include "ui_windowrctemplate.h"
 
+#include "base/notices.h"
 #include "base/savemerge.h"
 #include "base/seams.h"
+#include "base/unsavedchanges.h"
 #include "base/tracelog.h"
 #include "base/windowgeometry.h"
 #include "journals/toolparts.h"
@@ -144,7 +146,7 @@ void WindowRcTemplate::initializeLayout()
                                 {tr("New Reference Component"), [this] { m_tree->newReferenceField(); }}},
                                this);
     m_toolBar->setEnabled(!m_locked);
-    ui->definitionGroup->layout()->addItem(RecordParts::rightAligned(m_toolBar));
+    ui->definitionLayout->addLayout(RecordParts::rightAligned(m_toolBar));
 
     // The pages read the lock as they are built; a field page's index is its kind.
     auto *errorPage = new QWidget(this);
@@ -538,14 +540,15 @@ RcTemplateFolder *WindowRcTemplate::heldFolder() const
 
 void WindowRcTemplate::tellDeletedElsewhere()
 {
-    const QString title = tr("Record Template Editor");
+    // The editor closes: the record manager that opened it, where the
+    // writer is left, tells why.
+    QWidget *told = m_owner && m_owner->window()->isVisible() ? m_owner->window() : this;
     if (m_newTemplate) {
-        Seams::warning(nullptr, title,
-                       tr("The template \"%1\" could not be saved.").arg(Seams::elided(m_template->getName())),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       tr("Its template folder was deleted in another window, so the template was not stored."));
+        Notices::saveRefused(told,
+                             tr("The template \"%1\" could not be saved.").arg(Seams::elided(m_template->getName())),
+                             tr("Its template folder was deleted in another window, so the template was not stored."));
     } else {
-        DeletedElsewhere::tellNotSaved(nullptr, title, tr("template"), m_storedName);
+        DeletedElsewhere::tellNotSaved(told, tr("template"), m_storedName);
     }
     // Nothing here can be saved any more: the window lets go of it.
     m_gone = true;
@@ -662,11 +665,11 @@ bool WindowRcTemplate::saveTemplate()
         takeNewFieldsFrom(m_template);
         for (auto it = undo.crbegin(); it != undo.crend(); ++it)
             (*it)();
-        Seams::warning(nullptr, tr("Record Template Editor"), tr("The template could not be saved\n\n"),
-                       QMessageBox::Ok, QMessageBox::NoButton,
-                       RecordParts::withCause(tr("Your changes are still shown; try saving again. "), true));
+        RecordParts::tellRefused(this, tr("The template could not be saved"),
+                                 tr("Your changes are still shown; try saving again. "), true);
         return false;
     }
+    Notices::saved(this);
     // A refused field goes (nothing else ever saw it), once the writer heard why.
     for (RcMetaComponent *field : refused) {
         tellFieldRefused(field);
@@ -685,15 +688,14 @@ bool WindowRcTemplate::saveTemplate()
         m_filed = gpBuf->saveRcTemplateToFolder(m_template, folder) == 1;
         // Stored in no folder, the template would be listed nowhere.
         if (!m_filed)
-            Seams::warning(nullptr, tr("Record Template Editor"),
-                           tr("The template \"%1\" was saved, but it could not be filed in the template folder "
-                              "\"%2\".")
-                               .arg(Seams::elided(m_template->getName()), Seams::elided(folder->getName())),
-                           QMessageBox::Ok, QMessageBox::NoButton,
-                           RecordParts::withCause(tr("Save again to file it there. ")));
+            RecordParts::tellRefused(this,
+                                     tr("The template \"%1\" was saved, but it could not be filed in the template "
+                                        "folder \"%2\".")
+                                         .arg(Seams::elided(m_template->getName()), Seams::elided(folder->getName())),
+                                     tr("Save again to file it there. "));
     }
     for (const QString &name : std::as_const(lost))
-        DeletedElsewhere::tellNotSaved(nullptr, tr("Record Template Editor"), tr("field"), name);
+        DeletedElsewhere::tellNotSaved(this, tr("field"), name);
     setTitle(false);
     // The other editors of the template name it as stored now.
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -739,18 +741,16 @@ void WindowRcTemplate::closeEvent(QCloseEvent *event)
     // Changes to a template deleted elsewhere cannot be kept: no question, only why.
     if (!m_gone && templateWasModified() && wasDeletedElsewhere())
         tellDeletedElsewhere();
-    if (!m_gone && templateWasModified()) {
-        const auto answer = Seams::warning(nullptr, tr("Record Template Editor"),
-                                           tr("The template has been modified.\nDo you want to save your changes?"),
-                                           QMessageBox::Save | QMessageBox::Discard, QMessageBox::NoButton);
-        // A save that fails keeps the window open: nothing is lost.
-        if (answer == QMessageBox::Save && !saveTemplate()) {
-            event->ignore();
-            return;
-        }
-        // Discarded: nothing of it ever reached the cache; the fields added here go.
-        if (answer != QMessageBox::Save)
-            dropHeldChanges();
+    // Cancel (or Escape) keeps the editor open, as does a save that fails:
+    // nothing is lost. Discarded, nothing of it ever reached the cache: the
+    // fields added here go.
+    if (!m_gone
+        && !UnsavedChanges::maySave(
+            this, tr("Record Template Editor"),
+            tr("The template has been modified.\nDo you want to save your changes?"), templateWasModified(),
+            [this] { return saveTemplate(); }, [this] { dropHeldChanges(); })) {
+        event->ignore();
+        return;
     }
     WindowGeometry::save(this, QLatin1String(WRT_GROUP));
     event->accept();

@@ -3,6 +3,7 @@
 #include "storage/rowwriter.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ class CacheTransaction;
 // bookmark deleted meanwhile leaves its lists, a subtype deleted meanwhile
 // (or none that exists) gives way to the default subtype, and a tag deleted
 // meanwhile (the tag clean-up) is found or made again by its text.
+// Categories an entry is added with by full path are found, or made with
+// the categories above them, in the same transaction.
 // Tags and bookmarks without an id are made while storing, once per tag text
 // and once per URL: a tag in the cache, a bookmark in the default collection
 // of the journal's start-up bookmark library. The entry's lists then point to
@@ -37,10 +40,17 @@ public:
     bool isActive() const;
     // False when a statement failed; the import can then only be abandoned.
     bool add(KvJournal *entry);
+    // The same, linking the entry also to the categories of these full
+    // paths: found, or made with the categories above them that the journal
+    // lacks. A path no category can be made for (categoryPathNames) links
+    // nothing.
+    bool add(KvJournal *entry, const QStringList &categoryPaths);
     // The same for an entry the caller frees right after: an abandoned
     // import does not put anything back into it.
     bool addTransient(KvJournal *entry);
     int count() const { return m_count; }
+    // The full path of every category made, in the order made.
+    QStringList madeCategoryPaths() const { return m_madeCategoryPaths; }
     // A short description of the first failure: the database's words for a
     // statement or the commit it refused.
     QString error() const;
@@ -53,6 +63,9 @@ private:
     bool prepare();
     bool storeTags(KvJournal *entry, QList<int> *ids);
     bool storeBookmarks(KvJournal *entry, QList<int> *ids);
+    bool linkCategoryPaths(KvJournal *entry, const QStringList &paths);
+    // The category of a full path, made when the journal lacks it; null on failure.
+    KvCategory *categoryFor(const QStringList &names);
     bool run(RowWriter &writer, std::initializer_list<RowWriter::Value> values);
     void raisePageCache();
     void restorePageCache();
@@ -64,6 +77,9 @@ private:
         m_insertPrompt;
     QHash<QString, KvTag *> m_tagsByText;
     QHash<QString, int> m_bookmarksByUrl; // made by this import
+    QHash<QString, int> m_categoryIdsByPath; // by full path, filled when a path is first linked
+    bool m_categoriesIndexed = false;
+    QStringList m_madeCategoryPaths;
     // What an abandoned import puts back into each entry it touched.
     struct Touched
     {

@@ -178,6 +178,10 @@ public:
     // nothing was too large); false, with nothing changed, when it could not
     // be stored (lastError()).
     bool spreadLargePages(KvJournal *entry, SpreadOutcome *outcome = nullptr);
+    // The title of the entry that continues the one titled `title` with its
+    // pages after the first ten: "<title> (continued, 2 of 3)" for part 2 of
+    // 3 (a spread, a text or HTML file taken in).
+    static QString continuedTitle(const QString &title, int part, int parts);
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
     // "  Page " and the page number on request. A print to a file makes a
@@ -264,6 +268,11 @@ public:
     // are read again when a category came, went or changed.
     int refreshAllCategories();
     KvCategory *getCategoryFromFullString(const QString &path);
+    // The names of a full path ("Health::Sleep"), root first; empty when no
+    // category can be made for it: a name in it is empty or blank, or it
+    // is more than kMaxCategoryLevels deep.
+    static QStringList categoryPathNames(const QString &path);
+    static constexpr int kMaxCategoryLevels = 256;
     int createCategory(int parentId, const QString &name, const QString &description, const QString &image);
     KvCategory *createCategoriesFromFullCat(const QString &path);
     bool renameCategory(int id, const QString &name);
@@ -731,11 +740,25 @@ public:
 
     // Many entries stored as new ones (journalimport.h).
     class JournalImport;
+    // Categories an import of journal entries makes for them: by position
+    // in the list of entries, the full paths each entry names that the
+    // journal lacked when it was read. The import makes those it still
+    // lacks (with the categories above them) in its own transaction, links
+    // the entries to them, and fills `made` with the full path of every
+    // category it made, in the order made. A path no category can be made
+    // for (categoryPathNames) is left out.
+    struct NewCategoryPaths
+    {
+        QList<QStringList> byEntry;
+        QStringList made;
+    };
     // The entries of the list (null slots skipped) as new entries; the
     // progress callback learns how many are stored out of how many, and
     // cancels with false. Returns the number stored; -1 when cancelled or
-    // refused, storing nothing (lastError() names what refused it).
-    int importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress = {});
+    // refused, storing nothing (lastError() names what refused it), not even
+    // the categories of `newCategories`.
+    int importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress = {},
+                             NewCategoryPaths *newCategories = nullptr);
     // New categories with the names, descriptions and nesting of the list,
     // under new ids; the number stored.
     int importCategories(const QList<ImportedCategory> &categories);

@@ -204,11 +204,67 @@ bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids
     return true;
 }
 
+bool KvDbBuffer::JournalImport::linkCategoryPaths(KvJournal *entry, const QStringList &paths)
+{
+    if (!m_categoriesIndexed) {
+        // Full paths, the lowest id first, as the reader found them.
+        for (KvCategory *category : m_cache.getAllCategories()) {
+            if (category && !m_categoryIdsByPath.contains(category->getFullString()))
+                m_categoryIdsByPath.insert(category->getFullString(), category->getId());
+        }
+        m_categoriesIndexed = true;
+    }
+    for (const QString &path : paths) {
+        const QStringList names = KvDbBuffer::categoryPathNames(path);
+        if (names.isEmpty())
+            continue;
+        KvCategory *category = categoryFor(names);
+        if (!category)
+            return false;
+        if (!entry->getCategories()->contains(category))
+            entry->addCategoryAssociation(category);
+    }
+    return true;
+}
+
+KvCategory *KvDbBuffer::JournalImport::categoryFor(const QStringList &names)
+{
+    // A path made meanwhile (another entry, another window) is found, not made twice.
+    int parentId = 0;
+    QString path;
+    for (const QString &name : names) {
+        path = parentId == 0 ? name : path + QStringLiteral("::") + name;
+        int id = m_categoryIdsByPath.value(path, 0);
+        if (id < 1) {
+            id = m_cache.createCategory(parentId, name, QString(), QString());
+            if (id < 1) {
+                fail(QStringLiteral("The category \"%1\" cannot be stored: %2").arg(path, m_cache.lastError()));
+                return nullptr;
+            }
+            m_categoryIdsByPath.insert(path, id);
+            m_madeCategoryPaths.append(path);
+        }
+        parentId = id;
+    }
+    KvCategory *category = m_cache.getCategory(parentId);
+    if (!category)
+        fail(QStringLiteral("The category \"%1\" cannot be read: %2").arg(path, m_cache.lastError()));
+    return category;
+}
+
 bool KvDbBuffer::JournalImport::add(KvJournal *entry)
 {
-    if (entry && isActive())
+    return add(entry, QStringList());
+}
+
+bool KvDbBuffer::JournalImport::add(KvJournal *entry, const QStringList &categoryPaths)
+{
+    if (entry && isActive()) {
         m_touched.append({entry, entry->getId(), entry->getIdType(), entry->getIdSubtype(), *entry->getTags(),
                           *entry->getBookmarks(), *entry->getCategories()});
+        if (!categoryPaths.isEmpty() && !linkCategoryPaths(entry, categoryPaths))
+            return false;
+    }
     return store(entry);
 }
 
@@ -314,7 +370,8 @@ QString KvDbBuffer::JournalImport::error() const
     return m_error.isEmpty() && !isActive() && !m_committed ? m_cache.lastError() : m_error;
 }
 
-int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress)
+int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::function<bool(int, int)> &progress,
+                                     NewCategoryPaths *newCategories)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::importXMLJournalFile...";
     if (!entries)
@@ -329,10 +386,16 @@ int KvDbBuffer::importXMLJournalFile(QList<KvJournal *> *entries, const std::fun
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total))
             return -1;
-        if (!import.add(entries->at(i)))
+        const QStringList paths =
+            newCategories && i < newCategories->byEntry.size() ? newCategories->byEntry.at(i) : QStringList();
+        if (!import.add(entries->at(i), paths))
             return refused();
     }
-    return import.commit() ? import.count() : refused();
+    if (!import.commit())
+        return refused();
+    if (newCategories)
+        newCategories->made = import.madeCategoryPaths();
+    return import.count();
 }
 
 // ---- Categories ----

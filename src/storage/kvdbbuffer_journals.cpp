@@ -708,6 +708,18 @@ int KvDbBuffer::createCategory(int parentId, const QString &name, const QString 
     return id;
 }
 
+QStringList KvDbBuffer::categoryPathNames(const QString &path)
+{
+    const QStringList names = path.split(QStringLiteral("::"), Qt::KeepEmptyParts);
+    if (names.size() > kMaxCategoryLevels)
+        return {};
+    for (const QString &name : names) {
+        if (name.trimmed().isEmpty())
+            return {};
+    }
+    return names;
+}
+
 KvCategory *KvDbBuffer::createCategoriesFromFullCat(const QString &path)
 {
     const QStringList parts = path.split(QStringLiteral("::"), Qt::KeepEmptyParts);

@@ -30,7 +30,7 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry, QList<KvDbBu
             pages.append({title, description, content});
             continue;
         }
-        const PageSpread::Pieces pieces = PageSpread::split(content);
+        const PageSpread::Pieces pieces = PageSpread::spread(content);
         if (!pieces.withinLimit) {
             // Spread, it would still hold a page too large, and pages that
             // only lead up to it: it is left as it is.
@@ -40,8 +40,8 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry, QList<KvDbBu
         }
         spread = true;
         for (int k = 0; k < pieces.pages.size(); ++k) {
-            pages.append(
-                {k == 0 ? title : KvDbBuffer::tr("%1 (%2)").arg(title).arg(k + 1), description, pieces.pages.at(k)});
+            pages.append({k == 0 ? title : KvDbBuffer::tr("%1 (%2)").arg(title, QString::number(k + 1)), description,
+                          pieces.pages.at(k)});
         }
     }
     if (!spread)
@@ -50,6 +50,12 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry, QList<KvDbBu
 }
 
 } // namespace
+
+QString KvDbBuffer::continuedTitle(const QString &title, int part, int parts)
+{
+    // One arg(): a title that holds "%2" stays as it is.
+    return tr("%1 (continued, %2 of %3)").arg(title, QString::number(part), QString::number(parts));
+}
 
 bool KvDbBuffer::spreadLargePages(KvJournal *entry, SpreadOutcome *outcome)
 {
@@ -92,7 +98,7 @@ bool KvDbBuffer::spreadLargePages(KvJournal *entry, SpreadOutcome *outcome)
         }
         for (int part = 1; stored && part < parts; ++part) {
             std::unique_ptr<KvJournal> next(createJournalEntry());
-            next->setTitle(tr("%1 (continued, %2 of %3)").arg(entry->getTitle()).arg(part + 1).arg(parts));
+            next->setTitle(continuedTitle(entry->getTitle(), part + 1, parts));
             next->setDate(entry->getDate());
             next->setJournalSubtypeId(entry->getIdSubtype());
             next->setCategories(entry->getCategories());

@@ -249,9 +249,10 @@ bool holdsManyScriptChanges(QStringView html, qint64 maxChanges)
 class Splitter
 {
 public:
-    Splitter(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges)
+    Splitter(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges, qint64 limitBytes)
         : m_s(html)
         , m_max(qMax<qint64>(maxBytes, 1))
+        , m_limit(qMax(m_max, limitBytes))
         , m_maxPages(maxPages)
         , m_maxChanges(qMax<qint64>(maxScriptChanges, kEmojiChangeWeight))
     {
@@ -308,6 +309,7 @@ private:
         qsizetype at = 0;
         std::vector<Node> nodes; // the open elements, as startPage() kept them
         qint64 used = 0;
+        bool bare = false;
     };
 
     // A text's bytes as stored, and the changes of script in it.
@@ -347,8 +349,10 @@ private:
     const Cut *choose() const;
     TextWeight weightOf(const Token &text) const;
     bool endsParagraph(const Token &token) const;
-    // Starts the next page at `at` with the elements of `top` open; returns the stack it keeps.
-    int startPage(qsizetype at, int top);
+    // Starts the next page at `at` with the elements of `top` open; returns
+    // the stack it keeps. A bare page opens nothing again, not even the
+    // doctype.
+    int startPage(qsizetype at, int top, bool bare = false);
     void finishPage(qsizetype end, int top);
     // Makes pages from m_pos on, to the end of the HTML or maxPages.
     void spreadOn();
@@ -364,6 +368,7 @@ private:
 
     QStringView m_s;
     qint64 m_max;
+    qint64 m_limit; // the most a page holding one part that nothing divides may hold
     int m_maxPages;
     qint64 m_maxChanges;
     std::vector<Node> m_nodes;
@@ -374,6 +379,7 @@ private:
     bool m_elementSeen = false;
     qsizetype m_pageStart = 0;
     int m_pageTop = -1;
+    bool m_pageBare = false;
     qint64 m_used = 0;
     qint64 m_fullAt = 0;            // what the page under way can hold at most (m_maxChanges may lower it)
     qint64 m_changes = 0;           // of script in the paragraph under way on the page, up to m_pos
@@ -858,7 +864,7 @@ const Splitter::Cut *Splitter::choose() const
     return least;
 }
 
-int Splitter::startPage(qsizetype at, int top)
+int Splitter::startPage(qsizetype at, int top, bool bare)
 {
     // Elements that would fill a quarter of every page only to be opened
     // again are not: the text goes on without them.
@@ -876,21 +882,22 @@ int Splitter::startPage(qsizetype at, int top)
     }
     m_pageStart = at;
     m_pageTop = int(m_nodes.size()) - 1;
+    m_pageBare = bare;
     m_used = openBytes(m_pageTop);
-    if (m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= at)
+    if (!bare && m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= at)
         m_used += storedBytes(m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin)) + 1;
     m_fullAt = m_max;
     m_changes = 0;
     m_lastClass = 0;
     m_starts.resize(size_t(m_out.pages.size()));
-    m_starts.push_back({at, m_nodes, m_used});
+    m_starts.push_back({at, m_nodes, m_used, bare});
     return m_pageTop;
 }
 
 void Splitter::finishPage(qsizetype end, int top)
 {
     QString page;
-    if (!m_out.pages.isEmpty() && m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= m_pageStart) {
+    if (!m_pageBare && !m_out.pages.isEmpty() && m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= m_pageStart) {
         page += m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin);
         page += QLatin1Char('\n');
     }
@@ -926,7 +933,7 @@ void Splitter::spreadOn()
         const TextWeight weight =
             text ? weightOf(token) : TextWeight{storedBytes(m_s.mid(token.begin, token.end - token.begin)), 0, 0};
         const qint64 cost = weight.bytes;
-        const int after = apply(token, m_top);
+        int after = apply(token, m_top);
         // The last text or element keeps room for what follows it, once
         // the pages are made again for that.
         const qint64 kept = m_reserveFrom >= 0 && token.content && token.end == m_reserveFrom ? m_reserveBytes : 0;
@@ -935,9 +942,20 @@ void Splitter::spreadOn()
         const bool trailing = m_reserveFrom >= 0 && m_pos >= m_reserveFrom;
         // A part that nothing divides starts a page of its own, however large.
         const bool alone = m_pos == m_pageStart && !text;
+        if (alone && !withinBytes && !trailing) {
+            // Up to the limit, that page holds it within the limit: where
+            // the elements opened again around it and the doctype would
+            // take the page over, the part goes without them.
+            if (m_used + cost + closeBytes(after) > m_limit && cost <= m_limit && (m_pageTop >= 0 || m_used > 0)) {
+                m_top = startPage(m_pageStart, -1, true);
+                after = apply(token, m_top);
+            }
+            // Named with its own size, or where that is within the limit
+            // (its end tags are not), with the size of the page it needs.
+            if (const qint64 page = m_used + cost + closeBytes(after); page > m_limit)
+                noteLargePart(token.begin, token.end, cost > m_limit ? cost : page);
+        }
         if ((withinBytes && withinChanges) || trailing || alone) {
-            if (!withinBytes && alone && !trailing)
-                noteLargePart(token.begin, token.end, cost);
             if (token.doctype && m_top < 0 && !m_elementSeen && m_doctypeEnd < 0
                 && token.end - token.begin <= kMaxReopenedTag) {
                 m_doctypeBegin = token.begin;
@@ -1000,6 +1018,14 @@ bool Splitter::endWithTrailing()
         m_out.pages.last() = joined;
         return true;
     }
+    // A page larger than the others holds one part that nothing divides:
+    // what follows it stays with it only within the limit.
+    if (storedBytes(m_out.pages.last()) > m_max) {
+        if (storedBytes(joined) > m_limit)
+            return false;
+        m_out.pages.last() = joined;
+        return true;
+    }
     // Made again from the page that holds the end of the last text, with
     // room kept for what follows it; unless that cannot fit beside the
     // doctype, the elements opened again and a few characters.
@@ -1020,6 +1046,7 @@ bool Splitter::endWithTrailing()
     m_nodes = start.nodes;
     m_pageStart = start.at;
     m_pageTop = int(m_nodes.size()) - 1;
+    m_pageBare = start.bare;
     m_used = start.used;
     m_fullAt = m_max;
     m_changes = 0;
@@ -1039,7 +1066,7 @@ bool Splitter::endWithTrailing()
 
 Pieces Splitter::run()
 {
-    if (storedBytes(m_s) <= m_max && !holdsManyScriptChanges(m_s, m_maxChanges)) {
+    if (storedBytes(m_s) <= m_limit && !holdsManyScriptChanges(m_s, m_maxChanges)) {
         m_out.pages.append(m_s.toString());
         return m_out;
     }
@@ -1057,7 +1084,7 @@ Pieces Splitter::run()
         }
     }
     for (const QString &page : std::as_const(m_out.pages)) {
-        if (storedBytes(page) > m_max)
+        if (storedBytes(page) > m_limit)
             m_out.withinLimit = false;
     }
     if (m_out.withinLimit)
@@ -1097,9 +1124,14 @@ qint64 storedBytes(QStringView html)
     return bytes;
 }
 
-Pieces split(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges)
+Pieces split(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptChanges, qint64 limitBytes)
 {
-    return Splitter(html, maxBytes, maxPages, maxScriptChanges).run();
+    return Splitter(html, maxBytes, maxPages, maxScriptChanges, limitBytes).run();
+}
+
+Pieces spread(QStringView html)
+{
+    return split(html, kSpreadPageBytes, -1, kMaxScriptChanges, kMaxPageBytes);
 }
 
 QString partName(QStringView html, const LargePart &part)

@@ -66,8 +66,8 @@ struct Pieces
     // The pages in order; together they hold every character of the HTML.
     QStringList pages;
     // False when a part that nothing divides (one tag, a comment, a script
-    // or style element) is larger than a page may hold: the page holding it
-    // is larger than maxBytes, and it holds nothing else.
+    // or style element) is larger than a page may hold (limitBytes): the
+    // page holding it is larger than that, and it holds nothing else.
     bool withinLimit = true;
     // The first such part (begin -1 when the pages are within the limit).
     LargePart largePart;
@@ -95,12 +95,24 @@ struct Pieces
 // a paragraph with more changes of script than maxScriptChanges (see
 // kMaxScriptChanges): the page display would lay it out far more slowly
 // than a page of plain paragraphs, so such a paragraph is cut, within the
-// limit or not. HTML within maxBytes without such a paragraph gives itself
-// as its one page.
+// limit or not.
+// limitBytes (maxBytes when less) is the most a page may hold: HTML within
+// it without such a paragraph gives itself as its one page, and a part that
+// nothing divides, larger than maxBytes, takes a page of its own that holds
+// nothing else; up to limitBytes that page is within it, opening neither
+// the doctype nor the elements around the part again where they would take
+// it over.
 // maxPages > 0 stops after that many pages (complete false when HTML is
 // left).
 Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages = -1,
-             qint64 maxScriptChanges = kMaxScriptChanges);
+             qint64 maxScriptChanges = kMaxScriptChanges, qint64 limitBytes = -1);
+
+// The spread of every page the program spreads, a page found stored larger
+// than a page may hold and the page a text or HTML file makes alike: pages
+// of at most kSpreadPageBytes, a part that nothing divides up to
+// kMaxPageBytes on a page of its own, and HTML within kMaxPageBytes as its
+// one page, unless a paragraph of it changes script too often.
+Pieces spread(QStringView html);
 
 // What a large part is, as a message names it: "a picture (<img>)", "a
 // script", "a style sheet", "a comment", "a tag (<name>)".

@@ -1,4 +1,5 @@
 #include "todos/dialogschedule.h"
+#include "widgets/dialogmenubar.h"
 #include "storage/kvdbbuffer.h"
 #include "todos/scdpageonce.h"
 #include "ui_dialogschedule.h"
@@ -18,7 +19,7 @@ DialogSchedule::DialogSchedule(KvSchedule *schedule)
     initializeConnections();
     initializeContent();
     m_menuBar = new QMenuBar(this);
-    ui->layout->setMenuBar(m_menuBar);
+    DialogMenuBar::place(this, ui->layout, m_menuBar);
     initializeMenu();
 }
 

@@ -1,4 +1,6 @@
 #include "todos/dialogtreeprojects.h"
+#include "widgets/dialogmenubar.h"
+#include "base/notices.h"
 #include "todos/projectrename.h"
 #include "journals/toolparts.h"
 #include "model/kvtodoproject.h"
@@ -40,7 +42,7 @@ DialogTreeProjects::DialogTreeProjects(QWidget *parent)
     fillTree();
     m_modified = false;
     m_menuBar = new QMenuBar(this);
-    ui->layout->setMenuBar(m_menuBar);
+    DialogMenuBar::place(this, ui->layout, m_menuBar);
     buildMenus();
 }
 
@@ -139,7 +141,7 @@ void DialogTreeProjects::createProjectAskingAgain(int parentId, const QString &t
             [parentId](const QString &name) {
                 return gpBuf->createTodoProject(parentId, name, QString(), QString()) > 0;
             },
-            [this](const QString &name) { ToolParts::tellRefused(this, tr("project"), name, tr("created")); }))
+            [](const QString &name) { return ToolParts::refusal(tr("project"), name, tr("created")); }))
         refresh();
 }
 
@@ -174,9 +176,9 @@ void DialogTreeProjects::renameProject()
             }
             return true;
         },
-        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed) {
+        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed, Refusal *refusal) {
             return ProjectRename::store(this, tr("Rename the Project"), tr("renamed"), id,
-                                        {shownName, shownDescription}, typed);
+                                        {shownName, shownDescription}, typed, refusal);
         });
     if (renamed)
         refresh();
@@ -202,5 +204,6 @@ void DialogTreeProjects::deleteProject()
         ToolParts::tellRefused(this, tr("project"), item->text(0), tr("deleted"));
         return;
     }
+    Notices::saved(this);
     refresh();
 }

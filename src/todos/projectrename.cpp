@@ -10,7 +10,7 @@
 namespace ProjectRename {
 
 bool store(QWidget *parent, const QString &title, const QString &refusedVerb, int id,
-           const AskUntilStored::Texts &shown, const AskUntilStored::Texts &typed)
+           const AskUntilStored::Texts &shown, const AskUntilStored::Texts &typed, Refusal *refusal)
 {
     const auto tr = [](const char *text) { return QCoreApplication::translate("ProjectRename", text); };
     const KvTodoProject *now = gpBuf->getTodoProject(id);
@@ -22,7 +22,7 @@ bool store(QWidget *parent, const QString &title, const QString &refusedVerb, in
         merge.pick(tr("Project Description"), shown.description, typed.description, now->getDescription());
     if (gpBuf->renameTodoProject(id, newName, newDescription))
         return true;
-    ToolParts::tellRefused(parent, tr("project"), now->getName(), refusedVerb);
+    *refusal = ToolParts::refusal(tr("project"), now->getName(), refusedVerb);
     return false;
 }
 

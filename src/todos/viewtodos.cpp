@@ -1,6 +1,7 @@
 #include "todos/viewtodos.h"
 #include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
+#include "base/notices.h"
 #include "base/tracelog.h"
 #include "todos/todolistmodel.h"
 #include "todos/windowmgrtodos.h"
@@ -116,10 +117,10 @@ void ViewTodos::deleteTodo()
     if (!shownGoes && !m_owner->leaveShownTodo())
         return;
     if (!gpBuf || !gpBuf->deleteTodo(id)) {
-        Seams::warning(nullptr, QString(), tr("The To-Do could not be deleted"), QMessageBox::Close,
-                       QMessageBox::NoButton, tr("The To-Do stays in the database. "));
+        Notices::saveRefused(m_owner, tr("The To-Do could not be deleted"), tr("The To-Do stays in the database. "));
         return;
     }
+    Notices::saved(m_owner);
     m_owner->todoDeleted(id);
 }
 

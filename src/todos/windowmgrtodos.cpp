@@ -81,6 +81,9 @@ WindowMgrTodos::WindowMgrTodos(QWidget *)
     m_proxy->setDynamicSortFilter(true);
 
     ui->setupUi(this);
+    // The form's content goes below the window's notice area, where the
+    // refusal of a store shows.
+    setCentralWidget(takeCentralWidget());
     createActions();
     createMenus();
     initializeLayout();

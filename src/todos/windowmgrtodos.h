@@ -250,12 +250,16 @@ private:
     void switchToBox(int box);
     void refilter();
     void rebuildProjectTree();
-    // Warns that the shown to-do could not be stored; false then.
+    // Tells, in a bar of the window, that the shown to-do could not be
+    // stored (false then), or takes that bar away once a store worked.
     bool reportStored(bool stored);
+    // The same for the record of the Record tab (a bar of its own, beside
+    // the to-do's).
+    void reportRecordStored(bool stored);
     // The informative text of a refused store: the journal database's own
     // reason (locked, full, read-only) when it gave one, then `advice`.
     static QString refusalText(const QString &advice = QString());
-    // Says that the Inbox the writer chose for the to-do was not taken, and why.
+    // Says in a bar that the Inbox the writer chose for the to-do was not taken, and why.
     void tellNotInInbox(const KvTodo *todo);
     QToolButton *boxButton(int box) const;
     int currentProjectItemId() const;

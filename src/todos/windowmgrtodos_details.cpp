@@ -21,6 +21,7 @@
 #include "widgets/filtermodels.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listtags.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
@@ -414,7 +415,7 @@ bool WindowMgrTodos::forgetDeletedTodo(bool asked)
     // Stored again it would come back: nothing is stored, and the writer is
     // told what became of the changes.
     if (asked || detailsEdited() || m_recordTab->recordsWereModified())
-        DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("to-do"), ui->titleEdit->text());
+        DeletedElsewhere::tellNotSaved(this, tr("to-do"), ui->titleEdit->text());
     m_currentTodoId = -1;
     m_shownTodo = nullptr;
     return true;
@@ -527,6 +528,7 @@ KvTodo *WindowMgrTodos::saveTodoDetails(int id, const std::function<void(KvTodo 
         return nullptr;
     }
     renewDetailsFrom(todo);
+    reportStored(true);
     if (notInInbox)
         tellNotInInbox(todo);
     saveRecordDetails(id, true);
@@ -541,9 +543,14 @@ void WindowMgrTodos::tellNotInInbox(const KvTodo *todo)
                                   .arg(Seams::elided(todo->getProject()->getFullName()))
                             : tr("It has a schedule, and a scheduled To-Do is not in the Inbox. Tick \"No "
                                  "Schedule\" in its schedule first.");
-    Seams::information(this, tr("To-Do Lists"),
-                       tr("The To-Do '%1' was not put in the Inbox.").arg(Seams::elided(todo->getTitle())),
-                       why + QLatin1Char(' ') + tr("Its other changes were stored."));
+    // Told after the store, which the window may have made by itself as the
+    // writer moved on: a bar, never a box.
+    Notices::Notice notice;
+    notice.key = QStringLiteral("notInInbox");
+    notice.kind = Notices::Kind::Information;
+    notice.text = tr("The To-Do '%1' was not put in the Inbox.").arg(Seams::elided(todo->getTitle()));
+    notice.details = why + QLatin1Char(' ') + tr("Its other changes were stored.");
+    Notices::show(this, notice);
 }
 
 QString WindowMgrTodos::refusalText(const QString &advice)
@@ -556,10 +563,11 @@ QString WindowMgrTodos::refusalText(const QString &advice)
 
 bool WindowMgrTodos::reportStored(bool stored)
 {
-    if (!stored)
-        Seams::warning(this, tr("To-Do Lists"), tr("The To-Do could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       refusalText(tr("They stay in this window until it closes; save again to retry.")));
+    if (stored)
+        Notices::saved(this);
+    else
+        Notices::saveRefused(this, tr("The To-Do could not be saved."),
+                             refusalText(tr("They stay in this window until it closes; save again to retry.")));
     return stored;
 }
 
@@ -640,10 +648,10 @@ void WindowMgrTodos::showScheduleDialog()
                 if (before.getId() < 1)
                     *todo->getSchedule() = before;
             }
-            // Refused: the to-do keeps the schedule it has stored.
-            Seams::warning(&dialog, tr("To-Do Lists"), tr("The schedule could not be saved."), QMessageBox::Ok,
-                           QMessageBox::NoButton,
-                           refusalText(tr("Your choice stays in the dialog; press OK to try again.")));
+            // Refused: the to-do keeps the schedule it has stored; the dialog
+            // stays with the writer's choice and says why.
+            Notices::saveRefused(&dialog, tr("The schedule could not be saved."),
+                                 refusalText(tr("Your choice stays in the dialog; press OK to try again.")));
             return false;
         });
         dialog.exec();
@@ -718,8 +726,7 @@ KvTodo *WindowMgrTodos::createNewTodo()
         return nullptr;
     KvTodo *todo = gpBuf ? gpBuf->createTodo() : nullptr;
     if (!todo) {
-        Seams::warning(this, tr("To-Do Lists"), tr("A new To-Do could not be created."), QMessageBox::Ok,
-                       QMessageBox::NoButton, refusalText());
+        Notices::saveRefused(this, tr("A new To-Do could not be created."), refusalText());
         return nullptr;
     }
     const TodoDetailsTaken made(todo);

@@ -2,6 +2,7 @@
 #include "journals/toolparts.h"
 #include "model/kvtodoproject.h"
 #include "storage/kvdbbuffer.h"
+#include "base/notices.h"
 #include "base/tracelog.h"
 #include "todos/controllertodos.h"
 #include "todos/projectrename.h"
@@ -146,10 +147,10 @@ bool WindowMgrTodos::createProjectAskingAgain(const QString &title, const QStrin
             liveProject(parentId, tr("used"), &gone);
             return gpBuf && !gone;
         },
-        [this, parentId](const AskUntilStored::Texts &typed) {
+        [parentId](const AskUntilStored::Texts &typed, Refusal *refusal) {
             if (gpBuf->createTodoProject(parentId, typed.name, typed.description, QString()) > 0)
                 return true;
-            ToolParts::tellRefused(this, tr("project"), typed.name, tr("created"));
+            *refusal = ToolParts::refusal(tr("project"), typed.name, tr("created"));
             return false;
         });
 }
@@ -199,9 +200,9 @@ void WindowMgrTodos::projectProperties()
             bool went = false;
             return liveProject(id, tr("changed"), &went) != nullptr;
         },
-        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed) {
+        [this, id, shownName, shownDescription](const AskUntilStored::Texts &typed, Refusal *refusal) {
             return ProjectRename::store(this, tr("To-Do Lists"), tr("changed"), id, {shownName, shownDescription},
-                                        typed);
+                                        typed, refusal);
         });
     if (changed)
         rebuildProjectTree();
@@ -230,6 +231,8 @@ void WindowMgrTodos::deleteProject()
     // "*All Projects*" (0) is no project: nothing goes.
     if (gpBuf && id > 0 && !gpBuf->deleteTodoProject(id))
         ToolParts::tellRefused(this, tr("project"), name, tr("deleted"));
+    else if (id > 0)
+        Notices::saved(this);
     rebuildProjectTree();
 }
 

@@ -5,6 +5,7 @@
 #include "model/rctemplate.h"
 #include "model/rctemplateinstance.h"
 #include "base/clock.h"
+#include "base/notices.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "todos/todorecordtab.h"
@@ -40,7 +41,7 @@ bool WindowMgrTodos::dropDeletedRecord()
     if (!shown || !gpBuf || !gpBuf->wasDeleted(shown))
         return false;
     if (m_recordTab->recordsWereModified())
-        DeletedElsewhere::tellNotSaved(this, tr("To-Do Lists"), tr("record"), shown->getNotes());
+        DeletedElsewhere::tellNotSaved(this, tr("record"), shown->getNotes());
     m_recordTab->clearTable();
     return true;
 }
@@ -60,17 +61,32 @@ bool WindowMgrTodos::saveRecordDetails(int id, bool store)
         return true;
     switch (m_recordTab->storeChanges(record)) {
     case TodoTabRecord::Stored::Failed:
-        Seams::warning(this, tr("To-Do Lists"), tr("The record of the To-Do could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       refusalText(tr("The changes stay in the Record tab; save again to retry.")));
+        reportRecordStored(false);
         return false;
     case TodoTabRecord::Stored::Refused:
         return false;
-    case TodoTabRecord::Stored::Nothing:
     case TodoTabRecord::Stored::Done:
+        reportRecordStored(true);
+        break;
+    case TodoTabRecord::Stored::Nothing:
         break;
     }
     return true;
+}
+
+void WindowMgrTodos::reportRecordStored(bool stored)
+{
+    // A key of its own: the to-do's refusal of the same save stays beside it.
+    static const QString key = QLatin1String(Notices::kSaveRefused) + QStringLiteral(".record");
+    if (stored) {
+        Notices::dismiss(this, key);
+        return;
+    }
+    Notices::Notice notice;
+    notice.key = key;
+    notice.text = tr("The record of the To-Do could not be saved.");
+    notice.details = refusalText(tr("The changes stay in the Record tab; save again to retry."));
+    Notices::show(this, notice);
 }
 
 void WindowMgrTodos::selectRecordTemplate()
@@ -95,8 +111,7 @@ bool WindowMgrTodos::attachNewRecord(int templateId)
     // The record is stored with one value per field of its template.
     RcTemplateInstance *record = gpBuf->createTemplateInstance(templateId);
     if (!record || record->getId() < 1) {
-        Seams::warning(this, tr("To-Do Lists"), tr("The record could not be created."), QMessageBox::Ok,
-                       QMessageBox::NoButton, refusalText());
+        Notices::saveRefused(this, tr("The record could not be created."), refusalText());
         return false;
     }
     // The to-do's link to it is stored at once too, so that it outlasts the

@@ -1,5 +1,6 @@
 #include "widgets/deletedelsewhere.h"
 
+#include "base/notices.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,10 @@ QString couldNot(const QString &kind, const QString &name, const QString &done)
 }
 } // namespace
 
-void tellNotSaved(QWidget *parent, const QString &title, const QString &kind, const QString &name)
+void tellNotSaved(QWidget *where, const QString &kind, const QString &name)
 {
-    Seams::warning(parent, title, couldNot(kind, name, QCoreApplication::translate("DeletedElsewhere", "saved")),
-                   QMessageBox::Ok, QMessageBox::NoButton, reason());
+    Notices::saveRefused(where, couldNot(kind, name, QCoreApplication::translate("DeletedElsewhere", "saved")),
+                         reason());
 }
 
 void tellGone(QWidget *parent, const QString &title, const QString &kind, const QString &name, const QString &done)

@@ -10,14 +10,16 @@ class QWidget;
 
 namespace DeletedElsewhere {
 
-// A warning over `parent` titled `title`: "The <kind> "<name>" could not be
-// saved." with the reason that it was deleted in another window, so nothing
-// was stored. `kind` is the item's kind in lower case ("to-do", "contact");
-// `name` is writer text and is shown elided, as written; an empty name is
-// left out.
-void tellNotSaved(QWidget *parent, const QString &title, const QString &kind, const QString &name);
+// A save refused (Notices::saveRefused(), a bar in the window of `where`:
+// the save may be one the window made by itself): "The <kind> "<name>" could
+// not be saved." with the reason that it was deleted in another window, so
+// nothing was stored. `kind` is the item's kind in lower case ("to-do",
+// "contact"); `name` is writer text and is shown elided, as written; an
+// empty name is left out.
+void tellNotSaved(QWidget *where, const QString &kind, const QString &name);
 
-// The same for a command on an item another window deleted meanwhile (a
+// A warning box over `parent` titled `title`, the answer to a command on an
+// item another window deleted meanwhile (a
 // folder to rename or delete, a project to file into): "The <kind> "<name>"
 // could not be <done>." with the reason that it was deleted in another window,
 // so nothing was changed. `done` is the command's past participle ("renamed",

@@ -1,5 +1,6 @@
 #include "widgets/dialogpreferences.h"
 #include "app/kvdbmaster.h"
+#include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
@@ -239,6 +240,14 @@ void DialogPreferences::closeEvent(QCloseEvent *event)
 
 void DialogPreferences::reject()
 {
+    // Escape leaves: a letter count that is no number cannot be stored and
+    // is dropped (the stored one stays), so that it does not hold the writer
+    // in the dialog with its refusal; the rest is saved as on closing.
+    if (m_pages->currentIndex() == GeneralPage && m_letterCountKept.edited(m_letterCount)) {
+        QString letters;
+        if (!isLetterCount(m_letterCount->text(), &letters))
+            m_letterCountKept.show(m_letterCount, m_letterCountKept.stored());
+    }
     if (saveCurrentPageValues())
         QDialog::reject();
 }
@@ -254,26 +263,34 @@ bool DialogPreferences::saveCurrentPageValues()
         saveStartupPage();
     if (m_writeFailed) {
         // The refused values stay in their fields, and the dialog on their
-        // page, for the next save to store them.
-        Seams::warning(this, windowTitle(), tr("Your preferences could not be saved."), QMessageBox::Ok,
-                       QMessageBox::NoButton,
-                       RefusalText::changesNotAccepted(gpBuf ? gpBuf->lastError() : QString())
-                           + tr(" Your changes are still in the dialog."));
+        // page, for the next save to store them; a bar in the dialog says why.
+        Notices::saveRefused(this, tr("Your preferences could not be saved."),
+                             RefusalText::changesNotAccepted(gpBuf ? gpBuf->lastError() : QString())
+                                 + tr(" Your changes are still in the dialog."));
         return false;
     }
+    // Every value of the page is stored now: a refusal told before is over.
+    if (saved)
+        Notices::saved(this);
     return saved;
+}
+
+bool DialogPreferences::isLetterCount(const QString &typed, QString *normalized)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\d+$"));
+    const QString text = typed.trimmed();
+    bool ok = false;
+    const int letters = wholeNumber.match(text).hasMatch() ? text.toInt(&ok) : 0;
+    if (!ok || letters <= 0)
+        return false;
+    *normalized = QString::number(letters);
+    return true;
 }
 
 bool DialogPreferences::letterCountAccepted(QString *normalized)
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^\\d+$"));
-    const QString text = m_letterCount->text().trimmed();
-    bool ok = false;
-    const int letters = wholeNumber.match(text).hasMatch() ? text.toInt(&ok) : 0;
-    if (ok && letters > 0) {
-        *normalized = QString::number(letters);
+    if (isLetterCount(m_letterCount->text(), normalized))
         return true;
-    }
     Seams::information(this, windowTitle(),
                        tr("The number of letters must be a whole number greater than 0."),
                        tr("The Journal Timeline summary takes this many letters from the journal entry, "

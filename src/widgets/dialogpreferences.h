@@ -35,7 +35,8 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Escape closes like the Close button, saving the page shown.
+    // Escape closes like the Close button, saving the page shown; what
+    // cannot be stored (a letter count that is no number) is dropped.
     void reject() override;
 
 private:
@@ -62,6 +63,10 @@ private:
     void saveFlag(const char *key, bool value, bool now, KeptValue<bool, bool> &kept);
     // Writes one start-up value; a failure is reported once per save.
     bool storeValue(const char *key, const QString &value);
+    // Whether the text is a letter count (a whole number above 0), and its
+    // stored form.
+    static bool isLetterCount(const QString &typed, QString *normalized);
+    // The same for the field; a refusal says why.
     bool letterCountAccepted(QString *normalized);
     // The page's values that the writer has not changed show as stored now.
     void renewUntouched(int page);

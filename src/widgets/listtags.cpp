@@ -6,6 +6,8 @@
 #include "widgets/contextaction.h"
 #include "base/ownercallback.h"
 
+#include <algorithm>
+
 ListTags::ListTags(QWidget *owner, const QString &ownerClassName)
     : QListWidget(owner)
     , m_owner(owner)
@@ -28,6 +30,11 @@ void ListTags::addTag(const QString &text)
     qCDebug(lcWidgets).nospace() << "In ListTags::addTag...text=\"" << text << "\"";
     KvTag *tag = gpBuf ? gpBuf->getTag(text) : nullptr;
     if (tag && isTagInList(tag->getId()))
+        return;
+    // A new tag typed again before the save is the same tag: listed once,
+    // as it is stored once.
+    if (std::any_of(tagList.cbegin(), tagList.cend(),
+                    [&text](const KvTag *listed) { return listed && listed->getText() == text; }))
         return;
     if (!tag) {
         // The cache takes it when the owner saves the item that carries it.

@@ -331,6 +331,104 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb")));
     }
 
+    // A Writer's journals are that Writer's alone: the file of a database in
+    // another Writer's list is refused, however the chosen path reaches it
+    // (the file itself counts, not its name), with a reason that names
+    // nobody. A journal file that no list holds
+    // is added: a copy, or a file left in a Writer's folder after the master
+    // database was lost; and so is the Writer's own.
+    void anotherWritersJournalIsNotAdded_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("its path") << "path" << true;
+        QTest::newRow("its path spelled otherwise") << "spelled" << true;
+        QTest::newRow("a symbolic link to it") << "link" << true;
+        QTest::newRow("a symbolic link to its folder") << "folder link" << true;
+        QTest::newRow("a hard link of it") << "hard link" << true;
+        QTest::newRow("a copy of it") << "copy" << false;
+        QTest::newRow("a file in that folder no list holds") << "unlisted" << false;
+        QTest::newRow("the writer's own journal") << "own" << false;
+    }
+
+    void anotherWritersJournalIsNotAdded()
+    {
+        QFETCH(QString, reach);
+        QFETCH(bool, refused);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(ben && ann);
+        const QString bensFolder = DataLocation::writerFolder(ben->getDirPath());
+        const QString bens = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        const QString fileName = QFileInfo(bens).fileName();
+        const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("chosen.jdb"));
+        QString chosen = bens;
+        if (reach == QLatin1String("spelled"))
+            chosen = bensFolder + QStringLiteral("/../") + ben->getDirPath() + QStringLiteral("/.//") + fileName;
+        if (reach == QLatin1String("link")) {
+            QVERIFY(QFile::link(bens, elsewhere));
+            chosen = elsewhere;
+        }
+        if (reach == QLatin1String("folder link")) {
+            const QString linked = TestEnvironment::newTempPath(QStringLiteral("folder"));
+            QVERIFY(QFile::link(bensFolder, linked));
+            chosen = linked + QLatin1Char('/') + fileName;
+        }
+        if (reach == QLatin1String("hard link")) {
+            QCOMPARE(::link(QFile::encodeName(bens).constData(), QFile::encodeName(elsewhere).constData()), 0);
+            chosen = elsewhere;
+        }
+        if (reach == QLatin1String("copy")) {
+            QVERIFY(JournalFile::copy(bens, elsewhere, JournalFile::Overwrite::Never));
+            chosen = elsewhere;
+        }
+        if (reach == QLatin1String("unlisted")) {
+            chosen = bensFolder + QStringLiteral("/jnls0099.jdb");
+            QVERIFY(JournalFile::copy(bens, chosen, JournalFile::Overwrite::Never));
+        }
+        if (reach == QLatin1String("own"))
+            chosen = gpMaster->filePathFor(gpMaster->getDbInfo(ann->getDefaultDbId()));
+
+        SeamRecorder seams;
+        KvDbInfo *added = gpMaster->createDatabase(QStringLiteral("Added"), QString(), ann->getDirPath(), chosen);
+        QVERIFY(seams.messages.isEmpty());
+        if (!refused) {
+            QVERIFY2(added, qPrintable(gpMaster->lastError()));
+            QCOMPARE(added->getOwnerId(), ann->getId());
+            QVERIFY(QFileInfo::exists(gpMaster->filePathFor(added)));
+            return;
+        }
+        QVERIFY(!added);
+        QCOMPARE(gpMaster->lastError(),
+                 QStringLiteral("The file \"%1\" cannot be added. It is a journal in another Writer's list of "
+                                "databases, and a Writer's journals are that Writer's alone.")
+                     .arg(chosen));
+        QCOMPARE(metadbRows(4), 0);
+        QVERIFY(!gpMaster->getDbInfo(4));
+        QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0004.jdb")));
+    }
+
+    // Nor is another Writer's database copied into the list of a Writer who
+    // does not see it; the Writer's own databases and the model of new
+    // Writers' databases are.
+    void anotherWritersDatabaseIsNotCopied()
+    {
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        SeamRecorder seams;
+        QVERIFY(
+            !gpMaster->createDatabase(QStringLiteral("Copy"), QString(), ann->getDirPath(), ben->getDefaultDbId(), -1));
+        QCOMPARE(gpMaster->lastError(),
+                 QStringLiteral("The database cannot be copied. It is a journal in another Writer's list of "
+                                "databases, and a Writer's journals are that Writer's alone."));
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(metadbRows(4), 0);
+        QVERIFY(
+            gpMaster->createDatabase(QStringLiteral("Mine"), QString(), ann->getDirPath(), ann->getDefaultDbId(), -1));
+        QVERIFY(gpMaster->createDatabase(QStringLiteral("Model"), QString(), ann->getDirPath(),
+                                         AppFixture::basicDatabase()->getId(), -1));
+    }
+
     // A nameless database could not be told from the others.
     void emptyDatabaseNamesAreRefused_data()
     {

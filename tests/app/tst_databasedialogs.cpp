@@ -606,7 +606,7 @@ private Q_SLOTS:
         SeamRecorder seams;
         QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
         QCOMPARE(seams.messageTexts(),
-                 QStringList{QStringLiteral("The changes to the database \"Travel\" could not be stored \n")});
+                 QStringList{QStringLiteral("The changes to the database \"Travel\" could not be stored")});
         QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("the list is kept as it is")),
                  qPrintable(seams.messages.first().informativeText));
         QVERIFY(manager->isVisible());
@@ -637,7 +637,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("mended"); // typed over the name before the next save, if not empty
         QTest::addColumn<QString>("storedName");
-        const QString notStored = QStringLiteral("The changes to the database \"Travel\" could not be stored \n");
+        const QString notStored = QStringLiteral("The changes to the database \"Travel\" could not be stored");
         QTest::newRow("description, database held") << "" << true << notStored << "database is locked"
                                                     << ""
                                                     << "Travel";
@@ -855,7 +855,7 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(),
                  (QStringList{"The name or description of the database \"Travel\" has been modified.\nDo you want "
                               "to save your changes?",
-                              "The changes to the database \"Travel\" could not be stored \n"}));
+                              "The changes to the database \"Travel\" could not be stored"}));
         QVERIFY2(seams.messages.last().informativeText.contains(QLatin1String("database is locked")),
                  qPrintable(seams.messages.last().informativeText));
         QCOMPARE(gpMaster->getCurrentDbInfo()->getId(), 2);
@@ -1215,7 +1215,7 @@ private Q_SLOTS:
         seams.fileAnswers << QStringList{target};
         trigger(&dialog, kBackup);
         QVERIFY(JournalFile::isReadableDatabase(target));
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written but not recorded \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup was written but not recorded")});
         const QString why = seams.messages.first().informativeText;
         QVERIFY2(why.contains(target) && why.contains(QLatin1String("the list is locked")), qPrintable(why));
         QCOMPARE(line(&dialog, "backupField")->text(), QStringLiteral("None"));
@@ -1524,7 +1524,7 @@ private Q_SLOTS:
         });
         trigger(&dialog, kAdd);
         QVERIFY(stayed);
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be added \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The database could not be added")});
         QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("it is not a journal database")));
         QCOMPARE(list(&dialog)->count(), 3);
     }
@@ -1604,6 +1604,43 @@ private Q_SLOTS:
         QCOMPARE(dialog.getFilePath(), QString());
         QCOMPARE(dialog.getName(), QStringLiteral("typed before"));
         QCOMPARE(QFileInfo::exists(path), content != "missing"); // never created
+    }
+
+    // Another Writer's journal is refused as soon as it is chosen, through a
+    // link too, before its name and description (which may name that
+    // Writer) are shown; the box names nobody.
+    void externalDialogRefusesAnotherWritersJournal_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("its path") << false;
+        QTest::newRow("a link to it") << true;
+    }
+
+    void externalDialogRefusesAnotherWritersJournal()
+    {
+        QFETCH(bool, throughLink);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QVERIFY(ben);
+        QString chosen = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        if (throughLink) {
+            const QString link = TestEnvironment::newTempPath(QStringLiteral("old.jdb"));
+            QVERIFY(QFile::link(chosen, link));
+            chosen = link;
+        }
+        DialogDbExternal dialog;
+        dialog.findChild<QLineEdit *>(QStringLiteral("nameField"))->setText(QStringLiteral("typed before"));
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{chosen};
+        dialog.selectDbFile();
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("The file \"%1\" cannot be added.").arg(QFileInfo(chosen).fileName())});
+        QCOMPARE(seams.messages.first().title, QStringLiteral("Another Writer's journal"));
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("It is a journal in another Writer's list of databases, and a Writer's journals "
+                                "are that Writer's alone."));
+        QCOMPARE(dialog.getFilePath(), QString());
+        QCOMPARE(dialog.getName(), QStringLiteral("typed before"));
+        QCOMPARE(dialog.getDescription(), QString());
     }
 
     void externalDialogWithFileCarryingCode_data() { AppFixture::foreignSchemaCases(); }

@@ -19,8 +19,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 QProcessEnvironment environmentWithData(const QString &dataHome, const QString &configHome)
@@ -120,6 +125,41 @@ private Q_SLOTS:
         program.waitForFinished(10000);
         // Nothing was created in place of the missing folder.
         QVERIFY(!QFile::exists(empty.path() + QStringLiteral("/data/Meridane/db/master.jdb")));
+    }
+
+    // The page copies that killed programs left in the temporary folder go
+    // at the next start; the folder of a program that still runs (its lock
+    // held, here by this test) stays with its copies.
+    void startRemovesTheScratchFoldersOfEndedPrograms()
+    {
+        QVERIFY(AppFixture::freshInstall());
+        const QString temp = TestEnvironment::newTempPath(QStringLiteral("tmp"));
+        const QString ended = temp + QStringLiteral("/meridane-Ended1");
+        const QString running = temp + QStringLiteral("/meridane-Runs01");
+        for (const QString &folder : {ended, running}) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/1")));
+            QFile copy(folder + QStringLiteral("/1/jtmp.html"));
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write("<p>typed</p>") > 0);
+            QFile lock(folder + QStringLiteral("/running.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        const int held =
+            ::open(QFile::encodeName(running + QStringLiteral("/running.lock")).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        const auto unlock = qScopeGuard([held] { ::close(held); });
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+        QProcess program;
+        QProcessEnvironment env = environmentWithData(TestEnvironment::dataHome(), TestEnvironment::configHome());
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(TestEnvironment::workDir());
+        program.start(QStringLiteral(MERIDANE_BINARY), {});
+        QVERIFY(program.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(ended), 30000);
+        program.kill();
+        program.waitForFinished(10000);
+        QVERIFY(QFileInfo::exists(running + QStringLiteral("/1/jtmp.html")));
     }
 
     void waitsAtLoginWithInstalledData()

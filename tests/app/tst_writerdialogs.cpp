@@ -1,6 +1,7 @@
 // The login, add-writer, change-password and writers dialogs, driven
 // offscreen through their widgets.
 #include "appfixture.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
 #include "testmain.h"
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace {
 QLineEdit *field(QWidget *dialog, const char *name)
@@ -135,29 +137,36 @@ private Q_SLOTS:
         QCOMPARE(login.windowTitle(), QStringLiteral("Login to Meridane"));
     }
 
-    // Keys typed as soon as the login window is up: with the last writer
-    // chosen they are the password, kept out of sight; without one they
-    // name the writer.
+    // Keys typed as soon as the login window is up are the password, kept
+    // out of sight, whenever a writer's name shows: the last writer's, or
+    // the first listed where none was recorded (as after a crash, which
+    // records none). Only with no writer listed do they name the writer.
     void loginTakesTypingAtOnce_data()
     {
         QTest::addColumn<QString>("lastName");
+        QTest::addColumn<bool>("writersListed");
         QTest::addColumn<QString>("focused");
         QTest::addColumn<QString>("writerShown");
-        QTest::newRow("last writer chosen") << "Ben"
-                                            << "passwordField"
+        QTest::newRow("last writer chosen") << "Ben" << true << "passwordField"
                                             << "Ben";
-        QTest::newRow("no last writer") << ""
-                                        << "writerBox"
-                                        << "Annsecret";
+        QTest::newRow("no last writer") << "" << true << "passwordField"
+                                        << "Ann";
+        QTest::newRow("a last writer no longer listed") << "Cid" << true << "passwordField"
+                                                        << "Ann";
+        QTest::newRow("no writer listed") << "" << false << "writerBox"
+                                          << "secret";
     }
 
     void loginTakesTypingAtOnce()
     {
         QFETCH(QString, lastName);
+        QFETCH(bool, writersListed);
         QFETCH(QString, focused);
         QFETCH(QString, writerShown);
-        QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Ann"), QStringLiteral("secret"), QString()));
-        QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("secret"), QString()));
+        if (writersListed) {
+            QVERIFY(AppFixture::insertWriter(3, QStringLiteral("Ann"), QStringLiteral("secret"), QString()));
+            QVERIFY(AppFixture::insertWriter(5, QStringLiteral("Ben"), QStringLiteral("secret"), QString()));
+        }
         gpMaster->initializeUsers();
         QVERIFY(gpMaster->saveStartupValue(QStringLiteral("last_username"), lastName));
         DialogLogin login;
@@ -568,7 +577,7 @@ private Q_SLOTS:
         fillForm(&dialog, QStringLiteral("Ann"), QString(), QString());
         SeamRecorder seams;
         click(&dialog, QStringLiteral("OK"));
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created")});
         QVERIFY(dialog.isVisible());
         QCOMPARE(writerCount(), 0);
         gpMaster = nullptr;
@@ -586,9 +595,12 @@ private Q_SLOTS:
         QVERIFY(hold.isHeld());
         SeamRecorder seams;
         click(&dialog, QStringLiteral("OK"));
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created")});
         QVERIFY2(seams.messages.first().informativeText.contains(QLatin1String("database is locked")),
                  qPrintable(seams.messages.first().informativeText));
+        // Said in a bar of the dialog, whose fields keep the typing.
+        QVERIFY(seams.isNotice(0));
+        QVERIFY(NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(dialog.isVisible());
         QCOMPARE(writerCount(), 0);
         QCOMPARE((QStringList{field(&dialog, "firstField")->text(), field(&dialog, "passwordField")->text(),
@@ -601,6 +613,67 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(writerCount(), 1);
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
+    }
+
+    // A writer that cannot be made is refused with the cause that was met,
+    // and only that one: the master database held by another program is no
+    // missing "Basic Database" and no folder that cannot be made.
+    void addWriterNamesTheCauseItMet_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("the master database held") << "held";
+        QTest::newRow("no Basic Database listed") << "unlisted";
+        QTest::newRow("the Basic Database's file missing") << "file";
+        QTest::newRow("the folder cannot be made") << "folder";
+    }
+
+    void addWriterNamesTheCauseItMet()
+    {
+        QFETCH(QString, cause);
+        KvDbMaster withoutBasicDatabase;
+        if (cause == QLatin1String("unlisted")) {
+            QVERIFY(MasterSql::exec(QStringLiteral("DELETE FROM metadb")));
+            gpMaster = &withoutBasicDatabase;
+        }
+        const QString basicFile = gpMaster->filePathFor(AppFixture::basicDatabase());
+        if (cause == QLatin1String("file"))
+            QVERIFY(QFile::remove(basicFile));
+        // Something that is no folder where the Writer's folder would be made.
+        const QString folder = DataLocation::writerFolder(QStringLiteral("ann"));
+        if (cause == QLatin1String("folder"))
+            QVERIFY(QFile::link(QStringLiteral("nowhere"), folder));
+        std::unique_ptr<WriteLock> hold;
+        if (cause == QLatin1String("held")) {
+            hold = std::make_unique<WriteLock>(DataLocation::masterDbFile(), MasterSql::db());
+            QVERIFY(hold->isHeld());
+        }
+        const QMap<QString, QString> said{
+            {QStringLiteral("held"), QStringLiteral("The master database did not accept the change: database is "
+                                                    "locked.")},
+            {QStringLiteral("unlisted"), QStringLiteral("The \"Basic Database\", of which a new Writer's first "
+                                                        "database is a copy, is not in the list of databases.")},
+            {QStringLiteral("file"), QStringLiteral("The new Writer's first database, a copy of the \"Basic "
+                                                    "Database\", could not be made. The database file \"%1\" "
+                                                    "does not exist.")
+                                         .arg(basicFile)},
+            {QStringLiteral("folder"), QStringLiteral("The Writer's folder \"%1\" cannot be made: check that the "
+                                                      "data folder can be written to.")
+                                           .arg(folder)},
+        };
+
+        DialogAddUser dialog;
+        dialog.show();
+        fillForm(&dialog, QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"));
+        SeamRecorder seams;
+        click(&dialog, QStringLiteral("OK"));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Writer could not be created")});
+        QCOMPARE(seams.messages.first().informativeText, said.value(cause));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(writerCount(), 0);
+        if (cause != QLatin1String("folder"))
+            QVERIFY(!QFileInfo::exists(folder));
+        if (gpMaster == &withoutBasicDatabase)
+            gpMaster = nullptr;
     }
 
     // ---- Change password ----
@@ -737,10 +810,12 @@ private Q_SLOTS:
         QVERIFY(hold.isHeld());
         SeamRecorder seams;
         click(&dialog, QStringLiteral("OK"));
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Your password could not be changed \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Your password could not be changed")});
+        QVERIFY(seams.isNotice(0));
+        QVERIFY(NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
         QCOMPARE(seams.messages.first().informativeText,
                  QStringLiteral("The master database did not accept the change: database is locked. The password "
-                                "and the password hint stay as they were. "));
+                                "and the password hint stay as they were."));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(field(&dialog, "firstField")->text(), QStringLiteral("secret"));

@@ -23,6 +23,7 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QBuffer>
+#include <QLocale>
 
 #include <algorithm>
 #include <chrono>
@@ -335,6 +336,38 @@ private Q_SLOTS:
         QTEST(ByteSize::text(bytes), "text");
     }
 
+    // Sizes read in the writer's locale: its decimal separator, and its
+    // group separator in the exact count of bytes (the only number long
+    // enough for groups).
+    void sizesUseTheWritersLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("size");   // ByteSize::text(3,103,785)
+        QTest::addColumn<QString>("beside"); // ByteSize::textBeside(2,095,104, 2,097,152)
+        QTest::addColumn<QString>("under");  // ByteSize::text(1,048,476)
+        QTest::newRow("C") << QLocale::c() << "3.0 MiB"
+                           << "2.0 MiB (2,095,104 bytes)"
+                           << "1023.9 KiB";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "3,0 MiB"
+                                << "2,0 MiB (2.095.104 bytes)"
+                                << "1023,9 KiB";
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "3,0 MiB"
+                                << QStringLiteral("2,0 MiB (2\u202F095\u202F104 bytes)") << "1023,9 KiB";
+    }
+    void sizesUseTheWritersLocale()
+    {
+        QFETCH(QLocale, locale);
+        struct DefaultLocale
+        {
+            QLocale before;
+            ~DefaultLocale() { QLocale::setDefault(before); }
+        } restore;
+        QLocale::setDefault(locale);
+        QTEST(ByteSize::text(3103785), "size");
+        QTEST(ByteSize::textBeside(2095104, 2097152), "beside");
+        QTEST(ByteSize::text(1024 * 1024 - 100), "under");
+    }
+
     // A refusal names the file's size as measured; where it reads as the
     // limit does, the bytes tell them apart.
     void aRefusalNamesTheSizeAsMeasured()
@@ -397,8 +430,8 @@ private Q_SLOTS:
     // A text or HTML file becomes the pages of one entry, each within the
     // limit of a page (2 MB, beyond which typing into the page lags): a file
     // larger than one page is spread over several; one larger than the ten
-    // pages of an entry hold, or whose pages would be more than ten, is
-    // refused before anything is stored, saying why.
+    // pages of an entry hold, or whose pages would take more than they hold,
+    // is refused before anything is stored, saying why.
     void entryFilesFillAnEntry_data()
     {
         QTest::addColumn<qint64>("bytes");
@@ -410,14 +443,15 @@ private Q_SLOTS:
         QTest::newRow("3 MB") << 3 * mb << 2 << QString();
         QTest::newRow("the most a file may be, more as pages")
             << 20 * mb << 0
-            << QStringLiteral("is too large to import: it takes over 20.0 MiB as pages, and cut between its lines "
-                              "and elements, each page with the markup open at its start, that is more than the 10 "
-                              "pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
+            << QStringLiteral("is too large to import: it takes over 20.0 MiB as pages, more than a file may take: "
+                              "20.0 MiB, the 10 pages of 2.0 MiB of one entry. Divide the file and import its "
+                              "parts.");
         QTest::newRow("more than a file may be")
             << 20 * mb + 1 << 0
             << QStringLiteral("is too large to import: 20.0 MiB (20,971,521 bytes), where a text or HTML file may hold "
-                              "at most 20.0 MiB (20,971,520 bytes). A text or HTML file becomes the pages of one "
-                              "entry, and an entry holds at most 10 pages of 2.0 MiB.");
+                              "at most 20.0 MiB (20,971,520 bytes). A text or HTML file becomes journal pages, "
+                              "and the pages of one file may take at most 10 pages of 2.0 MiB, what one entry "
+                              "holds.");
     }
     void entryFilesFillAnEntry()
     {

@@ -552,7 +552,7 @@ private Q_SLOTS:
         QCOMPARE(shown, QString::fromUtf8(text).remove(QLatin1Char('\n')));
     }
 
-    // A text file whose pages would be more than an entry may hold is
+    // A text file whose pages would take more than a file may make is
     // refused before anything is stored, naming the file, its size and the
     // limit.
     void aTextFileLargerThanAnEntryIsRefused()
@@ -565,9 +565,8 @@ private Q_SLOTS:
         QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
         QCOMPARE(reader.status().message(),
                  QStringLiteral("The file \"%1\" (1.9 MiB) is too large to import: it takes over 20.0 MiB as pages, "
-                                "and cut between its lines and elements, each page with the markup open at its start, "
-                                "that is more than the 10 pages of 2.0 MiB an entry may hold. Divide the file and "
-                                "import its parts.")
+                                "more than a file may take: 20.0 MiB, the 10 pages of 2.0 MiB of one entry. Divide "
+                                "the file and import its parts.")
                      .arg(path));
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM jnl2page"), 0);
@@ -612,37 +611,91 @@ private Q_SLOTS:
 
     // A paragraph that changes script at every character (a line of
     // Cyrillic letters and emoji, which the page display took minutes to
-    // show at 2 MB) is cut short over the pages of its entry, every
-    // character kept; a file that would need more pages than an entry
-    // holds for that is refused, saying why.
+    // show at 2 MB) is cut short over pages, every character kept, as a
+    // page found stored so is spread: the entry keeps ten pages, and the
+    // pages after them go on in entries that continue it, of the same date.
+    void aLineThatChangesScriptOftenIsCutShort_data()
+    {
+        QTest::addColumn<int>("pairs"); // of a Cyrillic letter and an emoji
+        QTest::addColumn<int>("entries");
+        QTest::newRow("60 KiB") << 60 * 1024 / 6 << 1;
+        QTest::newRow("128.9 KiB") << 132000 / 6 << 2;
+        QTest::newRow("1.2 MiB") << 1258291 / 6 << 11;
+    }
     void aLineThatChangesScriptOftenIsCutShort()
     {
+        QFETCH(int, pairs);
+        QFETCH(int, entries);
         FreshCache cache;
-        const QString folder = ExchangeFixture::freshFolder();
-        const QByteArray pair = QStringLiteral("\u0416\U0001F600").toUtf8();
-        const QByteArray line = pair.repeated(60 * 1024 / 6);
-        QVERIFY(ExchangeFixture::writeAll(folder + QStringLiteral("/mixed.txt"), line + "\n"));
+        const int before = count("SELECT COUNT(*) FROM jnls");
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/mixed.txt");
+        const QByteArray line = QStringLiteral("\u0416\U0001F600").toUtf8().repeated(pairs);
+        QVERIFY(ExchangeFixture::writeAll(path, line + "\n"));
         JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
-        const int id = reader.importFile(folder + QStringLiteral("/mixed.txt"));
+        const int id = reader.importFile(path);
         QVERIFY2(id > 0, qPrintable(reader.status().text()));
-        const int pages = pageCount(id);
-        QVERIFY2(pages >= 4 && pages <= 10, qPrintable(QString::number(pages)));
+        QCOMPARE(reader.entriesStored(), entries);
+        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), before + entries);
+        QCOMPARE(pagesOverTheLimit(), 0);
+        cache.reopen();
+        // The spread of the page the file makes, entry after entry.
+        const PageSpread::Pieces spread = PageSpread::spread(PlainTextMarkup::paragraphs(QString::fromUtf8(line)));
+        QVERIFY(spread.withinLimit);
+        QCOMPARE(int(spread.pages.size() + KvJournal::kMaxPages - 1) / KvJournal::kMaxPages, entries);
+        QString text;
+        for (int part = 0; part < entries; ++part) {
+            KvJournal *entry = cache->getJournal(id + part);
+            QVERIFY(entry);
+            QCOMPARE(entry->getTitle(), part == 0
+                                            ? QStringLiteral("mixed")
+                                            : QStringLiteral("mixed (continued, %1 of %2)").arg(part + 1).arg(entries));
+            QCOMPARE(entry->getDate(), cache->getJournal(id)->getDate());
+            QCOMPARE(entry->getPageCount(),
+                     qMin(KvJournal::kMaxPages, int(spread.pages.size()) - part * KvJournal::kMaxPages));
+            for (int i = 0; i < entry->getPageCount(); ++i) {
+                QCOMPARE(entry->getPageTitle(i), QStringLiteral("Page %1").arg(i + 1));
+                QCOMPARE(entry->getPageContent(i), spread.pages.at(part * KvJournal::kMaxPages + i));
+            }
+            text += textOfPages(entry);
+        }
+        QCOMPARE(text, QString::fromUtf8(line));
+    }
+
+    // An HTML file whose picture, written into the page, fits in a page is
+    // taken: a file within the limit as its one page, a larger one spread
+    // with the picture on a page of its own.
+    void aPictureThatFitsAPageIsTaken_data()
+    {
+        QTest::addColumn<QByteArray>("after"); // paragraphs after the picture
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a file smaller than a page") << QByteArray() << 1;
+        QTest::newRow("300 KB of paragraphs after it")
+            << QByteArray("<p>a line of the diary after the picture</p>\n").repeated(300 * 1024 / 45) << 3;
+    }
+    void aPictureThatFitsAPageIsTaken()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(int, pages);
+        FreshCache cache;
+        // 2,095,104 bytes as stored (each double quote "&quot;").
+        const QByteArray picture = "<img src=\"data:image/png;base64," + QByteArray(2095104 - 44, 'A') + "\">";
+        QCOMPARE(PageSpread::storedBytes(QString::fromLatin1(picture)), qint64(2095104));
+        const QByteArray html = "<p>before the picture</p>" + picture + after;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/picture.html");
+        QVERIFY(ExchangeFixture::writeAll(path, html));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        QCOMPARE(pageCount(id), pages);
+        QCOMPARE(pagesOverTheLimit(), 0);
         cache.reopen();
         KvJournal *entry = cache->getJournal(id);
-        QCOMPARE(textOfPages(entry), QString::fromUtf8(line));
-
-        const QString large = folder + QStringLiteral("/large.txt");
-        QVERIFY(ExchangeFixture::writeAll(large, pair.repeated(3 * 1024 * 1024 / 6)));
-        JournalFileReader again(*cache.buffer(), JournalFileReader::Content::Text);
-        QCOMPARE(again.importFile(large), -1);
-        QCOMPARE(again.status().code(), ExchangeStatus::TooLarge);
-        QVERIFY2(again.status().message().contains(
-                     QStringLiteral("(3.0 MiB) is too large to import: it takes 3.0 MiB as pages, and its paragraphs "
-                                    "change script (letters of other alphabets, emoji) so often that the page display "
-                                    "shows them in time only in short parts, that is more than the 10 pages of 2.0 MiB "
-                                    "an entry may hold.")),
-                 qPrintable(again.status().message()));
-        QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 1);
+        QString joined;
+        for (int i = 0; i < entry->getPageCount(); ++i)
+            joined += entry->getPageContent(i);
+        QCOMPARE(joined, QString::fromLatin1(html));
+        if (pages > 1)
+            QCOMPARE(entry->getPageContent(1), QString::fromLatin1(picture));
     }
 
     // A refusal names what makes the file too large, as measured, and says
@@ -655,22 +708,16 @@ private Q_SLOTS:
             << "<p>before</p><p><img src=\"data:image/png;base64," + QByteArray(3200000, 'A') + "\"></p><p>after</p>"
             << QStringLiteral("(3.1 MiB) cannot be imported: it holds a picture (<img>) of 3.1 MiB, which no page "
                               "break can divide, larger than the 2.0 MiB a page may hold.");
-        // As much as ten pages hold, in paragraphs: cut between them, more than ten.
-        const QByteArray paragraph = "<p>a line of the diary, and another word</p>\n";
-        QByteArray full =
-            paragraph.repeated(int(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) / paragraph.size()));
-        full += QByteArray(int(ExchangeLimits::maxBytes(ExchangeLimits::EntryFile) - full.size()), ' ');
-        QTest::newRow("as much as ten pages hold, in paragraphs")
-            << full
-            << QStringLiteral(
-                   "(20.0 MiB) is too large to import: it takes 20.0 MiB as pages, and cut between its lines "
-                   "and elements, each page with the markup open at its start, that is more than the 10 "
-                   "pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
+        QTest::newRow("a picture a byte larger than a page")
+            << "<p>before</p><img src=\"data:image/png;base64," + QByteArray(2097153 - 44, 'A') + "\"><p>after</p>"
+            << QStringLiteral("(2.0 MiB) cannot be imported: it holds a picture (<img>) of 2.0 MiB (2,097,153 bytes), "
+                              "which no page break can divide, larger than the 2.0 MiB (2,097,152 bytes) a page may "
+                              "hold.");
         QTest::newRow("five megabytes of quotes")
             << QByteArray(5 * 1000 * 1000, '"')
-            << QStringLiteral("(4.8 MiB) is too large to import: it takes over 20.0 MiB as pages, and cut between its "
-                              "lines and elements, each page with the markup open at its start, that is more than the "
-                              "10 pages of 2.0 MiB an entry may hold. Divide the file and import its parts.");
+            << QStringLiteral("(4.8 MiB) is too large to import: it takes 28.6 MiB as pages, more than a file may "
+                              "take: 20.0 MiB, the 10 pages of 2.0 MiB of one entry. Divide the file and import its "
+                              "parts.");
     }
     void aRefusalNamesWhatMakesTheFileTooLarge()
     {

@@ -16,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 int count(const char *sql)
 {
@@ -437,6 +439,169 @@ private Q_SLOTS:
         QCOMPARE(links("jnl2cat"), 1);
         QCOMPARE(links("jnl2bookmark"), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM tag WHERE tag_content = 'Trip'")), 1);
+    }
+
+    // The category paths, journal types and subtypes the entries name that
+    // the journal lacks are named, once each, with the entries naming them.
+    void whatTheJournalLacksIsNamed()
+    {
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QByteArray bytes = journals(
+            "<journal><title>1</title><category><value>Nature</value></category>"
+            "<category><value>Health::Sleep</value></category><category><value>Nature::Birds</value></category>"
+            "<category><value>::Odd</value></category><category><value></value></category>"
+            "<type_subtype><type>Work</type><subtype>Nope</subtype></type_subtype></journal>"
+            "<journal><title>2</title><category><value>Nature</value></category>"
+            "<category><value>Nature</value></category>"
+            "<type_subtype><type>Hobby</type><subtype>Chess</subtype></type_subtype>"
+            "<type_subtype><type>Work</type></type_subtype></journal>"
+            "<journal><title>3</title><type_subtype><type>Work</type><subtype>Ideas</subtype></type_subtype>"
+            "<category><value>Health::Sleep</value></category></journal>");
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY2(reader.read(&device), qPrintable(reader.status().text()));
+        const JournalXmlGaps &gaps = reader.gaps();
+        QStringList categories;
+        for (const JournalXmlGaps::Category &category : gaps.categories)
+            categories
+                << QStringLiteral("%1:%2:%3").arg(category.path).arg(category.entries).arg(int(category.makeable));
+        QCOMPARE(categories, (QStringList{QStringLiteral("Nature:2:1"), QStringLiteral("Nature::Birds:1:1"),
+                                          QStringLiteral("::Odd:1:0")}));
+        QStringList types;
+        for (const JournalXmlGaps::TypeSubtype &pair : gaps.typeSubtypes)
+            types << QStringLiteral("%1/%2:%3:%4")
+                         .arg(pair.type, pair.subtype)
+                         .arg(int(pair.typeKnown))
+                         .arg(pair.entries);
+        QCOMPARE(types, (QStringList{QStringLiteral("Work/Nope:1:1"), QStringLiteral("Hobby/Chess:0:1"),
+                                     QStringLiteral("Work/:1:1")}));
+        QCOMPARE(gaps.makeableCategories(), 2);
+        QCOMPARE(gaps.categoryPathsByEntry,
+                 (QList<QStringList>{
+                     {QStringLiteral("Nature"), QStringLiteral("Nature::Birds")}, {QStringLiteral("Nature")}, {}}));
+        QCOMPARE(describe(reader.entries()->at(2), QStringLiteral("subtype")), QStringLiteral("11"));
+
+        // A file naming nothing the journal lacks has no gaps; a refused one none either.
+        QByteArray known = journals("<journal><category><value>Health::Sleep</value></category></journal>");
+        QBuffer knownDevice(&known);
+        knownDevice.open(QIODevice::ReadOnly);
+        QVERIFY(reader.read(&knownDevice));
+        QVERIFY(reader.gaps().isEmpty());
+        QCOMPARE(reader.gaps().categoryPathsByEntry.size(), 1);
+    }
+
+    // Which full paths name a category the import could make.
+    void categoryPathsThatCanBeMade_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("names"); // 0: none can be made
+        QTest::newRow("a root") << "Nature" << 1;
+        QTest::newRow("nested, blanks kept") << " Nature :: Birds & Bees" << 2;
+        QTest::newRow("an empty root") << "::Birds" << 0;
+        QTest::newRow("an empty last name") << "Nature::" << 0;
+        QTest::newRow("a blank name between") << "Nature:: \t::Birds" << 0;
+        QStringList deep(KvDbBuffer::kMaxCategoryLevels, QStringLiteral("a"));
+        QTest::newRow("as deep as allowed") << deep.join(QStringLiteral("::")) << int(KvDbBuffer::kMaxCategoryLevels);
+        deep.append(QStringLiteral("a"));
+        QTest::newRow("one level deeper") << deep.join(QStringLiteral("::")) << 0;
+    }
+    void categoryPathsThatCanBeMade()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, names);
+        const QStringList made = KvDbBuffer::categoryPathNames(path);
+        QCOMPARE(int(made.size()), names);
+        if (names > 0)
+            QCOMPARE(made.join(QStringLiteral("::")), path);
+    }
+
+    // No category is made unless the import is given the paths to make; then
+    // they are made with the categories above them, in the import's
+    // transaction: a refused import makes none and leaves the cache's
+    // category lists as they were.
+    void missingCategoriesAreMadeOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("make");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("not asked") << false << false;
+        QTest::newRow("asked") << true << false;
+        QTest::newRow("asked, the import refused") << true << true;
+    }
+    void missingCategoriesAreMadeOnlyWhenAsked()
+    {
+        QFETCH(bool, make);
+        QFETCH(bool, refuse);
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        QByteArray bytes = journals("<journal><title>a</title><category><value>Nature::Birds</value></category>"
+                                    "<category><value>Health::Sleep</value></category>"
+                                    "<category><value>Health::Dreams</value></category>"
+                                    "<category><value>Rivers</value></category></journal>"
+                                    "<journal><title>b</title><category><value>Nature</value></category>"
+                                    "<category><value>Rivers</value></category></journal>");
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        JournalXmlReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        // Made meanwhile, in another window: found, not made twice.
+        QVERIFY(cache->createCategory(0, QStringLiteral("Rivers"), QString(), QString()) > 0);
+        KvCategory *health = cache->getCategoryFromFullString(QStringLiteral("Health"));
+        QVERIFY(health);
+        const int healthChildren = int(health->getChildren()->size());
+        if (refuse)
+            QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON jnls WHEN "
+                                                    "NEW.jnl_title = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const int categories = count("SELECT COUNT(*) FROM cats");
+        const int cached = int(cache->getAllCategories().size());
+        const int entries = count("SELECT COUNT(*) FROM jnls");
+
+        KvDbBuffer::NewCategoryPaths paths;
+        paths.byEntry = reader.gaps().categoryPathsByEntry;
+        const int stored = cache->importXMLJournalFile(reader.entries(), {}, make ? &paths : nullptr);
+        if (refuse) {
+            QCOMPARE(stored, -1);
+            QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
+            QCOMPARE(count("SELECT COUNT(*) FROM cats"), categories);
+            QCOMPARE(int(cache->getAllCategories().size()), cached);
+            QVERIFY(!cache->getCategoryFromFullString(QStringLiteral("Nature")));
+            QCOMPARE(int(health->getChildren()->size()), healthChildren);
+            QVERIFY(paths.made.isEmpty());
+            QCOMPARE(describe(reader.entries()->at(0), QStringLiteral("categories")), QStringLiteral("Health::Sleep"));
+            return;
+        }
+        QCOMPARE(stored, 2);
+        const auto linked = [](const char *title) {
+            return FreshCache::scalar(
+                       QStringLiteral("SELECT group_concat(cat_id) FROM (SELECT l.cat_id FROM jnl2cat l JOIN jnls j "
+                                      "ON j.jnl_id = l.jnl_id WHERE j.jnl_title = '%1' ORDER BY l.cat_id)")
+                           .arg(QLatin1String(title)))
+                .toString();
+        };
+        const auto idOf = [&cache](const char *path) {
+            KvCategory *category = cache->getCategoryFromFullString(QLatin1String(path));
+            return category ? category->getId() : -1;
+        };
+        if (!make) {
+            QCOMPARE(count("SELECT COUNT(*) FROM cats"), categories);
+            QCOMPARE(linked("a"), QString::number(idOf("Health::Sleep")));
+            QCOMPARE(linked("b"), QString());
+            return;
+        }
+        QCOMPARE(paths.made, (QStringList{QStringLiteral("Nature"), QStringLiteral("Nature::Birds"),
+                                          QStringLiteral("Health::Dreams")}));
+        QCOMPARE(count("SELECT COUNT(*) FROM cats"), categories + 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM cats WHERE cat_name = 'Rivers'"), 1);
+        QVERIFY(idOf("Nature::Birds") > 0);
+        QStringList a{QString::number(idOf("Health::Sleep")), QString::number(idOf("Health::Dreams")),
+                      QString::number(idOf("Nature::Birds")), QString::number(idOf("Rivers"))};
+        std::sort(a.begin(), a.end(), [](const QString &x, const QString &y) { return x.toInt() < y.toInt(); });
+        QCOMPARE(linked("a"), a.join(QLatin1Char(',')));
+        QStringList b{QString::number(idOf("Nature")), QString::number(idOf("Rivers"))};
+        std::sort(b.begin(), b.end(), [](const QString &x, const QString &y) { return x.toInt() < y.toInt(); });
+        QCOMPARE(linked("b"), b.join(QLatin1Char(',')));
+        QCOMPARE(int(health->getChildren()->size()), healthChildren + 1);
     }
 
     // A store that fails part way stores nothing and leaves the entries and

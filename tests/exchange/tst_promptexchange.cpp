@@ -262,7 +262,6 @@ private Q_SLOTS:
                                        << "What went well today?";
         QTest::newRow("cut at the first comma") << QByteArray("Daily,Who, what, where?") << "Daily"
                                                 << "Who, what, where?";
-        QTest::newRow("empty text") << QByteArray("Daily,") << "Daily" << "";
         QTest::newRow("empty name") << QByteArray(",Some text") << "" << "Some text";
         QTest::newRow("no comma") << QByteArray("Some text without a comma") << "" << "Some text without a comma";
         QTest::newRow("a header is a prompt") << QByteArray("subcollection,content") << "subcollection" << "content";
@@ -294,6 +293,38 @@ private Q_SLOTS:
         QCOMPARE(reader.promptCount(), 1);
         QCOMPARE(reader.subcollections()->keys(), QStringList{name});
         QCOMPARE(reader.subcollections()->value(name)->getPrompts()->at(0)->getPrompt(), content);
+    }
+
+    // A row whose prompt is empty or blank stores nothing, not even its
+    // subcollection, and is counted as passed over.
+    void csvRowsWithoutAPrompt_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("a name with nothing after it") << QByteArray("Daily,");
+        QTest::newRow("a spreadsheet's empty row") << QByteArray(",");
+        QTest::newRow("an empty row of a wider sheet") << QByteArray(",,,");
+        QTest::newRow("blanks after the name") << QByteArray("Daily, \t ");
+        QTest::newRow("empty cells after the name") << QByteArray("Daily,,");
+        QTest::newRow("a quoted blank prompt") << QByteArray("Daily,\" \r\n \"");
+        QTest::newRow("one quoted empty field") << QByteArray("\"\"");
+    }
+    void csvRowsWithoutAPrompt()
+    {
+        QFETCH(QByteArray, line);
+        FreshCache cache;
+        QByteArray bytes = "Daily,Kept\n" + line + "\n";
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        PromptCsvReader reader(*cache.buffer());
+        QVERIFY(reader.read(&device));
+        QCOMPARE(reader.promptCount(), 1);
+        QCOMPARE(reader.rowsPassedOver(), 1);
+        QCOMPARE(reader.subcollections()->keys(), QStringList{QStringLiteral("Daily")});
+        QCOMPARE(reader.subcollections()->value(QStringLiteral("Daily"))->getPrompts()->size(), 1);
+        // A second reading counts afresh.
+        device.seek(0);
+        QVERIFY(reader.read(&device));
+        QCOMPARE(reader.rowsPassedOver(), 1);
     }
 
     void csvFiles_data()
@@ -390,7 +421,7 @@ private Q_SLOTS:
         FreshCache cache;
         const PromptLibrary ids = fillPrompts(cache);
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/prompts.csv");
-        QVERIFY(ExchangeFixture::writeAll(path, "b,one\na,two\nB,three\nb,four\nEmpty,\n"));
+        QVERIFY(ExchangeFixture::writeAll(path, "b,one\na,two\n,\nB,three\nb,four\nEmpty,\n"));
         PromptCsvReader reader(*cache.buffer());
         QVERIFY(reader.read(path));
         const auto texts = [](int collection) {
@@ -400,17 +431,20 @@ private Q_SLOTS:
                                           .arg(collection))
                 .toString();
         };
-        QCOMPARE(reader.storeIntoSubcollection(cache->getPromptCollection(ids.deep)), 5);
-        QCOMPARE(texts(ids.deep), QStringLiteral("From the deep,three,,two,one,four"));
+        // The rows without a prompt store nothing: no empty prompt, no subcollection "Empty".
+        QCOMPARE(reader.rowsPassedOver(), 2);
+        QCOMPARE(reader.storeIntoSubcollection(cache->getPromptCollection(ids.deep)), 4);
+        QCOMPARE(texts(ids.deep), QStringLiteral("From the deep,three,two,one,four"));
 
         const int collections = count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt"));
-        QCOMPARE(reader.storeAsSubcollectionsOf(cache->getPromptCollection(ids.daily)), 5);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt")), collections + 4);
+        QCOMPARE(reader.storeAsSubcollectionsOf(cache->getPromptCollection(ids.daily)), 4);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt")), collections + 3);
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(coll_name, ',') FROM (SELECT coll_name FROM "
                                                    "collection_prompt WHERE parent_id = %1 ORDER BY coll_id)")
                                         .arg(ids.daily))
                      .toString(),
-                 QStringLiteral("Morning,B,Empty,a,b"));
+                 QStringLiteral("Morning,B,a,b"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE trim(prompt) = ''")), 0);
 
         // A prompt the journal refuses: nothing of the file is stored.
         QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON prompts WHEN NEW.prompt = "

@@ -1,13 +1,17 @@
 #pragma once
 // The page views' renderer in a test: stopped as a hung one stops, kept busy
-// by a script, or sharing a machine that the test keeps busy; and the box
-// that a long wait for it shows, answered as the writer answers it, and
-// typed at as the writer types on.
+// by a script, or sharing a machine that the test keeps busy; and the bar
+// that a long wait for it shows, answered as the writer answers it, while
+// the writer types on.
+#include "base/noticearea.h"
+#include "base/noticebar.h"
+#include "journals/pagewait.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 #include <QString>
 #include <QTest>
 #include <QThread>
@@ -98,40 +102,64 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Answers the box that a long wait for a page shows ("PageWaitBox"), once
-// it shows, with a click on its button named `button` ("stopWaitingButton",
-// "restartDisplayButton"), or, given no button, only watches it while the
-// wait ends by itself. seen() tells whether it came up; restartOffered()
-// whether it offered to restart the page display at any time it showed,
-// and said() what it last said of the wait.
-class WaitBoxAnswer
+// The bar that a long wait for a page shows (PageWaitLoop) in the window
+// of the page waited for, if one shows now.
+inline NoticeBar *shownWaitBar()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        NoticeArea *area = NoticeArea::of(window);
+        NoticeBar *bar = area ? area->bar(QLatin1String(PageWaitLoop::kNoticeKey)) : nullptr;
+        if (bar && bar->isVisible())
+            return bar;
+    }
+    return nullptr;
+}
+
+// The button of the bar shown now ("stopWaitingButton", "restartDisplayButton").
+inline QToolButton *waitBarButton(const char *button)
+{
+    NoticeBar *bar = shownWaitBar();
+    return bar ? bar->findChild<QToolButton *>(QLatin1String(button)) : nullptr;
+}
+
+// Clicks the button of the bar shown now, as the writer clicks it.
+inline void clickWaitBarButton(const char *button)
+{
+    if (QToolButton *clicked = waitBarButton(button))
+        QTest::mouseClick(clicked, Qt::LeftButton);
+}
+
+// Answers the bar of a long wait for a page, once it shows, with a click on
+// its button named `button` ("stopWaitingButton", "restartDisplayButton"),
+// or, given no button, only watches it while the wait ends by itself.
+// seen() tells whether it came up; restartOffered() whether it offered to
+// restart the page display at any time it showed, and said() what it last
+// said of the wait.
+class WaitBarAnswer
 {
 public:
-    explicit WaitBoxAnswer(const char *button)
+    explicit WaitBarAnswer(const char *button)
         : m_button(QLatin1String(button))
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *box : QApplication::topLevelWidgets()) {
-                if (box->objectName() != QLatin1String("PageWaitBox") || !box->isVisible())
-                    continue;
-                m_seen = true;
-                if (auto *restart = box->findChild<QPushButton *>(QStringLiteral("restartDisplayButton")))
-                    m_restartOffered = m_restartOffered || restart->isVisible();
-                if (auto *label = box->findChild<QLabel *>(QStringLiteral("waitLabel")))
-                    m_said = label->text();
-                auto *clicked = m_button.isEmpty() ? nullptr : box->findChild<QPushButton *>(m_button);
-                if (!clicked || !clicked->isVisible())
-                    continue;
-                m_timer.stop();
-                QTest::mouseClick(clicked, Qt::LeftButton);
+            NoticeBar *bar = shownWaitBar();
+            if (!bar)
                 return;
-            }
+            m_seen = true;
+            m_restartOffered =
+                m_restartOffered || bar->findChild<QToolButton *>(QStringLiteral("restartDisplayButton"));
+            m_said = bar->notice().text;
+            auto *clicked = m_button.isEmpty() ? nullptr : bar->findChild<QToolButton *>(m_button);
+            if (!clicked || !clicked->isVisible())
+                return;
+            m_timer.stop();
+            QTest::mouseClick(clicked, Qt::LeftButton);
         });
         m_timer.start();
     }
-    WaitBoxAnswer(const WaitBoxAnswer &) = delete;
-    WaitBoxAnswer &operator=(const WaitBoxAnswer &) = delete;
+    WaitBarAnswer(const WaitBarAnswer &) = delete;
+    WaitBarAnswer &operator=(const WaitBarAnswer &) = delete;
 
     bool seen() const { return m_seen; }
     bool restartOffered() const { return m_restartOffered; }
@@ -145,33 +173,14 @@ private:
     QString m_said;
 };
 
-// The box of a long wait that shows now, if one does.
-inline QWidget *shownWaitBox()
-{
-    for (QWidget *box : QApplication::topLevelWidgets()) {
-        if (box->objectName() == QLatin1String("PageWaitBox") && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-// Clicks the button of the box shown now ("stopWaitingButton", "restartDisplayButton").
-inline void clickWaitBoxButton(const char *button)
-{
-    if (QWidget *box = shownWaitBox()) {
-        if (auto *clicked = box->findChild<QPushButton *>(QLatin1String(button)))
-            QTest::mouseClick(clicked, Qt::LeftButton);
-    }
-}
-
-// Keys that the writer types on while the box of a long wait shows, as a
+// Keys that the writer types on while the bar of a long wait shows, as a
 // keyboard's keys come: to the window that has the keyboard focus at the
 // time (QTest given no widget), one every kKeyIntervalMs, from afterMs
-// after the box showed. Once all are typed, `then` runs (a click on the
-// box, a renderer let go), if given.
-// restartOfferedAfter() tells whether the box offered to restart the page
+// after the bar showed. Once all are typed, `then` runs (a click on a
+// button of the bar, a renderer let go), if given.
+// restartOfferedAfter() tells whether the bar offered to restart the page
 // display once they were typed.
-class KeysWhileWaitBoxShows
+class KeysWhileWaitBarShows
 {
 public:
     static constexpr int kKeyIntervalMs = 40;
@@ -181,7 +190,7 @@ public:
         char ascii = 0; // a key with this text, or
         Qt::Key key = Qt::Key_unknown;
         Qt::KeyboardModifiers modifiers;
-        bool clickOnBox = false; // or a click on the box's text
+        bool clickOnBar = false; // or a click on the bar's text
     };
     static QList<Stroke> text(const char *typed)
     {
@@ -194,9 +203,9 @@ public:
     {
         return {0, key, modifiers, false};
     }
-    static Stroke clickOnBox() { return {0, Qt::Key_unknown, Qt::NoModifier, true}; }
+    static Stroke clickOnBar() { return {0, Qt::Key_unknown, Qt::NoModifier, true}; }
 
-    explicit KeysWhileWaitBoxShows(QList<Stroke> strokes, std::function<void()> then = {}, int afterMs = 0)
+    explicit KeysWhileWaitBarShows(QList<Stroke> strokes, std::function<void()> then = {}, int afterMs = 0)
         : m_strokes(std::move(strokes))
         , m_then(std::move(then))
         , m_afterMs(afterMs)
@@ -205,8 +214,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { typeNext(); });
         m_timer.start();
     }
-    KeysWhileWaitBoxShows(const KeysWhileWaitBoxShows &) = delete;
-    KeysWhileWaitBoxShows &operator=(const KeysWhileWaitBoxShows &) = delete;
+    KeysWhileWaitBarShows(const KeysWhileWaitBarShows &) = delete;
+    KeysWhileWaitBarShows &operator=(const KeysWhileWaitBarShows &) = delete;
 
     bool typed() const { return m_next >= m_strokes.size(); }
     bool restartOfferedAfter() const { return m_restartOfferedAfter; }
@@ -214,20 +223,20 @@ public:
 private:
     void typeNext()
     {
-        QWidget *box = shownWaitBox();
+        NoticeBar *bar = shownWaitBar();
         if (m_next == 0) {
-            if (!box)
+            if (!bar)
                 return; // not yet
-            if (!m_boxSeen.isValid())
-                m_boxSeen.start();
-            if (m_boxSeen.elapsed() < m_afterMs)
+            if (!m_barSeen.isValid())
+                m_barSeen.start();
+            if (m_barSeen.elapsed() < m_afterMs)
                 return;
         }
         if (m_next < m_strokes.size()) {
             const Stroke stroke = m_strokes.at(m_next++);
-            if (stroke.clickOnBox) {
-                if (box)
-                    QTest::mouseClick(box->findChild<QLabel *>(QStringLiteral("waitLabel")), Qt::LeftButton);
+            if (stroke.clickOnBar) {
+                if (bar)
+                    QTest::mouseClick(bar->findChild<QLabel *>(QStringLiteral("textLabel")), Qt::LeftButton);
                 return;
             }
             // With no window that has the keyboard, the key goes nowhere.
@@ -241,10 +250,7 @@ private:
             return;
         }
         m_timer.stop();
-        if (box) {
-            auto *restart = box->findChild<QPushButton *>(QStringLiteral("restartDisplayButton"));
-            m_restartOfferedAfter = restart && restart->isVisible();
-        }
+        m_restartOfferedAfter = bar && bar->findChild<QToolButton *>(QStringLiteral("restartDisplayButton"));
         if (m_then)
             m_then();
     }
@@ -252,7 +258,7 @@ private:
     QList<Stroke> m_strokes;
     std::function<void()> m_then;
     int m_afterMs = 0;
-    QElapsedTimer m_boxSeen;
+    QElapsedTimer m_barSeen;
     QTimer m_timer;
     qsizetype m_next = 0;
     bool m_restartOfferedAfter = false;

@@ -1,6 +1,7 @@
 meridane_add_test(tst_highlighter SOURCES journals/tst_highlighter.cpp LABELS journals)
 meridane_add_test(tst_dialogfind SOURCES journals/tst_dialogfind.cpp LABELS journals)
 meridane_add_test(tst_webeditview SOURCES journals/tst_webeditview.cpp LABELS journals)
+meridane_add_test(tst_scratchfolder SOURCES journals/tst_scratchfolder.cpp LABELS journals)
 # A paste of megabytes keeps the renderer busy for seconds, within time
 # limits that a machine shared with many other tests may exceed: it runs
 # alone.
@@ -28,7 +29,7 @@ meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journal
 meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
 meridane_add_test(tst_previewhtml SOURCES journals/tst_previewhtml.cpp LABELS journals)
 meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS journals)
-meridane_add_test(tst_boxwhiletyping SOURCES journals/tst_boxwhiletyping.cpp journals/entryeditorsupport.h
+meridane_add_test(tst_editorkeys SOURCES journals/tst_editorkeys.cpp journals/entryeditorsupport.h
   journals/renderersupport.h LABELS journals)
 meridane_add_test(tst_pagecommands SOURCES journals/tst_pagecommands.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_boxanswers SOURCES journals/tst_boxanswers.cpp LABELS journals)

@@ -1,23 +1,23 @@
-// The boxes of the writer's own questions and commands take Return and
-// Escape at once, however the command was given (a key that types no text,
-// a menu chosen by keys, a click right after typing, a close request, a
-// refusal that comes after a long wait, Return in a field), and the key is
-// the box's alone: nothing goes on into the field typed in, no command runs
-// twice. A box that came by itself while the writer typed is answered by a
-// writer who keeps pressing Escape, shows no button that a key would press
-// while its keys are held, and leaves nothing held once it is gone however it
-// goes. A key that the window system says was pressed before the box came
-// up is not its answer; keys held for a field that went away are named.
+// A box answers a command of the writer's and behaves as every box: it is
+// modal and takes Return and Escape at once, however the command was given
+// (a key that types no text, a menu chosen by keys, a click right after
+// typing, a close request, Return in a field), and the key is the box's
+// alone. A click on a window behind it does nothing, then or later. Once it
+// goes, the window and the widget that had the keyboard have it again, so the
+// writer types on and the window's shortcuts work. A store refused after a
+// wait is a bar in the window, which takes none of the writer's keys, and
+// goes when the window closes. A window that goes gives the keyboard back to
+// the one it was opened from.
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
-#include "base/boxwhiletyping.h"
+#include "app/windowmain.h"
+#include "base/notices.h"
 #include "base/seams.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,16 +27,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-constexpr int kKeyGapMs = 60; // between the writer's keys: no pause
-
-// Whether a window has the keyboard (not so for a moment as a box goes).
+// Whether a window has the keyboard.
 bool canType()
 {
     return QGuiApplication::focusWindow() || QApplication::activeWindow();
@@ -54,8 +51,15 @@ void typeText(const QString &text)
     for (const QChar c : text) {
         QVERIFY(QTest::qWaitFor(canType));
         QTest::keyClick(static_cast<QWidget *>(nullptr), c.toLatin1());
-        QTest::qWait(kKeyGapMs);
     }
+}
+
+// A click as the window system gives it: to the window, at the widget's
+// place (a window that a modal box blocks does not take it).
+void clickThroughWindow(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
 }
 
 QMessageBox *shownMessageBox()
@@ -67,114 +71,45 @@ QMessageBox *shownMessageBox()
     return nullptr;
 }
 
-// What the writer does, a step at a time from timers (so that it goes on
-// while a box runs its own event loop): each step after the given pause.
-class Writer
-{
-public:
-    struct Step
-    {
-        int afterMs = kKeyGapMs;
-        std::function<void()> doIt;
-    };
-
-    static Step key(Qt::Key key, int afterMs = kKeyGapMs)
-    {
-        return {afterMs, [key] { typeKey(key); }};
-    }
-    static QList<Step> text(const QString &text)
-    {
-        QList<Step> steps;
-        for (const QChar c : text)
-            steps.append({kKeyGapMs, [c] { QTest::keyClick(static_cast<QWidget *>(nullptr), c.toLatin1()); }});
-        return steps;
-    }
-
-    explicit Writer(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { next(); });
-        schedule();
-    }
-    bool done() const { return m_next >= m_steps.size(); }
-
-private:
-    void schedule()
-    {
-        if (!done())
-            m_timer.start(m_steps.at(m_next).afterMs);
-    }
-    void next()
-    {
-        if (!canType()) {
-            m_timer.start(20); // the keyboard comes back to a window in a moment
-            return;
-        }
-        const Step step = m_steps.at(m_next++);
-        schedule(); // first: the step may run a box's event loop
-        step.doIt();
-    }
-
-    QList<Step> m_steps;
-    qsizetype m_next = 0;
-    QTimer m_timer;
-};
-
-// Presses a key `delayMs` after each box comes up, as a writer answers the
-// box they asked for; counts the boxes that came.
+// Presses a key once each box has come up with the keyboard, as a writer
+// answers the box they asked for; counts the boxes that came.
 class Answerer
 {
 public:
-    Answerer(Qt::Key key, int delayMs)
+    explicit Answerer(Qt::Key key, std::function<void()> meanwhile = {})
         : m_key(key)
-        , m_delayMs(delayMs)
+        , m_meanwhile(std::move(meanwhile))
     {
         m_timer.setInterval(25);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
         m_timer.start();
     }
     int boxesSeen() const { return m_boxes; }
-    // ms from the key to the box's going; -1 while it has not gone.
-    qint64 goneAfterMs() const { return m_goneAfter; }
 
 private:
     void step()
     {
         QMessageBox *box = shownMessageBox();
-        if (box && box != m_box) {
-            m_box = box;
-            ++m_boxes;
-            m_shown.start();
-            m_pressed.invalidate();
-            m_goneAfter = -1;
-        }
-        if (m_box && !m_pressed.isValid() && m_shown.elapsed() >= m_delayMs) {
-            m_pressed.start();
-            typeKey(m_key);
-        }
-        if (m_pressed.isValid() && m_goneAfter < 0 && (!m_box || !m_box->isVisible()))
-            m_goneAfter = m_pressed.elapsed();
-        // A box the key did not answer is closed, so that the test goes on to fail.
-        if (m_pressed.isValid() && m_goneAfter < 0 && m_pressed.elapsed() > kGiveUpMs && m_box)
-            m_box->done(QMessageBox::Abort);
+        if (!box || box == m_answered || QApplication::activeWindow() != box)
+            return;
+        ++m_boxes;
+        m_answered = box;
+        if (m_meanwhile)
+            m_meanwhile();
+        typeKey(m_key);
     }
 
-    static constexpr int kGiveUpMs = 4000;
-
     Qt::Key m_key;
-    int m_delayMs;
+    std::function<void()> m_meanwhile;
     QTimer m_timer;
-    QPointer<QMessageBox> m_box;
+    QPointer<QMessageBox> m_answered;
     int m_boxes = 0;
-    QElapsedTimer m_shown;
-    QElapsedTimer m_pressed;
-    qint64 m_goneAfter = -1;
 };
 
-// A window with notes to type in, a list of commands that ask the writer,
-// and a field whose Return checks what was typed into it.
-class AskingWindow : public QMainWindow
+// A window with notes to type in, commands that ask the writer, a field
+// whose Return checks what was typed into it, and a save that the database
+// refuses after its wait for a lock.
+class AskingWindow : public WindowMain
 {
 public:
     AskingWindow()
@@ -196,8 +131,11 @@ public:
         save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
         addAction(save);
         connect(save, &QAction::triggered, this, [this] {
-            QThread::msleep(2500); // the database waits for another program
-            answers << Seams::warning(this, QStringLiteral("Test"), QStringLiteral("Could not be saved."));
+            ++saves;
+            if (!refuseSaves)
+                return;
+            QThread::msleep(1500); // the database waits for another program
+            Notices::saveRefused(this, QStringLiteral("Could not be saved."), QStringLiteral("Database is locked."));
         });
         connect(deleteButton, &QPushButton::clicked, this, [this] { ask(); });
         connect(number, &QLineEdit::returnPressed, this, [this] {
@@ -218,6 +156,8 @@ public:
     QPushButton *deleteButton = nullptr;
     QList<QMessageBox::StandardButton> answers;
     bool closeAsks = false;
+    bool refuseSaves = false;
+    int saves = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -229,7 +169,7 @@ protected:
             ask();
             return true;
         }
-        return QMainWindow::eventFilter(watched, event);
+        return WindowMain::eventFilter(watched, event);
     }
 
     void closeEvent(QCloseEvent *event) override
@@ -241,22 +181,14 @@ protected:
     }
 };
 
-// The window system's stamp of the last key press a widget got.
-class KeyStamp : public QObject
+bool activate(QWidget *window)
 {
-public:
-    ulong at = 0;
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && at == 0)
-            at = static_cast<QKeyEvent *>(event)->timestamp();
-        return false;
-    }
-};
-
-enum Command { DeleteKey, MenuByKeys, ClickAfterTyping, CloseRequest, RefusalAfterAWait, ReturnInAField };
+enum Command { DeleteKey, MenuByKeys, ClickAfterTyping, CloseRequest, ReturnInAField };
 
 } // namespace
 
@@ -279,22 +211,26 @@ private Q_SLOTS:
     {
         m_seams.reset();
         QTRY_VERIFY(!shownMessageBox());
-        QTRY_VERIFY(!BoxWhileTyping::instance()->showing());
     }
 
+    // The writer's own question takes Return or Escape at once, the key is
+    // its alone, and once it goes the window and the widget that had the
+    // keyboard have it again: the writer types on there, and the window's
+    // shortcut (Ctrl+S) works.
     void answersTheWritersOwnQuestionAtOnce_data()
     {
         QTest::addColumn<Command>("command");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("answer");
-        const QList<QPair<Command, const char *>> commands{
-            {DeleteKey, "Delete, a key that types nothing"},    {MenuByKeys, "a menu chosen by its keys"},
-            {ClickAfterTyping, "a click right after typing"},   {CloseRequest, "a close request"},
-            {RefusalAfterAWait, "a refusal after a long wait"}, {ReturnInAField, "Return in a field"}};
+        const QList<QPair<Command, const char *>> commands{{DeleteKey, "Delete, a key that types nothing"},
+                                                           {MenuByKeys, "a menu chosen by its keys"},
+                                                           {ClickAfterTyping, "a click right after typing"},
+                                                           {CloseRequest, "a close request"},
+                                                           {ReturnInAField, "Return in a field"}};
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             for (const auto &[command, name] : commands) {
                 // A question's Return says Yes, its Escape No; a report has OK only.
-                const bool question = command != RefusalAfterAWait && command != ReturnInAField;
+                const bool question = command != ReturnInAField;
                 const int answer = !question               ? QMessageBox::Ok
                                    : key == Qt::Key_Return ? QMessageBox::Yes
                                                            : QMessageBox::No;
@@ -310,255 +246,135 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, answer);
         AskingWindow window;
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.notes->setFocus();
-        typeText(QStringLiteral("met at cafe"));
-        const Answerer writer(Qt::Key(key), 600);
+        QVERIFY(activate(&window));
+        QWidget *typedInto = command == ReturnInAField ? static_cast<QWidget *>(window.number) : window.notes;
+        typedInto->setFocus();
+        typeText(QStringLiteral("met"));
+        const Answerer writer{Qt::Key(key)};
         switch (command) {
         case DeleteKey:
-            QTest::qWait(BoxWhileTyping::kTurnPauseMs + 500);
             typeKey(Qt::Key_Delete);
             break;
         case MenuByKeys:
-            QTest::qWait(BoxWhileTyping::kTurnPauseMs + 500);
             typeKey(Qt::Key_F, Qt::AltModifier);
-            QTest::qWait(200);
+            QTRY_VERIFY(QApplication::activePopupWidget());
             typeKey(Qt::Key_C);
             break;
         case ClickAfterTyping:
-            QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+            clickThroughWindow(window.deleteButton);
             break;
         case CloseRequest:
             window.closeAsks = true;
             window.windowHandle()->close(); // the window's close button, Alt+F4
             break;
-        case RefusalAfterAWait:
-            typeKey(Qt::Key_S, Qt::ControlModifier);
-            break;
         case ReturnInAField:
-            window.number->setFocus();
-            typeText(QStringLiteral("abc"));
             typeKey(Qt::Key_Return);
             break;
         }
         QTRY_VERIFY_WITH_TIMEOUT(!window.answers.isEmpty(), 15000);
-        QTest::qWait(500); // a key replayed after the box would show by now
         QCOMPARE(writer.boxesSeen(), 1);
-        QVERIFY2(writer.goneAfterMs() >= 0 && writer.goneAfterMs() < 1000,
-                 qPrintable(QStringLiteral("the box went %1 ms after the key").arg(writer.goneAfterMs())));
         QCOMPARE(window.answers, QList<QMessageBox::StandardButton>{QMessageBox::StandardButton(answer)});
-        QCOMPARE(window.notes->toPlainText(), QStringLiteral("met at cafe"));
-        QCOMPARE(window.number->text(), command == ReturnInAField ? QStringLiteral("abc") : QString());
         window.closeAsks = false;
+        if (command == CloseRequest && answer == QMessageBox::Yes)
+            return; // the window went, as asked
+        // The keyboard is back where the writer typed.
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTRY_VERIFY(typedInto->hasFocus());
+        typeText(QStringLiteral(" on"));
+        QCOMPARE(window.notes->toPlainText(), command == ReturnInAField ? QString() : QStringLiteral("met on"));
+        QCOMPARE(window.number->text(), command == ReturnInAField ? QStringLiteral("met on") : QString());
+        typeKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(window.saves, 1);
+        QCOMPARE(window.answers.size(), 1);
     }
 
-    // A click on the window behind a question (the window system gives
-    // that window the keyboard) leaves the keyboard with the question, as a
-    // modal box would: Return then answers it.
-    void aClickOnTheWindowBehindLeavesTheKeyboardWithTheBox()
+    // A click on the window behind a question (or on another window) does
+    // nothing, as with every modal box: not while it shows, and not once it
+    // has gone. The question takes Escape, and no second question comes.
+    void aClickBehindABoxDoesNothingThenOrLater()
     {
         AskingWindow window;
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget manager;
+        auto *deleteJournal = new QPushButton(QStringLiteral("Delete Journal"), &manager);
+        int deletes = 0;
+        connect(deleteJournal, &QPushButton::clicked, &manager, [&deletes] { ++deletes; });
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        QVERIFY(activate(&window));
         window.notes->setFocus();
-        const Writer writer({{0, [&window] { QTest::mouseClick(window.deleteButton, Qt::LeftButton); }},
-                             {300,
-                              [&window] {
-                                  QTest::mouseClick(window.notes->viewport(), Qt::LeftButton);
-                                  window.activateWindow(); // as a window manager does on a click
-                              }},
-                             {600, [] { typeKey(Qt::Key_Return); }}});
-        QTRY_VERIFY_WITH_TIMEOUT(!window.answers.isEmpty(), 5000);
-        QCOMPARE(window.answers, QList<QMessageBox::StandardButton>{QMessageBox::Yes});
-        QTRY_VERIFY(writer.done());
-        QTest::qWait(300);
-        QCOMPARE(window.notes->toPlainText(), QString());
-    }
-
-    // A box that comes by itself while the writer types waits for them to
-    // turn to it; a writer who presses Escape again and again gets it
-    // answered, and no Escape goes on to the dialog behind it.
-    void escapePressedAgainAndAgainAnswersABoxThatCameWhileTyping()
-    {
-        QDialog dialog;
-        auto *field = new QLineEdit(&dialog);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(field);
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        field->setFocus();
-        QMessageBox::StandardButton answered = QMessageBox::NoButton;
-        bool boxDone = false;
-        QTimer::singleShot(3 * kKeyGapMs, &dialog, [&] {
-            answered = Seams::warning(&dialog, QStringLiteral("Test"), QStringLiteral("Came by itself."));
-            boxDone = true;
+        const Answerer writer(Qt::Key_Escape, [&] {
+            clickThroughWindow(deleteJournal);
+            clickThroughWindow(window.deleteButton);
+            clickThroughWindow(deleteJournal);
         });
-        QList<Writer::Step> steps = Writer::text(QStringLiteral("abcdef"));
-        for (int press = 0; press < 6; ++press) {
-            steps.append({1300, [&boxDone] {
-                              if (!boxDone)
-                                  typeKey(Qt::Key_Escape);
-                          }});
-        }
-        const Writer writer(steps);
-        QTRY_VERIFY_WITH_TIMEOUT(writer.done(), 15000);
-        QTRY_VERIFY(boxDone);
-        QCOMPARE(answered, QMessageBox::Ok);
-        QTest::qWait(500);
-        QVERIFY2(dialog.isVisible(), "an Escape meant for the box closed the dialog");
-        QCOMPARE(field->text(), QStringLiteral("abcdef"));
+        typeKey(Qt::Key_Delete);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.answers.isEmpty(), 15000);
+        QTest::qWait(500); // a click held and carried out later would show by now
+        QCOMPARE(window.answers, QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(writer.boxesSeen(), 1);
+        QCOMPARE(deletes, 0);
+        QVERIFY(!shownMessageBox());
+        // Once the box has gone, the windows take clicks as ever.
+        clickThroughWindow(deleteJournal);
+        QTRY_COMPARE(deletes, 1);
     }
 
-    // While the writer types, a box that came by itself shows no default or
-    // focused button (its own buttons, or the OK it adds): no key presses one.
-    void showsNoButtonAKeyPressesWhileTheWriterTypes_data()
-    {
-        QTest::addColumn<int>("buttons");
-        QTest::newRow("Ok and Cancel, Ok the default") << int(QMessageBox::Ok | QMessageBox::Cancel);
-        QTest::newRow("none (the box adds OK)") << int(QMessageBox::NoButton);
-    }
-
-    void showsNoButtonAKeyPressesWhileTheWriterTypes()
-    {
-        QFETCH(int, buttons);
-        QLineEdit field;
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
-        bool looked = false;
-        QStringList pressable;
-        QTimer::singleShot(2 * kKeyGapMs, &field, [&] {
-            QTimer::singleShot(300, &field, [&] {
-                looked = true;
-                if (QMessageBox *box = shownMessageBox()) {
-                    for (QPushButton *button : box->findChildren<QPushButton *>()) {
-                        if (button->isDefault() || button->hasFocus())
-                            pressable << button->text();
-                    }
-                    box->reject();
-                }
-            });
-            Seams::messageBox({&field, QMessageBox::Warning, QStringLiteral("Test"), QStringLiteral("By itself."),
-                               QString(), QMessageBox::StandardButtons(buttons),
-                               buttons ? QMessageBox::Ok : QMessageBox::NoButton});
-        });
-        const Writer writer(Writer::text(QStringLiteral("typing on")));
-        QTRY_VERIFY(looked && writer.done());
-        QVERIFY2(pressable.isEmpty(), qPrintable(pressable.join(QLatin1Char(','))));
-        // What was typed while it showed went on once it had gone.
-        QTRY_COMPARE(field.text(), QStringLiteral("typing on"));
-    }
-
-    // A box deleted while it shows shows no more: nothing stays held.
-    void aBoxDeletedWhileItShowsLeavesNothingHeld()
-    {
-        QLineEdit field;
-        field.show();
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
-        field.setFocus();
-        auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Test"), QStringLiteral("Goes."),
-                                    QMessageBox::Ok, &field);
-        QTimer::singleShot(300, [box] { delete box; });
-        BoxWhileTyping::exec(box);
-        QVERIFY(!BoxWhileTyping::instance()->showing());
-        field.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&field));
-        typeText(QStringLiteral("after"));
-        QTRY_COMPARE(field.text(), QStringLiteral("after"));
-    }
-
-    // Keys held for a field that goes while the box shows go to no other
-    // field: the writer is told that they were not taken.
-    void keysHeldForAFieldThatWentAreNamed()
-    {
-        QWidget window;
-        window.setWindowTitle(QStringLiteral("Notes window"));
-        auto *meant = new QLineEdit(&window);
-        auto *other = new QLineEdit(&window);
-        auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(meant);
-        layout->addWidget(other);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        meant->setFocus();
-        bool boxDone = false;
-        QTimer::singleShot(2 * kKeyGapMs + kKeyGapMs / 2, &window, [&] {
-            Seams::warning(&window, QStringLiteral("Test"), QStringLiteral("Came by itself."));
-            boxDone = true;
-        });
-        QList<Writer::Step> steps = Writer::text(QStringLiteral("abxyz")); // from "x" on, held for the first field
-        steps.append({kKeyGapMs, [&] {
-                          delete meant;
-                          m_seams.reset();                            // (restores the seams' defaults)
-                          m_seams = std::make_unique<SeamRecorder>(); // the message of the keys not taken
-                          QTest::mouseClick(shownMessageBox()->findChild<QPushButton *>(), Qt::LeftButton);
-                      }});
-        const Writer writer(steps);
-        QTRY_VERIFY(writer.done() && boxDone);
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 5000);
-        QVERIFY2(m_seams->messages.first().informativeText.contains(QStringLiteral("\u201Cxyz\u201D")),
-                 qPrintable(m_seams->messages.first().informativeText));
-        QCOMPARE(other->text(), QString());
-    }
-
-    // A key that the window system says was pressed while the program was
-    // busy, before the box came up (it learns of it late), is not the box's
-    // answer: it goes to the field it was typed into; a key pressed after
-    // the box came up answers it.
-    void aKeyPressedBeforeTheBoxCameIsNotItsAnswer()
+    // A store refused after the database's wait shows as a bar in the
+    // window, never as a box: what the writer types on goes on into the
+    // field they type in, and the window's shortcuts work.
+    void aRefusalAfterAWaitIsABarThatTakesNoKey()
     {
         AskingWindow window;
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.refuseSaves = true;
+        QVERIFY(activate(&window));
         window.notes->setFocus();
-        // The window system's clock, as a key typed now tells it.
-        KeyStamp stamp;
-        window.notes->installEventFilter(&stamp);
-        QElapsedTimer clock;
-        clock.start();
-        typeKey(Qt::Key_A);
-        QVERIFY(stamp.at > 0);
-        const ulong start = stamp.at;
-        const auto stamped = [&](QWidget *to, Qt::Key key, const QString &text, qint64 agoMs) {
-            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent event(type, key, Qt::NoModifier, text);
-                event.setTimestamp(start + ulong(clock.elapsed() - agoMs));
-                QSpontaneKeyEvent::setSpontaneous(&event);
-                QApplication::instance()->notify(to, &event);
-            }
-        };
-        bool early = false;
-        bool stillShown = false;
-        QTimer::singleShot(2 * kKeyGapMs, &window, [&] {
-            QTimer::singleShot(200, &window, [&] {
-                // Pressed 500 ms ago, during the wait before the box.
-                stamped(shownMessageBox(), Qt::Key_Return, QStringLiteral("\r"), 500);
-                early = true;
-                QTimer::singleShot(300, &window, [&] {
-                    stillShown = shownMessageBox() != nullptr;
-                    if (stillShown)
-                        stamped(shownMessageBox(), Qt::Key_Return, QStringLiteral("\r"), 0);
-                    // A box the key did not answer is closed, so that the test goes on to fail.
-                    QTimer::singleShot(3000, &window, [] {
-                        if (QMessageBox *box = shownMessageBox())
-                            box->done(QMessageBox::Abort);
-                    });
-                });
-            });
-            QTest::mouseClick(window.deleteButton, Qt::LeftButton);
+        typeText(QStringLiteral("met"));
+        typeKey(Qt::Key_S, Qt::ControlModifier);
+        typeText(QStringLiteral(" at"));
+        typeKey(Qt::Key_Return);
+        typeText(QStringLiteral("cafe"));
+        QCOMPARE(NoticeBars::texts(&window), QStringList{"Could not be saved. Database is locked."});
+        QVERIFY(!shownMessageBox());
+        QCOMPARE(QApplication::activeWindow(), &window);
+        QCOMPARE(window.notes->toPlainText(), QStringLiteral("met at\ncafe"));
+        window.refuseSaves = false;
+        typeKey(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(window.saves, 2);
+        for (qsizetype i = 0; i < m_seams->messages.size(); ++i)
+            QVERIFY(m_seams->isNotice(i));
+        // Closed, the window takes its bars away: shown again (for another
+        // item, as an editor kept for the next entry is), it has none.
+        window.close();
+        window.show();
+        QCOMPARE(NoticeBars::texts(&window), QStringList());
+    }
+
+    // A window the writer opened (by a shortcut, a menu) takes the keyboard;
+    // once it goes, the window it was opened from has it again, in the
+    // widget that had it.
+    void aWindowThatGoesGivesTheKeyboardBack()
+    {
+        AskingWindow window;
+        QVERIFY(activate(&window));
+        window.number->setFocus();
+        QWidget opened;
+        auto *field = new QLineEdit(&opened);
+        auto *open = new QAction(QStringLiteral("Open"), &window);
+        open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        window.addAction(open);
+        connect(open, &QAction::triggered, &window, [&opened, field] {
+            opened.show();
+            field->setFocus();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!window.answers.isEmpty(), 10000);
-        QVERIFY(early);
-        QVERIFY2(stillShown, "the key pressed before the box came up answered it");
-        QCOMPARE(window.answers, QList<QMessageBox::StandardButton>{QMessageBox::Yes});
-        QTRY_COMPARE(window.notes->toPlainText(), QStringLiteral("a\n"));
+        typeKey(Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::activeWindow(), &opened);
+        typeText(QStringLiteral("new"));
+        QCOMPARE(field->text(), QStringLiteral("new"));
+        opened.hide();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTRY_VERIFY(window.number->hasFocus());
+        typeText(QStringLiteral("12"));
+        QCOMPARE(window.number->text(), QStringLiteral("12"));
     }
 };
 

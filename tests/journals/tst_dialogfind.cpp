@@ -1,13 +1,18 @@
 // The find dialog: its options become the find flags handed to the page
-// editor, "More" shows the extra options, Return finds.
+// editor, "More" shows the extra options, Return finds; "Search from start"
+// starts each new search at the start of the page (at its end backward), on
+// an entry editor's page too.
 #include "testmain.h"
 #include "widgetfinder.h"
 
 #include "journals/dialogfind.h"
+#include "journals/htmleditor.h"
+#include "journals/webeditview.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 
@@ -99,6 +104,128 @@ private Q_SLOTS:
         // Every click is one more search; the slot returns the text.
         QCOMPARE(dialog.searchText(), QStringLiteral("Harbour"));
         QCOMPARE(searches->size(), 2);
+    }
+
+    // What the dialog asks of the page, in order: "start" or "end" (the
+    // caret to the page's start or end) and "find <text>".
+    static QStringList *recordRequests(DialogFind &dialog)
+    {
+        auto *requests = new QStringList;
+        QObject::connect(&dialog, &DialogFind::searchStartRequested, &dialog, [requests](bool atEnd) {
+            requests->append(atEnd ? QStringLiteral("end") : QStringLiteral("start"));
+        });
+        QObject::connect(
+            &dialog, &DialogFind::findRequested, &dialog,
+            [requests](const QString &text, PageFind::Flags) { requests->append(QStringLiteral("find ") + text); });
+        QObject::connect(&dialog, &QObject::destroyed, [requests] { delete requests; });
+        return requests;
+    }
+
+    // A new search starts at the start: the first one, one for another
+    // text, the first after the dialog showed again or after the box was
+    // ticked again. Finding the same text again goes on from the occurrence
+    // found.
+    void searchFromStartBeginsEachNewSearch_data()
+    {
+        QTest::addColumn<bool>("fromStart");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<QString>("from"); // where a new search starts
+        QTest::newRow("ticked") << true << false << "start";
+        QTest::newRow("ticked, backward") << true << true << "end";
+        QTest::newRow("not ticked") << false << false << "";
+    }
+    void searchFromStartBeginsEachNewSearch()
+    {
+        QFETCH(bool, fromStart);
+        QFETCH(bool, backward);
+        QFETCH(QString, from);
+        QWidget page;
+        DialogFind dialog(&page);
+        QStringList *requests = recordRequests(dialog);
+        QCheckBox *fromStartBox = checkBox(dialog, QStringLiteral("Search from &start"));
+        fromStartBox->setChecked(fromStart);
+        checkBox(dialog, QStringLiteral("Search &backward"))->setChecked(backward);
+        auto *line = dialog.findChild<QLineEdit *>();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QPushButton *find = button(dialog, QStringLiteral("&Find"));
+
+        const auto search = [&](const QString &text) {
+            requests->clear();
+            line->setText(text);
+            find->click();
+            return *requests;
+        };
+        const auto fresh = [&](const QString &text) {
+            const QString request = QStringLiteral("find ") + text;
+            return from.isEmpty() ? QStringList{request} : QStringList{from, request};
+        };
+        QCOMPARE(search(QStringLiteral("tide")), fresh("tide"));
+        QCOMPARE(search(QStringLiteral("tide")), QStringList{"find tide"});
+        QCOMPARE(search(QStringLiteral("moon")), fresh("moon"));
+        QCOMPARE(search(QStringLiteral("moon")), QStringList{"find moon"});
+        QCOMPARE(search(QString()), QStringList{"find "}); // nothing to find: the caret stays
+        dialog.hide();
+        dialog.show();
+        QCOMPARE(search(QStringLiteral("moon")), fresh("moon"));
+        fromStartBox->setChecked(false);
+        fromStartBox->setChecked(true);
+        QCOMPARE(
+            search(QStringLiteral("moon")),
+            (QStringList{backward ? QStringLiteral("end") : QStringLiteral("start"), QStringLiteral("find moon")}));
+    }
+
+    // On an entry editor's page, with the caret after every occurrence (or,
+    // backward, before every one) and no wrap-around: ticked, the search
+    // finds the first occurrence from the start (the last from the end);
+    // not ticked, it goes on from the caret and finds none.
+    void searchFromStartFindsTextBeforeTheCaret_data()
+    {
+        QTest::addColumn<bool>("fromStart");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<int>("hit"); // where the selection starts; -1: nothing selected
+        // The page reads "tide and tide".
+        QTest::newRow("from start") << true << false << 0;
+        QTest::newRow("from the end, backward") << true << true << 9;
+        QTest::newRow("from the caret") << false << false << -1;
+        QTest::newRow("from the caret, backward") << false << true << -1;
+    }
+    void searchFromStartFindsTextBeforeTheCaret()
+    {
+        QFETCH(bool, fromStart);
+        QFETCH(bool, backward);
+        QFETCH(int, hit);
+        HtmlEditor editor;
+        editor.resize(600, 400);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QVERIFY(editor.loadHtml(QStringLiteral("<p>tide and tide</p>")));
+        backward ? editor.moveToTop() : editor.moveToBottom();
+        WebEditView *view = editor.findChild<WebEditView *>();
+        const auto selectionStart = [view] {
+            return view
+                ->runScript(QStringLiteral("(function () { const s = getSelection();"
+                                           " if (!s.rangeCount || s.isCollapsed) return -1;"
+                                           " const r = document.createRange(); r.setStart(document.body, 0);"
+                                           " r.setEnd(s.getRangeAt(0).startContainer, s.getRangeAt(0).startOffset);"
+                                           " return r.toString().length; })()"))
+                .toInt();
+        };
+        QCOMPARE(selectionStart(), -1);
+
+        QPointer<DialogFind> dialog = editor.openFindDialog();
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("tide"));
+        checkBox(*dialog, QStringLiteral("Search from &start"))->setChecked(fromStart);
+        checkBox(*dialog, QStringLiteral("Search &backward"))->setChecked(backward);
+        QVERIFY(!checkBox(*dialog, QStringLiteral("Wrap Search"))->isChecked());
+        button(*dialog, QStringLiteral("&Find"))->click();
+        QCOMPARE(selectionStart(), hit);
+        if (fromStart) { // the next click goes on from there
+            button(*dialog, QStringLiteral("&Find"))->click();
+            QCOMPARE(selectionStart(), backward ? 0 : 9);
+        }
+        dialog->close();
+        QTRY_VERIFY(!dialog);
     }
 
     void moreShowsAndHidesTheExtraOptions()

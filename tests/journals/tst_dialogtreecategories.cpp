@@ -634,7 +634,9 @@ private Q_SLOTS:
         QTest::newRow("closed after a change") << true << true << "close" << reload;
         QTest::newRow("Close button after a change") << true << true << "button" << reload;
         QTest::newRow("closed without a change") << true << false << "close" << QStringList();
-        QTest::newRow("Escape after a change") << true << true << "escape" << QStringList();
+        // Left by Escape, it reloads too: the manager shows no category that went.
+        QTest::newRow("Escape after a change") << true << true << "escape" << reload;
+        QTest::newRow("Escape without a change") << true << false << "escape" << QStringList();
         QTest::newRow("other opener") << false << true << "close" << QStringList();
     }
 

@@ -326,7 +326,7 @@ private Q_SLOTS:
     // paste.
     void refusesAPasteKeyTypedDuringAPasteAloud()
     {
-        using Keys = RendererSupport::KeysWhileWaitBoxShows;
+        using Keys = RendererSupport::KeysWhileWaitBarShows;
         SeamRecorder seams;
         QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
         m_first->moveToBottom();
@@ -823,6 +823,33 @@ private Q_SLOTS:
         undo->trigger();
         QVERIFY(!m_first->getContent().contains(QStringLiteral("<i>")));
         QTRY_VERIFY(!italic->isChecked());
+    }
+
+    // Typing asks the page for the tool bar's states once it pauses; then the
+    // tool bar shows them, and follows the caret moved after the typing. A
+    // change typed right after the modified mark was cleared sets it again,
+    // though the page was just reporting the keys before it.
+    void toolBarFollowsThePageWhenTypingPauses()
+    {
+        QVERIFY(show(m_first, QStringLiteral("<p>plain <b>heavy</b></p>")));
+        QAction *bold = action(m_first, "actionFormatBold");
+        QAction *undo = action(m_first, "actionEditUndo");
+        m_first->moveToBottom();
+        QTRY_VERIFY(bold->isChecked());
+        QVERIFY(!undo->isEnabled());
+
+        type(m_first, QStringLiteral("ly"));
+        QTRY_VERIFY(undo->isEnabled());
+        QVERIFY(bold->isChecked());
+        QTRY_VERIFY(m_first->isModified());
+        m_first->setModified(false);
+        type(m_first, QStringLiteral("!"));
+        QTRY_VERIFY(m_first->isModified());
+        QVERIFY(bodyText(m_first).endsWith(QStringLiteral("heavyly!")));
+
+        QTest::keyClick(pageOf(m_first)->view()->focusProxy(), Qt::Key_Home);
+        QTRY_VERIFY(!bold->isChecked());
+        QVERIFY(undo->isEnabled());
     }
 
     // Font, size and colours are asked for; a cancelled dialog runs nothing

@@ -3,6 +3,7 @@
 #include "freshcache.h"
 #include "writelock.h"
 #include "modalanswer.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
 #include "testmain.h"
@@ -291,9 +292,9 @@ private Q_SLOTS:
         QCOMPARE(startupValue(QStringLiteral("bigday_date")), kToday.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     }
 
-    // OK on settings the database refuses says so, with the database's
-    // words, and leaves the dialog open with the writer's settings; nothing
-    // of them is stored.
+    // OK on settings the database refuses says so in a bar of the dialog,
+    // with the database's words, and leaves the dialog open with the
+    // writer's settings; nothing of them is stored.
     void aRefusedBigDaySaveIsReported()
     {
         FreshCache cache;
@@ -310,6 +311,8 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The Big Day settings could not be saved.")});
         QCOMPARE(seams.messages.first().informativeText,
                  QStringLiteral("The journal database did not accept the changes: no pictures today."));
+        QVERIFY(seams.isNotice(0));
+        QVERIFY(NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.findChild<QTextEdit *>()->toPlainText(), QStringLiteral("changed"));
@@ -522,6 +525,9 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{said});
         QCOMPARE(seams.messages.first().informativeText,
                  QStringLiteral("The journal database did not accept the change: database is locked."));
+        // No box: a bar, gone once the name was stored.
+        QVERIFY(seams.isNotice(0));
+        QVERIFY(!NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(itemNamed(tree, QStringLiteral("Books")));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_name = 'Books'")), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_name = 'Health'")),

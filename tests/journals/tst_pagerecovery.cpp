@@ -2,11 +2,12 @@
 // renderer that answers again goes on with the load; a load the writer
 // stops waiting for leaves an editor that says so above the page, saves
 // the page as it was given, closes without a question, and shows the page
-// once the load finishes after all. What the writer types meanwhile (words,
-// a save, a menu's keys) reaches the page and the window once it answers,
-// or the writer is told that it was not taken.
+// once the load finishes after all. What the writer types meanwhile reaches
+// the page once it answers; a command (a save, a menu's keys) is not
+// carried out later, and the writer is told what was not taken.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
+#include "noticebars.h"
 #include "renderersupport.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -17,6 +18,7 @@
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -32,9 +34,9 @@
 
 using namespace EntryEditor;
 using RendererSupport::busyFor;
-using RendererSupport::KeysWhileWaitBoxShows;
+using RendererSupport::KeysWhileWaitBarShows;
 using RendererSupport::StoppedRenderer;
-using RendererSupport::WaitBoxAnswer;
+using RendererSupport::WaitBarAnswer;
 
 namespace {
 
@@ -96,10 +98,10 @@ private Q_SLOTS:
 
         StoppedRenderer paused(m_shown->page());
         QVERIFY(paused.isStopped());
-        std::unique_ptr<WaitBoxAnswer> answer;
+        std::unique_ptr<WaitBarAnswer> answer;
         QObject goesOn;
         if (writerStopsWaiting)
-            answer = std::make_unique<WaitBoxAnswer>("stopWaitingButton");
+            answer = std::make_unique<WaitBarAnswer>("stopWaitingButton");
         else
             QTimer::singleShot(kPauseMs, &goesOn, [&paused] { paused.resume(); });
         QPointer<WindowJEdit> window = open(id);
@@ -142,12 +144,13 @@ private Q_SLOTS:
         QVERIFY(m_seams->messages.isEmpty());
     }
 
-    // The writer types on while the page opens, held up (the box of the
+    // The writer types on while the page opens, held up (the bar of the
     // long wait shows): words, then Ctrl+S. A typed space presses nothing in
-    // the box, and nothing goes into the title. Once the page is there the
-    // words reach it and the entry is saved with them; when the writer stops
-    // waiting instead, the page is not there to take them, nothing is saved,
-    // and the writer is told which keys were not taken.
+    // the bar, and nothing goes into the title. Once the page is there the
+    // words reach it, and the save is not carried out then (the writer is
+    // told so); when the writer stops waiting instead, the page is not there
+    // to take them, nothing is saved, and the writer is told which keys were
+    // not taken.
     void keysTypedWhileAPageOpensAreKeptOrNamed_data()
     {
         QTest::addColumn<bool>("writerStopsWaiting");
@@ -164,44 +167,47 @@ private Q_SLOTS:
 
         StoppedRenderer paused(m_shown->page());
         QVERIFY(paused.isStopped());
-        const KeysWhileWaitBoxShows typing(KeysWhileWaitBoxShows::text("two words")
-                                               << KeysWhileWaitBoxShows::chord(Qt::Key_S, Qt::ControlModifier),
+        const KeysWhileWaitBarShows typing(KeysWhileWaitBarShows::text("two words")
+                                               << KeysWhileWaitBarShows::chord(Qt::Key_S, Qt::ControlModifier),
                                            [&] {
                                                if (writerStopsWaiting)
-                                                   RendererSupport::clickWaitBoxButton("stopWaitingButton");
+                                                   RendererSupport::clickWaitBarButton("stopWaitingButton");
                                                else
                                                    paused.resume();
                                            });
         QPointer<WindowJEdit> window = open(id);
         QVERIFY(typing.typed());
         HtmlEditor *page = window->pageEditor(0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
+        QVERIFY(m_seams->isNotice(0));
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("What you typed while the page display was busy was not taken."));
+        const QString notTaken = m_seams->messages.first().informativeText;
+        QCOMPARE(storedPage(id), stored);
         if (writerStopsWaiting) {
-            QTRY_COMPARE(m_seams->messages.size(), 1);
-            QCOMPARE(m_seams->messages.first().text,
-                     QStringLiteral("What you typed while the page display was busy was not taken."));
-            QVERIFY2(
-                m_seams->messages.first().informativeText.contains(QStringLiteral("\u201Ctwo words\u201D, Ctrl+S")),
-                qPrintable(m_seams->messages.first().informativeText));
-            QCOMPARE(storedPage(id), stored);
+            QVERIFY2(notTaken.contains(QStringLiteral("\u201Ctwo words\u201D, Ctrl+S")), qPrintable(notTaken));
             // The renderer goes on: the load finishes, and the page shows as stored.
             paused.resume();
             auto *bar = page->findChild<QFrame *>(QStringLiteral("pageTroubleBar"));
             QTRY_VERIFY_WITH_TIMEOUT(bar && !bar->isVisible(), 60000);
             QCOMPARE(pageText(page), QStringLiteral("stored text"));
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(storedPage(id).contains(QLatin1String("two words")), 30000);
-            QVERIFY(pageText(page).contains(QLatin1String("two words")));
-            QVERIFY(!window->isEntryModified());
-            QCOMPARE(m_seams->messages.size(), 0);
+            QVERIFY2(notTaken.contains(QStringLiteral("Ctrl+S")) && !notTaken.contains(QLatin1String("two")),
+                     qPrintable(notTaken));
+            QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QLatin1String("two words")), 30000);
+            QVERIFY(window->isEntryModified());
+            QTest::qWait(500);
+            QCOMPARE(storedPage(id), stored); // the save is not carried out later
         }
         QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Held up"));
     }
 
     // The Insert menu's keys (Alt+I, then C for Create Link), typed while a
-    // save waits on a busy page display, open the menu and run its command
-    // once the save is done, as they would have had the writer typed them
-    // then.
-    void menuKeysTypedDuringAWaitRunTheirCommand()
+    // save waits on a busy page display, are not carried out once the save
+    // is done: the screen shows something else by then. No menu opens, no
+    // dialog comes, no stray letter reaches the page, and the writer is told
+    // what was not taken.
+    void menuKeysTypedDuringAWaitAreNotCarriedOutLater()
     {
         const int id = storeOnePage(QStringLiteral("Linked"), QStringLiteral("<p>stored</p>"));
         QPointer<WindowJEdit> window = open(id);
@@ -210,17 +216,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
         m_seams->textAnswers.enqueue(QStringLiteral("https://example.org/"));
         view->page()->runJavaScript(busyFor(7000), QWebEngineScript::ApplicationWorld);
-        const KeysWhileWaitBoxShows typing(
-            {KeysWhileWaitBoxShows::chord(Qt::Key_I, Qt::AltModifier), KeysWhileWaitBoxShows::chord(Qt::Key_C)});
+        const KeysWhileWaitBarShows typing(
+            {KeysWhileWaitBarShows::chord(Qt::Key_I, Qt::AltModifier), KeysWhileWaitBarShows::chord(Qt::Key_C)});
         QWidget *nowhere = nullptr; // the window that has the keyboard focus
         QTest::keyClick(nowhere, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(typing.typed());
         QTRY_VERIFY(storedPage(id).contains(QLatin1String("stored more")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->textRequests.size(), 1, 30000);
-        QCOMPARE(m_seams->textRequests.first().title, QStringLiteral("Create link"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            window->pageEditor(0)->getContent().contains(QLatin1String("href=\"https://example.org/\"")), 30000);
-        QCOMPARE(m_seams->messages.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
+        QVERIFY(m_seams->isNotice(0));
+        QVERIFY2(m_seams->messages.first().informativeText.contains(QStringLiteral("Alt+I, \u201Cc\u201D")),
+                 qPrintable(m_seams->messages.first().informativeText));
+        QTest::qWait(500);
+        QCOMPARE(m_seams->textRequests.size(), 0);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("stored more"));
     }
 
     // The renderer ends while the writer types in the middle of the page:
@@ -247,6 +256,31 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(window, "titleEdit")->text(), QStringLiteral("Typed on"));
     }
 
+    // The writer moves the caret (arrows, a click) without typing, after the
+    // last copy: once it rests, the program learns where, and the page
+    // shown again after the renderer ends has it there.
+    void aPageShownAgainHasTheCaretWhereTheWriterLeftIt()
+    {
+        const int id = storeOnePage(QStringLiteral("Moved"), QStringLiteral("<p>first line</p><p>second line</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" end")));
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        QWidget *input = view->view()->focusProxy();
+        QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier); // the page's start
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(input, Qt::Key_Right);
+        const QVariantMap atFirst{{QStringLiteral("path"), QVariantList{0, 0}}, {QStringLiteral("offset"), 5}};
+        QTRY_COMPARE_WITH_TIMEOUT(view->restingCaret().toMap(), atFirst, 30000);
+        QVERIFY(view->isCopyCurrent());
+        QSignalSpy back(view, &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 60000);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Y"));
+        QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("firstY linesecond line end"));
+    }
+
     // A page not shown is shown again from the bar's Reload, and keeps the
     // writer's marks as they were.
     void reloadsAPageThatWasNotShown()
@@ -255,7 +289,7 @@ private Q_SLOTS:
         QPointer<WindowJEdit> window;
         {
             StoppedRenderer paused(m_shown->page());
-            const WaitBoxAnswer answer("stopWaitingButton");
+            const WaitBarAnswer answer("stopWaitingButton");
             window = open(id);
             QVERIFY(answer.seen());
             // Ended, as a renderer that never goes on is: the load will not finish by itself.
@@ -296,9 +330,10 @@ private Q_SLOTS:
                 .toString();
         QVERIFY2(content.contains(QLatin1String("stored typed")), qPrintable(content));
         QVERIFY(!window->isEntryModified());
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().informativeText,
-                 QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+        // Told in the editor's own bar (each window whose page was lost has one).
+        QTRY_COMPARE(NoticeBars::texts(window),
+                     QStringList{"The page display stopped and has been started again. No changes were lost: "
+                                 "everything you had not saved is still in the editors."});
         QVERIFY(close(window));
     }
 };

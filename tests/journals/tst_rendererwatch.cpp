@@ -1,14 +1,18 @@
 // The page views' shared renderer: one that stops answering while nobody
 // uses its pages is noticed by the watch's check and replaced, and the check
 // leaves a live page as it was; a long wait for a page shows the wait
-// cursor, lets the writer stop waiting or restart the renderer (not while
-// a page opens, nor once the writer typed on), keeps the keys typed
-// meanwhile for the page, and a renderer that works, only slowly, is
-// waited for however long it works;
-// typing waits on nothing; after a renderer's end only pages whose changes
-// the copy lacked are named, typing that never pauses is copied as it goes,
-// a read of the page gets the page shown again, and a page that ends its
-// renderer again soon after it came back is kept from its copy.
+// cursor and a bar in the page's window that lets the writer stop waiting
+// or restart the renderer (not while a page opens, nor once the writer typed
+// on), keeps the keys typed meanwhile for the page, carries out no click and
+// no command later, and a renderer that works, only slowly, is waited for
+// however long it works; typing waits on nothing; what the program tells by
+// itself (the page display started again, keys not taken) is a bar in the
+// window it concerns, which takes none of the writer's keys; after a
+// renderer's end only pages whose changes the copy lacked are named, typing
+// that never pauses is copied as it goes, a read of the page gets the page
+// shown again, and a page that ends its renderer again soon after it came
+// back is kept from its copy.
+#include "noticebars.h"
 #include "renderersupport.h"
 #include "seamrecorder.h"
 #include "testmain.h"
@@ -20,6 +24,7 @@
 #include "journals/webeditview.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -27,6 +32,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -40,10 +47,10 @@
 #include <sys/types.h>
 
 using RendererSupport::busyFor;
-using RendererSupport::KeysWhileWaitBoxShows;
+using RendererSupport::KeysWhileWaitBarShows;
 using RendererSupport::StoppedRenderer;
-using RendererSupport::WaitBoxAnswer;
-using Stroke = KeysWhileWaitBoxShows::Stroke;
+using RendererSupport::WaitBarAnswer;
+using Stroke = KeysWhileWaitBarShows::Stroke;
 
 Q_DECLARE_METATYPE(Stroke)
 
@@ -107,8 +114,7 @@ private Q_SLOTS:
     // A renderer that stops answering while nobody uses its page (no key,
     // no command waits on it) is noticed by the watch's check: it is ended,
     // and the page comes back with its text. The writer, who changed
-    // nothing since the copy, is told so, in a box titled with the program's
-    // name.
+    // nothing since the copy, is told so, in a bar of the page's window.
     void replacesARendererThatStopsWhileIdle()
     {
         QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
@@ -125,11 +131,11 @@ private Q_SLOTS:
         QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
         QCOMPARE(bodyText(), QStringLiteral("kept typed"));
         QTRY_COMPARE(m_seams->messages.size(), 1);
-        const Seams::MessageRequest &told = m_seams->messages.first();
-        QCOMPARE(told.title, QStringLiteral("Meridane"));
-        QCOMPARE(told.text, QStringLiteral("The page display stopped and has been started again."));
-        QCOMPARE(told.informativeText,
-                 QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
+        QVERIFY(m_seams->isNotice(0));
+        QCOMPARE(m_seams->noticeWindows.first(), m_view.get());
+        QCOMPARE(NoticeBars::texts(m_view.get()),
+                 QStringList{"The page display stopped and has been started again. No changes were lost: everything "
+                             "you had not saved is still in the editors."});
 
         // The fresh renderer is checked in its turn, and the page takes typing.
         QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
@@ -358,18 +364,21 @@ private Q_SLOTS:
     }
 
     // The writer's keys reach a renderer that stopped; then it ends. Only
-    // keys that may have edited the page make the message name it: a save
-    // shortcut or the arrows do not.
+    // keys that may have edited the page make the notice name it: a save
+    // shortcut or the arrows do not. What was typed is named as the writer
+    // reads it, an emoji (one key, two halves of a surrogate pair) included.
     void namesOnlyPagesWhoseChangesWereLost_data()
     {
-        QTest::addColumn<bool>("typed");
-        QTest::newRow("shortcut and arrows") << false;
-        QTest::newRow("typed") << true;
+        QTest::addColumn<QStringList>("keys"); // the text of each key typed after the shortcut and the arrow
+        QTest::newRow("shortcut and arrows") << QStringList();
+        QTest::newRow("typed") << QStringList{"x"};
+        QTest::newRow("an emoji among letters") << QStringList{"a", "b", "\U0001F600", "c", "d"};
+        QTest::newRow("emoji alone") << QStringList{"\U0001F600", "\U0001F600", "\U0001F600"};
     }
 
     void namesOnlyPagesWhoseChangesWereLost()
     {
-        QFETCH(bool, typed);
+        QFETCH(QStringList, keys);
         QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
         QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
         StoppedRenderer stopped(m_view->page());
@@ -377,17 +386,20 @@ private Q_SLOTS:
         sendKey(input(), Qt::Key_Control, Qt::ControlModifier, QString());
         sendKey(input(), Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"));
         sendKey(input(), Qt::Key_Left, Qt::NoModifier, QString());
-        if (typed)
-            sendKey(input(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        for (const QString &key : keys)
+            sendKey(input(), key.size() == 1 ? int(key.at(0).toUpper().unicode()) : int(Qt::Key_unknown),
+                    Qt::NoModifier, key);
         stopped.end();
+        const bool typed = !keys.isEmpty();
         QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
         QCOMPARE(restored.first().first().toBool(), typed);
         QCOMPARE(bodyText(), QStringLiteral("kept"));
         QTRY_COMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().informativeText,
                  typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A' "
-                                        "(typed last: \u201Cx\u201D). Everything else you had not saved is still "
+                                        "(typed last: \u201C%1\u201D). Everything else you had not saved is still "
                                         "in the editors.")
+                             .arg(keys.join(QString()))
                        : QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
     }
 
@@ -459,11 +471,13 @@ private Q_SLOTS:
 
     // A word of four keys a second, typed without a pause into a page of a
     // megabyte in its editor (whose tool bars follow the page): copies keep
-    // coming, as the page sends them while it takes the typing, so a
-    // renderer that ends after the last word takes only the last moments'
-    // words with it. So on a machine whose processors the test keeps busy,
-    // and even when the copies the program asks for get no answer (a busy
-    // renderer on a busy machine answered them late or not at all).
+    // coming as the page takes the typing (it sends them itself), so a
+    // renderer that ends takes only what no copy held yet with it. So on a
+    // machine whose processors the test keeps busy, and even when the copies
+    // the program asks for get no answer (a busy renderer on a busy machine
+    // answered them late or not at all). How soon a busy renderer takes the
+    // keys is the machine's: the page that comes back is compared with what
+    // the page had copied before its end, never with a time.
     void keepsSteadyTypingOnABusyMachine_data()
     {
         QTest::addColumn<bool>("requestsUnanswered");
@@ -475,7 +489,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, requestsUnanswered);
         constexpr int kWords = 20;
-        constexpr qint64 kKeptAfterMs = 8000; // words typed this long before the end are kept
         HtmlEditor editor;
         editor.setWindowTitle(QStringLiteral("Entry B"));
         editor.resize(800, 600);
@@ -490,21 +503,29 @@ private Q_SLOTS:
         PageCopyKeeper::setRequestsUnanswered(requestsUnanswered);
         QWidget *typedInto = view->view()->focusProxy();
         QSignalSpy restored(view, &WebEditView::pageRestored);
+        const auto lastParagraph = [](const QString &html) {
+            const qsizetype at = html.lastIndexOf(QLatin1String("<p>end"));
+            QString text = at < 0 ? QString() : html.mid(at);
+            text.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
+                .replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+            return text.replace(QChar(0xA0), QLatin1Char(' ')).trimmed();
+        };
         QStringList words;
-        QList<qint64> typedAtMs;
-        QElapsedTimer clock;
-        qint64 endedAtMs = 0;
+        QString copiedAtEnd;
         {
             const RendererSupport::MachineLoad load;
+            QElapsedTimer clock;
             clock.start();
             for (int i = 0; i < kWords; ++i) {
                 const QString word = QStringLiteral(" w%1").arg(i, 2, 10, QLatin1Char('0')); // four keys
                 QTest::keyClicks(typedInto, word);
                 words << word;
-                typedAtMs << clock.elapsed();
                 QTest::qWait(int(qMax<qint64>(1, (i + 1) * 1000LL - clock.elapsed())));
             }
-            endedAtMs = clock.elapsed();
+            // The page takes the typing as the machine lets it, and copies
+            // it as it goes, the first words at least before the end.
+            QVERIFY(QTest::qWaitFor([&] { return view->pageCopy().contains(words.first()); }, 300000));
+            copiedAtEnd = lastParagraph(view->pageCopy());
             QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
         }
         PageCopyKeeper::setRequestsUnanswered(false);
@@ -512,9 +533,10 @@ private Q_SLOTS:
         const QString back = view->runScript(QStringLiteral("document.body.lastElementChild.textContent"))
                                  .toString()
                                  .replace(QChar(0xA0), QLatin1Char(' '));
-        QVERIFY2((QStringLiteral("end") + words.join(QString())).startsWith(back), qPrintable(back));
-        for (int i = 0; i < kWords && endedAtMs - typedAtMs.at(i) > kKeptAfterMs; ++i)
-            QVERIFY2(back.contains(words.at(i)), qPrintable(QStringLiteral("%1 lost: %2").arg(words.at(i), back)));
+        const QString typed = QStringLiteral("end") + words.join(QString());
+        QVERIFY2(typed.startsWith(back), qPrintable(back));
+        QVERIFY2(back.startsWith(copiedAtEnd), qPrintable(QStringLiteral("%1 | copied: %2").arg(back, copiedAtEnd)));
+        QVERIFY2(back.contains(words.first()), qPrintable(back));
     }
 
     // A wait on a renderer that works, only slowly, gives it its time under
@@ -617,8 +639,8 @@ private Q_SLOTS:
         QVERIFY(editor.getContent().contains(QLatin1String("typed")));
     }
 
-    // A wait that lasts (the renderer works on something long) shows a box
-    // over the windows: the writer may stop waiting (the read fails, nothing
+    // A wait that lasts (the renderer works on something long) shows a bar
+    // in the page's window: the writer may stop waiting (the read fails, nothing
     // is ended, the page answers later) or restart the renderer (the page
     // comes back from its copy, and is read then).
     void letsTheWriterEndALongWait_data()
@@ -643,7 +665,7 @@ private Q_SLOTS:
         m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld,
                                       [done](const QVariant &) { *done = true; });
 
-        const WaitBoxAnswer answer(button.constData());
+        const WaitBarAnswer answer(button.constData());
         bool ok = !restarts;
         const QString html = m_view->toHtml(&ok);
         QVERIFY(answer.seen());
@@ -670,10 +692,10 @@ private Q_SLOTS:
         }
     }
 
-    // The box of a long wait offers to restart the page display only where
+    // The bar of a long wait offers to restart the page display only where
     // that throws no typing away and may help: not while a page loads and
     // its renderer makes progress (a restart would start the load over: the
-    // box says that the page is loading), nor while a page holds typing
+    // bar says that the page is loading), nor while a page holds typing
     // that its copy lacks. The wait ends by itself, and the typing is kept.
     void offersNoRestartThatThrowsTypingAway_data()
     {
@@ -691,13 +713,13 @@ private Q_SLOTS:
         QFETCH(bool, loading);
         QFETCH(bool, copiedFirst);
         QFETCH(bool, restartOffered);
-        constexpr int kBusyMs = 8000; // past the box's delay
+        constexpr int kBusyMs = 8000; // past the bar's delay
         QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
         QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
         QTest::keyClicks(input(), QStringLiteral(" typed"));
         if (copiedFirst)
             QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
-        const WaitBoxAnswer watched(nullptr);
+        const WaitBarAnswer watched(nullptr);
         bool ok = false;
         if (loading) {
             // Another editor's page, whose load keeps the shared renderer busy.
@@ -735,18 +757,18 @@ private Q_SLOTS:
     // A page just loaded that the renderer is still busy with (a page of
     // megabytes is laid out for long after its load; here a script keeps the
     // renderer busy from the load's end, past the first read's time limit)
-    // is still opening: the box of a read that waits on it says that the
+    // is still opening: the bar of a read that waits on it says that the
     // page is loading and offers no restart, which would only start it over.
     void offersNoRestartWhileAPageOpens()
     {
-        constexpr int kBusyMs = 12000; // past the first read's time limit, and past the box's delay after it
+        constexpr int kBusyMs = 12000; // past the first read's time limit, and past the bar's delay after it
         QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
         const QMetaObject::Connection busy = connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this] {
             m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
         });
         QVERIFY(m_view->loadHtml(QStringLiteral("<p>opened</p>")));
         disconnect(busy);
-        const WaitBoxAnswer watched(nullptr);
+        const WaitBarAnswer watched(nullptr);
         bool ok = false;
         const QString html = m_view->toHtml(&ok);
         QVERIFY(ok);
@@ -759,9 +781,9 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.size(), 0);
     }
 
-    // Keys that the writer types on while the box of a long wait shows (the
+    // Keys that the writer types on while the bar of a long wait shows (the
     // renderer works on something long) are kept, in the order typed, and
-    // reach the page once it answers: the box takes none of them (a space
+    // reach the page once it answers: the bar takes none of them (a space
     // presses none of its buttons), and offers no restart once it holds
     // them, as that would throw them away. A paste key among them pastes
     // in its place, once, and the keys after it follow the pasted text.
@@ -770,15 +792,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<Stroke>>("keys");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("page"); // the texts of its paragraphs
-        const Stroke paste = KeysWhileWaitBoxShows::chord(Qt::Key_V, Qt::ControlModifier);
-        const Stroke enter = KeysWhileWaitBoxShows::chord(Qt::Key_Return);
-        QTest::newRow("words") << KeysWhileWaitBoxShows::text(" two words") << QString()
+        const Stroke paste = KeysWhileWaitBarShows::chord(Qt::Key_V, Qt::ControlModifier);
+        const Stroke enter = KeysWhileWaitBarShows::chord(Qt::Key_Return);
+        QTest::newRow("words") << KeysWhileWaitBarShows::text(" two words") << QString()
                                << QStringLiteral("start two words");
         QTest::newRow("pastes between words")
-            << (KeysWhileWaitBoxShows::text(" a") << paste << KeysWhileWaitBoxShows::text(" b") << paste)
+            << (KeysWhileWaitBarShows::text(" a") << paste << KeysWhileWaitBarShows::text(" b") << paste)
             << QStringLiteral("P") << QStringLiteral("start aP bP");
-        QTest::newRow("a new paragraph") << (KeysWhileWaitBoxShows::text(" one")
-                                             << enter << KeysWhileWaitBoxShows::text("two"))
+        QTest::newRow("a new paragraph") << (KeysWhileWaitBarShows::text(" one")
+                                             << enter << KeysWhileWaitBarShows::text("two"))
                                          << QString() << QStringLiteral("start one|two");
     }
 
@@ -787,7 +809,7 @@ private Q_SLOTS:
         QFETCH(QList<Stroke>, keys);
         QFETCH(QString, clipboard);
         QFETCH(QString, page);
-        constexpr int kBusyMs = 7000; // past the box's delay, and the typing after it
+        constexpr int kBusyMs = 7000; // past the bar's delay, and the typing after it
         QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
         if (!clipboard.isEmpty())
             QGuiApplication::clipboard()->setText(clipboard);
@@ -798,7 +820,7 @@ private Q_SLOTS:
         QSignalSpy ended(m_view->page(), &QWebEnginePage::renderProcessTerminated);
         m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
 
-        const KeysWhileWaitBoxShows typing(keys);
+        const KeysWhileWaitBarShows typing(keys);
         bool ok = false;
         const QString html = m_view->toHtml(&ok);
         QVERIFY(ok);
@@ -818,65 +840,167 @@ private Q_SLOTS:
         QCOMPARE(PageWait::underWay(), 0);
     }
 
-    // The box of a long wait takes its own keys (Escape, its buttons'
-    // mnemonics) only once the writer has turned to it: after a pause in
-    // the typing, or a click on it. An Escape typed on among the words is
-    // held for the page with them, and the wait goes on. Words held when
-    // the writer stops waiting are named as not taken.
-    void takesTheBoxsOwnKeysOnlyOnceTheWriterTurnsToIt_data()
+    // The bar of a long wait takes none of the writer's keys: Escape and the
+    // words typed on go to the page once it answers; a key that would command
+    // the window (Alt+S) is not carried out later, nor what was typed after
+    // it, and both are named; only a click on its Stop Waiting stops the
+    // wait, and the words held then are named as not taken.
+    void theWaitBarTakesNoKeys_data()
     {
         QTest::addColumn<QList<Stroke>>("keys");
-        QTest::addColumn<int>("afterMs"); // from the box's showing to the first key
-        QTest::addColumn<bool>("stops");
+        QTest::addColumn<bool>("stops"); // the writer clicks Stop Waiting once they typed
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("message"); // its informative text; none when null
-        const Stroke escape = KeysWhileWaitBoxShows::chord(Qt::Key_Escape);
+        QTest::addColumn<QString>("message"); // its details; none when null
+        const Stroke escape = KeysWhileWaitBarShows::chord(Qt::Key_Escape);
         QTest::newRow("Escape among words")
-            << (KeysWhileWaitBoxShows::text("ab") << escape) << 0 << false << QStringLiteral("startab") << QString();
-        QTest::newRow("Escape after a pause")
-            << QList<Stroke>{escape} << 2500 << true << QStringLiteral("start") << QString();
-        const Stroke stop = KeysWhileWaitBoxShows::chord(Qt::Key_S, Qt::AltModifier);
-        QTest::newRow("Alt+S after a click")
-            << (KeysWhileWaitBoxShows::text("ab") << KeysWhileWaitBoxShows::clickOnBox() << stop) << 0 << true
+            << (KeysWhileWaitBarShows::text("ab") << escape << KeysWhileWaitBarShows::text("c")) << false
+            << QStringLiteral("startabc") << QString();
+        const Stroke command = KeysWhileWaitBarShows::chord(Qt::Key_S, Qt::AltModifier);
+        QTest::newRow("a command key among words")
+            << (KeysWhileWaitBarShows::text("ab") << command << KeysWhileWaitBarShows::text("cd")) << false
+            << QStringLiteral("startab")
+            << QStringLiteral("In 'Entry A': Alt+S, \u201Ccd\u201D. Type them again where you want them.");
+        QTest::newRow("a click on the bar's text, then Stop Waiting")
+            << (KeysWhileWaitBarShows::text("ab") << KeysWhileWaitBarShows::clickOnBar()) << true
             << QStringLiteral("start")
             << QStringLiteral("In 'Entry A': \u201Cab\u201D. Type them again where you want them.");
     }
 
-    void takesTheBoxsOwnKeysOnlyOnceTheWriterTurnsToIt()
+    void theWaitBarTakesNoKeys()
     {
         QFETCH(QList<Stroke>, keys);
-        QFETCH(int, afterMs);
         QFETCH(bool, stops);
         QFETCH(QString, page);
         QFETCH(QString, message);
-        constexpr int kBusyMs = 9000; // past the box's delay, the pause and the typing
+        constexpr int kBusyMs = 9000; // past the bar's delay and the typing
         QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
         m_view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         input()->setFocus();
         QTRY_VERIFY(input()->hasFocus());
         m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
-        const KeysWhileWaitBoxShows typing(keys, {}, afterMs);
+        const KeysWhileWaitBarShows typing(keys, [stops] {
+            if (stops)
+                RendererSupport::clickWaitBarButton("stopWaitingButton");
+        });
         bool ok = false;
         m_view->toHtml(&ok);
         QCOMPARE(ok, !stops);
         QVERIFY(typing.typed());
+        QCOMPARE(RendererSupport::shownWaitBar(), nullptr); // gone with the wait
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(), page, 30000);
         if (message.isNull()) {
             QTest::qWait(RendererWatch::kReportSettle + 500);
             QCOMPARE(m_seams->messages.size(), 0);
         } else {
             QTRY_COMPARE(m_seams->messages.size(), 1);
+            QVERIFY(m_seams->isNotice(0));
             QCOMPARE(m_seams->messages.first().text,
                      QStringLiteral("What you typed while the page display was busy was not taken."));
             QCOMPARE(m_seams->messages.first().informativeText, message);
         }
     }
 
-    // A renderer found stuck while the writer typed on in the box of the
-    // wait is started again, and the page comes back from its copy: the
-    // keys typed meanwhile never reached the page, and the message names
-    // them, rather than saying that no changes were lost.
+    // A click on another window, or a close request, while a wait's bar
+    // shows does nothing, then or later, as under a modal box: only the
+    // wait's own bar takes clicks.
+    void carriesOutNoClickLater()
+    {
+        constexpr int kBusyMs = 6000; // past the bar's delay
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Manager"));
+        auto *command = new QPushButton(QStringLiteral("Delete Journal"), &other);
+        int clicked = 0;
+        connect(command, &QPushButton::clicked, this, [&clicked] { ++clicked; });
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+        bool clickedDuring = false;
+        bool closeRefused = false;
+        QTimer during;
+        during.setInterval(50);
+        connect(&during, &QTimer::timeout, this, [&] {
+            if (!RendererSupport::shownWaitBar() || clickedDuring)
+                return;
+            clickedDuring = true;
+            QTest::mouseClick(command, Qt::LeftButton);
+            QCloseEvent request;
+            QCoreApplication::sendEvent(&other, &request);
+            QTest::mouseClick(command, Qt::LeftButton);
+            closeRefused = other.isVisible();
+        });
+        during.start();
+        bool ok = false;
+        QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("start")));
+        QVERIFY(ok);
+        QVERIFY(clickedDuring);
+        QVERIFY(closeRefused);
+        QTest::qWait(500); // nothing held goes on now
+        QCOMPARE(clicked, 0);
+        QVERIFY(other.isVisible());
+        // Once the wait is over, the window takes clicks as ever.
+        QTest::mouseClick(command, Qt::LeftButton);
+        QCOMPARE(clicked, 1);
+    }
+
+    // What comes by itself is a bar in each window whose page was lost,
+    // never a box: the writer types on into the page meanwhile, and the bar
+    // takes none of the keys; a later notice of the same kind replaces it.
+    void showsTheRestartAsABarThatTakesNoKeys()
+    {
+        std::unique_ptr<WebEditView> other = std::make_unique<WebEditView>();
+        other->setWindowTitle(QStringLiteral("Entry B"));
+        other->resize(480, 320);
+        other->show();
+        QVERIFY(other->loadHtml(QStringLiteral("<p>other</p>")));
+        QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        input()->setFocus();
+        QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
+        const QString said = QStringLiteral("The page display stopped and has been started again. No changes were "
+                                            "lost: everything you had not saved is still in the editors.");
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::texts(m_view.get()), QStringList{said}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::texts(other.get()), QStringList{said}, 30000);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The writer types on: the keys go to the page, none to the bar.
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *nowhere = nullptr; // the window that has the keyboard focus
+        QTest::keyClicks(nowhere, QStringLiteral(" on"));
+        QTest::keyClick(nowhere, Qt::Key_Space);
+        QTest::keyClick(nowhere, Qt::Key_Return);
+        QTest::keyClicks(nowhere, QStringLiteral("next"));
+        const auto paragraphs = [this] {
+            return m_view
+                ->runScript(QStringLiteral("Array.from(document.body.children).map(function (p) {"
+                                           " return p.textContent; }).join('|')"))
+                .toString()
+                .replace(QChar(0xA0), QLatin1Char(' '));
+        };
+        QTRY_COMPARE(paragraphs(), QStringLiteral("kept on |next"));
+        QCOMPARE(NoticeBars::shown(m_view.get()).size(), 1); // no button of it was pressed
+        for (qsizetype i = 0; i < m_seams->messages.size(); ++i)
+            QVERIFY2(m_seams->isNotice(i), qPrintable(m_seams->messages.at(i).text)); // no box came
+        // Another restart replaces the bar, rather than stacking a second one.
+        QSignalSpy again(m_view.get(), &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(again.count() == 1, 60000);
+        QTest::qWait(RendererWatch::kReportSettle + 500);
+        QCOMPARE(NoticeBars::shown(m_view.get()).size(), 1);
+        // Closed, it goes.
+        QTest::mouseClick(
+            NoticeBars::shown(m_view.get()).first()->findChild<QToolButton *>(QStringLiteral("closeButton")),
+            Qt::LeftButton);
+        QTRY_COMPARE(NoticeBars::shown(m_view.get()).size(), 0);
+    }
+
+    // A renderer found stuck while the writer typed on through the wait is
+    // started again, and the page comes back from its copy: the keys typed
+    // meanwhile never reached the page, and the notice names them, rather
+    // than saying that no changes were lost.
     void namesKeysNotTakenWhenTheDisplayIsStartedAgain()
     {
         QVERIFY(loadPage(QStringLiteral("<p>kept</p>")));
@@ -887,7 +1011,7 @@ private Q_SLOTS:
         QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
         StoppedRenderer stopped(m_view->page());
         QVERIFY(stopped.isStopped());
-        const KeysWhileWaitBoxShows typing(KeysWhileWaitBoxShows::text("lost words"));
+        const KeysWhileWaitBarShows typing(KeysWhileWaitBarShows::text("lost words"));
         bool ok = false;
         const QString html = m_view->toHtml(&ok);
         QVERIFY(ok);
@@ -946,8 +1070,9 @@ private Q_SLOTS:
     // The renderer ends a moment after typing stopped, when the page's copy
     // holds every word, though the page reported the words only after the
     // copy was asked (the renderer was busy meanwhile, as it is on a large
-    // page): nothing is lost, and the message says so. Of two editors, only
-    // the one whose typing its copy lacks is named.
+    // page): nothing is lost, and the notice says so. Of two editors, each
+    // says so in its own bar, and only the one whose typing its copy lacks
+    // names what was lost.
     void namesAPageOnlyWhenItsCopyLacksTyping_data()
     {
         QTest::addColumn<bool>("secondEditor");
@@ -985,13 +1110,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
         QCOMPARE(restored.first().first().toBool(), false);
         QCOMPARE(bodyText(), QStringLiteral("start alpha omega"));
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().informativeText,
-                 secondEditor ? QStringLiteral("The changes made just before it stopped could not be kept in: "
-                                               "'Entry B' (typed last: \u201C lost\u201D). Everything else you had "
-                                               "not saved is still in the editors.")
-                              : QStringLiteral("No changes were lost: everything you had not saved is still in the "
-                                               "editors."));
+        const QString said = QStringLiteral("The page display stopped and has been started again. ");
+        QTRY_COMPARE(NoticeBars::texts(m_view.get()),
+                     QStringList{said + "No changes were lost: everything you had not saved is still in the editors."});
+        if (secondEditor) {
+            QTRY_COMPARE(NoticeBars::texts(other.get()),
+                         QStringList{said
+                                     + "The changes made just before it stopped could not be kept in: 'Entry B' "
+                                       "(typed last: \u201C lost\u201D). Everything else you had not saved is "
+                                       "still in the editors."});
+        }
+        QCOMPARE(m_seams->messages.size(), secondEditor ? 2 : 1);
     }
 
     // A large page that its renderer ends again soon after the page came

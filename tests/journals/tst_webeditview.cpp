@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include "journals/htmleditor.h"
+#include "journals/pagecopykeeper.h"
 #include "journals/pagescript.h"
 #include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -513,6 +515,33 @@ private Q_SLOTS:
             QVERIFY2(m_view->toHtml().contains(typed), qPrintable(typed));
         }
         QVERIFY(bodyText().endsWith(QLatin1String("k18.k19.")));
+    }
+
+    // Typing that never pauses is copied as it goes, also by a renderer
+    // that leaves the program's scripts unanswered meanwhile: the copies
+    // come at the input markers that ask for them among the keys.
+    void copiesComeWhileTypingNeverPauses()
+    {
+        QVERIFY(load(QStringLiteral("<p>start</p>")));
+        m_view->moveToEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        PageCopyKeeper::setRequestsUnanswered(true);
+        const auto answered = qScopeGuard([] { PageCopyKeeper::setRequestsUnanswered(false); });
+        QTest::keyClicks(input(), QStringLiteral(" first"));
+        // A key every tenth of a second, far more often than the pause after
+        // which the page is copied, until the copy holds the first keys.
+        constexpr int kMostKeys = 3000;
+        int keys = 0;
+        for (; keys < kMostKeys && !m_view->pageCopy().contains(QLatin1String("start first")); ++keys) {
+            QTest::keyClick(input(), 'x');
+            QTest::qWait(100);
+        }
+        QVERIFY2(keys < kMostKeys, "no copy came while the typing went on");
+
+        PageCopyKeeper::setRequestsUnanswered(false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
+        QCOMPARE(m_view->pageCopy(), m_view->toHtml());
+        QVERIFY(bodyText().endsWith(QStringLiteral("first") + QString(keys, QLatin1Char('x'))));
     }
 
     void readsPastedTextAtOnce()

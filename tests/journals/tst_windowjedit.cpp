@@ -4,6 +4,7 @@
 #include "entryeditorsupport.h"
 #include "freshcache.h"
 #include "testdatabases.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "nonregulartargets.h"
@@ -792,7 +793,7 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messages.size(), 1);
         const Seams::MessageRequest &asked = m_seams->messages.first();
         QCOMPARE(asked.icon, QMessageBox::Warning);
-        QCOMPARE(asked.title, QStringLiteral("Application"));
+        QCOMPARE(asked.title, QCoreApplication::applicationName()); // the program names its own question
         QCOMPARE(asked.text,
                  QStringLiteral("This journal entry has been modified.\nDo you want to save your changes?"));
         QCOMPARE(asked.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -832,7 +833,8 @@ private Q_SLOTS:
         QVERIFY(!window->saveJournal());
         QCOMPARE(m_seams->messages.size(), 1);
         QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
-        QCOMPARE(m_seams->messages.first().title, QStringLiteral("Meridane")); // the program's name
+        QVERIFY(m_seams->isNotice(0)); // a bar in the editor: the refusal may come after the database's wait
+        QCOMPARE(m_seams->noticeWindows.first(), window.data());
         QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be saved."));
         // The database's own words say why.
         QCOMPARE(m_seams->messages.first().informativeText,
@@ -1119,7 +1121,7 @@ private Q_SLOTS:
             QCOMPARE(m_seams->messages.size(), 1);
             const Seams::MessageRequest &told = m_seams->messages.first();
             QCOMPARE(told.icon, QMessageBox::Warning);
-            QCOMPARE(told.title, QCoreApplication::applicationName()); // as the window's other boxes
+            QVERIFY(m_seams->isNotice(0)); // a bar in the editor, as every refused save
             QCOMPARE(told.text, QStringLiteral("The journal entry \"Stored\" could not be saved."));
             QCOMPARE(told.informativeText, DeletedElsewhere::reason());
             QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
@@ -1188,20 +1190,25 @@ private Q_SLOTS:
         QCOMPARE(freshBack.first().first().toBool(), true);
         QCOMPARE(pageText(stored->pageEditor(0)), QStringLiteral("first UNSAVED-A"));
         QCOMPARE(pageText(fresh->pageEditor(0)), QStringLiteral("UNSAVED-B"));
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text,
-                 QStringLiteral("The page display stopped and has been started again."));
-        QCOMPARE(m_seams->messages.first().informativeText,
-                 QStringLiteral("The changes made just before it stopped could not be kept in: 'New Journal' "
-                                "(typed last: \u201Cx\u201D). "
-                                "Everything else you had not saved is still in the editors."));
+        // Each editor says so in its own bar; only the one whose copy lacked
+        // typing names it.
+        const QString said = QStringLiteral("The page display stopped and has been started again. ");
+        QTRY_COMPARE(NoticeBars::texts(stored),
+                     QStringList{said + "No changes were lost: everything you had not saved is still in the editors."});
+        QTRY_COMPARE(NoticeBars::texts(fresh),
+                     QStringList{said
+                                 + "The changes made just before it stopped could not be kept in: 'New Journal' "
+                                   "(typed last: \u201Cx\u201D). Everything else you had not saved is still in "
+                                   "the editors."});
 
         // The editors work again, and a save stores what they show.
         QVERIFY(stored->isEntryModified());
         QVERIFY(typeInto(stored, 0, QStringLiteral(" more")));
         QVERIFY(stored->saveJournal());
         QVERIFY(fresh->saveJournal());
-        QCOMPARE(m_seams->messages.size(), 1);
+        // Nothing more was said than the two bars.
+        QCOMPARE(m_seams->messages.size(), 2);
+        QVERIFY(m_seams->isNotice(0) && m_seams->isNotice(1));
         QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                     .toString()
                     .contains(QStringLiteral("first UNSAVED-A more")));

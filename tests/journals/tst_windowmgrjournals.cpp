@@ -13,6 +13,7 @@
 #include "app/kvwindowcounts.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
+#include "journals/previewhtml.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"
 #include "journals/windowjedit.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -1039,6 +1041,52 @@ private Q_SLOTS:
         manager->loadPreview(99);
         QCOMPARE(manager->chosenJournalId(), 99);
         QCOMPARE(preview(manager), QString());
+    }
+
+    // A click on the row of an entry whose first page is one paragraph of
+    // letters without a blank (the view took seconds at 200,000 of them,
+    // and minutes at megabytes) shows the page's beginning at once: the
+    // view lays out a bounded part of it, which it may wrap.
+    void previewOfALongRunWithoutABlank_data()
+    {
+        QTest::addColumn<int>("letters");
+        QTest::newRow("600,000 letters") << 600000;
+        QTest::newRow("2.5 MiB of letters") << 5 * 512 * 1024;
+    }
+    void previewOfALongRunWithoutABlank()
+    {
+        QFETCH(int, letters);
+        QString run(letters, Qt::Uninitialized);
+        for (int i = 0; i < letters; ++i)
+            run[i] = QLatin1Char(char('a' + i % 26));
+        QVERIFY(insertEntry({6, "2011-05-01 09:00:00", "Unbroken", 5, {}, {}, "A prompt", "<p>" + run + "</p>"}));
+        WindowMgrJournals *manager = openManager();
+        ViewJournals *list = manager->entryList();
+        const QModelIndex row = rowOf(manager, QStringLiteral("Unbroken"));
+        QVERIFY(row.isValid());
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        QCOMPARE(manager->chosenJournalId(), 6);
+        const QTextDocument *document = child<QTextEdit>(manager, "preview")->document();
+        const QString text = document->toPlainText();
+        QVERIFY(text.startsWith(QStringLiteral("Prompt : A prompt\n")));
+        QVERIFY(text.endsWith(QStringLiteral("The preview shows the beginning of this page. Open the entry to read "
+                                             "all of it.")));
+        QString shown = text.mid(18);
+        shown.chop(79);
+        shown = shown.trimmed().remove(PreviewHtml::kRunBreak);
+        QVERIFY2(run.startsWith(shown), qPrintable(shown.left(100)));
+        QVERIFY2(shown.size() >= 10000, qPrintable(QString::number(shown.size())));
+        QVERIFY2(document->characterCount() <= PreviewHtml::kLayoutBudget,
+                 qPrintable(QString::number(document->characterCount())));
+        // Nowhere more than twice kMaxUnbrokenRun letters without a place to wrap.
+        qsizetype longest = 0;
+        qsizetype length = 0;
+        for (const QChar c : text) {
+            length = c.isSpace() || c == PreviewHtml::kRunBreak ? 0 : length + 1;
+            longest = qMax(longest, length);
+        }
+        QVERIFY2(longest <= 2 * PreviewHtml::kMaxUnbrokenRun, qPrintable(QString::number(longest)));
     }
 
     void upAndDownMoveAndPreview()

@@ -5,6 +5,7 @@
 #include "freshcache.h"
 #include "genericanswers.h"
 #include "modalanswer.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
 #include "viewfocus.h"
@@ -106,11 +107,14 @@ inline bool addBookmarkLibrary()
            && exec("INSERT INTO jnl2bookmark (bookmark_id, jnl_id) VALUES (101, 1)");
 }
 
-// What a refused save says, in the last of `count` boxes: the item named as
+// What a refused save says, the last of `count` messages, in a bar: the item named as
 // shown, the database's reason joined with a colon.
 inline void checkRefusalTold(const SeamRecorder &seams, const QString &text, int count = 1)
 {
     QCOMPARE(seams.messages.size(), count);
+    // A bar where the writer works, never a box: it may come after the
+    // database's wait, while the writer typed on.
+    QVERIFY(seams.isNotice(count - 1));
     const Seams::MessageRequest &told = seams.messages.last();
     QCOMPARE(told.text, text);
     QCOMPARE(told.icon, QMessageBox::Warning);
@@ -409,10 +413,11 @@ struct MovingOn
 
 // The manager shows the item with text added to its notes when another
 // program holds the journal's write lock, and the writer moves on as the row
-// says: the save is refused, the box names the item and the reason, and the
-// window stays: the details keep the typing, the item's row is the chosen
-// one, the folder, the filter and the library are those of before, nothing
-// is stored. Once the lock is gone, Save stores the typing.
+// says: the save is refused, a bar in the window names the item and the
+// reason, and the window stays: the details keep the typing, the item's row
+// is the chosen one, the folder, the filter and the library are those of
+// before, nothing is stored. Once the lock is gone, Save stores the typing
+// and the bar goes.
 template<class Window>
 void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const QString &file, const MovingOn &m)
 {
@@ -463,6 +468,8 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
         }
         const bool asked = m.asksOnClose && occasion == QLatin1String("window closed");
         checkRefusalTold(seams, m.refusal, asked ? 2 : 1);
+        QCOMPARE(seams.noticeWindows.last().data(), static_cast<QWidget *>(window));
+        QVERIFY(NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(window->isVisible());
         QCOMPARE(notes->toPlainText(), typed);
         QVERIFY(notes->isEnabled());
@@ -483,6 +490,8 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
     QTest::mouseClick(child<QToolButton>(window, "saveButton"), Qt::LeftButton);
     QVERIFY(seams.messages.isEmpty());
     QCOMPARE(FreshCache::scalar(m.select).toString(), typed);
+    // Stored now: the bar that said it was not goes.
+    QVERIFY(!NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
 }
 
 // Ticks the categories named `names` (besides those ticked already) in the

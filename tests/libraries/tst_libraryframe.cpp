@@ -135,7 +135,12 @@ class TestLibraryFrame : public QObject
     }
     QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
     QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
-    QString listTitle() const { return child<QGroupBox>(m_window, "itemListGroup")->title(); }
+    // The whole title: the box shows it cut to its width, whole in its tool tip.
+    QString listTitle() const
+    {
+        const auto *group = child<QGroupBox>(m_window, "itemListGroup");
+        return group->toolTip().isEmpty() ? group->title() : group->toolTip();
+    }
     QStringList shownItems() const { return columnTexts(items()); }
     void chooseFolder(int id) { folders()->setCurrentItem(itemWithId(folders(), id)); }
     void addKindColumn() { QTest::addColumn<QString>("kind"); }
@@ -309,9 +314,9 @@ private Q_SLOTS:
     }
 
     // Folder Properties whose change the database refuses (another program
-    // holds the journal's write lock) say why and come back with what the
-    // writer typed: OK once the lock is gone stores it, Cancel leaves the
-    // folder as stored.
+    // holds the journal's write lock) come back with what the writer typed
+    // and say why inside, not behind them in the window: OK once the lock is
+    // gone stores it, Cancel leaves the folder as stored.
     void refusedFolderPropertiesComeBack_data()
     {
         QTest::addColumn<bool>("retried");
@@ -326,12 +331,14 @@ private Q_SLOTS:
         chooseFolder(10);
         auto lock = std::make_unique<WriteLock>(m_cache->path());
         QVERIFY(lock->isHeld());
+        QStringList barsInDialog;
         GenericAnswers answers({[](DialogGeneric *d) {
                                     d->setText1(QStringLiteral("Europa"));
                                     d->setText3(QStringLiteral("New world"));
                                     d->accept();
                                 },
                                 [&](DialogGeneric *d) {
+                                    barsInDialog = NoticeBars::texts(d);
                                     lock.reset();
                                     retried ? d->accept() : d->reject();
                                 }});
@@ -339,6 +346,9 @@ private Q_SLOTS:
         QCOMPARE(answers.shown.size(), 2);
         QCOMPARE(answers.shown.at(1).mid(0, 2), QStringList({"Europa", "New world"}));
         checkRefusalTold(*m_seams, QStringLiteral("The folder 'Europe' could not be changed."));
+        QCOMPARE(barsInDialog.size(), 1);
+        QVERIFY(barsInDialog.first().startsWith(QLatin1String("The folder 'Europe' could not be changed.")));
+        QVERIFY(NoticeBars::shown(window).isEmpty());
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT coll_name || '/' || coll_description FROM collection_place "
                                                    "WHERE coll_id = 10"))
                      .toString(),
@@ -347,7 +357,7 @@ private Q_SLOTS:
     }
 
     // A new library or folder the database refuses comes back with what the
-    // writer typed, once the refusal is told: OK once the lock is gone
+    // writer typed, the refusal told inside it: OK once the lock is gone
     // creates it, once; Cancel creates nothing.
     void refusedNewFolderComesBack_data()
     {
@@ -372,12 +382,14 @@ private Q_SLOTS:
         chooseFolder(10);
         auto lock = std::make_unique<WriteLock>(m_cache->path());
         QVERIFY(lock->isHeld());
+        QStringList barsInDialog;
         GenericAnswers answers({[](DialogGeneric *d) {
                                     d->setText1(QStringLiteral("Oceania"));
                                     d->setText3(QStringLiteral("East"));
                                     d->accept();
                                 },
                                 [&](DialogGeneric *d) {
+                                    barsInDialog = NoticeBars::texts(d);
                                     lock.reset();
                                     retried ? d->accept() : d->reject();
                                 }});
@@ -389,9 +401,13 @@ private Q_SLOTS:
             window->newLibrary();
         QCOMPARE(answers.shown.size(), 2);
         QCOMPARE(answers.shown.at(1).mid(0, 2), QStringList({"Oceania", "East"}));
-        checkRefusalTold(*m_seams, command == QLatin1String("library")
-                                       ? QStringLiteral("The library 'Oceania' could not be created.")
-                                       : QStringLiteral("The folder 'Oceania' could not be created."));
+        const QString said = command == QLatin1String("library")
+                                 ? QStringLiteral("The library 'Oceania' could not be created.")
+                                 : QStringLiteral("The folder 'Oceania' could not be created.");
+        checkRefusalTold(*m_seams, said);
+        QCOMPARE(barsInDialog.size(), 1);
+        QVERIFY(barsInDialog.first().startsWith(said));
+        QVERIFY(NoticeBars::shown(window).isEmpty());
         QCOMPARE(FreshCache::count(made), retried ? 1 : 0);
     }
 

@@ -627,7 +627,8 @@ private Q_SLOTS:
         QCOMPARE(m_seams->messageTexts(), QStringList{"The contact \"Cid Q Ray\" could not be saved."});
         const Seams::MessageRequest said = m_seams->messages.first();
         QCOMPARE(said.informativeText, DeletedElsewhere::reason());
-        QCOMPARE(said.title, QStringLiteral("Contact Manager"));
+        // A bar in the window, the save being one the window may make by itself.
+        QVERIFY(m_seams->isNotice(0));
         QCOMPARE(said.parent, static_cast<QWidget *>(m_window.data()));
 
         // Nothing stored, nothing brought back.

@@ -1193,20 +1193,50 @@ private Q_SLOTS:
         QCOMPARE(listTexts(prompts()), QStringList()); // "Saga" is no favourite
     }
 
+    // The question counts everything that goes: the subcollections at every
+    // level, and the prompts of the collection itself and of all of them.
     void deleteCollectionSaysWhatGoes_data()
     {
         QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("ownPrompt");   // "Empty" gets a prompt of its own, "Own"
+        QTest::addColumn<bool>("threeLevels"); // and "Middle" > "Bottom" below it, with "Deep" in "Bottom"
         QTest::addColumn<QString>("note");
-        QTest::newRow("two subcollections") << 0
+        const QString everyLevel = QStringLiteral("ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED PROMPTS WILL BE "
+                                                  "DELETED WITH THIS COLLECTION! ");
+        QTest::newRow("two subcollections") << 0 << false << false
                                             << "There are currently <em>2 subcollections</em> in this collection. "
-                                               "They hold 4 prompts. ALL OF THESE SUBCOLLECTIONS AND THE ASSOCIATED "
-                                               "PROMPTS WILL BE DELETED WITH THIS COLLECTION! ";
-        QTest::newRow("none") << 1 << "There are currently <em>0 subcollections</em> in this collection. ";
+                                               "The collection and its subcollections hold 4 prompts. "
+                                                   + everyLevel;
+        QTest::newRow("none") << 1 << false << false
+                              << "There are currently <em>0 subcollections</em> in this collection. ";
+        QTest::newRow("prompts of its own only")
+            << 1 << true << false
+            << "There are currently <em>0 subcollections</em> in this collection. The collection holds 1 prompt. "
+               "ALL OF ITS PROMPTS WILL BE DELETED WITH THIS COLLECTION! ";
+        QTest::newRow("three levels") << 1 << true << true
+                                      << "There are currently <em>2 subcollections</em> in this collection. "
+                                         "The collection and its subcollections hold 2 prompts. "
+                                             + everyLevel;
     }
     void deleteCollectionSaysWhatGoes()
     {
         QFETCH(int, index);
+        QFETCH(bool, ownPrompt);
+        QFETCH(bool, threeLevels);
         QFETCH(QString, note);
+        if (ownPrompt) {
+            QVERIFY(exec("INSERT INTO prompts (prompt_id, prompt, qualifier_pre, qualifier_post1, qualifier_post2, "
+                         "favorite) VALUES (205, 'Own', '', '', '', 0), (206, 'Deep', '', '', '', 0)"));
+            QVERIFY(exec("INSERT INTO prompt2collection (collection_id, prompt_id) VALUES (23, 205)"));
+        }
+        if (threeLevels) {
+            QVERIFY(exec("INSERT INTO collection_prompt (coll_id, parent_id, coll_name, coll_description, "
+                         "pre_label, post_label1, post_label2, icon, sequence) VALUES "
+                         "(24, 23, 'Middle', '', '', '', '', '', 0), (25, 24, 'Bottom', '', '', '', '', '', 0)"));
+            QVERIFY(exec("INSERT INTO prompt2collection (collection_id, prompt_id) VALUES (25, 206)"));
+        }
+        m_cache->reopen();
+        reopenWindow();
         collections()->setCurrentIndex(index);
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         QMetaObject::invokeMethod(m_window, "deletePromptCollection");
@@ -1215,6 +1245,35 @@ private Q_SLOTS:
         QCOMPARE(collections()->count(), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (20, 23)")),
                  1);
+        // What the question counted went.
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (24, 25)")),
+                 0);
+        QCOMPARE(
+            FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompt2collection WHERE prompt_id IN (205, 206)")),
+            0);
+    }
+
+    // Deleting a subcollection takes the subcollections below it with their
+    // prompts: the question counts them.
+    void deleteSubcollectionCountsThePromptsBelowIt()
+    {
+        QVERIFY(exec("INSERT INTO collection_prompt (coll_id, parent_id, coll_name, coll_description, pre_label, "
+                     "post_label1, post_label2, icon, sequence) VALUES (24, 22, 'Chapters', '', '', '', '', '', 0)"));
+        QVERIFY(exec("INSERT INTO prompts (prompt_id, prompt, qualifier_pre, qualifier_post1, qualifier_post2, "
+                     "favorite) VALUES (205, 'Deep', '', '', '', 0)"));
+        QVERIFY(exec("INSERT INTO prompt2collection (collection_id, prompt_id) VALUES (24, 205)"));
+        m_cache->reopen();
+        reopenWindow();
+        subcollections()->setCurrentIndex(1); // "Long": "Saga", and "Deep" below it
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePromptSubcollection");
+        QCOMPARE(m_seams->messages.first().informativeText,
+                 QStringLiteral("There are currently <em>2 prompts</em> in this subcollection. They include those of "
+                                "the <em>1 subcollection</em> below it, which is deleted too. ALL OF THESE PROMPTS "
+                                "WILL BE DELETED WITH THIS SUBCOLLECTION! "));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_prompt WHERE coll_id IN (22, 24)")),
+                 0);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id IN (204, 205)")), 0);
     }
 
     void failedPromptDeleteKeepsTheRow()

@@ -7,7 +7,8 @@
 // look like markup are shown and stored as typed; closing with changes asks;
 // a save stores what the writer changed in its window and nothing older: a
 // value changed and changed back, two managers (or a manager and a to-do's
-// "Record" tab) on one record each saving after the other, a refused save.
+// "Record" tab) on one record each saving after the other, a refused save;
+// the small tool bars under the lists show.
 #include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
@@ -39,10 +40,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace RecordFixture;
@@ -94,6 +97,38 @@ void clickRecord(WindowMgrArchives *manager, int recordId)
     QVERIFY(row.isValid());
     manager->recordsView()->setCurrentIndex(row);
     emit manager->recordsView()->clicked(row);
+}
+
+// Whether the whole of the widget lies inside each widget it sits in, up to
+// its window: nothing of it is cut off or out of sight.
+bool wholeInView(const QWidget *widget)
+{
+    QRect rect = widget->rect();
+    if (rect.isEmpty())
+        return false;
+    for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+        rect.translate(w->pos());
+        if (!w->parentWidget()->rect().contains(rect))
+            return false;
+    }
+    return true;
+}
+
+// The tool tips of a small tool bar's actions, and of its gear button's menu.
+QStringList barCommands(const QToolBar *bar)
+{
+    QStringList commands;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (auto *gear = qobject_cast<QToolButton *>(bar->widgetForAction(action)); gear && gear->menu()) {
+            for (const QAction *entry : gear->menu()->actions())
+                commands << entry->text();
+        } else {
+            commands << action->toolTip();
+        }
+    }
+    return commands;
 }
 
 QString hint(WindowMgrArchives *manager, const char *name)
@@ -301,6 +336,59 @@ private Q_SLOTS:
         m_windows << chooser;
         QCOMPARE(chooser->windowTitle(), QStringLiteral("Select a Record"));
         QVERIFY(chooser->findChild<QWidget *>(QStringLiteral("selectBar"))->isVisibleTo(chooser));
+    }
+
+    // The small tool bars under the folder tree, the template list and the
+    // records view show whole inside the window, in both modes, at the
+    // window's first size and at a larger one.
+    void theSmallToolBarsShow_data()
+    {
+        QTest::addColumn<bool>("selectMode");
+        QTest::addColumn<QSize>("size"); // empty: as the window opens
+        QTest::newRow("manage mode") << false << QSize();
+        QTest::newRow("select mode") << true << QSize();
+        QTest::newRow("manage mode, larger") << false << QSize(1000, 750);
+        QTest::newRow("select mode, larger") << true << QSize(1000, 750);
+    }
+    void theSmallToolBarsShow()
+    {
+        QFETCH(bool, selectMode);
+        QFETCH(QSize, size);
+        WindowMgrArchives *manager = openManager();
+        if (selectMode) {
+            manager = new WindowMgrArchives(manager);
+            m_windows << manager;
+            manager->show();
+        }
+        if (!size.isEmpty())
+            manager->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        QCOMPARE(manager->size(), size.isEmpty() ? QSize(600, 400) : size);
+        const struct
+        {
+            const char *name;
+            QString title;
+            QStringList commands;
+        } bars[] = {
+            {"folderToolBar",
+             "Template ToolBar",
+             {"Create a child folder of the selected template folder", "Delete the selected folder",
+              "Add a root folder", "Rename the selected folder"}},
+            {"templateToolBar",
+             "Template ToolBar",
+             {"Create a new template", "Delete the selected template and all of its records",
+              "Edit the selected template", "Move selected template to a different folder"}},
+            {"recordsToolBar", "Instances ToolBar", {"Create a new record", "Delete the selected record"}},
+        };
+        for (const auto &b : bars) {
+            auto *bar = manager->findChild<QToolBar *>(QLatin1String(b.name));
+            QVERIFY2(bar, b.name);
+            QVERIFY2(bar->isVisible(), b.name);
+            QVERIFY2(wholeInView(bar), b.name);
+            QCOMPARE(bar->windowTitle(), b.title);
+            QCOMPARE(bar->iconSize(), QSize(10, 10));
+            QCOMPARE(barCommands(bar), b.commands);
+        }
     }
 
     void theRecordsTableShowsEachValueUnderItsField()
@@ -578,7 +666,7 @@ private Q_SLOTS:
         seams.messageAnswers.enqueue(QMessageBox::Yes);
         manager->deleteInstance();
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messages.last().text, QStringLiteral("The record could not be deleted\n\n"));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The record could not be deleted"));
         QCOMPARE(column(manager), QStringList({"A", "B"}));
         QCOMPARE(manager->recordForm()->shownRecord(), gpBuf->getRecordTemplateInstance(a->getId()));
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
@@ -993,7 +1081,8 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{message});
         const Seams::MessageRequest said = seams.messages.first();
         QCOMPARE(said.informativeText, DeletedElsewhere::reason());
-        QCOMPARE(said.title, QString()); // as every box of the record manager
+        QVERIFY(seams.isNotice(0)); // a bar in the manager
+        QCOMPARE(said.parent, static_cast<QWidget *>(first));
         QCOMPARE(said.icon, QMessageBox::Warning);
 
         // Nothing stored, nothing brought back.
@@ -1292,7 +1381,7 @@ private Q_SLOTS:
             QVERIFY(!manager->close());
         }
 
-        const QString refused = QStringLiteral("The record could not be saved\n\n");
+        const QString refused = QStringLiteral("The record could not be saved");
         QCOMPARE(seams.messageTexts(),
                  how == QLatin1String("close")
                      ? QStringList({"The record has been modified.\nDo you want to save your changes?", refused})
@@ -1333,7 +1422,7 @@ private Q_SLOTS:
         QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
         pressSave(first);
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messageTexts(), QStringList{"The record could not be saved\n\n"});
+        QCOMPARE(seams.messageTexts(), QStringList{"The record could not be saved"});
         QVERIFY(!seams.messages.first().informativeText.isEmpty());
         QCOMPARE(valueOf<RcValueString>(record, QStringLiteral("Note"))->getStringValue(), QStringLiteral("note"));
         QCOMPARE(RecordWriter::formValue(first->recordForm(), QStringLiteral("Note")), QStringLiteral("note+"));

@@ -1,6 +1,7 @@
-// Units and unit sets: the "Measurement Units" dialog, renaming sets and
-// units (system ones refuse, a set's name must stay its own), and the number
-// field page's choice of a unit set and default unit.
+// Units and unit sets: the "Measurement Units" dialog (two sets named alike
+// each reachable), renaming sets and units (system ones refuse, a set's name
+// must stay its own), and the number field page's choice of a unit set and
+// default unit.
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
@@ -92,15 +93,37 @@ private Q_SLOTS:
         QVERIFY(!dialog.getChosenUnit());
     }
 
-    void setsOfOneNameAreListedOnce()
+    // Two sets named alike (stored before names had to differ) are each
+    // listed, in the order they were made, and each shows its own units
+    // and comes back as itself.
+    void setsOfOneNameAreEachListedWithTheirUnits()
     {
-        // Stored before names had to differ: the list shows one set per name.
         QVERIFY(run(QStringLiteral("INSERT INTO rcmeta_unit_groups (group_id, group_name, group_desc, system_use) "
-                                   "VALUES (22, 'Pace', '', 'N')")));
+                                   "VALUES (22, 'Pace', 'On a bike', 'N')")));
+        QVERIFY(run(QStringLiteral("INSERT INTO rcmeta_units (unit_id, unit_name, unit_desc, group_id, display_weight) "
+                                   "VALUES (42, 'km/h', '', 22, 1)")));
         m_cache->reopen();
         DialogNumberUnits dialog(nullptr, true);
-        QCOMPARE(texts(dialog.unitSetList()).count(QStringLiteral("Pace")), 1);
-        QCOMPARE(dialog.unitSetList()->count(), 9);
+        QCOMPARE(texts(dialog.unitSetList()), QStringList({"Count*", "Energy*", "Length*", "Pace", "Pace",
+                                                           "Temperature*", "Time*", "Volume*", "Weight*", "bags"}));
+        const QList<QListWidgetItem *> paces =
+            dialog.unitSetList()->findItems(QStringLiteral("Pace"), Qt::MatchExactly);
+        QCOMPARE(paces.size(), 2);
+        const struct
+        {
+            int set;
+            QStringList units;
+            int unit;
+            QString description;
+        } expected[] = {{20, {"min/km", "sec/km"}, 41, "How fast <b>I</b> run"}, {22, {"km/h"}, 42, "On a bike"}};
+        for (int i = 0; i < 2; ++i) {
+            dialog.unitSetList()->setCurrentItem(paces.at(i));
+            QCOMPARE(dialog.getChosenUnitSet()->getId(), expected[i].set);
+            QCOMPARE(texts(dialog.unitList()), expected[i].units);
+            QCOMPARE(dialog.getChosenUnit()->getId(), expected[i].unit);
+            QCOMPARE(dialog.findChild<QTextEdit *>(QStringLiteral("descriptionBox"))->toPlainText(),
+                     expected[i].description);
+        }
     }
 
     void renamesAreRefusedForSystemSetsAndTakenNames_data()
@@ -168,10 +191,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("stored");
         QTest::newRow("set") << ""
-                             << "The Unit Set could not be renamed\n\n"
+                             << "The Unit Set could not be renamed"
                              << "SELECT group_name FROM rcmeta_unit_groups WHERE group_id = 20";
         QTest::newRow("unit") << "sec/km"
-                              << "The Unit could not be renamed\n\n"
+                              << "The Unit could not be renamed"
                               << "SELECT unit_name FROM rcmeta_units WHERE unit_id = 40";
     }
     void aRefusedRenameSaysWhy()

@@ -17,6 +17,7 @@
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
 #include "testmain.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -551,6 +553,41 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), asked);
     }
 
+    // The close question offers Cancel: it (or Escape, on the box as the
+    // writer sees it) keeps the editor open with its changes, and stores
+    // nothing.
+    void theCloseQuestionCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("escapeOnTheBox");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+
+    void theCloseQuestionCanBeCancelled()
+    {
+        QFETCH(bool, escapeOnTheBox);
+        const int before = number(QStringLiteral("SELECT COUNT(*) FROM rctemplate"));
+        WindowRcTemplate *editor = openEditor(-1);
+        editor->fieldTree()->newStringField();
+        SeamRecorder seams;
+        std::unique_ptr<ModalAnswer> escape;
+        if (escapeOnTheBox) {
+            Seams::setMessageBox({}); // the box as the writer sees it
+            escape = std::make_unique<ModalAnswer>([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        } else {
+            seams.messageAnswers.enqueue(QMessageBox::Cancel);
+        }
+        QVERIFY(!editor->close());
+        QVERIFY(editor->isVisible());
+        QVERIFY(!escape || escape->seen());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), before);
+        // Its changes are still there: a Save on the next close stores them.
+        SeamRecorder answers;
+        answers.messageAnswers.enqueue(QMessageBox::Save);
+        QVERIFY(editor->close());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), before + 1);
+    }
+
     // The editor holds the writer's changes across its pages until a save;
     // a save on closing that the journal refuses (another program holds it
     // for its write) says why and keeps the editor open with them, and the
@@ -574,7 +611,7 @@ private Q_SLOTS:
         QVERIFY(!editor->close());
         QCOMPARE(seams.messageTexts(),
                  QStringList({"The template has been modified.\nDo you want to save your changes?",
-                              "The template could not be saved\n\n"}));
+                              "The template could not be saved"}));
         QCOMPARE(seams.messages.last().informativeText,
                  QStringLiteral("The journal database did not accept the changes: database is locked. Your changes "
                                 "are still shown; try saving again."));
@@ -630,6 +667,10 @@ private Q_SLOTS:
                                        : makeTemplate(QStringLiteral("Trip"),
                                                       {{RCE_STRING, QStringLiteral("Where"), QString()}}, folder);
         QVERIFY(folder > 0 && (newTemplate || trip));
+        // The list that opened the editor shows, as in the record manager.
+        auto *listed = new QVBoxLayout(m_owner.get());
+        listed->addWidget(m_list);
+        m_owner->show();
         auto *editor = new WindowRcTemplate(m_list, gpBuf->getRecordTemplateFolder(folder), trip ? trip->getId() : -1);
         m_windows << editor;
         editor->show();
@@ -646,7 +687,11 @@ private Q_SLOTS:
             QVERIFY(!editor->saveTemplate());
         QCOMPARE(seams.messageTexts(), QStringList{message});
         QCOMPARE(seams.messages.first().informativeText, why);
-        QCOMPARE(seams.messages.first().title, QStringLiteral("Record Template Editor"));
+        // The editor closes: the window the writer is left with, the one
+        // of the list that opened it, says why in a bar.
+        QVERIFY(seams.isNotice(0));
+        QCOMPARE(seams.noticeWindows.first().data(), m_owner.get());
+        QVERIFY(NoticeBars::find(m_owner.get(), QLatin1String(Notices::kSaveRefused)));
         QVERIFY(!editor->isVisible());
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate")), 0);
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rcmeta_number WHERE mn_label = 'Distance'")), 0);
@@ -746,7 +791,14 @@ private Q_SLOTS:
         }
         QCOMPARE(seams.messageTexts(), QStringList{message});
         QCOMPARE(seams.messages.first().informativeText, why);
-        QCOMPARE(seams.messages.first().title, QStringLiteral("Record Template Editor"));
+        // A command is answered in a box; a save, which the window may make
+        // by itself, in a bar of the editor.
+        if (command == QLatin1String("save")) {
+            QVERIFY(seams.isNotice(0));
+            QCOMPARE(seams.noticeWindows.first().data(), static_cast<QWidget *>(first));
+        } else {
+            QCOMPARE(seams.messages.first().title, QStringLiteral("Record Template Editor"));
+        }
         QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
         if (deletedBy == QLatin1String("editor"))
             QTRY_COMPARE(labels(first->fieldTree()), remaining);
@@ -1344,7 +1396,7 @@ private Q_SLOTS:
         QVERIFY(run(QStringLiteral("PRAGMA query_only = ON")));
         pressSaveTemplate(one);
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messageTexts(), QStringList{"The template could not be saved\n\n"});
+        QCOMPARE(seams.messageTexts(), QStringList{"The template could not be saved"});
         QVERIFY(!seams.messages.first().informativeText.isEmpty());
         QCOMPARE(note->getLabel(), QStringLiteral("Note"));
         QCOMPARE(day->getStringComponentCount(), 2);

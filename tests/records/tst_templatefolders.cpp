@@ -4,8 +4,10 @@
 // nothing on screen), the template list's commands and the two choosers;
 // two record managers: a command or a click on a folder or template the
 // other deleted acts on nothing else and the window shows what remains; a
-// long name confirmed untouched in the rename dialog stays whole; the
-// context menu names a folder with "&" as it is named.
+// long name confirmed untouched in the rename dialog stays whole, and shows
+// shortened above the template lists; the context menu names a folder with
+// "&" as it is named; a folder deleted in the move's folder chooser leaves
+// the record manager.
 #include "../exchange/exchangefixture.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
@@ -111,6 +113,14 @@ QString storedTemplates()
         .join(QLatin1Char('|'));
 }
 
+// Lets the layouts of the windows take in what changed: each layout tells
+// the one of the widget above it in a request of its own.
+void settleLayouts()
+{
+    for (int level = 0; level < 20; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 bool anEditorIsOpen()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -195,7 +205,7 @@ private Q_SLOTS:
                                       << "" << created << createdNote;
         QTest::newRow("rename") << "rename"
                                 << "Sport"
-                                << "The folder could not be renamed\n\n"
+                                << "The folder could not be renamed"
                                 << "It keeps its name; the name you typed is offered again.";
     }
     void aRefusedFolderNameIsAskedForAgain()
@@ -497,7 +507,7 @@ private Q_SLOTS:
         seams.messageAnswers << QMessageBox::Yes;
         tree->deleteFolder();
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messages.last().text, QStringLiteral("The folder could not be deleted\n\n"));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The folder could not be deleted"));
         const QString cause = gpBuf->lastError();
         QVERIFY(!cause.isEmpty());
         const QString failure = seams.messages.last().informativeText;
@@ -581,7 +591,7 @@ private Q_SLOTS:
         seams.messageAnswers << QMessageBox::Yes;
         list->deleteTemplate();
         QVERIFY(run(QStringLiteral("PRAGMA query_only = OFF")));
-        QCOMPARE(seams.messages.last().text, QStringLiteral("The template could not be deleted\n\n"));
+        QCOMPARE(seams.messages.last().text, QStringLiteral("The template could not be deleted"));
         QCOMPARE(texts(list), QStringList({"Day", "Walk"}));
         seams.messageAnswers << QMessageBox::Yes;
         list->deleteTemplate();
@@ -928,6 +938,93 @@ private Q_SLOTS:
         first->createNewTemplateInstance();
         QCOMPARE(seams.messageTexts(), QStringList{"No Template has been selected\n\n"});
         QCOMPARE(storedTemplates(), before);
+    }
+
+    // Moving a template, the writer deletes its folder in the folder
+    // chooser, then confirms or cancels the chooser: the manager lets go of
+    // the folder, the template and its records, and New Record then asks
+    // for a template rather than naming the deleted one.
+    void aFolderDeletedInTheMoveChooserLeavesTheManager_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void aFolderDeletedInTheMoveChooserLeavesTheManager()
+    {
+        QFETCH(bool, confirmed);
+        const int health = folder(0, QStringLiteral("Health"));
+        RcTemplate *day = dayTemplate(health);
+        QVERIFY(health > 0 && day && newRecord(day, QStringLiteral("Monday")));
+        WindowMgrArchives *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickItem(manager->folderTree(), itemNamed(manager->folderTree(), QStringLiteral("Health")));
+        clickItem(manager->templateList(), listItem(manager->templateList(), QStringLiteral("Day")));
+        QCOMPARE(manager->recordsProxy()->rowCount(), 1);
+
+        SeamRecorder seams;
+        ModalAnswer chooser([confirmed](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogSelectTemplateFolder *>(modal);
+            QVERIFY(dialog);
+            TreeFoldersTemplates *tree = dialog->folderTree();
+            tree->setCurrentItem(itemNamed(tree, QStringLiteral("Health")));
+            tree->deleteFolder();
+            confirmed ? dialog->accept() : dialog->reject();
+        });
+        seams.messageAnswers << QMessageBox::Yes;
+        manager->moveTemplate();
+        QVERIFY(chooser.seen());
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM collection_rctemplate WHERE coll_id = ?"), {health}), 0);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{"Are you sure that you want to delete the folder of : \n\n'Health' \n"});
+
+        QCOMPARE(outline(manager->folderTree()), QStringList{"My Templates"});
+        QCOMPARE(manager->currentFolderId(), kMyTemplates);
+        QCOMPARE(texts(manager->templateList()), QStringList());
+        QCOMPARE(manager->currentTemplateId(), -1);
+        QCOMPARE(manager->recordsProxy()->rowCount(), 0);
+        seams.messages.clear();
+        manager->createNewTemplateInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No Template has been selected\n\n"});
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 0);
+    }
+
+    // A folder name of hundreds of letters without a blank (as an import may
+    // store) shows shortened in the hints above the template lists: the
+    // record manager keeps its size (and can be made narrow again), and the
+    // template chooser keeps its width.
+    void aLongFolderNameKeepsTheWindowsNarrow()
+    {
+        const QString longName = QStringLiteral("Folder") + QString(305, QLatin1Char('x'));
+        const QString longChild = QStringLiteral("Child") + QString(306, QLatin1Char('y'));
+        const int parent = folder(0, longName);
+        const int child = folder(parent, longChild);
+        QVERIFY(parent > 0 && child > 0);
+        // The label, its parent's name and its own, shortened as a whole.
+        const QString shortened = QStringLiteral("<font size='small'><b>Folder") + QString(24, QLatin1Char('x'))
+                                  + QStringLiteral("\u2026</b> Templates</font>");
+
+        WindowMgrArchives *manager = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        const QSize opened = manager->size();
+        manager->folderTree()->setCurrentItem(itemNamed(manager->folderTree(), longChild));
+        QCOMPARE(manager->currentFolderId(), child);
+        settleLayouts();
+        QCOMPARE(manager->size(), opened);
+        manager->resize(opened.width() + 400, opened.height());
+        manager->resize(opened); // made narrow again while the folder is current
+        settleLayouts();
+        QCOMPARE(manager->size(), opened);
+        QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text(), shortened);
+
+        DialogSelectTemplate chooser(nullptr);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QCOMPARE(chooser.width(), 400);
+        chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), longChild));
+        settleLayouts();
+        QCOMPARE(chooser.width(), 400);
+        QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text(), shortened);
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/pagespread.h"
 #include "storage/storedpagesearch.h"
 
 #include <QSqlDatabase>
@@ -897,6 +898,54 @@ private Q_SLOTS:
         QCOMPARE(readPages(cache->getJournal(id)), expected);
         QVERIFY(cache->saveJournalToDB(cache->getJournal(id)));
         QCOMPARE(storedPageRows(id), rows);
+    }
+
+    // A page stored larger than a page may hold is spread over pages and,
+    // past ten, over an entry that continues it: a picture written into the
+    // page that fits in a page takes a page of its own (none is left as it
+    // was), and titles that hold "%2" stay as written in the titles made
+    // from them.
+    void aSpreadGivesAPictureThatFitsAPageOfItsOwn()
+    {
+        FreshCache cache;
+        const QString frame = QStringLiteral("<img src=\"data:image/png;base64,\">");
+        const QString picture = QStringLiteral("<img src=\"data:image/png;base64,%1\">")
+                                    .arg(QString(int(2095104 - PageSpread::storedBytes(frame)), u'A'));
+        const QString paragraphs = QStringLiteral("<p>a line of the diary after the picture</p>").repeated(7500);
+        KvJournal *entry = cache->createJournalEntry();
+        entry->setTitle(QStringLiteral("50%2 off"));
+        entry->setPage(0, QStringLiteral("Page %2"), QString(),
+                       QStringLiteral("<p>before the picture</p>") + picture + paragraphs);
+        for (int i = 1; i < KvJournal::kMaxPages; ++i) {
+            entry->addPage(QStringLiteral("P%1").arg(i + 1), QString());
+            entry->setPage(i, QStringLiteral("P%1").arg(i + 1), QString(), QStringLiteral("<p>%1</p>").arg(i + 1));
+        }
+        entry->setContentsRetrieved(true);
+        QVERIFY(cache->saveJournalToDB(entry));
+        QVERIFY(PageSpread::isTooLarge(entry->getPageContent(0)));
+
+        KvDbBuffer::SpreadOutcome outcome;
+        QVERIFY(cache->spreadLargePages(entry, &outcome));
+        QVERIFY(outcome.stored);
+        QVERIFY(outcome.kept.isEmpty());
+        QCOMPARE(outcome.continued.size(), 1);
+        QCOMPARE(entry->getPageCount(), KvJournal::kMaxPages);
+        QCOMPARE(entry->getPageTitle(0), QStringLiteral("Page %2"));
+        QCOMPARE(entry->getPageContent(0), QStringLiteral("<p>before the picture</p>"));
+        QCOMPARE(entry->getPageTitle(1), QStringLiteral("Page %2 (2)"));
+        QCOMPARE(entry->getPageContent(1), picture);
+        QCOMPARE(entry->getPageTitle(2), QStringLiteral("Page %2 (3)"));
+        QCOMPARE(entry->getPageContent(2), paragraphs);
+        cache.reopen();
+        KvJournal *continued = cache->getJournal(outcome.continued.first());
+        QVERIFY(continued);
+        QCOMPARE(continued->getTitle(), QStringLiteral("50%2 off (continued, 2 of 2)"));
+        QCOMPARE(continued->getPageCount(), 2);
+        QCOMPARE(continued->getPageContent(1), QStringLiteral("<p>10</p>"));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE "
+                                                  "LENGTH(CAST(page_content AS BLOB)) > %1")
+                                       .arg(PageSpread::kMaxPageBytes)),
+                 0);
     }
 
     // A journal from elsewhere may hold two prompt rows for an entry: the

@@ -328,6 +328,108 @@ private Q_SLOTS:
         QCOMPARE(large, 1);
     }
 
+    // A part that nothing divides, larger than the pages of a spread but
+    // within the limit of a page, takes a page of its own within the limit:
+    // without the doctype and the elements around it where they would take
+    // that page over. Every character comes through once, in order.
+    void givesAPartWithinThePageLimitAPageOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("picture");
+        const auto picture = [](qint64 bytes) {
+            const QString frame = QStringLiteral("<img src=\"data:image/png;base64,\">");
+            return QStringLiteral("<img src=\"data:image/png;base64,%1\">")
+                .arg(QString(int(bytes - PageSpread::storedBytes(frame)), u'A'));
+        };
+        const QString paragraphs = repeatedParagraphs(QStringLiteral("<p>after the picture</p>"), 1200);
+        QTest::newRow("a picture between paragraphs")
+            << QStringLiteral("<p>before the picture</p>") + picture(600) + paragraphs << picture(600);
+        QTest::newRow("a picture as large as the limit")
+            << QStringLiteral("<p>before the picture</p>") + picture(1000) + paragraphs << picture(1000);
+        QTest::newRow("a picture inside a paragraph of a document")
+            << QStringLiteral("<!DOCTYPE html>\n<html><head></head><body><p>text ") + picture(1000)
+                   + QStringLiteral(" more text</p>") + paragraphs + QStringLiteral("</body></html>")
+            << picture(1000);
+        QTest::newRow("a picture, then a line break at the end")
+            << repeatedParagraphs(QStringLiteral("<p>before the picture</p>"), 300) + picture(900)
+                   + QStringLiteral("\n")
+            << picture(900);
+        QTest::newRow("a picture as large as the limit, then a line break at the end")
+            << repeatedParagraphs(QStringLiteral("<p>before the picture</p>"), 300) + picture(1000)
+                   + QStringLiteral("\n")
+            << picture(1000);
+    }
+    void givesAPartWithinThePageLimitAPageOfItsOwn()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, picture);
+        constexpr qint64 kPage = 200;
+        constexpr qint64 kLimit = 1000;
+        const PageSpread::Pieces pieces = PageSpread::split(html, kPage, -1, PageSpread::kMaxScriptChanges, kLimit);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.largePart.begin, qsizetype(-1));
+        int pictures = 0;
+        for (const QString &page : pieces.pages) {
+            const qint64 bytes = PageSpread::storedBytes(page);
+            if (page.contains(QLatin1String("<img"))) {
+                ++pictures;
+                QVERIFY2(bytes <= kLimit, qPrintable(QString::number(bytes)));
+                QVERIFY2(page.startsWith(picture), qPrintable(page.left(80)));
+            } else {
+                QVERIFY2(bytes <= kPage, qPrintable(page));
+            }
+        }
+        QCOMPARE(pictures, 1);
+        // The doctype opened again on each page brings its line end along.
+        static const QRegularExpression blanks(QStringLiteral("\\s"));
+        QCOMPARE(textOf(pieces.pages.join(QString())).remove(blanks), textOf(html).remove(blanks));
+    }
+
+    // The spread of the program, with the limits of a page: a page of a
+    // paragraph, a picture of almost 2 MiB written into the page and 300 KB
+    // of paragraphs is spread, the picture on a page of its own; HTML within
+    // the limit stays one page; a picture larger than the limit is named
+    // with its size, which is larger than the limit.
+    void spreadsAPictureThatFitsAPage_data()
+    {
+        QTest::addColumn<qint64>("pictureBytes");
+        QTest::addColumn<bool>("after"); // paragraphs after the picture
+        QTest::addColumn<int>("pages");  // 0: not within the limit
+        QTest::newRow("2,095,104 bytes") << qint64(2095104) << true << 3;
+        QTest::newRow("the limit of a page") << PageSpread::kMaxPageBytes << true << 3;
+        QTest::newRow("a byte over the limit") << PageSpread::kMaxPageBytes + 1 << true << 0;
+        QTest::newRow("a page within the limit") << qint64(2095104) << false << 1;
+    }
+    void spreadsAPictureThatFitsAPage()
+    {
+        QFETCH(qint64, pictureBytes);
+        QFETCH(bool, after);
+        QFETCH(int, pages);
+        const QString frame = QStringLiteral("<img src=\"data:image/png;base64,\">");
+        const QString picture = QStringLiteral("<img src=\"data:image/png;base64,%1\">")
+                                    .arg(QString(int(pictureBytes - PageSpread::storedBytes(frame)), u'A'));
+        QCOMPARE(PageSpread::storedBytes(picture), pictureBytes);
+        const QString html = QStringLiteral("<p>before the picture</p>") + picture
+                             + (after ? QStringLiteral("<p>a line after it</p>").repeated(300 * 1024 / 22) : QString());
+        const PageSpread::Pieces pieces = PageSpread::spread(html);
+        QCOMPARE(pieces.pages.join(QString()), html);
+        if (pages == 0) {
+            QVERIFY(!pieces.withinLimit);
+            QCOMPARE(html.mid(pieces.largePart.begin, pieces.largePart.length), picture);
+            QCOMPARE(pieces.largePart.bytes, pictureBytes);
+            QVERIFY(pieces.largePart.bytes > PageSpread::kMaxPageBytes);
+            return;
+        }
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.largePart.begin, qsizetype(-1));
+        QCOMPARE(pieces.pages.size(), pages);
+        for (const QString &page : pieces.pages)
+            QVERIFY(!PageSpread::isTooLarge(page));
+        if (pages > 1)
+            QVERIFY(pieces.pages.contains(picture));
+    }
+
     // Blanks, comments and end tags after the last text stay with it: where
     // they would make the last page too large, it is cut earlier, never
     // passing the limit (a page of blanks alone only where nothing else can

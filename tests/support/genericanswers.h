@@ -1,12 +1,12 @@
 #pragma once
 // Answers the generic name-and-description dialogs that come up one after
 // another (a dialog that a refused store brings back, say).
+#include "dialoganswers.h"
+
 #include "widgets/dialoggeneric.h"
 
-#include <QApplication>
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 
@@ -16,17 +16,8 @@ class GenericAnswers
 {
 public:
     explicit GenericAnswers(const QList<std::function<void(DialogGeneric *)>> &answers)
+        : m_answers(keepingTexts(answers))
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answers] {
-            auto *dialog = qobject_cast<DialogGeneric *>(QApplication::activeModalWidget());
-            if (!dialog || shown.size() >= answers.size())
-                return;
-            shown.append(QStringList{dialog->getText1(), dialog->getText3(), dialog->getText4(), dialog->getText5(),
-                                     dialog->getText6()});
-            answers.at(shown.size() - 1)(dialog);
-        });
-        m_timer.start();
     }
     GenericAnswers(const GenericAnswers &) = delete;
     GenericAnswers &operator=(const GenericAnswers &) = delete;
@@ -34,5 +25,18 @@ public:
     QList<QStringList> shown;
 
 private:
-    QTimer m_timer;
+    QList<std::function<void(DialogGeneric *)>> keepingTexts(const QList<std::function<void(DialogGeneric *)>> &answers)
+    {
+        QList<std::function<void(DialogGeneric *)>> keeping;
+        for (const auto &answer : answers) {
+            keeping << [this, answer](DialogGeneric *dialog) {
+                shown.append(QStringList{dialog->getText1(), dialog->getText3(), dialog->getText4(), dialog->getText5(),
+                                         dialog->getText6()});
+                answer(dialog);
+            };
+        }
+        return keeping;
+    }
+
+    DialogAnswers<DialogGeneric> m_answers;
 };

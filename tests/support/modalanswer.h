@@ -1,15 +1,12 @@
 #pragma once
-#include "base/boxwhiletyping.h"
-
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-// Answers the next modal window (a dialog run with exec(), or a message box,
-// which the window system does not see as modal: BoxWhileTyping) while the
-// object lives: once one shows, `answer` gets it and must close it (accept,
+// Answers the next modal window (a dialog run with exec(), or a message box)
+// while the object lives: once one shows, `answer` gets it and must close it (accept,
 // reject, click a button). seen() tells whether one came up.
 class ModalAnswer
 {
@@ -19,9 +16,6 @@ public:
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
             QWidget *modal = QApplication::activeModalWidget();
-            QWidget *box = BoxWhileTyping::instance()->liveBox();
-            if (!modal && box && box->isVisible() && box->inherits("QMessageBox"))
-                modal = box;
             if (!modal)
                 return;
             m_timer.stop();

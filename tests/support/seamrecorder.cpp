@@ -1,5 +1,9 @@
 #include "seamrecorder.h"
 
+#include "base/notices.h"
+
+#include <QWidget>
+
 namespace {
 QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
 {
@@ -45,9 +49,32 @@ SeamRecorder::SeamRecorder()
         openedUrls.append(url);
         return true;
     });
+    // A notice shows as a bar in its window, as the writer sees it; it is
+    // recorded among the messages too, as what the program told the writer
+    // (but for a wait's own bar, which tests find in the window).
+    Notices::setWatch([this](QWidget *window, const Notices::Notice &notice) {
+        // A wait's own bar says only that the program waits; what it ends
+        // with is told in a notice of its own.
+        if (notice.takesInputDuringWaits)
+            return;
+        notices.append(notice);
+        noticeWindows.append(window);
+        Seams::MessageRequest told;
+        told.parent = window;
+        told.icon = notice.kind == Notices::Kind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        told.title = window ? window->windowTitle() : QString();
+        told.text = notice.text;
+        told.informativeText = notice.details;
+        told.buttons = QMessageBox::NoButton;
+        messages.append(told);
+    });
 }
 
-SeamRecorder::~SeamRecorder() { Seams::resetAll(); }
+SeamRecorder::~SeamRecorder()
+{
+    Seams::resetAll();
+    Notices::setWatch({});
+}
 
 QStringList SeamRecorder::messageTexts() const
 {

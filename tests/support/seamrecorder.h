@@ -1,15 +1,18 @@
 #pragma once
+#include "base/notices.h"
 #include "base/seams.h"
 #include "fixedclock.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 // Answers the program's message boxes, file and input dialogs offscreen and
-// records what was asked. Installs itself on construction, restores the
+// records what was asked, and what notices showed. Installs itself on construction, restores the
 // defaults on destruction.
 class SeamRecorder
 {
@@ -22,7 +25,14 @@ public:
     // Answers for the next message boxes, in order; when none is queued the
     // box's default button (or its first button) is taken.
     QQueue<QMessageBox::StandardButton> messageAnswers;
+    // The message boxes asked, and the notices shown (as bars in their
+    // windows: with no buttons, and the window's title), in order.
     QList<Seams::MessageRequest> messages;
+    // The notices shown (Notices), with the window each showed in.
+    QList<Notices::Notice> notices;
+    QList<QPointer<QWidget>> noticeWindows;
+    // Whether messages.at(i) is a notice rather than a box.
+    bool isNotice(qsizetype i) const { return messages.at(i).buttons == QMessageBox::NoButton; }
 
     // Answers for the next file dialogs; an empty list means cancelled.
     QQueue<QStringList> fileAnswers;

@@ -32,8 +32,10 @@ add_dependencies(meridane_testsupport_data meridane_databases)
 # The rest, for tests of windows and dialogs: answering the seams and modal
 # dialogs, finding widgets, reading printed PDF files, the master database.
 add_library(meridane_testsupport STATIC
+  ${_support}/dialoganswers.h
   ${_support}/genericanswers.h
   ${_support}/modalanswer.h
+  ${_support}/noticebars.h
   ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/shownmessagebox.h

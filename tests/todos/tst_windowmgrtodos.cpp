@@ -5,6 +5,7 @@
 #include "genericanswers.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
+#include "noticebars.h"
 #include "pdffile.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
@@ -1091,6 +1092,7 @@ private Q_SLOTS:
             // Named as stored now.
             QCOMPARE(seams.messageTexts(),
                      QStringList{QStringLiteral("The To-Do '%1 soon' was not put in the Inbox.").arg(title)});
+            QVERIFY(seams.isNotice(0)); // told after the store: a bar
             const QString told = seams.messages.first().informativeText;
             QVERIFY2(told.startsWith(why) && told.endsWith(QStringLiteral("Its other changes were stored.")),
                      qPrintable(told));
@@ -1923,12 +1925,14 @@ private Q_SLOTS:
         auto lock = std::make_unique<WriteLock>(m.cache.path());
         QVERIFY(lock->isHeld());
         SeamRecorder seams;
+        QStringList barsInDialog;
         GenericAnswers answers({[](DialogGeneric *dialog) {
                                     dialog->setText1(QStringLiteral("Garden"));
                                     dialog->setText3(QStringLiteral("flowers"));
                                     dialog->accept();
                                 },
-                                [&lock](DialogGeneric *dialog) {
+                                [&lock, &barsInDialog](DialogGeneric *dialog) {
+                                    barsInDialog = NoticeBars::texts(dialog);
                                     lock.reset();
                                     dialog->accept();
                                 },
@@ -1944,6 +1948,10 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{said});
         QCOMPARE(seams.messages.first().informativeText,
                  QStringLiteral("The journal database did not accept the change: database is locked."));
+        // Told inside the dialog that came back, where the writer works.
+        QVERIFY(seams.isNotice(0));
+        QCOMPARE(barsInDialog, QStringList{said + QLatin1Char(' ') + seams.messages.first().informativeText});
+        QVERIFY(NoticeBars::shown(m.get()).isEmpty());
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT group_concat(coll_name || '|' || coll_description || '|' "
                                                    "|| parent_id, ';') FROM (SELECT * FROM collection_todoproject "
                                                    "WHERE coll_name IN ('Garden', 'Work') ORDER BY coll_id)"))

@@ -272,10 +272,8 @@ private Q_SLOTS:
         QCOMPARE(pageList(dialog)->currentRow(), 0);
         QVERIFY(!dialog.close());
         QVERIFY(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
         QCOMPARE(writes(), Writes());
-        QCOMPARE(seams.messages.size(), 3);
+        QCOMPARE(seams.messages.size(), 2);
         QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
         QCOMPARE(seams.messages.first().text,
                  QStringLiteral("The number of letters must be a whole number greater than 0."));
@@ -287,7 +285,27 @@ private Q_SLOTS:
         QVERIFY(dialog.close());
         QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("60"));
         QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("7"));
-        QCOMPARE(seams.messages.size(), 3);
+        QCOMPARE(seams.messages.size(), 2);
+    }
+
+    // Escape leaves the dialog, however often the letter count was refused:
+    // a letter count that is no number cannot be stored and is dropped (the
+    // stored one stays), with no refusal; the rest is saved as on closing.
+    void escapeLeavesDroppingALetterCountThatIsNoNumber()
+    {
+        SeamRecorder seams;
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        type(letterCount(dialog), QStringLiteral("many"));
+        type(todoOrder(dialog), QStringLiteral("7"));
+        QVERIFY(!dialog.close()); // refused once, as closing is
+        QCOMPARE(seams.messages.size(), 1);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("120"));
+        QCOMPARE(stored(QStringLiteral("todo_order")), QStringLiteral("7"));
     }
 
     void leavingAPageSavesItOnce()

@@ -88,23 +88,24 @@ private Q_SLOTS:
         ListTags list(&owner, QStringLiteral("WindowJEdit"));
         list.addTag(QStringLiteral("walk")); // the look-up is case-sensitive
         list.addTag(QStringLiteral("new"));
+        list.addTag(QStringLiteral("other"));
+        // A new tag typed again before the save is the same tag: listed once, as it is stored once.
         list.addTag(QStringLiteral("new"));
-        QCOMPARE(rowTexts(list), (QStringList{"walk", "new", "new"}));
+        QCOMPARE(rowTexts(list), (QStringList{"walk", "new", "other"}));
         QCOMPARE(list.tagList.size(), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(list.tagList.at(row)->getId(), -1);
             QCOMPARE(list.item(row)->data(Qt::UserRole).toInt(), -1);
             QCOMPARE(list.tagList.at(row)->getJournalCount(), 1);
         }
-        QVERIFY(list.tagList.at(1) != list.tagList.at(2));
 
         // Removing one unsaved tag removes that one only.
         KvTag *walk = list.tagList.at(0);
-        KvTag *lastNew = list.tagList.at(2);
+        KvTag *other = list.tagList.at(2);
         list.setCurrentRow(1);
         list.removeTag();
-        QCOMPARE(rowTexts(list), (QStringList{"walk", "new"}));
-        QCOMPARE(list.tagList, (QList<KvTag *>{walk, lastNew}));
+        QCOMPARE(rowTexts(list), (QStringList{"walk", "other"}));
+        QCOMPARE(list.tagList, (QList<KvTag *>{walk, other}));
     }
 
     void ownerCallBacks_data()

@@ -6,6 +6,7 @@
 #include "exchange/foldertreexml.h"
 #include "exchange/journalfilereader.h"
 #include "exchange/journalxmlreader.h"
+#include "exchange/wizards/journalimportgaps.h"
 #include "exchange/wizards/wizardchoice.h"
 #include "exchange/wizards/wizardpages.h"
 #include "exchange/wizards/wizardprogress.h"
@@ -18,9 +19,9 @@
 #include "widgets/helditem.h"
 #include "storage/kvdbbuffer.h"
 #include "ui_introform.h"
+#include "ui_journalreviewform.h"
 #include "ui_journalsourceform.h"
 #include "ui_resultform.h"
-#include "ui_reviewform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +58,9 @@ WizardImportJournals::WizardImportJournals(QWidget *parent)
                                "<em>Select...</em> button. A folder import takes the files whose names match one of "
                                "the filters."));
     setHelpText(ReviewPage, tr("These are the entries that will be imported. Press <em>Continue</em> to store them: "
-                               "the import cannot be undone from the wizard."));
+                               "the import cannot be undone from the wizard. Categories, journal types and "
+                               "subtypes the file names that this journal lacks are named below the list; tick "
+                               "<em>Create the missing categories</em> to have those categories made."));
     setHelpText(ResultsPage, tr("The import has ended; this page says what was stored."));
 }
 
@@ -175,10 +178,9 @@ void WizardImportJournals::buildSourcePage()
 
 void WizardImportJournals::buildReviewPage()
 {
-    m_review = std::make_unique<Ui::ReviewForm>();
+    m_review = std::make_unique<Ui::JournalReviewForm>();
     QWidget *form = formWidget();
     m_review->setupUi(form);
-    m_review->reviewTree->hide();
     auto *step = new WizardStep(tr("Review the data before importing"), form);
     m_reviewStep = step;
     step->setObjectName(QStringLiteral("IJ_ReviewPage"));
@@ -186,6 +188,11 @@ void WizardImportJournals::buildReviewPage()
     StoringPage::commitOn(this, step);
     step->enter = [this] { review(); };
     step->complete = [this] { return m_state.reviewed; };
+    step->leave = [this] {
+        // The categories the file names that the journal lacks are made only when the writer asked for them.
+        m_state.makeCategories = !m_review->makeCategoriesBox->isHidden() && m_review->makeCategoriesBox->isChecked();
+        return true;
+    };
     step->next = [] { return int(ResultsPage); };
     setPage(ReviewPage, step);
 }
@@ -194,6 +201,11 @@ void WizardImportJournals::review()
 {
     m_review->reviewList->clear();
     m_review->statusLabel->clear();
+    // Each file is a new choice: nothing is made unless the writer ticks it for this one.
+    m_review->gapsLabel->clear();
+    m_review->gapsLabel->hide();
+    m_review->makeCategoriesBox->setChecked(false);
+    m_review->makeCategoriesBox->hide();
     m_state.reviewed = false;
     m_reader.reset();
     m_readSubtypes.clear();
@@ -227,6 +239,13 @@ void WizardImportJournals::review()
             m_state.reviewed = !titles.isEmpty();
             if (titles.isEmpty())
                 m_review->statusLabel->setText(tr("<p>The file holds no journal entries.</p>"));
+            const JournalXmlGaps &gaps = m_reader->gaps();
+            if (!gaps.isEmpty()) {
+                m_review->gapsLabel->setText(
+                    JournalImportGaps::reviewHtml(gaps, JournalImportGaps::fallbackName(*gpBuf)));
+                m_review->gapsLabel->show();
+                m_review->makeCategoriesBox->setVisible(gaps.makeableCategories() > 0);
+            }
         }
         m_review->reviewList->show();
     } else if (singleFile()) {
@@ -277,12 +296,18 @@ void WizardImportJournals::runImport(WizardStep *page)
     qCDebug(lcExchange) << "In WizardImportJournals::runImport..." << m_state.source;
     // Told after the store, which leaves them out: known only before it.
     const QString goneLines = goneReadLines();
+    const QString fallback = JournalImportGaps::fallbackName(*gpBuf);
+    const bool makeCategories = m_state.makeCategories;
+    KvDbBuffer::NewCategoryPaths newCategories;
     ExchangeStatus status;
     bool cancelled = false;
     {
         WizardProgress progress(this, tr("Importing the journal entries..."));
         if (m_state.source == QLatin1String(SourceXml) && m_reader) {
-            m_storedCount = gpBuf->importXMLJournalFile(m_reader->entries(), progress.intCallback());
+            if (makeCategories)
+                newCategories.byEntry = m_reader->gaps().categoryPathsByEntry;
+            m_storedCount = gpBuf->importXMLJournalFile(m_reader->entries(), progress.intCallback(),
+                                                        makeCategories ? &newCategories : nullptr);
             if (m_storedCount < 0) {
                 // The database's own words say why, as for a refused save.
                 const QString why = gpBuf->lastError();
@@ -297,10 +322,12 @@ void WizardImportJournals::runImport(WizardStep *page)
             JournalFileReader reader(*gpBuf,
                                      text ? JournalFileReader::Content::Text : JournalFileReader::Content::Html);
             reader.setProgress(progress.callback());
-            if (singleFile())
-                m_storedCount = reader.importFile(m_state.filePath) > 0 ? 1 : -1;
-            else
+            if (singleFile()) {
+                m_storedCount = reader.importFile(m_state.filePath) > 0 ? reader.entriesStored() : -1;
+            } else {
                 m_storedCount = reader.importFolder(m_state.folderPath, m_state.patterns);
+                m_storedFiles = reader.filesStored();
+            }
             status = reader.status();
         }
         cancelled = progress.wasCancelled();
@@ -315,9 +342,14 @@ void WizardImportJournals::runImport(WizardStep *page)
         m_result->resultLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }
+    // What the file named that the journal lacked: made, or left out of the entries.
+    const QString gapLines =
+        m_state.source == QLatin1String(SourceXml) && m_reader
+            ? JournalImportGaps::resultLines(m_reader->gaps(), makeCategories ? &newCategories.made : nullptr, fallback)
+            : QString();
     page->setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
-                      + WizardTexts::html(m_state.source) + QStringLiteral("</li>") + reportLines() + goneLines
-                      + QStringLiteral("</ul></p>"));
+                      + WizardTexts::html(m_state.source) + QStringLiteral("</li>") + reportLines() + gapLines
+                      + goneLines + QStringLiteral("</ul></p>"));
     m_result->resultLabel->setText(tr("<br><br><p><b>Import Complete</b></p>"));
     // The journal manager that opened the wizard shows the new entries.
     if (auto *manager = qobject_cast<WindowMgrJournals *>(parentWidget()))
@@ -360,10 +392,11 @@ QString WizardImportJournals::reportLines() const
         lines += tr("<li>With extensions: ") + WizardTexts::html(m_state.patterns.join(QLatin1Char(' ')))
                  + QStringLiteral("</li>");
     }
-    // A folder import stores one entry per file.
+    // A folder import stores one entry per file, and entries that continue
+    // a file whose pages are more than an entry holds.
     if (folderSource())
-        lines += tr("<li>Number of files imported: ") + QString::number(m_storedCount) + QStringLiteral("</li>");
-    else
+        lines += tr("<li>Number of files imported: ") + QString::number(m_storedFiles) + QStringLiteral("</li>");
+    if (!folderSource() || m_storedCount != m_storedFiles)
         lines += tr("<li>Number of entries imported: %1</li>").arg(m_storedCount);
     return lines;
 }

@@ -11,8 +11,8 @@ class KvTypeJournal;
 class WizardStep;
 namespace Ui {
 class IntroForm;
+class JournalReviewForm;
 class JournalSourceForm;
-class ReviewForm;
 class ResultForm;
 } // namespace Ui
 
@@ -22,7 +22,12 @@ class ResultForm;
 // the commit page: Continue there stores), the result (3). The import is
 // stored once, all or nothing, with a progress dialog whose Cancel stores
 // nothing; a journal manager that opened the wizard is refreshed after a
-// successful import. A category or journal subtype that the file names and
+// successful import. The review names the category paths, journal types and
+// subtypes of an XML file that the journal lacks (JournalImportGaps): their
+// entries take no such category and the default subtype, unless the writer
+// ticks "Create the missing categories", which makes the categories in the
+// import's transaction; the result names what was made and what was left
+// out. A category or journal subtype that the file names and
 // another window deleted after the file was read is left out as a read
 // after the delete would leave it out (no entry is filed under the category;
 // the entries take the default subtype), and the result says so.
@@ -53,6 +58,7 @@ private:
         QString folderPath;
         QStringList patterns;
         bool reviewed = false;
+        bool makeCategories = false; // the review's "Create the missing categories"
         bool imported = false;
     };
 
@@ -71,12 +77,13 @@ private:
 
     State m_state;
     int m_storedCount = -1;
+    int m_storedFiles = 0; // of a folder
     std::unique_ptr<JournalXmlReader> m_reader;
     // The subtypes the entries read are filed under, as the cache had them at the read.
     QHash<int, KvTypeJournal *> m_readSubtypes;
     std::unique_ptr<Ui::IntroForm> m_intro;
     std::unique_ptr<Ui::JournalSourceForm> m_source;
-    std::unique_ptr<Ui::ReviewForm> m_review;
+    std::unique_ptr<Ui::JournalReviewForm> m_review;
     std::unique_ptr<Ui::ResultForm> m_result;
     WizardStep *m_sourceStep = nullptr;
     WizardStep *m_reviewStep = nullptr;

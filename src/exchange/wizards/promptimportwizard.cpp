@@ -144,14 +144,28 @@ void WizardImportPrompts::review()
         [this](const ExchangeProgress &) { return m_csv->read(m_state.path); }, [this] { return m_csv->status(); });
     if (!m_state.read)
         return;
+    const QString passedOver = rowsPassedOverText(false);
     if (m_csv->promptCount() == 0) {
         m_state.read = false;
-        m_review->statusLabel->setText(tr("<p>The file holds no prompts.</p>"));
+        m_review->statusLabel->setText(tr("<p>The file holds no prompts.</p>") + passedOver);
         return;
     }
+    m_review->statusLabel->setText(passedOver);
     QMap<QString, KvCollectionPrompt *> *map = m_csv->subcollections();
     for (auto it = map->cbegin(); it != map->cend(); ++it)
         addFolder(tree->invisibleRootItem(), it.value());
+}
+
+QString WizardImportPrompts::rowsPassedOverText(bool stored) const
+{
+    const int rows = m_csv ? m_csv->rowsPassedOver() : 0;
+    if (rows == 0)
+        return {};
+    if (stored)
+        return CountText::of(rows, tr("<p>Passed over %1 row without a prompt: nothing was stored for it.</p>"),
+                             tr("<p>Passed over %1 rows without a prompt: nothing was stored for them.</p>"));
+    return CountText::of(rows, tr("<p>%1 row holds no prompt and will be passed over.</p>"),
+                         tr("<p>%1 rows hold no prompt and will be passed over.</p>"));
 }
 
 void WizardImportPrompts::buildCollectionPage(const QVariant &argument)
@@ -319,7 +333,7 @@ void WizardImportPrompts::runImport(WizardStep *page)
 {
     qCDebug(lcExchange) << "In WizardImportPrompts::runImport...";
     QString target;
-    QString goneRead;
+    QString leftOut;
     ExchangeStatus status;
     // The chosen library, collection and subcollection as the cache has
     // them now: one that another window deleted since takes nothing.
@@ -333,13 +347,13 @@ void WizardImportPrompts::runImport(WizardStep *page)
         library->setDescription(m_state.libraryDescription);
         const int prompts = m_xml->promptCount();
         // Told after the store, which leaves them out: known only before it.
-        goneRead = WizardChoices::categoriesGoneAfterReadHtml(m_xml->deletedCategories());
+        leftOut = WizardChoices::categoriesGoneAfterReadHtml(m_xml->deletedCategories());
         if (m_xml->bookmarksLeftOut() > 0)
-            goneRead += CountText::of(m_xml->bookmarksLeftOut(),
-                                      tr("<p>Left out %1 bookmark of the prompts: a prompt library file's "
-                                         "bookmarks are not imported.</p>"),
-                                      tr("<p>Left out %1 bookmarks of the prompts: a prompt library file's "
-                                         "bookmarks are not imported.</p>"));
+            leftOut += CountText::of(m_xml->bookmarksLeftOut(),
+                                     tr("<p>Left out %1 bookmark of the prompts: a prompt library file's "
+                                        "bookmarks are not imported.</p>"),
+                                     tr("<p>Left out %1 bookmarks of the prompts: a prompt library file's "
+                                        "bookmarks are not imported.</p>"));
         m_storedCount = m_xml->store() > 0 ? prompts : -1;
         status = m_xml->status();
         target = tr("Created prompt library: <br><br> <em>'") + WizardTexts::html(m_state.libraryName)
@@ -356,6 +370,7 @@ void WizardImportPrompts::runImport(WizardStep *page)
         }
         status = m_csv->status();
         target += WizardTexts::html(names.join(QLatin1String("::"))) + QStringLiteral("'</em><br><br>");
+        leftOut = rowsPassedOverText(true);
     }
     const QString file =
         tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path) + QStringLiteral("'</em><br><br>");
@@ -368,6 +383,6 @@ void WizardImportPrompts::runImport(WizardStep *page)
         return;
     }
     page->setSubTitle(file + target + CountText::of(m_storedCount, tr("%1 prompt stored."), tr("%1 prompts stored."))
-                      + goneRead);
+                      + leftOut);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }

@@ -27,9 +27,11 @@ class ReviewForm;
 // prompts go into an existing collection, all into one subcollection or one
 // new subcollection per name in the file. Pages: the kind of file (0), the
 // file (1), a review of what was read (2; a file that cannot be read is
-// named with the cause and cannot be imported), the collection (3, for a
-// comma-delimited file) or the new library's name (4, for an XML file),
-// both commit pages, and the result (5), which stores once, all or nothing.
+// named with the cause and cannot be imported; rows of a comma-delimited
+// file without a prompt are counted there and after the store), the
+// collection (3, for a comma-delimited file) or the new library's name (4,
+// for an XML file), both commit pages, and the result (5), which stores
+// once, all or nothing.
 // A library, collection or subcollection that another window deleted after
 // the lists were filled takes nothing: Continue is refused naming it, and
 // the lists are filled again.
@@ -77,6 +79,9 @@ private:
     void fillCollections();
     void fillSubcollections();
     void runImport(WizardStep *page);
+    // What the page says of the rows of a comma-delimited file that held no
+    // prompt: before the store, or after it (`stored`); empty for none.
+    QString rowsPassedOverText(bool stored) const;
 
     State m_state;
     int m_storedCount = -1;

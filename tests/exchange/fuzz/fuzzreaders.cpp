@@ -83,8 +83,7 @@ int journalFile(const uint8_t *data, size_t size)
     for (const JournalFileReader::Content content :
          {JournalFileReader::Content::Html, JournalFileReader::Content::Text}) {
         JournalFileReader reader(*gpBuf, content);
-        std::unique_ptr<KvJournal> entry = reader.entryFromFile(path);
-        if (entry)
+        for (const std::unique_ptr<KvJournal> &entry : reader.entriesFromFile(path))
             JournalTextWriter::plainText(entry->getPageContent(0));
     }
     return 0;

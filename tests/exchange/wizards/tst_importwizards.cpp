@@ -27,6 +27,7 @@
 #include "testmain.h"
 #include "wizardwalker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QScreen>
 #include <QListWidget>
@@ -43,6 +44,14 @@
 using namespace WizardWalker;
 using ExchangeFixture::dataPath;
 
+namespace {
+// Rich text as the writer reads it.
+QString shownText(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+} // namespace
+
 class TestImportWizards : public QObject
 {
     Q_OBJECT
@@ -52,12 +61,17 @@ private Q_SLOTS:
     void journalXmlImportStoresOnce();
     void journalImportNeedsAChoiceAndAFile();
     void journalImportRefusesBrokenFile();
+    void journalXmlImportNamesWhatTheJournalLacks_data();
+    void journalXmlImportNamesWhatTheJournalLacks();
+    void journalXmlReviewBoundsWhatItNames();
     void fileStepsNameWhatIsThere_data();
     void fileStepsNameWhatIsThere();
     void journalFolderImportListsWhatItStores_data();
     void journalFolderImportListsWhatItStores();
     void journalFileImportTakesTextAsText_data();
     void journalFileImportTakesTextAsText();
+    void journalImportCountsTheEntriesThatContinueAFile_data();
+    void journalImportCountsTheEntriesThatContinueAFile();
     void cancelledJournalImportStoresNothing();
     void refusedJournalImportCanBeTriedAgain();
     void journalImportOnAFullDiskSaysWhy_data();
@@ -196,6 +210,112 @@ void TestImportWizards::journalImportRefusesBrokenFile()
     QVERIFY2(status.contains(QStringLiteral("line")), qPrintable(status));
     QCOMPARE(child<QListWidget>(&wizard, "reviewList")->count(), 0);
     QVERIFY(!canGoOn(&wizard));
+}
+
+// An entry filed under a category, a type and a subtype the journal lacks:
+// the review names them before anything is stored and offers to create the
+// categories (not ticked: none is created); the result says what was
+// created and what was left out of which entries.
+void TestImportWizards::journalXmlImportNamesWhatTheJournalLacks_data()
+{
+    QTest::addColumn<bool>("make");
+    QTest::newRow("categories left out") << false;
+    QTest::newRow("categories created") << true;
+}
+
+void TestImportWizards::journalXmlImportNamesWhatTheJournalLacks()
+{
+    QFETCH(bool, make);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/elsewhere.xml");
+    QVERIFY(ExchangeFixture::writeAll(
+        path, "<?xml version=\"1.0\"?>\n<journals>"
+              "<journal><title>One</title><category><value>Nature</value></category>"
+              "<category><value>Family</value></category><category><value>Work</value></category>"
+              "<type_subtype><type>Work</type><subtype>Ideas</subtype></type_subtype></journal>"
+              "<journal><title>Two</title><category><value>Nature::Birds &amp; Bees</value></category>"
+              "<category><value>Nature</value></category>"
+              "<type_subtype><type>Hobby</type><subtype>Chess</subtype></type_subtype></journal>"
+              "</journals>\n"));
+    const int categories = FreshCache::count(QStringLiteral("SELECT count(*) FROM cats"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    reviewXmlFile(&wizard, path);
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
+    const QString review = shownText(child<QLabel>(&wizard, "gapsLabel")->text());
+    for (const char *named : {"\"Nature\" (2 entries)", "\"Nature::Birds & Bees\" (1 entry)",
+                              "the journal type \"Hobby\" with its subtype \"Chess\" (1 entry)",
+                              "filed under the default subtype \"General\" of the journal type \"Personal\""})
+        QVERIFY2(review.contains(QLatin1String(named)), qPrintable(review));
+    QVERIFY2(!review.contains(QStringLiteral("\"Family\"")), qPrintable(review));
+    auto *box = child<QCheckBox>(&wizard, "makeCategoriesBox");
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), QStringLiteral("Create the missing categories"));
+    box->setChecked(make);
+
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 2);
+    const QString result = shownText(pageText(&wizard));
+    const auto linked = [](const char *title) {
+        return FreshCache::count(QStringLiteral("SELECT count(*) FROM jnl2cat l JOIN jnls j ON j.jnl_id = l.jnl_id "
+                                                "WHERE j.jnl_title = '%1'")
+                                     .arg(QLatin1String(title)));
+    };
+    if (make) {
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM cats")), categories + 2);
+        QVERIFY2(result.contains(QStringLiteral("Created 2 categories that the journal lacked: \"Nature\", "
+                                                "\"Nature::Birds & Bees\"")),
+                 qPrintable(result));
+        QVERIFY2(!result.contains(QStringLiteral("none was created")), qPrintable(result));
+        QCOMPARE(linked("One"), 3);
+        QCOMPARE(linked("Two"), 2);
+        QVERIFY(gpBuf->getCategoryFromFullString(QStringLiteral("Nature::Birds & Bees")));
+    } else {
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM cats")), categories);
+        QVERIFY2(result.contains(QStringLiteral("Left out 2 categories that the journal lacks (none was created): "
+                                                "\"Nature\" (2 entries), \"Nature::Birds & Bees\" (1 entry)")),
+                 qPrintable(result));
+        QCOMPARE(linked("One"), 2);
+        QCOMPARE(linked("Two"), 0);
+    }
+    QVERIFY2(result.contains(QStringLiteral("Left out 1 journal type and subtype that the journal lacks: the "
+                                            "journal type \"Hobby\" with its subtype \"Chess\" (1 entry); their "
+                                            "entries were filed under the default subtype \"General\" of the "
+                                            "journal type \"Personal\"")),
+             qPrintable(result));
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT type_id FROM jnls WHERE jnl_title = 'Two'")),
+             gpBuf->getDefaultJournalSubtypeId());
+}
+
+// However much a file names that the journal lacks, the review shows a
+// bounded list: the first names, elided, and how many more.
+void TestImportWizards::journalXmlReviewBoundsWhatItNames()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    QByteArray document = "<?xml version=\"1.0\"?>\n<journals>";
+    const QByteArray longName(5000, 'x');
+    document += "<journal><category><value>" + longName + "</value></category></journal>";
+    for (int i = 1; i <= 40; ++i)
+        document += "<journal><category><value>Missing " + QByteArray::number(i).rightJustified(2, '0')
+                    + "</value></category><type_subtype><type>Kind " + QByteArray::number(i)
+                    + "</type><subtype>s</subtype></type_subtype></journal>";
+    document += "</journals>\n";
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/many.xml");
+    QVERIFY(ExchangeFixture::writeAll(path, document));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    reviewXmlFile(&wizard, path);
+    const QString review = shownText(child<QLabel>(&wizard, "gapsLabel")->text());
+    QVERIFY2(review.contains(QStringLiteral("41 categories that the journal lacks")), qPrintable(review));
+    QVERIFY2(review.contains(QStringLiteral("\"Missing 09\"")), qPrintable(review));
+    QVERIFY2(!review.contains(QStringLiteral("\"Missing 10\"")), qPrintable(review));
+    QVERIFY2(review.contains(QStringLiteral(" and 31 more")), qPrintable(review));
+    QVERIFY2(review.contains(QStringLiteral(" and 30 more")), qPrintable(review));
+    QVERIFY2(!review.contains(QString::fromLatin1(longName)), qPrintable(review.left(200)));
+    QVERIFY(review.size() < 4000);
 }
 
 // Each import wizard's file step, given a name that holds no file, says what
@@ -396,6 +516,47 @@ void TestImportWizards::journalFileImportTakesTextAsText()
     QTEST(stored, "page");
 }
 
+void TestImportWizards::journalImportCountsTheEntriesThatContinueAFile_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one text file") << QByteArray(WizardImportJournals::SourceText)
+                                   << QStringList{QStringLiteral("<li>Number of entries imported: 2</li>")};
+    QTest::newRow("text files of a folder") << QByteArray(WizardImportJournals::SourceTextFolder)
+                                            << QStringList{QStringLiteral("<li>Number of files imported: 1</li>"),
+                                                           QStringLiteral("<li>Number of entries imported: 2</li>")};
+}
+
+// A file whose pages are more than an entry holds (a line that changes
+// script at every character is cut short) goes on in an entry that
+// continues it: the result counts both.
+void TestImportWizards::journalImportCountsTheEntriesThatContinueAFile()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, lines);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString folder = ExchangeFixture::freshFolder();
+    const QString path = folder + QStringLiteral("/mixed.txt");
+    QVERIFY(ExchangeFixture::writeAll(path, QStringLiteral("\u0416\U0001F600").toUtf8().repeated(132000 / 6)));
+    const int before = FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls"));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    chooseSource(&wizard, source.constData());
+    QVERIFY(next(&wizard));
+    if (source == WizardImportJournals::SourceTextFolder)
+        child<QLineEdit>(&wizard, "folderEdit")->setText(folder);
+    else
+        child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(wizard.storedCount(), 2);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before + 2);
+    const QString text = pageText(&wizard);
+    for (const QString &line : lines)
+        QVERIFY2(text.contains(line), qPrintable(text));
+}
+
 void TestImportWizards::cancelledJournalImportStoresNothing()
 {
     FreshCache cache;
@@ -561,7 +722,9 @@ void TestImportWizards::promptCsvImport()
     FreshCache cache;
     SeamRecorder seams;
     const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/prompts.csv");
-    QVERIFY(ExchangeFixture::writeAll(path, "Morning,Write, then rest\nEvening,\"Quoted\"\nMorning,Third\n"));
+    // A spreadsheet's empty row and a name with nothing after it hold no prompt.
+    QVERIFY(
+        ExchangeFixture::writeAll(path, "Morning,Write, then rest\n,\nEvening,\"Quoted\"\nEmpty,  \nMorning,Third\n"));
     const int prompts = FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts"));
     const int collections = FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt"));
 
@@ -572,6 +735,8 @@ void TestImportWizards::promptCsvImport()
     child<QLineEdit>(&wizard, "fileEdit")->setText(path);
     QVERIFY(next(&wizard));
     QCOMPARE(child<QTreeWidget>(&wizard, "reviewTree")->topLevelItemCount(), 2);
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("2 rows hold no prompt and will be passed over")),
+             qPrintable(pageText(&wizard)));
     QVERIFY(next(&wizard));
     QCOMPARE(pageName(&wizard), QStringLiteral("IP_ChooseCollection"));
     auto *subcollections = child<QComboBox>(&wizard, "subcollectionCombo");
@@ -591,7 +756,11 @@ void TestImportWizards::promptCsvImport()
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts")), prompts + 3);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM collection_prompt")), collections + newCollections);
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts WHERE prompt = 'Write, then rest'")), 1);
+    QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM prompts WHERE trim(prompt) = ''")), 0);
     QVERIFY(pageText(&wizard).contains(QStringLiteral("::")));
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("3 prompts stored.")), qPrintable(pageText(&wizard)));
+    QVERIFY2(pageText(&wizard).contains(QStringLiteral("Passed over 2 rows without a prompt")),
+             qPrintable(pageText(&wizard)));
 }
 
 void TestImportWizards::bookmarkImport()

@@ -1,0 +1,126 @@
+#include "base/noticearea.h"
+
+#include "base/noticebar.h"
+
+#include <QLayout>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
+{
+    auto *holder = new QWidget(host);
+    holder->setObjectName(QStringLiteral("noticeHolder"));
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new NoticeArea(host, holder));
+    if (content)
+        layout->addWidget(content, 1);
+    return holder;
+}
+
+NoticeArea *NoticeArea::of(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    // A main window inside the window (a page editor in a tab) has an area
+    // of its own: the window's is the one made for it.
+    const QList<NoticeArea *> areas = window->findChildren<NoticeArea *>();
+    for (NoticeArea *area : areas) {
+        if (area->host() == window)
+            return area;
+    }
+    return nullptr;
+}
+
+NoticeArea *NoticeArea::madeFor(QWidget *window)
+{
+    if (NoticeArea *area = of(window))
+        return area;
+    QLayout *layout = window ? window->layout() : nullptr;
+    if (qobject_cast<QMainWindow *>(window) || !layout || layout->menuBar())
+        return nullptr;
+    auto *area = new NoticeArea(window, window);
+    layout->setMenuBar(area);
+    return area;
+}
+
+NoticeArea::NoticeArea(QWidget *host, QWidget *parent)
+    : QWidget(parent)
+    , m_host(host)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("noticeArea"));
+    m_layout->setContentsMargins(2, 2, 2, 2);
+    m_layout->setSpacing(2);
+    hide(); // until a notice comes
+    if (host)
+        host->installEventFilter(this);
+}
+
+bool NoticeArea::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window closed (hidden by the program, not minimized) ends the matters
+    // of its notices: one shown again, for another item, starts with none.
+    if (watched == m_host && event->type() == QEvent::Hide && !event->spontaneous() && m_host->isWindow()
+        && !m_host->isMinimized()) {
+        for (NoticeBar *bar : bars())
+            remove(bar);
+    }
+    return false;
+}
+
+NoticeBar *NoticeArea::show(const Notices::Notice &notice)
+{
+    if (NoticeBar *same = bar(notice.key)) {
+        same->setNotice(notice);
+        return same;
+    }
+    while (bars().size() >= kMaxBars)
+        remove(bars().constLast());
+    auto *bar = new NoticeBar(notice, this);
+    connect(bar, &NoticeBar::closed, this, &NoticeArea::remove);
+    m_layout->insertWidget(0, bar);
+    setVisible(true);
+    return bar;
+}
+
+void NoticeArea::dismiss(const QString &key)
+{
+    if (NoticeBar *shown = bar(key))
+        remove(shown);
+}
+
+NoticeBar *NoticeArea::bar(const QString &key) const
+{
+    const QList<NoticeBar *> shown = bars();
+    for (NoticeBar *bar : shown) {
+        if (bar->key() == key)
+            return bar;
+    }
+    return nullptr;
+}
+
+QList<NoticeBar *> NoticeArea::bars() const
+{
+    QList<NoticeBar *> shown;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (auto *bar = qobject_cast<NoticeBar *>(m_layout->itemAt(i)->widget()))
+            shown << bar;
+    }
+    return shown;
+}
+
+void NoticeArea::remove(NoticeBar *bar)
+{
+    if (!bar || m_layout->indexOf(bar) < 0)
+        return;
+    // Out of the list at once, so that a notice of its key shows anew; the
+    // bar itself goes once the event loop runs (a button of it may be
+    // running its action now).
+    m_layout->removeWidget(bar);
+    bar->hide();
+    bar->deleteLater();
+    if (bars().isEmpty())
+        hide();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The place of a window's notices (Notices): a strip above its page or its
+// form that holds its bars (NoticeBar), the newest first, and takes no room
+// while none shows. Showing or closing a bar moves no keyboard focus.
+//
+// A window that closes takes its bars away with it.
+//
+// A main window gets its area as its central widget is set (wrap(): the
+// base window WindowMain does so for every window derived from it); a dialog
+// gets one above its layout when its first notice comes (its layout's menu
+// bar place, so no widget of the dialog moves to another parent, which
+// would take the keyboard from it).
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include "base/notices.h"
+
+class NoticeBar;
+class QVBoxLayout;
+
+class NoticeArea : public QWidget
+{
+    Q_OBJECT
+public:
+    // At most this many bars show; a newer one pushes the oldest out.
+    static constexpr int kMaxBars = 4;
+
+    // A widget that holds a new notice area of `host` above `content`, to
+    // be the host's central widget.
+    static QWidget *wrap(QWidget *content, QWidget *host);
+    // The area of `window` (a top-level widget); null when it has none.
+    static NoticeArea *of(QWidget *window);
+    // The same, made now for a window (a dialog) with a layout that has
+    // none yet.
+    static NoticeArea *madeFor(QWidget *window);
+
+    NoticeArea(QWidget *host, QWidget *parent);
+    // The widget whose notices it shows (a window, or a main window inside another).
+    QWidget *host() const { return m_host; }
+
+    // Shows the notice: in place of the bar of the same key, or as the newest.
+    NoticeBar *show(const Notices::Notice &notice);
+    void dismiss(const QString &key);
+    NoticeBar *bar(const QString &key) const;
+    // The bars shown, the newest first.
+    QList<NoticeBar *> bars() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void remove(NoticeBar *bar);
+
+    QPointer<QWidget> m_host;
+    QVBoxLayout *m_layout = nullptr;
+};

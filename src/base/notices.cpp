@@ -1,0 +1,74 @@
+#include "base/notices.h"
+
+#include "base/noticearea.h"
+#include "base/noticebar.h"
+#include "base/tracelog.h"
+
+#include <QApplication>
+
+namespace Notices {
+namespace {
+
+Watch &watch()
+{
+    static Watch fn;
+    return fn;
+}
+
+// The area that shows what concerns `where`: its window's, or, where that
+// window has none (or there is no window), the active window's.
+NoticeArea *areaFor(QWidget *where)
+{
+    QWidget *window = where ? where->window() : nullptr;
+    if (NoticeArea *area = NoticeArea::madeFor(window))
+        return area;
+    QWidget *active = QApplication::activeWindow();
+    return active != window ? NoticeArea::madeFor(active) : nullptr;
+}
+
+} // namespace
+
+NoticeBar *show(QWidget *where, const Notice &notice)
+{
+    NoticeArea *area = areaFor(where);
+    if (watch())
+        watch()(area ? area->host() : nullptr, notice);
+    if (!area) {
+        qCWarning(lcWidgets).noquote() << "No window to show a notice in:" << notice.text << notice.details;
+        return nullptr;
+    }
+    return area->show(notice);
+}
+
+void dismiss(QWidget *where, const QString &key)
+{
+    if (NoticeArea *area = where ? NoticeArea::of(where->window()) : nullptr)
+        area->dismiss(key);
+}
+
+NoticeBar *shown(QWidget *where, const QString &key)
+{
+    NoticeArea *area = where ? NoticeArea::of(where->window()) : nullptr;
+    return area ? area->bar(key) : nullptr;
+}
+
+NoticeBar *saveRefused(QWidget *where, const QString &text, const QString &details)
+{
+    Notice notice;
+    notice.key = QLatin1String(kSaveRefused);
+    notice.text = text.trimmed();
+    notice.details = details.trimmed();
+    return show(where, notice);
+}
+
+void saved(QWidget *where)
+{
+    dismiss(where, QLatin1String(kSaveRefused));
+}
+
+void setWatch(Watch fn)
+{
+    watch() = std::move(fn);
+}
+
+} // namespace Notices

@@ -1,0 +1,52 @@
+#pragma once
+// The keyboard goes where the writer works, with and without a window
+// manager (without one, nothing but the program itself makes a window
+// active, and the shortcuts of a window that is not active do not fire):
+// - a window or dialog that the program shows takes the keyboard, as a
+//   window manager gives it to a new window: the writer who opened it by a
+//   menu or a shortcut types into it next;
+// - a box, dialog or window that goes while it has the keyboard gives it
+//   back to the window that had it when it showed (or, where none had it,
+//   to the window it belongs to), which gives it to the widget that had it
+//   there.
+// Popups, tool tips and windows shown without activating are left alone.
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QList>
+
+class QWidget;
+class QWindow;
+
+class WindowKeyboard : public QObject
+{
+    Q_OBJECT
+public:
+    // Follows the application's windows from now on (the application's
+    // object starts it).
+    static void start();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Before
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+
+    explicit WindowKeyboard(QObject *parent);
+    static bool takesKeyboard(const QWidget *window);
+    void shown(QWidget *window);
+    void hidden(QWidget *window);
+    void focusMoved(QWindow *now);
+
+    QHash<const QWidget *, Before> m_before; // by the window shown
+    // The window that takes the keyboard back should the window system leave
+    // it with none after a window went (m_gone), until another takes it.
+    QPointer<QWidget> m_giveBackTo;
+    QPointer<QWidget> m_gone;
+    // Windows shown that the window system has not given the keyboard yet.
+    QList<QPointer<QWidget>> m_activating;
+};
