@@ -52,7 +52,10 @@
 //   click_other_window_during_wait  the renderer stopped (SIGSTOP), Ctrl+S in
 //                                the editor, two words, a click on the journal
 //                                manager's Search field, two words, the
-//                                renderer let go on (SIGCONT)
+//                                renderer let go on (SIGCONT): the click does
+//                                nothing, then or later; the words after it
+//                                go to the page or are named, never into the
+//                                window clicked (search_typed: goal 0)
 //   renderer_killed_while_typing a word a second for 12 s; the renderer
 //                                killed (SIGKILL) in the fifth word
 //   find_dialog_word_return      Ctrl+F, a word and Return
@@ -2000,8 +2003,10 @@ bool clickOtherWindowDuringWait(CaseRun &run, Figures *f)
     const QPoint end = pageEnd(editor);
     const QPoint searchAt = centerOf(search);
     const qint64 renderer = editor.view->page()->renderProcessPid();
-    const QStringList inPage = run.words(2, QStringLiteral("page"), QLatin1String(kLineEnd));
-    const QStringList inSearch = run.words(2, QStringLiteral("search"), QStringLiteral("^"));
+    // A click during the wait does nothing: the words typed after it go on
+    // to the page, or, where the window system moved the keyboard to the
+    // window clicked, are named.
+    const QStringList inPage = run.words(4, QStringLiteral("page"), QLatin1String(kLineEnd));
     run.write([&](Hands &h) {
         h.click(end);
         h.pause(1000);
@@ -2015,14 +2020,15 @@ bool clickOtherWindowDuringWait(CaseRun &run, Figures *f)
         h.pause(300);
         h.click(searchAt);
         h.pause(300);
-        h.type(inSearch.at(0));
+        h.type(inPage.at(2));
         h.pause(200);
-        h.type(inSearch.at(1));
+        h.type(inPage.at(3));
         h.pause(200);
         ::kill(pid_t(renderer), SIGCONT);
     });
     ::kill(pid_t(renderer), SIGCONT); // whatever became of the script
     *f = pageFigures(run, editor);
+    f->setGoal(QStringLiteral("search_typed"), search->text().isEmpty() ? 0 : 1, 0);
     closeEditor(editor);
     return true;
 }

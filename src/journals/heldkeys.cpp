@@ -238,6 +238,7 @@ void HeldKeys::settleIfIdle()
     tellNotTaken();
     watch(false);
     m_commandNotTaken = false;
+    m_clickedDuringWait.clear();
     m_pressesHeld.clear();
     m_pressesSent.clear();
 }
@@ -301,7 +302,14 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     default:
         // Clicks and the like during a wait do nothing, but on the wait's own bar.
-        return busy() && event->spontaneous() && isUserInput(type) && !inWaitBar(watched);
+        if (!busy() || !event->spontaneous() || !isUserInput(type) || inWaitBar(watched))
+            return false;
+        if (type == QEvent::MouseButtonPress) {
+            QWidget *window = windowOf(watched);
+            if (window && window != m_windowAtStart && !m_clickedDuringWait.contains(window))
+                m_clickedDuringWait.append(window);
+        }
+        return true;
     }
 }
 
@@ -362,7 +370,8 @@ void HeldKeys::replayNext()
         // Its widget takes no keys any more: never another in its place. What
         // was typed after a command that is not carried out was meant to
         // follow it: not taken either.
-        if (m_commandNotTaken || !meant || !meant->isVisible() || !meant->isEnabled()) {
+        if (m_commandNotTaken || !meant || !meant->isVisible() || !meant->isEnabled()
+            || m_clickedDuringWait.contains(held.window)) {
             notTaken(held);
             continue;
         }

@@ -124,6 +124,10 @@ private:
     QPointer<QWidget> m_focusAtStart;
     QPointer<QWidget> m_windowAtStart;
     QList<int> m_pressesHeld; // keys whose press was held: their release is held too
+    // Windows clicked during the wait (the click did nothing, but the window
+    // system may have given them the keyboard): keys typed there meant to
+    // follow that click, so they are named, not carried out.
+    QList<QPointer<QWidget>> m_clickedDuringWait;
     QSet<int> m_pressesSent;  // replayed presses whose release goes on too
     bool m_watching = false;
     bool m_replayQueued = false;
