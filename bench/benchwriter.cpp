@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -149,3 +151,14 @@ bool installInSecondRun()
 }
 
 } // namespace BenchWriter
+
+QString BenchWriter::barText(const QWidget *bar)
+{
+    QStringList parts;
+    const QList<QLabel *> labels = bar->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (!label->text().isEmpty())
+            parts << label->text();
+    }
+    return parts.join(QLatin1Char(' '));
+}

@@ -4,6 +4,8 @@
 
 class QElapsedTimer;
 class WindowMgrJournals;
+class QWidget;
+
 namespace Bench {
 class XServer;
 }
@@ -50,5 +52,7 @@ WindowMgrJournals *logIn(int entries, QElapsedTimer *fromOk = nullptr, int typin
 
 // Lets the event loop run for a while, as it does while the writer reads.
 void idle(int ms);
+// The text a notice bar (a widget named "noticeBar") shows: its labels' texts, joined.
+QString barText(const QWidget *bar);
 
 } // namespace BenchWriter

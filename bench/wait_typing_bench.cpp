@@ -285,16 +285,7 @@ private:
         }
         return nullptr;
     }
-    static QString textOf(const QWidget *bar)
-    {
-        QStringList parts;
-        const QList<QLabel *> labels = bar->findChildren<QLabel *>();
-        for (const QLabel *label : labels) {
-            if (!label->text().isEmpty())
-                parts << label->text();
-        }
-        return parts.join(QLatin1Char(' '));
-    }
+    static QString textOf(const QWidget *bar) { return BenchWriter::barText(bar); }
     qsizetype find(const QWidget *bar) const
     {
         for (qsizetype i = bars.size() - 1; i >= 0; --i) {

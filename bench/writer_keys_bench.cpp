@@ -665,16 +665,7 @@ public:
         }
         return visible;
     }
-    static QString textOf(const QWidget *bar)
-    {
-        QStringList parts;
-        const QList<QLabel *> labels = bar->findChildren<QLabel *>();
-        for (const QLabel *label : labels) {
-            if (!label->text().isEmpty())
-                parts << label->text();
-        }
-        return parts.join(QLatin1Char(' '));
-    }
+    static QString textOf(const QWidget *bar) { return BenchWriter::barText(bar); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
