@@ -1116,8 +1116,8 @@ public:
                 const bool blankStayed = token.typed.startsWith(QLatin1Char(' ')) && field.contains(blankKept);
                 f.named += blankStayed ? keys - 1 : keys;
                 f.inPlace += blankStayed ? 1 : 0;
-                if (blankStayed)
-                    previousFound[token.field] = after + QLatin1Char(' ');
+                // The next word follows what is in the field before it.
+                previousFound[token.field] = blankStayed ? after + QLatin1Char(' ') : after;
                 std::fprintf(stderr, "  %s: named as not taken%s\n", qPrintable(token.word),
                              blankStayed ? ", its blank in place" : "");
             } else if (QString anchor; const int lost = namedPart(token, field, after, &anchor)) {
@@ -1128,6 +1128,7 @@ public:
                              qPrintable(token.word), lost);
             } else {
                 f.lostUnsaid += keys;
+                previousFound[token.field] = after;
                 std::fprintf(stderr, "  %s: lost, unsaid\n", qPrintable(token.word));
             }
         }

@@ -25,6 +25,9 @@ public:
     // Follows the application's windows from now on (the application's
     // object starts it).
     static void start();
+    // Whether the window takes the keyboard when shown or clicked: a window
+    // or dialog, not a popup or tool tip, nor one shown without activating.
+    static bool takesKeyboard(const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,7 +40,6 @@ private:
     };
 
     explicit WindowKeyboard(QObject *parent);
-    static bool takesKeyboard(const QWidget *window);
     void shown(QWidget *window);
     void hidden(QWidget *window);
     void focusMoved(QWindow *now);

@@ -1,11 +1,11 @@
 #include "journals/editinput.h"
 
+#include "base/keynames.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QString>
-
-#include <algorithm>
 
 namespace EditInput {
 
@@ -54,8 +54,7 @@ bool mayEdit(const QKeyEvent &key)
 
 bool isPrintable(const QString &text)
 {
-    const QList<uint> characters = text.toUcs4();
-    return std::any_of(characters.cbegin(), characters.cend(), [](uint c) { return QChar::isPrint(char32_t(c)); });
+    return KeyNames::isPrintable(text);
 }
 
 bool mayEdit(const QInputMethodEvent &input)

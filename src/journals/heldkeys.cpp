@@ -1,5 +1,6 @@
 #include "journals/heldkeys.h"
 
+#include "base/keynames.h"
 #include "base/noticebar.h"
 #include "journals/editinput.h"
 #include "journals/pagewait.h"
@@ -77,28 +78,6 @@ bool inWaitBar(const QObject *watched)
     return false;
 }
 
-bool isModifierKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether the widget is (in) a page view, whose keys edit or move in the page.
 bool isPage(const QWidget *widget)
 {
@@ -111,12 +90,8 @@ bool isPage(const QWidget *widget)
     return false;
 }
 
-bool holdsCommandModifier(Qt::KeyboardModifiers modifiers)
-{
-    const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // AltGr's characters come with Ctrl and Alt together.
-    return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
-}
+using KeyNames::holdsCommandModifier;
+using KeyNames::isModifierKey;
 
 } // namespace
 
@@ -444,28 +419,12 @@ void HeldKeys::notTaken(const Held &held)
 
 QString HeldKeys::describe(const QList<Held> &keys)
 {
-    QStringList parts;
-    QString typed;
-    const auto endTyped = [&] {
-        if (!typed.isEmpty())
-            parts << QStringLiteral("\u201C%1\u201D").arg(std::exchange(typed, QString()));
-    };
+    QList<KeyNames::Typed> typed;
     for (const Held &held : keys) {
-        if (held.type == QEvent::InputMethod) {
-            typed += held.text;
-            continue;
-        }
-        if (held.type != QEvent::KeyPress || isModifierKey(held.key))
-            continue;
-        if (!holdsCommandModifier(held.modifiers) && EditInput::isPrintable(held.text)) {
-            typed += held.text;
-            continue;
-        }
-        endTyped();
-        parts << QKeySequence(QKeyCombination(held.modifiers, Qt::Key(held.key))).toString(QKeySequence::NativeText);
+        if (held.type == QEvent::InputMethod || held.type == QEvent::KeyPress)
+            typed.append({held.type == QEvent::InputMethod, held.key, held.modifiers, held.text});
     }
-    endTyped();
-    return parts.join(QStringLiteral(", "));
+    return KeyNames::describe(typed);
 }
 
 void HeldKeys::tellNotTaken()

@@ -191,8 +191,9 @@ qint64 PageCopyKeeper::intervalCeiling() const
 }
 
 // Asynchronous: the writer goes on typing while the engine answers. One copy
-// asked by a marker and one by a script at a time: changes made meanwhile
-// are copied after their answers (an answer overdue is not waited for).
+// asked by a script at a time, and a marker at most every interval: changes
+// made meanwhile are copied after their answers (an answer overdue is not
+// waited for).
 // Input is copied at an input marker that asks for the copy, in the input's
 // own order; the program's commands, and changes that no input explains, by
 // a script (after an input marker, where input came too, so that the copy
@@ -205,18 +206,24 @@ void PageCopyKeeper::copyNow()
         return;
     m_timer->stop();
     m_uncopiedSince.invalidate();
-    // A marker's copy that does not come within a few intervals (a renderer
-    // far behind the keys, or a marker lost) is not waited for: another
-    // marker asks again then.
-    const qint64 patience = 3 * copyInterval();
-    const bool markerAwaited = m_awaitedMarker != 0 && m_markerAskedAt.elapsed() < patience;
+    // A marker whose copy has not come yet holds the next one back for an
+    // interval while input comes after it: a renderer far behind the keys
+    // takes each marker in its turn and copies then, so copies keep coming
+    // as it catches up, each holding the keys before its marker. With no
+    // input after it, its copy is waited for a few intervals (a marker
+    // lost is asked again then).
+    const qint64 holdBack = (inputAfterLastMarker() ? 1 : 3) * copyInterval();
+    const bool markerAwaited = m_awaitedMarker != 0 && m_markerAskedAt.elapsed() < holdBack;
     if (markerAwaited && m_sent.input > m_holds.input)
-        m_timer->start(int(patience - m_markerAskedAt.elapsed()) + 1);
+        m_timer->start(int(holdBack - m_markerAskedAt.elapsed()) + 1);
     bool markerAsked = false;
     if (m_sent.input > m_holds.input && !markerAwaited) {
         if (const int marker = m_view->sendMarker(true); marker > 0) {
             m_awaitedMarker = marker;
             m_markerAskedAt.start();
+            m_markerAsked.renderer = page->renderProcessPid();
+            m_markerAsked.processorMs =
+                m_markerAsked.renderer > 0 ? RendererProgress::processorMs(m_markerAsked.renderer) : -1;
             markerAsked = true;
         }
     }
@@ -268,13 +275,16 @@ bool PageCopyKeeper::takeSent(const QVariantMap &message)
     const int markers = message.value(QStringLiteral("markers")).toInt();
     // A copy a marker asked for holds the input and the page's changes it
     // says, and the program's commands that the copy before it held. Its
-    // cost is the renderer's own time for it: the processor time from the
-    // marker's sending to the copy went mostly to the keys before it.
+    // cost is the renderer's own time for it, or, on a busy machine, the
+    // processor time it used from the marker's sending on (the keys before
+    // the marker included), whichever is less.
     quint64 commands = m_holds.commands;
     if (request != 0 && request == m_awaited) {
         m_awaited = 0;
         commands = m_asked.commands;
         noteCopyCost(rendererMs, m_asked.renderer, m_asked.processorMs);
+    } else if (request == 0 && m_awaitedMarker != 0 && markers >= m_awaitedMarker) {
+        noteCopyCost(rendererMs, m_markerAsked.renderer, m_markerAsked.processorMs);
     } else {
         noteCopyCost(rendererMs, 0, -1);
     }

@@ -11,7 +11,8 @@
 // and, while changes keep coming, no later than a copy's interval after the
 // first change that no copy holds (kCopyMaxDelay, or longer for a large page
 // whose copies cost the renderer more, see WebEditView): so copies come at
-// most at that interval, however fast the writer types. The page makes each
+// most at that interval, however fast the writer types, and, from a
+// renderer far behind the keys, as it catches up with them. The page makes each
 // copy in pieces (PageCopy); each copy says how far it got (the page's count
 // of its changes and of the input markers it had seen), so the keeper knows
 // which changes it holds (isCurrent()).
@@ -171,6 +172,6 @@ private:
         quint64 commands = 0;    // counted when it was asked
         qint64 renderer = 0;     // the renderer's process
         qint64 processorMs = -1; // its processor time then
-    } m_asked;
-    qint64 m_lastCopyMs = 0; // the renderer's processor time for the last copy
+    } m_asked, m_markerAsked;    // by a script; by the marker awaited
+    qint64 m_lastCopyMs = 0;     // the renderer's processor time for the last copy
 };

@@ -6,6 +6,7 @@
 #include "base/noticearea.h"
 #include "base/noticebar.h"
 #include "journals/pagewait.h"
+#include "journals/webeditview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,8 +148,10 @@ public:
             if (!bar)
                 return;
             m_seen = true;
-            m_restartOffered =
-                m_restartOffered || bar->findChild<QToolButton *>(QStringLiteral("restartDisplayButton"));
+            if (bar->findChild<QToolButton *>(QStringLiteral("restartDisplayButton"))) {
+                m_restartOffered = true;
+                m_restartOverUncopiedTyping = m_restartOverUncopiedTyping || WebEditView::holdsUncopiedTyping();
+            }
             m_said = bar->notice().text;
             auto *clicked = m_button.isEmpty() ? nullptr : bar->findChild<QToolButton *>(m_button);
             if (!clicked || !clicked->isVisible())
@@ -163,6 +166,9 @@ public:
 
     bool seen() const { return m_seen; }
     bool restartOffered() const { return m_restartOffered; }
+    // A restart was offered while a page held typing that no copy held,
+    // which the restart would throw away.
+    bool restartOfferedOverUncopiedTyping() const { return m_restartOverUncopiedTyping; }
     QString said() const { return m_said; }
 
 private:
@@ -170,6 +176,7 @@ private:
     QTimer m_timer;
     bool m_seen = false;
     bool m_restartOffered = false;
+    bool m_restartOverUncopiedTyping = false;
     QString m_said;
 };
 

@@ -32,6 +32,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QRegularExpression>
@@ -740,7 +741,12 @@ private Q_SLOTS:
         }
         QVERIFY(ok);
         QVERIFY(watched.seen());
-        QCOMPARE(watched.restartOffered(), restartOffered);
+        QVERIFY(!watched.restartOfferedOverUncopiedTyping());
+        // On a busy machine the renderer may take the keys, and copy them,
+        // before it runs the busy script (it handles input first): then a
+        // restart throws nothing away, and may be offered.
+        if (copiedFirst || !watched.restartOffered())
+            QCOMPARE(watched.restartOffered(), restartOffered);
         QCOMPARE(watched.said(),
                  loading ? QStringLiteral("The page display is still loading the page, and is making progress: a "
                                           "large page takes a while.")
@@ -942,6 +948,61 @@ private Q_SLOTS:
         // Once the wait is over, the window takes clicks as ever.
         QTest::mouseClick(command, Qt::LeftButton);
         QCOMPARE(clicked, 1);
+    }
+
+    // A click on another window during a wait does nothing, but the window
+    // system may give that window the keyboard (it does without a window
+    // manager): the words typed next there were meant to follow the click,
+    // which did nothing. They are named once the wait is over, never carried
+    // out there: no field of it takes them, no button of it is pressed.
+    void keysTypedIntoAWindowClickedDuringAWaitAreNamed()
+    {
+        constexpr int kBusyMs = 6000; // past the bar's delay
+        QVERIFY(loadPage(QStringLiteral("<p>start</p>")));
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Manager"));
+        auto *search = new QLineEdit(&other);
+        auto *command = new QPushButton(QStringLiteral("Open Journal"), &other);
+        command->setDefault(true);
+        command->move(0, 40);
+        int clicked = 0;
+        connect(command, &QPushButton::clicked, this, [&clicked] { ++clicked; });
+        connect(search, &QLineEdit::returnPressed, command, &QPushButton::click);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        search->setFocus();
+        m_view->activateWindow(); // the writer works in the page
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_view->page()->runJavaScript(busyFor(kBusyMs), QWebEngineScript::ApplicationWorld);
+        enum class Step { BarAwaited, Clicked, Typed } step = Step::BarAwaited;
+        QTimer during;
+        during.setInterval(50);
+        connect(&during, &QTimer::timeout, this, [&] {
+            if (step == Step::BarAwaited && RendererSupport::shownWaitBar()) {
+                QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, search->geometry().center());
+                other.activateWindow(); // as the window system does without a window manager
+                step = Step::Clicked;
+            } else if (step == Step::Clicked && QGuiApplication::focusWindow() == other.windowHandle()) {
+                for (const char c : {'w', 'o', 'r', 'd', 's'})
+                    QTest::keyClick(other.windowHandle(), c);
+                QTest::keyClick(other.windowHandle(), Qt::Key_Return);
+                step = Step::Typed;
+            }
+        });
+        during.start();
+        bool ok = false;
+        QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("start")));
+        QVERIFY(ok);
+        QCOMPARE(step, Step::Typed);
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
+        QVERIFY(m_seams->isNotice(0));
+        QCOMPARE(m_seams->messages.first().text,
+                 QStringLiteral("What you typed while the page display was busy was not taken."));
+        const QString named = m_seams->messages.first().informativeText;
+        QVERIFY2(named.contains(QStringLiteral("\u201Cwords\u201D, Return")), qPrintable(named));
+        QTest::qWait(500); // nothing held goes on now
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(clicked, 0);
     }
 
     // What comes by itself is a bar in each window whose page was lost,

@@ -7,3 +7,4 @@ meridane_add_test(tst_taglists SOURCES widgets/tst_taglists.cpp widgets/fakeowne
 meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeowners.h LABELS widgets)
 meridane_add_test(tst_savemerge SOURCES widgets/tst_savemerge.cpp LABELS widgets)
 meridane_add_test(tst_keptvalue SOURCES widgets/tst_keptvalue.cpp LABELS widgets)
+meridane_add_test(tst_keysafterclick SOURCES widgets/tst_keysafterclick.cpp LABELS widgets)

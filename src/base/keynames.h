@@ -1,0 +1,33 @@
+#pragma once
+// Keys as the writer reads them, for the bars that name keys the program
+// could not take: the text typed in quotes, other keys by their names
+// ("Ctrl+S", "Return"), modifier keys alone left out.
+#include <QList>
+#include <QString>
+#include <Qt>
+
+namespace KeyNames {
+
+// A key pressed, or an input method's text.
+struct Typed
+{
+    bool inputMethod = false;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text; // the key's text, or the input method's text committed
+};
+
+// Whether the text holds a character that shows (a letter, a digit, a mark,
+// an emoji: judged by whole characters, never by the halves of a surrogate
+// pair).
+bool isPrintable(const QString &text);
+// Whether Ctrl, Alt or Meta is held, as for a command rather than a
+// character (AltGr's characters come with Ctrl and Alt together).
+bool holdsCommandModifier(Qt::KeyboardModifiers modifiers);
+// Shift, Control, Alt, Meta, the locks and their like.
+bool isModifierKey(int key);
+// The writer's words for the keys, in the order typed; empty when only
+// modifier keys were pressed.
+QString describe(const QList<Typed> &keys);
+
+} // namespace KeyNames

@@ -1,0 +1,168 @@
+// Keys typed after the writer clicked another window, while the program was
+// too busy to take the click, reach the window left (the window system
+// sends keys where the keyboard was as they were typed): they are not
+// carried out there, neither typed into its field nor run as its shortcut,
+// and they are named in a bar of the window clicked. Keys typed before the
+// click, and keys once the window clicked has the keyboard, go where they
+// were typed. The events come as the window system gives them, each with its
+// time (a click and keys queued behind it).
+#include "noticebars.h"
+#include "testmain.h"
+
+#include "base/keysafterclick.h"
+#include "base/noticearea.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QWindow>
+
+#include <limits>
+#include <memory>
+
+// The window system's input, with the time it gives it (QtGui's own entry
+// points, as Qt's test library uses them).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+// Keys get the time of their sending.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString &text, bool autorep, ushort count);
+
+namespace {
+
+// A window with a field that has its keyboard, a save shortcut, and a
+// notice area.
+struct Window
+{
+    std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
+    QLineEdit *field = new QLineEdit;
+    QAction *save = new QAction(window.get());
+    int saves = 0;
+
+    Window(const QString &name, int x)
+    {
+        window->setWindowTitle(name);
+        window->setCentralWidget(NoticeArea::wrap(field, window.get()));
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        window->addAction(save);
+        QObject::connect(save, &QAction::triggered, [this] { ++saves; });
+        window->setGeometry(x, 20, 300, 200);
+        window->show();
+        field->setFocus();
+    }
+    QWindow *handle() const { return window->windowHandle(); }
+};
+
+// The click at the field of the window, at that time of the window system's clock.
+void clickAt(const Window &w, int timestamp)
+{
+    const QPointF at = w.field->mapTo(w.window.get(), w.field->rect().center());
+    const QPointF global = w.window->mapToGlobal(at);
+    qt_handleMouseEvent(w.handle(), at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        timestamp);
+    qt_handleMouseEvent(w.handle(), at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        timestamp + 1);
+}
+
+// Keys as the window system sends them to the window that had the keyboard.
+void keysTo(const Window &w, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        qt_handleKeyEvent(w.handle(), QEvent::KeyPress, key, {}, QString(c), false, 1);
+        qt_handleKeyEvent(w.handle(), QEvent::KeyRelease, key, {}, QString(c), false, 1);
+    }
+}
+
+void ctrlSTo(const Window &w)
+{
+    qt_handleKeyEvent(w.handle(), QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false, 1);
+    qt_handleKeyEvent(w.handle(), QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier, QStringLiteral("\x13"), false, 1);
+}
+
+bool hasKeyboard(const Window &w)
+{
+    return QGuiApplication::focusWindow() == w.handle();
+}
+
+} // namespace
+
+class TestKeysAfterClick : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft_data();
+    void keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft();
+    void keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKeyboard();
+};
+
+void TestKeysAfterClick::keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft_data()
+{
+    QTest::addColumn<bool>("typedAfterClick");
+    QTest::addColumn<bool>("clickOnWindowLeft");
+    QTest::newRow("typed after the click on the other window") << true << false;
+    // The keys' times (since the program's start) come before this one.
+    QTest::newRow("typed before the click") << false << false;
+    QTest::newRow("typed after a click on the window that has the keyboard") << true << true;
+}
+
+void TestKeysAfterClick::keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft()
+{
+    QFETCH(bool, typedAfterClick);
+    QFETCH(bool, clickOnWindowLeft);
+    Window clicked(QStringLiteral("Clicked"), 0);
+    Window left(QStringLiteral("Left"), 400);
+    left.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(left); }));
+
+    // The program took the click late: the keyboard is still with the window
+    // left as the keys typed after it come.
+    const int clickTime = typedAfterClick ? 1 : std::numeric_limits<int>::max() - 10;
+    clickAt(clickOnWindowLeft ? left : clicked, clickTime);
+    keysTo(left, QStringLiteral("two words"));
+    ctrlSTo(left);
+    QCoreApplication::processEvents();
+
+    const bool carriedOut = !typedAfterClick || clickOnWindowLeft;
+    QCOMPARE(left.field->text(), carriedOut ? QStringLiteral("two words") : QString());
+    QCOMPARE(left.saves, carriedOut ? 1 : 0);
+    QCOMPARE(clicked.field->text(), QString());
+    if (carriedOut) {
+        QVERIFY(!NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+        return;
+    }
+    QTRY_VERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+    const QString told = NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey))->shownText();
+    QVERIFY2(told.contains(QStringLiteral("\u201Ctwo words\u201D")) && told.contains(QLatin1String("Ctrl+S")),
+             qPrintable(told));
+    QVERIFY(!NoticeBars::find(left.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+}
+
+void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKeyboard()
+{
+    Window clicked(QStringLiteral("Clicked"), 0);
+    Window left(QStringLiteral("Left"), 400);
+    left.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(left); }));
+    clickAt(clicked, 1);
+    keysTo(left, QStringLiteral("lost"));
+    // The window system moves the keyboard to the window clicked: what
+    // comes then is typed there.
+    clicked.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(clicked); }));
+    keysTo(clicked, QStringLiteral("kept"));
+    QCOMPARE(clicked.field->text(), QStringLiteral("kept"));
+    QVERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+    // And once the writer goes back to the window left, it takes their keys.
+    left.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(left); }));
+    keysTo(left, QStringLiteral("back"));
+    ctrlSTo(left);
+    QCOMPARE(left.field->text(), QStringLiteral("back"));
+    QCOMPARE(left.saves, 1);
+}
+
+MERIDANE_TEST_MAIN(TestKeysAfterClick)
+#include "tst_keysafterclick.moc"
