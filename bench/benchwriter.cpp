@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>

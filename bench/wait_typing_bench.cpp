@@ -250,7 +250,7 @@ protected:
         if (type == QEvent::Show && watched->objectName() == QLatin1String("noticeBar")) {
             auto *widget = static_cast<QWidget *>(watched);
             if (find(widget) < 0 || bars.at(find(widget)).closed) {
-                bars.append({widget, {textOf(widget)}});
+                bars.append({widget, {BenchWriter::barText(widget)}});
                 std::fprintf(stderr, "  a bar shows: %s\n", qPrintable(bars.last().texts.last().left(300)));
             }
         } else if (type == QEvent::Hide && watched->objectName() == QLatin1String("noticeBar")) {
@@ -285,7 +285,6 @@ private:
         }
         return nullptr;
     }
-    static QString textOf(const QWidget *bar) { return BenchWriter::barText(bar); }
     qsizetype find(const QWidget *bar) const
     {
         for (qsizetype i = bars.size() - 1; i >= 0; --i) {
@@ -300,7 +299,7 @@ private:
             Bar &bar = bars[i];
             if (!bar.bar || bar.closed)
                 continue;
-            const QString text = textOf(bar.bar);
+            const QString text = BenchWriter::barText(bar.bar);
             if (text != bar.texts.last())
                 bar.texts << text;
             const QList<QAbstractButton *> buttons = bar.bar->findChildren<QAbstractButton *>();

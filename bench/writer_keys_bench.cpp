@@ -665,7 +665,6 @@ public:
         }
         return visible;
     }
-    static QString textOf(const QWidget *bar) { return BenchWriter::barText(bar); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -711,7 +710,7 @@ private:
         seen.key = widget->property("noticeKey").toString();
         seen.window = QString::fromLatin1(widget->window()->metaObject()->className());
         seen.shownAt = nowMs();
-        seen.texts << textOf(widget);
+        seen.texts << BenchWriter::barText(widget);
         bars.append(seen);
         ++m_shared.barsShown;
         ++m_shared.barNotices;
@@ -743,7 +742,7 @@ private:
         for (Bar &bar : bars) {
             if (!bar.bar || !bar.bar->isVisible())
                 continue;
-            const QString text = textOf(bar.bar);
+            const QString text = BenchWriter::barText(bar.bar);
             if (text != bar.texts.last()) {
                 bar.texts << text;
                 ++m_shared.barNotices;

@@ -18,23 +18,6 @@ namespace {
 // where it sends them.
 constexpr qint64 kKeyboardMovesWithinMs = 3000;
 
-QWidget *widgetOf(const QWindow *window)
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *widget : windows) {
-        if (widget->windowHandle() == window)
-            return widget;
-    }
-    return nullptr;
-}
-
-QWidget *topLevelOf(const QObject *watched)
-{
-    if (watched->isWidgetType())
-        return static_cast<const QWidget *>(watched)->window();
-    return watched->isWindowType() ? widgetOf(static_cast<const QWindow *>(watched)) : nullptr;
-}
-
 // Whether the window system's clock puts `later` after `earlier` (it counts
 // ms in 32 bits and wraps).
 bool isAfter(quint64 later, quint64 earlier)
@@ -64,7 +47,7 @@ KeysAfterClick::KeysAfterClick(QObject *parent)
 
 void KeysAfterClick::pressed(QWindow *window, quint64 timestamp)
 {
-    QWidget *clicked = widgetOf(window);
+    QWidget *clicked = WindowKeyboard::windowOf(window);
     // A click on the window that has the keyboard, or on one that never
     // takes it (a menu, a tool tip): the keys go on where they went.
     if (!clicked || window == QGuiApplication::focusWindow() || !WindowKeyboard::takesKeyboard(clicked)
@@ -96,7 +79,7 @@ bool KeysAfterClick::misdirected(QObject *watched, const QKeyEvent *key)
         clear();
         return false;
     }
-    const QWidget *reached = topLevelOf(watched);
+    const QWidget *reached = WindowKeyboard::windowOf(watched);
     return reached && reached != m_clicked && key->timestamp() != 0 && isAfter(key->timestamp(), m_clickedAt);
 }
 

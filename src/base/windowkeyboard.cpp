@@ -41,6 +41,20 @@ bool WindowKeyboard::takesKeyboard(const QWidget *window)
            && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+QWidget *WindowKeyboard::windowOf(const QObject *target)
+{
+    if (target->isWidgetType())
+        return static_cast<const QWidget *>(target)->window();
+    if (!target->isWindowType())
+        return nullptr;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowHandle() == target)
+            return window;
+    }
+    return nullptr;
+}
+
 bool WindowKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();

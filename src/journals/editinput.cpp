@@ -49,12 +49,7 @@ bool mayEdit(const QKeyEvent &key)
     const Qt::KeyboardModifiers held = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    return isPrintable(key.text());
-}
-
-bool isPrintable(const QString &text)
-{
-    return KeyNames::isPrintable(text);
+    return KeyNames::isPrintable(key.text());
 }
 
 bool mayEdit(const QInputMethodEvent &input)

@@ -22,10 +22,6 @@ namespace EditInput {
 bool mayEdit(const QKeyEvent &key);
 // Text committed, replaced, or being composed.
 bool mayEdit(const QInputMethodEvent &input);
-// Whether the text holds a character that shows (a letter, a digit, a
-// mark, an emoji: judged by whole characters, never by the halves of a
-// surrogate pair).
-bool isPrintable(const QString &text);
 // The text that a key press or an input method's text types, as the writer
 // reads it (a line break as "\n", other control characters left out); empty
 // for input that types nothing.

@@ -2,6 +2,7 @@
 
 #include "base/keynames.h"
 #include "base/noticebar.h"
+#include "base/windowkeyboard.h"
 #include "journals/editinput.h"
 #include "journals/pagewait.h"
 #include "journals/rendererwatch.h"
@@ -18,22 +19,6 @@
 #include <utility>
 
 namespace {
-
-// The top-level widget that `watched` is or belongs to (a widget, or the
-// window of a top-level widget); null for anything else.
-QWidget *windowOf(const QObject *watched)
-{
-    if (watched->isWidgetType())
-        return static_cast<const QWidget *>(watched)->window();
-    if (!watched->isWindowType())
-        return nullptr;
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->windowHandle() == watched)
-            return window;
-    }
-    return nullptr;
-}
 
 // Whether the focus of its window is on the widget (or its focus proxy).
 bool hasFocusInWindow(QWidget *widget)
@@ -225,7 +210,7 @@ bool HeldKeys::holdingKeys(QObject *watched) const
     if (m_held.isEmpty() || m_sending > 0)
         return false;
     // Later keys for a window wait behind what is held for it.
-    const QWidget *window = windowOf(watched);
+    const QWidget *window = WindowKeyboard::windowOf(watched);
     return window
            && std::any_of(m_held.cbegin(), m_held.cend(), [window](const Held &held) { return held.window == window; });
 }
@@ -271,7 +256,7 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
         return true;
     case QEvent::Close:
         // A close request during a wait does nothing, as under a modal box.
-        if (!event->spontaneous() || !busy() || !windowOf(watched))
+        if (!event->spontaneous() || !busy() || !WindowKeyboard::windowOf(watched))
             return false;
         event->ignore();
         return true;
@@ -280,7 +265,7 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
         if (!busy() || !event->spontaneous() || !isUserInput(type) || inWaitBar(watched))
             return false;
         if (type == QEvent::MouseButtonPress) {
-            QWidget *window = windowOf(watched);
+            QWidget *window = WindowKeyboard::windowOf(watched);
             if (window && window != m_windowAtStart && !m_clickedDuringWait.contains(window))
                 m_clickedDuringWait.append(window);
         }
@@ -291,7 +276,7 @@ bool HeldKeys::eventFilter(QObject *watched, QEvent *event)
 void HeldKeys::hold(QObject *watched, QEvent *event)
 {
     Held held;
-    held.window = windowOf(watched);
+    held.window = WindowKeyboard::windowOf(watched);
     // For the widget that had the keyboard as the hold began; in a window
     // that took the keyboard since (one shown meanwhile), its widget that has it.
     if (held.window && held.window == m_windowAtStart && m_focusAtStart)
