@@ -196,6 +196,31 @@ void XInput::click(int x, int y)
     sync(m_connection, 0);
 }
 
+void XInput::clickWithKeys(int x, int y, const QList<unsigned long> &symbols)
+{
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using ToCode = unsigned char (*)(void *, unsigned long);
+    using FakeKey = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto motion = reinterpret_cast<Motion>(::dlsym(m_xtst, "XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<Button>(::dlsym(m_xtst, "XTestFakeButtonEvent"));
+    const auto toCode = reinterpret_cast<ToCode>(::dlsym(m_x11, "XKeysymToKeycode"));
+    const auto fakeKey = reinterpret_cast<FakeKey>(::dlsym(m_xtst, "XTestFakeKeyEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    motion(m_connection, -1, x, y, 0);
+    sync(m_connection, 0);
+    ::usleep(50 * 1000);
+    button(m_connection, 1, 1, 0);
+    button(m_connection, 1, 0, 0);
+    for (const unsigned long symbol : symbols) {
+        const unsigned char code = toCode(m_connection, symbol);
+        fakeKey(m_connection, code, 1, 0);
+        fakeKey(m_connection, code, 0, 0);
+    }
+    sync(m_connection, 0);
+}
+
 void XInput::key(unsigned long symbol, bool alt, bool control)
 {
     using ToCode = unsigned char (*)(void *, unsigned long);

@@ -95,6 +95,10 @@ public:
     bool open();
     // A left click at the point of the screen.
     void click(int x, int y);
+    // A left click at the point and the keys of plain letters (their X key
+    // symbols) sent with it in one go, as a tool sends them: the server has
+    // them all before any program could answer the click.
+    void clickWithKeys(int x, int y, const QList<unsigned long> &symbols);
     // A key (its X key symbol) with Alt or Ctrl held.
     void key(unsigned long symbol, bool alt = false, bool control = false);
     // A key pressed (down) or let go, as a writer who holds it down.

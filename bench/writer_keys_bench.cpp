@@ -66,6 +66,28 @@
 //                                and again 150 ms after. Then another entry
 //                                selected, Delete, a click on "New Journal"
 //                                while the question shows, Escape 3 s later
+//   click_during_database_wait   the journal held by another program: an
+//                                entry selected in the journal manager, words
+//                                in an editor, Ctrl+S, a word, a click on
+//                                "Delete Journal" 1 s after Ctrl+S; the hold
+//                                let go once the refusal shows, Return 0.6 s
+//                                later if a box shows. Then the same in the
+//                                to-do manager: its to-do chosen, words in its
+//                                notes, Ctrl+S, a word, "Delete To-Do"
+//                                (entries_deleted, todos_deleted: goal 0)
+//   close_during_database_wait   the journal held: words in an editor, Ctrl+S,
+//                                a word, the title bar's close button (window
+//                                manager only) and Alt+F4 during the wait
+//                                (close_questions_later: goal 0)
+//   click_and_keys_at_once       (without a window manager only) the program
+//                                idle: a word in an editor, a click on the
+//                                journal manager's Search field and a word
+//                                sent with it in one go (as a tool sends
+//                                them), a word at a writer's pace: both in
+//                                the field. (A window manager holds such a
+//                                click until it has moved the keyboard: the
+//                                keys reach the window left before the click
+//                                reaches any program.)
 //   ctrl_s_after_box             words, Ctrl+S, words, Ctrl+S after each of: a
 //                                save refused (the journal held, freed before
 //                                the second Ctrl+S), a close question answered
@@ -74,8 +96,9 @@
 //   keys_during_restart          " rep", 3 s, " zz", the renderer killed, a
 //                                key held 1.5 s and " qword" typed while the
 //                                page display is shown again, Return
-//   new_page_typing              File > New Page... (real clicks), the page
-//                                named, OK clicked, "hello there", Ctrl+S
+//   new_page_typing              File > New Page... by keys (Alt+F, Return),
+//                                the page named, Return (OK), "hello there"
+//                                typed on at once, Ctrl+S
 //   login_after_crash            a data folder whose master database names no
 //                                last writer (as a program killed at once
 //                                leaves it): the program started, the
@@ -98,6 +121,20 @@
 //                                click into an entry's page and a word every
 //                                0.8 s for 11 s, the renderer killed after
 //                                the tenth word
+//   restart_cycles               ten cycles of two words, Ctrl+S, two words
+//                                and the renderer killed, with pauses of 0
+//                                to 4 s between them, then Ctrl+S: no word a
+//                                save stored (saved_words_lost), nor one
+//                                typed 4 s or more before an end
+//                                (words_lost_typed_4s_before), is missing
+//                                from the page stored last (goals 0)
+//   restart_leaves_other_program_keyboard  a window of another program
+//                                (this benchmark run again, counting the
+//                                keys it gets): the writer clicks it 1 s
+//                                before the renderer is killed, and, later,
+//                                right after; 50 keys typed each time
+//                                (other_program_keys_moved_before_end,
+//                                ..._after_end: goal 50)
 //
 // Printed per case and display (<case>.<nowm|wm>.<figure>), each case's lines
 // as soon as it has run:
@@ -170,11 +207,13 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -309,6 +348,16 @@ public:
             pause(plain ? kKeyGapMs : kSlowKeyGapMs);
         }
     }
+    // A click and plain letters sent with it in one go, as a tool sends
+    // them (no writer types so fast).
+    void clickWithText(QPoint at, const QString &letters)
+    {
+        QList<unsigned long> symbols;
+        for (const uint c : letters.toUcs4())
+            symbols << c;
+        m_input.clickWithKeys(at.x(), at.y(), symbols);
+        m_shared.keysTyped += int(symbols.size());
+    }
     // Words at a writer's pace: each followed by a pause.
     void typeWords(const QStringList &words)
     {
@@ -390,6 +439,8 @@ public:
         return true;
     }
     bool boxShows() const { return m_shared.boxesVisible > 0; }
+    // Notices shown in bars so far (a newer one in a bar's place counted).
+    int barNotices() const { return m_shared.barNotices; }
     // What a command brings (a question, a refusal): waits for a box or a
     // new bar (up to limitMs), then for the writer to read it; a box is
     // answered with `symbol`, pressed once more (Escape) when the box stays,
@@ -1085,6 +1136,11 @@ public:
             }
             return best;
         };
+        // A blank typed into a page display as it ended, named alone as
+        // typed last (“ ”): each such message accounts for one blank lost.
+        qsizetype namedBlanks = std::count_if(messages.cbegin(), messages.cend(), [](const QString &message) {
+            return message.contains(QStringLiteral("\u201C \u201D"));
+        });
         QSet<QString> inPlaceWords;
         QMap<QString, QString> previousFound; // by field: the last word found in place
         for (const Token &token : tokens) {
@@ -1102,9 +1158,12 @@ public:
                                               [&token](const QString &text) { return text.contains(token.word); });
             if (token.typed.startsWith(QLatin1Char(' ')) && !atStart && field.contains(after + token.word)) {
                 f.inPlace += keys - 1; // the blank before it is gone
-                ++f.lostUnsaid;
+                const bool blankNamed = namedBlanks > 0;
+                namedBlanks -= blankNamed ? 1 : 0;
+                ++(blankNamed ? f.named : f.lostUnsaid);
                 previousFound[token.field] = token.word;
-                std::fprintf(stderr, "  %s: in place, the blank before it lost\n", qPrintable(token.word));
+                std::fprintf(stderr, "  %s: in place, the blank before it %s\n", qPrintable(token.word),
+                             blankNamed ? "named as not kept" : "lost");
             } else if (anywhere) {
                 f.misplaced += keys;
                 std::fprintf(stderr, "  %s: misplaced\n", qPrintable(token.word));
@@ -1530,6 +1589,33 @@ bool controlClickOtherWindow(CaseRun &run, Figures *f)
         h.click(searchAt);
         h.pause(300);
         h.typeWords(inSearch);
+    });
+    *f = pageFigures(run, editor);
+    closeEditor(editor);
+    return true;
+}
+
+// The program idle: a click on the journal manager's Search field and a
+// word sent in the same instant, as a tool sends them; then a word at a
+// writer's pace. Both go into the field.
+bool clickAndKeysAtOnce(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 15);
+    auto *search = run.manager->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+    if (!editor.window || !search || !search->isVisible())
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QPoint searchAt = centerOf(search);
+    const QStringList inPage = run.words(1, QStringLiteral("page"), QLatin1String(kLineEnd));
+    const QStringList inSearch = run.words(2, QStringLiteral("search"), QStringLiteral("^"));
+    run.write([&](Hands &h) {
+        h.click(end);
+        h.pause(1000);
+        h.typeWords(inPage);
+        h.pause(800);
+        h.clickWithText(searchAt, inSearch.at(0));
+        h.pause(1500);
+        h.typeWords(inSearch.mid(1));
     });
     *f = pageFigures(run, editor);
     closeEditor(editor);
@@ -2203,6 +2289,152 @@ bool clickBehindBox(CaseRun &run, Figures *f)
     return true;
 }
 
+// The writer's part of a store that waits for the journal (another program
+// holds it): Ctrl+S, a word 300 ms later, a click at `clickAt` 1 s after
+// Ctrl+S; once the refusal shows, the other program lets go, and Return
+// 0.6 s later if a box shows then (a question the click brought).
+void clickDuringWait(Hands &h, JournalHold &hold, const QString &word, QPoint clickAt)
+{
+    const int notices = h.barNotices();
+    h.command('s', false, true);
+    h.pause(300);
+    h.type(word);
+    h.pause(400);
+    h.click(clickAt);
+    if (!h.waitUntil([&] { return h.boxShows() || h.barNotices() > notices; }, 30000))
+        return;
+    h.look([&hold] { hold.release(); });
+    h.pause(600);
+    if (h.boxShows())
+        h.answer(kReturn);
+    h.pause(2500);
+}
+
+// A click on a delete command during the database's wait does nothing, then
+// or later: Return once the refusal shows deletes nothing. The journal
+// manager's "Delete Journal" (an entry selected there, Ctrl+S in an editor),
+// then the to-do manager's "Delete To-Do" (its to-do chosen, words in its
+// notes, Ctrl+S there).
+bool clickDuringDatabaseWait(CaseRun &run, Figures *f)
+{
+    const int selected = kFirstLineEntry + 29; // what a delete carried out later would take
+    QToolButton *deleteJournal = toolButtonShowing(run.manager, QStringLiteral("Delete Journal"));
+    if (!deleteJournal) {
+        std::fprintf(stderr, "the journal manager lacks its Delete Journal\n");
+        return false;
+    }
+    const QPoint deleteJournalAt = centerOf(deleteJournal);
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 20);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QStringList words = run.words(3, QStringLiteral("page"), QLatin1String(kLineEnd));
+    const qint64 from = nowMs();
+    {
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        run.write([&](Hands &h) {
+            h.click(h.aim(
+                [&run, selected] { return entryRow(run.manager, QStringLiteral("Line entry %1").arg(selected)); }));
+            h.pause(1200);
+            h.click(end);
+            h.pause(800);
+            h.typeWords(words.mid(0, 2));
+            h.pause(1500);
+            clickDuringWait(h, hold, words.at(2), deleteJournalAt);
+        });
+    }
+    QWidget *todos = WindowLinks::open(WindowLinks::Link::TodoManager, run.manager);
+    if (!todos || !placeRight(todos))
+        return false;
+    BenchWriter::idle(1000);
+    QTreeView *list = treeShowing(todos, QStringLiteral("Call Ann"));
+    auto *notes = todos->findChild<QPlainTextEdit *>(QStringLiteral("notesEdit"));
+    QToolButton *deleteTodo = toolButtonShowing(todos, QStringLiteral("Delete To-Do"));
+    if (!list || !notes || !deleteTodo) {
+        std::fprintf(stderr, "the to-do manager lacks its list, notes or Delete To-Do\n");
+        return false;
+    }
+    const QPoint todo = itemShowing(list, QStringLiteral("Call Ann"));
+    const QPoint deleteTodoAt = centerOf(deleteTodo);
+    const QStringList notesWords = run.words(3, QStringLiteral("notes"), QStringLiteral("trip"));
+    {
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        run.write([&](Hands &h) {
+            h.click(todo);
+            if (!h.waitToSee([&] { return notes->toPlainText().contains(QLatin1String("trip")); }, 10000))
+                return;
+            h.pause(1500);
+            h.click(h.aim([&] { return textEnd(notes); }));
+            h.pause(600);
+            h.typeWords(notesWords.mid(0, 2));
+            h.pause(1500);
+            clickDuringWait(h, hold, notesWords.at(2), deleteTodoAt);
+        });
+    }
+    const int asked = boxesSaying(run, QStringLiteral("delete the journal entry"), from)
+                      + boxesSaying(run, QStringLiteral("delete the To-Do"), from);
+    *f = pageFigures(run, editor, {{QStringLiteral("notes"), notes->toPlainText()}});
+    f->carriedOutLater = asked;
+    f->own["delete_asked_after_wait"] = asked;
+    f->setGoal(QStringLiteral("entries_deleted"), entryStored(selected) ? 0 : 1, 0);
+    f->setGoal(QStringLiteral("todos_deleted"),
+               storedCount(QStringLiteral("SELECT COUNT(*) FROM todos WHERE todo_id = 1")) == 0 ? 1 : 0, 0);
+    closeDiscarding(todos);
+    closeEditor(editor);
+    return true;
+}
+
+// The editor's close button (with a window manager) and Alt+F4 during the
+// database's wait for a save: no close question afterwards.
+bool closeDuringDatabaseWait(CaseRun &run, Figures *f)
+{
+    const bool windowManager = !qgetenv("BENCH_WM").isEmpty();
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 21);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QPoint closeAt = windowManager ? closeButton(editor) : QPoint(-1, -1);
+    const QStringList words = run.words(3, QStringLiteral("page"), QLatin1String(kLineEnd));
+    std::atomic<qint64> savedAt{-1};
+    {
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        run.write([&](Hands &h) {
+            h.click(end);
+            h.pause(800);
+            h.typeWords(words.mid(0, 2));
+            h.pause(1500);
+            const int notices = h.barNotices();
+            savedAt = nowMs();
+            h.command('s', false, true);
+            h.pause(300);
+            h.type(words.at(2));
+            h.pause(400);
+            if (windowManager) {
+                h.click(closeAt);
+                h.pause(400);
+            }
+            h.command(kF4, true);
+            if (!h.waitUntil([&] { return h.boxShows() || h.barNotices() > notices; }, 30000))
+                return;
+            h.look([&hold] { hold.release(); });
+            h.pause(3000); // a close request carried out later asks by now
+        });
+    }
+    const int questions =
+        savedAt >= 0 ? boxesSaying(run, QStringLiteral("This journal entry has been modified"), savedAt) : 0;
+    *f = pageFigures(run, editor);
+    f->carriedOutLater = questions;
+    f->setGoal(QStringLiteral("close_questions_later"), questions, 0);
+    closeEditor(editor);
+    return true;
+}
+
 // In one editor, three times: words, a command and what it brings (a box
 // or a bar), words, Ctrl+S; whether the words typed after it were stored.
 // The commands: Ctrl+S refused (the journal held, freed before the next
@@ -2340,8 +2572,9 @@ QMenu *menuOf(QMainWindow *window, const QString &title, QPoint *at)
     return nullptr;
 }
 
-// File > New Page... by real clicks, the page named and OK clicked, then
-// "hello there" and Ctrl+S: the words in the new page, and stored there.
+// File > New Page... by keys, the page named and Return (OK) pressed, then
+// "hello there" typed on at once, as the new page loads, and Ctrl+S: the
+// words in the new page, and stored there.
 bool newPageTyping(CaseRun &run, Figures *f)
 {
     const Editor editor = openEntry(run.manager, kFirstLineEntry + 23);
@@ -2368,11 +2601,11 @@ bool newPageTyping(CaseRun &run, Figures *f)
     run.write([&](Hands &h) {
         h.click(end);
         h.pause(800);
-        h.click(fileAt);
+        h.command('f', true);
         if (!h.waitToSee([&] { return file->isVisible(); }, 5000))
             return;
         h.pause(500);
-        h.click(h.aim([&] { return file->mapToGlobal(file->actionGeometry(newPage).center()); }));
+        h.command(kReturn); // the menu's first entry, New Page...
         if (!h.waitToSee([&] { return modal() && modal()->isVisible(); }, 10000))
             return;
         // The writer types the name where the caret shows: into the dialog
@@ -2382,16 +2615,10 @@ bool newPageTyping(CaseRun &run, Figures *f)
         h.pause(600);
         h.typeWords(name);
         h.pause(400);
-        h.click(h.aim([&] {
-            const QList<QPushButton *> buttons =
-                modal() ? modal()->findChildren<QPushButton *>() : QList<QPushButton *>();
-            for (QPushButton *button : buttons) {
-                if (button->text() == QLatin1String("OK"))
-                    return centerOf(button);
-            }
-            return QPoint(-1, -1);
-        }));
-        h.pause(1500);
+        // OK by its key, and the words typed on a key's gap after it, while
+        // the new page loads.
+        static_assert(kKeyGapMs < 100, "the words follow OK within 100 ms");
+        h.command(kReturn);
         h.type(QStringLiteral("hello there"));
         h.pause(600);
         h.command('s', false, true);
@@ -2868,12 +3095,262 @@ bool noticeWhileTyping(CaseRun &run, Figures *f)
     closeEditor(editor);
     return true;
 }
+// Ten cycles of words, Ctrl+S, words and the renderer ended, with pauses of
+// 0 to 4 s between them, then Ctrl+S: no word that a save stored, nor one
+// typed 4 s or more before an end (longer than the interval of the page's
+// copies), is missing from the page stored last.
+bool restartCycles(CaseRun &run, Figures *f)
+{
+    constexpr int kCycles = 10;
+    constexpr qint64 kCopiedWithinMs = 4000;
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 27);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    QList<QStringList> beforeSave;
+    QList<QStringList> afterSave;
+    QString last = QLatin1String(kLineEnd);
+    for (int i = 0; i < kCycles; ++i) {
+        beforeSave << run.words(2, QStringLiteral("page"), last);
+        afterSave << run.words(2, QStringLiteral("page"), beforeSave.last().last().trimmed());
+        last = afterSave.last().last().trimmed();
+    }
+    // Every word that the journal held at any time: what the saves stored.
+    QSet<QString> stored;
+    QTimer storedWatch;
+    storedWatch.setInterval(200);
+    QObject::connect(&storedWatch, &QTimer::timeout, [&] {
+        const QString page = plainPage(storedPage(editor.id));
+        for (const Token &token : std::as_const(run.tokens)) {
+            if (page.contains(token.word))
+                stored.insert(token.word);
+        }
+    });
+    storedWatch.start();
+    // Written by the writer's thread, read once it is done.
+    QMap<QString, qint64> typedAt;
+    QList<qint64> endsAt;
+    run.write([&](Hands &h) {
+        const auto typeWords = [&](const QStringList &words) {
+            for (const QString &word : words) {
+                h.type(word);
+                typedAt[word.trimmed()] = nowMs();
+                h.pause(kWordPauseMs);
+            }
+        };
+        h.click(end);
+        h.pause(800);
+        for (int i = 0; i < kCycles; ++i) {
+            // Pauses of 0 to 4 s, each length in each place.
+            typeWords(beforeSave.at(i));
+            h.pause(i % 5 * 1000);
+            h.command('s', false, true);
+            typeWords(afterSave.at(i));
+            h.pause((i * 2 + 1) % 5 * 1000);
+            killRenderer(h, run, editor);
+            endsAt << nowMs();
+            h.pause((i * 3 + 2) % 5 * 1000);
+        }
+        h.pause(1000);
+        h.command('s', false, true);
+        h.pause(3000);
+    });
+    waitFor([&] { return rendererOf(editor) > 0; }, kShowLimitMs);
+    storedWatch.stop();
+    const QString storedLast = plainPage(storedPage(editor.id));
+    int savedLost = 0;
+    for (const QString &word : std::as_const(stored)) {
+        if (!storedLast.contains(word)) {
+            ++savedLost;
+            std::fprintf(stderr, "  %s: stored by a save, missing from the page stored last\n", qPrintable(word));
+        }
+    }
+    int copiedLost = 0;
+    for (auto it = typedAt.cbegin(); it != typedAt.cend(); ++it) {
+        const auto nextEnd =
+            std::find_if(endsAt.cbegin(), endsAt.cend(), [&it](qint64 endAt) { return endAt >= it.value(); });
+        if (nextEnd == endsAt.cend() || *nextEnd - it.value() < kCopiedWithinMs || storedLast.contains(it.key()))
+            continue;
+        ++copiedLost;
+        std::fprintf(stderr, "  %s: typed %.1f s before an end, missing from the page stored last\n",
+                     qPrintable(it.key()), double(*nextEnd - it.value()) / 1000.0);
+    }
+    *f = pageFigures(run, editor);
+    f->setGoal(QStringLiteral("saved_words_lost"), savedLost, 0);
+    f->setGoal(QStringLiteral("words_lost_typed_4s_before"), copiedLost, 0);
+    closeEditor(editor);
+    return true;
+}
+
+// A window of another program that counts the keys it gets: this benchmark
+// run again ("--key-counter x,y,width,height"), a window that takes the
+// keyboard when clicked and says "key" for every key pressed in it.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QRect &where)
+        : m_where(where)
+    {
+        m_process.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--key-counter"),
+             QStringLiteral("%1,%2,%3,%4").arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())});
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_said.contains("ready\n") && limit.elapsed() < 30000 && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(200);
+            m_said += m_process.readAllStandardOutput();
+        }
+        m_ready = m_said.contains("ready\n");
+        if (!m_ready)
+            std::fprintf(stderr, "the other program's window did not show\n");
+    }
+    ~OtherProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool isReady() const { return m_ready; }
+    // Its window's center on the screen (where the writer clicks it).
+    QPoint center() const { return m_where.center(); }
+    // The keys it got so far. On the program's thread.
+    int keys()
+    {
+        m_said += m_process.readAllStandardOutput();
+        return int(m_said.count("key\n"));
+    }
+
+private:
+    QRect m_where;
+    QProcess m_process;
+    QByteArray m_said;
+    bool m_ready = false;
+};
+
+// The other program's side of OtherProgram.
+int keyCounter(int argc, char **argv, const QString &where)
+{
+    class Counter : public QWidget
+    {
+    public:
+        Counter()
+        {
+            setWindowTitle(QStringLiteral("Another program"));
+            m_label = new QLabel(QStringLiteral("keys: 0"), this);
+            m_label->move(10, 10);
+            m_label->resize(200, 30);
+        }
+
+    protected:
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            std::fputs("key\n", stdout);
+            std::fflush(stdout);
+            m_label->setText(QStringLiteral("keys: %1").arg(++m_keys));
+            event->accept();
+        }
+        // Without a window manager a program takes the keyboard itself when clicked.
+        void mousePressEvent(QMouseEvent *event) override
+        {
+            activateWindow();
+            event->accept();
+        }
+
+    private:
+        QLabel *m_label = nullptr;
+        int m_keys = 0;
+    };
+    QApplication app(argc, argv);
+    const QStringList numbers = where.split(QLatin1Char(','));
+    if (numbers.size() != 4)
+        return 1;
+    Counter counter;
+    counter.setGeometry(numbers.at(0).toInt(), numbers.at(1).toInt(), numbers.at(2).toInt(), numbers.at(3).toInt());
+    counter.show();
+    if (!QTest::qWaitForWindowExposed(&counter, 20000))
+        return 1;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    return app.exec();
+}
+
+// Another program's window has the keyboard as the page display ends: the
+// writer moved to it 1 s before the end, and, later, right after an end.
+// The restart takes the keyboard from it in neither case: it gets all of
+// the 50 keys typed into it.
+bool restartLeavesOtherProgramKeyboard(CaseRun &run, Figures *f)
+{
+    constexpr int kOtherKeys = 50;
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 28);
+    if (!editor.window)
+        return false;
+    // Over the journal manager, beside the editor.
+    OtherProgram other(QRect(100, 300, 500, 300));
+    if (!other.isReady())
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QPoint otherAt = other.center();
+    const QStringList first = run.words(2, QStringLiteral("page"), QLatin1String(kLineEnd));
+    const QStringList second = run.words(2, QStringLiteral("page"), first.last().trimmed());
+    // Keys of letters that no word typed into the entry holds together.
+    const QString otherKeys = QStringLiteral("jw").repeated(kOtherKeys / 2);
+    int gotBefore = 0;
+    int gotAfter = 0;
+    run.write([&](Hands &h) {
+        const auto keysGot = [&h, &other] {
+            int keys = 0;
+            h.look([&] { keys = other.keys(); });
+            return keys;
+        };
+        h.click(end);
+        h.pause(800);
+        h.typeWords(first);
+        h.pause(1500);
+        h.click(otherAt);
+        h.pause(1000);
+        int before = keysGot();
+        killRenderer(h, run, editor);
+        h.type(otherKeys, false);
+        h.pause(3000);
+        gotBefore = keysGot() - before;
+        std::fprintf(stderr, "  %.1f s: moved 1 s before the end, the other program got %d of %d keys\n",
+                     nowMs() / 1000.0, gotBefore, kOtherKeys);
+
+        h.click(end);
+        h.pause(1000);
+        h.typeWords(second);
+        h.pause(1500);
+        before = keysGot();
+        killRenderer(h, run, editor);
+        h.click(otherAt);
+        h.type(otherKeys, false);
+        h.pause(3000);
+        gotAfter = keysGot() - before;
+        std::fprintf(stderr, "  %.1f s: moved right after the end, the other program got %d of %d keys\n",
+                     nowMs() / 1000.0, gotAfter, kOtherKeys);
+    });
+    waitFor([&] { return rendererOf(editor) > 0; }, kShowLimitMs);
+    *f = pageFigures(run, editor);
+    bool open = false;
+    const QString page = plainPage(pageNow(editor, &open));
+    static const QRegularExpression otherRun(QStringLiteral("(?:jw|wj)[jw]*"));
+    int inEntry = 0;
+    for (auto it = otherRun.globalMatch(page); it.hasNext();)
+        inEntry += int(it.next().capturedLength());
+    f->setGoal(QStringLiteral("other_program_keys_moved_before_end"), gotBefore, kOtherKeys);
+    f->setGoal(QStringLiteral("other_program_keys_moved_after_end"), gotAfter, kOtherKeys);
+    f->own["other_program_keys_in_entry"] = inEntry;
+    closeEditor(editor);
+    return true;
+}
+
 struct Case
 {
     const char *name;
     CaseFn run;
     bool needsWindowManager;
-    bool logsIn = false; // the case answers the login itself
+    bool logsIn = false;               // the case answers the login itself
+    bool withoutWindowManager = false; // run on the display without one only
 };
 
 const QList<Case> &cases()
@@ -2899,6 +3376,9 @@ const QList<Case> &cases()
         {"renderer_killed_while_typing", rendererKilledWhileTyping, false},
         {"find_dialog_word_return", findDialogWordReturn, false},
         {"click_behind_box", clickBehindBox, false},
+        {"click_during_database_wait", clickDuringDatabaseWait, false},
+        {"close_during_database_wait", closeDuringDatabaseWait, false},
+        {"click_and_keys_at_once", clickAndKeysAtOnce, false, false, true},
         {"ctrl_s_after_box", ctrlSAfterBox, false},
         {"keys_during_restart", keysDuringRestart, false},
         {"new_page_typing", newPageTyping, false},
@@ -2907,6 +3387,8 @@ const QList<Case> &cases()
         {"emoji_named", emojiNamed, false},
         {"template_close_escape", templateCloseEscape, false},
         {"notice_while_typing", noticeWhileTyping, false},
+        {"restart_cycles", restartCycles, false},
+        {"restart_leaves_other_program_keyboard", restartLeavesOtherProgramKeyboard, false},
     };
     return all;
 }
@@ -3077,7 +3559,8 @@ int runAll(int argc, char **argv)
             const bool withManager = display != QLatin1String("nowm");
             for (const Case &c : cases()) {
                 const QString name = QLatin1String(c.name);
-                if ((!only.isEmpty() && !only.contains(name)) || (c.needsWindowManager && !withManager))
+                if ((!only.isEmpty() && !only.contains(name)) || (c.needsWindowManager && !withManager)
+                    || (c.withoutWindowManager && withManager))
                     continue;
                 const QString prefix = name + (withManager ? QStringLiteral(".wm.") : QStringLiteral(".nowm."));
                 QProcess child;
@@ -3144,6 +3627,8 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return holdJournal(QString::fromLocal8Bit(argv[2]));
     }
+    if (argc > 2 && qstrcmp(argv[1], "--key-counter") == 0)
+        return keyCounter(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc > 2 && qstrcmp(argv[1], "--case") == 0)
         return runCase(argc, argv, QString::fromLocal8Bit(argv[2]));
     return runAll(argc, argv);

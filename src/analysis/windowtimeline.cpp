@@ -16,6 +16,7 @@
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "base/windowgeometry.h"
+#include "base/notices.h"
 #include "base/seams.h"
 #include "journals/scratchfolder.h"
 
@@ -44,6 +45,7 @@ const char WMTM_CATS_OR_MODE[] = "match ANY categories";
 const char WMTM_TAGS_OR_MODE[] = "match ANY tags";
 const char WMTM_TAGS_ONE_TAG[] = "one tag only";
 const char WMTM_SETTINGS_GROUP[] = "TimelineWindow";
+const char WMTM_REVERSED_RANGE[] = "timelineReversedRange"; // the key of its bar
 // The timeline's least height. In a small window the filter tabs give way to
 // it (their pages scroll): at the default 600 by 400 it keeps the larger
 // share of the height, and the tabs the rest.
@@ -283,7 +285,27 @@ void WindowTimeline::refreshTimeline()
         m_filter.clearDateRange();
     createTimelineFile();
     m_view->load(m_pageUrl);
+    tellReversedRange();
     tellDeletions();
+}
+
+void WindowTimeline::tellReversedRange()
+{
+    const QDate from = ui->fromDate->date();
+    const QDate to = ui->toDate->date();
+    if (!m_filter.hasDateRange() || from <= to) {
+        Notices::dismiss(this, QLatin1String(WMTM_REVERSED_RANGE));
+        return;
+    }
+    const QString format = ui->fromDate->displayFormat();
+    Notices::Notice notice;
+    notice.key = QLatin1String(WMTM_REVERSED_RANGE);
+    notice.kind = Notices::Kind::Information;
+    notice.text = tr("No journal entry is shown: the range of days is reversed.");
+    notice.details = tr("\"From\" (%1) comes after \"To\" (%2). Set \"From\" on or before \"To\", then refresh the "
+                        "timeline.")
+                         .arg(QLocale::c().toString(from, format), QLocale::c().toString(to, format));
+    Notices::show(this, notice);
 }
 
 void WindowTimeline::zoomoutTimeline()

@@ -6,6 +6,8 @@
 // tool bar rebuilds the page (Refresh), zooms out and in over twelve levels
 // (each step rebuilds the page) and opens the pattern analysis wizard.
 // Choosing tags, categories, templates or days only prepares the next build.
+// A build whose "From" day comes after its "To" day shows no entry, and a bar
+// of the window says why until a build with a range in order.
 //
 // A category or template deleted in another window leaves its list when the
 // window is next activated, or at the next build at the latest, and that
@@ -87,6 +89,8 @@ private:
     // lists; tellDeletions() names it at the next build.
     void followDeletions();
     void tellDeletions();
+    // Shows or takes away the bar that says the range of days is reversed.
+    void tellReversedRange();
 
     std::unique_ptr<Ui::WindowTimeline> ui;
     int m_zoomIndex;

@@ -275,7 +275,8 @@ void DialogDbManager::databaseSelectionChanged()
         for (QLineEdit *field : {m_nameField, m_fileField, m_backupField, m_backupLocationField})
             field->clear();
         m_descriptionField->clear();
-        DeletedElsewhere::tellGone(this, windowTitle(), tr("database"), row->getName(), tr("shown"));
+        // Found as the writer chose a row: a bar, which takes no key.
+        DeletedElsewhere::tellGoneInBar(this, tr("database"), row->getName(), tr("shown"));
         refillSoon();
         return;
     }
@@ -308,10 +309,12 @@ bool DialogDbManager::saveDbInfoChanges()
         return true;
     }
     m_shown = record;
+    // A refusal is told in a bar (the save may be the one a change of row
+    // made), and what the writer typed stays in the fields for the next save.
+    const QString kept = tr(" Your changes are still in the fields. ");
     if (m_name.edited(m_nameField) && !KvDbMaster::isUsableName(m_name.text(m_nameField))) {
-        AppMessages::inform(tr("A database needs a name \n"),
-                            tr("The name of a database cannot be empty or only blanks. The database keeps its name. "));
-        m_name.renew(m_nameField, record->getName());
+        Notices::saveRefused(this, tr("A database needs a name \n"),
+                             tr("The name of a database cannot be empty or only blanks.") + kept);
         return false;
     }
     // Only what the writer changed: a rename or description stored by
@@ -323,8 +326,13 @@ bool DialogDbManager::saveDbInfoChanges()
     const QString description =
         m_description.merged(m_descriptionField, record->getDescription(), merge, tr("Database Description"));
     if (name != record->getName() || description != record->getDescription()) {
-        if (!gpMaster->checkDatabaseNameFree(name, record->getOwnerId(), record))
+        if (KvDbInfo *holder = gpMaster->databaseNamed(name, record->getOwnerId()); holder && holder != record) {
+            Notices::saveRefused(this, tr("There is already a database by this name \n"),
+                                 tr("Databases must have different names. Names are case-insensitive (for example, "
+                                    "you cannot have 2 databases with names of 'NewDataBase' and 'newdatabase').")
+                                     + kept);
             return false;
+        }
         record->setName(name);
         record->setDescription(description);
         if (!gpMaster->saveDbInfo(record)) {
@@ -332,7 +340,7 @@ bool DialogDbManager::saveDbInfoChanges()
             // fields for another try.
             Notices::saveRefused(
                 this, tr("The changes to the database \"%1\" could not be stored").arg(Seams::elided(shownName)),
-                AppMessages::masterRefused(gpMaster->lastError()) + tr(" Your changes are still in the fields. "));
+                AppMessages::masterRefused(gpMaster->lastError()) + kept);
             return false;
         }
         Notices::saved(this);

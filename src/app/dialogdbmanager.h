@@ -27,9 +27,10 @@ class QTextEdit;
 // database took its number and file name. Only the fields the writer changed
 // are saved, so a rename made elsewhere is not undone; a field that another
 // manager changed too is asked about (SaveMerge), and after a save each
-// field shows what is stored. A save that fails (a name in use, a refused
-// write) keeps the writer's edits in the fields and the list on their
-// database, saying why; the next save stores them. The Close button
+// field shows what is stored. A save that fails (an empty name, a name in
+// use, a refused write) keeps the writer's edits in the fields and the list
+// on their database, saying why in a bar (never a box: the save may be the
+// one a click on another row made); the next save stores them. The Close button
 // saves the edits (the manager stays open when they are refused); the close
 // control and Escape drop them; a database switch, or the close of the
 // window that owns the manager, asks.

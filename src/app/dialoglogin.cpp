@@ -69,7 +69,6 @@ void DialogLogin::initializeLayout()
     m_hintButton = named(new QToolButton, "hintButton");
     m_hintButton->setText(tr("Password Hint"));
     m_okButton = named(new QPushButton(tr("OK")), "okButton");
-    m_okButton->setDefault(true);
     m_cancelButton = named(new QPushButton(tr("Cancel")), "cancelButton");
     // Both in the action role: the box itself accepts or rejects nothing.
     m_buttonBox = new QDialogButtonBox(Qt::Horizontal);
@@ -104,6 +103,10 @@ void DialogLogin::initializeLayout()
     grid->addWidget(version, 2, 0, Qt::AlignHCenter);
     grid->addWidget(m_progressBar, 3, 0, 1, 8);
     grid->addWidget(m_statusLabel, 4, 0, 1, 8);
+    // Made the default once it is in the dialog: only then does the dialog
+    // keep it as its default, which Return in a field presses however often
+    // Tab has gone round the buttons.
+    m_okButton->setDefault(true);
 
     setMaximumSize(590, 370);
     resize(590, 370);

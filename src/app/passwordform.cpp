@@ -35,7 +35,6 @@ PasswordForm::PasswordForm(QDialog *dialog, const QString &title, const Labels &
     auto *buttonBox = new QDialogButtonBox(Qt::Horizontal);
     buttonBox->addButton(okButton, QDialogButtonBox::ActionRole);
     buttonBox->addButton(cancelButton, QDialogButtonBox::ActionRole);
-    okButton->setDefault(true);
 
     auto *grid = new QGridLayout;
     DialogRows::addField(grid, 0, labels.first, first);
@@ -49,6 +48,10 @@ PasswordForm::PasswordForm(QDialog *dialog, const QString &title, const Labels &
     group->setLayout(grid);
     auto *outer = new QGridLayout(dialog);
     outer->addWidget(group, 0, 0);
+    // Made the default once it is in the dialog: only then does the dialog
+    // keep it as its default, which Return in a field presses however often
+    // Tab has gone round the buttons.
+    okButton->setDefault(true);
 
     QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
 }

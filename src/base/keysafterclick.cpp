@@ -1,14 +1,21 @@
 #include "base/keysafterclick.h"
 
 #include "base/notices.h"
+#include "base/threadstop.h"
 #include "base/windowkeyboard.h"
+#include "base/windowsystemclock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +24,12 @@ namespace {
 // window manager that keeps it where it is), and keys typed later go
 // where it sends them.
 constexpr qint64 kKeyboardMovesWithinMs = 3000;
+
+// A click the program took within this long of its making came while it was
+// not busy: keys typed before it took the click were typed with it, faster
+// than any writer types after a click (a tool's click and keys sent in one
+// go), before any program could move the keyboard.
+constexpr qint32 kTakenAtOnceMs = 50;
 
 // Whether the window system's clock puts `later` after `earlier` (it counts
 // ms in 32 bits and wraps).
@@ -42,7 +55,7 @@ KeysAfterClick::KeysAfterClick(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
     // The window system moved the keyboard: to the window clicked, or by its
     // own rules elsewhere. Keys from now on go where it sends them.
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeysAfterClick::clear);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeysAfterClick::keyboardMoved);
 }
 
 void KeysAfterClick::pressed(QWindow *window, quint64 timestamp)
@@ -58,8 +71,44 @@ void KeysAfterClick::pressed(QWindow *window, quint64 timestamp)
     clear();
     m_clicked = clicked;
     m_clickedAt = timestamp;
+    quint32 takenAt = 0;
+    m_takenAtOnce =
+        WindowSystemClock::timeAt(ThreadStop::now(), &takenAt) && qint32(takenAt - quint32(timestamp)) < kTakenAtOnceMs;
+    m_takenAt = takenAt;
+    m_allWithClick = true;
     m_pendingSince.start();
     ++m_clicks;
+}
+
+void KeysAfterClick::keyboardMoved(QWindow *now)
+{
+    // Keys typed with a click the program took at once go on in the window
+    // clicked once it has the keyboard, as they would have a moment later.
+    if (m_clicked && now && now == m_clicked->windowHandle() && m_allWithClick && m_keysTold == 0 && handOn())
+        m_keys.clear();
+    clear();
+}
+
+bool KeysAfterClick::handOn()
+{
+    QWidget *field = m_clicked->focusWidget();
+    const bool typesText =
+        qobject_cast<QLineEdit *>(field) || qobject_cast<QTextEdit *>(field) || qobject_cast<QPlainTextEdit *>(field);
+    const bool onlyText = std::all_of(m_keys.cbegin(), m_keys.cend(), [](const KeyNames::Typed &key) {
+        return KeyNames::isModifierKey(key.key)
+               || (!KeyNames::holdsCommandModifier(key.modifiers) && KeyNames::isPrintable(key.text));
+    });
+    if (!typesText || !onlyText || m_keys.isEmpty())
+        return false;
+    for (const KeyNames::Typed &key : std::as_const(m_keys)) {
+        if (KeyNames::isModifierKey(key.key))
+            continue;
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+        QCoreApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        QCoreApplication::sendEvent(field, &release);
+    }
+    return true;
 }
 
 void KeysAfterClick::clear()
@@ -80,7 +129,11 @@ bool KeysAfterClick::misdirected(QObject *watched, const QKeyEvent *key)
         return false;
     }
     const QWidget *reached = WindowKeyboard::windowOf(watched);
-    return reached && reached != m_clicked && key->timestamp() != 0 && isAfter(key->timestamp(), m_clickedAt);
+    // Keys of the click's own moment that come after it were sent with it,
+    // when the program took it at once.
+    const bool afterClick =
+        isAfter(key->timestamp(), m_clickedAt) || (m_takenAtOnce && quint32(key->timestamp()) == quint32(m_clickedAt));
+    return reached && reached != m_clicked && key->timestamp() != 0 && afterClick;
 }
 
 bool KeysAfterClick::eventFilter(QObject *watched, QEvent *event)
@@ -103,7 +156,17 @@ bool KeysAfterClick::eventFilter(QObject *watched, QEvent *event)
             return false;
         m_pressesTaken.insert(key->key());
         m_keys.append({false, key->key(), key->modifiers(), key->text()});
-        tellSoon();
+        if (m_takenAtOnce && !isAfter(key->timestamp(), m_takenAt)) {
+            // Typed with the click: they wait for the keyboard to move.
+            const quint64 click = m_clicks;
+            QTimer::singleShot(kKeyboardMovesWithinMs, this, [this, click] {
+                if (m_clicks == click)
+                    clear();
+            });
+        } else {
+            m_allWithClick = false;
+            tellSoon();
+        }
         return true;
     }
     case QEvent::KeyRelease:
@@ -137,7 +200,9 @@ void KeysAfterClick::tell()
         return;
     Notices::Notice notice;
     notice.key = QStringLiteral("%1-%2").arg(QLatin1String(kNoticeKey)).arg(m_clicks);
-    notice.text = tr("What you typed after clicking this window, while the program was busy, was not taken.");
+    notice.text = m_allWithClick
+                      ? tr("What you typed as you clicked this window was not taken.")
+                      : tr("What you typed after clicking this window, while the program was busy, was not taken.");
     notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
     Notices::show(m_clicked, notice);
 }

@@ -13,8 +13,12 @@
 // it takes them. They are named in a bar of the window clicked, for the
 // writer to type them again where they want them. Keys typed before the
 // click go where they were typed; keys typed once the window clicked has
-// the keyboard go to it as usual. With a window manager that gives the
-// keyboard on a click, none of this arises.
+// the keyboard go to it as usual. Keys typed with a click that the program
+// took at once (a tool's click and keys sent in one go, faster than a writer
+// types: the program was not busy) go on into the field of the window
+// clicked once it has the keyboard, where they would have gone a moment
+// later; what would do more than type there is named. With a window manager
+// that gives the keyboard on a click, none of this arises.
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -44,6 +48,11 @@ protected:
 private:
     explicit KeysAfterClick(QObject *parent);
     void pressed(QWindow *window, quint64 timestamp);
+    void keyboardMoved(QWindow *now);
+    // Gives the keys typed with a click to the field that has the keyboard
+    // in the window clicked, as typed there; false (nothing given) unless
+    // they only type text and it is a field.
+    bool handOn();
     // Whether the key was typed after the click pending and reaches
     // another window than the one clicked.
     bool misdirected(QObject *watched, const QKeyEvent *key);
@@ -53,6 +62,9 @@ private:
 
     QPointer<QWidget> m_clicked; // the window clicked that has not the keyboard yet
     quint64 m_clickedAt = 0;     // the click's time, by the window system's clock
+    bool m_takenAtOnce = false;  // the program was not busy as the click came
+    quint64 m_takenAt = 0;       // when it took the click, by that clock
+    bool m_allWithClick = true;  // every key taken so far was typed with the click
     QElapsedTimer m_pendingSince;
     QList<KeyNames::Typed> m_keys; // typed after the click, not taken
     qsizetype m_keysTold = 0;      // of them, named in the bar so far

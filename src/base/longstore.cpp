@@ -1,4 +1,5 @@
 #include "base/longstore.h"
+#include "base/threadstop.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ Run::Run(const QString &name)
     s.running = true;
     s.name = name;
     m_holds = true;
+    m_begunAt = ThreadStop::now();
 }
 
 Run::~Run()
@@ -37,6 +39,7 @@ Run::~Run()
     s.running = false;
     s.yielding = false;
     s.name.clear();
+    ThreadStop::began(m_begunAt);
 }
 
 Yield::Yield()

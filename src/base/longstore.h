@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // The one long store of the program: an import, an export or the reading of
 // an import file that hands the event loop a turn now and then (its progress
@@ -14,7 +15,10 @@
 //   database refuses it (SqlTransaction), so it can neither join the
 //   store's transaction, to be rolled back with it, nor change what the
 //   store reads.
-// Only one store runs at a time.
+// Only one store runs at a time. Between its turns of the event loop the
+// store keeps the program's thread from the writer's input: once it ends,
+// what the writer did since its last turn is judged as done during a stop
+// of the thread (ThreadStop).
 namespace LongStore {
 
 // Marks a store as running for as long as it lives.
@@ -33,6 +37,7 @@ public:
 
 private:
     bool m_holds = false;
+    qint64 m_begunAt = 0; // ThreadStop's clock
 };
 
 // Marks the store's own event handling: whatever runs inside it comes from

@@ -1,5 +1,6 @@
 #include "base/meridaneapplication.h"
 
+#include "base/inputafterwait.h"
 #include "base/keysafterclick.h"
 #include "base/windowkeyboard.h"
 
@@ -8,4 +9,5 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
 {
     WindowKeyboard::start();
     KeysAfterClick::start();
+    InputAfterWait::start(); // after KeysAfterClick: it judges the input first
 }

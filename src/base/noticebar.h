@@ -1,6 +1,8 @@
 #pragma once
 // One notice (Notices) as a strip in its window: an icon, what happened, why
-// and what the writer may do, its buttons and a close button. It takes no
+// and what the writer may do, its buttons and a close button. Its texts are
+// plain and wrap to the window's width, inside a word wider than the bar
+// too (WrappingLabel), so nothing of them is cut at the edge. It takes no
 // key unless the writer clicks into it or moves into it with Tab: its
 // buttons are tool buttons, which a click does not give the keyboard to and
 // which are never a dialog's default button, so a Return typed into the

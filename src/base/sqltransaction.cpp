@@ -1,6 +1,7 @@
 #include "base/sqltransaction.h"
 #include "base/longstore.h"
 #include "base/sqlexec.h"
+#include "base/threadstop.h"
 #include "base/tracelog.h"
 
 #include <QHash>
@@ -13,6 +14,11 @@ QHash<QString, int> &depths()
     static QHash<QString, int> map;
     return map;
 }
+
+// A write this long kept the program's thread from the writer's input long
+// enough for them to click or type meanwhile: the input filter judges what
+// they did then (ThreadStop).
+constexpr qint64 kStopsThreadMs = 500;
 
 // Failures to begin or commit are the operation's own (the database's words
 // say why it was refused); a rollback that fails follows an error that was
@@ -52,6 +58,7 @@ SqlTransaction::SqlTransaction(QSqlDatabase db)
         // timeout) while another program writes: a deferred transaction
         // that read first could not wait for it and would fail at its first
         // write instead.
+        m_begunAt = ThreadStop::now();
         m_active = run(m_db, QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         m_savepoint = QStringLiteral("sp%1").arg(d);
@@ -77,9 +84,16 @@ bool SqlTransaction::commit()
         rollback();
         return false;
     }
+    ended();
+    return true;
+}
+
+void SqlTransaction::ended()
+{
     m_active = false;
     --depths()[m_db.connectionName()];
-    return true;
+    if (m_savepoint.isEmpty() && ThreadStop::now() - m_begunAt >= kStopsThreadMs)
+        ThreadStop::began(m_begunAt);
 }
 
 void SqlTransaction::rollback()
@@ -94,8 +108,7 @@ void SqlTransaction::rollback()
         run(m_db, QStringLiteral("ROLLBACK TO ") + m_savepoint, Note::TraceOnly);
         run(m_db, QStringLiteral("RELEASE ") + m_savepoint, Note::TraceOnly);
     }
-    m_active = false;
-    --depths()[m_db.connectionName()];
+    ended();
 }
 
 int SqlTransaction::depth(const QSqlDatabase &db)

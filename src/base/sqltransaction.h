@@ -9,7 +9,8 @@
 // IMMEDIATE), waiting for another writer for as long as the connection's
 // busy timeout allows. None begins on the journal database while a long
 // store handles its events (base/longstore.h): the write is refused, and
-// SqlExec::lastError names the store.
+// SqlExec::lastError names the store. An outermost transaction that lasted
+// long stopped the program's thread for as long (ThreadStop).
 //
 //   SqlTransaction tx(db);
 //   if (!tx.isActive()) return false;
@@ -31,7 +32,10 @@ public:
     static int depth(const QSqlDatabase &db);
 
 private:
+    void ended();
+
     QSqlDatabase m_db;
     QString m_savepoint; // empty for the outermost transaction
     bool m_active = false;
+    qint64 m_begunAt = 0; // ThreadStop's clock, for the outermost transaction
 };

@@ -55,6 +55,14 @@ QWidget *WindowKeyboard::windowOf(const QObject *target)
     return nullptr;
 }
 
+bool WindowKeyboard::programHasKeyboard()
+{
+    // The window system's focus window is left as it was when a window of
+    // the program hides: it counts only while it shows.
+    const QWindow *focus = QGuiApplication::focusWindow();
+    return focus && focus->isVisible() && QApplication::activeWindow();
+}
+
 bool WindowKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();

@@ -31,6 +31,12 @@ public:
     // The top-level widget that an event's target is or belongs to (a
     // widget, or the window of a top-level widget); null for anything else.
     static QWidget *windowOf(const QObject *target);
+    // Whether a window of the program that shows has the keyboard now. What
+    // comes by itself (a page shown again, a restart, a bar, a late load)
+    // activates a window, or takes the keyboard inside one, only then:
+    // never while the writer works in another program (with a window
+    // manager, activating a window takes the keyboard from it).
+    static bool programHasKeyboard();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

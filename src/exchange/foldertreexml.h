@@ -84,6 +84,8 @@ public:
     using Attach = std::function<void(Collection *)>;
     // Reads the item element the reader stands on into the folder.
     using ReadItem = std::function<void(Collection *)>;
+    // Told the name of each element of a folder that is passed over.
+    using PassOver = std::function<void(QStringView)>;
 
     FolderTreeReader(XmlReading &xml, const FolderShape<Collection> &shape,
                      std::vector<std::unique_ptr<Collection>> *made, Attach attachTop, ReadItem readItem)
@@ -94,6 +96,8 @@ public:
         , m_readItem(std::move(readItem))
     {
     }
+
+    void setPassOver(PassOver passOver) { m_passOver = std::move(passOver); }
 
     // The folder the reader stands on, with everything in it; the
     // recursion is bounded by the reading's depth limit.
@@ -120,6 +124,8 @@ public:
                     return true;
                 }
             }
+            if (m_passOver)
+                m_passOver(name);
             return false;
         });
     }
@@ -130,6 +136,7 @@ private:
     std::vector<std::unique_ptr<Collection>> *m_made;
     Attach m_attachTop;
     ReadItem m_readItem;
+    PassOver m_passOver;
 };
 
 // Writes collections as folders; a collection met again below itself is

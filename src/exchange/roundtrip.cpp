@@ -7,6 +7,7 @@
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "storage/kvdbbuffer.h"
+#include "storage/sqlconnection.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -18,21 +19,22 @@
 
 namespace {
 // The open journal database swapped for a private copy of itself, with a
-// cache of its own as gpBuf, for as long as the object lives.
+// cache of its own as gpBuf, for as long as the object lives. Both the copy
+// and the writer's database after it are opened as every connection is
+// (SqlConnection), with SQLite's defensive settings.
 class ScratchJournal
 {
 public:
     ScratchJournal()
     {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        if (!db.isOpen() || !m_folder.isValid()) {
+        m_original = SqlConnection::settingsOf(QString());
+        if (!m_original.isOpen || !m_folder.isValid()) {
             m_error = QStringLiteral("No journal database is open.");
             return;
         }
-        m_original = db.databaseName();
         const QString copy = m_folder.filePath(QStringLiteral("journal.jdb"));
         {
-            QSqlQuery vacuum(db);
+            QSqlQuery vacuum(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
             vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
             vacuum.addBindValue(copy);
             if (!vacuum.exec()) {
@@ -40,14 +42,9 @@ public:
                 return;
             }
         }
-        db.close();
-        db.setDatabaseName(copy);
-        if (!db.open()) {
-            m_error = db.lastError().text();
-            db.setDatabaseName(m_original);
-            db.open();
+        // The writer's database stays open when the copy cannot be opened.
+        if (!SqlConnection::replace(QString(), copy, &m_error))
             return;
-        }
         m_saved = gpBuf;
         m_cache = new KvDbBuffer;
         gpBuf = m_cache;
@@ -58,11 +55,9 @@ public:
             return;
         gpBuf = m_saved;
         delete m_cache;
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-        db.close();
-        db.setDatabaseName(m_original);
-        if (!db.open())
-            qCWarning(lcExchange) << "The journal database could not be opened again:" << db.lastError().text();
+        QString error;
+        if (!SqlConnection::reopen(QString(), m_original, &error))
+            qCWarning(lcExchange) << "The journal database could not be opened again:" << error;
     }
     ScratchJournal(const ScratchJournal &) = delete;
     ScratchJournal &operator=(const ScratchJournal &) = delete;
@@ -75,7 +70,7 @@ private:
     QTemporaryDir m_folder;
     // The copy of the writer's journal goes with a SIGTERM or SIGINT too.
     LeftoverFiles::Entry m_listed{SystemPath::encoded(m_folder.path()), LeftoverFiles::Kind::Folder};
-    QString m_original;
+    SqlConnection::Settings m_original; // the writer's database, opened again at the end
     QString m_error;
     KvDbBuffer *m_saved = nullptr;
     KvDbBuffer *m_cache = nullptr;

@@ -43,6 +43,8 @@ bool XbelReader::read(QIODevice *device)
 {
     clear();
     m_status = ExchangeStatus();
+    m_separators = 0;
+    m_aliases = 0;
     XmlReading xml(device, ExchangeLimits::Xbel);
     if (xml.enterRoot(QLatin1String("xbel"), tr("The file is not an XBEL version 1.0 file."))) {
         m_library = std::make_unique<KvLibraryBookmark>(true);
@@ -52,6 +54,7 @@ bool XbelReader::read(QIODevice *device)
             xml, FolderTreeXml::bookmarkFolders(), &m_collections,
             [this](KvCollectionBookmark *top) { m_library->addCollection(top); },
             [this, &xml](KvCollectionBookmark *folder) { readBookmark(xml, folder); });
+        folders.setPassOver([this](QStringView name) { passOver(name); });
         xml.forEachChild([&](QStringView name) {
             if (name == QLatin1String("title"))
                 m_library->setName(xml.text());
@@ -61,8 +64,10 @@ bool XbelReader::read(QIODevice *device)
                 folders.readFolder(nullptr);
             else if (name == QLatin1String("bookmark"))
                 readBookmark(xml, nullptr);
-            else
+            else {
+                passOver(name);
                 return false;
+            }
             return true;
         });
     }
@@ -70,6 +75,14 @@ bool XbelReader::read(QIODevice *device)
     if (!m_status.isOk())
         clear();
     return m_status.isOk();
+}
+
+void XbelReader::passOver(QStringView name)
+{
+    if (name == QLatin1String("separator"))
+        ++m_separators;
+    else if (name == QLatin1String("alias"))
+        ++m_aliases;
 }
 
 void XbelReader::readBookmark(XmlReading &xml, KvCollectionBookmark *folder)

@@ -26,7 +26,8 @@ class XmlReading;
 // when the first of them is met. A bookmark's category is kept only when the
 // open journal has a category with the file's id whose full path is the
 // file's path, letter for letter. Separators, aliases, folder metadata and
-// unknown elements are passed over. Reading stores nothing.
+// unknown elements are passed over; the separators and aliases are counted,
+// for the writer to be told. Reading stores nothing.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
 // end is refused with the line and column where reading stopped.
@@ -49,6 +50,11 @@ public:
     // name and description may be changed before it is stored.
     KvLibraryBookmark *library() const { return m_library.get(); }
     int bookmarkCount() const { return int(m_bookmarks.size()); }
+    // The separators and aliases of the file read, left out: a bookmark
+    // library has no place for them (an alias's bookmark or folder is read
+    // where the file keeps it).
+    int separatorsLeftOut() const { return m_separators; }
+    int aliasesLeftOut() const { return m_aliases; }
 
     // Stores the library as a new bookmark library (one transaction); the
     // cache then owns the whole tree and the reader holds none. A category
@@ -65,6 +71,7 @@ public:
 private:
     void readBookmark(XmlReading &xml, KvCollectionBookmark *folder);
     void readMetadata(XmlReading &xml, KvBookmark *bookmark, QSet<KvCategory *> *categories);
+    void passOver(QStringView name);
     void clear();
 
     KvDbBuffer &m_cache;
@@ -73,4 +80,6 @@ private:
     std::unique_ptr<KvLibraryBookmark> m_library;
     std::vector<std::unique_ptr<KvCollectionBookmark>> m_collections;
     std::vector<std::unique_ptr<KvBookmark>> m_bookmarks;
+    int m_separators = 0;
+    int m_aliases = 0;
 };

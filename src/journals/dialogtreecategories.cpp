@@ -93,7 +93,7 @@ void DialogTreeCategories::buildWindow()
                "records, To-Dos, bookmarks and prompts as well.</font>"));
     } else {
         setWindowTitle(tr("Manage the Categories"));
-        m_infoLabel->setText(tr("<font size=small>These are the categories used throught the program - for journal "
+        m_infoLabel->setText(tr("<font size=small>These are the categories used throughout the program - for journal "
                                 "entries, records, To-Dos, bookmarks and prompts.</font>"));
     }
 

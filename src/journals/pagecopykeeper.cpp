@@ -261,7 +261,7 @@ void PageCopyKeeper::copyNow()
         self->noteCopyCost(qRound64(copy.value(1).toDouble()), self->m_asked.renderer, self->m_asked.processorMs);
         if (self->m_view->m_documentSerial != document || self->m_view->isPageLost())
             return;
-        self->takeCopy(copy.value(0), self->m_asked.commands, copy.value(2).toInt(), copy.value(3).toInt());
+        self->takeCopy(copy.value(0), self->m_asked.commands, copy.value(2).toInt(), copy.value(3).toInt(), QVariant());
     });
 }
 
@@ -290,27 +290,18 @@ bool PageCopyKeeper::takeSent(const QVariantMap &message)
     }
     if (m_awaitedMarker != 0 && markers >= m_awaitedMarker)
         m_awaitedMarker = 0; // that marker's copy, or a later one that holds as much
-    const bool taken = takeCopy(message.value(QStringLiteral("copy")), commands,
-                                message.value(QStringLiteral("changes")).toInt(), markers);
-    if (taken)
-        m_caret = message.value(QStringLiteral("caret"));
-    return taken;
+    return takeCopy(message.value(QStringLiteral("copy")), commands, message.value(QStringLiteral("changes")).toInt(),
+                    markers, message.value(QStringLiteral("caret")));
 }
 
-bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers)
+bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers, const QVariant &caret)
 {
+    // The pieces always build on each other, whatever the copy stands for.
     const bool taken = m_pieces.apply(pieces);
-    if (!taken) {
+    if (!taken)
         schedule(); // whole, the next time
-    } else {
-        m_html = m_pieces.html();
-        m_caret.clear(); // known where the page sends it with the copy
-        notePageBytes(PageBytes::ofText(m_html));
-        m_valid = true;
-        m_holds = {markers >= 0 ? inputHeldAt(markers) : m_inputHeldFloor, commands, changes};
-        const quint64 held = m_holds.input;
-        m_typed.removeIf([held](const QPair<quint64, QString> &typed) { return typed.first <= held; });
-    }
+    else if (takeNewer(m_pieces.html(), commands, changes, markers))
+        m_caret = caret;
     if (isCurrent()) {
         // Reports that came after the request are held by it.
         m_uncopiedSince.invalidate();
@@ -320,4 +311,38 @@ bool PageCopyKeeper::takeCopy(const QVariant &pieces, quint64 commands, int chan
         schedule();
     }
     return taken;
+}
+
+bool PageCopyKeeper::takeNewer(const QString &html, quint64 commands, int changes, int markers)
+{
+    if (m_valid && changes >= 0 && changes < m_holds.pageChanges)
+        return false; // made before the one held
+    const bool sameChanges = m_valid && changes == m_holds.pageChanges;
+    const Changes before = m_holds;
+    m_html = html;
+    m_caret.clear();
+    notePageBytes(PageBytes::ofText(m_html));
+    m_valid = true;
+    m_holds = {markers >= 0 ? inputHeldAt(markers) : m_inputHeldFloor, commands, changes};
+    if (sameChanges) {
+        // The same page as the one held: it holds what either was known to.
+        m_holds.input = qMax(m_holds.input, before.input);
+        m_holds.commands = qMax(m_holds.commands, before.commands);
+    }
+    const quint64 held = m_holds.input;
+    m_typed.removeIf([held](const QPair<quint64, QString> &typed) { return typed.first <= held; });
+    return true;
+}
+
+void PageCopyKeeper::takeRead(const QString &html, quint64 commands, int changes, int markers, const QVariant &caret)
+{
+    if (changes < 0 || markers < 0 || !m_view->m_hasDocument || m_view->isPageLost())
+        return;
+    if (!takeNewer(html, commands, changes, markers))
+        return;
+    m_caret = caret;
+    if (isCurrent()) {
+        m_uncopiedSince.invalidate();
+        m_timer->stop();
+    }
 }

@@ -31,6 +31,12 @@
 // the program's commands than the copy before it. Only a copy of the document
 // shown counts (the view's document serial); one of a document replaced, or
 // made before the renderer ended, is dropped.
+//
+// What the view reads of the whole page (a save reads it so) is a copy as
+// good as any (takeRead()): it says as much of what it holds. Of the copies
+// and reads, the one made last (it holds the most of the page's changes)
+// stands for the page: a copy asked before a read may come after it, and
+// does not replace it.
 #include "journals/pagecopy.h"
 
 #include <QElapsedTimer>
@@ -118,6 +124,13 @@ public:
     // script's request number, or 0 for a marker's}. False when it could
     // not be taken (the page's next copy is then whole).
     bool takeSent(const QVariantMap &message);
+    // A read of the whole page (a save reads it so), made once the page had
+    // seen the input marker `markers` and after the program's commands
+    // counted as `commands`, holding `changes` of the page's changes, the
+    // caret where `caret` says: a copy as good as any, which stands for the
+    // page unless the copy held is newer. -1 for changes or markers: not
+    // known (the page has no edit script), not taken.
+    void takeRead(const QString &html, quint64 commands, int changes, int markers, const QVariant &caret);
 
     // For tests: no copy asked for by a script from now on gets an answer
     // (as from a renderer that handles the typing but not the program's
@@ -135,7 +148,12 @@ private:
     qint64 copiedSize() const;
     qint64 intervalCeiling() const;
     void noteCopyCost(qint64 rendererMs, qint64 renderer, qint64 processorAtAskMs);
-    bool takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers);
+    bool takeCopy(const QVariant &pieces, quint64 commands, int changes, int markers, const QVariant &caret);
+    // Takes `html` as the copy that stands for the page when it is not older
+    // than the one held: each copy and read says how many of the page's
+    // changes it holds, and one that holds fewer was made before (a copy
+    // asked before a save's read may come after it). False when older.
+    bool takeNewer(const QString &html, quint64 commands, int changes, int markers);
     // The interval at which copies come while changes keep coming.
     qint64 copyInterval() const;
     // Whether input was counted after the last input marker sent.

@@ -39,7 +39,7 @@ void PageRecovery::rendererEnded()
     m_lostChanges = !copies.isCurrent();
     m_inputAtEnd = sent.input;
     m_caretAtEnd = copies.caret();
-    m_hadKeyboard = m_view->hasKeyboard();
+    m_hadKeyboard = m_view->hasFocusInWindow();
     ++m_rendererEnds;
     // A large page, ended by itself again soon after the page was shown
     // again from its copy, while the writer worked on it: the page may be
@@ -90,6 +90,10 @@ bool PageRecovery::restore()
     // that the keyboard fell to as the engine's input widget went.
     if (m_hadKeyboard)
         view->setFocus(Qt::OtherFocusReason);
+    // In a new page of the engine (see WebEditView::renewPage()): in the
+    // page ended, the page's scripts may not run, and its window would be
+    // activated whoever has the keyboard.
+    view->renewPage();
     const bool shown = view->m_copies->isValid() && view->loadHtml(view->m_copies->html());
     if (!alive)
         return false;
@@ -109,6 +113,11 @@ bool PageRecovery::restore()
     if (shown)
         emit view->pageRestored(lostChanges);
     return shown;
+}
+
+bool PageRecovery::takesKeyboard() const
+{
+    return m_restoring ? m_hadKeyboard : m_view->hasFocusInWindow();
 }
 
 bool PageRecovery::reloadFromCopy()
@@ -144,7 +153,9 @@ void PageRecovery::takeLateLoad()
     m_view->m_hasDocument = true;
     m_view->m_loadFailed = false;
     m_restoring = restored; // shown from its copy
+    m_lateLoad = true;
     m_view->afterLoad();
+    m_lateLoad = false;
     m_restoring = false;
     setTrouble(WebEditView::Trouble::None);
     if (restored)

@@ -7,11 +7,19 @@
 //
 // - The renderer ends: the page is shown again from its copy as soon as the
 //   event loop runs (or when it is next used, see restore()); changes that
-//   the copy lacked (input sent after it included) are named as lost. A
+//   the copy lacked (input sent after it included) are named as lost. The
+//   copy is the newest the view has of the page: the last one the page
+//   made, or what a save read, whichever holds more (PageCopyKeeper). A
 //   page that had the keyboard has it again, from before it loads (keys
-//   typed meanwhile are held for it, see HeldKeys), and its caret is put
-//   where it last rested as far as the view learnt it (with the last copy,
-//   or after it moved since: caretToRestore()), else at the page's end.
+//   typed meanwhile are held for it, see HeldKeys) inside its window, whose
+//   activation nothing asks for. It is shown in a new page of the engine
+//   (WebEditView::renewPage()): in the page ended, the engine may not run
+//   the page's scripts (its copies would stop coming), and it activates the
+//   page's window, taking the keyboard from whichever window or program
+//   has it.
+//   Its caret is put where it last rested as far as the view learnt it
+//   (with the last copy, or after it moved since: caretToRestore()), else
+//   at the page's end.
 // - A large page (of WebEditView::kLargePageChars or more) that its renderer
 //   ends again by itself within kRepeatedEndMs after it was shown again from
 //   its copy, while the writer changed it, may be more than the renderer can
@@ -45,8 +53,13 @@ public:
     // While it is: where its caret goes (see PageCopyKeeper::caret()); null
     // when not known.
     QVariant caretToRestore() const { return m_restoring ? m_caretAtEnd : QVariant(); }
-    // While it is: whether it had the keyboard, which it takes again.
-    bool restoresKeyboard() const { return m_restoring && m_hadKeyboard; }
+    // The page is shown by itself (again from its copy, or by a load that
+    // finished after it was given up on), not at the writer's command.
+    bool isShownByItself() const { return m_restoring || m_lateLoad; }
+    // While it is: whether its document takes the keyboard's focus inside
+    // its window (which activates no window): only where the page had the
+    // keyboard in its window (a page shown again: as its renderer ended).
+    bool takesKeyboard() const;
 
     // The page's renderer ended (QWebEnginePage::renderProcessTerminated).
     void rendererEnded();
@@ -70,11 +83,14 @@ private:
     bool m_lost = false;
     bool m_lostChanges = false; // at the renderer's end, changes were not copied yet
     bool m_restoring = false;
+    bool m_lateLoad = false; // a load given up on is taken
     quint64 m_rendererEnds = 0;
     quint64 m_inputAtEnd = 0; // input counted at the last end
     QVariant m_caretAtEnd;    // where the caret was as the last copy was made
-    // The page had the keyboard when its renderer ended (the engine's widget
-    // that takes input goes with the renderer, and the keyboard moves on).
+    // The page had the keyboard focus in its window (active or not) when
+    // its renderer ended (the engine's widget that takes input goes with the
+    // renderer, and the keyboard moves on): it has it there again, and takes
+    // the keyboard only while its window has it (takesKeyboard()).
     bool m_hadKeyboard = false;
     // When and with what counts the page was last shown, and whether from
     // its copy after its renderer ended.

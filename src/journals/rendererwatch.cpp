@@ -3,6 +3,7 @@
 #include "journals/pagewait.h"
 #include "base/notices.h"
 #include "base/seams.h"
+#include "base/windowkeyboard.h"
 #include "base/tracelog.h"
 
 #include <QApplication>
@@ -339,9 +340,11 @@ void RendererWatch::pageRestored(QObject *page, QWidget *window, bool shown, boo
     disconnect(page, &QObject::destroyed, this, nullptr);
     // A page shown again may take its window to the front (the engine
     // activates the window of a page that takes the focus): the window the
-    // writer worked in keeps the keyboard.
+    // writer worked in keeps the keyboard. Only while the program has it:
+    // a writer who moved to another program keeps it there.
     if (m_windowAtLoss && m_windowAtLoss->isVisible() && QApplication::activeWindow() != m_windowAtLoss
-        && !QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+        && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && WindowKeyboard::programHasKeyboard())
         m_windowAtLoss->activateWindow();
     if (m_lostPages.isEmpty())
         m_windowAtLoss = nullptr;

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,6 +33,9 @@ constexpr char kLockName[] = "running.lock";
 constexpr int kAttempts = 5;
 // Deeper than any folder the program makes inside its scratch folder.
 constexpr int kMostDepth = 16;
+// How long a folder without a lock file must have stayed unchanged before
+// it counts as left behind (seconds).
+constexpr time_t kLocklessQuiet = 24 * 60 * 60;
 
 // Destroyed at exit at the latest; QTemporaryDir removes what it holds.
 std::unique_ptr<QTemporaryDir> folder;
@@ -133,17 +137,50 @@ bool isScratchFolderName(const QByteArray &name)
     return true;
 }
 
+// Whether the folder open as `dirFd`, or anything in it, changed at or
+// after `since` (seconds since the epoch): its own date, and every name
+// below it, links not followed. What cannot be read counts as changed.
+bool changedSince(int dirFd, time_t since, int depth)
+{
+    struct stat status = {};
+    if (::fstat(dirFd, &status) != 0 || status.st_mtime >= since)
+        return true;
+    QList<QByteArray> names;
+    if (depth > kMostDepth || !listNames(dirFd, &names))
+        return true;
+    for (const QByteArray &name : std::as_const(names)) {
+        // A name removed meanwhile is a change too.
+        if (::fstatat(dirFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_mtime >= since)
+            return true;
+        if (S_ISDIR(status.st_mode)) {
+            const int sub = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const bool changed = sub < 0 || changedSince(sub, since, depth + 1);
+            if (sub >= 0)
+                ::close(sub);
+            if (changed)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Takes the lock of the scratch folder open as `dirFd` when its program has
 // ended: the lock file's descriptor, or -1 when the folder's program still
 // runs (or that cannot be told). A folder without a lock file was left by
-// a version that made none, or is being made right now: the lock file this
-// makes claims it, and a program that is making it finds the file there
-// and makes another folder (lockNewFolder).
+// a version that made none, which may still run and load its pages from
+// the copies there, or is being made right now: it is left while anything
+// in it changed within kLocklessQuiet (the system's clock, as the files'
+// dates are; a date ahead of it counts as a change). Then the lock file
+// this makes claims it, and a program that is making it finds the file
+// there and makes another folder (lockNewFolder).
 int lockOfEnded(int dirFd)
 {
     int fd = ::openat(dirFd, kLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
+    if (fd < 0 && errno == ENOENT) {
+        if (changedSince(dirFd, ::time(nullptr) - kLocklessQuiet, 0))
+            return -1;
         fd = ::openat(dirFd, kLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    }
     if (fd < 0)
         return -1;
     struct stat status = {};

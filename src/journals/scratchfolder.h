@@ -12,7 +12,9 @@
 // locked (flock: the kernel drops the lock when the program ends, however
 // it ends), so the next start can tell the folders whose program has ended
 // from those of programs that still run, and removes the former
-// (removeEnded).
+// (removeEnded). A folder without that file was made by an earlier version,
+// which may still run: it is removed only once nothing in it changed for a
+// day.
 #include <QByteArray>
 #include <QString>
 
@@ -40,8 +42,9 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
 // temporary folder when they ended without removing them (killed, crashed),
 // with all they hold. The folder of a program that still runs is never
 // touched (this program's own, another writer's on other data, one being
-// made right now), nor anything that is not such a folder. The start of the
-// program calls it. The number of folders removed.
+// made right now, an earlier version's that changed within the last day),
+// nor anything that is not such a folder. The start of the program calls
+// it. The number of folders removed.
 int removeEnded();
 
 } // namespace ScratchFolder

@@ -4,6 +4,7 @@
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "base/notices.h"
+#include "base/refusaltext.h"
 #include "base/tracelog.h"
 #include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
@@ -147,8 +148,8 @@ void ViewJournals::deleteJournalEntry()
         return;
     if (!gpBuf || !gpBuf->deleteJournalEntry(id))
         Notices::saveRefused(this, tr("The journal entry could not be deleted"),
-                             tr("The journal entry stays in the database. ")
-                                 + (gpBuf ? gpBuf->lastError() : QString()));
+                             RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()) + QLatin1Char(' ')
+                                 + tr("The journal entry stays in the database."));
     else
         Notices::saved(this);
     updateDisplay(false);

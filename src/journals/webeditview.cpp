@@ -53,12 +53,18 @@ constexpr int kMarkerTimeout = 1000; // ms
 // The engine refuses in-memory pages whose percent-encoded form exceeds this.
 constexpr int kMaxInMemoryPage = 2 * 1024 * 1024 - 30;
 
+// The page's HTML, and what it holds as a copy does (PageCopyKeeper): the
+// page's count of its changes and of the input markers it has seen, the
+// document's serial and the caret's place (-1 and null without the edit
+// script).
 const char kToHtmlScript[] = R"JS(
 (function () {
   const doctype = document.doctype;
   const root = document.documentElement;
-  return (doctype ? new XMLSerializer().serializeToString(doctype) + '\n' : '')
-       + (root ? root.outerHTML : '');
+  const edit = window.__meridaneEdit;
+  return [(doctype ? new XMLSerializer().serializeToString(doctype) + '\n' : '') + (root ? root.outerHTML : ''),
+          edit ? edit.changes : -1, edit ? edit.markers : -1, edit ? edit.serial : -1,
+          edit && edit.caretPlace ? edit.caretPlace() : null];
 })()
 )JS";
 
@@ -66,8 +72,9 @@ const char kToHtmlScript[] = R"JS(
 // lands where typing can go: in the first (last) text the page shows when
 // that comes before (after) anything else it shows, else through the
 // engine's own caret movement, which lays out the whole page to find the
-// boundary (seconds for a large table). With takeFocus false the page is
-// not focused: focusing a page makes the engine activate its window.
+// boundary (seconds for a large table). With takeFocus false the page's
+// document is not focused: a page shown by itself that did not have the
+// keyboard in its window does not take it there.
 const char kMoveCaretFunction[] = R"JS(
 (function (toEnd, takeFocus) {
   const root = document.body || document.documentElement;
@@ -300,8 +307,7 @@ void WebEditView::createView()
         WebEditBridge *bridge = nullptr;
         m_page = WebEditPage::make(this, m_view, &bridge);
     }
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_recovery->rendererEnded(); });
-    RendererWatch::instance()->watchPage(m_page);
+    watchRenderer();
     m_countedAsPageView = true;
     SpareEditView::pageViewMade();
     liveEditViews().append(this);
@@ -310,6 +316,33 @@ void WebEditView::createView()
     m_view->installEventFilter(this);
     layout()->addWidget(m_view);
     setFocusProxy(m_view);
+}
+
+void WebEditView::watchRenderer()
+{
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { m_recovery->rendererEnded(); });
+    RendererWatch::instance()->watchPage(m_page);
+}
+
+// A page whose renderer ended is not loaded again: in a document that the
+// engine shows in such a page it does not always run the page's scripts
+// (without the edit script the page confirms no input marker and sends no
+// copy, from then on), and it gives that page the keyboard, activating its
+// window, whichever window or program has the keyboard then. A new page
+// runs its scripts in every document, and takes the keyboard only as the
+// view gives it. The page ended reports to nobody, and goes once the event
+// loop has left whatever still waits on it.
+void WebEditView::renewPage()
+{
+    WebEditPage *ended = m_page;
+    disconnect(ended, nullptr, this, nullptr);
+    ended->setView(nullptr);
+    if (auto *bridge = ended->findChild<WebEditBridge *>())
+        bridge->setView(nullptr);
+    WebEditBridge *bridge = nullptr;
+    m_page = WebEditPage::make(this, m_view, &bridge);
+    watchRenderer();
+    ended->deleteLater();
 }
 
 bool WebEditView::eventFilter(QObject *watched, QEvent *event)
@@ -709,9 +742,10 @@ void WebEditView::afterLoad()
         // It comes as the first copy's pieces, which later copies build on
         // (see PageCopyKeeper).
         // A page shown again from its copy has its caret where it was then;
-        // of the pages shown again, only the one the writer typed into takes
-        // the keyboard (and, as the engine does then, its window).
-        const bool takeFocus = !m_recovery->isRestoring() || m_recovery->restoresKeyboard();
+        // of the pages shown by themselves, only the one the writer typed
+        // into takes the keyboard in its window (its document's focus, which
+        // activates no window).
+        const bool takeFocus = !m_recovery->isShownByItself() || m_recovery->takesKeyboard();
         // A page shown again where its caret is not known has it at its end,
         // where writers type on; a page loaded anew, at its start.
         const bool toEnd = m_recovery->isRestoring();
@@ -845,12 +879,21 @@ QString WebEditView::toHtml(bool *ok)
             return m_htmlAtLoad;
         }
         const quint64 endsBefore = m_recovery->rendererEnds();
+        const quint64 commands = m_copies->sent().commands; // the read runs after them
         bool answered = false;
-        const QVariant html = readPage(QLatin1String(kToHtmlScript), &answered);
+        const QVariantList read = readPage(QLatin1String(kToHtmlScript), &answered).toList();
+        answered = answered && read.value(0).typeId() == QMetaType::QString;
         if (answered || m_recovery->rendererEnds() == endsBefore) {
             if (ok)
                 *ok = answered;
-            return answered ? html.toString() : QString();
+            if (!answered)
+                return QString();
+            const QString html = read.value(0).toString();
+            // What a save reads is a copy as good as any: a page shown again
+            // is never older than what was stored.
+            if (read.value(3).toInt() == m_documentSerial)
+                m_copies->takeRead(html, commands, read.value(1).toInt(), read.value(2).toInt(), read.value(4));
+            return html;
         }
     }
     if (ok)
@@ -1088,12 +1131,15 @@ bool WebEditView::isPageLost() const
 
 bool WebEditView::hasKeyboard() const
 {
-    if (!window()->isActiveWindow())
-        return false;
+    return window()->isActiveWindow() && hasFocusInWindow();
+}
+
+bool WebEditView::hasFocusInWindow() const
+{
     // As its renderer ends, the engine's widget that takes the input goes,
     // and the keyboard with it.
-    const QWidget *focus = QApplication::focusWidget();
-    return !focus || focus == this || isAncestorOf(focus);
+    const QWidget *focus = window()->focusWidget();
+    return isVisible() && (!focus || focus == this || isAncestorOf(focus));
 }
 
 bool WebEditView::holdsUncopiedTyping()

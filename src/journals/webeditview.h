@@ -31,9 +31,11 @@
 // copy of the page's HTML that it keeps on the program's side, taken a
 // moment (kCopyDelay) after each change and, while changes keep coming,
 // every kCopyMaxDelay or so (made then by the page as it takes an input
-// marker that asks for it among the keys, see PageCopyKeeper): what is lost
-// is at most the last moments' changes, and pageRestored() tells whether
-// any were. A change is what the page reports, any input that may edit the
+// marker that asks for it among the keys, see PageCopyKeeper), or, when
+// newer, the page as toHtml() last read it (a save's read is a copy too):
+// what is lost is at most the last moments' changes, and pageRestored()
+// tells whether any were. It is shown in a new page of the engine, never in
+// the page whose renderer ended (see renewPage()). A change is what the page reports, any input that may edit the
 // page (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste,
 // undo, drops...; not navigation, modifier keys or the window's shortcuts),
 // and any script or engine command that may edit it; a copy holds it when
@@ -322,9 +324,12 @@ public:
     // The renderer ended and the page is not shown again yet.
     bool isPageLost() const;
     // The writer types into the page: its window is active, and the
-    // keyboard is in the view (or nowhere, as the engine's widget that took
-    // it went with its renderer).
+    // keyboard is in the view (hasFocusInWindow()).
     bool hasKeyboard() const;
+    // The view has the keyboard focus in its window, active or not: its
+    // window's focus is in the view (or nowhere, as the engine's widget
+    // that took it went with its renderer).
+    bool hasFocusInWindow() const;
     // Whether a page view shown holds input that its copy lacks: what a
     // restart of the page display now would throw away.
     static bool holdsUncopiedTyping();
@@ -392,6 +397,11 @@ private:
     friend class WebEditPage;
 
     void createView();
+    // Reports the end of the page's renderer, and has RendererWatch check it.
+    void watchRenderer();
+    // A new page of the engine, with its channel and scripts, in place of
+    // the one whose renderer ended (see PageRecovery::restore()).
+    void renewPage();
     void watchFocusProxy();
     // A key that the engine handed back (see above): taken here, and given
     // to the widgets around the view from the event loop.

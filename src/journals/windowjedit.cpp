@@ -16,6 +16,7 @@
 #include "base/ownercallback.h"
 #include "widgets/prompteditedi.h"
 #include "widgets/titleeditedi.h"
+#include "base/storedpane.h"
 #include "base/windowgeometry.h"
 
 #include <QApplication>
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -368,21 +368,18 @@ void WindowJEdit::restoreGeometry()
 {
     const QString group = QLatin1String(WJE_GROUP);
     WindowGeometry::restore(this, group, QSize(600, 400), QPoint(100, 100));
-    QSettings settings;
-    settings.beginGroup(group);
-    const int side = settings.value(QLatin1String(WJE_METABAR), 150).toInt();
+    // The side area as the last editor closed left it; closed, it opens
+    // 150 wide when shown.
+    const int side = StoredPane::restore(m_splitterMain, 1, group, QLatin1String(WJE_METABAR), 150, width());
     m_sideWidth = side != 0 ? side : 150;
     setSideButton(side != 0);
-    m_splitterMain->setSizes({width() - side, side});
 }
 
 void WindowJEdit::storeGeometry()
 {
     const QString group = QLatin1String(WJE_GROUP);
     WindowGeometry::save(this, group);
-    QSettings settings;
-    settings.beginGroup(group);
-    settings.setValue(QLatin1String(WJE_METABAR), m_splitterMain->sizes().value(1) + 2);
+    StoredPane::save(m_splitterMain, 1, group, QLatin1String(WJE_METABAR));
 }
 
 void WindowJEdit::setTopButton(bool topShown)

@@ -255,7 +255,7 @@ private:
     // returns the name shown.
     QString showTitleInWindow(const QString &title);
     void showPages(KvJournal *entry);
-    void tellOfHeldPages();
+    void tellOfHeldPages(bool inBar);
     bool catchUpUnreadValues();
     void mergeStoredLists();
     void resetPages();
@@ -273,6 +273,8 @@ private:
     // What other windows deleted (windowjedit_follow.cpp)
     // False, after telling the writer, when a subtype chosen in this window
     // was deleted meanwhile: the type boxes show the entry's subtype again.
+    // Told in a bar (it is found as the window is activated, or at a save
+    // that may be the one a close asked for), which takes no key.
     bool followDeletions();
     bool followJournalTypes();
     // The cache's types behind the items of the type boxes, as filled.

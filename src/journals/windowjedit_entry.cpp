@@ -117,23 +117,28 @@ bool WindowJEdit::loadJournal(KvJournal *entry)
                            .arg(m_unreadAtLoad.join(QStringLiteral(", ")), gpBuf ? gpBuf->lastError() : QString()));
     }
     if (!again)
-        tellOfHeldPages();
+        tellOfHeldPages(false);
     return true;
 }
 
 // A journal from elsewhere may hold more pages than the window has tabs for:
-// the writer learns that they exist and that saving keeps them.
-void WindowJEdit::tellOfHeldPages()
+// the writer learns that they exist and that saving keeps them. Opening the
+// entry tells it in a box, the answer to that command; a save that comes
+// upon them (pages read late) tells it in a bar beside its own.
+void WindowJEdit::tellOfHeldPages(bool inBar)
 {
     const qsizetype held = m_journal->getHeldPages().size();
     if (held < 1)
         return;
-    Seams::information(this, QCoreApplication::applicationName(),
-                       tr("This journal entry has more pages than the editor can show."),
-                       tr("It holds %1 pages; the editor shows the first %2. The other pages are kept as they are "
-                          "stored, and saving the entry keeps them after the pages shown.")
-                           .arg(pageCount() + held)
-                           .arg(pageCount()));
+    const QString text = tr("This journal entry has more pages than the editor can show.");
+    const QString details = tr("It holds %1 pages; the editor shows the first %2. The other pages are kept as they "
+                               "are stored, and saving the entry keeps them after the pages shown.")
+                                .arg(pageCount() + held)
+                                .arg(pageCount());
+    if (inBar)
+        Notices::show(this, {QStringLiteral("heldPages"), Notices::Kind::Information, text, details, {}});
+    else
+        Seams::information(this, QCoreApplication::applicationName(), text, details);
 }
 
 // The entry's pages into the page editors (the window has its first page only).
@@ -197,7 +202,7 @@ bool WindowJEdit::catchUpUnreadValues()
         showPages(m_journal);
         for (int i = 0; i < pageCount(); ++i)
             keepPageBaseline(i);
-        tellOfHeldPages();
+        tellOfHeldPages(true);
     }
     if (m_unreadAtLoad.contains(QLatin1String("prompt")) && m_promptEdit->toPlainText().trimmed().isEmpty())
         setPrompt(m_journal->getPrompt());

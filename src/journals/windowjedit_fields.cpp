@@ -210,8 +210,11 @@ QString WindowJEdit::firstWordsSummary()
 
 QString WindowJEdit::firstWordsOf(const QString &html)
 {
-    const QString count = gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")) : QString();
-    const int letters = count.size() < 2 ? kDefaultSummaryLetters : qMax(0, count.toInt());
+    // Every count Preferences takes counts, one digit long too; only a
+    // missing or blank one gives the default.
+    const QString count =
+        gpBuf ? gpBuf->getStartupValue(QStringLiteral("timeline_summary_num_letters")).trimmed() : QString();
+    const int letters = count.isEmpty() ? kDefaultSummaryLetters : qMax(0, count.toInt());
     // The beginning of a long page holds its first letters: the page is read
     // whole only when its beginning has fewer.
     const qsizetype cut = PreviewHtml::cutPoint(html, kSummaryPageLimit);

@@ -74,7 +74,8 @@ void WindowJEdit::holdShownTypes()
 // The type boxes list the journal types as they are now. When the subtype
 // shown is gone, they show the subtype the entry has now: the stored entry
 // went to the default subtype with the other entries of the deleted one.
-// A subtype the writer chose here that went is not replaced without a word.
+// A subtype the writer chose here that went is not replaced without a word;
+// the word is a bar, as this runs when the window is activated too.
 bool WindowJEdit::followJournalTypes()
 {
     if (listsOnlyLiveTypes(m_comboType, m_shownTypes) && listsOnlyLiveTypes(m_comboSubtype, m_shownTypes))
@@ -98,7 +99,9 @@ bool WindowJEdit::followJournalTypes()
     holdShownTypes();
     if (!choiceWent)
         return true;
-    DeletedElsewhere::tellGone(this, QCoreApplication::applicationName(), tr("journal subtype"), shownName, tr("used"));
+    DeletedElsewhere::tellGoneInBar(this, tr("journal subtype"), shownName, tr("used"),
+                                    tr("It was deleted in another window. The entry shows the subtype it has now, "
+                                       "and your changes stay in the editor until you save them."));
     return false;
 }
 

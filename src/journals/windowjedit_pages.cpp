@@ -77,12 +77,14 @@ void WindowJEdit::newPage()
     m_pageTitles[slot] = name;
     m_pageDescriptions[slot] = description;
     addPageEditor(slot, name);
+    // The writer goes on on the new page: the commands and the typing go
+    // there. It has the keyboard before it loads, so that what is typed
+    // meanwhile is held for it, not for the page left.
+    m_tabPages->setCurrentIndex(slot);
+    m_editors[slot]->setFocus(Qt::OtherFocusReason);
     loadHtmlFromString(slot, QString());
     keepPageBaseline(slot);
     m_pagesMark = true;
-    // The writer goes on on the new page: the commands and the typing go there.
-    m_tabPages->setCurrentIndex(slot);
-    m_editors[slot]->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowJEdit::propertiesPage()

@@ -11,6 +11,7 @@
 #include "model/kvtag.h"
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
+#include "base/storedpane.h"
 #include "base/tracelog.h"
 #include "widgets/browsertags.h"
 #include "widgets/dateeditrange.h"
@@ -362,8 +363,8 @@ void WindowMgrJournals::initializeLayout()
     rightGrid->addWidget(m_filterLabel, 0, 0, 1, 3);
     rightGrid->addWidget(m_view, 1, 0, 1, 3);
     rightGrid->addWidget(m_tabs, 2, 0, 1, 3);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 1);
+    // The date pane keeps the width the writer gave it (restoreSettings);
+    // the entry list takes what the window gains.
 
     if (!m_select) {
         setCentralWidget(m_splitter);
@@ -454,7 +455,6 @@ void WindowMgrJournals::restoreSettings()
     settings.beginGroup(QStringLiteral("WindowJournals"));
     resize(settings.value(QStringLiteral("size"), QSize(780, 580)).toSize());
     move(settings.value(QStringLiteral("pos"), QPoint(20, 20)).toPoint());
-    const int left = settings.value(QStringLiteral("metabar"), 150).toInt();
-    m_splitter->setSizes({left, width() - left});
+    StoredPane::restore(m_splitter, 0, QStringLiteral("WindowJournals"), QStringLiteral("metabar"), 150, width());
     m_view->header()->restoreState(settings.value(QStringLiteral("headerState")).toByteArray());
 }

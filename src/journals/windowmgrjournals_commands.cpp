@@ -20,6 +20,7 @@
 #include "base/longstore.h"
 #include "base/notices.h"
 #include "base/seams.h"
+#include "base/storedpane.h"
 #include "base/tracelog.h"
 #include "widgets/dialogabout.h"
 #include "base/ownercallback.h"
@@ -394,7 +395,7 @@ void WindowMgrJournals::closeEvent(QCloseEvent *event)
     settings.beginGroup(QStringLiteral("WindowJournals"));
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("pos"), pos());
-    settings.setValue(QStringLiteral("metabar"), m_splitter->sizes().value(0) + 2);
+    StoredPane::save(m_splitter, 0, QStringLiteral("WindowJournals"), QStringLiteral("metabar"));
     settings.setValue(QStringLiteral("headerState"), m_view->header()->saveState());
     if (gpMaster) {
         KvUser *writer = gpMaster->getCurrentUser();

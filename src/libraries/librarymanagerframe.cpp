@@ -45,6 +45,29 @@ QWidget *gap(QWidget *parent)
     spacer->setFixedSize(GapWidth, 0);
     return spacer;
 }
+
+// After the window refused to move on: `previous` is the tree's current item
+// again, its handler not run. A click selects the row it hit only after the
+// tree reported the change, so the current row is selected again once the
+// click is over: the tree highlights what the list shows.
+void stayOnTreeItem(QTreeWidget *tree, QTreeWidgetItem *previous)
+{
+    {
+        const QSignalBlocker blocker(tree);
+        tree->setCurrentItem(previous);
+    }
+    QMetaObject::invokeMethod(
+        tree,
+        [tree] {
+            QTreeWidgetItem *current = tree->currentItem();
+            if (!current || tree->selectedItems() == QList<QTreeWidgetItem *>{current})
+                return;
+            const QSignalBlocker blocker(tree);
+            tree->clearSelection();
+            current->setSelected(true);
+        },
+        Qt::QueuedConnection);
+}
 } // namespace
 
 LibraryManagerFrame::LibraryManagerFrame(const LibraryFrameKind &kind, bool selectMode)
@@ -272,6 +295,7 @@ void LibraryManagerFrame::initializeConnections()
     if (m_selectMode)
         connect(ui->insertButton, &QPushButton::clicked, this, [this] { insertItem(); });
     connect(ui->allCategoriesBox, &QCheckBox::clicked, this, &LibraryManagerFrame::clickedAllCategories);
+    connect(ui->favoritesOnlyBox, &QCheckBox::clicked, this, &LibraryManagerFrame::clickedFavoritesOnly);
     connect(ui->itemList, &QTreeWidget::doubleClicked, this, &LibraryManagerFrame::itemDoubleClicked);
     connect(ui->itemList, &QTreeWidget::itemSelectionChanged, this, &LibraryManagerFrame::changedItemSelection);
     connect(ui->folderTree, &QTreeWidget::currentItemChanged, this, &LibraryManagerFrame::changedFolderTreeSelection);
@@ -317,6 +341,7 @@ KvLibrary *LibraryManagerFrame::libraryForCommand()
 QTreeWidgetItem *LibraryManagerFrame::loadFolderTree()
 {
     QTreeWidgetItem *top = m_kind.loadFolderTree(ui->folderTree, m_libraryId);
+    ++m_folderTreeFills;
     m_shownFolders.clear();
     for (QTreeWidgetItemIterator it(ui->folderTree); *it; ++it)
         m_shownFolders.hold(m_kind.folder((*it)->text(1).toInt()));
@@ -487,13 +512,17 @@ bool LibraryManagerFrame::mayMoveOn()
 void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
     trace("changedFolderTreeSelection");
-    if (!mayMoveOn()) {
+    const int fills = m_folderTreeFills;
+    const bool movedOn = mayMoveOn();
+    // The store filled the tree again (it found a folder gone): `current`
+    // and `previous` went with the old items, and the tree shows what remains.
+    if (fills != m_folderTreeFills)
+        return;
+    if (!movedOn) {
         // The folder of the item whose changes the database refused stays
         // current (a tree being emptied has none to go back to).
-        if (current && previous) {
-            const QSignalBlocker blocker(ui->folderTree);
-            ui->folderTree->setCurrentItem(previous);
-        }
+        if (current && previous)
+            stayOnTreeItem(ui->folderTree, previous);
         return;
     }
     if (!current)
@@ -509,10 +538,8 @@ void LibraryManagerFrame::changedCategoryTreeSelection(QTreeWidgetItem *current,
 {
     trace("changedCategoryTreeSelection");
     if (!mayMoveOn()) {
-        if (current && previous) {
-            const QSignalBlocker blocker(ui->categoryTree);
-            ui->categoryTree->setCurrentItem(previous);
-        }
+        if (current && previous)
+            stayOnTreeItem(ui->categoryTree, previous);
         return;
     }
     if (!current)
@@ -544,6 +571,24 @@ void LibraryManagerFrame::clickedAllCategories(bool checked)
         }
     }
     redisplayItemList(-1);
+}
+
+void LibraryManagerFrame::clickedFavoritesOnly(bool checked)
+{
+    trace("clickedFavoritesOnly");
+    // The list changes at once: the shown item's changes are stored first.
+    if (!mayMoveOn()) {
+        ui->favoritesOnlyBox->setChecked(!checked);
+        return;
+    }
+    // The item shown stays chosen while it is listed; one no longer listed
+    // leaves the details, as at a change of folder.
+    const int shown = shownItemId();
+    redisplayItemList(shown);
+    if (shown >= 0 && !listRow(shown)) {
+        clearDetails();
+        disableDetails(true);
+    }
 }
 
 void LibraryManagerFrame::changedItemSelection()
@@ -726,13 +771,25 @@ void LibraryManagerFrame::tellDeletedElsewhere(const QString &name)
     DeletedElsewhere::tellNotSaved(this, text(m_kind.itemSingular), name);
 }
 
-bool LibraryManagerFrame::chosenFolderWentElsewhere()
+bool LibraryManagerFrame::chosenFolderWentElsewhere(bool storing)
 {
     if (m_currentFolderId <= 0 || !m_kind.folder || currentFolder())
         return false;
-    Seams::warning(this, text(m_kind.baseTitle), tr("The new %1 could not be stored.").arg(text(m_kind.itemSingular)),
-                   QMessageBox::Ok, QMessageBox::NoButton,
-                   tr("Its folder was deleted in another window, so nothing was stored."));
+    const QString what = tr("The new %1 could not be stored.").arg(text(m_kind.itemSingular));
+    const QString why = tr("Its folder was deleted in another window, so nothing was stored.");
+    // A store may be the one the window made as the writer moved on: a bar,
+    // which takes no key.
+    if (storing) {
+        Notices::saveRefused(this, what, why);
+        // Nothing can hold the new item: the details let go of it, so that
+        // showing what remains (which leaves the details first) does not
+        // try to store it again.
+        clearDetails();
+        disableDetails(true);
+        markDetailsUnmodified();
+    } else {
+        Seams::warning(this, text(m_kind.baseTitle), what, QMessageBox::Ok, QMessageBox::NoButton, why);
+    }
     showWhatRemains();
     return true;
 }

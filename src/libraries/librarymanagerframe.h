@@ -4,9 +4,10 @@
 // open library (a top item standing for the whole library, beside the root
 // folders) above a category filter tree with its all-categories box. Right:
 // the item list of the chosen folder (its group title is the list title
-// line; a favourites-only box and a small tool bar below it) above the
-// details area of the chosen item. A main tool bar and three menus of the
-// window's own sit above; in select mode a selection row sits below.
+// line; a favourites-only box, which narrows the list at once, and a small
+// tool bar below it) above the details area of the chosen item. A main tool
+// bar and three menus of the window's own sit above; in select mode a
+// selection row sits below.
 //
 // Everything that differs between the three windows is in the window's
 // LibraryFrameKind (libraryframekind.h). The details area is the window's
@@ -15,8 +16,9 @@
 //
 // The frame keeps no data but its open library and the ids it shows; items
 // are found again by id. Pending changes of the shown item are saved before
-// another item, folder, filter category or library is shown, before a new
-// item and when the window closes. When the database refuses that save, the
+// another item, folder, filter category or library is shown, before the
+// favourites-only box changes the list, before a new item and when the
+// window closes. When the database refuses that save, the
 // writer is told why and the window stays where it was: the list's row, the
 // current folder, the filter and the library go back to what they were, and
 // the details keep the writer's changes for the next save. An item is
@@ -158,8 +160,11 @@ protected:
     void showWhatRemains();
     // Before a new item is stored in the chosen folder: true (after saying
     // so and showing what remains) when another window deleted that folder
-    // or its library meanwhile, so the item must not be made.
-    bool chosenFolderWentElsewhere();
+    // or its library meanwhile, so the item must not be made. Said in a box
+    // as the answer to a New command; in a bar when `storing` (the store may
+    // be one the window made as the writer moved on), and the details then
+    // let go of the new item, which nothing can hold.
+    bool chosenFolderWentElsewhere(bool storing = false);
     // A command that could not be `done` ("deleted") to the `kind` `name`
     // that another window deleted meanwhile says so; the window then shows
     // what remains.
@@ -187,6 +192,7 @@ private Q_SLOTS:
     void changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void changedCategoryTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void clickedAllCategories(bool checked);
+    void clickedFavoritesOnly(bool checked);
     void changedItemSelection();
     void itemDoubleClicked(const QModelIndex &index);
     void folderContextMenu(const QPoint &at);
@@ -235,6 +241,7 @@ private:
     int m_currentFolderId = 0;
     int m_currentCategoryId = 0;
     HeldObjects<KvCollection> m_shownFolders;  // the folder tree's, as it was filled
+    int m_folderTreeFills = 0;                 // how often the folder tree was filled
     HeldObjects<KvCategory> m_shownCategories; // the category tree's
     QString m_currentCategoryName;
     bool m_loadingContent = false; // the content step redisplays the list once, at its end

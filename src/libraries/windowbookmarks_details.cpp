@@ -193,7 +193,7 @@ bool WindowBookmarks::createFromDetails()
     const QString location = m_location.text(details->locationLine);
     // An empty form is not a bookmark; without its folder or a library there
     // is nowhere to keep one.
-    if ((name.isEmpty() && location.isEmpty()) || chosenFolderWentElsewhere())
+    if ((name.isEmpty() && location.isEmpty()) || chosenFolderWentElsewhere(true))
         return true;
     KvLibrary *library = openLibrary();
     if (!library)

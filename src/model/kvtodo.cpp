@@ -8,6 +8,8 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 
+#include <QSet>
+
 namespace {
 const char *const kTimeUnits[] = {"TTU_MINUTES", "TTU_HOURS", "TTU_DAYS", "TTU_WEEKS", "TTU_MONTHS"};
 
@@ -220,15 +222,17 @@ bool KvTodo::containsProjectId(int id)
     qCDebug(lcModel).nospace() << "In KvTodo::containsProjectId(id)...idFilterProject=" << id;
     if (!m_project || !gpBuf)
         return false;
-    KvTodoProject *project = gpBuf->getTodoProject(id);
-    if (!project)
+    if (!gpBuf->getTodoProject(id))
         return false;
-    if (m_project->getId() == id)
-        return true;
-    const int mine = m_project->getId();
-    for (KvTodoProject *child : *project->getChildren()) {
-        if (child && (child->getId() == mine || KvLists::containsId(*child->getChildren(), mine)))
+    // Up from the to-do's own project: the project holds every level below
+    // it. Stored parents that make a cycle end the walk.
+    QSet<int> seen;
+    for (const KvTodoProject *project = m_project; project && !seen.contains(project->getId());) {
+        if (project->getId() == id)
             return true;
+        seen.insert(project->getId());
+        const int parent = project->getParentId();
+        project = parent > 0 ? gpBuf->getTodoProject(parent) : nullptr;
     }
     return false;
 }

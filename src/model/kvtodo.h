@@ -83,8 +83,9 @@ public:
     KvTodoProject *getProject() const { return m_project; }
     void setProject(KvTodoProject *project) { m_project = project; }
     int getProjectId() const; // -1 for none
-    // Whether the to-do's project is the project `id`, one of its children or
-    // one of their children (two levels down, no deeper).
+    // Whether the to-do's project is the project `id` or lies below it, at
+    // any depth (stored parents that make a cycle end the walk); false
+    // without a project or when no cached project has that id.
     bool containsProjectId(int id);
     // A project that leaves the cache leaves the to-do, or is replaced.
     void substituteProject(const QHash<KvTodoProject *, KvTodoProject *> &by);

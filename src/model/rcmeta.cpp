@@ -30,12 +30,14 @@ RcMetaComponent::RcMetaComponent(RceComponentType kind, int id, const QString &l
 RcMetaDate::RcMetaDate()
     : RcMetaComponent(kKind)
 {
+    readGuiType(QStringLiteral(""));
 }
 
 RcMetaDate::RcMetaDate(int id, const QString &label, const QString &description, int weight, const QString &dateType)
     : RcMetaComponent(kKind, id, label, description, weight)
     , m_dateType(RcCodes::read(RcCodes::DateTypes, dateType, RCD_DATETIME))
 {
+    readGuiType(QStringLiteral(""));
 }
 
 // ---- Numbers ----

@@ -71,8 +71,13 @@ public:
     static constexpr RceComponentType kKind = RCE_DATETIME;
     using ValueClass = RcValueDate;
 
+    // A new date field's input kind is stored as an empty text (a text
+    // line to the program) until one is set.
     RcMetaDate();
     RcMetaDate(int id, const QString &label, const QString &description, int weight, const QString &dateType);
+
+    // The input kind as stored (md_guitype), kept as it is if it names none.
+    void readStoredGuiType(const QString &stored) { readGuiType(stored); }
 
     RceDateType getDateType() const { return RceDateType(m_dateType.get()); }
     void setDateType(RceDateType type) { m_dateType.set(type); }

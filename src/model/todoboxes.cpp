@@ -121,6 +121,15 @@ QString estimateText(const KvTodo *todo)
     return unit >= TTU_MINUTES && unit <= TTU_MONTHS ? number + QLatin1String(kUnits[unit]) : number;
 }
 
+double estimateMinutes(const KvTodo *todo)
+{
+    // Indexed by the unit codes TTU_MINUTES to TTU_MONTHS.
+    static const double kMinutes[] = {1, 60, 24 * 60, 7 * 24 * 60, 30.436875 * 24 * 60};
+    const int unit = todo->getTimeUnit();
+    const double perUnit = unit >= TTU_MINUTES && unit <= TTU_MONTHS ? kMinutes[unit] : kMinutes[TTU_HOURS];
+    return todo->getTimeEstimate() * perUnit;
+}
+
 QString cellText(KvTodo *todo, TodoColumn column, const QDate &today)
 {
     const QString blank = QStringLiteral(" ");

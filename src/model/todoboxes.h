@@ -72,6 +72,11 @@ QString cellText(KvTodo *todo, TodoColumn column, const QDate &today);
 QString numberText(double value);
 // The estimate with its unit: "1.5 h"; the number alone for an unknown unit.
 QString estimateText(const KvTodo *todo);
+// The estimate as a duration in minutes, what orders estimates: an hour of
+// 60 minutes, a day of 24 hours, a week of 7 days, a month of an average
+// calendar month (30.436875 days). A unit outside the codes counts as
+// hours, as a stored unit text that names none reads; NaN stays NaN.
+double estimateMinutes(const KvTodo *todo);
 
 // The sort code of a column of a box's list: what the column shows, or the
 // title for a column or box outside the tables.

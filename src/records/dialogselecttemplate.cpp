@@ -88,9 +88,10 @@ void DialogSelectTemplate::accept()
 
 // ---- Folder chooser ----
 
-DialogSelectTemplateFolder::DialogSelectTemplateFolder(QWidget *owner)
+DialogSelectTemplateFolder::DialogSelectTemplateFolder(QWidget *owner, Purpose purpose)
     : QDialog(owner)
     , ui(std::make_unique<Ui::TemplateChooser>())
+    , m_purpose(purpose)
 {
     initializeLayout();
     initializeContent();
@@ -106,7 +107,11 @@ void DialogSelectTemplateFolder::initializeLayout()
     ui->setupUi(this);
     ui->noteLabel->setText(
         QStringLiteral("<font size='x-small'>")
-        + tr("Please select the template folder where you would like to move the template and then click the OK button ")
+        + (m_purpose == Purpose::ImportRecords
+               ? tr("Please select the template folder where you would like to import the templates and records of "
+                    "the file and then click the OK button ")
+               : tr("Please select the template folder where you would like to move the template and then click the "
+                    "OK button "))
         + QStringLiteral("</font>"));
     m_folderTree = new TreeFoldersTemplates(this);
     m_folderTree->setObjectName(QStringLiteral("folderTree"));

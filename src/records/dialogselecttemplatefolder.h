@@ -11,12 +11,17 @@ class TemplateChooser;
 
 // "Select a Template Folder": the template folders. Run it with exec();
 // when it was accepted, getChosenFolderId() is the selected folder's id, or
-// -1 when none is selected.
+// -1 when none is selected. Its note says what the folder is chosen for.
 class DialogSelectTemplateFolder : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DialogSelectTemplateFolder(QWidget *owner);
+    enum class Purpose {
+        MoveTemplate,  // the folder a template moves to
+        ImportRecords, // the folder that takes the templates of a records file
+    };
+
+    explicit DialogSelectTemplateFolder(QWidget *owner, Purpose purpose = Purpose::MoveTemplate);
     ~DialogSelectTemplateFolder() override;
 
     int getChosenFolderId() const;
@@ -29,6 +34,7 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::TemplateChooser> ui;
+    Purpose m_purpose;
     TreeFoldersTemplates *m_folderTree = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -29,7 +29,7 @@ void RcPageGeneral::initializeLayout()
 {
     ui->setupUi(this);
     ui->headerLabel->setText(QStringLiteral("<h3>Record Template Values</h3><font size='x-small'>")
-                             + tr("Below are the metadata specifications for this this record template. ")
+                             + tr("Below are the metadata specifications for this record template. ")
                              + QStringLiteral("</font>"));
     const QString notice =
         m_window && m_window->isLocked()

@@ -13,7 +13,7 @@ void registerRecordWindows()
         return manager;
     });
     WindowLinks::setChooser(WindowLinks::Chooser::TemplateFolder, [](QWidget *parent) {
-        DialogSelectTemplateFolder chooser(parent);
+        DialogSelectTemplateFolder chooser(parent, DialogSelectTemplateFolder::Purpose::ImportRecords);
         return chooser.exec() == QDialog::Accepted ? chooser.getChosenFolderId() : -1;
     });
     WindowLinks::setChooser(WindowLinks::Chooser::Template, [](QWidget *parent) {

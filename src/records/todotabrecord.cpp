@@ -412,9 +412,10 @@ bool TodoTabRecord::hasChanges() const
     return false;
 }
 
-bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
+bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record)
 {
-    for (const QcLineEdit *editor : m_lineEditors) {
+    static const QString key = QStringLiteral("numberRefused");
+    for (const QcLineEdit *editor : std::as_const(m_lineEditors)) {
         if (editor->getFieldKind() != RCE_NUMBER || !editor->textChanged())
             continue;
         RcValueNumber *value = valueWithId(record->getNumberValues(), editor->getValueId());
@@ -422,12 +423,19 @@ bool TodoTabRecord::numbersAreValid(RcTemplateInstance *record) const
         const int kind = field ? field->getNumberType() : RCN_DOUBLE;
         if (RcMetaNumber::isNumberText(editor->text(), RceNumberType(kind)))
             continue;
-        Seams::information(nullptr, QString(), tr("Not a Number\n\n"),
-                           tr("'%1' is not %2, as the field '%3' needs. Nothing of the record was saved.")
-                               .arg(Seams::elided(editor->text()), numberKindWords(kind),
-                                    Seams::elided(field ? field->getLabel() : QString())));
+        // A bar, which takes no key: the store may be one the window made by
+        // itself as the writer moved on, and the writer types on.
+        Notices::Notice notice;
+        notice.key = key;
+        notice.text = tr("Not a Number: the record was not saved.");
+        notice.details = tr("'%1' is not %2, as the field '%3' needs. Nothing of the record was saved; your "
+                            "changes stay in the form.")
+                             .arg(Seams::elided(editor->text()), numberKindWords(kind),
+                                  Seams::elided(field ? field->getLabel() : QString()));
+        Notices::show(this, notice);
         return false;
     }
+    Notices::dismiss(this, key);
     return true;
 }
 

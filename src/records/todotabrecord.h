@@ -33,7 +33,8 @@ class TodoTabRecord;
 // under the field whose id it names. A number row has a unit chooser when its
 // unit belongs to a unit set; a reference row has a "Select" link (choose
 // another target) and an "Open" link (open the bookmark, journal entry or
-// record it names).
+// record it names). Only the editors in the cells take typing: a cell of
+// the table itself holds nothing that is stored, so it is not editable.
 //
 // The form changes the cached record object only when it stores it, and
 // only the values whose editors the writer changed: showing a record and
@@ -45,8 +46,10 @@ class TodoTabRecord;
 // value's own unit (by id: two units may share a name). A stored date the
 // program cannot read is shown as no date and kept unless the writer sets
 // one. A number that is not a number its field's kind can hold ("12.5" or
-// "99999999999" for a whole number, "1e309" for a double) is refused with a
-// message, and nothing is copied then; a number stored so is shown as its
+// "99999999999" for a whole number, "1e309" for a double) is refused, told
+// in a bar of the form's window (never a box: the store may be one the
+// window made as the writer moved on), and nothing is copied then; the bar
+// goes once the numbers are numbers. A number stored so is shown as its
 // text.
 //
 // Two uses:
@@ -161,7 +164,7 @@ private:
     QcLineEdit *lineEditOfValue(int valueId) const;
     bool putTarget(int valueId, int kind, int targetId, const QString &text);
     void connectTable();
-    bool numbersAreValid(RcTemplateInstance *record) const;
+    bool numbersAreValid(RcTemplateInstance *record);
     QcComboBox *unitChooserOf(int valueId) const;
     // Puts the merged values into the record; `undo` learns how to put each back.
     void takeChanges(RcTemplateInstance *record, SaveMerge &merge, QList<std::function<void()>> *undo);

@@ -710,10 +710,15 @@ void WindowMgrArchives::clearInstanceDisplay()
 void WindowMgrArchives::instanceDeleted(int id)
 {
     // Deleted here: the form lets go of it first, so nothing calls it deleted elsewhere.
-    clearInstanceDisplay();
-    if (m_currentInstanceId == id)
-        m_currentInstanceId = -1;
+    if (m_currentInstanceId == id || !m_form->shownRecord())
+        dropShownRecord();
     refreshView();
+    // The row chosen is that of the record the form shows, none when it is
+    // empty: the row that took the deleted one's place is not highlighted,
+    // and no command acts on a record the form does not show.
+    if (m_view->selectionModel())
+        m_view->selectionModel()->clear();
+    keepRecordsInView(m_currentInstanceId);
 }
 
 void WindowMgrArchives::createNewTemplateInstance()
@@ -733,7 +738,7 @@ void WindowMgrArchives::createNewTemplateInstance()
     if (!record || record->getId() < 1) {
         if (record && record->getId() < 1)
             delete record; // not stored: the caller's
-        Notices::saveRefused(this, tr("The record could not be created"), tr("Nothing was stored. "));
+        RecordParts::tellRefused(this, tr("The record could not be created"), tr("Nothing was stored."));
         return;
     }
     Notices::saved(this);

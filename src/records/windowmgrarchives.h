@@ -101,7 +101,8 @@ public:
     RcTemplateInstance *saveInstanceDetails(int id, bool save);
     // Whether the form holds changes not yet stored.
     bool instanceWasModified() const;
-    // After the records view deleted the record: its row leaves, the form empties.
+    // After the records view deleted the record: its row leaves, the form
+    // empties and no row stays chosen.
     void instanceDeleted(int id);
     // After a command met a folder, template or record deleted in another
     // window: the folders, templates and records that went leave the

@@ -431,13 +431,17 @@ void WindowRcTemplate::dropHeldChanges()
         Qt::QueuedConnection);
 }
 
-bool WindowRcTemplate::letGoIfTemplateGone(const QString &done)
+bool WindowRcTemplate::letGoIfTemplateGone(const QString &done, bool byItself)
 {
     if (m_gone) // said so already
         return true;
     if (m_newTemplate || !wasDeletedElsewhere())
         return false;
-    DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("template"), m_storedName, done);
+    if (byItself)
+        DeletedElsewhere::tellGoneInBar(leftWith(), tr("template"), m_storedName, done,
+                                        templateWasModified() ? DeletedElsewhere::reason() : QString());
+    else
+        DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("template"), m_storedName, done);
     m_gone = true;
     dropHeldChanges();
     close();
@@ -470,10 +474,10 @@ void WindowRcTemplate::switchPage(int idField, int idPage, RcMetaComponent *fiel
     if (!holdsField(field)) {
         // Another window deleted it: no page edits it (nor any field of its id now).
         ui->pageStack->setCurrentWidget(m_emptyPage);
-        if (letGoIfTemplateGone(tr("shown")))
+        // Found as the writer chose it: a bar, which takes no key.
+        if (letGoIfTemplateGone(tr("shown"), true))
             return; // with its template
-        DeletedElsewhere::tellGone(nullptr, tr("Record Template Editor"), tr("field"),
-                                   field ? field->getLabel() : QString(), tr("shown"));
+        DeletedElsewhere::tellGoneInBar(this, tr("field"), field ? field->getLabel() : QString(), tr("shown"));
         // The tree changes once its selection change is over.
         QMetaObject::invokeMethod(
             m_tree,
@@ -538,11 +542,16 @@ RcTemplateFolder *WindowRcTemplate::heldFolder() const
     return folder && !gpBuf->wasDeleted(m_folder) ? folder : nullptr;
 }
 
+QWidget *WindowRcTemplate::leftWith() const
+{
+    return m_owner && m_owner->window()->isVisible() ? m_owner->window() : const_cast<WindowRcTemplate *>(this);
+}
+
 void WindowRcTemplate::tellDeletedElsewhere()
 {
     // The editor closes: the record manager that opened it, where the
     // writer is left, tells why.
-    QWidget *told = m_owner && m_owner->window()->isVisible() ? m_owner->window() : this;
+    QWidget *told = leftWith();
     if (m_newTemplate) {
         Notices::saveRefused(told,
                              tr("The template \"%1\" could not be saved.").arg(Seams::elided(m_template->getName())),

@@ -126,7 +126,9 @@ public:
     void fillFieldTree(TreeRcTemplate *tree);
     // When another window deleted the template: says that it could not be
     // `done` ("changed"), lets go of it and closes the editor; true then.
-    bool letGoIfTemplateGone(const QString &done);
+    // Said in a box as the answer to a command; found `byItself` (as the
+    // writer chose a field), in a bar of the window the writer is left with.
+    bool letGoIfTemplateGone(const QString &done, bool byItself = false);
 
     bool isLocked() const { return m_locked; }
     RcTemplate *rcTemplate() const { return m_template; }
@@ -166,6 +168,9 @@ private:
     bool wasDeletedElsewhere() const;
     // Says so; from then on the editor holds nothing it could save.
     void tellDeletedElsewhere();
+    // The window that tells what made the editor close: the record manager
+    // that opened it while it shows, otherwise the editor.
+    QWidget *leftWith() const;
     // The folder the editor files the template in, while no other window has deleted it.
     RcTemplateFolder *heldFolder() const;
     Draft *findDraft(const RcMetaComponent *field);

@@ -78,7 +78,16 @@ QString KvDbBuffer::getStartupValue(const QString &key)
 
 bool KvDbBuffer::saveStartupValue(const QString &key, const QString &value)
 {
+    forgetStartupValues();
     return m_sql.saveStartupValue(key, value);
+}
+
+// A value written is what the next use reads: the loaded copy is read again
+// then (a start-up library chosen in a window that closed is the one the
+// next window of the kind opens).
+void KvDbBuffer::forgetStartupValues()
+{
+    m_startupValuesRetrieved = false;
 }
 
 void KvDbBuffer::loadStartupValues(bool always)
@@ -126,22 +135,34 @@ KvLibraryBookmark *KvDbBuffer::getStartupBookmarkLibrary()
 
 bool KvDbBuffer::saveStartupPromptLibrary(int id)
 {
-    return id >= 1 && m_sql.saveStartupPromptLibrary(id);
+    if (id < 1)
+        return false;
+    forgetStartupValues();
+    return m_sql.saveStartupPromptLibrary(id);
 }
 
 bool KvDbBuffer::saveStartupPlaceLibrary(int id)
 {
-    return id >= 1 && m_sql.saveStartupPlaceLibrary(id);
+    if (id < 1)
+        return false;
+    forgetStartupValues();
+    return m_sql.saveStartupPlaceLibrary(id);
 }
 
 bool KvDbBuffer::saveStartupContactLibrary(int id)
 {
-    return id >= 1 && m_sql.saveStartupContactLibrary(id);
+    if (id < 1)
+        return false;
+    forgetStartupValues();
+    return m_sql.saveStartupContactLibrary(id);
 }
 
 bool KvDbBuffer::saveStartupBookmarkLibrary(int id)
 {
-    return id >= 1 && m_sql.saveStartupBookmarkLibrary(id);
+    if (id < 1)
+        return false;
+    forgetStartupValues();
+    return m_sql.saveStartupBookmarkLibrary(id);
 }
 
 bool KvDbBuffer::getBigdayInfo(QDate *date, QString *phrase, QString *image)

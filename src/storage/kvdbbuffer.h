@@ -106,6 +106,8 @@ public:
     KvLibraryPlace *getStartupPlaceLibrary();
     KvLibraryContact *getStartupContactLibrary();
     KvLibraryBookmark *getStartupBookmarkLibrary(); // rereads the start-up values at every call
+    // A value saved is the one the start-up getters read next (an id below
+    // 1 is not saved).
     bool saveStartupPromptLibrary(int id);
     bool saveStartupPlaceLibrary(int id);
     bool saveStartupContactLibrary(int id);
@@ -550,16 +552,16 @@ public:
     static QString getScheduleMonth(int month);
 
     // The table of the printed to-do list: "Done", "Est", "Order", "Title" and
-    // "Project" of every to-do of the project (0: every to-do; otherwise its
-    // children and grandchildren too), whatever its box, sorted ascending by
-    // what the column of the box's list shows (done, estimate, order or
-    // project; the title for any other column). Texts are escaped.
+    // "Project" of every to-do of the project (0: every to-do; otherwise the
+    // projects below it too, at any depth), whatever its box, sorted ascending by
+    // what the column of the box's list shows (done, estimate as a duration,
+    // order or project; the title for any other column). Texts are escaped.
     QString BuildHtmlForTodos(int projectId, int box, int column);
 
     // The lists of the to-do manager, the project dialog and the schedule
     // pages; they fill widgets, so they are built with the to-do windows.
     // Offers every to-do of the project (0: every to-do; otherwise the
-    // project, its children and grandchildren) to the box's list, in
+    // project and the projects below it, at any depth) to the box's list, in
     // ascending id order, each row going on top; with `replace` the list's
     // old rows go in the same step. Returns the to-dos offered for a project,
     // 0 for every to-do.
@@ -795,6 +797,7 @@ private:
 
     // Journal start-up values
     void loadStartupValues(bool always);
+    void forgetStartupValues();
     template<class Library>
     Library *startupLibrary(const char *key, bool reload, Library *(KvDbBuffer::*lookup)(int));
     bool m_startupValuesRetrieved = false;

@@ -48,7 +48,7 @@ QString KvDbBuffer::BuildHtmlForTodos(int projectId, int box, int column)
     QString html = QStringLiteral("<table width=\"100%\" border=1 cellspacing=0>\n"
                                   "<tr><th>Done</th><th>Est</th><th>Order</th><th>Title</th><th>Project</th></tr>");
     for (KvTodo *todo : std::as_const(todos)) {
-        // Every box is printed; the project keeps its children and grandchildren.
+        // Every box is printed; the project keeps every level below it.
         if (projectId != 0 && !(todo->getProject() && todo->containsProjectId(projectId)))
             continue;
         // The writer's texts are shown as typed, never as markup.

@@ -42,13 +42,15 @@ RcTemplateFolder *KvDbGetSql::getRecordTemplateFolder(int id) const
 RcMetaDate *KvDbGetSql::getMetaDate(int id) const
 {
     qCDebug(lcStorage) << "In KvDbGetSql::getMetaDate..." << id;
-    // The help text and the required flag are read too: a save writes them back.
-    return readRow("md_label, md_description, md_datetype, md_weight, md_help, md_required", "rcmeta_date", "mdid",
-                   id, [id](const RowReader &row) {
+    // The help text, the required flag and the input kind are read too: a
+    // save writes them back.
+    return readRow("md_label, md_description, md_datetype, md_weight, md_help, md_required, md_guitype", "rcmeta_date",
+                   "mdid", id, [id](const RowReader &row) {
                        auto *field = new RcMetaDate(id, row.textAt(0), row.textAt(1), RcRows::weightAt(row, 3),
                                                     row.textAt(2));
                        field->setHelp(row.textAt(4));
                        field->setRequired(row.textAt(5) == QLatin1String("Y"));
+                       field->readStoredGuiType(row.textAt(6));
                        return field;
                    });
 }

@@ -108,7 +108,7 @@ bool fieldColumns(const RcMetaDate *f, Write, Columns *out)
     *out = {{"md_label", text(f->getLabel())},
             {"md_description", text(f->getDescription())},
             {"md_help", text(f->getHelp())},
-            {"md_guitype", text(QString())},
+            {"md_guitype", f->getGuiTypeText()},
             {"md_datetype", f->getDateTypeText()},
             {"md_required", yesNo(f->getRequired())}};
     return true;

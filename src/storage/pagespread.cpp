@@ -179,7 +179,7 @@ constexpr quint64 kP = keyOf("p"), kLi = keyOf("li"), kUl = keyOf("ul"), kOl = k
                   kDt = keyOf("dt"), kDl = keyOf("dl"), kTr = keyOf("tr"), kTd = keyOf("td"), kTh = keyOf("th"),
                   kTbody = keyOf("tbody"), kThead = keyOf("thead"), kTfoot = keyOf("tfoot"), kTable = keyOf("table"),
                   kOption = keyOf("option"), kHead = keyOf("head"), kHtml = keyOf("html"), kSvg = keyOf("svg"),
-                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext"), kHr = keyOf("hr");
+                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext"), kHr = keyOf("hr"), kBody = keyOf("body");
 
 // Elements nested deeper than this are not followed: the browser's parser
 // keeps its tree no deeper either.
@@ -300,7 +300,8 @@ private:
         int piece = -1; // the page it belongs to (valid while it is the page being made)
         qsizetype at = 0;
         int top = -1;
-        qint64 used = 0; // the page's bytes up to it, its end tags not counted
+        qint64 used = 0;    // the page's bytes up to it, its end tags not counted
+        bool shows = false; // whether the page up to it shows something of the HTML (see m_shows)
     };
 
     // Where a page starts, as it started: what a page made again needs.
@@ -331,6 +332,10 @@ private:
     int push(const Token &token, int top, bool foreign);
     int popThrough(int node, qsizetype end);
     int find(int top, std::initializer_list<quint64> names, std::initializer_list<quint64> boundaries) const;
+    // The open element an end tag closes; -1 when it closes none.
+    int closedBy(const Token &token, int top) const;
+    // Whether the token, taken onto the page, shows something there (see m_shows).
+    bool shows(const Token &token, int top) const;
     QStringView nodeName(int node) const
     {
         const Node &n = m_nodes[size_t(node)];
@@ -344,8 +349,9 @@ private:
     qint64 reopenBytes(int node) const;
     QString closeText(int node) const;
 
-    void note(int score, qsizetype at, int top, qint64 used);
+    void note(int score, qsizetype at, int top, qint64 used, bool shows);
     void noteTextCuts(const Token &text, int top, qint64 used);
+    const Cut *halfFull() const;
     const Cut *choose() const;
     TextWeight weightOf(const Token &text) const;
     bool endsParagraph(const Token &token) const;
@@ -388,6 +394,11 @@ private:
     qsizetype m_pos = 0;            // where the next token starts
     int m_top = -1;                 // the open elements there
     bool m_hasContent = false;      // whether the page under way holds text or an element
+    // Whether the page under way shows something of the HTML: text, a
+    // picture or another element without content, an element opened and
+    // closed on it, or a part on a page of its own. The document's frame
+    // (html, head, body), comments and elements only opened show nothing.
+    bool m_shows = false;
     qsizetype m_lastContentEnd = 0; // where the last text or element seen ends
     qint64 m_lastContentFrame = 0;  // the bytes that open and close the elements open there
     // Once the pages are made again for what follows the last text: from
@@ -569,6 +580,38 @@ int Splitter::find(int top, std::initializer_list<quint64> names, std::initializ
     return -1;
 }
 
+int Splitter::closedBy(const Token &token, int top) const
+{
+    const QStringView name = token.name(m_s);
+    for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
+        if (token.key ? m_nodes[size_t(node)].key == token.key : sameName(nodeName(node), name))
+            return node;
+    }
+    return -1;
+}
+
+bool Splitter::shows(const Token &token, int top) const
+{
+    switch (token.kind) {
+    case Kind::Text:
+        return token.content;
+    case Kind::Part: // a script, a style sheet or a title (of the head) shows nothing
+        return token.content && !(token.flags & InHead);
+    case Kind::Start:
+        if (top >= 0 && m_nodes[size_t(top)].foreign)
+            return token.selfClosing;
+        return (token.flags & Void) && !(token.flags & InHead);
+    case Kind::End: {
+        const int node = closedBy(token, top);
+        if (node < 0)
+            return false;
+        const Node &closed = m_nodes[size_t(node)];
+        return closed.tagBegin >= m_pageStart && closed.key != kHtml && closed.key != kHead && closed.key != kBody;
+    }
+    }
+    return false;
+}
+
 // A start tag is opened again as written, a long one by its bare name.
 bool Splitter::reopensAsWritten(int node) const
 {
@@ -666,12 +709,8 @@ int Splitter::apply(const Token &token, int top)
     }
     const QStringView name = token.name(m_s);
     if (token.kind == Kind::End) {
-        for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
-            const quint64 key = m_nodes[size_t(node)].key;
-            if (token.key ? key == token.key : sameName(nodeName(node), name))
-                return popThrough(node, token.end);
-        }
-        return top; // nothing to close: the parser drops it
+        const int node = closedBy(token, top);
+        return node >= 0 ? popThrough(node, token.end) : top; // closing nothing, the parser drops it
     }
     m_elementSeen = true;
     const bool foreign = top >= 0 && m_nodes[size_t(top)].foreign;
@@ -717,11 +756,11 @@ int Splitter::apply(const Token &token, int top)
     return push(token, top, math);
 }
 
-void Splitter::note(int score, qsizetype at, int top, qint64 used)
+void Splitter::note(int score, qsizetype at, int top, qint64 used, bool shows)
 {
     if (size_t(score) >= m_cuts.size())
         m_cuts.resize(size_t(score) + 1);
-    m_cuts[size_t(score)] = {int(m_out.pages.size()), at, top, used};
+    m_cuts[size_t(score)] = {int(m_out.pages.size()), at, top, used, shows};
 }
 
 // The length of the unit of text at i that stays whole: a character
@@ -810,6 +849,7 @@ void Splitter::noteTextCuts(const Token &text, int top, qint64 used)
     bool changesLimited = false;
     qsizetype wordCut = -1, charCut = -1;
     qint64 wordBytes = 0, charBytes = 0;
+    bool wordShows = m_shows, charShows = m_shows; // the text up to the cut holds more than blanks
     for (qsizetype i = text.begin; i < text.end;) {
         const qsizetype unit = unitAt(m_s, i, text.end);
         const QChar c = m_s.at(i);
@@ -831,32 +871,50 @@ void Splitter::noteTextCuts(const Token &text, int top, qint64 used)
         if (isSpace(c)) {
             wordCut = i;
             wordBytes = bytes;
+            wordShows = charShows;
         }
         charCut = i;
         charBytes = bytes;
+        charShows = charShows || !isSpace(c);
     }
     if (changesLimited) {
         m_fullAt = qMin(m_fullAt, used + charBytes + closeBytes(top));
         m_out.cutForScripts = true;
     }
     if (charCut > text.begin && charCut < text.end)
-        note(level + 2, charCut, top, used + charBytes);
+        note(level + 2, charCut, top, used + charBytes, charShows);
     if (wordCut > text.begin && wordCut < text.end)
-        note(level + 1, wordCut, top, used + wordBytes);
+        note(level + 1, wordCut, top, used + wordBytes, wordShows);
 }
 
 // The least deep cut of the page that leaves it at least half full (of
 // what it can hold: a paragraph whose changes of script reach their limit
-// fills it); without one, the least deep cut there is (null when the page
-// has none).
+// fills it); null when there is none.
+const Splitter::Cut *Splitter::halfFull() const
+{
+    const int piece = int(m_out.pages.size());
+    for (const Cut &cut : m_cuts) {
+        if (cut.piece == piece && 2 * (cut.used + closeBytes(cut.top)) >= m_fullAt)
+            return &cut;
+    }
+    return nullptr;
+}
+
+// The least deep cut of the page that leaves it at least half full;
+// without one, the least deep cut after which the page shows something,
+// so that no page holds only the document's frame (its html, head and
+// body, comments, a division opened); without one either, the least deep
+// cut there is (null when the page has none).
 const Splitter::Cut *Splitter::choose() const
 {
+    if (const Cut *full = halfFull())
+        return full;
     const Cut *least = nullptr;
     const int piece = int(m_out.pages.size());
     for (const Cut &cut : m_cuts) {
         if (cut.piece != piece)
             continue;
-        if (2 * (cut.used + closeBytes(cut.top)) >= m_fullAt)
+        if (cut.shows)
             return &cut;
         if (!least)
             least = &cut;
@@ -889,6 +947,7 @@ int Splitter::startPage(qsizetype at, int top, bool bare)
     m_fullAt = m_max;
     m_changes = 0;
     m_lastClass = 0;
+    m_shows = false;
     m_starts.resize(size_t(m_out.pages.size()));
     m_starts.push_back({at, m_nodes, m_used, bare});
     return m_pageTop;
@@ -926,13 +985,14 @@ void Splitter::spreadOn()
     while (m_pos < n) {
         const Token token = next(m_pos, m_top);
         if (m_hasContent)
-            note(3 * depth(m_top), m_pos, m_top, m_used);
+            note(3 * depth(m_top), m_pos, m_top, m_used, m_shows);
         else if (m_pos > m_pageStart)
-            note(kBareScore, m_pos, m_top, m_used); // nothing but comments, stray end tags or blanks before it
+            note(kBareScore, m_pos, m_top, m_used, m_shows); // nothing but comments, stray end tags or blanks before it
         const bool text = token.kind == Kind::Text;
         const TextWeight weight =
             text ? weightOf(token) : TextWeight{storedBytes(m_s.mid(token.begin, token.end - token.begin)), 0, 0};
         const qint64 cost = weight.bytes;
+        const bool tokenShows = shows(token, m_top);
         int after = apply(token, m_top);
         // The last text or element keeps room for what follows it, once
         // the pages are made again for that.
@@ -942,6 +1002,11 @@ void Splitter::spreadOn()
         const bool trailing = m_reserveFrom >= 0 && m_pos >= m_reserveFrom;
         // A part that nothing divides starts a page of its own, however large.
         const bool alone = m_pos == m_pageStart && !text;
+        // So it does after what shows nothing (the document's frame, its
+        // head, comments), which it takes along where the limit allows: on
+        // a page of their own they would show an empty page.
+        const bool joins = !text && !alone && !withinBytes && !trailing && !m_shows && !halfFull()
+                           && m_used + cost + kept + closeBytes(after) <= m_limit;
         if (alone && !withinBytes && !trailing) {
             // Up to the limit, that page holds it within the limit: where
             // the elements opened again around it and the doctype would
@@ -955,7 +1020,7 @@ void Splitter::spreadOn()
             if (const qint64 page = m_used + cost + closeBytes(after); page > m_limit)
                 noteLargePart(token.begin, token.end, cost > m_limit ? cost : page);
         }
-        if ((withinBytes && withinChanges) || trailing || alone) {
+        if ((withinBytes && withinChanges) || trailing || alone || joins) {
             if (token.doctype && m_top < 0 && !m_elementSeen && m_doctypeEnd < 0
                 && token.end - token.begin <= kMaxReopenedTag) {
                 m_doctypeBegin = token.begin;
@@ -972,6 +1037,7 @@ void Splitter::spreadOn()
             m_pos = token.end;
             m_top = after;
             m_hasContent = m_hasContent || token.content;
+            m_shows = m_shows || tokenShows || ((alone || joins) && !withinBytes);
             if (token.content && token.end >= m_lastContentEnd) {
                 m_lastContentEnd = token.end;
                 m_lastContentFrame = openBytes(after) + closeBytes(after);
@@ -981,6 +1047,11 @@ void Splitter::spreadOn()
         if (text)
             noteTextCuts(token, m_top, m_used);
         const Cut *cut = choose();
+        // A part too large to join what shows nothing before it starts the
+        // next page: this one ends right before it, holding all it can.
+        const Cut beforePart{int(m_out.pages.size()), m_pos, m_top, m_used, false};
+        if (!text && !m_shows && !halfFull())
+            cut = &beforePart;
         if (!cut) {
             // Not even a character fits beside the elements opened again:
             // the text goes whole (startPage keeps that room small).
@@ -988,6 +1059,7 @@ void Splitter::spreadOn()
             m_pos = token.end;
             m_top = after;
             m_hasContent = true;
+            m_shows = m_shows || tokenShows;
             if (token.end >= m_lastContentEnd) {
                 m_lastContentEnd = token.end;
                 m_lastContentFrame = openBytes(after) + closeBytes(after);
@@ -1055,6 +1127,7 @@ bool Splitter::endWithTrailing()
     m_pos = start.at;
     m_top = m_pageTop;
     m_hasContent = false;
+    m_shows = false;
     spreadOn();
     if (!m_out.complete)
         return true;

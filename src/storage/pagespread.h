@@ -88,7 +88,11 @@ struct Pieces
 // closed at the end of the page before it and opened again, with their
 // attributes, at the start of the page after it (the document's doctype
 // and its head with them, so that every page looks as the whole did). A
-// page of a spread is at least half full wherever the HTML allows; what
+// page of a spread is at least half full wherever the HTML allows, and
+// shows something of it wherever it allows: text, a picture, a part on a
+// page of its own, never only what frames the document (its html, head
+// and body, comments, divisions opened around the text), which goes with
+// the first part that follows it where the limit allows; what
 // comes before the first text (comments, stray end tags) is cut like the
 // rest, and blanks, comments and end tags after the last text stay with
 // it, the page before cut earlier where they would not fit. No page holds

@@ -1,8 +1,10 @@
 #include "storage/sqlconnection.h"
 #include "storage/freshids.h"
 
+#include "base/threadstop.h"
 #include "base/tracelog.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,7 +13,35 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace SqlConnection {
+
+namespace {
+
+// SQLite's own pauses between tries for a lock (ms), the last one repeated.
+constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+
+// SQLite's busy handler: tries again until `limit` ms have passed since the
+// first try, as its own busy timeout does, and marks the wait's beginning.
+int waitForLock(void *limit, int tries)
+{
+    // A connection's statements run on one thread at a time.
+    static thread_local QElapsedTimer waited;
+    if (tries == 0) {
+        waited.start();
+        ThreadStop::began();
+    }
+    const qint64 left = qint64(reinterpret_cast<quintptr>(limit)) - waited.elapsed();
+    if (left <= 0)
+        return 0;
+    const int pause = kPauses[std::min(std::size_t(tries), std::size(kPauses) - 1)];
+    sqlite3_sleep(int(std::min<qint64>(left, pause)));
+    return 1;
+}
+
+} // namespace
 
 bool harden(sqlite3 *db)
 {
@@ -68,6 +98,7 @@ QSqlDatabase addAndOpen(const QString &connection, const QString &databaseName, 
         const bool untrusted = QSqlQuery(db).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
         if (!untrusted || !harden(sqliteHandle(db)))
             qCWarning(lcStorage) << "SQLite's defensive settings could not all be set on" << databaseName;
+        setLockWait(db, kBusyTimeoutMs);
         if (connection == QLatin1String(QSqlDatabase::defaultConnection))
             FreshIds::noteStoredKeys();
     }
@@ -86,18 +117,28 @@ QSqlDatabase open(const QString &name, const QString &file, Mode mode)
                       QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
 }
 
-bool replace(const QString &name, const QString &file, QString *error)
+Settings settingsOf(const QString &name)
 {
     const QString connection = connectionName(name);
-    QString oldName;
-    QString oldOptions;
-    bool oldOpen = false;
-    if (QSqlDatabase::contains(connection)) {
-        const QSqlDatabase old = QSqlDatabase::database(connection, false);
-        oldName = old.databaseName();
-        oldOptions = old.connectOptions();
-        oldOpen = old.isOpen();
-    }
+    if (!QSqlDatabase::contains(connection))
+        return {};
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    return {db.databaseName(), db.connectOptions(), db.isOpen()};
+}
+
+bool reopen(const QString &name, const Settings &settings, QString *error)
+{
+    const QSqlDatabase db = addAndOpen(connectionName(name), settings.databaseName, settings.options);
+    if (db.isOpen())
+        return true;
+    if (error)
+        *error = errorText(db);
+    return false;
+}
+
+bool replace(const QString &name, const QString &file, QString *error)
+{
+    const Settings old = settingsOf(name);
     QString why;
     {
         const QSqlDatabase db = open(name, file);
@@ -105,11 +146,19 @@ bool replace(const QString &name, const QString &file, QString *error)
             return true;
         why = errorText(db);
     }
-    if (oldOpen && !addAndOpen(connection, oldName, oldOptions).isOpen())
-        qCWarning(lcStorage) << "The database" << oldName << "could not be opened again";
+    if (old.isOpen && !reopen(name, old))
+        qCWarning(lcStorage) << "The database" << old.databaseName << "could not be opened again";
     if (error)
         *error = why;
     return false;
+}
+
+bool setLockWait(const QSqlDatabase &db, int ms)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    return handle
+           && sqlite3_busy_handler(handle, waitForLock, reinterpret_cast<void *>(quintptr(std::max(0, ms))))
+                  == SQLITE_OK;
 }
 
 QString errorText(const QSqlDatabase &db)

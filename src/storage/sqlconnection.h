@@ -14,6 +14,14 @@ namespace SqlConnection {
 // How long a statement waits for another connection's lock.
 inline constexpr int kBusyTimeoutMs = 5000;
 
+// How long statements on `db` wait for another connection's lock (open()
+// sets kBusyTimeoutMs; tests shorten it). A wait on the program's thread
+// marks a stop of that thread as it begins (ThreadStop), whose input is
+// judged once the thread takes events again. False when `db` is not open
+// on the SQLite library the program links (its driver's own timeout then
+// stays).
+bool setLockWait(const QSqlDatabase &db, int ms);
+
 enum class Mode { ReadWrite, ReadOnly };
 
 // Adds the connection `name` (the default connection for an empty name) on
@@ -30,6 +38,23 @@ QSqlDatabase open(const QString &name, const QString &file, Mode mode = Mode::Re
 // Check that the file opens on a connection of its own first: the old
 // connection is closed for the moment of the attempt.
 bool replace(const QString &name, const QString &file, QString *error = nullptr);
+
+// What a connection was opened on and with, to open it again as it was.
+struct Settings
+{
+    QString databaseName; // as the driver takes it (a URI for open()'s connections)
+    QString options;
+    bool isOpen = false;
+};
+// The settings of the connection `name` (the default connection for an empty
+// name); isOpen false when there is none or it is closed.
+Settings settingsOf(const QString &name);
+
+// Opens the connection `name` again as the settings say, in place of the one
+// of that name, with the defensive settings (see harden()); false, with the
+// database's words for why in *error (when given), when it does not open.
+// Hold no query or handle of the connection across the call.
+bool reopen(const QString &name, const Settings &settings, QString *error = nullptr);
 
 // SQLite's defensive settings on a connection: the schema of the file is not
 // trusted (its views, triggers and defaults may call no function with side

@@ -1,6 +1,7 @@
 #include "storage/todoordering.h"
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/todoboxes.h"
 
 #include <cmath>
 #include <utility>
@@ -24,7 +25,7 @@ std::pair<bool, double> numberKey(double value)
 
 bool compareTodoTimeEstimate(const KvTodo *a, const KvTodo *b)
 {
-    return lessBy(a, b, [](const KvTodo *t) { return numberKey(t->getTimeEstimate()); });
+    return lessBy(a, b, [](const KvTodo *t) { return numberKey(TodoBoxes::estimateMinutes(t)); });
 }
 
 bool compareTodoPctDone(const KvTodo *a, const KvTodo *b)

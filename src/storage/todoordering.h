@@ -8,7 +8,7 @@ class KvTodo;
 // keys are equivalent, a null to-do comes first, a percentage or estimate
 // that is not a number comes before every number, and a to-do without a
 // project before one with a project.
-bool compareTodoTimeEstimate(const KvTodo *a, const KvTodo *b); // the number only, whatever its unit
+bool compareTodoTimeEstimate(const KvTodo *a, const KvTodo *b); // as durations (TodoBoxes::estimateMinutes)
 bool compareTodoPctDone(const KvTodo *a, const KvTodo *b);
 bool compareTodoOrder(const KvTodo *a, const KvTodo *b);   // order texts by UTF-16 code units
 bool compareTodoName(const KvTodo *a, const KvTodo *b);    // titles, the same way

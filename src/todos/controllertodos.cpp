@@ -11,6 +11,7 @@ TodoListModel *makeModel(int box, QObject *parent)
 {
     const QList<TodoColumn> &columns = TodoBoxes::columns(box);
     auto *model = new TodoListModel(int(columns.size()), parent);
+    model->setEstimateColumn(int(columns.indexOf(TC_ESTIMATE)));
     for (int column = 0; column < columns.size(); ++column)
         model->setHeaderData(column, Qt::Horizontal,
                              QCoreApplication::translate("QObject", TodoBoxes::headerText(columns.at(column))),
@@ -67,6 +68,7 @@ TodoListModel::Row ControllerTodos::makeRow(KvTodo *todo, int box, const QDate &
     TodoListModel::Row row;
     row.id = todo->getId();
     row.todo = todo;
+    row.estimateMinutes = TodoBoxes::estimateMinutes(todo);
     row.texts.reserve(TodoBoxes::columns(box).size());
     for (TodoColumn column : TodoBoxes::columns(box))
         row.texts.append(TodoBoxes::cellText(todo, column, today));

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 TodoListModel::TodoListModel(int columns, QObject *parent)
@@ -68,8 +69,17 @@ bool TodoListModel::removeRows(int row, int count, const QModelIndex &parent)
 bool TodoListModel::rowLess(const Row &a, const Row &b) const
 {
     const int c = m_sortColumn;
-    return m_sortOrder == Qt::AscendingOrder ? ModelSortedList::textLessThan(a.texts.at(c), b.texts.at(c), c)
-                                             : ModelSortedList::textLessThan(b.texts.at(c), a.texts.at(c), c);
+    const Row &first = m_sortOrder == Qt::AscendingOrder ? a : b;
+    const Row &second = m_sortOrder == Qt::AscendingOrder ? b : a;
+    if (c == m_estimateColumn) {
+        // An estimate that is not a number first, as the printed list has it.
+        const bool firstNumber = !std::isnan(first.estimateMinutes);
+        const bool secondNumber = !std::isnan(second.estimateMinutes);
+        if (firstNumber != secondNumber)
+            return secondNumber;
+        return firstNumber && first.estimateMinutes < second.estimateMinutes;
+    }
+    return ModelSortedList::textLessThan(first.texts.at(c), second.texts.at(c), c);
 }
 
 void TodoListModel::sortList(QList<Row> &rows) const

@@ -2,6 +2,7 @@
 #include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
 #include "base/notices.h"
+#include "base/refusaltext.h"
 #include "base/tracelog.h"
 #include "todos/todolistmodel.h"
 #include "todos/windowmgrtodos.h"
@@ -117,7 +118,9 @@ void ViewTodos::deleteTodo()
     if (!shownGoes && !m_owner->leaveShownTodo())
         return;
     if (!gpBuf || !gpBuf->deleteTodo(id)) {
-        Notices::saveRefused(m_owner, tr("The To-Do could not be deleted"), tr("The To-Do stays in the database. "));
+        Notices::saveRefused(m_owner, tr("The To-Do could not be deleted"),
+                             RefusalText::changeNotAccepted(gpBuf ? gpBuf->lastError() : QString()) + QLatin1Char(' ')
+                                 + tr("The To-Do stays in the database."));
         return;
     }
     Notices::saved(m_owner);

@@ -220,8 +220,11 @@ private:
     // The details' project, deleted in another window, gives way to the
     // project the to-do has now (it lost the deleted one with the delete).
     // False, after telling the writer, when the writer chose that project in
-    // this window: the store it came before then stores nothing.
-    bool followDetailsProject();
+    // this window: the store it came before then stores nothing. Told in a
+    // box as the answer to a command on the shown to-do; in a bar when the
+    // window is `leaving` the to-do by itself (the writer moved on or closed
+    // it), so that the keys typed next are not taken by a box.
+    bool followDetailsProject(bool leaving = false);
     // The categories the details hold for the shown to-do, without those
     // deleted in another window meanwhile.
     QList<KvCategory *> detailsCategories() const;

@@ -278,10 +278,10 @@ bool WindowMgrTodos::leaveShownTodo(bool *rebuild)
     *rebuild = forgetDeletedTodo(false);
     if (*rebuild)
         return true; // deleted elsewhere: nothing to store (told)
-    // A project chosen here that went meanwhile stores nothing (told): the
-    // details follow the to-do's project, and the writer's other changes
-    // stay in the form to be stored.
-    if (!followDetailsProject())
+    // A project chosen here that went meanwhile stores nothing (told in a
+    // bar: the window leaves by itself): the details follow the to-do's
+    // project, and the writer's other changes stay in the form to be stored.
+    if (!followDetailsProject(true))
         return false;
     if (detailsWereModified()) {
         *rebuild = true;
@@ -382,7 +382,7 @@ void WindowMgrTodos::setDetailsProject(KvTodoProject *project)
     m_detailsProjectId = project ? project->getId() : -1;
 }
 
-bool WindowMgrTodos::followDetailsProject()
+bool WindowMgrTodos::followDetailsProject(bool leaving)
 {
     if (m_detailsProjectId < 1 || !gpBuf
         || !HeldItem::went(m_detailsProject, gpBuf->getTodoProject(m_detailsProjectId)))
@@ -397,7 +397,13 @@ bool WindowMgrTodos::followDetailsProject()
     displayProjSchedCat();
     if (!chosenHere)
         return true;
-    DeletedElsewhere::tellGone(this, tr("To-Do Lists"), tr("project"), name, tr("used"));
+    if (leaving)
+        DeletedElsewhere::tellGoneInBar(this, tr("project"), name, tr("used"),
+                                        tr("It was deleted in another window, so the To-Do was not stored. It stays "
+                                           "shown with your other changes and the project it has; save again to "
+                                           "store them."));
+    else
+        DeletedElsewhere::tellGone(this, tr("To-Do Lists"), tr("project"), name, tr("used"));
     return false;
 }
 

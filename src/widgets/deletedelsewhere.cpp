@@ -40,4 +40,10 @@ void tellGone(QWidget *parent, const QString &title, const QString &kind, const 
                    commandReason());
 }
 
+void tellGoneInBar(QWidget *where, const QString &kind, const QString &name, const QString &done,
+                   const QString &details)
+{
+    Notices::saveRefused(where, couldNot(kind, name, done), details.isEmpty() ? commandReason() : details);
+}
+
 } // namespace DeletedElsewhere

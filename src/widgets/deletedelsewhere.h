@@ -27,6 +27,15 @@ void tellNotSaved(QWidget *where, const QString &kind, const QString &name);
 void tellGone(QWidget *parent, const QString &title, const QString &kind, const QString &name,
               const QString &done);
 
+// The same words in a bar of the window of `where` (Notices::saveRefused),
+// where the window met the gone item by itself, not as the answer to a
+// command: as the writer moved to another item, left or closed it, or came
+// back to it. A bar takes no key, so the writer's typing goes on. `details`
+// says what became of the writer's changes; empty, that nothing was changed.
+// A later store of the window that works takes the bar away.
+void tellGoneInBar(QWidget *where, const QString &kind, const QString &name, const QString &done,
+                   const QString &details = QString());
+
 // The reason alone, for a message that names the item otherwise.
 QString reason();
 // The reason for a command (tellGone).

@@ -291,12 +291,9 @@ bool DialogPreferences::letterCountAccepted(QString *normalized)
 {
     if (isLetterCount(m_letterCount->text(), normalized))
         return true;
-    Seams::information(this, windowTitle(),
-                       tr("The number of letters must be a whole number greater than 0."),
-                       tr("The Journal Timeline summary takes this many letters from the journal entry, "
-                          "for example 100."));
-    m_letterCount->setFocus(Qt::OtherFocusReason);
-    m_letterCount->selectAll();
+    Notices::saveRefused(this, tr("The number of letters must be a whole number greater than 0."),
+                         tr("The Journal Timeline summary takes this many letters from the journal entry, "
+                            "for example 100. Your changes are still in the dialog."));
     return false;
 }
 

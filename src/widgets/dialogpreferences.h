@@ -66,7 +66,9 @@ private:
     // Whether the text is a letter count (a whole number above 0), and its
     // stored form.
     static bool isLetterCount(const QString &typed, QString *normalized);
-    // The same for the field; a refusal says why.
+    // The same for the field; a refusal says why in a bar of the dialog (the
+    // save may be the one a change of page made), which takes no key and
+    // leaves the keyboard where it is.
     bool letterCountAccepted(QString *normalized);
     // The page's values that the writer has not changed show as stored now.
     void renewUntouched(int page);

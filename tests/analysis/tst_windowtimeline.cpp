@@ -5,6 +5,7 @@
 #include "analysisfixture.h"
 #include "freshcache.h"
 #include "modalanswer.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testenvironment.h"
 #include "testmain.h"
@@ -292,6 +293,47 @@ private Q_SLOTS:
         QCOMPARE(titlesOnPage(), QStringList{"Long ago"});
     }
 
+    // "From" moved past "To" shows no entry, and the window says why at the
+    // build; once the range is in order the entries show and the word goes.
+    void aReversedRangeSaysSo_data()
+    {
+        QTest::addColumn<QString>("build");
+        QTest::newRow("Refresh") << "refresh";
+        QTest::newRow("Zoom In") << "zoom";
+    }
+    void aReversedRangeSaysSo()
+    {
+        QFETCH(QString, build);
+        FreshCache cache;
+        QVERIFY(fillJournal(cache));
+        WindowTimeline window;
+        const auto rebuild = [&] {
+            if (build == QLatin1String("zoom"))
+                window.zoominTimeline();
+            else
+                window.refreshTimeline();
+        };
+        const auto toldReversed = [&window] {
+            for (const QString &text : NoticeBars::texts(&window)) {
+                if (text.contains(QLatin1String("reversed")))
+                    return text;
+            }
+            return QString();
+        };
+        auto *from = window.findChild<QDateEdit *>(QStringLiteral("fromDate"));
+        from->setDate(QDate(2013, 1, 1)); // "To" stays at Dec 31 2012
+        rebuild();
+        QVERIFY(titlesOnPage().isEmpty());
+        const QString told = toldReversed();
+        QVERIFY2(told.contains(QLatin1String("\"From\" (Jan 1 2013) comes after \"To\" (Dec 31 2012)")),
+                 qPrintable(told));
+
+        from->setDate(QDate(2009, 12, 31));
+        rebuild();
+        QCOMPARE(titlesOnPage(), QStringList({"Sky", "Work day"}));
+        QCOMPARE(toldReversed(), QString());
+    }
+
     void templatesComeFromTheChooserAndLeaveOnlyTheList()
     {
         FreshCache cache;
@@ -341,7 +383,7 @@ private Q_SLOTS:
         window.templateList()->setCurrentRow(0);
         actionNamed(&window, QStringLiteral("Remove a template"))->trigger();
         QCOMPARE(window.templateList()->count(), 0);
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
         const int id = dated->getId();
         cache.reopen();
         QVERIFY(cache->getRecordTemplate(id));
@@ -410,11 +452,12 @@ private Q_SLOTS:
             QCOMPARE(window.categoryList()->count(), category ? 0 : 1);
             QCOMPARE(window.templateList()->count(), tmpl ? 0 : 2);
         }
-        QVERIFY(seams.messages.isEmpty()); // said when the timeline is built without them
+        QVERIFY(!seams.wasTold(message)); // said when the timeline is built without them
+        QVERIFY(seams.boxes().isEmpty());
 
         toolButton(&window, "refreshButton")->click();
-        QCOMPARE(seams.messageTexts(), QStringList{message});
-        QTEST(seams.messages.first().informativeText, "informative");
+        QCOMPARE(seams.told(message).size(), 1);
+        QTEST(seams.told(message).first().informativeText, "informative");
         QCOMPARE(window.categoryList()->count(), category ? 0 : 1);
         QCOMPARE(window.categoryList()->categoryList.size(), category ? 0 : 1);
         QCOMPARE(window.templateList()->templateIds(),
@@ -427,7 +470,7 @@ private Q_SLOTS:
 
         // Said once.
         toolButton(&window, "refreshButton")->click();
-        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.told(message).size(), 1);
     }
 
     // "Remove a template" leaves a row nobody chose: one that the list's
@@ -498,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(fillJournal(cache));
         SeamRecorder seams;
         WindowTimeline window;
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
         const QString folder = QFileInfo(window.pagePath()).absolutePath();
         // Something that is not a folder where the page's folder was.
         QVERIFY(QDir(folder).removeRecursively());
@@ -506,8 +549,9 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         window.refreshTimeline();
-        QCOMPARE(seams.messageTexts(), QStringList({"The timeline page could not be written."}));
-        QVERIFY(seams.messages.first().informativeText.contains(folder));
+        const QList<Seams::MessageRequest> told = seams.told(QStringLiteral("The timeline page could not be written."));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().informativeText.contains(folder));
         QFile::remove(folder);
     }
 

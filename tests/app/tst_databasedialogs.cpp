@@ -6,6 +6,7 @@
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
 #include "nonregulartargets.h"
+#include "noticebars.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -300,7 +301,10 @@ private Q_SLOTS:
             QCOMPARE(metadbText(QStringLiteral("description"), 3), description);
             QCOMPARE(list(&dialog)->item(2)->text(), name);
         } else {
-            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name \n")});
+            // Told in a bar: the save is the one the change of row made.
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name")});
+            QVERIFY(seams.isNotice(0));
+            QCOMPARE(line(&dialog, "nameField")->text(), name);
             QCOMPARE(travel->getName(), QStringLiteral("Travel"));
             QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
         }
@@ -410,6 +414,9 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{message});
         QCOMPARE(seams.messages.first().informativeText,
                  commandReason ? DeletedElsewhere::commandReason() : DeletedElsewhere::reason());
+        // A command is answered in a box; what a click on a row or Close
+        // found is told in a bar.
+        QCOMPARE(seams.isNotice(0), !commandReason || command == QLatin1String("Travel"));
         QVERIFY(!anyDialog.seen());
         QVERIFY(seams.fileRequests.isEmpty());
         // The newer database is as it was made: its catalogue row and its own
@@ -645,7 +652,7 @@ private Q_SLOTS:
                                                              << ""
                                                              << "Journeys";
         QTest::newRow("name in use and description")
-            << "database for ann" << false << "There is already a database by this name \n"
+            << "database for ann" << false << "There is already a database by this name"
             << "Databases must have different names"
             << "Journeys"
             << "Journeys";
@@ -680,6 +687,7 @@ private Q_SLOTS:
         SeamRecorder seams;
         clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
         QCOMPARE(seams.messageTexts(), QStringList{message});
+        QVERIFY(seams.isNotice(0)); // a bar: the change of row made the save
         QVERIFY2(seams.messages.first().informativeText.contains(why),
                  qPrintable(seams.messages.first().informativeText));
         // Still on "Travel", with what the writer typed.
@@ -1091,7 +1099,8 @@ private Q_SLOTS:
         line(&dialog, "nameField")->setText(name);
         SeamRecorder seams;
         list(&dialog)->setCurrentRow(1); // the rename is saved on leaving
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("A database needs a name \n")});
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("A database needs a name")});
+        QVERIFY(seams.isNotice(0)); // a bar: the change of row made the save
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
         QCOMPARE(list(&dialog)->item(2)->text(), QStringLiteral("Travel"));
 
@@ -1108,6 +1117,54 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 2);
         QCOMPARE(list(&dialog)->count(), 3);
         QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 3);
+    }
+
+    // The writer empties the name of "Travel" (with blanks or without) and
+    // clicks another database. Nothing is stored, and a bar in the manager
+    // says why, never a box, which would take the keys typed next: the
+    // manager stays on "Travel" with the fields as the writer left them (the
+    // stored name does not come back in the field), and a name typed then
+    // is stored at the next click.
+    void managerKeepsAnEmptiedNameAndSaysWhyInABar_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("emptied") << "";
+        QTest::newRow("blanks typed") << "   ";
+    }
+    void managerKeepsAnEmptiedNameAndSaysWhyInABar()
+    {
+        QFETCH(QString, typed);
+        DialogDbManager dialog(nullptr, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        clickEntry(list(&dialog), QStringLiteral("Travel"));
+        QLineEdit *nameField = line(&dialog, "nameField");
+        nameField->setFocus();
+        QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(nameField, Qt::Key_Backspace);
+        QTest::keyClicks(nameField, typed);
+        typeDescription(&dialog, QStringLiteral(" by train"));
+
+        SeamRecorder seams;
+        clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
+        for (qsizetype i = 0; i < seams.messages.size(); ++i)
+            QVERIFY2(seams.isNotice(i), qPrintable(seams.messages.at(i).text)); // no box came
+        const NoticeBar *bar = NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused));
+        QVERIFY(bar);
+        QVERIFY2(bar->shownText().startsWith(QStringLiteral("A database needs a name")), qPrintable(bar->shownText()));
+        QCOMPARE(list(&dialog)->currentItem()->text(), QStringLiteral("Travel"));
+        QCOMPARE(nameField->text(), typed);
+        QCOMPARE(text(&dialog)->toPlainText(), QStringLiteral("trips by train"));
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips"));
+
+        QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameField, QStringLiteral("Journeys"));
+        clickEntry(list(&dialog), QStringLiteral("Database for Ann"));
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
+        QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
+        QCOMPARE(nameField->text(), QStringLiteral("Database for Ann"));
+        QVERIFY(!NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
     }
 
     // A name the writer gave may be as long as the writer likes: the question

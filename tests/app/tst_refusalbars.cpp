@@ -6,6 +6,7 @@
 // the database is free the next store works and the bar goes. A dialog that
 // a refused store brings back with the writer's texts shows the refusal
 // inside itself, not behind it in the window.
+#include "../journals/managerfixture.h"
 #include "../libraries/libraryfixture.h"
 #include "../records/recordwriter.h"
 #include "../todos/todofixture.h"
@@ -18,6 +19,8 @@
 #include "app/dialogdbmanager.h"
 #include "base/notices.h"
 #include "journals/dialogtreecategories.h"
+#include "journals/viewjournals.h"
+#include "journals/windowmgrjournals.h"
 #include "libraries/windowbookmarks.h"
 #include "records/controllerinstances.h"
 #include "records/listrctemplates.h"
@@ -267,6 +270,22 @@ class TestRefusalBars : public QObject
         return r;
     }
 
+    // The journal manager with one entry, chosen.
+    Refusable journalManager()
+    {
+        Refusable r = onTheJournal();
+        if (!ManagerFixture::insertEntry({1, "2009-03-05 10:00:00", "Walk by the sea", 5, {}, {}, "", "<p>x</p>"}))
+            return r;
+        auto window = std::make_shared<WindowMgrJournals>(nullptr, false);
+        r.held.push_back(window);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return r;
+        clickRow(window->entryList(), ManagerFixture::rowOf(window.get(), QStringLiteral("Walk by the sea")));
+        r.window = window.get();
+        return r;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -416,6 +435,57 @@ private Q_SLOTS:
                                                        "'Garden shed'")
                                       : QStringLiteral("SELECT COUNT(*) FROM cats WHERE cat_name = 'Garden shed'");
         QCOMPARE(FreshCache::count(count), 1);
+    }
+
+    // A delete or a create that the database refuses says why, as every
+    // refused store does: the database's reason, then what became of the item.
+    void aRefusedDeleteOrCreateSaysWhy_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("to-do manager, To-Do deleted")
+            << "todo" << "The To-Do could not be deleted" << "The To-Do stays in the database.";
+        QTest::newRow("record manager, record created")
+            << "record" << "The record could not be created" << "Nothing was stored.";
+        QTest::newRow("journal manager, entry deleted")
+            << "entry" << "The journal entry could not be deleted" << "The journal entry stays in the database.";
+    }
+    void aRefusedDeleteOrCreateSaysWhy()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        QFETCH(QString, then);
+        Refusable r;
+        std::function<void()> run;
+        if (command == QLatin1String("todo")) {
+            r = todoManager();
+            auto *manager = qobject_cast<WindowMgrTodos *>(r.window.data());
+            QVERIFY(manager);
+            run = [manager] { manager->todoList()->deleteTodo(); };
+        } else if (command == QLatin1String("record")) {
+            r = recordForm();
+            auto *manager = qobject_cast<WindowMgrArchives *>(r.window.data());
+            QVERIFY(manager);
+            run = [manager] { manager->createNewTemplateInstance(); };
+        } else {
+            r = journalManager();
+            auto *manager = qobject_cast<WindowMgrJournals *>(r.window.data());
+            QVERIFY(manager);
+            run = [manager] { manager->entryList()->deleteJournalEntry(); };
+        }
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes); // the question before a delete
+        {
+            WriteLock lock(r.file, r.waiting);
+            QVERIFY(lock.isHeld());
+            run();
+        }
+        NoticeBar *bar = refusalBar(r.window);
+        QVERIFY(bar);
+        QCOMPARE(bar->notice().text, said);
+        QCOMPARE(bar->notice().details,
+                 QStringLiteral("The journal database did not accept the change: database is locked. ") + then);
     }
 };
 

@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QMap>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
@@ -830,6 +832,92 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 1);
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("new")));
         QCOMPARE(gpMaster->getPasswordHint(QStringLiteral("Ann")), QStringLiteral("my new hint"));
+    }
+
+    // ---- Return in a field ----
+
+    void returnInAFieldPressesOk_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("refusedFirst"); // OK refused once (the master database held): a bar shows
+        QTest::newRow("login") << "login" << false;
+        QTest::newRow("add writer") << "add writer" << false;
+        QTest::newRow("add writer, after a refusal bar") << "add writer" << true;
+        QTest::newRow("change password") << "change password" << false;
+        QTest::newRow("change password, after a refusal bar") << "change password" << true;
+    }
+
+    // Return in a field presses OK, the dialog's default, also after Tab
+    // went round the form through OK and Cancel: a button that had the
+    // keyboard is no default once the keyboard has left it.
+    void returnInAFieldPressesOk()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, refusedFirst);
+        std::unique_ptr<QDialog> shown;
+        QLineEdit *start = nullptr; // the field the writer tabs on from
+        if (dialog == QLatin1String("login")) {
+            QVERIFY(AppFixture::addWriter(QStringLiteral("Ann")));
+            shown = std::make_unique<DialogLogin>(nullptr);
+            start = field(shown.get(), "passwordField");
+            start->setText(QStringLiteral("secret"));
+        } else {
+            if (dialog == QLatin1String("add writer")) {
+                shown = std::make_unique<DialogAddUser>(nullptr);
+                fillForm(shown.get(), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"),
+                         QStringLiteral("a cat"));
+            } else {
+                QVERIFY(AppFixture::logInNewWriter(QStringLiteral("Ann")));
+                shown = std::make_unique<DialogChangePassword>(nullptr);
+                fillForm(shown.get(), QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
+                         QStringLiteral("a dog"));
+            }
+            start = field(shown.get(), "hintField");
+        }
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        SeamRecorder seams;
+        if (refusedFirst) {
+            WriteLock hold(DataLocation::masterDbFile(), MasterSql::db());
+            QVERIFY(hold.isHeld());
+            click(shown.get(), QStringLiteral("OK"));
+            QVERIFY(NoticeBars::find(shown.get(), QLatin1String(Notices::kSaveRefused)));
+            QVERIFY(shown->isVisible());
+        }
+        QPushButton *ok = AppFixture::button(shown.get(), QStringLiteral("OK"));
+        QPushButton *cancel = AppFixture::button(shown.get(), QStringLiteral("Cancel"));
+        QVERIFY(ok && cancel);
+        QSignalSpy cancelled(cancel, &QPushButton::clicked);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+
+        // Tab on round the form, through OK and Cancel, to the next field.
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(shown->focusWidget(), start);
+        bool okHadKeyboard = false;
+        bool cancelHadKeyboard = false;
+        const auto inField = [&shown] {
+            auto *edit = qobject_cast<QLineEdit *>(shown->focusWidget());
+            return edit && !qobject_cast<QComboBox *>(edit->parentWidget());
+        };
+        for (int tab = 0; tab < 40 && !(cancelHadKeyboard && inField()); ++tab) {
+            QTest::keyClick(shown->windowHandle(), Qt::Key_Tab);
+            okHadKeyboard = okHadKeyboard || shown->focusWidget() == ok;
+            cancelHadKeyboard = cancelHadKeyboard || shown->focusWidget() == cancel;
+        }
+        QVERIFY(okHadKeyboard && cancelHadKeyboard && inField());
+        QVERIFY(ok->isDefault());
+        QVERIFY(!cancel->isDefault());
+
+        QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+        QCOMPARE(cancelled.count(), 0);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(shown->result(), int(QDialog::Accepted));
+        QVERIFY(!shown->isVisible());
+        if (dialog == QLatin1String("add writer"))
+            QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
+        else if (dialog == QLatin1String("change password"))
+            QCOMPARE(qobject_cast<DialogChangePassword *>(shown.get())->getNewPassword(), QStringLiteral("new"));
     }
 
     // ---- The boxes as shown ----

@@ -10,7 +10,15 @@
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 
+#include "storage/sqlconnection.h"
+
 #include <QBuffer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <sqlite3.h>
 
 namespace {
 int count(const QString &sql)
@@ -128,6 +136,45 @@ private Q_SLOTS:
         cache.reopen();
         QCOMPARE(tree(cache.buffer()), before);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jnl2cat WHERE cat_id = 4")), 1);
+    }
+
+    // The round trip opens the copy and then the writer's database again
+    // the one way every connection is opened: with SQLite's defensive
+    // settings and an untrusted schema, for the rest of the run.
+    void theRoundTripKeepsTheConnectionsDefences_data()
+    {
+        QTest::addColumn<bool>("journals");
+        QTest::newRow("categories") << false;
+        QTest::newRow("journal entries") << true;
+    }
+    void theRoundTripKeepsTheConnectionsDefences()
+    {
+        QFETCH(bool, journals);
+        FreshCache cache;
+        fillCategories(cache);
+        const QString base = ExchangeFixture::freshFolder() + QStringLiteral("/trip");
+        QString report;
+        QVERIFY2(journals ? RoundTrip().journals(base, &report) : RoundTrip().categories(base, &report),
+                 qPrintable(report));
+        QSqlDatabase db = QSqlDatabase::database();
+        QVERIFY(db.isOpen());
+        QCOMPARE(QFileInfo(QUrl(db.databaseName()).toLocalFile()).canonicalFilePath(),
+                 QFileInfo(cache.path()).canonicalFilePath());
+        sqlite3 *handle = SqlConnection::sqliteHandle(db);
+        QVERIFY(handle);
+        int defensive = 0;
+        QCOMPARE(sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive), SQLITE_OK);
+        QCOMPARE(defensive, 1);
+        int trusted = 1;
+        QCOMPARE(sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted), SQLITE_OK);
+        QCOMPARE(trusted, 0);
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA trusted_schema")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        // A lock held elsewhere is waited for, as on every connection.
+        QVERIFY(db.connectOptions().contains(QLatin1String("QSQLITE_BUSY_TIMEOUT")));
+        // The writer's data is there, and writable.
+        QVERIFY(FreshCache::exec(QStringLiteral("INSERT INTO startup (field, value) VALUES ('after', 'trip')")));
     }
 
     void fileNamesOfTheRoundTrip_data()

@@ -1,6 +1,7 @@
 // Journal entries as one text or HTML file each, out and in: the files as
 // written, names made safe, page HTML handled as data, and files taken in
 // as new entries, all or nothing.
+#include "documentwithpicture.h"
 #include "exchangefixture.h"
 #include "journalfixture.h"
 #include "smalldisk.h"
@@ -696,6 +697,49 @@ private Q_SLOTS:
         QCOMPARE(joined, QString::fromLatin1(html));
         if (pages > 1)
             QCOMPARE(entry->getPageContent(1), QString::fromLatin1(picture));
+    }
+
+    // A whole HTML document with a picture of nearly a page between its
+    // lines imports as three pages, whatever wraps it: each holds lines of
+    // it or the picture, none only the wrappers; every line comes in, in
+    // order, and no page passes the limit.
+    void aDocumentWithAPictureImportsWithoutAnEmptyPage_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<int>("lineCount");
+        for (const DocumentWithPicture::Wrapper &wrapper : DocumentWithPicture::wrappers()) {
+            if (wrapper.before.isEmpty())
+                continue;
+            for (const qint64 bytes : {ExchangeLimits::kMaxPageBytes - 4 * 1024, ExchangeLimits::kMaxPageBytes}) {
+                int lineCount = 0;
+                const QString html = DocumentWithPicture::document(wrapper, bytes, &lineCount);
+                QTest::addRow("%s, a picture of %lld bytes", wrapper.name, bytes) << html.toUtf8() << lineCount;
+            }
+        }
+    }
+    void aDocumentWithAPictureImportsWithoutAnEmptyPage()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(int, lineCount);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/day.html");
+        QVERIFY(ExchangeFixture::writeAll(path, html));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        const int id = reader.importFile(path);
+        QVERIFY2(id > 0, qPrintable(reader.status().text()));
+        QCOMPARE(pagesOverTheLimit(), 0);
+        cache.reopen();
+        KvJournal *entry = cache->getJournal(id);
+        QList<int> lines;
+        for (int i = 0; i < entry->getPageCount(); ++i) {
+            const QString page = entry->getPageContent(i);
+            QVERIFY2(DocumentWithPicture::showsSomething(page), qPrintable(QString::number(i) + page.left(300)));
+            lines += DocumentWithPicture::lineNumbers(page);
+        }
+        QCOMPARE(entry->getPageCount(), 3);
+        QCOMPARE(lines.size(), lineCount);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), i);
     }
 
     // A refusal names what makes the file too large, as measured, and says

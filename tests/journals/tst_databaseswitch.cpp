@@ -184,7 +184,7 @@ private Q_SLOTS:
         chooseDatabaseWhenAsked(QStringLiteral("Second"));
         manager->openDatabase();
         QCOMPARE(gpMaster->getCurrentDbInfo()->getName(), QStringLiteral("Second"));
-        QCOMPARE(m_seams->messageTexts(), QStringList());
+        QVERIFY2(m_seams->noBoxNorRefusal(), qPrintable(m_seams->messageTexts().join(QLatin1Char('\n'))));
         for (const QPointer<QWidget> &w : windows)
             QVERIFY2(!w, qPrintable(className(w) + QStringLiteral(" was kept")));
         // Nothing of the database left, nor what left the cache before, is kept.
@@ -292,9 +292,11 @@ private Q_SLOTS:
         manager->openDatabase();
         if (saveRefused) {
             // The refusal was said, and the typing is still in the editor.
-            QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry could not be saved."));
-            QVERIFY2(m_seams->messages.last().informativeText.contains(QLatin1String("database is locked")),
-                     qPrintable(m_seams->messages.last().informativeText));
+            const QList<Seams::MessageRequest> refused =
+                m_seams->told(QStringLiteral("The journal entry could not be saved."));
+            QVERIFY(!refused.isEmpty());
+            QVERIFY2(refused.last().informativeText.contains(QLatin1String("database is locked")),
+                     qPrintable(refused.last().informativeText));
             QVERIFY(editor->isEntryModified());
             lock.reset();
         }

@@ -122,7 +122,7 @@ private Q_SLOTS:
         DialogTreeCategories dialog(&opener, false);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Manage the Categories"));
         QVERIFY(dialog.findChild<QLabel *>()->text().startsWith(
-            QStringLiteral("<font size=small>These are the categories used throught the program")));
+            QStringLiteral("<font size=small>These are the categories used throughout the program")));
         QCOMPARE(dialog.findChild<QDialogButtonBox *>()->standardButtons(), QDialogButtonBox::Close);
         QTreeWidget *tree = treeOf(dialog);
         QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Category"));

@@ -44,6 +44,42 @@ void typeText(const QString &text)
         QTest::keyClick(static_cast<QWidget *>(nullptr), c.toLatin1());
 }
 
+// Types the text a key at a time, as the keyboard does (to the window that
+// has it), from the event loop, once `window` has the keyboard: also while
+// the program waits for a page, as a writer who types on at once.
+class SteadyTyping
+{
+public:
+    SteadyTyping(QWidget *window, const QString &text)
+        : m_window(window)
+        , m_text(text)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_typed == m_text.size()) {
+                m_timer.stop();
+                return;
+            }
+            if (!m_window || QApplication::activeWindow() != m_window)
+                return;
+            if (PageWait::holdingInput() > 0)
+                ++m_typedDuringWait;
+            QTest::keyClick(static_cast<QWidget *>(nullptr), m_text.at(m_typed++).toLatin1());
+        });
+    }
+    void start() { m_timer.start(); }
+    bool done() const { return m_typed == m_text.size(); }
+    // Keys typed while a wait held the keyboard.
+    int typedDuringWait() const { return m_typedDuringWait; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_text;
+    QTimer m_timer;
+    qsizetype m_typed = 0;
+    int m_typedDuringWait = 0;
+};
+
 QString storedPages(int id)
 {
     return FreshCache::scalar(
@@ -89,21 +125,48 @@ private Q_SLOTS:
         QTRY_COMPARE(PageWait::underWay(), 0);
     }
 
-    // The writer names the new page, presses OK and types on: the words go
-    // into the new page, not the one before it nor the menus, and Ctrl+S
-    // stores both pages.
+    void typingRightAfterANewPageGoesIntoIt_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("once the new page shows") << false;
+        QTest::newRow("at once after Return, while the page loads") << true;
+    }
+
+    // The writer names the new page, presses Return (OK) and types on: the
+    // words go into the new page, not the one before it nor the menus, also
+    // those typed while the new page loads, and Ctrl+S stores both pages.
     void typingRightAfterANewPageGoesIntoIt()
     {
+        QFETCH(bool, atOnce);
         QPointer<WindowJEdit> window = editorAtPageEnd(QStringLiteral("Two pages"), QStringLiteral("first"));
         QVERIFY(window);
         const int id = window->journalEntry()->getId();
-        const auto named = answerPageDialog(QStringLiteral("Second"));
+        SteadyTyping typing(window, QStringLiteral("hello there"));
+        ModalAnswer named([&typing, atOnce](QWidget *modal) {
+            auto *nameField = modal->findChildren<QLineEdit *>().first();
+            nameField->setText(QStringLiteral("Second"));
+            QTest::keyClick(nameField, Qt::Key_Return);
+            if (modal->isVisible()) { // Return did not press OK: the check below says so
+                qobject_cast<QDialog *>(modal)->reject();
+                return;
+            }
+            if (atOnce)
+                typing.start();
+        });
         window->newPage(); // File > New Page...
-        QVERIFY(named->seen());
-        QTRY_COMPARE(QApplication::activeWindow(), window.data());
-        typeText(QStringLiteral("hello there"));
+        QVERIFY(named.seen());
+        QCOMPARE(window->pageTitle(1), QStringLiteral("Second"));
+        if (atOnce)
+            QVERIFY2(typing.typedDuringWait() > 0, "no key came while the new page loaded");
+        else
+            typing.start();
+        QTRY_VERIFY(typing.done());
         QTRY_COMPARE(pageText(window->pageEditor(1)), QStringLiteral("hello there"));
         QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("first"));
+        for (const Notices::Notice &notice : std::as_const(m_seams->notices)) {
+            QVERIFY2(!notice.key.startsWith(QLatin1String(RendererWatch::kKeysNoticeKey)),
+                     qPrintable(notice.text + QLatin1Char(' ') + notice.details));
+        }
         QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(storedPages(id).contains(QLatin1String("hello there")));
         QVERIFY(storedPages(id).contains(QLatin1String("first")));
@@ -161,7 +224,7 @@ private Q_SLOTS:
         QTest::qWait(500); // a close request held and carried out later would show by now
         QVERIFY(window && window->isVisible());
         QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("start more"));
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(m_seams->noBoxNorRefusal());
     }
 
     // Keys not taken in an unsaved entry are named by the title the writer
@@ -175,12 +238,12 @@ private Q_SLOTS:
         title->selectAll();
         QTest::keyClicks(title, QStringLiteral("Harbour walk"));
         RendererWatch::instance()->keysNotTaken(window, QStringLiteral("\u201Clost\u201D"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 5000);
-        QCOMPARE(m_seams->noticeWindows.first(), window.data());
-        QVERIFY2(m_seams->messages.first().informativeText.startsWith(
-                     QStringLiteral("In 'Harbour walk': \u201Clost\u201D.")),
-                 qPrintable(m_seams->messages.first().informativeText));
-        QCOMPARE(NoticeBars::shown(window).size(), 1);
+        const QString key = QLatin1String(RendererWatch::kKeysNoticeKey);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_seams->noticesOf(key).isEmpty(), 5000);
+        QCOMPARE(m_seams->noticesOf(key).size(), 1);
+        const QString details = m_seams->noticesOf(key).first().details;
+        QVERIFY2(details.startsWith(QStringLiteral("In 'Harbour walk': \u201Clost\u201D.")), qPrintable(details));
+        QVERIFY(NoticeBars::find(window, key)); // a bar of that window
     }
 
     // Keys typed while an entry's page loads, named as not taken once the

@@ -1,6 +1,7 @@
 // The pages of an entry in the entry editor: adding, renaming, deleting and
 // re-ordering them, the limit of ten, and the commands that act on the page
 // shown: keys, formatting, copying, find, files and printing.
+#include "documentwithpicture.h"
 #include "entryeditorsupport.h"
 #include "freshcache.h"
 #include "writelock.h"
@@ -279,7 +280,7 @@ private Q_SLOTS:
         m_seams->messageAnswers << QMessageBox::No << QMessageBox::Yes;
         window->deletePage();
         QCOMPARE(window->pageCount(), 3);
-        const Seams::MessageRequest asked = m_seams->messages.first();
+        const Seams::MessageRequest asked = m_seams->boxes().first();
         QCOMPARE(asked.icon, QMessageBox::Question);
         QCOMPARE(asked.text, QStringLiteral("Are you sure that you want to delete the following page : \n\n '%1' \n")
                                  .arg(QStringList{"A", "B", "C"}.at(deleted)));
@@ -308,8 +309,9 @@ private Q_SLOTS:
     {
         QPointer<WindowJEdit> window = open(storePages({QStringLiteral("Only")}));
         window->deletePage();
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Information);
+        const QList<Seams::MessageRequest> refused = m_seams->told(QStringLiteral("This page cannot be deleted."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().icon, QMessageBox::Information);
         QCOMPARE(window->pageCount(), 1);
         QCOMPARE(tabTexts(window), QStringList{"Only"});
     }
@@ -329,9 +331,10 @@ private Q_SLOTS:
         window->newPage();
         QTest::qWait(20);
         QVERIFY(!unexpected.seen());
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().title, QStringLiteral("Meridane")); // the program's name
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("This journal entry already has 10 pages."));
+        const QList<Seams::MessageRequest> refused =
+            m_seams->told(QStringLiteral("This journal entry already has 10 pages."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().title, QStringLiteral("Meridane")); // the program's name
         QCOMPARE(window->pageCount(), 10);
         QCOMPARE(window->journalEntry()->getPageCount(), 10);
 
@@ -419,8 +422,7 @@ private Q_SLOTS:
                  large);
 
         QTest::mouseClick(spread, Qt::LeftButton);
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The page was spread over pages within the limit."));
+        QCOMPARE(m_seams->told(QStringLiteral("The page was spread over pages within the limit.")).size(), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)),
                  pagesAfter);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE LENGTH(CAST(page_content AS "
@@ -470,6 +472,57 @@ private Q_SLOTS:
         QVERIFY(window->isEntryModified());
     }
 
+    // A whole document stored as one page, a picture of nearly a page
+    // between its lines: held, it shows its real beginning, the lines
+    // before the picture (never an empty wrapper); spread, it gives three
+    // pages, each with lines of it or the picture.
+    void aHeldDocumentShowsTheTextBeforeItsPicture_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("lineCount");
+        for (const DocumentWithPicture::Wrapper &wrapper : DocumentWithPicture::wrappers()) {
+            const QByteArray name(wrapper.name);
+            if (name != "html and body" && name != "a browser's document" && name != "upper case tags and comments")
+                continue;
+            int lineCount = 0;
+            const QString html =
+                DocumentWithPicture::document(wrapper, WebEditView::maxPageBytes() - 4 * 1024, &lineCount);
+            QTest::newRow(wrapper.name) << html << lineCount;
+        }
+    }
+    void aHeldDocumentShowsTheTextBeforeItsPicture()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, lineCount);
+        const int id = storeOnePage(QStringLiteral("Day"), html);
+        QVERIFY(id > 0);
+        QPointer<WindowJEdit> window = open(id);
+        HtmlEditor *held = window->pageEditor(0);
+        QVERIFY(held->isHeld());
+        const QList<int> shown = DocumentWithPicture::lineNumbers(pageText(held));
+        QVERIFY2(!shown.isEmpty() && shown.first() == 0, qPrintable(pageText(held).left(200)));
+        auto *note = child<QLabel>(held, "pageSizeText");
+        QVERIFY2(!note->text().contains(QLatin1String("(13 bytes)")), qPrintable(note->text()));
+
+        QTest::mouseClick(child<QPushButton>(held, "spreadPageButton"), Qt::LeftButton);
+        QCOMPARE(m_seams->told(QStringLiteral("The page was spread over pages within the limit.")).size(), 1);
+        QSqlQuery pages(
+            QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1 ORDER BY page_order").arg(id));
+        QList<int> lines;
+        int count = 0;
+        while (pages.next()) {
+            const QString page = KvDbBuffer::dbdecode(pages.value(0).toString());
+            QVERIFY2(DocumentWithPicture::showsSomething(page), qPrintable(page.left(300)));
+            lines += DocumentWithPicture::lineNumbers(page);
+            ++count;
+        }
+        QCOMPARE(count, 3);
+        QCOMPARE(window->pageCount(), 3);
+        QCOMPARE(lines.size(), lineCount);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), i);
+    }
+
     // A page whose one part nothing divides (a picture written into it)
     // is larger than a page may hold whatever the spread does: it says so,
     // naming the part and its size, and leaves the entry as stored, with
@@ -498,9 +551,10 @@ private Q_SLOTS:
         QVERIFY(window->pageEditor(0)->isHeld());
         for (int press = 1; press <= 2; ++press) {
             QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
-            QCOMPARE(m_seams->messages.size(), press);
-            QCOMPARE(m_seams->messages.last().text, QStringLiteral("The page was not spread over pages."));
-            QCOMPARE(m_seams->messages.last().informativeText,
+            const QList<Seams::MessageRequest> kept =
+                m_seams->told(QStringLiteral("The page was not spread over pages."));
+            QCOMPARE(kept.size(), press);
+            QCOMPARE(kept.last().informativeText,
                      QStringLiteral("Page 1 (\"Day\") holds a picture (<img>) of 3.1 MiB, which no page break can "
                                     "divide, larger than the 2.0 MiB a page may hold: it is kept as it is stored, "
                                     "read-only."));
@@ -533,10 +587,11 @@ private Q_SLOTS:
         WriteLock lock(m_cache->path());
         QVERIFY(lock.isHeld());
         QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The page was not spread over pages."));
-        QVERIFY2(m_seams->messages.first().informativeText.contains(QStringLiteral(": database is locked.")),
-                 qPrintable(m_seams->messages.first().informativeText));
+        const QList<Seams::MessageRequest> refused =
+            m_seams->told(QStringLiteral("The page was not spread over pages."));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().informativeText.contains(QStringLiteral(": database is locked.")),
+                 qPrintable(refused.first().informativeText));
         lock.release();
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), 1);
@@ -547,7 +602,7 @@ private Q_SLOTS:
 
         // Asked again once the database takes it, it is spread.
         QTest::mouseClick(child<QPushButton>(window->pageEditor(0), "spreadPageButton"), Qt::LeftButton);
-        QCOMPARE(m_seams->messages.size(), 2);
+        QCOMPARE(m_seams->told(QStringLiteral("The page was spread over pages within the limit.")).size(), 1);
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page WHERE jnl_id = %1").arg(id)), 2);
     }
 
@@ -576,9 +631,9 @@ private Q_SLOTS:
         QCOMPARE(tabTexts(window), inOrder.mid(0, kMaxPages));
         QCOMPARE(pageText(window->pageEditor(0)), inOrder.first().toLower());
         const bool more = inOrder.size() > kMaxPages;
-        QCOMPARE(m_seams->messages.size(), more ? 1 : 0);
+        QCOMPARE(m_seams->told(kMorePages).size(), more ? 1 : 0);
         if (more) {
-            const Seams::MessageRequest told = m_seams->messages.first();
+            const Seams::MessageRequest told = m_seams->told(kMorePages).first();
             QCOMPARE(told.icon, QMessageBox::Information);
             QCOMPARE(told.text, kMorePages);
             QCOMPARE(told.informativeText,
@@ -595,7 +650,8 @@ private Q_SLOTS:
                      QVariant(QStringLiteral("Renamed")));
         QCOMPARE(storedPages(id), pagesAsStored(inOrder));
         QVERIFY(!window->isEntryModified());
-        QCOMPARE(m_seams->messages.size(), more ? 1 : 0);
+        QCOMPARE(m_seams->told(kMorePages).size(), more ? 1 : 0);
+        QVERIFY(m_seams->noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty());
     }
 
     void pageCommandsKeepTheHeldPages_data()
@@ -631,8 +687,9 @@ private Q_SLOTS:
             QCOMPARE(tabTexts(window), days(2, 11));
             QCOMPARE(pageText(window->pageEditor(9)), QStringLiteral("day 11"));
         } else {
+            const qsizetype said = m_seams->messages.size();
             window->newPage();
-            QCOMPARE(m_seams->messageTexts().last(), QStringLiteral("This journal entry already has 10 pages."));
+            QVERIFY(m_seams->wasTold(QStringLiteral("This journal entry already has 10 pages."), said));
         }
         QVERIFY(window->saveJournal());
         QCOMPARE(storedPages(id), pagesAsStored(stored));
@@ -700,7 +757,7 @@ private Q_SLOTS:
             window->reorderPages();
             QVERIFY(cancel.seen());
         }
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(m_seams->noBoxNorRefusal());
 
         QVERIFY(typeInto(window, 0, QStringLiteral(" unsaved")));
         QVERIFY(FreshCache::exec(QStringLiteral(
@@ -712,7 +769,7 @@ private Q_SLOTS:
         });
         window->reorderPages();
         QVERIFY(swap.seen());
-        QCOMPARE(m_seams->messages.size(), 1); // the failed save
+        QCOMPARE(m_seams->told(QStringLiteral("The journal entry could not be saved.")).size(), 1);
         QCOMPARE(storedTitles(id), (QStringList{"A", "B"}));
         QCOMPARE(tabTexts(window), (QStringList{"A", "B"}));
         QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("a unsaved"));
@@ -886,7 +943,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path));
         answer = true;
         window->printEntry();
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
         QVERIFY(!window->isEntryModified());
 
         QPrinter printer(QPrinter::ScreenResolution);
@@ -904,10 +961,10 @@ private Q_SLOTS:
             return true;
         });
         window->printEntry();
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be printed."));
-        QVERIFY2(m_seams->messages.first().informativeText.contains(nowhere),
-                 qPrintable(m_seams->messages.first().informativeText));
+        const QList<Seams::MessageRequest> refused =
+            m_seams->told(QStringLiteral("The journal entry could not be printed."));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().informativeText.contains(nowhere), qPrintable(refused.first().informativeText));
         QVERIFY(!QFile::exists(nowhere));
     }
 };

@@ -256,10 +256,10 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->setText(QString(int(WebEditView::maxPageBytes()), QLatin1Char('x')));
         m_first->editPaste();
         QGuiApplication::clipboard()->clear();
-        QCOMPARE(seams.messages.size(), 1);
-        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
-        QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
-        QCOMPARE(seams.messages.first().informativeText,
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The clipboard was not pasted."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().icon, QMessageBox::Warning);
+        QCOMPARE(refused.first().informativeText,
                  QStringLiteral("Pasted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QCOMPARE(bodyText(m_first), QStringLiteral("small"));
     }
@@ -283,10 +283,10 @@ private Q_SLOTS:
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         m_first->insertHtml();
-        QCOMPARE(seams.messages.size(), 1);
-        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
-        QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
-        QCOMPARE(seams.messages.first().informativeText,
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The HTML was not inserted."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().icon, QMessageBox::Warning);
+        QCOMPARE(refused.first().informativeText,
                  QStringLiteral("Inserted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QCOMPARE(m_first->getContent(), before);
     }
@@ -311,9 +311,9 @@ private Q_SLOTS:
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         m_first->insertHtml();
-        QCOMPARE(seams.messages.size(), 1);
-        QCOMPARE(seams.messages.first().text, QStringLiteral("The HTML was not inserted."));
-        QCOMPARE(seams.messages.first().informativeText,
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The HTML was not inserted."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().informativeText,
                  QStringLiteral("Inserted, it would make the page larger than 2.0 MiB, the most a page may hold."));
         QGuiApplication::clipboard()->clear();
         QCOMPARE(bodyText(m_first), QStringLiteral("small") + pasted);
@@ -336,12 +336,12 @@ private Q_SLOTS:
         const Keys typing(QList<Keys::Stroke>{Keys::chord(Qt::Key_V, Qt::ControlModifier)} << Keys::text(" after"));
         QTest::keyClick(pageOf(m_first)->view()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(typing.typed(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(seams.messages.size(), 1, 60000);
-        QCOMPARE(seams.messages.first().text, QStringLiteral("The clipboard was not pasted."));
+        const QString refused = QStringLiteral("The clipboard was not pasted.");
+        QTRY_COMPARE_WITH_TIMEOUT(seams.told(refused).size(), 1, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(m_first).replace(QChar(0xA0), QLatin1Char(' ')),
                                   QStringLiteral("small") + pasted + QStringLiteral(" after"), 60000);
         QGuiApplication::clipboard()->clear();
-        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.told(refused).size(), 1);
     }
 
     // A page stored larger than a page may be (by an older version, or in a
@@ -450,7 +450,7 @@ private Q_SLOTS:
         const QByteArray bytes = readAll(path);
         QCOMPARE(bytes, Bom + m_first->getContent().toUtf8());
         QVERIFY(bytes.contains(QStringLiteral("start ä€ typed").toUtf8()));
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
 
         QVERIFY(m_second->load(path));
         QCOMPARE(bodyText(m_second), QStringLiteral("start ä€ typed"));
@@ -519,8 +519,8 @@ private Q_SLOTS:
         QVERIFY(!m_first->fileSaveAs());
         QVERIFY(m_first->isModified());
         QCOMPARE(m_first->currentFileName(), pageOf(m_first)->scratchFilePath());
-        QCOMPARE(seams.messages.size(), 1);
-        QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(seams.boxes().size(), 1);
+        QCOMPARE(seams.boxes().first().icon, QMessageBox::Warning);
 
         // A page too large to show without the scratch file fails to load.
         HtmlEditor broken;
@@ -534,7 +534,7 @@ private Q_SLOTS:
         seams.fileAnswers.enqueue({target});
         QVERIFY(broken.fileSave());
         QCOMPARE(readAll(target), Bom + given.toUtf8());
-        QCOMPARE(seams.messages.size(), 1);
+        QCOMPARE(seams.boxes().size(), 1);
     }
 
     // {data} is the data folder; {outside} holds "master.htm", a link to the
@@ -577,9 +577,9 @@ private Q_SLOTS:
         const QString current = m_first->currentFileName();
 
         QVERIFY(!m_first->fileSaveAs());
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The page cannot be saved there.")});
-        QVERIFY2(seams.messages.first().informativeText.contains(because),
-                 qPrintable(seams.messages.first().informativeText));
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The page cannot be saved there."));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().informativeText.contains(because), qPrintable(refused.first().informativeText));
         QVERIFY(m_first->isModified());
         QCOMPARE(m_first->currentFileName(), current);
         QCOMPARE(readAll(master), QByteArray("master"));
@@ -619,9 +619,9 @@ private Q_SLOTS:
         const QString current = m_first->currentFileName();
 
         QVERIFY(!m_first->fileSaveAs());
-        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The page cannot be saved there.")});
-        QVERIFY2(seams.messages.first().informativeText.contains(refusal),
-                 qPrintable(seams.messages.first().informativeText));
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The page cannot be saved there."));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().informativeText.contains(refusal), qPrintable(refused.first().informativeText));
         QVERIFY(m_first->isModified());
         QCOMPARE(m_first->currentFileName(), current);
         QCOMPARE(NonRegularTargets::typeAt(target, true), held);
@@ -711,18 +711,18 @@ private Q_SLOTS:
         const QString path = writeTempFile(QStringLiteral("large.html"), bytes);
         seams.fileAnswers.enqueue({path});
         page->fileOpen();
-        QCOMPARE(seams.messages.size(), 1);
-        QCOMPARE(seams.messages.first().text, QStringLiteral("The file was not opened."));
+        const QList<Seams::MessageRequest> refused = seams.told(QStringLiteral("The file was not opened."));
+        QCOMPARE(refused.size(), 1);
         // The size of the page the file makes, as the page display measures it.
         const QRegularExpression makes(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(QStringLiteral("The file \"%1\" makes a page of ").arg(path))
             + QStringLiteral("[0-9]\\.[0-9] MiB, larger than 2\\.0 MiB, the most a page may hold\\.")));
         if (largerThanAPage)
-            QCOMPARE(seams.messages.first().informativeText,
+            QCOMPARE(refused.first().informativeText,
                      QStringLiteral("The file \"%1\" is larger than 2.0 MiB, the most a page may hold.").arg(path));
         else
-            QVERIFY2(makes.match(seams.messages.first().informativeText).hasMatch(),
-                     qPrintable(seams.messages.first().informativeText));
+            QVERIFY2(makes.match(refused.first().informativeText).hasMatch(),
+                     qPrintable(refused.first().informativeText));
         QCOMPARE(bodyText(page), QStringLiteral("kept"));
         QVERIFY(!page->isModified());
         QCOMPARE(page->getContent(), given);
@@ -1126,7 +1126,7 @@ private Q_SLOTS:
         editor.openBookmark(url);
         QCOMPARE(seams.openedUrls, QList<QUrl>{url});
 
-        const Seams::MessageRequest &asked = seams.messages.first();
+        const Seams::MessageRequest asked = seams.boxes().first();
         QCOMPARE(asked.parent, &editor);
         QCOMPARE(asked.title, QStringLiteral("Open link"));
         QCOMPARE(asked.text, QStringLiteral("Open https://example.com/a path?q=1 ?"));

@@ -337,7 +337,7 @@ private Q_SLOTS:
                    || line.contains(QLatin1String("The page did not confirm the input sent to it"));
         });
         QVERIFY2(warned.isEmpty(), qPrintable(warned.join(QLatin1Char('\n'))));
-        QVERIFY2(m_seams->messages.isEmpty(), qPrintable(m_seams->messageTexts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_seams->noBoxNorRefusal(), qPrintable(m_seams->messageTexts().join(QLatin1Char('\n'))));
     }
 };
 

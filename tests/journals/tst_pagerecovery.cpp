@@ -13,6 +13,7 @@
 #include "testmain.h"
 
 #include "journals/htmleditor.h"
+#include "journals/rendererwatch.h"
 #include "journals/webeditview.h"
 #include "journals/windowjedit.h"
 #include "model/kvjournal.h"
@@ -125,7 +126,7 @@ private Q_SLOTS:
         title->selectAll();
         QTest::keyClicks(title, QStringLiteral("Saved"));
         QVERIFY(window->saveJournal());
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_title FROM jnls WHERE jnl_id = %1").arg(id)).toString(),
                  QStringLiteral("Saved"));
         const QString content =
@@ -141,7 +142,7 @@ private Q_SLOTS:
         }
         QVERIFY(!window->isEntryModified());
         QVERIFY(close(window));
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
     }
 
     // The writer types on while the page opens, held up (the bar of the
@@ -178,11 +179,10 @@ private Q_SLOTS:
         QPointer<WindowJEdit> window = open(id);
         QVERIFY(typing.typed());
         HtmlEditor *page = window->pageEditor(0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
-        QVERIFY(m_seams->isNotice(0));
-        QCOMPARE(m_seams->messages.first().text,
-                 QStringLiteral("What you typed while the page display was busy was not taken."));
-        const QString notTaken = m_seams->messages.first().informativeText;
+        const QString notTakenText = QStringLiteral("What you typed while the page display was busy was not taken.");
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->told(notTakenText).size(), 1, 30000);
+        QVERIFY(m_seams->boxes().isEmpty());
+        const QString notTaken = m_seams->told(notTakenText).first().informativeText;
         QCOMPARE(storedPage(id), stored);
         if (writerStopsWaiting) {
             QVERIFY2(notTaken.contains(QStringLiteral("\u201Ctwo words\u201D, Ctrl+S")), qPrintable(notTaken));
@@ -222,10 +222,11 @@ private Q_SLOTS:
         QTest::keyClick(nowhere, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(typing.typed());
         QTRY_VERIFY(storedPage(id).contains(QLatin1String("stored more")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
-        QVERIFY(m_seams->isNotice(0));
-        QVERIFY2(m_seams->messages.first().informativeText.contains(QStringLiteral("Alt+I, \u201Cc\u201D")),
-                 qPrintable(m_seams->messages.first().informativeText));
+        const QString notTakenText = QStringLiteral("What you typed while the page display was busy was not taken.");
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->told(notTakenText).size(), 1, 30000);
+        QVERIFY(m_seams->boxes().isEmpty());
+        const QString notTaken = m_seams->told(notTakenText).first().informativeText;
+        QVERIFY2(notTaken.contains(QStringLiteral("Alt+I, \u201Cc\u201D")), qPrintable(notTaken));
         QTest::qWait(500);
         QCOMPARE(m_seams->textRequests.size(), 0);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
@@ -281,6 +282,109 @@ private Q_SLOTS:
         QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("firstY linesecond line end"));
     }
 
+    // The page display ends, the writer types on once the page is back,
+    // saves, and it ends again: the page that comes back then holds every
+    // word saved (it comes from the newer of its copy and what the save
+    // read), and a save after it stores them again. Without a save the
+    // words typed on are kept too: copies keep coming after a page came back.
+    void aPageShownAgainIsNeverOlderThanItsSave_data()
+    {
+        QTest::addColumn<int>("pauseMs"); // after the page is back, before typing on
+        QTest::addColumn<bool>("saved");  // before the second end
+        QTest::addColumn<int>("endMs");   // after the save (or the typing), until the second end
+        QTest::newRow("typed on at once, saved, ended at once") << 0 << true << 0;
+        QTest::newRow("typed on at once, saved, ended 2 s later") << 0 << true << 2000;
+        QTest::newRow("typed on after 3 s, saved, ended at once") << 3000 << true << 0;
+        QTest::newRow("typed on at once, not saved, ended 5 s later") << 0 << false << 5000;
+        QTest::newRow("typed on after 3 s, not saved, ended 5 s later") << 3000 << false << 5000;
+    }
+
+    void aPageShownAgainIsNeverOlderThanItsSave()
+    {
+        QFETCH(int, pauseMs);
+        QFETCH(bool, saved);
+        QFETCH(int, endMs);
+        const int id = storeOnePage(QStringLiteral("Cycles"), QStringLiteral("<p>start</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" c1")));
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        QSignalSpy back(view, &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 60000);
+        QTest::qWait(pauseMs);
+        // Typed on as a keyboard types, a key every 80 ms, into what has the keyboard.
+        const auto typeOn = [](const QString &text) {
+            for (const QChar c : text) {
+                QWidget *nowhere = nullptr;
+                QTest::keyClick(nowhere, c.toLatin1());
+                QTest::qWait(80);
+            }
+        };
+        typeOn(QStringLiteral(" h1 h2 h3"));
+        const QString typed = QStringLiteral("start c1 h1 h2 h3");
+        if (saved) {
+            // Saved at once, before a copy of the words is due: what the
+            // save read stands for the page from now on.
+            QVERIFY(window->saveJournal());
+            QVERIFY2(storedPage(id).contains(QLatin1String("c1 h1 h2 h3")), qPrintable(storedPage(id)));
+            QVERIFY(view->isCopyCurrent());
+            QVERIFY2(view->pageCopy().contains(QLatin1String("c1 h1 h2 h3")), qPrintable(view->pageCopy()));
+        } else {
+            QTRY_COMPARE(pageText(window->pageEditor(0)), typed);
+        }
+        QTest::qWait(endMs);
+        QSignalSpy backAgain(view, &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(backAgain.count(), 1, 60000);
+        QCOMPARE(pageText(window->pageEditor(0)), typed);
+        QCOMPARE(backAgain.first().first().toBool(), false); // nothing was lost
+        QVERIFY(window->saveJournal());
+        QVERIFY2(storedPage(id).contains(QLatin1String("c1 h1 h2 h3")), qPrintable(storedPage(id)));
+    }
+
+    // The writer moves to another program (none of the program's windows
+    // has the keyboard) before the page display ends, or right after: the
+    // page shown again, and the bar that says so, take the keyboard from it
+    // by no activation of a window. Back in the editor, the writer types on
+    // at the caret.
+    void aPageShownAgainTakesNoKeyboardFromAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("movedBeforeTheEnd");
+        QTest::newRow("moved before the end") << true;
+        QTest::newRow("moved right after the end") << false;
+    }
+
+    void aPageShownAgainTakesNoKeyboardFromAnotherProgram()
+    {
+        QFETCH(bool, movedBeforeTheEnd);
+        const int id = storeOnePage(QStringLiteral("Left"), QStringLiteral("<p>first</p>"));
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        WebEditView *view = pageView(window->pageEditor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(view->isCopyCurrent(), 30000);
+        // Another program takes the keyboard: no window of this one has it.
+        const auto otherProgramTakesKeyboard = [] { QApplication::setActiveWindow(nullptr); };
+        if (movedBeforeTheEnd)
+            otherProgramTakesKeyboard();
+        else // once the page has learnt of the end, before it is shown again
+            connect(view->page(), &QWebEnginePage::renderProcessTerminated, this, otherProgramTakesKeyboard,
+                    Qt::SingleShotConnection);
+        QCOMPARE(QApplication::activeWindow(), movedBeforeTheEnd ? nullptr : window.data());
+        QSignalSpy back(view, &WebEditView::pageRestored);
+        QCOMPARE(::kill(pid_t(view->page()->renderProcessPid()), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::texts(window).size(), 1, 30000);
+        QTest::qWait(500);
+        QCOMPARE(QApplication::activeWindow(), nullptr);
+        // Back in the editor (the window system gives it the keyboard): the
+        // page has it, its caret where it was.
+        QApplication::setActiveWindow(window);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" on"));
+        QTRY_COMPARE(pageText(window->pageEditor(0)), QStringLiteral("first typed on"));
+    }
+
     // A page not shown is shown again from the bar's Reload, and keeps the
     // writer's marks as they were.
     void reloadsAPageThatWasNotShown()
@@ -331,9 +435,9 @@ private Q_SLOTS:
         QVERIFY2(content.contains(QLatin1String("stored typed")), qPrintable(content));
         QVERIFY(!window->isEntryModified());
         // Told in the editor's own bar (each window whose page was lost has one).
-        QTRY_COMPARE(NoticeBars::texts(window),
-                     QStringList{"The page display stopped and has been started again. No changes were lost: "
-                                 "everything you had not saved is still in the editors."});
+        QTRY_COMPARE(NoticeBars::textOf(window, QLatin1String(RendererWatch::kRestartNoticeKey)),
+                     QStringLiteral("The page display stopped and has been started again. No changes were lost: "
+                                    "everything you had not saved is still in the editors."));
         QVERIFY(close(window));
     }
 };

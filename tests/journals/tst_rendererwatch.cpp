@@ -42,6 +42,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 #include <csignal>
@@ -56,6 +57,25 @@ using Stroke = KeysWhileWaitBarShows::Stroke;
 Q_DECLARE_METATYPE(Stroke)
 
 namespace {
+
+// What the page display's notices say. A test asserts the notice it means,
+// whatever else a busy machine shows meanwhile.
+const QString kRestarted = QStringLiteral("The page display stopped and has been started again.");
+const QString kNotTaken = QStringLiteral("What you typed while the page display was busy was not taken.");
+
+// Nothing was said of the page display: no box, no restart, no keys not taken.
+bool saidNothing(const SeamRecorder &seams)
+{
+    return seams.boxes().isEmpty() && !seams.wasTold(kRestarted) && !seams.wasTold(kNotTaken);
+}
+
+// The bars of that key that the window shows.
+qsizetype barsOf(QWidget *window, const QString &key)
+{
+    const QList<NoticeBar *> bars = NoticeBars::shown(window);
+    return std::count_if(bars.cbegin(), bars.cend(),
+                         [&key](const NoticeBar *bar) { return bar->key().startsWith(key); });
+}
 
 void sendKey(QWidget *input, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
@@ -131,12 +151,12 @@ private Q_SLOTS:
         QCOMPARE(restored.first().first().toBool(), false);
         QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
         QCOMPARE(bodyText(), QStringLiteral("kept typed"));
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QVERIFY(m_seams->isNotice(0));
-        QCOMPARE(m_seams->noticeWindows.first(), m_view.get());
-        QCOMPARE(NoticeBars::texts(m_view.get()),
-                 QStringList{"The page display stopped and has been started again. No changes were lost: everything "
-                             "you had not saved is still in the editors."});
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+        QVERIFY(m_seams->boxes().isEmpty());
+        QCOMPARE(m_seams->told(kRestarted).first().parent, m_view.get());
+        QCOMPARE(NoticeBars::textOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                 QStringLiteral("The page display stopped and has been started again. No changes were lost: "
+                                "everything you had not saved is still in the editors."));
 
         // The fresh renderer is checked in its turn, and the page takes typing.
         QSignalSpy answered(RendererWatch::instance(), &RendererWatch::rendererAnswered);
@@ -254,7 +274,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
             QCOMPARE(bodyText(), QStringLiteral("wait"));
             QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-            QTRY_COMPARE(m_seams->messages.size(), 1);
+            QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
         }
     }
 
@@ -395,8 +415,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
         QCOMPARE(restored.first().first().toBool(), typed);
         QCOMPARE(bodyText(), QStringLiteral("kept"));
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().informativeText,
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+        QCOMPARE(m_seams->told(kRestarted).first().informativeText,
                  typed ? QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A' "
                                         "(typed last: \u201C%1\u201D). Everything else you had not saved is still "
                                         "in the editors.")
@@ -452,8 +472,8 @@ private Q_SLOTS:
         if (pauseBeforeTheEnd)
             QVERIFY(allKept);
         QCOMPARE(restored.first().first().toBool(), !allKept);
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        const QString said = m_seams->messages.first().informativeText;
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+        const QString said = m_seams->told(kRestarted).first().informativeText;
         if (allKept) {
             QCOMPARE(said,
                      QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
@@ -586,7 +606,7 @@ private Q_SLOTS:
         QCOMPARE(cursorMeanwhile, Qt::WaitCursor);
         QVERIFY(!m_view->isPageLost());
         QCOMPARE(bodyText(), QStringLiteral("loaded"));
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(saidNothing(*m_seams));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -678,8 +698,8 @@ private Q_SLOTS:
             QCOMPARE(ended.count(), 1);
             QCOMPARE(restored.count(), 1);
             QCOMPARE(restored.first().first().toBool(), false);
-            QTRY_COMPARE(m_seams->messages.size(), 1);
-            QCOMPARE(m_seams->messages.first().informativeText,
+            QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+            QCOMPARE(m_seams->told(kRestarted).first().informativeText,
                      QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
         } else {
             QVERIFY(!ok);
@@ -689,7 +709,7 @@ private Q_SLOTS:
             QVERIFY(!m_view->isPageLost());
             QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("typed")));
             QVERIFY(ok);
-            QCOMPARE(m_seams->messages.size(), 0);
+            QVERIFY(saidNothing(*m_seams));
         }
     }
 
@@ -757,7 +777,7 @@ private Q_SLOTS:
         QCOMPARE(bodyText(), QStringLiteral("start typed"));
         QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
         QVERIFY(m_view->pageCopy().contains(QLatin1String("start typed")));
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(saidNothing(*m_seams));
     }
 
     // A page just loaded that the renderer is still busy with (a page of
@@ -784,7 +804,7 @@ private Q_SLOTS:
         QCOMPARE(watched.said(), QStringLiteral("The page display is still loading the page, and is making progress: "
                                                 "a large page takes a while."));
         QCOMPARE(ended.count(), 0);
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(saidNothing(*m_seams));
     }
 
     // Keys that the writer types on while the bar of a long wait shows (the
@@ -842,7 +862,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(paragraphs(), page, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(m_view->isCopyCurrent(), 30000);
         QCOMPARE(ended.count(), 0);
-        QCOMPARE(m_seams->messages.size(), 0);
+        QVERIFY(saidNothing(*m_seams));
         QCOMPARE(PageWait::underWay(), 0);
     }
 
@@ -897,13 +917,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(bodyText(), page, 30000);
         if (message.isNull()) {
             QTest::qWait(RendererWatch::kReportSettle + 500);
-            QCOMPARE(m_seams->messages.size(), 0);
+            QVERIFY(saidNothing(*m_seams));
         } else {
-            QTRY_COMPARE(m_seams->messages.size(), 1);
-            QVERIFY(m_seams->isNotice(0));
-            QCOMPARE(m_seams->messages.first().text,
-                     QStringLiteral("What you typed while the page display was busy was not taken."));
-            QCOMPARE(m_seams->messages.first().informativeText, message);
+            QTRY_COMPARE(m_seams->told(kNotTaken).size(), 1);
+            QVERIFY(m_seams->boxes().isEmpty());
+            QCOMPARE(m_seams->told(kNotTaken).first().informativeText, message);
         }
     }
 
@@ -994,11 +1012,9 @@ private Q_SLOTS:
         QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("start")));
         QVERIFY(ok);
         QCOMPARE(step, Step::Typed);
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 1, 30000);
-        QVERIFY(m_seams->isNotice(0));
-        QCOMPARE(m_seams->messages.first().text,
-                 QStringLiteral("What you typed while the page display was busy was not taken."));
-        const QString named = m_seams->messages.first().informativeText;
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->told(kNotTaken).size(), 1, 30000);
+        QVERIFY(m_seams->boxes().isEmpty());
+        const QString named = m_seams->told(kNotTaken).first().informativeText;
         QVERIFY2(named.contains(QStringLiteral("\u201Cwords\u201D, Return")), qPrintable(named));
         QTest::qWait(500); // nothing held goes on now
         QCOMPARE(search->text(), QString());
@@ -1024,8 +1040,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
         const QString said = QStringLiteral("The page display stopped and has been started again. No changes were "
                                             "lost: everything you had not saved is still in the editors.");
-        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::texts(m_view.get()), QStringList{said}, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::texts(other.get()), QStringList{said}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::textOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                                  said, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBars::textOf(other.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                                  said, 30000);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // The writer types on: the keys go to the page, none to the bar.
         QTRY_VERIFY(QApplication::focusWidget());
@@ -1042,20 +1060,21 @@ private Q_SLOTS:
                 .replace(QChar(0xA0), QLatin1Char(' '));
         };
         QTRY_COMPARE(paragraphs(), QStringLiteral("kept on |next"));
-        QCOMPARE(NoticeBars::shown(m_view.get()).size(), 1); // no button of it was pressed
-        for (qsizetype i = 0; i < m_seams->messages.size(); ++i)
-            QVERIFY2(m_seams->isNotice(i), qPrintable(m_seams->messages.at(i).text)); // no box came
+        // No button of it was pressed.
+        QCOMPARE(barsOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)), 1);
+        QVERIFY2(m_seams->boxes().isEmpty(), qPrintable(m_seams->boxTexts().join(QLatin1Char('\n'))));
         // Another restart replaces the bar, rather than stacking a second one.
         QSignalSpy again(m_view.get(), &WebEditView::pageRestored);
         QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(again.count() == 1, 60000);
         QTest::qWait(RendererWatch::kReportSettle + 500);
-        QCOMPARE(NoticeBars::shown(m_view.get()).size(), 1);
+        QCOMPARE(barsOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)), 1);
         // Closed, it goes.
         QTest::mouseClick(
-            NoticeBars::shown(m_view.get()).first()->findChild<QToolButton *>(QStringLiteral("closeButton")),
+            NoticeBars::button(NoticeBars::find(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                               QStringLiteral("closeButton")),
             Qt::LeftButton);
-        QTRY_COMPARE(NoticeBars::shown(m_view.get()).size(), 0);
+        QTRY_COMPARE(barsOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)), 0);
     }
 
     // A renderer found stuck while the writer typed on through the wait is
@@ -1080,10 +1099,8 @@ private Q_SLOTS:
         QVERIFY2(html.contains(QLatin1String("kept")) && !html.contains(QLatin1String("lost")), qPrintable(html));
         QCOMPARE(restored.count(), 1);
         QCOMPARE(restored.first().first().toBool(), false);
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text,
-                 QStringLiteral("The page display stopped and has been started again."));
-        QCOMPARE(m_seams->messages.first().informativeText,
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+        QCOMPARE(m_seams->told(kRestarted).first().informativeText,
                  QStringLiteral("What you typed while it did not answer was not taken. In 'Entry A': \u201Clost "
                                 "words\u201D. Everything else you had not saved is still in the editors."));
         QCOMPARE(bodyText(), QStringLiteral("kept"));
@@ -1119,8 +1136,8 @@ private Q_SLOTS:
         QCOMPARE(restored.first().first().toBool(), typedJustBefore);
         QVERIFY(m_view->page()->renderProcessPid() != stopped.pid());
         QCOMPARE(bodyText(), QStringLiteral("kept typed"));
-        QTRY_COMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().informativeText,
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
+        QCOMPARE(m_seams->told(kRestarted).first().informativeText,
                  typedJustBefore ? QStringLiteral("The changes made just before it stopped could not be kept in: "
                                                   "'Entry A' (typed last: \u201C late\u201D). Everything else you "
                                                   "had not saved is still in the editors.")
@@ -1172,16 +1189,16 @@ private Q_SLOTS:
         QCOMPARE(restored.first().first().toBool(), false);
         QCOMPARE(bodyText(), QStringLiteral("start alpha omega"));
         const QString said = QStringLiteral("The page display stopped and has been started again. ");
-        QTRY_COMPARE(NoticeBars::texts(m_view.get()),
-                     QStringList{said + "No changes were lost: everything you had not saved is still in the editors."});
+        QTRY_COMPARE(NoticeBars::textOf(m_view.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                     said + "No changes were lost: everything you had not saved is still in the editors.");
         if (secondEditor) {
-            QTRY_COMPARE(NoticeBars::texts(other.get()),
-                         QStringList{said
-                                     + "The changes made just before it stopped could not be kept in: 'Entry B' "
-                                       "(typed last: \u201C lost\u201D). Everything else you had not saved is "
-                                       "still in the editors."});
+            QTRY_COMPARE(NoticeBars::textOf(other.get(), QLatin1String(RendererWatch::kRestartNoticeKey)),
+                         said
+                             + "The changes made just before it stopped could not be kept in: 'Entry B' "
+                               "(typed last: \u201C lost\u201D). Everything else you had not saved is "
+                               "still in the editors.");
         }
-        QCOMPARE(m_seams->messages.size(), secondEditor ? 2 : 1);
+        QCOMPARE(m_seams->told(kRestarted).size(), secondEditor ? 2 : 1);
     }
 
     // A large page that its renderer ends again soon after the page came
@@ -1196,7 +1213,7 @@ private Q_SLOTS:
         QSignalSpy restored(m_view.get(), &WebEditView::pageRestored);
         QCOMPARE(::kill(pid_t(m_view->page()->renderProcessPid()), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(restored.count() == 1, 60000);
-        QTRY_COMPARE(m_seams->messages.size(), 1);
+        QTRY_COMPARE(m_seams->told(kRestarted).size(), 1);
 
         m_view->moveToEnd();
         QTest::keyClicks(input(), QStringLiteral(" typed"));
@@ -1206,8 +1223,8 @@ private Q_SLOTS:
             QTest::keyClicks(input(), QStringLiteral(" lost"));
             stopped.end();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->messages.size(), 2, 60000);
-        QCOMPARE(m_seams->messages.last().informativeText,
+        QTRY_COMPARE_WITH_TIMEOUT(m_seams->told(kRestarted).size(), 2, 60000);
+        QCOMPARE(m_seams->told(kRestarted).last().informativeText,
                  QStringLiteral("The changes made just before it stopped could not be kept in: 'Entry A' (typed "
                                 "last: \u201C lost\u201D). These pages could not be shown again: 'Entry A'. Their text "
                                 "as copied a moment before is "

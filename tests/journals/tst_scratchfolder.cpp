@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -65,6 +66,32 @@ QByteArray allFilesIn(const QString &folder)
     while (it.hasNext())
         all += readAll(it.next());
     return all;
+}
+
+// Dates the file or folder (never through a link) `seconds` before now
+// (after, when negative).
+bool age(const QString &path, qint64 seconds)
+{
+    struct timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - time_t(seconds);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Dates everything in the folder and the folder itself `seconds` before
+// now, the deepest first (dating a name leaves its folder's date alone).
+bool ageAll(const QString &folder, qint64 seconds)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.prepend(it.next());
+    paths.append(folder);
+    for (const QString &path : std::as_const(paths)) {
+        if (!age(path, seconds))
+            return false;
+    }
+    return true;
 }
 
 // Sets the umask for as long as it lives.
@@ -173,7 +200,8 @@ private Q_SLOTS:
 
     // The next start removes the scratch folders of programs that ended
     // without removing them (killed), with the page copies in them, and
-    // also one left by an earlier version, which made no lock file. The
+    // also one left by an earlier version, which made no lock file, once
+    // nothing in it changed for a day. The
     // folder of a program that still runs stays (this one's, another
     // one's), and so does all that is not such a folder: another name, a
     // file, a symbolic link (and what it leads to).
@@ -207,6 +235,7 @@ private Q_SLOTS:
         const QString earlier = temp + QStringLiteral("/meridane-Old123");
         QVERIFY(QDir().mkpath(earlier + QStringLiteral("/1")));
         QVERIFY(writeFile(earlier + QStringLiteral("/1/jtmp.html"), "<p>an earlier version's copy</p>"));
+        QVERIFY(ageAll(earlier, 2 * 24 * 3600));
         const QStringList others{QStringLiteral("meridane-test-abcdef"), QStringLiteral("meridane-abcdefg"),
                                  QStringLiteral("other-abcdef")};
         for (const QString &name : others)
@@ -242,6 +271,51 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(renewed).isDir());
         QCOMPARE(ScratchFolder::removeEnded(), 0);
         QVERIFY(QFileInfo(renewed).isDir());
+    }
+
+    // A folder without a lock file was made by an earlier version, which
+    // may still run (it loads its pages from the copies there): it stays
+    // while anything in it changed within the last day (or is dated ahead
+    // of the clock), and goes once all of it is older.
+    void aFolderWithoutALockStaysWhileItChanges_data()
+    {
+        QTest::addColumn<QString>("changed"); // what changed recently, below the folder
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("nothing for two days") << QString() << qint64(0) << false;
+        QTest::newRow("nothing for a day and a minute") << "1/jtmp.html" << qint64(24 * 3600 + 60) << false;
+        QTest::newRow("a page copy an hour ago") << "1/jtmp.html" << qint64(3600) << true;
+        QTest::newRow("a page copy almost a day ago") << "1/jtmp.html" << qint64(24 * 3600 - 60) << true;
+        QTest::newRow("a copy deep inside an hour ago") << "2/a/b/jtmp.html" << qint64(3600) << true;
+        QTest::newRow("a folder inside an hour ago") << "2" << qint64(3600) << true;
+        QTest::newRow("the folder itself an hour ago") << "." << qint64(3600) << true;
+        QTest::newRow("a copy dated an hour ahead") << "1/jtmp.html" << qint64(-3600) << true;
+    }
+    void aFolderWithoutALockStaysWhileItChanges()
+    {
+        if (qEnvironmentVariableIsSet(kHolderVariable))
+            QSKIP("runs in the test program only");
+        QFETCH(QString, changed);
+        QFETCH(qint64, secondsAgo);
+        QFETCH(bool, stays);
+        const QString earlier = QDir::tempPath() + QStringLiteral("/meridane-Ver080");
+        QVERIFY(QDir().mkpath(earlier + QStringLiteral("/1")));
+        QVERIFY(QDir().mkpath(earlier + QStringLiteral("/2/a/b")));
+        QVERIFY(writeFile(earlier + QStringLiteral("/1/jtmp.html"), "<p>the page the earlier version shows</p>"));
+        QVERIFY(writeFile(earlier + QStringLiteral("/2/a/b/jtmp.html"), "<p>another page</p>"));
+        QVERIFY(ageAll(earlier, 2 * 24 * 3600));
+        if (!changed.isEmpty())
+            QVERIFY(age(QDir(earlier).filePath(changed), secondsAgo));
+
+        QCOMPARE(ScratchFolder::removeEnded(), stays ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(earlier), stays);
+        if (stays) {
+            // Left as it was: no lock file claims it.
+            QCOMPARE(readAll(earlier + QStringLiteral("/1/jtmp.html")),
+                     QByteArray("<p>the page the earlier version shows</p>"));
+            QVERIFY(!QFileInfo::exists(earlier + QStringLiteral("/running.lock")));
+            QVERIFY(QDir(earlier).removeRecursively());
+        }
     }
 
     // The child's part of endedProgramsFoldersGo(): a page shown, its copy

@@ -353,7 +353,7 @@ private Q_SLOTS:
             QVERIFY(editor.loadHtml(QStringLiteral("<p>first</p>")));
             QVERIFY(!WebEditView::hasReadySpare());
             QVERIFY(editor.fileSave());
-            QCOMPARE(seams.messageTexts(), QStringList());
+            QVERIFY(seams.noBoxNorRefusal());
             QVERIFY(readAll(editor.currentFileName()).contains("first"));
         }
         WebEditView::dropSpareViews();
@@ -1119,7 +1119,7 @@ private Q_SLOTS:
                                   QStringLiteral("one pasted and on"), 10000);
         QTest::qWait(300);
         QCOMPARE(bodyText().replace(QChar(0xA0), QLatin1Char(' ')), QStringLiteral("one pasted and on"));
-        QVERIFY2(seams.messages.isEmpty(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
+        QVERIFY2(seams.noBoxNorRefusal(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
         QGuiApplication::clipboard()->clear();
     }
 
@@ -1249,8 +1249,7 @@ private Q_SLOTS:
         QVERIFY(m_view->page()->renderProcessPid() != stoppedAgain.pid());
         QCOMPARE(later.runScript(QStringLiteral("document.body.textContent")).toString(),
                  QStringLiteral("opened later"));
-        QTRY_VERIFY(!seams.messages.isEmpty());
-        QCOMPARE(seams.messages.last().text, QStringLiteral("The page display stopped and has been started again."));
+        QTRY_VERIFY(seams.wasTold(QStringLiteral("The page display stopped and has been started again.")));
     }
 
     // A script that runs past its time limit, in a renderer that works on
@@ -1364,7 +1363,7 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(ended.count(), 0);
         QVERIFY(!around.view->isPageLost());
-        QVERIFY2(seams.messages.isEmpty(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
+        QVERIFY2(seams.noBoxNorRefusal(), qPrintable(seams.messageTexts().join(QLatin1Char('\n'))));
     }
 
     // A script answer that comes after the time limit is dropped, and the

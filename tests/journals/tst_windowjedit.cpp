@@ -11,9 +11,11 @@
 #include "pipewatchdog.h"
 #include "testenvironment.h"
 #include "viewfocus.h"
+#include "widgetfinder.h"
 
 #include "../widgets/fakeowners.h"
 #include "journals/dialogjournaltypes.h"
+#include "journals/rendererwatch.h"
 #include "journals/viewjournals.h"
 #include "journals/webeditview.h"
 #include "journals/windowlinks.h"
@@ -27,6 +29,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/dialogpreferences.h"
 #include "widgets/listtags.h"
 
 #include <QCheckBox>
@@ -36,6 +39,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -520,7 +524,7 @@ private Q_SLOTS:
         QVERIFY(id >= 1);
         QVERIFY(!window->isEntryModified());
         QVERIFY(close(window));
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
 
         m_cache->reopen();
         KvJournal *stored = gpBuf->getJournal(id);
@@ -681,14 +685,14 @@ private Q_SLOTS:
             if (byClosing) {
                 m_seams->messageAnswers.enqueue(QMessageBox::Save);
                 QVERIFY(close(window));
-                QCOMPARE(int(m_seams->messages.size()), ++questions);
+                QCOMPARE(int(m_seams->boxes().size()), ++questions);
             } else {
                 pressSave(window);
                 QVERIFY(!window->isEntryModified());
             }
             QCOMPARE(storedValue(field, id), value);
         }
-        QCOMPARE(int(m_seams->messages.size()), questions);
+        QCOMPARE(int(m_seams->boxes().size()), questions);
     }
 
     // The window title names the stored title after every save, not only
@@ -763,9 +767,9 @@ private Q_SLOTS:
         QCOMPARE(window->isEntryModified(), modified);
 
         m_seams->messageAnswers.enqueue(QMessageBox::Cancel);
-        const int asked = int(m_seams->messages.size());
+        const int asked = int(m_seams->boxes().size());
         QCOMPARE(close(window), !modified);
-        QCOMPARE(int(m_seams->messages.size()) - asked, modified ? 1 : 0);
+        QCOMPARE(int(m_seams->boxes().size()) - asked, modified ? 1 : 0);
     }
 
     void closeQuestion_data()
@@ -790,8 +794,8 @@ private Q_SLOTS:
 
         m_seams->messageAnswers.enqueue(answer);
         const bool closed = close(window);
-        QCOMPARE(m_seams->messages.size(), 1);
-        const Seams::MessageRequest &asked = m_seams->messages.first();
+        QCOMPARE(m_seams->boxes().size(), 1);
+        const Seams::MessageRequest asked = m_seams->boxes().first();
         QCOMPARE(asked.icon, QMessageBox::Warning);
         QCOMPARE(asked.title, QCoreApplication::applicationName()); // the program names its own question
         QCOMPARE(asked.text,
@@ -831,13 +835,14 @@ private Q_SLOTS:
             "CREATE TRIGGER refuse BEFORE INSERT ON jnl2page BEGIN SELECT RAISE(ABORT, 'refused'); END")));
 
         QVERIFY(!window->saveJournal());
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().icon, QMessageBox::Warning);
-        QVERIFY(m_seams->isNotice(0)); // a bar in the editor: the refusal may come after the database's wait
-        QCOMPARE(m_seams->noticeWindows.first(), window.data());
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The journal entry could not be saved."));
+        const QString refused = QStringLiteral("The journal entry could not be saved.");
+        QCOMPARE(m_seams->told(refused).size(), 1);
+        QVERIFY(m_seams->boxes().isEmpty()); // a bar in the editor: the refusal may come after the database's wait
+        const Seams::MessageRequest told = m_seams->told(refused).first();
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(told.parent, window.data());
         // The database's own words say why.
-        QCOMPARE(m_seams->messages.first().informativeText,
+        QCOMPARE(told.informativeText,
                  QStringLiteral("The journal database did not accept the changes: refused. Your changes are still "
                                 "in the editor."));
         QVERIFY(window->isEntryModified());
@@ -853,7 +858,9 @@ private Q_SLOTS:
 
         m_seams->messageAnswers.enqueue(QMessageBox::Save);
         QVERIFY(!close(window));
-        QCOMPARE(m_seams->messages.size(), 3); // the question, then the failure again
+        // The question, then the failure again.
+        QCOMPARE(m_seams->boxes().size(), 1);
+        QCOMPARE(m_seams->told(refused).size(), 2);
 
         QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY(window->saveJournal());
@@ -919,7 +926,8 @@ private Q_SLOTS:
             QVERIFY(gpBuf->utilCleanupTags()); // as the journal manager's clean-up
         else
             QVERIFY(gpBuf->deleteBookmark(bookmarkId));
-        const int questions = int(m_seams->messages.size());
+        const qsizetype boxes = m_seams->boxes().size();
+        const qsizetype refusals = m_seams->noticesOf(QLatin1String(Notices::kSaveRefused)).size();
 
         if (activated)
             QVERIFY(activateAgain(window));
@@ -937,7 +945,9 @@ private Q_SLOTS:
                  gone != QLatin1String("bookmark"));
 
         QVERIFY(window->saveJournal());
-        QCOMPARE(m_seams->messages.size(), questions); // nothing to tell: the window shows what is stored
+        // Nothing to tell: the window shows what is stored.
+        QCOMPARE(m_seams->boxes().size(), boxes);
+        QCOMPARE(m_seams->noticesOf(QLatin1String(Notices::kSaveRefused)).size(), refusals);
         QCOMPARE(storedText("type_id", id), typeGone ? QStringLiteral("5") : QStringLiteral("9"));
         QCOMPARE(gpBuf->getJournal(id)->getTypeName() + QLatin1Char('/') + gpBuf->getJournal(id)->getSubtypeName(),
                  typeGone ? QStringLiteral("Personal/General") : QStringLiteral("Work/Meetings"));
@@ -1001,7 +1011,7 @@ private Q_SLOTS:
                                        .arg(id)),
                  1);
         QVERIFY(!fresh->isEntryModified());
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
         QVERIFY(close(fresh));
         m_cache->reopen();
         QCOMPARE(gpBuf->getJournal(id)->getTags()->size(), 1);
@@ -1060,7 +1070,8 @@ private Q_SLOTS:
         }
         const int naps = FreshCache::count(QStringLiteral("SELECT type_id FROM jnl_type WHERE type_name = 'Naps'"));
         QVERIFY(naps > 0);
-        const int questions = int(m_seams->messages.size());
+        const qsizetype said = m_seams->messages.size();
+        const qsizetype boxes = m_seams->boxes().size();
 
         const bool saved = window->saveJournal();
         QCOMPARE(storedText("type_id", id), QStringLiteral("5")); // the default subtype, as the delete left it
@@ -1072,21 +1083,58 @@ private Q_SLOTS:
         };
         if (chosenHere) {
             QVERIFY(!saved);
-            QCOMPARE(m_seams->messages.size(), questions + 1);
-            const Seams::MessageRequest &told = m_seams->messages.last();
+            const QString refused = QStringLiteral("The journal subtype \"Sleep\" could not be used.");
+            QCOMPARE(m_seams->told(refused, said).size(), 1);
+            const Seams::MessageRequest told = m_seams->told(refused, said).first();
             QCOMPARE(told.icon, QMessageBox::Warning);
-            QCOMPARE(told.text, QStringLiteral("The journal subtype \"Sleep\" could not be used."));
-            QCOMPARE(told.informativeText, DeletedElsewhere::commandReason());
+            QCOMPARE(told.buttons, QMessageBox::NoButton); // a bar: the save may be one a close asked for
+            QVERIFY2(told.informativeText.startsWith(QStringLiteral("It was deleted in another window.")),
+                     qPrintable(told.informativeText));
             QVERIFY(!storedPage().contains(QStringLiteral("typed")));
             QVERIFY(window->isEntryModified());
             QVERIFY(window->saveJournal());
             QCOMPARE(storedText("type_id", id), QStringLiteral("5"));
         } else {
             QVERIFY(saved);
-            QCOMPARE(m_seams->messages.size(), questions);
+            QCOMPARE(m_seams->boxes().size(), boxes);
+            QVERIFY(m_seams->noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty());
         }
         QVERIFY(storedPage().contains(QStringLiteral("typed")));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = %1").arg(naps)), 0);
+        QVERIFY(close(window));
+    }
+
+    // A subtype chosen in the editor and deleted in the journal types dialog
+    // is found as the editor is active again: a bar says so (a box would come
+    // by itself and take the keys typed next), the type boxes show the
+    // entry's subtype, and the next save stores the writer's text.
+    void aChosenSubtypeGoneIsToldInABarWhenTheEditorIsActiveAgain()
+    {
+        const int id = storeEntry(QStringLiteral("Rested"), {QStringLiteral("slept well")});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(typeInto(window, 0, QStringLiteral(" typed")));
+        auto *type = child<QComboBox>(window, "comboType");
+        auto *subtype = child<QComboBox>(window, "comboSubtype");
+        type->setCurrentIndex(type->findText(QStringLiteral("Health")));
+        subtype->setCurrentIndex(subtype->findText(QStringLiteral("Sleep")));
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(), QStringLiteral("Health/Sleep"));
+        deleteInTypesDialog(*m_seams, QStringLiteral("Sleep"));
+        const qsizetype said = m_seams->messages.size();
+
+        QVERIFY(activateAgain(window));
+        const QString refused = QStringLiteral("The journal subtype \"Sleep\" could not be used.");
+        QCOMPARE(m_seams->told(refused, said).size(), 1);
+        QCOMPARE(m_seams->told(refused, said).first().buttons, QMessageBox::NoButton); // a bar, not a box
+        QVERIFY(NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
+        QCOMPARE(type->currentText() + QLatin1Char('/') + subtype->currentText(), QStringLiteral("Personal/General"));
+        QVERIFY(window->isEntryModified());
+
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("type_id", id), QStringLiteral("5"));
+        QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
+                    .toString()
+                    .contains(QStringLiteral("typed")));
+        QVERIFY(!NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(close(window));
     }
 
@@ -1118,11 +1166,11 @@ private Q_SLOTS:
 
         if (savedBeforeTheNewer) {
             QVERIFY(!window->saveJournal());
-            QCOMPARE(m_seams->messages.size(), 1);
-            const Seams::MessageRequest &told = m_seams->messages.first();
+            const QString refused = QStringLiteral("The journal entry \"Stored\" could not be saved.");
+            QCOMPARE(m_seams->told(refused).size(), 1);
+            QVERIFY(m_seams->boxes().isEmpty()); // a bar in the editor, as every refused save
+            const Seams::MessageRequest told = m_seams->told(refused).first();
             QCOMPARE(told.icon, QMessageBox::Warning);
-            QVERIFY(m_seams->isNotice(0)); // a bar in the editor, as every refused save
-            QCOMPARE(told.text, QStringLiteral("The journal entry \"Stored\" could not be saved."));
             QCOMPARE(told.informativeText, DeletedElsewhere::reason());
             QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
             QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), 0);
@@ -1158,7 +1206,7 @@ private Q_SLOTS:
         QCOMPARE(pageText(stored->pageEditor(0)), QStringLiteral("first UNSAVED-A"));
         QVERIFY(!fresh->pageEditor(0)->getContent().contains(QLatin1String("<link")));
         QCOMPARE(ended.count(), 0);
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
         QGuiApplication::clipboard()->clear();
     }
 
@@ -1193,13 +1241,13 @@ private Q_SLOTS:
         // Each editor says so in its own bar; only the one whose copy lacked
         // typing names it.
         const QString said = QStringLiteral("The page display stopped and has been started again. ");
-        QTRY_COMPARE(NoticeBars::texts(stored),
-                     QStringList{said + "No changes were lost: everything you had not saved is still in the editors."});
-        QTRY_COMPARE(NoticeBars::texts(fresh),
-                     QStringList{said
-                                 + "The changes made just before it stopped could not be kept in: 'New Journal' "
-                                   "(typed last: \u201Cx\u201D). Everything else you had not saved is still in "
-                                   "the editors."});
+        QTRY_COMPARE(NoticeBars::textOf(stored, QLatin1String(RendererWatch::kRestartNoticeKey)),
+                     said + "No changes were lost: everything you had not saved is still in the editors.");
+        QTRY_COMPARE(NoticeBars::textOf(fresh, QLatin1String(RendererWatch::kRestartNoticeKey)),
+                     said
+                         + "The changes made just before it stopped could not be kept in: 'New Journal' "
+                           "(typed last: \u201Cx\u201D). Everything else you had not saved is still in "
+                           "the editors.");
 
         // The editors work again, and a save stores what they show.
         QVERIFY(stored->isEntryModified());
@@ -1207,8 +1255,9 @@ private Q_SLOTS:
         QVERIFY(stored->saveJournal());
         QVERIFY(fresh->saveJournal());
         // Nothing more was said than the two bars.
-        QCOMPARE(m_seams->messages.size(), 2);
-        QVERIFY(m_seams->isNotice(0) && m_seams->isNotice(1));
+        const QString restarted = QStringLiteral("The page display stopped and has been started again.");
+        QCOMPARE(m_seams->told(restarted).size(), 2);
+        QVERIFY(m_seams->noBoxNorRefusal());
         QVERIFY(FreshCache::scalar(QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(id))
                     .toString()
                     .contains(QStringLiteral("first UNSAVED-A more")));
@@ -1226,8 +1275,8 @@ private Q_SLOTS:
                     QStringLiteral("SELECT page_content FROM jnl2page WHERE jnl_id = %1").arg(fresh->journalIdLoaded()))
                     .toString()
                     .contains(QStringLiteral("UNSAVED-B again")));
-        QTRY_COMPARE(m_seams->messages.size(), 2);
-        QCOMPARE(m_seams->messages.last().informativeText,
+        QTRY_COMPARE(m_seams->told(restarted).size(), 2);
+        QCOMPARE(m_seams->told(restarted).last().informativeText,
                  QStringLiteral("No changes were lost: everything you had not saved is still in the editors."));
     }
 
@@ -1252,18 +1301,22 @@ private Q_SLOTS:
         QVERIFY(lock.isHeld());
 
         QPointer<WindowJEdit> window = open(id);
-        QCOMPARE(m_seams->messageTexts(), QStringList{QStringLiteral("Part of this journal entry could not be read.")});
+        QCOMPARE(m_seams->told(QStringLiteral("Part of this journal entry could not be read.")).size(), 1);
         QCOMPARE(child<QTextEdit>(window, "promptEdit")->toPlainText(), QString());
         auto *shownTags = child<ListTags>(window, "listTags");
         QCOMPARE(shownTags->count(), 0);
         shownTags->addTag(QStringLiteral("added"));
 
+        qsizetype said = m_seams->messages.size();
         QVERIFY(!window->saveJournal()); // still held
-        QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry could not be saved."));
-        QVERIFY(m_seams->messages.last().informativeText.contains(QLatin1String("could not be read")));
+        const QList<Seams::MessageRequest> refused =
+            m_seams->told(QStringLiteral("The journal entry could not be saved."), said);
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(refused.first().informativeText.contains(QLatin1String("could not be read")));
         lock.release();
+        said = m_seams->messages.size();
         QVERIFY(!window->saveJournal()); // read now: shown before it is stored
-        QCOMPARE(m_seams->messages.last().text, QStringLiteral("The journal entry was not saved yet."));
+        QCOMPARE(m_seams->told(QStringLiteral("The journal entry was not saved yet."), said).size(), 1);
         QCOMPARE(child<QTextEdit>(window, "promptEdit")->toPlainText(), QStringLiteral("Stored prompt"));
         QCOMPARE(rowTexts(*shownTags), (QStringList{QStringLiteral("stored-tag"), QStringLiteral("added")}));
         QVERIFY(window->isEntryModified());
@@ -1286,8 +1339,10 @@ private Q_SLOTS:
         TestDatabases::ExclusiveLock lock(m_cache->path());
         QVERIFY(lock.isHeld());
         QPointer<WindowJEdit> window = WindowJEdit::openEditor(id, nullptr);
-        QCOMPARE(m_seams->messageTexts(), QStringList{QStringLiteral("The journal entry could not be read.")});
-        QVERIFY(m_seams->messages.last().informativeText.contains(QLatin1String("locked")));
+        const QList<Seams::MessageRequest> unread =
+            m_seams->told(QStringLiteral("The journal entry could not be read."));
+        QCOMPARE(unread.size(), 1);
+        QVERIFY(unread.first().informativeText.contains(QLatin1String("locked")));
         QVERIFY(!window);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -1309,7 +1364,9 @@ private Q_SLOTS:
         QTest::newRow("no count, 121 letters") << QString() << a120 + QLatin1Char('b') << a120 + QStringLiteral("...");
         QTest::newRow("no count, 120 letters") << QString() << a120 << a120;
         QTest::newRow("empty count") << QString("") << a120 + QLatin1Char('b') << a120 + QStringLiteral("...");
-        QTest::newRow("one-character count") << QString("9") << a120 << a120;
+        QTest::newRow("one-digit count") << QString("9") << a120
+                                         << QString(9, QLatin1Char('a')) + QStringLiteral("...");
+        QTest::newRow("blank count") << QString(" ") << a120 + QLatin1Char('b') << a120 + QStringLiteral("...");
         QTest::newRow("count of 10") << QString("10") << QString("abcdefghijkl") << QString("abcdefghij...");
         QTest::newRow("count not a number") << QString("xy") << QString("text") << QString("...");
         QTest::newRow("long markup, short text")
@@ -1337,6 +1394,54 @@ private Q_SLOTS:
         QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
         QCOMPARE(window->journalEntry()->getSummary(), summary);
         QVERIFY(!window->isEntryModified());
+    }
+
+    void summaryTakesTheLetterCountOfPreferences_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1") << "1";
+        QTest::newRow("9") << "9";
+        QTest::newRow("12") << "12";
+    }
+
+    // The number of letters typed in Preferences is the one the first-words
+    // summary takes, one digit long or longer.
+    void summaryTakesTheLetterCountOfPreferences()
+    {
+        QFETCH(QString, typed);
+        const QString page = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        const int id = storeEntry(QStringLiteral("Letters"), {page}, JST_PROMPT, QStringLiteral("A prompt"));
+        {
+            DialogPreferences preferences(nullptr);
+            preferences.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preferences));
+            auto *count = preferences.findChild<QLineEdit *>(QStringLiteral("letterCount"));
+            QVERIFY(count);
+            QTest::mouseClick(count, Qt::LeftButton);
+            QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(count, Qt::Key_Backspace);
+            QTest::keyClicks(count, typed);
+            auto *closeButton = findButton<QPushButton>(&preferences, QStringLiteral("Close"));
+            QVERIFY(closeButton);
+            QTest::mouseClick(closeButton, Qt::LeftButton);
+            QVERIFY(!preferences.isVisible());
+        }
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QPointer<WindowJEdit> window = open(id);
+        window->toggleTopArea();
+        for (QTabWidget *top : window->findChildren<QTabWidget *>()) {
+            for (int tab = 0; tab < top->count(); ++tab) {
+                if (top->tabText(tab) == QLatin1String("Timeline Summary"))
+                    top->setCurrentIndex(tab);
+            }
+        }
+        auto *firstWords = child<QToolButton>(window, "buttonUseFirstWords");
+        QVERIFY(firstWords->isVisible());
+        QTest::mouseClick(firstWords, Qt::LeftButton);
+        const QString summary = page.left(typed.toInt()) + QStringLiteral("...");
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
+        QVERIFY(window->saveJournal());
+        QCOMPARE(storedText("jnl_summary", id), summary);
     }
 
     void switchesSummaryModes()
@@ -1715,6 +1820,78 @@ private Q_SLOTS:
         delete next;
     }
 
+    void sideWidthHoldsOverOpenings_data()
+    {
+        QTest::addColumn<int>("width"); // the side area's width the writer leaves; 0: closed
+        QTest::newRow("as first shown") << -1;
+        QTest::newRow("dragged wider") << 230;
+        QTest::newRow("closed") << 0;
+    }
+
+    // The side area opens as wide as the last editor closed left it, at
+    // every opening, whether the window is new or one kept from before, and
+    // however its window is resized; one closed stays closed. The stored
+    // value is the width plus 2, as other versions read it.
+    void sideWidthHoldsOverOpenings()
+    {
+        QFETCH(int, width);
+        const int id = storeEntry(QStringLiteral("Side"), {QStringLiteral("x")});
+        const auto mainSplitter = [](WindowJEdit *window) {
+            for (QSplitter *splitter : window->findChildren<QSplitter *>()) {
+                if (splitter->orientation() == Qt::Horizontal)
+                    return splitter;
+            }
+            return static_cast<QSplitter *>(nullptr);
+        };
+        QPointer<WindowJEdit> window = open(id);
+        QSplitter *splitter = mainSplitter(window);
+        if (width == 0) {
+            window->toggleSideArea();
+        } else if (width > 0) {
+            window->resize(1000, 600); // room for the pages beside it
+            QCoreApplication::processEvents();
+            const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+            splitter->setSizes({total - width, width});
+        }
+        QCoreApplication::processEvents();
+        const int side = splitter->sizes().value(1);
+        QVERIFY2(width < 0 || qAbs(side - width) <= 5, qPrintable(QString::number(side))); // the handle takes its room
+        QVERIFY(close(window));
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("WindowJEdit"));
+        QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), side + 2);
+
+        for (int opening = 1; opening <= 3; ++opening) {
+            window = open(id);
+            splitter = mainSplitter(window);
+            QCoreApplication::processEvents();
+            QCOMPARE(splitter->sizes().value(1), side);
+            QCOMPARE(child<QToolButton>(window, "buttonToggleSide")->toolTip(),
+                     side > 0 ? QStringLiteral("Hide the side metadata") : QStringLiteral("Show the side metadata"));
+            // The pages take what the window gains.
+            window->resize(window->width() + 37 * opening, window->height());
+            QCoreApplication::processEvents();
+            QCOMPARE(splitter->sizes().value(1), side);
+            QVERIFY(close(window));
+            QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), side + 2);
+        }
+        // A second window while one is open opens as wide.
+        QPointer<WindowJEdit> first = open(id);
+        QPointer<WindowJEdit> second = open(storeEntry(QStringLiteral("Other"), {QStringLiteral("y")}));
+        QCoreApplication::processEvents();
+        QCOMPARE(mainSplitter(second)->sizes().value(1), side);
+        QVERIFY(close(second));
+        QVERIFY(close(first));
+        QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), side + 2);
+
+        // A side area kept closed opens by its button.
+        if (width == 0) {
+            window = open(id);
+            window->toggleSideArea();
+            QVERIFY(mainSplitter(window)->sizes().value(1) > 0);
+        }
+    }
+
     // A page name of 40,000 characters (from an import or another program)
     // is shortened on its tab, so that the window fits on the screen
     // whatever the style makes of the tabs (without scroll arrows a tab bar
@@ -1796,10 +1973,10 @@ private Q_SLOTS:
         const PipeWatchdog watchdog(path, O_WRONLY, std::chrono::seconds(20));
         m_seams->fileAnswers.enqueue({path});
         window->loadHtmlFile();
-        QCOMPARE(m_seams->messages.size(), 1);
-        QCOMPARE(m_seams->messages.first().text, QStringLiteral("The file %1 could not be loaded.").arg(path));
-        QVERIFY2(m_seams->messages.first().informativeText.contains(cause),
-                 qPrintable(m_seams->messages.first().informativeText));
+        const QList<Seams::MessageRequest> refused =
+            m_seams->told(QStringLiteral("The file %1 could not be loaded.").arg(path));
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().informativeText.contains(cause), qPrintable(refused.first().informativeText));
         QCOMPARE(pageText(window->pageEditor(0)), QStringLiteral("kept"));
         QVERIFY(!window->isEntryModified());
     }
@@ -1843,7 +2020,7 @@ private Q_SLOTS:
         QPointer<WindowJEdit> again = open(first);
         QVERIFY(again && again != next);
         QCOMPARE(tabTexts(again), (QStringList{"First", "Page 2", "Page 3"}));
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
     }
 
     // A window handed to the prompt manager may still be called by it: once
@@ -1877,7 +2054,7 @@ private Q_SLOTS:
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         action(window, minus)->trigger();
         m_seams->messageAnswers.clear();
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
         QCOMPARE(list->count(), 2);
         QVERIFY(!window->isEntryModified());
     }
@@ -1931,7 +2108,7 @@ private Q_SLOTS:
         QVERIFY(list.calls().isEmpty());
         QVERIFY(close(fromList));
         QCOMPARE(list.calls(), QStringList{QStringLiteral("refreshView 0")});
-        QVERIFY(m_seams->messages.isEmpty());
+        QVERIFY(m_seams->noBoxNorRefusal());
     }
 };
 

@@ -874,7 +874,7 @@ private Q_SLOTS:
         QCOMPARE(shown(manager), titles);
         QVERIFY(EntryEditor::close(renamed));
         QVERIFY(EntryEditor::close(fresh));
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
     }
 
     // After a refresh the tag cloud shows the tags that the saved entries
@@ -995,12 +995,12 @@ private Q_SLOTS:
             QCOMPARE(shown(manager), allTitles());
         }
         QVERIFY(editor->saveJournal());
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
         QCOMPARE(gpBuf->findJournal(1), held);
         manager->refreshView(true);
         QVERIFY(shown(manager).contains(QStringLiteral("Dawn walk")));
         QVERIFY(EntryEditor::close(editor));
-        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(seams.noBoxNorRefusal());
     }
 
     // The To date starts at today, or at the date of the latest entry when
@@ -1237,14 +1237,15 @@ private Q_SLOTS:
         }
 
         if (command == QLatin1String("click")) {
-            QVERIFY(seams.messages.isEmpty());
+            QVERIFY(seams.noBoxNorRefusal());
         } else {
-            QCOMPARE(seams.messageTexts(),
-                     QStringList{QStringLiteral("The journal entry \"Autumn\" could not be %1.")
-                                     .arg(command == QLatin1String("delete") ? QStringLiteral("deleted")
-                                                                             : QStringLiteral("opened"))});
-            QCOMPARE(seams.messages.first().icon, QMessageBox::Warning);
-            QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+            const QList<Seams::MessageRequest> refused = seams.told(
+                QStringLiteral("The journal entry \"Autumn\" could not be %1.")
+                    .arg(command == QLatin1String("delete") ? QStringLiteral("deleted") : QStringLiteral("opened")));
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(seams.boxes().size(), 1); // asked nothing before it
+            QCOMPARE(refused.first().icon, QMessageBox::Warning);
+            QCOMPARE(refused.first().informativeText, DeletedElsewhere::commandReason());
         }
         QVERIFY(!WindowJEdit::editorOf(newer));
         QVERIFY(!preview(manager).contains(QStringLiteral("newer text")));
@@ -1387,8 +1388,10 @@ private Q_SLOTS:
         seams.messages.clear();
 
         AppFixture::click(selector, QStringLiteral("Add to Record"));
-        QCOMPARE(seams.messageTexts(), QStringList{"The journal entry \"Autumn\" could not be added."});
-        QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        const QList<Seams::MessageRequest> refused =
+            seams.told(QStringLiteral("The journal entry \"Autumn\" could not be added."));
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().informativeText, DeletedElsewhere::commandReason());
         QVERIFY(!records.entry);
         QVERIFY(selector->isVisible());
         QVERIFY(!shown(selector).contains(QStringLiteral("Autumn")));
@@ -1441,6 +1444,48 @@ private Q_SLOTS:
         // The next window takes the stored size back.
         WindowMgrJournals *next = openManager();
         QCOMPARE(next->size(), QSize(900, 600));
+    }
+
+    void leftPaneHoldsOverRuns_data()
+    {
+        QTest::addColumn<int>("width"); // the left pane's width the writer leaves; 0: closed, -1: as first shown
+        QTest::newRow("as first shown") << -1;
+        QTest::newRow("dragged wider") << 260;
+        QTest::newRow("closed") << 0;
+    }
+
+    // The date pane opens as wide as the last journal manager closed left it,
+    // at every start, however the window is resized; one closed stays
+    // closed. The stored value is the width plus 2, as other versions read it.
+    void leftPaneHoldsOverRuns()
+    {
+        QFETCH(int, width);
+        WindowMgrJournals *manager = openManager();
+        QApplication::processEvents();
+        auto *splitter = manager->findChild<QSplitter *>();
+        if (width >= 0) {
+            const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+            splitter->setSizes({width, total - width});
+        }
+        const int left = splitter->sizes().value(0);
+        QVERIFY(width < 0 || qAbs(left - width) <= 5); // the handle takes its room
+        QVERIFY(manager->close());
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("WindowJournals"));
+        QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), left + 2);
+
+        for (int run = 1; run <= 3; ++run) {
+            manager = openManager();
+            QApplication::processEvents();
+            splitter = manager->findChild<QSplitter *>();
+            QCOMPARE(splitter->sizes().value(0), left);
+            // The entry list takes what the window gains.
+            manager->resize(manager->width() + 41 * run, manager->height());
+            QApplication::processEvents();
+            QCOMPARE(splitter->sizes().value(0), left);
+            QVERIFY(manager->close());
+            QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), left + 2);
+        }
     }
 
     // Closing records the writer and the database for the next start. When

@@ -387,9 +387,9 @@ inline void addTwoWindowRows()
 inline void addMovingOnRows()
 {
     QTest::addColumn<QString>("occasion");
-    for (const char *occasion :
-         {"another item clicked", "another folder clicked", "a filter category clicked",
-          "the all-categories box clicked", "library closed", "another library opened", "new item", "window closed"})
+    for (const char *occasion : {"another item clicked", "another folder clicked", "a filter category clicked",
+                                 "the all-categories box clicked", "the favourites box clicked", "library closed",
+                                 "another library opened", "new item", "window closed"})
         QTest::newRow(occasion) << QString::fromLatin1(occasion);
 }
 
@@ -426,8 +426,9 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
     auto *folders = child<QTreeWidget>(window, "folderTree");
     auto *categories = child<QTreeWidget>(window, "categoryTree");
     auto *allCategories = child<QCheckBox>(window, "allCategoriesBox");
+    auto *favorites = child<QCheckBox>(window, "favoritesOnlyBox");
     auto *notes = child<QPlainTextEdit>(window, m.notesField);
-    QVERIFY(items && folders && categories && allCategories && notes);
+    QVERIFY(items && folders && categories && allCategories && favorites && notes);
     clickItem(folders, itemWithId(folders, m.folderId));
     if (occasion == QLatin1String("a filter category clicked"))
         QTest::mouseClick(allCategories, Qt::LeftButton); // the tree takes a filter
@@ -439,7 +440,9 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
     const int itemsBefore = FreshCache::count(m.count);
     QTreeWidgetItem *folderBefore = folders->currentItem();
     QTreeWidgetItem *categoryBefore = categories->currentItem();
+    const QList<QTreeWidgetItem *> categoriesSelectedBefore = categories->selectedItems();
     const bool allBefore = allCategories->isChecked();
+    const bool favoritesBefore = favorites->isChecked();
     const QString titleBefore = window->windowTitle();
     const QString listTitleBefore = child<QGroupBox>(window, "itemListGroup")->title();
     {
@@ -453,6 +456,8 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
             clickItem(categories, itemWithId(categories, m.categoryId));
         } else if (occasion == QLatin1String("the all-categories box clicked")) {
             QTest::mouseClick(allCategories, Qt::LeftButton);
+        } else if (occasion == QLatin1String("the favourites box clicked")) {
+            QTest::mouseClick(favorites, Qt::LeftButton);
         } else if (occasion == QLatin1String("library closed")) {
             window->closeLibrary();
         } else if (occasion == QLatin1String("another library opened")) {
@@ -468,6 +473,8 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
         }
         const bool asked = m.asksOnClose && occasion == QLatin1String("window closed");
         checkRefusalTold(seams, m.refusal, asked ? 2 : 1);
+        if (QTest::currentTestFailed())
+            return; // nothing was told: no bar to look at
         QCOMPARE(seams.noticeWindows.last().data(), static_cast<QWidget *>(window));
         QVERIFY(NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
         QVERIFY(window->isVisible());
@@ -480,7 +487,12 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
         QCOMPARE(items->selectedItems(), QList<QTreeWidgetItem *>{row});
         QCOMPARE(folders->currentItem(), folderBefore);
         QCOMPARE(categories->currentItem(), categoryBefore);
+        // The trees highlight the folder and the filter whose items the list
+        // shows, not the ones clicked.
+        QTRY_COMPARE(folders->selectedItems(), QList<QTreeWidgetItem *>{folderBefore});
+        QTRY_COMPARE(categories->selectedItems(), categoriesSelectedBefore);
         QCOMPARE(allCategories->isChecked(), allBefore);
+        QCOMPARE(favorites->isChecked(), favoritesBefore);
         QCOMPARE(window->windowTitle(), titleBefore);
         QCOMPARE(child<QGroupBox>(window, "itemListGroup")->title(), listTitleBefore);
         QCOMPARE(FreshCache::scalar(m.select).toString(), storedBefore);
@@ -490,6 +502,7 @@ void checkRefusedMoveKeepsTheTyping(Window *window, SeamRecorder &seams, const Q
     QTest::mouseClick(child<QToolButton>(window, "saveButton"), Qt::LeftButton);
     QVERIFY(seams.messages.isEmpty());
     QCOMPARE(FreshCache::scalar(m.select).toString(), typed);
+    QCOMPARE(folders->selectedItems(), QList<QTreeWidgetItem *>{folders->currentItem()});
     // Stored now: the bar that said it was not goes.
     QVERIFY(!NoticeBars::find(window, QLatin1String(Notices::kSaveRefused)));
 }

@@ -12,6 +12,7 @@
 #include "libraries/windowplaces.h"
 #include "model/kvcategory.h"
 #include "model/kvlibrary.h"
+#include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
 
 #include <QCheckBox>
@@ -1087,6 +1088,99 @@ private Q_SLOTS:
         QCOMPARE(gpBuf->getStartupValue(QStringLiteral("%1_library_id").arg(kind)), QStringLiteral("1"));
         QCOMPARE(*counter, counterAfter);
         *counter = 0;
+    }
+
+    void favoritesBoxListsAtOnce_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    // Ticking "Display only favorite ..." lists the favourites of the folder
+    // at once, and unticking it lists every item again; the item shown stays
+    // chosen while it is listed, and its details go when it is not.
+    void favoritesBoxListsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind));
+        LibraryManagerFrame *window = openManager(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto shownId = [window] {
+            if (auto *bookmarks = qobject_cast<WindowBookmarks *>(window))
+                return bookmarks->currentBookmarkId();
+            if (auto *contacts = qobject_cast<WindowContacts *>(window))
+                return contacts->currentContactId();
+            return qobject_cast<WindowPlaces *>(window)->currentPlaceId();
+        };
+        const auto chosenId = [this] {
+            const QTreeWidgetItem *row = ChosenRow::item(items());
+            return row ? row->text(3).toInt() : -1;
+        };
+        auto *box = child<QCheckBox>(window, "favoritesOnlyBox");
+        const QStringList all{"Alps", "Eiffel", "Eiffel", "Kyoto", "Louvre", "Lyon"};
+        QCOMPARE(shownItems(), all);
+
+        clickItem(items(), itemWithId(items(), 101, 3));
+        QCOMPARE(shownId(), 101);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+        QCOMPARE(shownItems(), QStringList{"Louvre"});
+        QCOMPARE(chosenId(), 101);
+        QCOMPARE(shownId(), 101);
+
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(shownItems(), all);
+        QCOMPARE(chosenId(), 101);
+        QCOMPARE(shownId(), 101);
+
+        // Within a folder, with an item shown that is no favourite.
+        clickItem(folders(), itemWithId(folders(), 13));
+        QCOMPARE(shownItems(), QStringList({"Eiffel", "Kyoto"}));
+        clickItem(items(), itemWithId(items(), 104, 3));
+        QCOMPARE(shownId(), 104);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(shownItems(), QStringList());
+        QCOMPARE(chosenId(), -1);
+        QCOMPARE(shownId(), -1);
+        QCOMPARE(folders()->currentItem(), itemWithId(folders(), 13));
+        QVERIFY(m_seams->messages.isEmpty());
+    }
+
+    void nextWindowOpensTheLibraryChosenLast_data()
+    {
+        addKindColumn();
+        addKindRows();
+    }
+    // The library the writer opened in the window closed last is the one the
+    // next window of the kind opens, in the same run too; its close keeps it.
+    void nextWindowOpensTheLibraryChosenLast()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(addItemLibrary(kind)); // "Travel" (2) opens at start
+        const QString stored = QStringLiteral("SELECT value FROM startup WHERE field = '%1_library_id'").arg(kind);
+        for (const int chosen : {1, 2}) {
+            LibraryManagerFrame *window = openManager(kind);
+            QVERIFY(window->openLibrary());
+            QCOMPARE(window->openLibrary()->getId(), chosen == 1 ? 2 : 1);
+            {
+                ChooserAnswer answer(chosen);
+                auto *button = withText<QToolButton>(window, QStringLiteral("Open \nLibrary"));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+                QVERIFY(answer.seen());
+            }
+            QCOMPARE(window->openLibrary()->getId(), chosen);
+            QVERIFY(window->close());
+            QTRY_VERIFY(!m_window);
+            QCOMPARE(FreshCache::scalar(stored).toString(), QString::number(chosen));
+
+            window = openManager(kind);
+            QVERIFY(window->openLibrary());
+            QCOMPARE(window->openLibrary()->getId(), chosen);
+            QVERIFY(window->close());
+            QTRY_VERIFY(!m_window);
+            QCOMPARE(FreshCache::scalar(stored).toString(), QString::number(chosen));
+        }
     }
 };
 

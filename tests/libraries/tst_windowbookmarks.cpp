@@ -517,6 +517,43 @@ private Q_SLOTS:
         QVERIFY(m_seams->messages.isEmpty());
     }
 
+    // A new bookmark whose first store the journal refused stays in the
+    // details; a second manager then deletes its folder. The store that a
+    // click on another folder makes says in a bar of the window that it went
+    // nowhere, never in a box, which would take the keys typed next.
+    void aNewBookmarkWhoseFolderWentIsToldInABarOnMovingOn()
+    {
+        chooseFolder(12);
+        {
+            WriteLock lock(m_cache->path());
+            QVERIFY(lock.isHeld());
+            m_window->newBookmark();
+        }
+        QCOMPARE(m_window->currentBookmarkId(), -1); // refused: not stored
+        type(nameLine(), QStringLiteral("Orsay"));
+        {
+            WindowBookmarks second(nullptr, BD_NONE);
+            second.show();
+            auto *secondFolders = child<QTreeWidget>(&second, "folderTree");
+            secondFolders->setCurrentItem(itemWithId(secondFolders, 12));
+            m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+            second.deleteFolder();
+            second.close();
+        }
+        QVERIFY(!FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_bookmark WHERE coll_id = 12")));
+        const qsizetype said = m_seams->messages.size();
+
+        clickItem(folders(), itemWithId(folders(), 13));
+        bool told = false;
+        for (qsizetype i = said; i < m_seams->messages.size(); ++i) {
+            QVERIFY2(m_seams->isNotice(i), qPrintable(m_seams->messages.at(i).text)); // no box came
+            told = told || m_seams->messages.at(i).text == QLatin1String("The new bookmark could not be stored.");
+        }
+        QVERIFY(told);
+        QVERIFY(NoticeBars::find(m_window, QLatin1String(Notices::kSaveRefused)));
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE url_name = 'Orsay'")), 0);
+    }
+
     // Closing over a bookmark that another window deleted asks nothing: a
     // change typed in is not stored, and the writer is told so.
     void closingOverABookmarkDeletedElsewhere_data()

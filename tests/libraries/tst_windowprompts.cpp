@@ -12,6 +12,7 @@
 #include "libraries/windowprompts.h"
 #include "model/kvcategory.h"
 #include "model/kvcollectionprompt.h"
+#include "model/kvlibraryprompt.h"
 #include "model/kvprompt.h"
 #include "widgets/deletedelsewhere.h"
 
@@ -1345,6 +1346,31 @@ private Q_SLOTS:
                  QStringList{"Are you sure that you want to delete the prompt of : \n\n'Moon story' \n"});
         QCOMPARE(listTexts(list), QStringList({"Apple story", "Zebra story"}));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt_id = %1").arg(id)), 0);
+    }
+
+    // The library the writer opened in the window closed last is the one the
+    // next prompt manager opens, in the same run too; its close keeps it.
+    void nextWindowOpensTheLibraryChosenLast()
+    {
+        const QString stored = QStringLiteral("SELECT value FROM startup WHERE field = 'prompt_library_id'");
+        for (const int chosen : {1, 2}) {
+            QVERIFY(m_window->openLibrary());
+            QCOMPARE(m_window->openLibrary()->getId(), chosen == 1 ? 2 : 1);
+            {
+                ChooserAnswer answer(chosen);
+                auto *button = withText<QToolButton>(m_window, QStringLiteral("Open \nLibrary"));
+                QVERIFY(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+                QVERIFY(answer.seen());
+            }
+            QCOMPARE(m_window->openLibrary()->getId(), chosen);
+            reopenWindow();
+            QCOMPARE(FreshCache::scalar(stored).toString(), QString::number(chosen));
+            QVERIFY(m_window->openLibrary());
+            QCOMPARE(m_window->openLibrary()->getId(), chosen);
+            reopenWindow();
+            QCOMPARE(FreshCache::scalar(stored).toString(), QString::number(chosen));
+        }
     }
 
     void deleteLibraryNeverOffersTheOpenOne()

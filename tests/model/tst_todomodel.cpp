@@ -438,27 +438,46 @@ private Q_SLOTS:
         QCOMPARE(todo.getBoxesString(), boxes);
     }
 
-    void projectsContainTwoLevelsDown()
+    // A project holds the to-dos of every level below it, however deep.
+    void projectsContainEveryLevelBelow()
     {
         FreshCache cache;
-        const int a = cache->createTodoProject(0, QStringLiteral("A"), QString(), QString());
-        const int b = cache->createTodoProject(a, QStringLiteral("B"), QString(), QString());
-        const int c = cache->createTodoProject(b, QStringLiteral("C"), QString(), QString());
-        const int d = cache->createTodoProject(c, QStringLiteral("D"), QString(), QString());
-        KvTodo inC;
-        inC.setProject(cache->getTodoProject(c));
-        KvTodo inD;
-        inD.setProject(cache->getTodoProject(d));
+        QList<int> chain; // A > B > C > D > E
+        int parent = 0;
+        for (const char *name : {"A", "B", "C", "D", "E"}) {
+            parent = cache->createTodoProject(parent, QLatin1String(name), QString(), QString());
+            chain << parent;
+        }
         KvTodo none;
-        for (int id : {a, b, c})
-            QVERIFY(inC.containsProjectId(id));
-        QVERIFY(!inC.containsProjectId(d));
-        for (int id : {b, c, d})
-            QVERIFY(inD.containsProjectId(id));
-        QVERIFY(!inD.containsProjectId(a));
-        QVERIFY(!inC.containsProjectId(99));
-        QVERIFY(!none.containsProjectId(a));
-        QCOMPARE(cache->getTodoProject(d)->getFullName(), QStringLiteral("A::B::C::D"));
+        for (int mine = 0; mine < chain.size(); ++mine) {
+            KvTodo todo;
+            todo.setProject(cache->getTodoProject(chain.at(mine)));
+            for (int asked = 0; asked < chain.size(); ++asked)
+                QCOMPARE(todo.containsProjectId(chain.at(asked)), asked <= mine);
+            QVERIFY(!todo.containsProjectId(99));
+            QVERIFY(!none.containsProjectId(chain.at(mine)));
+        }
+        QCOMPARE(cache->getTodoProject(chain.at(3))->getFullName(), QStringLiteral("A::B::C::D"));
+    }
+
+    // Stored parents that make a cycle (written by another program) end
+    // the walk: a project outside the cycle holds none of it.
+    void projectsInACycleEndTheWalk()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral(
+            "INSERT INTO collection_todoproject (coll_id, coll_name, parent_id) VALUES (1, 'A', 3), (2, 'B', 1), "
+            "(3, 'C', 2), (4, 'D', 0), (5, 'E', 5)")));
+        KvTodo inB;
+        inB.setProject(cache->getTodoProject(2));
+        for (int id : {1, 2, 3})
+            QVERIFY(inB.containsProjectId(id));
+        QVERIFY(!inB.containsProjectId(4));
+        QVERIFY(!inB.containsProjectId(5));
+        KvTodo inE;
+        inE.setProject(cache->getTodoProject(5));
+        QVERIFY(inE.containsProjectId(5));
+        QVERIFY(!inE.containsProjectId(1));
     }
 
     void categoriesAndTagsOfATodo()

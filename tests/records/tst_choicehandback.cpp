@@ -531,7 +531,7 @@ private Q_SLOTS:
         QPointer<WindowJEdit> next = EntryEditor::open(kOtherEntry);
         QVERIFY(next);
         chooseBookmark(picker, kBookmark);
-        QCOMPARE(m_seams->messageTexts(), QStringList{"The window that asked for a bookmark has been closed."});
+        QCOMPARE(m_seams->told(QStringLiteral("The window that asked for a bookmark has been closed.")).size(), 1);
         QVERIFY(picker && picker->isVisible());
         QCOMPARE(LibraryFixture::listTexts(EntryEditor::child<ListBookmarks>(next, "listBookmarks")), QStringList());
         QVERIFY(!next->isEntryModified());
@@ -622,13 +622,13 @@ private Q_SLOTS:
         chooseAndHandBack(kind, chooser);
 
         if (text.isEmpty()) {
-            QVERIFY(m_seams->messages.isEmpty());
+            QVERIFY(m_seams->noBoxNorRefusal());
             QVERIFY(received(kind, askerNow).contains(choiceName(kind)));
             QTRY_VERIFY(!chooser || !chooser->isVisible());
             return;
         }
-        QCOMPARE(m_seams->messageTexts(), QStringList{text});
-        QCOMPARE(m_seams->messages.first().informativeText, informative);
+        QCOMPARE(m_seams->told(text).size(), 1);
+        QCOMPARE(m_seams->told(text).first().informativeText, informative);
         QCOMPARE(received(kind, askerNow), before);
         QVERIFY(!received(kind, askerNow).contains(choiceName(kind)));
         QVERIFY(chooser && chooser->isVisible());

@@ -320,7 +320,8 @@ private Q_SLOTS:
             QVERIFY(!form.hasChanges());
             return;
         }
-        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number: the record was not saved."});
+        QVERIFY(seams.isNotice(0)); // a bar: the store may be one made as the writer moved on
         QVERIFY(seams.messages.first().informativeText.contains(field));
         // It names what the field's kind holds.
         const QHash<QString, QString> kinds{{"Steps", "is not a whole number from -2147483648 to 2147483647"},

@@ -12,6 +12,7 @@
 #include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
+#include "noticebars.h"
 #include "recordfixture.h"
 #include "recordwriter.h"
 #include "seamrecorder.h"
@@ -596,6 +597,10 @@ private Q_SLOTS:
         }
     }
 
+    // A number that is none, left by a click on another record: told in a
+    // bar of the manager (never a box, which would take the keys typed
+    // next), the record stays shown with what was typed, and once the number
+    // is mended the click moves on and the bar goes.
     void aRefusedChangeKeepsTheRecordShown()
     {
         RcTemplateInstance *a = newRecord(m_day, QStringLiteral("A"));
@@ -603,15 +608,28 @@ private Q_SLOTS:
         QVERIFY(a && b);
         WindowMgrArchives *manager = openOn(m_day);
         clickRecord(manager, a->getId());
+        QList<QcLineEdit *> numbers;
         for (QcLineEdit *edit : manager->recordForm()->findChildren<QcLineEdit *>()) {
             if (edit->getFieldKind() == RCE_NUMBER)
-                edit->setText(QStringLiteral("not a number"));
+                numbers << edit;
         }
+        QVERIFY(!numbers.isEmpty());
+        for (QcLineEdit *edit : std::as_const(numbers))
+            edit->setText(QStringLiteral("not a number"));
         SeamRecorder seams;
         clickRecord(manager, b->getId());
-        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number: the record was not saved."});
+        QVERIFY(seams.isNotice(0)); // a bar: the store may be one made as the writer moved on
+        QVERIFY(NoticeBars::find(manager, QStringLiteral("numberRefused")));
         QCOMPARE(manager->shownInstanceId(), a->getId());
         QCOMPARE(manager->recordsView()->currentIndex().data().toString(), QStringLiteral("A"));
+        QCOMPARE(numbers.first()->text(), QStringLiteral("not a number"));
+
+        for (QcLineEdit *edit : std::as_const(numbers))
+            edit->setText(QStringLiteral("7"));
+        clickRecord(manager, b->getId());
+        QCOMPARE(manager->shownInstanceId(), b->getId());
+        QVERIFY(!NoticeBars::find(manager, QStringLiteral("numberRefused")));
     }
 
     void newRecordsNeedATemplateAndBecomeCurrent()
@@ -693,6 +711,46 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{"No record has been selected"});
         QCOMPARE(column(manager), QStringList{"A"});
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 1);
+    }
+
+    // After a delete the form is empty and no row stays chosen: the row that
+    // takes the deleted one's place is not highlighted, and Delete Record
+    // asks for a choice rather than deleting a record the form never showed.
+    void aDeletedRecordLeavesNoRowChosen_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("first row") << "A";
+        QTest::newRow("middle row") << "B";
+        QTest::newRow("last row") << "C";
+    }
+    void aDeletedRecordLeavesNoRowChosen()
+    {
+        QFETCH(QString, deleted);
+        QStringList left{"A", "B", "C"};
+        RcTemplateInstance *chosen = nullptr;
+        for (const QString &notes : left) {
+            RcTemplateInstance *record = newRecord(m_day, notes);
+            QVERIFY(record);
+            if (notes == deleted)
+                chosen = record;
+        }
+        WindowMgrArchives *manager = openShowing(chosen);
+        QVERIFY(manager);
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteInstance();
+        left.removeOne(deleted);
+        QCOMPARE(column(manager), left);
+        QVERIFY(!manager->recordForm()->shownRecord());
+        QCOMPARE(manager->shownInstanceId(), -1);
+        QCOMPARE(manager->recordsView()->selectionModel()->selectedIndexes(), QModelIndexList());
+
+        seams.messages.clear();
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        manager->deleteInstance();
+        QCOMPARE(seams.messageTexts(), QStringList{"No record has been selected"});
+        QCOMPARE(column(manager), left);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), 2);
     }
 
     void upAndDownWalkThroughTheRecords()
@@ -992,7 +1050,8 @@ private Q_SLOTS:
         QVERIFY(editor);
         m_windows << editor;
         QVERIFY(editor->saveTemplate());
-        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number\n\n"});
+        QCOMPARE(seams.messageTexts(), QStringList{"Not a Number: the record was not saved."});
+        QVERIFY(seams.isNotice(0)); // a bar: the store may be one made as the writer moved on
         QCOMPARE(manager->shownInstanceId(), a->getId());
         QCOMPARE(manager->recordForm()->shownRecord(), a);
         QVERIFY(manager->recordForm()->hasChanges());
@@ -1550,6 +1609,83 @@ private Q_SLOTS:
         RecordWriter::edit(tab, QStringLiteral("Steps"), -1);
         show(todoIds.last());
         QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Steps")), QStringLiteral("5|-1"));
+    }
+
+    void onlyStoredCellsTakeTyping_data()
+    {
+        QTest::addColumn<bool>("todoManager"); // the to-do manager's Record tab, else the record manager's form
+        QTest::addColumn<QString>("caption");  // the row
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("doubleClick"); // else a click, then keys
+        for (const bool todo : {false, true}) {
+            const char *window = todo ? "to-do manager" : "record manager";
+            QTest::addRow("%s, Units/Links of a text, double-click", window) << todo << "Note" << 3 << true;
+            QTest::addRow("%s, Units/Links of a number without units, keys", window) << todo << "Steps" << 3 << false;
+            QTest::addRow("%s, Select of a text, keys", window) << todo << "Mood" << 0 << false;
+            QTest::addRow("%s, Select of a date, double-click", window) << todo << "When" << 0 << true;
+        }
+    }
+
+    // A cell of the record table that holds nothing to store takes no
+    // typing: what the writer types there would be lost at the save.
+    void onlyStoredCellsTakeTyping()
+    {
+        QFETCH(bool, todoManager);
+        QFETCH(QString, caption);
+        QFETCH(int, column);
+        QFETCH(bool, doubleClick);
+        RcTemplateInstance *record = storedDay(QStringLiteral("Monday"));
+        QVERIFY(record);
+        TodoTabRecord *form = nullptr;
+        std::function<void()> save;
+        QWidget *window = nullptr;
+        if (todoManager) {
+            KvTodo *todo = gpBuf->createTodo();
+            QVERIFY(todo);
+            todo->setTitle(QStringLiteral("Weigh in"));
+            todo->setRecord(record);
+            QVERIFY(gpBuf->saveTodo(todo));
+            WindowMgrTodos *todos = openTodosOnAll();
+            QVERIFY(todos);
+            clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(todo->getId()));
+            todos->findChild<QTabWidget *>(QStringLiteral("tabs"))
+                ->setCurrentWidget(todos->findChild<QWidget *>(QStringLiteral("recordGroup")));
+            form = todos->findChild<TodoTabRecord *>(QStringLiteral("todoRecordForm"));
+            save = [todos] {
+                QTest::mouseClick(todos->findChild<QToolButton *>(QStringLiteral("recordSaveButton")), Qt::LeftButton);
+            };
+            window = todos;
+        } else {
+            WindowMgrArchives *manager = openShowing(record);
+            QVERIFY(manager);
+            form = manager->recordForm();
+            save = [manager] { pressSave(manager); };
+            window = manager;
+        }
+        QVERIFY(form && form->shownRecord() == record);
+        activateWindowOf(window);
+        const QString before = storedRecord(record->getId());
+        QTableWidget *table = form->table();
+        const int row = RecordWriter::rowOf(form, caption);
+        QVERIFY(row >= 0);
+        QCOMPARE(table->cellWidget(row, column), nullptr); // a cell of the table itself
+        const QModelIndex cell = table->model()->index(row, column);
+        table->scrollTo(cell);
+        const QPoint at = table->visualRect(cell).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        if (doubleClick)
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+        // Each key goes where the keyboard is, as a writer's keys do.
+        const auto focus = [table] { return QApplication::focusWidget() ? QApplication::focusWidget() : table; };
+        for (const char key : {'k', 'g'})
+            QTest::keyClick(focus(), key);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // an editor takes Return after the keys
+        const QTableWidgetItem *item = table->item(row, column);
+        QVERIFY2(!item || item->text().isEmpty(), qPrintable(item ? item->text() : QString()));
+        QVERIFY(!form->hasChanges());
+        save();
+        QCOMPARE(storedRecord(record->getId()), before);
     }
 
 private:

@@ -792,8 +792,9 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{message});
         QCOMPARE(seams.messages.first().informativeText, why);
         // A command is answered in a box; a save, which the window may make
-        // by itself, in a bar of the editor.
-        if (command == QLatin1String("save")) {
+        // by itself, and a click on an item, in a bar of the editor (the
+        // window the writer is left with), which takes no key.
+        if (command != QLatin1String("delete")) {
             QVERIFY(seams.isNotice(0));
             QCOMPARE(seams.noticeWindows.first().data(), static_cast<QWidget *>(first));
         } else {

@@ -343,7 +343,12 @@ private Q_SLOTS:
         QVERIFY(cache->saveStartupPromptLibrary(2));
         QVERIFY(cache->saveStartupContactLibrary(2));
         QVERIFY(cache->saveStartupPlaceLibrary(2));
-        QVERIFY(cache->getStartupPromptLibrary()); // the values as first read
+        // What is saved is what is read next (there is no library 2), and back.
+        QCOMPARE(cache->getStartupPromptLibrary(), nullptr);
+        QCOMPARE(cache->getStartupContactLibrary(), nullptr);
+        QCOMPARE(cache->getStartupPlaceLibrary(), nullptr);
+        QVERIFY(cache->saveStartupContactLibrary(1));
+        QCOMPARE(cache->getStartupContactLibrary(), cache->getContactLibrary(1));
         QVERIFY(cache->saveStartupBookmarkLibrary(2));
         QCOMPARE(cache->getStartupBookmarkLibrary(), nullptr); // always read afresh; no library 2
         QCOMPARE(cache->getStartupPromptLibrary(), nullptr);

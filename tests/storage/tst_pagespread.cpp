@@ -2,6 +2,7 @@
 // stored: every character kept in order, cuts between paragraphs where they
 // can be, never inside a tag, a reference or a character, and every page
 // well-formed.
+#include "documentwithpicture.h"
 #include "testmain.h"
 
 #include "storage/kvdbbuffer.h"
@@ -9,6 +10,8 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <numeric>
 
 namespace {
 
@@ -428,6 +431,88 @@ private Q_SLOTS:
             QVERIFY(!PageSpread::isTooLarge(page));
         if (pages > 1)
             QVERIFY(pieces.pages.contains(picture));
+    }
+
+    // A whole document (47 KB of lines, a picture of nearly a page, 47 KB
+    // more) spreads over three pages whatever wraps it: the lines before
+    // the picture, the picture on a page of its own, the lines after it.
+    // No page holds only the wrappers (its head, comments), every line
+    // comes through once, in order, and every page is within the limit.
+    // A spread stopped after its first page (the beginning a page too large
+    // shows) holds the lines before the picture.
+    void spreadsADocumentWithAPictureWithoutAnEmptyPage_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("lineCount");
+        for (const DocumentWithPicture::Wrapper &wrapper : DocumentWithPicture::wrappers()) {
+            for (const qint64 bytes : {PageSpread::kMaxPageBytes - 4 * 1024, PageSpread::kMaxPageBytes - 2 * 1024,
+                                       PageSpread::kMaxPageBytes}) {
+                int lineCount = 0;
+                const QString html = DocumentWithPicture::document(wrapper, bytes, &lineCount);
+                QTest::addRow("%s, a picture of %lld bytes", wrapper.name, bytes)
+                    << html << DocumentWithPicture::picture(bytes) << lineCount;
+            }
+        }
+    }
+    void spreadsADocumentWithAPictureWithoutAnEmptyPage()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, picture);
+        QFETCH(int, lineCount);
+        QList<int> allLines(lineCount);
+        std::iota(allLines.begin(), allLines.end(), 0);
+        const PageSpread::Pieces pieces = PageSpread::spread(html);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QList<int> lines;
+        for (int i = 0; i < pieces.pages.size(); ++i) {
+            const QString &page = pieces.pages.at(i);
+            const QByteArray where = QByteArray::number(i) + ": " + page.left(300).toUtf8();
+            QVERIFY2(DocumentWithPicture::showsSomething(page), where);
+            QVERIFY2(!PageSpread::isTooLarge(page), where);
+            QCOMPARE(page.contains(QLatin1String("<img")), page.contains(picture));
+            lines += DocumentWithPicture::lineNumbers(page);
+        }
+        QCOMPARE(lines, allLines);
+        QCOMPARE(pieces.pages.size(), 3);
+        QVERIFY(pieces.pages.at(1).contains(picture));
+
+        const PageSpread::Pieces beginning = PageSpread::split(html, 256 * 1024, 1);
+        QCOMPARE(beginning.pages.size(), 1);
+        const QList<int> shown = DocumentWithPicture::lineNumbers(beginning.pages.first());
+        QVERIFY2(!shown.isEmpty() && shown.first() == 0, qPrintable(beginning.pages.first().left(300)));
+    }
+
+    // A picture that opens the document takes its frame (doctype, head,
+    // body, comments) along onto its page rather than leave it a page of
+    // its own: two pages, each showing something.
+    void aPictureFirstTakesTheDocumentsFrameAlong_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("picture");
+        for (const DocumentWithPicture::Wrapper &wrapper : DocumentWithPicture::wrappers()) {
+            int lineCount = 0;
+            const QString picture = DocumentWithPicture::picture(PageSpread::kMaxPageBytes - 4 * 1024);
+            QTest::newRow(wrapper.name) << wrapper.before + picture
+                                               + DocumentWithPicture::lines(0, 47 * 1000, &lineCount) + wrapper.after
+                                        << picture;
+        }
+    }
+    void aPictureFirstTakesTheDocumentsFrameAlong()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, picture);
+        const PageSpread::Pieces pieces = PageSpread::spread(html);
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.pages.size(), 2);
+        QVERIFY(pieces.pages.first().contains(picture));
+        for (const QString &page : pieces.pages) {
+            QVERIFY2(DocumentWithPicture::showsSomething(page), qPrintable(page.left(300)));
+            QVERIFY(!PageSpread::isTooLarge(page));
+        }
+        QCOMPARE(DocumentWithPicture::lineNumbers(pieces.pages.join(QString())),
+                 DocumentWithPicture::lineNumbers(html));
     }
 
     // Blanks, comments and end tags after the last text stay with it: where

@@ -214,6 +214,48 @@ private Q_SLOTS:
         QCOMPARE(cache->getMetaDate(1)->getDateType(), RCD_DATETIME);
     }
 
+    // A date field's stored input kind is read into the field and written
+    // back as stored, by a save of the field and of its template; a kind
+    // set on it is stored by its name.
+    void aDateFieldKeepsItsStoredInputKind_data()
+    {
+        QTest::addColumn<QString>("stored"); // as SQL
+        QTest::addColumn<int>("read");
+        QTest::newRow("a combo box") << "'RCG_COMBO'" << int(RCG_COMBO);
+        QTest::newRow("a text area") << "'RCG_TEXTAREA'" << int(RCG_TEXTAREA);
+        QTest::newRow("a kind it cannot read") << "'RCG_SLIDER'" << int(RCG_TEXT);
+        QTest::newRow("empty") << "''" << int(RCG_TEXT);
+        QTest::newRow("NULL") << "NULL" << int(RCG_TEXT);
+    }
+    void aDateFieldKeepsItsStoredInputKind()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, read);
+        FreshCache cache;
+        QVERIFY(savedTemplate());
+        // A new date field stores an empty kind, as it always did.
+        QCOMPARE(text(QStringLiteral("SELECT quote(md_guitype) FROM rcmeta_date")), QStringLiteral("''"));
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE rcmeta_date SET md_guitype = %1").arg(stored)));
+        const QString kind = QStringLiteral("SELECT quote(md_guitype) FROM rcmeta_date");
+        QCOMPARE(text(kind), stored);
+
+        cache.reopen();
+        RcTemplate *tmpl = cache->getRecordTemplate(1);
+        RcMetaDate *when = tmpl->getDateComponentList()->at(0);
+        QCOMPARE(int(when->getGuiType()), read);
+        when->setLabel(QStringLiteral("Day"));
+        QVERIFY(cache->saveRcMetaDate(when));
+        QCOMPARE(text(QStringLiteral("SELECT md_label FROM rcmeta_date")), QStringLiteral("Day"));
+        QCOMPARE(text(kind), stored);
+        tmpl->setName(QStringLiteral("Renamed"));
+        QCOMPARE(cache->saveRcTemplate(tmpl), 1);
+        QCOMPARE(text(kind), stored);
+
+        when->setGuiType(RCG_RADIOBUTTON);
+        QVERIFY(cache->saveRcMetaDate(when));
+        QCOMPARE(text(kind), QStringLiteral("'RCG_RADIOBUTTON'"));
+    }
+
     // Saving a template writes every field again. A kind stored as a text
     // that names none of its kind's codes (another program's, a newer
     // version's, an empty one) reads as the default and goes back exactly

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 namespace {
@@ -843,7 +844,8 @@ private Q_SLOTS:
         month.setTimeUnit(TTU_MONTHS);
         minutes.setTimeEstimate(5);
         minutes.setTimeUnit(TTU_MINUTES);
-        QVERIFY(compareTodoTimeEstimate(&month, &minutes));
+        QVERIFY(compareTodoTimeEstimate(&minutes, &month));
+        QVERIFY(!compareTodoTimeEstimate(&month, &minutes));
         KvTodoProject project(1, QStringLiteral("A"), {}, {}, 0, QStringLiteral("Y"));
         upper.setProject(&project);
         QVERIFY(compareTodoProject(&lower, &upper));
@@ -852,6 +854,41 @@ private Q_SLOTS:
         QVERIFY(!compareTodoProject(&ten, &lower));
         QVERIFY(compareTodoName(nullptr, &ten));
         QVERIFY(!compareTodoName(&ten, nullptr));
+    }
+
+    // Estimates compare as durations: the unit counts (minutes "m" and
+    // months "M" apart), and equal durations are equal.
+    void estimatesCompareAsDurations()
+    {
+        const struct
+        {
+            double estimate;
+            int unit;
+        } ascending[] = {{5, TTU_MINUTES}, {6, TTU_MINUTES}, {3, TTU_HOURS},
+                         {2, TTU_DAYS},    {4, TTU_WEEKS},   {1, TTU_MONTHS}};
+        std::vector<std::unique_ptr<KvTodo>> todos;
+        for (const auto &e : ascending) {
+            todos.push_back(std::make_unique<KvTodo>());
+            todos.back()->setTimeEstimate(e.estimate);
+            todos.back()->setTimeUnit(e.unit);
+        }
+        for (size_t i = 0; i < todos.size(); ++i) {
+            for (size_t k = 0; k < todos.size(); ++k)
+                QCOMPARE(compareTodoTimeEstimate(todos[i].get(), todos[k].get()), i < k);
+        }
+        KvTodo hours, minutes, week, days;
+        hours.setTimeEstimate(2);
+        hours.setTimeUnit(TTU_HOURS);
+        minutes.setTimeEstimate(120);
+        minutes.setTimeUnit(TTU_MINUTES);
+        week.setTimeEstimate(1);
+        week.setTimeUnit(TTU_WEEKS);
+        days.setTimeEstimate(7);
+        days.setTimeUnit(TTU_DAYS);
+        for (const auto &[a, b] : {std::pair{&hours, &minutes}, std::pair{&week, &days}}) {
+            QVERIFY(!compareTodoTimeEstimate(a, b));
+            QVERIFY(!compareTodoTimeEstimate(b, a));
+        }
     }
 
     void orderingsSortShuffledData_data()
@@ -885,6 +922,7 @@ private Q_SLOTS:
         for (int i = 0; i < 120; ++i) {
             auto todo = std::make_unique<KvTodo>();
             todo->setTimeEstimate(numbers.at(i % numbers.size()));
+            todo->setTimeUnit((i / 6) % 6); // the five units and one of none
             todo->setPctComplete(numbers.at((i / 2) % numbers.size()));
             todo->setOrder(texts.at(i % texts.size()));
             todo->setTitle(texts.at((i / 3) % texts.size()));

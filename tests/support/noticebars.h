@@ -42,6 +42,15 @@ inline NoticeBar *find(QWidget *window, const QString &key)
     return nullptr;
 }
 
+// The text, then the details, of the bar whose key is `key` or starts with
+// it; null when none shows. What a test asserts of a bar it means, whatever
+// other bars a busy machine adds.
+inline QString textOf(QWidget *window, const QString &key)
+{
+    const NoticeBar *bar = find(window, key);
+    return bar ? bar->shownText() : QString();
+}
+
 // The button of the bar found by its object name.
 inline QToolButton *button(NoticeBar *bar, const QString &objectName)
 {

@@ -83,3 +83,47 @@ QStringList SeamRecorder::messageTexts() const
         texts << m.text;
     return texts;
 }
+
+QList<Seams::MessageRequest> SeamRecorder::boxes() const
+{
+    QList<Seams::MessageRequest> shown;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (!isNotice(i))
+            shown << messages.at(i);
+    }
+    return shown;
+}
+
+QStringList SeamRecorder::boxTexts() const
+{
+    QStringList texts;
+    for (const auto &box : boxes())
+        texts << box.text;
+    return texts;
+}
+
+QList<Seams::MessageRequest> SeamRecorder::told(const QString &text, qsizetype from) const
+{
+    QList<Seams::MessageRequest> found;
+    for (qsizetype i = qMax<qsizetype>(0, from); i < messages.size(); ++i) {
+        if (messages.at(i).text == text)
+            found << messages.at(i);
+    }
+    return found;
+}
+
+QList<Notices::Notice> SeamRecorder::noticesOf(const QString &key) const
+{
+    QList<Notices::Notice> found;
+    for (const Notices::Notice &notice : notices) {
+        if (notice.key.startsWith(key))
+            found << notice;
+    }
+    return found;
+}
+
+bool SeamRecorder::noBoxNorRefusal() const
+{
+    return boxes().isEmpty() && noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty()
+           && noticesOf(QStringLiteral("pasteRefused")).isEmpty();
+}

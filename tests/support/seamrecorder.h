@@ -48,4 +48,21 @@ public:
 
     // Texts of the message boxes shown so far.
     QStringList messageTexts() const;
+
+    // What a test asserts: the message it means, never the count of all
+    // (a busy machine adds notices of its own, such as the page display
+    // started again).
+    // The message boxes asked, in order (no notices).
+    QList<Seams::MessageRequest> boxes() const;
+    QStringList boxTexts() const;
+    // The boxes and notices of exactly this text, in order; with `from`,
+    // those shown since messages.at(from).
+    QList<Seams::MessageRequest> told(const QString &text, qsizetype from = 0) const;
+    bool wasTold(const QString &text, qsizetype from = 0) const { return !told(text, from).isEmpty(); }
+    // The notices whose key is `key` or starts with it (Notices::kSaveRefused,
+    // "pasteRefused", ...), in order.
+    QList<Notices::Notice> noticesOf(const QString &key) const;
+    // Nothing was asked (no box) and nothing refused (no notice of a refused
+    // store or paste): what a test asserts where nothing is to be said.
+    bool noBoxNorRefusal() const;
 };

@@ -12,12 +12,14 @@ add_library(meridane_testsupport_data STATIC
   ${_support}/writelock.h
   ${_support}/localtimezone.h
   ${_support}/markupliketexts.h
+  ${_support}/documentwithpicture.h
   ${_support}/nonregulartargets.h
   ${_support}/pipewatchdog.h
   ${_support}/printedwarnings.h
   ${_support}/testdatabases.cpp ${_support}/testdatabases.h
   ${_support}/testenvironment.cpp ${_support}/testenvironment.h
-  ${_support}/testmain.h)
+  ${_support}/testmain.h
+  ${_support}/patientwaits.h)
 set_target_properties(meridane_testsupport_data PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
 target_include_directories(meridane_testsupport_data PUBLIC ${_support} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(meridane_testsupport_data PUBLIC Qt6::Test meridane_data)
@@ -25,7 +27,8 @@ target_compile_definitions(meridane_testsupport_data PUBLIC
   MERIDANE_BASIC_DB="${MERIDANE_BASIC_DB}"
   MERIDANE_MASTER_DB="${MERIDANE_MASTER_DB}"
   MERIDANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_precompile_headers(meridane_testsupport_data PRIVATE ${MERIDANE_PCH_DATA} <QTest> <QSignalSpy>)
+target_precompile_headers(meridane_testsupport_data PRIVATE ${MERIDANE_PCH_DATA} <QTest> <QSignalSpy>
+  ${_support}/patientwaits.h)
 meridane_target_rules(meridane_testsupport_data)
 add_dependencies(meridane_testsupport_data meridane_databases)
 
@@ -36,6 +39,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/genericanswers.h
   ${_support}/modalanswer.h
   ${_support}/noticebars.h
+  ${_support}/timedinput.h
   ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h
   ${_support}/shownmessagebox.h
@@ -44,7 +48,8 @@ add_library(meridane_testsupport STATIC
   ${_support}/widgetfinder.h)
 set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
 target_link_libraries(meridane_testsupport PUBLIC meridane_testsupport_data meridane_gui)
-target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_GUI} <QTest> <QSignalSpy>)
+target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_GUI} <QTest> <QSignalSpy>
+  ${_support}/patientwaits.h)
 meridane_target_rules(meridane_testsupport)
 
 # The second program of the tests of shared data (see dbhelper.cpp). A test

@@ -8,6 +8,7 @@
 
 #include "model/kvtodo.h"
 #include "model/kvtodoproject.h"
+#include "model/todoboxes.h"
 #include "storage/kvdbbuffer.h"
 #include "todos/controllertodos.h"
 #include "todos/todolistmodel.h"
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 KvTodo *savedTodo(const QString &title, KvTodoProject *project = nullptr, const QString &flags = QString())
@@ -137,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(ids(inbox), (QList<int>{2, 1}));
     }
 
-    void projectsListTwoLevelsDown()
+    // A project lists the to-dos of every level below it.
+    void projectsListEveryLevelBelow()
     {
         FreshCache cache;
         QList<KvTodoProject *> chain; // A > B > C > D
@@ -152,9 +156,11 @@ private Q_SLOTS:
         ControllerTodos controller;
         TodoListModel *all = controller.createModelFromDB(&owner, TB_ALL_TODOS);
         QCOMPARE(all->rowCount(), 5);
-        QCOMPARE(cache->loadTodosForProject(chain.at(0)->getId(), &controller, TB_ALL_TODOS, true), 3);
-        QCOMPARE(column(all, 5), (QStringList{"in C", "in B", "in A"}));
-        QCOMPARE(column(all, 7), (QStringList{"C", "B", "A"}));
+        QCOMPARE(cache->loadTodosForProject(chain.at(0)->getId(), &controller, TB_ALL_TODOS, true), 4);
+        QCOMPARE(column(all, 5), (QStringList{"in D", "in C", "in B", "in A"}));
+        QCOMPARE(column(all, 7), (QStringList{"D", "C", "B", "A"}));
+        QCOMPARE(cache->loadTodosForProject(chain.at(1)->getId(), &controller, TB_ALL_TODOS, true), 3);
+        QCOMPARE(column(all, 5), (QStringList{"in D", "in C", "in B"}));
         QCOMPARE(cache->loadTodosForProject(chain.at(3)->getId(), &controller, TB_ALL_TODOS, true), 1);
         QCOMPARE(cache->loadTodosForProject(99, &controller, TB_ALL_TODOS, true), 0);
         QCOMPARE(all->rowCount(), 0);
@@ -185,6 +191,46 @@ private Q_SLOTS:
         cache->loadTodosForProject(0, &controller, TB_INBOX, true);
         proxy.sort(1, Qt::AscendingOrder);
         QCOMPARE(column(&proxy, 1), (QStringList{"0%", "0%", "100%", "50%"}));
+    }
+
+    // The Est header orders estimates as durations, whatever their units
+    // (minutes "m" and months "M" apart); the cells keep their texts.
+    void estimatesSortAsDurations()
+    {
+        FreshCache cache;
+        const struct
+        {
+            double estimate;
+            int unit;
+        } estimates[] = {{1, TTU_MONTHS},  {2, TTU_DAYS},    {3, TTU_HOURS},    {4, TTU_WEEKS},
+                         {5, TTU_MINUTES}, {6, TTU_MINUTES}, {80, TTU_MINUTES}, {1.5, TTU_HOURS}};
+        for (const auto &e : estimates) {
+            KvTodo *todo = savedTodo(QStringLiteral("%1 %2").arg(e.estimate).arg(e.unit));
+            todo->setTimeEstimate(e.estimate);
+            todo->setTimeUnit(e.unit);
+            QVERIFY(cache->saveTodo(todo));
+        }
+        QObject owner;
+        ControllerTodos controller;
+        TodoListModel *inbox = controller.createModelFromDB(&owner, TB_INBOX);
+        TodoListProxy proxy(nullptr);
+        proxy.setSourceModel(inbox);
+        const int est = int(TodoBoxes::columns(TB_INBOX).indexOf(TC_ESTIMATE));
+        QCOMPARE(inbox->headerData(est, Qt::Horizontal).toString(), QStringLiteral("Est"));
+        proxy.sort(est, Qt::AscendingOrder);
+        const QStringList ascending{"5 m", "6 m", "80 m", "1.5 h", "3 h", "2 d", "4 w", "1 M"};
+        QCOMPARE(column(&proxy, est), ascending);
+        proxy.sort(est, Qt::DescendingOrder);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(column(&proxy, est), descending);
+        // Rows that arrive later take their place by duration too.
+        KvTodo *later = savedTodo(QStringLiteral("later"));
+        later->setTimeEstimate(2);
+        later->setTimeUnit(TTU_WEEKS);
+        QVERIFY(cache->saveTodo(later));
+        cache->loadTodosForProject(0, &controller, TB_INBOX, true);
+        QCOMPARE(column(&proxy, est).mid(0, 3), (QStringList{"1 M", "4 w", "2 w"}));
     }
 
     void projectTree()

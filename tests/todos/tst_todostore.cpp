@@ -110,8 +110,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("box");
         QTest::addColumn<int>("column");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("Scheduled by Est: the number, whatever the unit")
-            << int(TB_SCHEDULED) << 2 << QStringList{"Pay", "Weed", "Call"};
+        QTest::newRow("Scheduled by Est: as durations, whatever the unit")
+            << int(TB_SCHEDULED) << 2 << QStringList{"Pay", "Call", "Weed"};
         QTest::newRow("Inbox by Done") << int(TB_INBOX) << 1 << QStringList{"Call", "Weed", "Pay"};
         QTest::newRow("Trash by Order, as text") << int(TB_TRASH) << 0 << QStringList{"Call", "Weed", "Pay"};
         QTest::newRow("Today by Project, none first") << int(TB_TODAY) << 5 << QStringList{"Pay", "Weed", "Call"};
@@ -148,7 +148,9 @@ private Q_SLOTS:
         savedTodo(QStringLiteral("loose"), 0, 0, 0, QString());
 
         QCOMPARE(printedTitles(cache->BuildHtmlForTodos(projects.at(0), TB_INBOX, 4)),
-                 (QStringList{"in A", "in B", "in C"}));
+                 (QStringList{"in A", "in B", "in C", "in D"}));
+        QCOMPARE(printedTitles(cache->BuildHtmlForTodos(projects.at(1), TB_INBOX, 4)),
+                 (QStringList{"in B", "in C", "in D"}));
         QCOMPARE(printedTitles(cache->BuildHtmlForTodos(projects.at(3), TB_INBOX, 4)), QStringList{"in D"});
         QCOMPARE(printedTitles(cache->BuildHtmlForTodos(0, TB_TRASH, 1)).size(), 5);
         const QString none = cache->BuildHtmlForTodos(99, TB_INBOX, 4);

@@ -59,6 +59,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace TodoFixture;
 
 namespace {
@@ -1761,9 +1763,11 @@ private Q_SLOTS:
     {
         Manager m;
         m.press("allTodosButton");
-        QVERIFY(chooseProject(m.get(), 1)); // Work: two levels down, not Deep
+        QVERIFY(chooseProject(m.get(), 1)); // Work: every level below it, Deep too
         QCOMPARE(m->currentProjectId(), 1);
-        QCOMPARE(sortedTitles(m.get()), QStringList{"Pour concrete"});
+        QCOMPARE(sortedTitles(m.get()), (QStringList{"Deep dig", "Pour concrete"}));
+        QVERIFY(chooseProject(m.get(), 3)); // Pour: Deep only
+        QCOMPARE(sortedTitles(m.get()), QStringList{"Deep dig"});
         QVERIFY(chooseProject(m.get(), 2)); // Site: Deep is two levels down
         QCOMPARE(sortedTitles(m.get()), (QStringList{"Deep dig", "Pour concrete"}));
         m.press("inboxButton"); // the project stays
@@ -2159,7 +2163,7 @@ private Q_SLOTS:
     // Garden. Its own project went with the delete, and the details show
     // none; a project the writer chose here stops the store with a word, and
     // the details keep the writer's other changes for the next save (a click
-    // on another to-do leaves the to-do shown with them).
+    // on another to-do leaves the to-do shown with them, told in a bar).
     void theDetailsProjectDeletedInAnotherManager_data()
     {
         QTest::addColumn<bool>("chosenHere");
@@ -2221,7 +2225,10 @@ private Q_SLOTS:
         QVERIFY(!gpBuf->getTodoItem(3)->getProject());
         if (chosenHere) {
             QCOMPARE(seams.messageTexts(), QStringList{"The project \"Home\" could not be used."});
-            QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+            // A command is answered in a box; moving on is told in a bar.
+            QCOMPARE(seams.isNotice(0), command == QLatin1String("click"));
+            if (command != QLatin1String("click"))
+                QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
             QVERIFY(!answer.seen());
             QCOMPARE(stored(QStringLiteral("notes || '|' || in_trashbox"), 3), QStringLiteral("|N"));
         } else {
@@ -2242,6 +2249,70 @@ private Q_SLOTS:
             QVERIFY(seams.messages.isEmpty());
             QCOMPARE(stored(QStringLiteral("notes || '|' || project_id"), 3), QStringLiteral("bring it back|-1"));
         }
+    }
+
+    // A new to-do given the project "Home" in the project dialog, which the
+    // writer deletes in the dialog opened again and then cancels. Moving on
+    // stores nothing: a bar in the window says why, never a box (which would
+    // take the keys typed next), the to-do stays shown with its title as
+    // typed, and the next save stores it without a project.
+    void aChosenProjectGoneIsToldInABarAsTheWriterMovesOn_data()
+    {
+        QTest::addColumn<QString>("moveOn");
+        QTest::newRow("another to-do clicked") << "todo";
+        QTest::newRow("another box") << "box";
+        QTest::newRow("another project") << "project";
+        QTest::newRow("the window closed") << "close";
+    }
+    void aChosenProjectGoneIsToldInABarAsTheWriterMovesOn()
+    {
+        QFETCH(QString, moveOn);
+        Manager m;
+        SeamRecorder seams;
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("allTodosButton");
+        const KvTodo *made = m->createNewTodo();
+        QVERIFY(made);
+        const int id = made->getId();
+        auto *title = m.find<QLineEdit>("titleEdit");
+        QTest::keyClicks(title, QStringLiteral("Plant roses"));
+        QVERIFY(editDetail(m.get(), QStringLiteral("project"), QStringLiteral("Home")));
+        seams.messageAnswers << QMessageBox::Yes;
+        QVERIFY(runDetailsDialog(m.get(), QStringLiteral("Project..."), [](QWidget *modal) {
+            auto *dialog = qobject_cast<DialogTreeProjects *>(modal);
+            QCOMPARE(dialog->getSelectedProjectId(), 5); // it opens on the project chosen
+            dialog->deleteProject();
+            dialog->reject();
+        }));
+        QVERIFY(!gpBuf->getTodoProject(5));
+        seams.messages.clear();
+
+        if (moveOn == QLatin1String("todo")) {
+            QVERIFY(!clickTodoRow(m.get(), 1));
+        } else if (moveOn == QLatin1String("box")) {
+            QTest::mouseClick(m.find<QToolButton>("inboxButton"), Qt::LeftButton);
+            QVERIFY(m.find<QToolButton>("allTodosButton")->isChecked());
+        } else if (moveOn == QLatin1String("project")) {
+            QVERIFY(!clickProject(m.get(), 1));
+        } else {
+            QVERIFY(!m->close());
+            QVERIFY(m->isVisible());
+        }
+
+        for (qsizetype i = 0; i < seams.messages.size(); ++i)
+            QVERIFY2(seams.isNotice(i), qPrintable(seams.messages.at(i).text)); // no box came
+        const NoticeBar *bar = NoticeBars::find(m.get(), QLatin1String(Notices::kSaveRefused));
+        QVERIFY(bar);
+        QVERIFY2(bar->shownText().startsWith(QStringLiteral("The project \"Home\" could not be used.")),
+                 qPrintable(bar->shownText()));
+        QCOMPARE(m->currentTodoId(), id);
+        QCOMPARE(title->text(), QStringLiteral("Plant roses"));
+        QVERIFY(m.find<QTextEdit>("summaryView")->toPlainText().contains(QStringLiteral("Project: None")));
+        QCOMPARE(stored(QStringLiteral("project_id"), id), QStringLiteral("-1"));
+
+        clickSave(m.get());
+        QCOMPARE(stored(QStringLiteral("title || '|' || project_id"), id), QStringLiteral("Plant roses|-1"));
+        QVERIFY(!NoticeBars::find(m.get(), QLatin1String(Notices::kSaveRefused)));
     }
 
     // ---- Filters ----
@@ -2825,6 +2896,55 @@ private Q_SLOTS:
         QVERIFY(opened.at(0) != opened.at(1));
         QCOMPARE(sortedTitles(opened.at(0)), (QStringList{"Pay bill", "Pour concrete"}));
         qDeleteAll(opened); // before the cache they point into
+    }
+
+    // A click on the "Est" header orders the estimates as durations,
+    // minutes ("m") before months ("M"), both ways; the cells keep their
+    // texts.
+    void theEstHeaderSortsEstimatesAsDurations()
+    {
+        QString rows;
+        const char *const estimates[] = {"1, 'TTU_MONTHS'", "2, 'TTU_DAYS'",    "3, 'TTU_HOURS'",
+                                         "4, 'TTU_WEEKS'",  "5, 'TTU_MINUTES'", "6, 'TTU_MINUTES'"};
+        for (int i = 0; i < 6; ++i) {
+            rows += QStringLiteral("%1(%2, 'later %2', '', '', -1, -1, -1, 0, %3, 'N', 'N', 'Y', 'N', 'N', '', "
+                                   "'2012-01-01 08:00:00', 0)")
+                        .arg(i == 0 ? QString() : QStringLiteral(", "))
+                        .arg(11 + i)
+                        .arg(QLatin1String(estimates[i]));
+        }
+        Manager m(QStringLiteral("INSERT INTO todos (todo_id, title, notes, image, tiid, project_id, schd_id, "
+                                 "pct_complete, est_time_completion, est_time_units, in_inbox, in_todaybox, "
+                                 "in_somedaybox, in_nextbox, in_trashbox, rel_order, completion_date, notify_days) "
+                                 "VALUES ")
+                  + rows);
+        QVERIFY(m.ready);
+        QVERIFY(showAtFirstSize(m.get()));
+        m.press("somedayButton");
+        const int est = int(TodoBoxes::columns(TB_SOMEDAY).indexOf(TC_ESTIMATE));
+        QHeaderView *header = m->todoList()->header();
+        QCOMPARE(m->proxy()->headerData(est, Qt::Horizontal).toString(), QStringLiteral("Est"));
+        const auto clickEst = [&] {
+            const QPoint middle(header->sectionViewportPosition(est) + header->sectionSize(est) / 2,
+                                header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+        };
+        const auto shownEstimates = [&] {
+            QStringList texts;
+            for (int row = 0; row < m->proxy()->rowCount(); ++row)
+                texts << m->proxy()->index(row, est).data().toString();
+            return texts;
+        };
+        const QStringList ascending{"0 h", "5 m", "6 m", "3 h", "2 d", "4 w", "1 M"};
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        clickEst();
+        QCOMPARE(header->sortIndicatorSection(), est);
+        const Qt::SortOrder first = header->sortIndicatorOrder();
+        QCOMPARE(shownEstimates(), first == Qt::AscendingOrder ? ascending : descending);
+        clickEst();
+        QVERIFY(header->sortIndicatorOrder() != first);
+        QCOMPARE(shownEstimates(), first == Qt::AscendingOrder ? descending : ascending);
     }
 
     // ---- Printing ----

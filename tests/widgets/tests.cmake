@@ -8,3 +8,5 @@ meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeow
 meridane_add_test(tst_savemerge SOURCES widgets/tst_savemerge.cpp LABELS widgets)
 meridane_add_test(tst_keptvalue SOURCES widgets/tst_keptvalue.cpp LABELS widgets)
 meridane_add_test(tst_keysafterclick SOURCES widgets/tst_keysafterclick.cpp LABELS widgets)
+meridane_add_test(tst_inputafterwait SOURCES widgets/tst_inputafterwait.cpp LABELS widgets)
+meridane_add_test(tst_noticebar SOURCES widgets/tst_noticebar.cpp LABELS widgets)

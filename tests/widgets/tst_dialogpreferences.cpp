@@ -3,6 +3,7 @@
 // whole number and never leaves the journal manager and the to-do manager
 // both off.
 #include "writelock.h"
+#include "noticebars.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
 #include "testmain.h"
@@ -274,9 +275,11 @@ private Q_SLOTS:
         QVERIFY(dialog.isVisible());
         QCOMPARE(writes(), Writes());
         QCOMPARE(seams.messages.size(), 2);
-        QCOMPARE(seams.messages.first().icon, QMessageBox::Information);
+        // Bars in the dialog, never boxes: a change of page made the save.
+        QVERIFY(seams.isNotice(0) && seams.isNotice(1));
         QCOMPARE(seams.messages.first().text,
                  QStringLiteral("The number of letters must be a whole number greater than 0."));
+        QVERIFY(NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
         QCOMPARE(letterCount(dialog)->text(), typed);
         QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), QStringLiteral("120"));
 

@@ -11,11 +11,14 @@
 
 #include "base/keysafterclick.h"
 #include "base/noticearea.h"
+#include "base/windowsystemclock.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <limits>
 #include <memory>
@@ -86,6 +89,26 @@ bool hasKeyboard(const Window &w)
     return QGuiApplication::focusWindow() == w.handle();
 }
 
+// Keys as the window system sends them to the window that had the keyboard,
+// each at `time` on its clock (notify() keeps them spontaneous, as the window
+// system's are).
+void keysAt(const Window &w, const QString &text, quint32 time)
+{
+    for (const QChar c : text) {
+        const int key = int(c.toUpper().unicode());
+        if (!qt_sendShortcutOverrideEvent(w.field, time, key, {}, QString(c), false, 1)) {
+            QKeyEvent press(QEvent::KeyPress, key, {}, QString(c));
+            press.setTimestamp(time);
+            QSpontaneKeyEvent::setSpontaneous(&press);
+            QCoreApplication::instance()->notify(w.handle(), &press);
+        }
+        QKeyEvent release(QEvent::KeyRelease, key, {}, QString(c));
+        release.setTimestamp(time);
+        QSpontaneKeyEvent::setSpontaneous(&release);
+        QCoreApplication::instance()->notify(w.handle(), &release);
+    }
+}
+
 } // namespace
 
 class TestKeysAfterClick : public QObject
@@ -96,6 +119,8 @@ private Q_SLOTS:
     void keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft_data();
     void keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft();
     void keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKeyboard();
+    void keysSentWithAClickTakenAtOnce_data();
+    void keysSentWithAClickTakenAtOnce();
 };
 
 void TestKeysAfterClick::keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft_data()
@@ -162,6 +187,50 @@ void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKey
     ctrlSTo(left);
     QCOMPARE(left.field->text(), QStringLiteral("back"));
     QCOMPARE(left.saves, 1);
+}
+
+// Keys sent in the same instant as a click on another window (a tool's click
+// and keys in one go), which the program took at once, reach the window left
+// before any program could move the keyboard; the program was not busy. They
+// go on into the field of the window clicked once it has the keyboard, as
+// they would have a moment later. Keys typed while a click waited for the
+// program, or once it took the click but before the keyboard moved, are
+// named in the window clicked.
+void TestKeysAfterClick::keysSentWithAClickTakenAtOnce_data()
+{
+    QTest::addColumn<int>("clickWaitedMs"); // from the click's making until the program took it
+    QTest::addColumn<int>("keysAfterClickMs");
+    QTest::addColumn<bool>("handedOn");
+    QTest::newRow("sent with a click taken at once") << 2 << 1 << true;
+    QTest::newRow("sent with a click taken at once, in its very millisecond") << 2 << 0 << true;
+    QTest::newRow("typed while the click waited for the program") << 1000 << 500 << false;
+    QTest::newRow("typed once a click taken at once was taken") << 2 << 100 << false;
+}
+
+void TestKeysAfterClick::keysSentWithAClickTakenAtOnce()
+{
+    QFETCH(int, clickWaitedMs);
+    QFETCH(int, keysAfterClickMs);
+    QFETCH(bool, handedOn);
+    Window clicked(QStringLiteral("Clicked"), 0);
+    Window left(QStringLiteral("Left"), 400);
+    left.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(left); }));
+    constexpr quint32 kNow = 700000; // the window system's time as the program takes the click
+    WindowSystemClock::setSource([] { return kNow; });
+    const auto restore = qScopeGuard([] { WindowSystemClock::setSource({}); });
+    const quint32 clickTime = kNow - quint32(clickWaitedMs);
+    clickAt(clicked, int(clickTime));
+    keysAt(left, QStringLiteral("sent"), clickTime + quint32(keysAfterClickMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(left.field->text(), QString());
+    // The program moves the keyboard to the window clicked.
+    clicked.window->activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(clicked); }));
+    QCOMPARE(clicked.field->text(), handedOn ? QStringLiteral("sent") : QString());
+    QCOMPARE(left.saves + clicked.saves, 0);
+    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey));
+    QVERIFY2(handedOn ? told.isEmpty() : told.contains(QStringLiteral("\u201Csent\u201D")), qPrintable(told));
 }
 
 MERIDANE_TEST_MAIN(TestKeysAfterClick)

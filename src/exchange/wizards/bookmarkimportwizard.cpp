@@ -21,6 +21,28 @@
 
 #include <QPixmap>
 
+namespace {
+
+// The separators and aliases of the file, which a bookmark library has no
+// place for, as the writer is told of them; empty when the file has none.
+QString leftOutHtml(const XbelReader &reader)
+{
+    QStringList parts;
+    if (reader.separatorsLeftOut() > 0)
+        parts << CountText::of(reader.separatorsLeftOut(), WizardImportBookmarks::tr("%1 separator"),
+                               WizardImportBookmarks::tr("%1 separators"));
+    if (reader.aliasesLeftOut() > 0)
+        parts << CountText::of(reader.aliasesLeftOut(), WizardImportBookmarks::tr("%1 alias"),
+                               WizardImportBookmarks::tr("%1 aliases"));
+    if (parts.isEmpty())
+        return QString();
+    return WizardImportBookmarks::tr("<p>Left out: %1. A bookmark library keeps no separators or aliases; the bookmark "
+                                     "or folder an alias stands for is imported where the file holds it.</p>")
+        .arg(parts.join(WizardImportBookmarks::tr(" and ")));
+}
+
+} // namespace
+
 WizardImportBookmarks::WizardImportBookmarks(QWidget *parent)
     : WizardFrame(parent, tr("Bookmark Import Wizard"), tr("Import Wizard Help"))
 {
@@ -80,6 +102,10 @@ void WizardImportBookmarks::review()
         for (KvCollectionBookmark *collection : *m_reader->library()->getCollections())
             if (collection)
                 addFolder(m_review->reviewTree->invisibleRootItem(), collection);
+        m_review->statusLabel->setText(CountText::of(m_reader->bookmarkCount(),
+                                                     tr("<p>%1 bookmark will be imported.</p>"),
+                                                     tr("<p>%1 bookmarks will be imported.</p>"))
+                                       + leftOutHtml(*m_reader));
     }
 }
 
@@ -143,6 +169,7 @@ void WizardImportBookmarks::runImport(WizardStep *page)
         if (collection)
             m_collectionNames.append(collection->getName());
     const int bookmarks = m_reader->bookmarkCount();
+    m_leftOut = leftOutHtml(*m_reader);
     // Told after the store, which leaves them out: known only before it.
     const QString gone = WizardChoices::categoriesGoneAfterReadHtml(m_reader->deletedCategories());
     m_libraryId = m_reader->store();
@@ -159,7 +186,8 @@ void WizardImportBookmarks::runImport(WizardStep *page)
     }
     m_storedCount = bookmarks;
     m_result->detailLabel->setText(
-        CountText::of(bookmarks, tr("<p>%1 bookmark stored.</p>"), tr("<p>%1 bookmarks stored.</p>")) + gone);
+        CountText::of(bookmarks, tr("<p>%1 bookmark stored.</p>"), tr("<p>%1 bookmarks stored.</p>")) + m_leftOut
+        + gone);
     m_result->resultLabel->setText(tr("<br><br><p><b>File Import Complete</b></p>"));
 }
 
@@ -179,6 +207,7 @@ void WizardImportBookmarks::buildConclusionPage()
                        + QStringLiteral("</em></p>");
         for (const QString &name : m_collectionNames)
             text += tr("Imported collection: <em>") + WizardTexts::html(name) + QStringLiteral("</em><br>");
+        text += tr("Imported bookmarks: <em>%1</em><br>").arg(m_storedCount) + m_leftOut;
         m_summary->resultText->setHtml(QStringLiteral("<font color='#555'>") + text + QStringLiteral("</font>"));
     };
     page->next = [] { return -1; };

@@ -67,4 +67,6 @@ private:
     std::unique_ptr<Ui::ResultForm> m_summary;
     // The stored library's collections, named on the summary page.
     QStringList m_collectionNames;
+    // What the file held that the library has no place for, as told.
+    QString m_leftOut;
 };

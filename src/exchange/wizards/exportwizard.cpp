@@ -592,10 +592,10 @@ QString WizardExport::fileSummary() const
         return tr("<p>You will be exporting the ") + set + QStringLiteral(". </p>");
     }
     case Kind::Todos:
-        return tr("<p>You will be exporting To-Do items from the ")
-               + (m_state.whole ? tr("all To-Do items ")
-                                : QStringLiteral("<em>") + WizardTexts::html(m_state.itemName) + tr("</em> Project"))
-               + QStringLiteral(". </p>");
+        if (m_state.whole)
+            return tr("<p>You will be exporting all To-Do items. </p>");
+        return tr("<p>You will be exporting To-Do items from the ") + QStringLiteral("<em>")
+               + WizardTexts::html(m_state.itemName) + tr("</em> Project") + QStringLiteral(". </p>");
     case Kind::Bookmarks:
         return tr("<p>You will be exporting the ") + chosenSet() + QStringLiteral(". </p>");
     case Kind::Records:

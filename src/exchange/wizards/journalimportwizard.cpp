@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QScrollArea>
 
 const char *const WizardImportJournals::SourceXml = "One XML file";
 const char *const WizardImportJournals::SourceHtml = "One HTML File";
@@ -181,7 +182,15 @@ void WizardImportJournals::buildReviewPage()
     m_review = std::make_unique<Ui::JournalReviewForm>();
     QWidget *form = formWidget();
     m_review->setupUi(form);
-    auto *step = new WizardStep(tr("Review the data before importing"), form);
+    // What a file names that the journal lacks may take more room than the
+    // wizard has: the page scrolls down to it, and to the box below it.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("reviewScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    auto *step = new WizardStep(tr("Review the data before importing"), scroll);
     m_reviewStep = step;
     step->setObjectName(QStringLiteral("IJ_ReviewPage"));
     // Continue here stores the import: the way back ends at this page.

@@ -202,7 +202,7 @@ void TestExportWizards::exportFrameWritesOnce_data()
     QTest::newRow("to-dos") << WizardExport::Kind::Todos << QStringLiteral("Export To-Dos")
                             << QStringLiteral("Todos.xml") << QStringLiteral("<b>0</b> To-Do items to the file")
                             << QByteArray("<todos")
-                            << QStringLiteral("<p>You will be exporting To-Do items from the all To-Do items . </p>")
+                            << QStringLiteral("<p>You will be exporting all To-Do items. </p>")
                             << QStringLiteral("<b>What to Export</b>: <em>All To-Do items</em><br /><br />");
     QTest::newRow("bookmarks") << WizardExport::Kind::Bookmarks << QStringLiteral("Export Bookmarks Wizard")
                                << QStringLiteral("Bookmarks.xml") << QStringLiteral("</b> bookmarks to the file")

@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
@@ -50,6 +51,32 @@ QString shownText(const QString &html)
 {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
+
+// Whether the writer can see every line of the widget: a label is as tall
+// as its text needs, and its top and its bottom row each lie within every
+// widget it sits in up to its window, once a scroll area it sits in (if
+// any) has scrolled to them.
+bool seenWhole(QWidget *widget)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+        return false;
+    for (int y : {0, widget->height() - 1}) {
+        for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+                const QPoint at = widget->mapTo(scroll->widget(), QPoint(0, y));
+                scroll->ensureVisible(at.x(), at.y(), 0, 1); // a margin of 0 leaves the bottom row out
+            }
+        }
+        QRect row(0, y, widget->width(), 1);
+        for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+            row.translate(w->pos());
+            if (!w->parentWidget()->rect().contains(row))
+                return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestImportWizards : public QObject
@@ -64,6 +91,7 @@ private Q_SLOTS:
     void journalXmlImportNamesWhatTheJournalLacks_data();
     void journalXmlImportNamesWhatTheJournalLacks();
     void journalXmlReviewBoundsWhatItNames();
+    void journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize();
     void fileStepsNameWhatIsThere_data();
     void fileStepsNameWhatIsThere();
     void journalFolderImportListsWhatItStores_data();
@@ -80,6 +108,8 @@ private Q_SLOTS:
     void promptCsvImport_data();
     void promptCsvImport();
     void bookmarkImport();
+    void bookmarkImportCountsAndNamesWhatItLeavesOut_data();
+    void bookmarkImportCountsAndNamesWhatItLeavesOut();
     void importsCountWhatTheyStored_data();
     void importsCountWhatTheyStored();
     void bookmarkImportFitsItsDefaultSize();
@@ -316,6 +346,39 @@ void TestImportWizards::journalXmlReviewBoundsWhatItNames()
     QVERIFY2(review.contains(QStringLiteral(" and 30 more")), qPrintable(review));
     QVERIFY2(!review.contains(QString::fromLatin1(longName)), qPrintable(review.left(200)));
     QVERIFY(review.size() < 4000);
+}
+
+// At the wizard's first size, the review of a file that names what the
+// journal lacks lets the writer read every word of it and reach the box
+// that creates the missing categories: the page scrolls to them.
+void TestImportWizards::journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize()
+{
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/elsewhere.xml");
+    QByteArray document = "<?xml version=\"1.0\"?>\n<journals>";
+    for (int i = 1; i <= 6; ++i)
+        document += "<journal><title>Entry " + QByteArray::number(i)
+                    + "</title><category><value>Nature</value></category><category><value>Nature::Birds"
+                      "</value></category><type_subtype><type>Hobby</type><subtype>Chess</subtype></type_subtype>"
+                      "</journal>";
+    document += "<journal><category><value>::</value></category></journal></journals>\n";
+    QVERIFY(ExchangeFixture::writeAll(path, document));
+    WizardImportJournals wizard(nullptr);
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    const QSize opened = wizard.size();
+    reviewXmlFile(&wizard, path);
+    QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
+    QCoreApplication::processEvents();
+    QCOMPARE(wizard.size(), opened);
+    auto *gaps = child<QLabel>(&wizard, "gapsLabel");
+    QVERIFY2(shownText(gaps->text()).contains(QLatin1String("1 journal type and subtype that the journal lacks")),
+             qPrintable(shownText(gaps->text())));
+    for (QWidget *widget : {static_cast<QWidget *>(gaps), child<QWidget>(&wizard, "makeCategoriesBox")}) {
+        QVERIFY(widget->isVisible());
+        QTRY_VERIFY2(seenWhole(widget), widget->objectName().toLatin1());
+    }
 }
 
 // Each import wizard's file step, given a name that holds no file, says what
@@ -787,6 +850,56 @@ void TestImportWizards::bookmarkImport()
     QVERIFY(!wizard.button(QWizard::BackButton)->isEnabled());
     QVERIFY(next(&wizard));
     QVERIFY(child<QTextEdit>(&wizard, "resultText")->toPlainText().contains(QStringLiteral("Travel")));
+}
+
+// The review, the results and the summary count the bookmarks, and name the
+// separators and aliases of the file, which a bookmark library has no place for.
+void TestImportWizards::bookmarkImportCountsAndNamesWhatItLeavesOut_data()
+{
+    QTest::addColumn<QByteArray>("inside");
+    QTest::addColumn<QString>("count");   // the bookmarks, as the pages count them
+    QTest::addColumn<QString>("leftOut"); // empty: nothing left out, nothing said
+    QTest::newRow("separators and an alias")
+        << QByteArray("<folder id=\"f\"><title>F</title><bookmark href=\"https://a.example/\"/><separator/>"
+                      "<bookmark href=\"https://b.example/\"/></folder><separator/><alias ref=\"f\"/>"
+                      "<bookmark href=\"https://c.example/\"/>")
+        << "3 bookmarks" << "Left out: 2 separators and 1 alias.";
+    QTest::newRow("one alias") << QByteArray("<folder id=\"f\"><title>F</title><alias ref=\"b\"/>"
+                                             "<bookmark id=\"b\" href=\"https://a.example/\"/></folder>")
+                               << "1 bookmark" << "Left out: 1 alias.";
+    QTest::newRow("nothing left out") << QByteArray("<folder><title>F</title><bookmark href=\"https://a.example/\"/>"
+                                                    "<bookmark href=\"https://b.example/\"/></folder>")
+                                      << "2 bookmarks" << QString();
+}
+
+void TestImportWizards::bookmarkImportCountsAndNamesWhatItLeavesOut()
+{
+    QFETCH(QByteArray, inside);
+    QFETCH(QString, count);
+    QFETCH(QString, leftOut);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/marks.xbel");
+    QVERIFY(ExchangeFixture::writeAll(path, "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><title>Marks</title>"
+                                                + inside + "</xbel>\n"));
+    WizardImportBookmarks wizard(nullptr);
+    wizard.show();
+    child<QLineEdit>(&wizard, "fileEdit")->setText(path);
+    QVERIFY(next(&wizard));
+    const auto says = [&](const QString &text, const QString &counted) {
+        QVERIFY2(text.contains(counted), qPrintable(text));
+        QVERIFY2(leftOut.isEmpty() ? !text.contains(QLatin1String("Left out")) : text.contains(leftOut),
+                 qPrintable(text));
+    };
+    says(shownText(wizard.currentPage()->findChild<QLabel *>(QStringLiteral("statusLabel"))->text()),
+         count + QLatin1String(" will be imported."));
+    QVERIFY(next(&wizard));
+    QVERIFY(next(&wizard));
+    QCOMPARE(pageName(&wizard), QStringLiteral("IB_ImportResults"));
+    says(shownText(pageText(&wizard)), count + QLatin1String(" stored."));
+    QVERIFY(next(&wizard));
+    says(child<QTextEdit>(&wizard, "resultText")->toPlainText(),
+         QLatin1String("Imported bookmarks: ") + count.section(QLatin1Char(' '), 0, 0));
 }
 
 // The results page counts what was stored in words that agree with the

@@ -1,0 +1,133 @@
+// A notice bar shows its texts whole, however narrow its window: a word
+// wider than the bar (a name typed without spaces, a long address) wraps
+// inside itself instead of being cut at the window's edge.
+#include "testmain.h"
+
+#include "base/noticearea.h"
+#include "base/noticebar.h"
+#include "base/notices.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString kLongName = QStringLiteral("Unbrokenlongcategoryname").repeated(5);
+
+// The window the bar shows in, `width` pixels wide.
+std::unique_ptr<QWidget> windowOf(const QString &kind, int width)
+{
+    std::unique_ptr<QWidget> window;
+    if (kind == QLatin1String("dialog")) {
+        window = std::make_unique<QDialog>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(new QLineEdit);
+    } else {
+        auto main = std::make_unique<QMainWindow>();
+        main->setCentralWidget(NoticeArea::wrap(new QLineEdit, main.get()));
+        window = std::move(main);
+    }
+    window->resize(width, 240);
+    return window;
+}
+
+// The lowest row of the label's picture that differs from its background.
+int lowestInkRow(QLabel *label)
+{
+    const QImage picture = label->grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background)
+                return int(y / label->devicePixelRatioF());
+        }
+    }
+    return -1;
+}
+
+// The height the whole text needs at the label's width, at the least: the
+// text broken anywhere (the fewest lines it can take).
+int neededHeight(QLabel *label)
+{
+    const QRect inside = label->contentsRect();
+    return label->fontMetrics()
+               .boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWrapAnywhere, label->text())
+               .height()
+           + label->height() - inside.height();
+}
+
+} // namespace
+
+class TestNoticeBar : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void aWordWiderThanTheBarWrapsInsideItself_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("category name, 300 px dialog")
+            << "dialog" << 300 << QStringLiteral("The category \"%1\" could not be deleted.").arg(kLongName)
+            << QStringLiteral("The journal database did not accept the change: database is locked.");
+        QTest::newRow("folder name, 631 px window")
+            << "main" << 631 << QStringLiteral("The folder '%1%1' could not be created.").arg(kLongName)
+            << QStringLiteral("The journal database did not accept the change: database is locked.");
+        QTest::newRow("address in the details, 300 px dialog")
+            << "dialog" << 300 << QStringLiteral("The bookmark could not be saved.")
+            << QStringLiteral("Its address https://example.com/%1 stays in the window.").arg(kLongName);
+        QTest::newRow("name that looks like markup, 300 px dialog")
+            << "dialog" << 300 << QStringLiteral("The category \"<b>%1</b>\" could not be deleted.").arg(kLongName)
+            << QString();
+    }
+    void aWordWiderThanTheBarWrapsInsideItself()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        std::unique_ptr<QWidget> shown = windowOf(window, width);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = text;
+        notice.details = details;
+        NoticeBar *bar = Notices::show(shown.get(), notice);
+        QVERIFY(bar);
+        QCOMPARE(bar->window(), shown.get());
+        QList<QLabel *> labels{bar->findChild<QLabel *>(QStringLiteral("textLabel"))};
+        if (!details.isEmpty())
+            labels << bar->findChild<QLabel *>(QStringLiteral("detailsLabel"));
+        for (QLabel *label : labels) {
+            QVERIFY(label);
+            // Shown as typed: a name is never taken for markup.
+            QVERIFY(label->text() == text || label->text() == details);
+            // It asks for the room its whole text needs, and gets it.
+            QTRY_VERIFY2(label->isVisible() && label->heightForWidth(label->width()) >= neededHeight(label)
+                             && label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1: %2 px high at %3 px, asks for %4, needs %5")
+                                        .arg(label->objectName())
+                                        .arg(label->height())
+                                        .arg(label->width())
+                                        .arg(label->heightForWidth(label->width()))
+                                        .arg(neededHeight(label))));
+            // Within the window, and painted down to its last line (the
+            // text stands in the middle of the label's height).
+            QVERIFY(label->mapTo(shown.get(), QPoint(label->width(), 0)).x() <= shown->width());
+            QVERIFY(label->mapTo(shown.get(), QPoint(0, label->height())).y() <= shown->height());
+            const int textBottom = (label->height() + label->heightForWidth(label->width())) / 2;
+            QVERIFY(lowestInkRow(label) > textBottom - 2 * label->fontMetrics().height());
+        }
+    }
+};
+
+MERIDANE_TEST_MAIN(TestNoticeBar)
+#include "tst_noticebar.moc"
