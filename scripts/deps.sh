@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           qt6-webengine-dev qt6-webchannel-dev libsodium-dev sqlite3 libsqlite3-dev libuchardet-dev
-          libjs-simile-timeline libjs-jquery mold xvfb openbox libxcb1-dev)
+          libjs-simile-timeline libjs-jquery mold xvfb openbox libxcb1-dev libxcb-xinput-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -23,6 +23,7 @@
 #ifdef MERIDANE_HAVE_XCB
 #include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <cstdlib>
 #endif
@@ -81,11 +82,16 @@ bool isCommand(QObject *watched, const QKeyEvent *key)
 }
 
 #ifdef MERIDANE_HAVE_XCB
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 // The atom of that name on the program's X display; 0 elsewhere.
 quint32 atom(const char *name)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = xConnection();
     if (!connection)
         return 0;
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name);
@@ -93,6 +99,21 @@ quint32 atom(const char *name)
     const quint32 found = reply ? reply->atom : 0;
     std::free(reply);
     return found;
+}
+
+// The X input extension's events come under this code (0: none), where the
+// server has it: Qt takes the buttons from them then.
+quint8 inputExtensionCode()
+{
+    xcb_connection_t *connection = xConnection();
+    if (!connection)
+        return 0;
+    static const char name[] = "XInputExtension";
+    const xcb_query_extension_cookie_t cookie = xcb_query_extension(connection, uint16_t(qstrlen(name)), name);
+    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(connection, cookie, nullptr);
+    const quint8 code = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return code;
 }
 #endif
 
@@ -117,9 +138,11 @@ InputAfterWait::InputAfterWait(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     ThreadStop::setListener([this](qint64 since) { stopBegan(since); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &InputAfterWait::keyboardMoved);
 #ifdef MERIDANE_HAVE_XCB
     m_protocolsAtom = atom("WM_PROTOCOLS");
     m_deleteAtom = atom("WM_DELETE_WINDOW");
+    m_inputExtension = inputExtensionCode();
 #endif
 }
 
@@ -270,12 +293,61 @@ bool InputAfterWait::mouse(QObject *watched, QEvent *event)
     const bool taken = during(time);
     m_pressBeforeTaken = m_lastPressTaken;
     m_lastPressTaken = taken;
-    if (!taken)
+    if (!taken) {
+        if (event->spontaneous())
+            m_clickDropped = false; // the writer clicked anew: keys go where it put them
         return false;
+    }
     m_buttonsTaken.setFlag(button);
-    QWidget *window = WindowKeyboard::windowOf(watched);
+    clickDropped(WindowKeyboard::windowOf(watched));
+    return true;
+}
+
+void InputAfterWait::clickDropped(QWidget *window)
+{
     if (window && window != m_activeAtStop && !m_clicked.contains(window))
         m_clicked.append(window);
+    m_clickDropped = true;
+    m_droppedClickWindow = window;
+}
+
+bool InputAfterWait::followsClickDropped(const QKeyEvent *key) const
+{
+    return m_clickDropped && key->timestamp() != 0 && !KeyNames::isModifierKey(key->key());
+}
+
+void InputAfterWait::keyboardMoved(QWindow *now)
+{
+    // The keyboard moved on to another window than the one clicked (a box,
+    // a window the writer chose by keys): typing there goes on. A window
+    // manager's move to the window clicked keeps the naming: the click
+    // itself, and the place it chose, did nothing.
+    if (!m_clickDropped || !now)
+        return;
+    QWidget *window = WindowKeyboard::windowOf(now);
+    if (!m_droppedClickWindow || window != m_droppedClickWindow)
+        m_clickDropped = false;
+}
+
+bool InputAfterWait::nativeButton(bool press, quint8 button, quint32 time, quint32 xWindow)
+{
+    if (!press)
+        return m_nativeButtonsTaken.remove(button);
+    if (!m_hasSpan || LongStore::isYielding() || !during(time))
+        return false;
+    m_nativeButtonsTaken.insert(button);
+    // Buttons 4 to 7 turn the wheel: no place chosen.
+    if (button >= 4 && button <= 7)
+        return true;
+    QWidget *window = nullptr;
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *w : windows) {
+        if (w->handle() && w->winId() == WId(xWindow)) {
+            window = WindowKeyboard::windowOf(w);
+            break;
+        }
+    }
+    clickDropped(window);
     return true;
 }
 
@@ -293,7 +365,7 @@ bool InputAfterWait::notTaken(QObject *watched, const QKeyEvent *key, bool *comm
 bool InputAfterWait::shortcutOverride(QObject *watched, QKeyEvent *key)
 {
     bool command = false;
-    if (!during(key->timestamp()) || !notTaken(watched, key, &command))
+    if (during(key->timestamp()) ? !notTaken(watched, key, &command) : !followsClickDropped(key))
         return false;
     key->accept();
     return true;
@@ -301,12 +373,21 @@ bool InputAfterWait::shortcutOverride(QObject *watched, QKeyEvent *key)
 
 bool InputAfterWait::keyPress(QObject *watched, QKeyEvent *key)
 {
+    if (!watched->isWindowType())
+        return false;
     bool command = false;
-    if (!watched->isWindowType() || !during(key->timestamp()) || !notTaken(watched, key, &command))
+    if (during(key->timestamp())) {
+        if (!notTaken(watched, key, &command))
+            return false;
+        m_pressesTaken.insert(key->key());
+        name(watched, key);
+        m_naming = m_naming || command;
+        return true;
+    }
+    if (!followsClickDropped(key))
         return false;
     m_pressesTaken.insert(key->key());
-    name(watched, key);
-    m_naming = m_naming || command;
+    name(watched, key, true);
     return true;
 }
 
@@ -333,10 +414,23 @@ bool InputAfterWait::nativeEventFilter(const QByteArray &eventType, void *messag
     if (m_stopped)
         resumed();
 #ifdef MERIDANE_HAVE_XCB
-    if (m_deleteAtom == 0 || eventType != QByteArrayLiteral("xcb_generic_event_t"))
+    if (eventType != QByteArrayLiteral("xcb_generic_event_t"))
         return false;
     const auto *generic = static_cast<const xcb_generic_event_t *>(message);
-    if ((generic->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+    const quint8 kind = generic->response_type & 0x7f;
+    if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE) {
+        const auto *button = static_cast<const xcb_button_press_event_t *>(message);
+        return nativeButton(kind == XCB_BUTTON_PRESS, button->detail, button->time, button->event);
+    }
+    if (kind == XCB_GE_GENERIC && m_inputExtension != 0) {
+        const auto *input = static_cast<const xcb_ge_generic_event_t *>(message);
+        const bool press = input->event_type == XCB_INPUT_BUTTON_PRESS;
+        if (input->extension != m_inputExtension || (!press && input->event_type != XCB_INPUT_BUTTON_RELEASE))
+            return false;
+        const auto *button = static_cast<const xcb_input_button_press_event_t *>(message);
+        return nativeButton(press, quint8(button->detail), button->time, button->event);
+    }
+    if (kind != XCB_CLIENT_MESSAGE || m_deleteAtom == 0)
         return false;
     const auto *client = static_cast<const xcb_client_message_event_t *>(message);
     if (client->format != 32 || client->type != m_protocolsAtom || client->data.data32[0] != m_deleteAtom)
@@ -353,13 +447,14 @@ bool InputAfterWait::nativeEventFilter(const QByteArray &eventType, void *messag
     return false;
 }
 
-void InputAfterWait::name(QObject *watched, const QKeyEvent *key)
+void InputAfterWait::name(QObject *watched, const QKeyEvent *key, bool afterClickDropped)
 {
     QWidget *window = WindowKeyboard::windowOf(watched);
     auto named = std::find_if(m_named.begin(), m_named.end(), [window](const Named &n) { return n.window == window; });
     if (named == m_named.end())
         named = m_named.insert(m_named.end(), Named{window, {}, 0});
     named->keys.append({false, key->key(), key->modifiers(), key->text()});
+    named->afterClickDropped = named->afterClickDropped || afterClickDropped;
     tellSoon();
 }
 
@@ -386,8 +481,14 @@ void InputAfterWait::tell()
             continue;
         Notices::Notice notice;
         notice.key = QStringLiteral("%1-%2").arg(QLatin1String(kNoticeKey)).arg(m_spans);
-        notice.text = tr("What you typed while the program was busy was not taken.");
-        notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+        if (named.afterClickDropped) {
+            notice.text = tr("What you typed while the program was busy, and after a click it could not take then, "
+                             "was not taken.");
+            notice.details = tr("Not taken: %1. Click where you want it and type it again.").arg(keys);
+        } else {
+            notice.text = tr("What you typed while the program was busy was not taken.");
+            notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+        }
         Notices::show(named.window, notice);
     }
 }

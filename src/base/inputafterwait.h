@@ -18,6 +18,12 @@
 //   after it; nor are keys that reach a window clicked during the stop
 //   (they were meant to follow the click, which did nothing). Such keys are
 //   named in a bar of the window they reached, to be typed again.
+// A click made during the stop does nothing at all: on X the button itself
+// is dropped before Qt sees it (Qt would give the window clicked the
+// keyboard first). What the writer types after it, until they click again
+// or the keyboard moves to another window than the one clicked, was meant
+// for the place they clicked, which the program did not take: it is named
+// in a bar, never carried out where the keyboard happens to be.
 // Input made after the stop, and input without a time of the window
 // system's (offscreen, the program's own events), goes on as ever. While a
 // long store hands out events itself, its modal progress decides.
@@ -67,6 +73,14 @@ private:
     // Whether an event of that time (0: none) was made during the stop.
     bool during(quint64 time);
     bool mouse(QObject *watched, QEvent *event);
+    // A press or release of the window system's `button` in its window
+    // `xWindow` at `time`: whether it is dropped.
+    bool nativeButton(bool press, quint8 button, quint32 time, quint32 xWindow);
+    // A click made during the stop did nothing: `window` (null: not known).
+    void clickDropped(QWidget *window);
+    // Whether a key typed after the stop follows a click that did nothing.
+    bool followsClickDropped(const QKeyEvent *key) const;
+    void keyboardMoved(QWindow *now);
     bool shortcutOverride(QObject *watched, QKeyEvent *key);
     bool keyPress(QObject *watched, QKeyEvent *key);
     bool closeRequest(QObject *watched, QEvent *event);
@@ -74,7 +88,7 @@ private:
     // for what it would do (what follows it is not taken either), rather
     // than for the window it reached.
     bool notTaken(QObject *watched, const QKeyEvent *key, bool *command) const;
-    void name(QObject *watched, const QKeyEvent *key);
+    void name(QObject *watched, const QKeyEvent *key, bool afterClickDropped = false);
     void tellSoon();
     void tell();
 
@@ -94,6 +108,11 @@ private:
     quint64 m_spans = 0;
     QList<QPointer<QWidget>> m_clicked; // windows clicked during it, but the one active
     bool m_naming = false;              // a key was not taken: nor is what follows
+    // A click during a stop did nothing and the writer has not clicked
+    // since: keys are named, not carried out (see above).
+    bool m_clickDropped = false;
+    QPointer<QWidget> m_droppedClickWindow;
+    QSet<quint8> m_nativeButtonsTaken; // their releases go with them
     QSet<int> m_pressesTaken;           // their releases go with them
     Qt::MouseButtons m_buttonsTaken;
     bool m_lastPressTaken = false;
@@ -104,6 +123,7 @@ private:
         QPointer<QWidget> window;
         QList<KeyNames::Typed> keys;
         qsizetype told = 0;
+        bool afterClickDropped = false; // some were typed after a click that did nothing
     };
     QList<Named> m_named;
     bool m_tellQueued = false;
@@ -111,4 +131,5 @@ private:
     QHash<QWindow *, QList<quint32>> m_closeTimes; // the window system's requests to come
     quint32 m_protocolsAtom = 0;
     quint32 m_deleteAtom = 0;
+    quint8 m_inputExtension = 0; // the X input extension's code, whose events carry the buttons
 };

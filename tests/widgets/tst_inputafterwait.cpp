@@ -381,9 +381,70 @@ private Q_SLOTS:
         QTRY_VERIFY(manager.bar());
         QVERIFY2(manager.told().contains(QStringLiteral("\u201Ccd\u201D")), qPrintable(manager.told()));
         QVERIFY(!editor.bar());
-        // Typed there after the stop, they are taken.
+        // Typed there after the stop, before the writer clicks again, they
+        // still follow the click that did nothing: named. After a click,
+        // typing goes on.
         typeAt(manager.window.get(), QStringLiteral("ef"), afterStop(clock));
-        QCOMPARE(manager.field->text(), QStringLiteral("ef"));
+        QCOMPARE(manager.field->text(), QString());
+        QTRY_VERIFY2(manager.told().contains(QStringLiteral("ef")), qPrintable(manager.told()));
+        clickAt(manager.field, afterStop(clock) + 100);
+        typeAt(manager.window.get(), QStringLiteral("gh"), afterStop(clock) + 200);
+        QCOMPARE(manager.field->text(), QStringLiteral("gh"));
+    }
+
+    // A click during the stop does nothing, nor does the place it chose
+    // take the keys typed after the stop: without a window manager they
+    // reach the window left, with one they reach the window clicked where
+    // its keyboard was. They are named, not carried out (no shortcut runs),
+    // until the writer clicks again or the keyboard moves to another window
+    // than the one clicked.
+    void keysAfterAClickThatDidNothingAreNamedUntilTheWriterClicks_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("typedIn");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another window clicked, no window manager") << "manager"
+                                                                   << "editor"
+                                                                   << "click";
+        QTest::newRow("another window clicked, a window manager gives it the keyboard") << "manager"
+                                                                                        << "manager"
+                                                                                        << "click";
+        QTest::newRow("a list of the window clicked, then the keyboard moves on") << "editor"
+                                                                                  << "editor"
+                                                                                  << "keyboard";
+    }
+    void keysAfterAClickThatDidNothingAreNamedUntilTheWriterClicks()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, typedIn);
+        QFETCH(QString, then);
+        Clock clock;
+        Window editor(QStringLiteral("Editor"), 400);
+        Window manager(QStringLiteral("Manager"), 0);
+        QVERIFY(activate(editor, editor.field));
+        const quint32 from = stop(clock);
+        Window &clickedWindow = clicked == QLatin1String("manager") ? manager : editor;
+        clickAt(clickedWindow.list->viewport(), from + 50);
+        Window &typed = typedIn == QLatin1String("manager") ? manager : editor;
+        if (&typed != &editor)
+            QVERIFY(activate(typed, typed.field));
+        typeAt(typed.window.get(), QStringLiteral("ab^s"), afterStop(clock));
+        QCOMPARE(typed.field->text(), QString());
+        QCOMPARE(typed.saves, 0);
+        QTRY_VERIFY(typed.bar());
+        const QString told = typed.told();
+        QVERIFY2(told.contains(QLatin1String("after a click it could not take")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("\u201Cab\u201D")) && told.contains(QLatin1String("Ctrl+S")),
+                 qPrintable(told));
+        QCOMPARE(clickedWindow.list->currentRow(), 0); // the click chose nothing
+
+        Window &next = then == QLatin1String("click") ? typed : manager;
+        if (then == QLatin1String("click"))
+            clickAt(next.field, afterStop(clock) + 100);
+        else
+            QVERIFY(activate(next, next.field));
+        typeAt(next.window.get(), QStringLiteral("cd"), afterStop(clock) + 200);
+        QCOMPARE(next.field->text(), QStringLiteral("cd"));
     }
 
     // Input that the window system did not give (the program's own events,
