@@ -113,7 +113,7 @@ private:
     bool m_clickDropped = false;
     QPointer<QWidget> m_droppedClickWindow;
     QSet<quint8> m_nativeButtonsTaken; // their releases go with them
-    QSet<int> m_pressesTaken;           // their releases go with them
+    QSet<int> m_pressesTaken;          // their releases go with them
     Qt::MouseButtons m_buttonsTaken;
     bool m_lastPressTaken = false;
     bool m_pressBeforeTaken = false; // the press before the last: a double click's first

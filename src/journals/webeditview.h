@@ -35,13 +35,14 @@
 // newer, the page as toHtml() last read it (a save's read is a copy too):
 // what is lost is at most the last moments' changes, and pageRestored()
 // tells whether any were. It is shown in a new page of the engine, never in
-// the page whose renderer ended (see renewPage()). A change is what the page reports, any input that may edit the
-// page (EditInput: typed text, Backspace, Delete, Enter, Tab, cut, paste,
-// undo, drops...; not navigation, modifier keys or the window's shortcuts),
-// and any script or engine command that may edit it; a copy holds it when
-// the page made the copy after it (the page counts its changes and the
-// input markers sent after input, and each copy says how far it got). Until
-// the page is back, toHtml() gives that copy.
+// the page whose renderer ended (see renewPage()). A change is what the
+// page reports, any input that may edit the page (EditInput: typed text,
+// Backspace, Delete, Enter, Tab, cut, paste, undo, drops...; not
+// navigation, modifier keys or the window's shortcuts), and any script or
+// engine command that may edit it; a copy holds it when the page made the
+// copy after it (the page counts its changes and the input markers sent
+// after input, and each copy says how far it got). Until the page is back,
+// toHtml() gives that copy.
 //
 // What typing costs the page's renderer beyond the engine's own work is
 // kept to counts: no script of the program's runs for a key. The page

@@ -387,13 +387,13 @@ private:
     int m_pageTop = -1;
     bool m_pageBare = false;
     qint64 m_used = 0;
-    qint64 m_fullAt = 0;            // what the page under way can hold at most (m_maxChanges may lower it)
-    qint64 m_changes = 0;           // of script in the paragraph under way on the page, up to m_pos
-    int m_lastClass = 0;            // of the last character of a script there
-    qsizetype m_closeLength = 0;    // of the end tags that close the last page made
-    qsizetype m_pos = 0;            // where the next token starts
-    int m_top = -1;                 // the open elements there
-    bool m_hasContent = false;      // whether the page under way holds text or an element
+    qint64 m_fullAt = 0;         // what the page under way can hold at most (m_maxChanges may lower it)
+    qint64 m_changes = 0;        // of script in the paragraph under way on the page, up to m_pos
+    int m_lastClass = 0;         // of the last character of a script there
+    qsizetype m_closeLength = 0; // of the end tags that close the last page made
+    qsizetype m_pos = 0;         // where the next token starts
+    int m_top = -1;              // the open elements there
+    bool m_hasContent = false;   // whether the page under way holds text or an element
     // Whether the page under way shows something of the HTML: text, a
     // picture or another element without content, an element opened and
     // closed on it, or a part on a page of its own. The document's frame

@@ -98,7 +98,6 @@ private:
     std::atomic<bool> m_asked{false};
 };
 
-
 QPoint centreIn(QWidget *widget)
 {
     return widget->mapTo(widget->window(), widget->rect().center());

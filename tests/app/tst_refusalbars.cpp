@@ -444,12 +444,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("then");
-        QTest::newRow("to-do manager, To-Do deleted")
-            << "todo" << "The To-Do could not be deleted" << "The To-Do stays in the database.";
-        QTest::newRow("record manager, record created")
-            << "record" << "The record could not be created" << "Nothing was stored.";
-        QTest::newRow("journal manager, entry deleted")
-            << "entry" << "The journal entry could not be deleted" << "The journal entry stays in the database.";
+        QTest::newRow("to-do manager, To-Do deleted") << "todo"
+                                                      << "The To-Do could not be deleted"
+                                                      << "The To-Do stays in the database.";
+        QTest::newRow("record manager, record created") << "record"
+                                                        << "The record could not be created"
+                                                        << "Nothing was stored.";
+        QTest::newRow("journal manager, entry deleted") << "entry"
+                                                        << "The journal entry could not be deleted"
+                                                        << "The journal entry stays in the database.";
     }
     void aRefusedDeleteOrCreateSaysWhy()
     {

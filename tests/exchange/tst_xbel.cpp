@@ -156,28 +156,29 @@ private Q_SLOTS:
         QTest::newRow("loose bookmarks go to one Default collection where the first was met")
             << QByteArray("<folder><title>A</title></folder><bookmark href=\"u1\"><title>1</title></bookmark>"
                           "<folder><title>Default</title></folder><bookmark href=\"u2\"/>")
-            << "A/\nDefault/Default collection for this library\n  -1 u1 \n  - u2 \nDefault/\n" << 0 << 0;
+            << "A/\nDefault/Default collection for this library\n  -1 u1 \n  - u2 \nDefault/\n"
+            << 0 << 0;
         QTest::newRow("separators, aliases and folder metadata leave no trace")
             << QByteArray("<folder folded=\"yes\"><title>A</title><info><metadata owner=\"x\"/></info><separator/>"
                           "<alias ref=\"b\"/><bookmark href=\"u\" id=\"b\" added=\"1\"><title>t</title>"
                           "<info><metadata><favorite>YES</favorite></metadata></info></bookmark></folder>")
-            << "A/\n  -t u \n" << 1 << 1;
-        QTest::newRow("separators and aliases at every level are counted")
-            << QByteArray("<separator/><alias ref=\"f\"/><folder id=\"f\"><title>A</title><separator/><folder>"
-                          "<title>B</title><alias ref=\"b\"/><separator/><bookmark id=\"b\" href=\"u\"/></folder>"
-                          "</folder><separator/>")
-            << "A/\n  B/\n    - u \n" << 4 << 2;
-        QTest::newRow("favourite and a category only with its id and path")
-            << QByteArray("<folder><title>A</title><bookmark href=\"u\"><info><metadata><favorite>yes</favorite>"
-                          "<category id=\"4\"><value>Health</value></category><category id=\"4\"><value>health"
-                          "</value></category><category id=\"1\"><value>Health</value></category></metadata>"
-                          "</info></bookmark></folder>")
-            << "A/\n  - u * Health\n" << 0 << 0;
+            << "A/\n  -t u \n"
+            << 1 << 1;
+        QTest::newRow("separators and aliases at every level are counted") << QByteArray(
+            "<separator/><alias ref=\"f\"/><folder id=\"f\"><title>A</title><separator/><folder>"
+            "<title>B</title><alias ref=\"b\"/><separator/><bookmark id=\"b\" href=\"u\"/></folder>"
+            "</folder><separator/>") << "A/\n  B/\n    - u \n" << 4 << 2;
+        QTest::newRow("favourite and a category only with its id and path") << QByteArray(
+            "<folder><title>A</title><bookmark href=\"u\"><info><metadata><favorite>yes</favorite>"
+            "<category id=\"4\"><value>Health</value></category><category id=\"4\"><value>health"
+            "</value></category><category id=\"1\"><value>Health</value></category></metadata>"
+            "</info></bookmark></folder>") << "A/\n  - u * Health\n" << 0 << 0;
         QTest::newRow("folders at any depth")
             << QByteArray("<folder><title>1</title><folder><title>2</title><folder><title>3</title><folder>"
                           "<title>4</title><folder><title>5</title><bookmark href=\"deep\"/></folder></folder>"
                           "</folder></folder></folder>")
-            << "1/\n  2/\n    3/\n      4/\n        5/\n          - deep \n" << 0 << 0;
+            << "1/\n  2/\n    3/\n      4/\n        5/\n          - deep \n"
+            << 0 << 0;
     }
     void readingRules()
     {

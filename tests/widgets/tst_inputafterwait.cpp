@@ -119,7 +119,6 @@ bool activate(const Window &w, QWidget *focus)
     });
 }
 
-
 void wheelAt(QWidget *widget, quint32 time)
 {
     QWidget *window = widget->window();
@@ -130,7 +129,6 @@ void wheelAt(QWidget *widget, quint32 time)
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
 }
-
 
 // The writer's keys, 20 ms apart from `time` on: letters as typed, "^x"
 // Ctrl+x, "⏎" Return, "⎋" Escape, "⌦" Delete.

@@ -201,8 +201,7 @@ void TestExportWizards::exportFrameWritesOnce_data()
                                                "<b>What to Export</b>: <em>Entire Library</em><br /><br />");
     QTest::newRow("to-dos") << WizardExport::Kind::Todos << QStringLiteral("Export To-Dos")
                             << QStringLiteral("Todos.xml") << QStringLiteral("<b>0</b> To-Do items to the file")
-                            << QByteArray("<todos")
-                            << QStringLiteral("<p>You will be exporting all To-Do items. </p>")
+                            << QByteArray("<todos") << QStringLiteral("<p>You will be exporting all To-Do items. </p>")
                             << QStringLiteral("<b>What to Export</b>: <em>All To-Do items</em><br /><br />");
     QTest::newRow("bookmarks") << WizardExport::Kind::Bookmarks << QStringLiteral("Export Bookmarks Wizard")
                                << QStringLiteral("Bookmarks.xml") << QStringLiteral("</b> bookmarks to the file")

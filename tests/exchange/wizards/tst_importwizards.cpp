@@ -863,10 +863,12 @@ void TestImportWizards::bookmarkImportCountsAndNamesWhatItLeavesOut_data()
         << QByteArray("<folder id=\"f\"><title>F</title><bookmark href=\"https://a.example/\"/><separator/>"
                       "<bookmark href=\"https://b.example/\"/></folder><separator/><alias ref=\"f\"/>"
                       "<bookmark href=\"https://c.example/\"/>")
-        << "3 bookmarks" << "Left out: 2 separators and 1 alias.";
+        << "3 bookmarks"
+        << "Left out: 2 separators and 1 alias.";
     QTest::newRow("one alias") << QByteArray("<folder id=\"f\"><title>F</title><alias ref=\"b\"/>"
                                              "<bookmark id=\"b\" href=\"https://a.example/\"/></folder>")
-                               << "1 bookmark" << "Left out: 1 alias.";
+                               << "1 bookmark"
+                               << "Left out: 1 alias.";
     QTest::newRow("nothing left out") << QByteArray("<folder><title>F</title><bookmark href=\"https://a.example/\"/>"
                                                     "<bookmark href=\"https://b.example/\"/></folder>")
                                       << "2 bookmarks" << QString();
