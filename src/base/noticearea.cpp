@@ -4,6 +4,7 @@
 
 #include <QLayout>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
@@ -58,8 +59,31 @@ NoticeArea::NoticeArea(QWidget *host, QWidget *parent)
         host->installEventFilter(this);
 }
 
+bool NoticeArea::isAboveLayout() const
+{
+    const QLayout *layout = m_host && parentWidget() == m_host ? m_host->layout() : nullptr;
+    return layout && layout->menuBar() == this;
+}
+
+// A dialog's layout makes the dialog's least height from its least width,
+// with the height of the menu bar place at that width: a bar naming a long
+// word, wrapped at a few letters a line, would make the dialog taller than
+// the screen. The area in that place always spans the dialog's whole width,
+// so it asks for the height its bars need there.
+int NoticeArea::heightForWidth(int width) const
+{
+    if (isAboveLayout())
+        width = qMax(width, m_host->contentsRect().width());
+    return QWidget::heightForWidth(width);
+}
+
 bool NoticeArea::eventFilter(QObject *watched, QEvent *event)
 {
+    // The dialog's width changed: its least height follows the height the
+    // bars need at the new width.
+    if (watched == m_host && event->type() == QEvent::Resize && isVisible() && isAboveLayout()
+        && static_cast<QResizeEvent *>(event)->oldSize().width() != m_host->width())
+        updateGeometry();
     // A window closed (hidden by the program, not minimized) ends the matters
     // of its notices: one shown again, for another item, starts with none.
     if (watched == m_host && event->type() == QEvent::Hide && !event->spontaneous() && m_host->isWindow()

@@ -46,11 +46,17 @@ public:
     // The bars shown, the newest first.
     QList<NoticeBar *> bars() const;
 
+    // Above a dialog's layout, the height its bars need at the dialog's
+    // width, however narrow the width asked about (see the .cpp file).
+    int heightForWidth(int width) const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void remove(NoticeBar *bar);
+    // Whether the area sits in its host's layout's menu bar place (a dialog).
+    bool isAboveLayout() const;
 
     QPointer<QWidget> m_host;
     QVBoxLayout *m_layout = nullptr;

@@ -96,6 +96,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> shown = windowOf(window, width);
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const int leastBefore = shown->minimumHeight();
         Notices::Notice notice;
         notice.key = QStringLiteral("test");
         notice.text = text;
@@ -126,6 +127,17 @@ private Q_SLOTS:
             const int textBottom = (label->height() + label->heightForWidth(label->width())) / 2;
             QVERIFY(lowestInkRow(label) > textBottom - 2 * label->fontMetrics().height());
         }
+        // The window asks for no more room than the bar needs at its width:
+        // the word wrapped at the window's least width would have it taller
+        // than the screen.
+        const NoticeArea *area = NoticeArea::of(shown.get());
+        QVERIFY(area);
+        QTRY_VERIFY2(shown->minimumHeight() <= leastBefore + area->height() + 2 * area->fontMetrics().height(),
+                     qPrintable(QStringLiteral("at least %1 px high, %2 before the bar, the bar %3")
+                                    .arg(shown->minimumHeight())
+                                    .arg(leastBefore)
+                                    .arg(area->height())));
+        QCOMPARE(shown->width(), width);
     }
 };
 
