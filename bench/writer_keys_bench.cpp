@@ -75,6 +75,14 @@
 //                                to-do manager: its to-do chosen, words in its
 //                                notes, Ctrl+S, a word, "Delete To-Do"
 //                                (entries_deleted, todos_deleted: goal 0)
+//   click_then_keys_during_database_wait  the journal held: a word in an
+//                                editor, Ctrl+S, a click on the journal
+//                                manager's Search field 1 s later, a word
+//                                0.4 s after the click; then the same with a
+//                                click on "Delete Journal": the words are
+//                                named, never typed into the page, where the
+//                                keyboard stayed (keys_typed_into_window_left:
+//                                goal 0)
 //   close_during_database_wait   the journal held: words in an editor, Ctrl+S,
 //                                a word, the title bar's close button (window
 //                                manager only) and Alt+F4 during the wait
@@ -2388,6 +2396,77 @@ bool clickDuringDatabaseWait(CaseRun &run, Figures *f)
     return true;
 }
 
+// While a save waits for the journal another program holds, a click on
+// another window (the journal manager's Search field, then its "Delete
+// Journal") and a word typed 0.4 s after it: the click did nothing, so the
+// word is named, never typed into the editor's page, where the keyboard
+// stayed (keys_typed_into_window_left: goal 0), nor into the window clicked.
+bool clickThenKeysDuringDatabaseWait(CaseRun &run, Figures *f)
+{
+    const int selected = kFirstLineEntry + 16; // what a delete carried out later would take
+    QToolButton *deleteJournal = toolButtonShowing(run.manager, QStringLiteral("Delete Journal"));
+    auto *search = run.manager->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+    if (!deleteJournal || !search || !search->isVisible()) {
+        std::fprintf(stderr, "the journal manager lacks its Delete Journal or Search field\n");
+        return false;
+    }
+    const QList<QPoint> clicks{centerOf(search), centerOf(deleteJournal)};
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 24);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const qint64 from = nowMs();
+    QStringList afterClicks;
+    QString previous = QLatin1String(kLineEnd);
+    for (const QPoint &clickAt : clicks) {
+        const QStringList inPage = run.words(1, QStringLiteral("page"), previous);
+        previous = inPage.constLast().trimmed();
+        // Meant for the place clicked, which the click did not choose.
+        const QStringList meant = run.words(1, QStringLiteral("clicked"), QStringLiteral("^"));
+        afterClicks << meant;
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        run.write([&](Hands &h) {
+            if (clickAt == clicks.constFirst()) {
+                h.click(h.aim(
+                    [&run, selected] { return entryRow(run.manager, QStringLiteral("Line entry %1").arg(selected)); }));
+                h.pause(1200);
+            }
+            h.click(end);
+            h.pause(800);
+            h.typeWords(inPage);
+            h.pause(600);
+            const int notices = h.barNotices();
+            h.command('s', false, true);
+            h.pause(1000);
+            h.click(clickAt);
+            h.pause(400);
+            h.type(meant.constFirst().trimmed());
+            if (!h.waitUntil([&] { return h.boxShows() || h.barNotices() > notices; }, 30000))
+                return;
+            h.look([&hold] { hold.release(); });
+            h.pause(600);
+            if (h.boxShows())
+                h.answer(kReturn);
+            h.pause(2500);
+        });
+    }
+    const int asked = boxesSaying(run, QStringLiteral("delete the journal entry"), from);
+    *f = pageFigures(run, editor);
+    bool open = false;
+    const QString page = plainPage(pageNow(editor, &open)) + titleOf(editor);
+    int intoWindowLeft = 0;
+    for (const QString &word : std::as_const(afterClicks))
+        intoWindowLeft += page.contains(word.trimmed()) ? keyCount(word.trimmed()) : 0;
+    f->carriedOutLater = asked;
+    f->setGoal(QStringLiteral("keys_typed_into_window_left"), intoWindowLeft, 0);
+    f->setGoal(QStringLiteral("search_typed"), search->text().isEmpty() ? 0 : 1, 0);
+    f->setGoal(QStringLiteral("entries_deleted"), entryStored(selected) ? 0 : 1, 0);
+    closeEditor(editor);
+    return true;
+}
+
 // The editor's close button (with a window manager) and Alt+F4 during the
 // database's wait for a save: no close question afterwards.
 bool closeDuringDatabaseWait(CaseRun &run, Figures *f)
@@ -3378,6 +3457,7 @@ const QList<Case> &cases()
         {"click_behind_box", clickBehindBox, false},
         {"click_during_database_wait", clickDuringDatabaseWait, false},
         {"close_during_database_wait", closeDuringDatabaseWait, false},
+        {"click_then_keys_during_database_wait", clickThenKeysDuringDatabaseWait, false},
         {"click_and_keys_at_once", clickAndKeysAtOnce, false, false, true},
         {"ctrl_s_after_box", ctrlSAfterBox, false},
         {"keys_during_restart", keysDuringRestart, false},

@@ -351,21 +351,27 @@ bool InputAfterWait::nativeButton(bool press, quint8 button, quint32 time, quint
     return true;
 }
 
-bool InputAfterWait::notTaken(QObject *watched, const QKeyEvent *key, bool *command) const
+InputAfterWait::KeyFate InputAfterWait::fateOf(QObject *watched, const QKeyEvent *key)
 {
-    *command = false;
-    if (KeyNames::isModifierKey(key->key()))
-        return false;
-    *command = m_naming || isCommand(watched, key);
+    KeyFate fate;
+    const bool duringStop = during(key->timestamp());
+    // A click that did nothing, during the stop or before it, chose no place
+    // for what follows it: during the stop as after it.
+    fate.afterClickDropped = followsClickDropped(key);
+    if (!duringStop || KeyNames::isModifierKey(key->key())) {
+        fate.notTaken = fate.afterClickDropped;
+        return fate;
+    }
+    fate.command = m_naming || isCommand(watched, key);
     QWidget *window = WindowKeyboard::windowOf(watched);
-    return *command || (window && m_clicked.contains(window));
+    fate.notTaken = fate.command || fate.afterClickDropped || (window && m_clicked.contains(window));
+    return fate;
 }
 
 // Taken as a key here, so that no shortcut of the window runs.
 bool InputAfterWait::shortcutOverride(QObject *watched, QKeyEvent *key)
 {
-    bool command = false;
-    if (during(key->timestamp()) ? !notTaken(watched, key, &command) : !followsClickDropped(key))
+    if (!fateOf(watched, key).notTaken)
         return false;
     key->accept();
     return true;
@@ -375,19 +381,12 @@ bool InputAfterWait::keyPress(QObject *watched, QKeyEvent *key)
 {
     if (!watched->isWindowType())
         return false;
-    bool command = false;
-    if (during(key->timestamp())) {
-        if (!notTaken(watched, key, &command))
-            return false;
-        m_pressesTaken.insert(key->key());
-        name(watched, key);
-        m_naming = m_naming || command;
-        return true;
-    }
-    if (!followsClickDropped(key))
+    const KeyFate fate = fateOf(watched, key);
+    if (!fate.notTaken)
         return false;
     m_pressesTaken.insert(key->key());
-    name(watched, key, true);
+    name(watched, key, fate.afterClickDropped);
+    m_naming = m_naming || fate.command;
     return true;
 }
 

@@ -10,7 +10,7 @@
 //   close button, Alt+F4 through a window manager) made during the stop
 //   does nothing, then or later;
 // - keys typed during it go on where they were typed, in order: into the
-//   field or the page;
+//   field or the page (until a click, see below);
 // - a key that would command the window rather than type (it holds Ctrl,
 //   Alt or Meta; Return, Enter or Escape outside a page; any key but Tab
 //   that reaches neither a field nor a page, as Delete in a list or Space
@@ -20,10 +20,11 @@
 //   named in a bar of the window they reached, to be typed again.
 // A click made during the stop does nothing at all: on X the button itself
 // is dropped before Qt sees it (Qt would give the window clicked the
-// keyboard first). What the writer types after it, until they click again
-// or the keyboard moves to another window than the one clicked, was meant
-// for the place they clicked, which the program did not take: it is named
-// in a bar, never carried out where the keyboard happens to be.
+// keyboard first). What the writer types after it, during the stop or
+// after it, until they click again or the keyboard moves to another window
+// than the one clicked, was meant for the place they clicked, which the
+// program did not take: it is named in a bar, never carried out where the
+// keyboard happens to be.
 // Input made after the stop, and input without a time of the window
 // system's (offscreen, the program's own events), goes on as ever. While a
 // long store hands out events itself, its modal progress decides.
@@ -78,16 +79,21 @@ private:
     bool nativeButton(bool press, quint8 button, quint32 time, quint32 xWindow);
     // A click made during the stop did nothing: `window` (null: not known).
     void clickDropped(QWidget *window);
-    // Whether a key typed after the stop follows a click that did nothing.
+    // Whether a key follows a click that did nothing (the writer has not
+    // clicked since, nor has the keyboard moved to another window).
     bool followsClickDropped(const QKeyEvent *key) const;
     void keyboardMoved(QWindow *now);
     bool shortcutOverride(QObject *watched, QKeyEvent *key);
     bool keyPress(QObject *watched, QKeyEvent *key);
     bool closeRequest(QObject *watched, QEvent *event);
-    // Whether a key typed during the stop is not carried out; `command`:
-    // for what it would do (what follows it is not taken either), rather
-    // than for the window it reached.
-    bool notTaken(QObject *watched, const QKeyEvent *key, bool *command) const;
+    // What becomes of a key of the window system's.
+    struct KeyFate
+    {
+        bool notTaken = false;          // named, not carried out
+        bool command = false;           // for what it would do: what follows it during the stop is not taken either
+        bool afterClickDropped = false; // it follows a click that did nothing
+    };
+    KeyFate fateOf(QObject *watched, const QKeyEvent *key);
     void name(QObject *watched, const QKeyEvent *key, bool afterClickDropped = false);
     void tellSoon();
     void tell();

@@ -19,10 +19,9 @@
 
 namespace {
 
-// The longest the program may take to move the keyboard after it took the
-// click: a window system that does not move it by then never will (a
-// window manager that keeps it where it is), and keys typed later go
-// where it sends them.
+// The longest keys sent with a click wait for the keyboard to move to the
+// window clicked: a window system that does not move it by then never will
+// (a window manager that keeps it where it is), and they are named.
 constexpr qint64 kKeyboardMovesWithinMs = 3000;
 
 // A click the program took within this long of its making came while it was
@@ -72,11 +71,10 @@ void KeysAfterClick::pressed(QWindow *window, quint64 timestamp)
     m_clicked = clicked;
     m_clickedAt = timestamp;
     quint32 takenAt = 0;
-    m_takenAtOnce =
-        WindowSystemClock::timeAt(ThreadStop::now(), &takenAt) && qint32(takenAt - quint32(timestamp)) < kTakenAtOnceMs;
+    m_takenKnown = WindowSystemClock::timeAt(ThreadStop::now(), &takenAt);
+    m_takenAtOnce = m_takenKnown && qint32(takenAt - quint32(timestamp)) < kTakenAtOnceMs;
     m_takenAt = takenAt;
     m_allWithClick = true;
-    m_pendingSince.start();
     ++m_clicks;
 }
 
@@ -124,7 +122,7 @@ bool KeysAfterClick::misdirected(QObject *watched, const QKeyEvent *key)
 {
     if (!m_clicked)
         return false;
-    if (!m_clicked->isVisible() || m_pendingSince.elapsed() > kKeyboardMovesWithinMs) {
+    if (!m_clicked->isVisible()) {
         clear();
         return false;
     }
@@ -133,7 +131,11 @@ bool KeysAfterClick::misdirected(QObject *watched, const QKeyEvent *key)
     // when the program took it at once.
     const bool afterClick =
         isAfter(key->timestamp(), m_clickedAt) || (m_takenAtOnce && quint32(key->timestamp()) == quint32(m_clickedAt));
-    return reached && reached != m_clicked && key->timestamp() != 0 && afterClick;
+    // The program asks for the keyboard as it takes the click: keys typed
+    // since then go where the window system sends them, as in any program.
+    // Only those typed before it could take the click are not its to pass.
+    const bool beforeTaken = !m_takenKnown || !isAfter(key->timestamp(), m_takenAt);
+    return reached && reached != m_clicked && key->timestamp() != 0 && afterClick && beforeTaken;
 }
 
 bool KeysAfterClick::eventFilter(QObject *watched, QEvent *event)
@@ -156,7 +158,7 @@ bool KeysAfterClick::eventFilter(QObject *watched, QEvent *event)
             return false;
         m_pressesTaken.insert(key->key());
         m_keys.append({false, key->key(), key->modifiers(), key->text()});
-        if (m_takenAtOnce && !isAfter(key->timestamp(), m_takenAt)) {
+        if (m_takenAtOnce) {
             // Typed with the click: they wait for the keyboard to move.
             const quint64 click = m_clicks;
             QTimer::singleShot(kKeyboardMovesWithinMs, this, [this, click] {

@@ -7,19 +7,20 @@
 // meanwhile reach the window left, though the writer meant them for the
 // window they had clicked.
 //
-// Such keys (typed, by the window system's clock, after the click, and
-// reaching another window before the one clicked has the keyboard) are
-// not carried out in the window left: no shortcut of it runs, no field of
-// it takes them. They are named in a bar of the window clicked, for the
-// writer to type them again where they want them. Keys typed before the
-// click go where they were typed; keys typed once the window clicked has
-// the keyboard go to it as usual. Keys typed with a click that the program
+// Such keys (typed, by the window system's clock, after the click and
+// before the program could take it, and reaching another window than the
+// one clicked) are not carried out in the window left: no shortcut of it
+// runs, no field of it takes them. They are named in a bar of the window
+// clicked, for the writer to type them again where they want them. Keys
+// typed before the click go where they were typed; keys typed once the
+// program took the click go where the window system sends them (the program
+// asked for the keyboard as it took the click; a window system that keeps
+// it elsewhere keeps it so for any program). Keys typed with a click that the program
 // took at once (a tool's click and keys sent in one go, faster than a writer
 // types: the program was not busy) go on into the field of the window
 // clicked once it has the keyboard, where they would have gone a moment
 // later; what would do more than type there is named. With a window manager
 // that gives the keyboard on a click, none of this arises.
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -53,19 +54,19 @@ private:
     // in the window clicked, as typed there; false (nothing given) unless
     // they only type text and it is a field.
     bool handOn();
-    // Whether the key was typed after the click pending and reaches
-    // another window than the one clicked.
+    // Whether the key was typed after the click pending, before the program
+    // took it, and reaches another window than the one clicked.
     bool misdirected(QObject *watched, const QKeyEvent *key);
     void clear();
     void tellSoon();
     void tell();
 
-    QPointer<QWidget> m_clicked; // the window clicked that has not the keyboard yet
-    quint64 m_clickedAt = 0;     // the click's time, by the window system's clock
-    bool m_takenAtOnce = false;  // the program was not busy as the click came
-    quint64 m_takenAt = 0;       // when it took the click, by that clock
-    bool m_allWithClick = true;  // every key taken so far was typed with the click
-    QElapsedTimer m_pendingSince;
+    QPointer<QWidget> m_clicked;   // the window clicked that has not the keyboard yet
+    quint64 m_clickedAt = 0;       // the click's time, by the window system's clock
+    bool m_takenKnown = false;     // the window system's clock was known as the program took the click
+    bool m_takenAtOnce = false;    // the program was not busy as the click came
+    quint64 m_takenAt = 0;         // when it took the click, by that clock
+    bool m_allWithClick = true;    // every key taken so far was typed with the click
     QList<KeyNames::Typed> m_keys; // typed after the click, not taken
     qsizetype m_keysTold = 0;      // of them, named in the bar so far
     QSet<int> m_pressesTaken;      // their releases go with them

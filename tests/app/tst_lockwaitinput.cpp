@@ -241,6 +241,47 @@ private Q_SLOTS:
                  qPrintable(told));
     }
 
+    // A click on another window during the wait (the journal manager's
+    // Search field or its "Delete Journal") did nothing, so it chose no
+    // place for the keys typed after it: without a window manager they reach
+    // the window left, the to-do manager, and are named there, never typed
+    // into its title. Those typed before the click go on into it.
+    void keysAfterAClickDuringTheWaitAreNamed_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("the journal manager's Search field") << "searchLine";
+        QTest::newRow("the journal manager's Delete Journal") << "Delete \nJournal";
+    }
+    void keysAfterAClickDuringTheWaitAreNamed()
+    {
+        QFETCH(QString, clicked);
+        QVERIFY(openWindows());
+        SeamRecorder seams;
+        QWidget *target = clicked == QLatin1String("searchLine")
+                              ? static_cast<QWidget *>(m_journals->findChild<QLineEdit *>(clicked))
+                              : findButton<QToolButton>(m_journals, clicked);
+        QVERIFY(target);
+        const QPoint at = centreIn(target);
+        QPointer<WindowMgrTodos> todos = m_todos;
+        QPointer<WindowMgrJournals> journals = m_journals;
+        saveDuringHold([todos, journals, at](quint32 doneAt) {
+            if (!todos || !journals)
+                return;
+            keyAt(todos, Qt::Key_A, {}, QStringLiteral("a"), doneAt);
+            clickAt(journals, at, doneAt + 100);
+            keyAt(todos, Qt::Key_Q, {}, QStringLiteral("q"), doneAt + 400);
+            keyAt(todos, Qt::Key_Z, {}, QStringLiteral("z"), doneAt + 500);
+        });
+        QCOMPARE(m_todos->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->text(), QStringLiteral("Call Anna"));
+        QCOMPARE(m_journals->findChild<QLineEdit *>(QStringLiteral("searchLine"))->text(), QString());
+        const QString told = NoticeBars::textOf(m_todos, QLatin1String(InputAfterWait::kNoticeKey));
+        QVERIFY2(told.contains(QLatin1String("after a click it could not take"))
+                     && told.contains(QStringLiteral("\u201Cqz\u201D")),
+                 qPrintable(told));
+        for (const QString &text : seams.boxTexts())
+            QVERIFY2(!text.contains(QLatin1String("delete the journal entry")), qPrintable(text));
+    }
+
     // A close request during the wait (the window's close button, Alt+F4
     // through a window manager) closes nothing, then or later.
     void aCloseRequestDuringTheWaitClosesNothing()

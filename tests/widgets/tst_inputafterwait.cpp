@@ -445,6 +445,49 @@ private Q_SLOTS:
         QCOMPARE(next.field->text(), QStringLiteral("cd"));
     }
 
+    // The same holds for keys typed during the stop itself, after the click:
+    // without a window manager they reach the window left, where the
+    // keyboard stayed, but they were meant for the place clicked. Those
+    // typed before the click go on into their field.
+    void keysTypedDuringAStopAfterAClickThatDidNothingAreNamed_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<bool>("longStore");
+        QTest::newRow("another window's field, the database's wait") << "manager field" << false;
+        QTest::newRow("another window's button, the database's wait") << "manager button" << false;
+        QTest::newRow("another window's field, a long store") << "manager field" << true;
+        QTest::newRow("a list of the window typed in, the database's wait") << "editor list" << false;
+    }
+    void keysTypedDuringAStopAfterAClickThatDidNothingAreNamed()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(bool, longStore);
+        Clock clock;
+        Window editor(QStringLiteral("Editor"), 400);
+        Window manager(QStringLiteral("Manager"), 0);
+        QVERIFY(activate(editor, editor.field));
+        const quint32 from = stop(clock, longStore);
+        typeAt(editor.window.get(), QStringLiteral("ab"), from + 20);
+        QWidget *target = clicked == QLatin1String("manager field")    ? static_cast<QWidget *>(manager.field)
+                          : clicked == QLatin1String("manager button") ? static_cast<QWidget *>(manager.button)
+                                                                       : editor.list->viewport();
+        clickAt(target, from + 100);
+        typeAt(editor.window.get(), QStringLiteral("qz^s"), from + 140);
+        QCOMPARE(editor.field->text(), QStringLiteral("ab"));
+        QCOMPARE(manager.field->text(), QString());
+        QCOMPARE(editor.saves + manager.clicks, 0);
+        QTRY_VERIFY(editor.bar());
+        const QString told = editor.told();
+        QVERIFY2(told.contains(QLatin1String("after a click it could not take")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("\u201Cqz\u201D")) && told.contains(QLatin1String("Ctrl+S")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QLatin1String("ab")), qPrintable(told));
+        // Once the writer clicks again, typing goes where the click put it.
+        clickAt(editor.field, afterStop(clock) + 100);
+        typeAt(editor.window.get(), QStringLiteral("cd"), afterStop(clock) + 200);
+        QCOMPARE(editor.field->text(), QStringLiteral("abcd"));
+    }
+
     // Input that the window system did not give (the program's own events,
     // sent to a widget) is not judged: it goes on.
     void inputNotFromTheWindowSystemGoesOn()

@@ -194,24 +194,26 @@ void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKey
 // before any program could move the keyboard; the program was not busy. They
 // go on into the field of the window clicked once it has the keyboard, as
 // they would have a moment later. Keys typed while a click waited for the
-// program, or once it took the click but before the keyboard moved, are
-// named in the window clicked.
+// program are named in the window clicked. Keys typed once the program took
+// the click go where the window system sends them: the program moved the
+// keyboard as it took the click, and nothing it could not take is lost.
 void TestKeysAfterClick::keysSentWithAClickTakenAtOnce_data()
 {
     QTest::addColumn<int>("clickWaitedMs"); // from the click's making until the program took it
     QTest::addColumn<int>("keysAfterClickMs");
-    QTest::addColumn<bool>("handedOn");
-    QTest::newRow("sent with a click taken at once") << 2 << 1 << true;
-    QTest::newRow("sent with a click taken at once, in its very millisecond") << 2 << 0 << true;
-    QTest::newRow("typed while the click waited for the program") << 1000 << 500 << false;
-    QTest::newRow("typed once a click taken at once was taken") << 2 << 100 << false;
+    QTest::addColumn<QString>("fate");
+    QTest::newRow("sent with a click taken at once") << 2 << 1 << "handed on";
+    QTest::newRow("sent with a click taken at once, in its very millisecond") << 2 << 0 << "handed on";
+    QTest::newRow("typed while the click waited for the program") << 1000 << 500 << "named";
+    QTest::newRow("typed once a click taken at once was taken") << 2 << 100 << "went on";
+    QTest::newRow("typed once a click that waited was taken") << 1000 << 1500 << "went on";
 }
 
 void TestKeysAfterClick::keysSentWithAClickTakenAtOnce()
 {
     QFETCH(int, clickWaitedMs);
     QFETCH(int, keysAfterClickMs);
-    QFETCH(bool, handedOn);
+    QFETCH(QString, fate);
     Window clicked(QStringLiteral("Clicked"), 0);
     Window left(QStringLiteral("Left"), 400);
     left.window->activateWindow();
@@ -223,14 +225,15 @@ void TestKeysAfterClick::keysSentWithAClickTakenAtOnce()
     clickAt(clicked, int(clickTime));
     keysAt(left, QStringLiteral("sent"), clickTime + quint32(keysAfterClickMs));
     QCoreApplication::processEvents();
-    QCOMPARE(left.field->text(), QString());
+    QCOMPARE(left.field->text(), fate == QLatin1String("went on") ? QStringLiteral("sent") : QString());
     // The program moves the keyboard to the window clicked.
     clicked.window->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(clicked); }));
-    QCOMPARE(clicked.field->text(), handedOn ? QStringLiteral("sent") : QString());
+    QCOMPARE(clicked.field->text(), fate == QLatin1String("handed on") ? QStringLiteral("sent") : QString());
     QCOMPARE(left.saves + clicked.saves, 0);
     const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey));
-    QVERIFY2(handedOn ? told.isEmpty() : told.contains(QStringLiteral("\u201Csent\u201D")), qPrintable(told));
+    QVERIFY2(fate == QLatin1String("named") ? told.contains(QStringLiteral("\u201Csent\u201D")) : told.isEmpty(),
+             qPrintable(told));
 }
 
 MERIDANE_TEST_MAIN(TestKeysAfterClick)
