@@ -2,6 +2,7 @@
 #include "widgets/dialogmenubar.h"
 #include "base/notices.h"
 #include "journals/toolparts.h"
+#include "journals/windowmgrjournals.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
@@ -10,6 +11,7 @@
 #include "base/windowgeometry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -115,6 +117,18 @@ void DialogJournalTypes::refill()
     buildMenuBar();
 }
 
+void DialogJournalTypes::showChangeInManagers()
+{
+    // The entries are read again once; every manager then lists them as read.
+    bool reload = true;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *manager = qobject_cast<WindowMgrJournals *>(w)) {
+            manager->refreshView(reload);
+            reload = false;
+        }
+    }
+}
+
 void DialogJournalTypes::addRootType()
 {
     ToolParts::askNameUntilStored(
@@ -209,6 +223,8 @@ void DialogJournalTypes::renameType()
         [this, id](const QString &name) {
             const bool renamed = gpBuf->renameJournalType(id, name);
             refill();
+            if (renamed)
+                showChangeInManagers(); // the entries copied the old name
             return renamed;
         },
         [kind, before](const QString &) { return ToolParts::refusal(kind, before, tr("renamed")); });
@@ -245,10 +261,12 @@ void DialogJournalTypes::deleteType()
     const QString name = type->getName();
     const bool deleted = gpBuf->deleteJournalType(type->getId());
     refill();
-    if (!deleted)
+    if (!deleted) {
         ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), name, tr("deleted"));
-    else
-        Notices::saved(this);
+        return;
+    }
+    showChangeInManagers();
+    Notices::saved(this);
 }
 
 void DialogJournalTypes::contextMenuEvent(QContextMenuEvent *event)

@@ -14,7 +14,7 @@ class QTreeWidgetItem;
 // The journal types (parent id 0) and their subtypes: add, rename and delete,
 // each written at once through the cache, after which the whole tree is
 // refilled. Types marked for system use can be renamed but never deleted;
-// the entries of a deleted subtype move to the default subtype.
+// the entries of a deleted type or subtype move to the default subtype.
 //
 // Another window (a second types dialog) may change the types meanwhile:
 // each row stands for the type it was filled with, and a command on a row
@@ -22,6 +22,9 @@ class QTreeWidgetItem;
 // types as they are. A rename offers the stored name. A new or changed name
 // the journal database refuses is said, with the reason, and asked for
 // again with the name typed.
+//
+// Every open journal manager lists its entries anew after each rename or
+// delete, so that the entries show their type and subtype as they are now.
 class DialogJournalTypes : public QDialog
 {
     Q_OBJECT
@@ -44,6 +47,7 @@ private:
     void buildWindow();
     void buildMenuBar();
     void refill();
+    static void showChangeInManagers();
     // The record of the item the writer chose (current and selected), or
     // null: rename and delete act on nothing else. See liveType().
     const KvTypeJournal *chosenType(const QString &done);

@@ -311,6 +311,14 @@ void KvJournal::setJournalSubtypeId(int subtypeId)
         m_subtypeName = subtype->getName();
 }
 
+void KvJournal::restoreFiling(const Filing &filing)
+{
+    m_idSubtype = filing.subtypeId;
+    m_idType = filing.typeId;
+    m_subtypeName = filing.subtypeName;
+    m_typeName = filing.typeName;
+}
+
 int KvJournal::getIdSubtype() const
 {
     qCDebug(lcModel) << "In KvJournal::getIdSubtype...";

@@ -138,6 +138,17 @@ public:
     int getIdType() const { return m_idType; }
     const QString &getTypeName() const { return m_typeName; }
     const QString &getSubtypeName() const { return m_subtypeName; }
+    // The type and subtype with the names the entry copied, to be put back
+    // exactly as they were (a failed write that had moved the entry).
+    struct Filing
+    {
+        int subtypeId = 0;
+        int typeId = 0;
+        QString subtypeName;
+        QString typeName;
+    };
+    Filing filing() const { return {m_idSubtype, m_idType, m_subtypeName, m_typeName}; }
+    void restoreFiling(const Filing &filing);
 
     // ---- Other fields ----
     QString getPrompt(); // fetched once

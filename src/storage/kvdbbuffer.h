@@ -259,6 +259,11 @@ public:
     KvTypeJournal *createJournalType(const QString &name, const QString &description, const QString &icon,
                                      int parentId);
     bool renameJournalType(int id, const QString &name);
+    // Deletes the type with its subtypes; every entry filed under any of
+    // them (a top-level type's own too) goes to the default subtype, stored
+    // and cached, in the one transaction. Refused, changing nothing, for the
+    // default subtype or the type above it; without a default subtype, for
+    // every subtype and for a type that holds entries.
     bool deleteJournalType(int id);
     int getDefaultJournalSubtypeId();
 
@@ -813,6 +818,10 @@ private:
     // is to create. The list goes back as it was when `tx` rolls back.
     QList<KvTag *> linkStoredTags(KvJournal *entry, CacheTransaction &tx);
     void fileUnderLiveSubtype(KvJournal *entry);
+    // Files the entries of type `id` (stored and cached) under the default
+    // subtype, the cached ones back if `tx` rolls back; without a default
+    // subtype, true only when the type holds no entry.
+    bool refileEntriesOfType(int id, int defaultId, CacheTransaction &tx);
     KindStore<KvJournal> m_journals;
     KindStore<KvTypeJournal> m_journalTypes;
     KindStore<KvCategory> m_categories;

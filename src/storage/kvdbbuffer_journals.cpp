@@ -602,41 +602,45 @@ bool KvDbBuffer::deleteJournalType(int id)
     qCDebug(lcStorage) << "In KvDbBuffer::deleteJournalType...";
     KvTypeJournal *type = getJournalType(id);
     const int defaultId = getDefaultJournalSubtypeId();
-    // The default subtype takes the entries of deleted subtypes: it cannot go itself.
-    if (!type || id == defaultId)
+    // The default subtype takes the entries of deleted types: it cannot go
+    // itself, and no subtype goes without it.
+    if (!type || id == defaultId || (type->getParentId() != 0 && defaultId < 0))
         return false;
     CacheTransaction tx(m_keeper);
     if (!tx.isActive())
         return false;
-    if (type->getParentId() != 0) {
-        if (defaultId < 0 || !m_sql.moveJournalsToSubtype(id, defaultId))
-            return false;
-        // The cached entries follow their rows to the default subtype.
-        const KvTypeJournal *defaultSubtype = m_journalTypes.map().value(defaultId);
-        for (KvJournal *entry : m_journals.map()) {
-            if (!entry || entry->getIdSubtype() != id)
-                continue;
-            const int oldType = entry->getIdType();
-            tx.onRollback([entry, id, oldType] {
-                entry->setJournalSubtypeId(id);
-                entry->setJournalTypeId(oldType);
-            });
-            entry->setJournalSubtypeId(defaultId);
-            entry->setJournalTypeId(defaultSubtype->getParentId());
-        }
-        if (KvTypeJournal *def = m_journalTypes.map().value(defaultId))
-            def->setJournalsRetrieved(false); // listed again on next use
-    } else {
+    if (type->getParentId() == 0) {
         // Its subtypes go first, each taking its entries to the default subtype.
         for (KvTypeJournal *subtype : m_journalTypes.map().values()) {
             if (subtype && subtype->getParentId() == id && !deleteJournalType(subtype->getId()))
                 return false;
         }
     }
-    if (!m_sql.deleteJournalType(id))
+    // The entries filed under the type itself follow: a subtype's, and those
+    // an older version or another program filed under a top-level type.
+    if (!refileEntriesOfType(id, defaultId, tx) || !m_sql.deleteJournalType(id))
         return false;
     m_journalTypes.take(id);
     return tx.commit();
+}
+
+bool KvDbBuffer::refileEntriesOfType(int id, int defaultId, CacheTransaction &tx)
+{
+    KvTypeJournal *defaultSubtype = defaultId < 0 ? nullptr : m_journalTypes.map().value(defaultId);
+    if (!defaultSubtype)
+        return m_sql.countJournalsOfType(id) == 0; // none to give them: the type stays while it holds any
+    if (!m_sql.moveJournalsToSubtype(id, defaultId))
+        return false;
+    // The cached entries follow their rows, and go back if the delete fails.
+    for (KvJournal *entry : m_journals.map()) {
+        if (!entry || entry->getIdSubtype() != id)
+            continue;
+        tx.onRollback([entry, before = entry->filing()] { entry->restoreFiling(before); });
+        entry->setJournalSubtypeId(defaultId);
+        entry->setJournalTypeId(defaultSubtype->getParentId());
+    }
+    defaultSubtype->setJournalsRetrieved(false); // listed again on next use
+    return true;
 }
 
 int KvDbBuffer::getDefaultJournalSubtypeId()

@@ -53,8 +53,12 @@ public:
     int createJournalType(const QString &name, const QString &description, const QString &icon, int parentId);
     bool renameJournalType(int id, const QString &name);
     bool deleteJournalType(int id); // the type's row only
-    // Files every entry of one subtype under another, in one statement.
-    bool moveJournalsToSubtype(int fromSubtypeId, int toSubtypeId);
+    // Files every entry filed under one type or subtype under another, in one
+    // statement.
+    bool moveJournalsToSubtype(int fromTypeId, int toSubtypeId);
+    // How many entries are filed under the type or subtype itself; -1 when
+    // they could not be counted.
+    int countJournalsOfType(int id);
     int createCategory(int parentId, const QString &name, const QString &description, const QString &image);
     bool renameCategory(int id, const QString &name);
     // The category, every category below it (found by query, depth first)

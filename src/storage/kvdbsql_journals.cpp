@@ -269,10 +269,18 @@ bool KvDbSql::deleteJournalType(int id)
     return SqlExec::exec(QStringLiteral("DELETE FROM jnl_type WHERE type_id = ?"), {id});
 }
 
-bool KvDbSql::moveJournalsToSubtype(int fromSubtypeId, int toSubtypeId)
+bool KvDbSql::moveJournalsToSubtype(int fromTypeId, int toSubtypeId)
 {
     qCDebug(lcStorage) << "In KvDbSql::moveJournalsToSubtype...";
-    return SqlExec::exec(QStringLiteral("UPDATE jnls SET type_id = ? WHERE type_id = ?"), {toSubtypeId, fromSubtypeId});
+    return SqlExec::exec(QStringLiteral("UPDATE jnls SET type_id = ? WHERE type_id = ?"), {toSubtypeId, fromTypeId});
+}
+
+int KvDbSql::countJournalsOfType(int id)
+{
+    bool ok = false;
+    const int count =
+        SqlExec::scalar(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = ?"), {id}, -1, &ok).toInt();
+    return ok ? count : -1;
 }
 
 int KvDbSql::createCategory(int parentId, const QString &name, const QString &description, const QString &image)

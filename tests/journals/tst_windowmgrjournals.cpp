@@ -13,6 +13,7 @@
 #include "app/kvwindowcounts.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
+#include "journals/dialogjournaltypes.h"
 #include "journals/previewhtml.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"
@@ -192,6 +193,14 @@ QMap<QString, QPoint> cloudAnchors(const WindowMgrJournals *manager)
         }
     }
     return anchors;
+}
+
+// The type and subtype the manager lists for the entry with this title, as
+// "type/subtype".
+QString filedAs(const WindowMgrJournals *manager, const QString &title)
+{
+    const QModelIndex row = rowOf(manager, title);
+    return row.siblingAtColumn(3).data().toString() + QLatin1Char('/') + row.siblingAtColumn(4).data().toString();
 }
 
 // Another window takes the focus, then the manager again; whether it is active.
@@ -1330,6 +1339,66 @@ private Q_SLOTS:
         QCOMPARE(box->toPlainText().simplified(), QStringLiteral("1 Day Until Trip to the sea"));
         QCOMPARE(child<QTextBrowser>(first, "bigDayBox")->toPlainText().simplified(),
                  QStringLiteral("1 Day Until Trip to the sea"));
+    }
+
+    // Deleting a journal type in File > "Journal Types..." lists its entries
+    // under the default subtype in every open journal manager at once, while
+    // the dialog is still open: the entries of its subtypes and one filed
+    // under the type itself (an older version wrote it so). A rename shows
+    // the new name the same way.
+    void journalTypeChangesShowInEveryManager()
+    {
+        QVERIFY(insertEntry({6, "2009-06-01 09:00:00", "Filed under Work", 2, {}, {}, "", "<p>Plain</p>"}));
+        WindowMgrJournals *first = openManager();
+        WindowMgrJournals *second = openManager();
+        const QStringList titles{"New Year", "Filed under Work", "Autumn"};
+        const auto listed = [&titles](const WindowMgrJournals *manager) {
+            QStringList filed;
+            for (const QString &title : titles)
+                filed << filedAs(manager, title);
+            return filed;
+        };
+        for (const WindowMgrJournals *manager : {first, second})
+            QCOMPARE(listed(manager), (QStringList{"Work/Meetings", "/Work", "Travel/Trips"}));
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        seams.textAnswers.enqueue(QStringLiteral("Voyages"));
+        QList<QStringList> afterDelete, afterRename;
+        AppFixture::whenModal<DialogJournalTypes>([&](DialogJournalTypes *dialog) {
+            auto *tree = dialog->findChild<QTreeWidget *>();
+            const auto choose = [tree](const QString &name) {
+                tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            };
+            choose(QStringLiteral("Work"));
+            dialog->deleteType();
+            afterDelete << listed(first) << listed(second);
+            choose(QStringLiteral("Travel"));
+            dialog->renameType();
+            afterRename << listed(first) << listed(second);
+            dialog->reject();
+        });
+        QAction *types = nullptr;
+        for (QAction *action : first->menuBar()->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("Journal Types..."))
+                types = action;
+        }
+        QVERIFY(types);
+        types->trigger();
+        QSqlQuery general(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = 5"));
+        QVERIFY(general.next());
+        QCOMPARE(general.value(0).toInt(), 5); // the three of General, New Year and the one filed under Work
+        const QStringList deleted{"Personal/General", "Personal/General", "Travel/Trips"};
+        QCOMPARE(afterDelete, (QList<QStringList>{deleted, deleted}));
+        const QStringList renamed{"Personal/General", "Personal/General", "Voyages/Trips"};
+        QCOMPARE(afterRename, (QList<QStringList>{renamed, renamed}));
+        for (const WindowMgrJournals *manager : {first, second})
+            QCOMPARE(listed(manager), renamed);
+        QCOMPARE(shown(second),
+                 (QStringList{"Undated", "Autumn", "Walk by the sea", "Filed under Work", "New Year", "January"}));
+        QCOMPARE(seams.boxTexts(),
+                 QStringList{"Are you sure that you want to delete the Journal Type of : \n\n'Work' \n"});
+        QVERIFY(seams.noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty());
     }
 
     void bigDayBoxOffTakesNoRoom()

@@ -9,6 +9,11 @@
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+
 namespace {
 
 int saveEntry(int subtypeId, const QList<KvCategory *> &categories = {}, const QList<KvTag *> &tags = {})
@@ -25,6 +30,56 @@ int saveEntry(int subtypeId, const QList<KvCategory *> &categories = {}, const Q
 int typeOfEntry(int id)
 {
     return FreshCache::scalar(QStringLiteral("SELECT type_id FROM jnls WHERE jnl_id = %1").arg(id)).toInt();
+}
+
+// A row as an older version or another program may have written it: the
+// entry filed under any type, a top-level one too, which no save does.
+bool storeEntryUnder(int id, int typeId)
+{
+    return FreshCache::exec(
+        QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, "
+                       "favorite) VALUES (%1, 'Entry %1', 'JST_FIRST', '2020-01-01 10:00:00', %2, 0)")
+            .arg(id)
+            .arg(typeId));
+}
+
+// Another program holding a write transaction on the journal file: each
+// write of the cache is refused once its short wait is over.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &file)
+    {
+        QSqlQuery(QSqlDatabase::database()).exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+        db.setDatabaseName(file);
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~HeldLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    static inline const QString kConnection = QStringLiteral("heldLock");
+    bool m_held = false;
+};
+
+// How the entry is filed in memory: "type id/subtype id type name/subtype name".
+QString filingOf(const KvJournal *entry)
+{
+    return QStringLiteral("%1/%2 %3/%4")
+        .arg(entry->getIdType())
+        .arg(entry->getIdSubtype())
+        .arg(entry->getTypeName(), entry->getSubtypeName());
 }
 
 const QStringList kCategoryLinkTables{QStringLiteral("bookmark2cat"), QStringLiteral("jnl2cat"),
@@ -178,6 +233,116 @@ private Q_SLOTS:
         QCOMPARE(cache->getDefaultJournalSubtypeId(), -1);
         QVERIFY(!cache->deleteJournalType(6));
         QVERIFY(cache->getJournalType(6));
+    }
+
+    // Without a default subtype nothing can take the entries filed under a
+    // top-level type itself: the type stays while it holds any.
+    void withoutADefaultSubtypeATypeHoldingEntriesStays()
+    {
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE jnl_type SET system_use = 0 WHERE parent_id <> 0")));
+        const int holding = cache->createJournalType(QStringLiteral("Loose"), QString(), QString(), 0)->getId();
+        const int empty = cache->createJournalType(QStringLiteral("Empty"), QString(), QString(), 0)->getId();
+        QVERIFY(storeEntryUnder(1, holding));
+        KvJournal *entry = cache->getJournal(1);
+        QVERIFY(!cache->deleteJournalType(holding));
+        QVERIFY(cache->getJournalType(holding));
+        QCOMPARE(typeOfEntry(1), holding);
+        QCOMPARE(filingOf(entry), QStringLiteral("0/%1 /Loose").arg(holding));
+        QVERIFY(cache->deleteJournalType(empty));
+        QCOMPARE(cache->getJournalType(empty), nullptr);
+    }
+
+    // An entry filed under a top-level type itself (an older version or
+    // another program wrote it so) goes to the default subtype with the
+    // entries of the type's subtypes, stored and cached, whether the cache
+    // held it or not: no entry is left filed under a deleted id.
+    void deletingATypeMovesEveryEntryOfIt()
+    {
+        FreshCache cache;
+        const QList<QPair<int, int>> filed{{1, 2}, {2, 2}, {3, 9}, {4, 11}, {5, 7}}; // entry, type
+        for (const auto &[entry, type] : filed)
+            QVERIFY(storeEntryUnder(entry, type));
+        KvJournal *underType = cache->getJournal(1);
+        KvJournal *underSubtype = cache->getJournal(3);
+        QCOMPARE(filingOf(underType), QStringLiteral("0/2 /Work"));
+        QCOMPARE(filingOf(underSubtype), QStringLiteral("2/9 Work/Meetings"));
+
+        QVERIFY(cache->deleteJournalType(2));
+        for (int entry : {1, 2, 3, 4})
+            QCOMPARE(typeOfEntry(entry), 5);
+        QCOMPARE(typeOfEntry(5), 7);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id IN (2, 9, 10, 11)")), 0);
+        for (const KvJournal *entry : {underType, underSubtype})
+            QCOMPARE(filingOf(entry), QStringLiteral("1/5 Personal/General"));
+        QCOMPARE(filingOf(cache->getJournal(2)), QStringLiteral("1/5 Personal/General"));
+        QVERIFY(cache->getJournalType(5)->getJournaList()->contains(underType));
+        QCOMPARE(filingOf(cache->getJournal(5)), QStringLiteral("1/7 Personal/Dreams"));
+        cache.reopen(); // committed with the delete
+        for (int entry : {1, 2, 3, 4})
+            QCOMPARE(filingOf(cache->getJournal(entry)), QStringLiteral("1/5 Personal/General"));
+    }
+
+    // A delete of a type that the journal database refuses at any step
+    // leaves every entry filed as it was, stored and cached, and every type
+    // in place; once the refusal is over the same delete goes through.
+    void aRefusedTypeDeleteMovesNoEntry_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("another program holds the database") << "lock";
+        QTest::newRow("the type's row is kept") << "CREATE TRIGGER refuse BEFORE DELETE ON jnl_type "
+                                                   "WHEN OLD.type_id = 2 BEGIN SELECT RAISE(ABORT, 'kept'); END";
+        QTest::newRow("the type's own entries are kept")
+            << "CREATE TRIGGER refuse BEFORE UPDATE ON jnls "
+               "WHEN OLD.type_id = 2 BEGIN SELECT RAISE(ABORT, 'kept'); END";
+    }
+    void aRefusedTypeDeleteMovesNoEntry()
+    {
+        QFETCH(QString, refusal);
+        FreshCache cache;
+        const QList<QPair<int, int>> filed{{1, 2}, {2, 9}, {3, 11}, {4, 7}}; // entry, type
+        for (const auto &[entry, type] : filed)
+            QVERIFY(storeEntryUnder(entry, type));
+        QList<KvJournal *> entries;
+        QStringList filings;
+        for (const auto &[entry, type] : filed) {
+            entries << cache->getJournal(entry);
+            filings << filingOf(entries.last());
+        }
+        KvTypeJournal *work = cache->getJournalType(2);
+        const QList<KvTypeJournal *> subtypes = *work->getSubtypeList();
+        QCOMPARE(subtypes.size(), 3);
+        const auto storedTypes = [&filed] {
+            QList<int> types;
+            for (const auto &[entry, type] : filed)
+                types << typeOfEntry(entry);
+            return types;
+        };
+        const QList<int> before = storedTypes();
+
+        std::unique_ptr<HeldLock> lock;
+        if (refusal == QLatin1String("lock")) {
+            lock = std::make_unique<HeldLock>(cache.path());
+            QVERIFY(lock->isHeld());
+        } else {
+            QVERIFY(FreshCache::exec(refusal));
+        }
+        QVERIFY(!cache->deleteJournalType(2));
+        lock.reset();
+        QCOMPARE(storedTypes(), before);
+        for (int i = 0; i < entries.size(); ++i)
+            QCOMPARE(filingOf(entries.at(i)), filings.at(i));
+        QCOMPARE(cache->getJournalType(2), work);
+        QCOMPARE(*work->getSubtypeList(), subtypes);
+        for (const KvTypeJournal *subtype : subtypes)
+            QCOMPARE(cache->getJournalType(subtype->getId()), subtype);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnl_type WHERE type_id IN (2, 9, 10, 11)")), 4);
+
+        QVERIFY(FreshCache::exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse")));
+        QVERIFY(cache->deleteJournalType(2));
+        QCOMPARE(storedTypes(), (QList<int>{5, 5, 5, 7}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(filingOf(entries.at(i)), QStringLiteral("1/5 Personal/General"));
     }
 
     // ---- Categories ----

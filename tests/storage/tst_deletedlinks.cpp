@@ -328,6 +328,79 @@ const Case *caseOf(const QString &kind)
     return nullptr;
 }
 
+// One container kind whose delete is to reach what is filed directly in the
+// outer container too, not only in the one nested in it: `file` files one
+// more item there and gives the counts of the rows that name that item (or
+// file it), each some before the delete and none after.
+struct FiledInTheOuter
+{
+    const char *kind; // a Case's kind
+    std::function<QStringList(const World &)> file;
+};
+
+int largestId(const char *table, const char *key)
+{
+    return FreshCache::scalar(
+               QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(QLatin1String(key), QLatin1String(table)))
+        .toInt();
+}
+
+const QList<FiledInTheOuter> &filedInTheOuter()
+{
+    static const QList<FiledInTheOuter> all{
+        {"journal type",
+         [](const World &w) {
+             // No window files an entry under a top-level type; an older
+             // version or another program may have.
+             const int id = largestId("jnls", "jnl_id") + 1;
+             run(QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title, jnl_summary_type, jnl_date, type_id, favorite) "
+                                "VALUES (%1, 'Loose', 'JST_FIRST', '2020-01-01 10:00:00', %2, 0)")
+                     .arg(id)
+                     .arg(w.type));
+             return QStringList{rows("jnls", "type_id", w.type)};
+         }},
+        {"project",
+         [](const World &w) {
+             KvTodo *todo = gpBuf->createTodo();
+             todo->setProject(gpBuf->getTodoProject(w.project));
+             gpBuf->saveTodo(todo);
+             return QStringList{
+                 rows("todos", QStringLiteral("todo_id = %1 AND project_id = %2").arg(todo->getId()).arg(w.project))};
+         }},
+        {"bookmark folder",
+         [](const World &w) {
+             const int id =
+                 gpBuf->createBookmark(QStringLiteral("Pier"), QString(), QStringLiteral("http://pier.example"), false,
+                                       gpBuf->getBookmarkLibrary(w.bookmarkLibrary), w.bookmarkFolder);
+             return QStringList{rows("bookmarks", "bookmark_id", id), rows("bookmark2collection", "bookmark_id", id)};
+         }},
+        {"prompt collection",
+         [](const World &w) {
+             const int id = gpBuf->createPrompt(QStringLiteral("When?"), {}, {}, {}, false, w.promptCollection);
+             return QStringList{rows("prompts", "prompt_id", id), rows("prompt2collection", "prompt_id", id)};
+         }},
+        {"contact folder",
+         [](const World &w) {
+             const int id = gpBuf->createContactMinimal(w.contactFolder)->getId();
+             return QStringList{rows("contacts", "contact_id", id), rows("contact2collection", "contact_id", id)};
+         }},
+        {"place folder",
+         [](const World &w) {
+             const int id = gpBuf->createPlaceMinimal(w.placeFolder)->getId();
+             return QStringList{rows("places", "place_id", id), rows("place2collection", "place_id", id)};
+         }},
+        {"template folder",
+         [](const World &w) {
+             auto *tmpl = new RcTemplate(-1, QStringLiteral("Week"), QString(), QString(), false);
+             gpBuf->saveRcTemplate(tmpl);
+             gpBuf->saveRcTemplateToFolder(tmpl, gpBuf->getRecordTemplateFolder(w.templateFolder));
+             return QStringList{rows("rctemplate", "tid", tmpl->getId()),
+                                rows("rc_template2group", "tid", tmpl->getId())};
+         }},
+    };
+    return all;
+}
+
 // The record's reference value of the field with this label.
 RcValueReference *referenceOf(RcTemplateInstance *record, const QString &label)
 {
@@ -734,6 +807,36 @@ private Q_SLOTS:
         cache.reopen();
         for (const QString &link : links)
             QCOMPARE(FreshCache::count(link), 0);
+    }
+
+    // A container's delete reaches what is filed directly in it as well as
+    // what is filed in the containers below it.
+    void whatIsFiledInTheOuterContainerGoesToo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const FiledInTheOuter &f : filedInTheOuter())
+            QTest::newRow(f.kind) << QString::fromLatin1(f.kind);
+    }
+    void whatIsFiledInTheOuterContainerGoesToo()
+    {
+        QFETCH(QString, kind);
+        const FiledInTheOuter *filed = nullptr;
+        for (const FiledInTheOuter &each : filedInTheOuter()) {
+            if (kind == QLatin1String(each.kind))
+                filed = &each;
+        }
+        FreshCache cache;
+        World w;
+        build(w);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList links = filed->file(w) + caseOf(kind)->links(w);
+        for (const QString &link : links)
+            QVERIFY2(FreshCache::count(link) > 0, qPrintable(QStringLiteral("no row to begin with: ") + link));
+
+        QVERIFY(caseOf(kind)->remove(w));
+        for (const QString &link : links)
+            QVERIFY2(FreshCache::count(link) == 0, qPrintable(QStringLiteral("still named: ") + link));
     }
 
     void aRecordRefersToNoItemThatTakesADeletedOnesId_data()
