@@ -348,11 +348,18 @@ bool HtmlEditor::holdsLargePages() const
 
 // Only the page's beginning goes to the web engine, which the writer reads
 // read-only until the page is spread: a glimpse, small enough to show at once.
+// A part too large for it (a picture of megabytes) is named in its place, so
+// that the glimpse shows the text around it rather than an empty page.
 bool HtmlEditor::holdPage(const QString &html)
 {
     constexpr qint64 kShownBytes = 256 * 1024;
     m_heldHtml = html;
-    const QString beginning = PageSpread::split(html, kShownBytes, 1).pages.value(0);
+    const QString beginning =
+        PageSpread::beginning(html, kShownBytes, [](QStringView page, const PageSpread::LargePart &part) {
+            return tr("[%1 of %2, not shown here]")
+                .arg(PageSpread::partName(page, part), ByteSize::text(part.bytes))
+                .toHtmlEscaped();
+        });
     WebEditView *view = m_form->webView;
     view->setEditable(false);
     const bool shown = showLoadedFromScratchFile(view->loadHtml(beginning));

@@ -14,7 +14,8 @@
 // (PageSpread; an older version or another program stored it so) is held:
 // the web engine cannot take typing into a page of many megabytes without
 // losing it, nor show one without taking long and much memory. The page
-// shows its beginning (its first 256 KB, cut as a spread cuts), read-only,
+// shows its beginning (its first 256 KiB, cut as a spread cuts, a part too
+// large for them named in its place: PageSpread::beginning()), read-only,
 // under a note that says why (PageSizeNote), names what was typed into it
 // and not taken, and offers to spread it over pages within the limit.
 // getContent() gives the held page whole, as given; no command changes it.

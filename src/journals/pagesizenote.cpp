@@ -75,10 +75,11 @@ void PageSizeNote::release()
 
 void PageSizeNote::showHeldText()
 {
-    QString text = tr("This page holds %1, more than the %2 a page may hold: so large a page cannot take typing "
-                      "without losing it. It is shown read-only, and only its beginning (%3).")
-                       .arg(ByteSize::text(m_heldBytes), ByteSize::text(WebEditView::maxPageBytes()),
-                            ByteSize::text(m_shownBytes));
+    QString text =
+        tr("This page holds %1, more than the %2 a page may hold: so large a page cannot take typing "
+           "without losing it. It is shown read-only, and only its beginning (%3).")
+            .arg(ByteSize::textBeside(m_heldBytes, WebEditView::maxPageBytes()),
+                 ByteSize::textBeside(WebEditView::maxPageBytes(), m_heldBytes), ByteSize::text(m_shownBytes));
     if (m_spread->isVisibleTo(this))
         text += QLatin1Char(' ')
                 + tr("Spread it over pages within the limit to read and edit all of it; every word is kept.");

@@ -25,7 +25,8 @@ public:
     PageSizeNote(WebEditView *page, QWidget *parent);
 
     // The page is held read-only: heldBytes as stored, of which the page
-    // shows the first shownBytes; with offerSpread, the button shows.
+    // shows shownBytes of its beginning; with offerSpread, the button shows.
+    // A size that reads as the limit to a tenth is followed by its bytes.
     void showHeld(qint64 heldBytes, qint64 shownBytes, bool offerSpread);
     // Text typed into the held page, which it did not take.
     void addNotTaken(const QString &typed);

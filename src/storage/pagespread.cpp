@@ -259,6 +259,9 @@ public:
     }
 
     Pieces run();
+    // The HTML from its start until it holds at least `enough` code units,
+    // each part larger than `largerThan` as stored replaced (see beginning()).
+    QString standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn);
 
 private:
     enum class Kind { Text, Start, End, Part };
@@ -343,6 +346,11 @@ private:
     }
     qint64 openBytes(int top) const { return top < 0 ? 0 : m_nodes[size_t(top)].openBytes; }
     qint64 closeBytes(int top) const;
+    // What closes the elements of `top` on the page under way: on a bare
+    // page, only those opened on it (it opened none before them).
+    qint64 pageCloseBytes(int top) const;
+    // The doctype as a page starting at `at` opens it again (with its line end).
+    qint64 doctypeBytes(qsizetype at) const;
     int depth(int top) const { return top < 0 ? 0 : m_nodes[size_t(top)].depth; }
     bool reopensAsWritten(int node) const;
     QString reopenText(int node) const;
@@ -357,16 +365,29 @@ private:
     bool endsParagraph(const Token &token) const;
     // Starts the next page at `at` with the elements of `top` open; returns
     // the stack it keeps. A bare page opens nothing again, not even the
-    // doctype.
+    // doctype, and closes only what it opens; it holds one part and
+    // nothing else, and the elements open around that part stay open for
+    // the page after it, which opens them again.
     int startPage(qsizetype at, int top, bool bare = false);
     void finishPage(qsizetype end, int top);
     // Makes pages from m_pos on, to the end of the HTML or maxPages.
     void spreadOn();
+    // Whether the page under way, which shows nothing, may go unmade
+    // before a part that needs a page of its own: it holds only blanks,
+    // end tags and start tags of elements still open at `top`, which the
+    // page after the part opens again as written.
+    bool frameOpensAgain(int top) const;
     // At the end of the HTML with nothing but blanks, comments and end tags
     // since the last page: they end that page. Where they do not fit, the
     // pages from the one holding the last text are made again with room
     // kept for them (once); false when even that cannot be.
     bool endWithTrailing();
+    // At the end of the HTML, after a page that holds a part that nothing
+    // divides, with nothing shown since: what is left goes with that page
+    // within the limit, and is left out beyond it (it shows nothing, and a
+    // page of it would show an empty page). False, doing nothing, after
+    // any other page.
+    bool endAfterPart();
     void noteLargePart(qsizetype begin, qsizetype end, qint64 bytes);
 
     // Cuts that leave a page no text come after every other (by score).
@@ -386,6 +407,11 @@ private:
     qsizetype m_pageStart = 0;
     int m_pageTop = -1;
     bool m_pageBare = false;
+    bool m_lastPageBare = false; // whether the last page made was bare
+    // Whether the page under way holds nothing but blanks, end tags and
+    // start tags of elements (no text, part or void element).
+    bool m_onlyOpened = true;
+    int m_startsOnPage = 0; // start tags taken onto the page under way
     qint64 m_used = 0;
     qint64 m_fullAt = 0;         // what the page under way can hold at most (m_maxChanges may lower it)
     qint64 m_changes = 0;        // of script in the paragraph under way on the page, up to m_pos
@@ -941,13 +967,13 @@ int Splitter::startPage(qsizetype at, int top, bool bare)
     m_pageStart = at;
     m_pageTop = int(m_nodes.size()) - 1;
     m_pageBare = bare;
-    m_used = openBytes(m_pageTop);
-    if (!bare && m_doctypeEnd > m_doctypeBegin && m_doctypeEnd <= at)
-        m_used += storedBytes(m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin)) + 1;
+    m_used = bare ? 0 : openBytes(m_pageTop) + doctypeBytes(at);
     m_fullAt = m_max;
     m_changes = 0;
     m_lastClass = 0;
     m_shows = false;
+    m_onlyOpened = true;
+    m_startsOnPage = 0;
     m_starts.resize(size_t(m_out.pages.size()));
     m_starts.push_back({at, m_nodes, m_used, bare});
     return m_pageTop;
@@ -961,16 +987,52 @@ void Splitter::finishPage(qsizetype end, int top)
         page += QLatin1Char('\n');
     }
     std::vector<int> chain;
-    for (int node = m_pageTop; node >= 0; node = m_nodes[size_t(node)].parent)
+    for (int node = m_pageBare ? -1 : m_pageTop; node >= 0; node = m_nodes[size_t(node)].parent)
         chain.push_back(node);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         page += reopenText(*it);
     page += m_s.mid(m_pageStart, end - m_pageStart);
     const qsizetype body = page.size();
-    for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent)
+    // Nodes opened on the page come after those it opened again (see startPage()).
+    for (int node = top; node >= 0 && (!m_pageBare || node > m_pageTop); node = m_nodes[size_t(node)].parent)
         page += closeText(node);
     m_closeLength = page.size() - body;
+    m_lastPageBare = m_pageBare;
     m_out.pages.append(page);
+}
+
+qint64 Splitter::doctypeBytes(qsizetype at) const
+{
+    if (m_doctypeEnd <= m_doctypeBegin || m_doctypeEnd > at)
+        return 0;
+    return storedBytes(m_s.mid(m_doctypeBegin, m_doctypeEnd - m_doctypeBegin)) + 1;
+}
+
+qint64 Splitter::pageCloseBytes(int top) const
+{
+    if (!m_pageBare)
+        return closeBytes(top);
+    qint64 bytes = 0;
+    for (int node = top; node >= 0 && node > m_pageTop; node = m_nodes[size_t(node)].parent)
+        bytes += closeBytes(node) - closeBytes(m_nodes[size_t(node)].parent);
+    return bytes;
+}
+
+bool Splitter::frameOpensAgain(int top) const
+{
+    // startPage() would not keep elements that take a quarter of a page.
+    if (!m_onlyOpened || m_shows || openBytes(top) + closeBytes(top) > m_max / 4)
+        return false;
+    // Every start tag of the page is an element still open (none closed,
+    // none left out of the stack), opened again as written.
+    int open = 0;
+    for (int node = top; node >= 0 && m_nodes[size_t(node)].tagBegin >= m_pageStart;
+         node = m_nodes[size_t(node)].parent) {
+        if (!reopensAsWritten(node))
+            return false;
+        ++open;
+    }
+    return open == m_startsOnPage;
 }
 
 void Splitter::noteLargePart(qsizetype begin, qsizetype end, qint64 bytes)
@@ -997,11 +1059,13 @@ void Splitter::spreadOn()
         // The last text or element keeps room for what follows it, once
         // the pages are made again for that.
         const qint64 kept = m_reserveFrom >= 0 && token.content && token.end == m_reserveFrom ? m_reserveBytes : 0;
-        const bool withinBytes = m_used + cost + kept + closeBytes(after) <= m_max;
+        const bool withinBytes = m_used + cost + kept + pageCloseBytes(after) <= m_max;
         const bool withinChanges = !text || m_changes + weight.changes <= m_maxChanges;
         const bool trailing = m_reserveFrom >= 0 && m_pos >= m_reserveFrom;
         // A part that nothing divides starts a page of its own, however large.
         const bool alone = m_pos == m_pageStart && !text;
+        // A bare page holds its part and nothing else.
+        const bool afterBarePart = m_pageBare && m_pos > m_pageStart;
         // So it does after what shows nothing (the document's frame, its
         // head, comments), which it takes along where the limit allows: on
         // a page of their own they would show an empty page.
@@ -1010,17 +1074,19 @@ void Splitter::spreadOn()
         if (alone && !withinBytes && !trailing) {
             // Up to the limit, that page holds it within the limit: where
             // the elements opened again around it and the doctype would
-            // take the page over, the part goes without them.
-            if (m_used + cost + closeBytes(after) > m_limit && cost <= m_limit && (m_pageTop >= 0 || m_used > 0)) {
-                m_top = startPage(m_pageStart, -1, true);
+            // take the page over, the part goes without them, and they stay
+            // open for the page after it.
+            if (m_used + cost + closeBytes(after) > m_limit && cost <= m_limit && !m_pageBare
+                && (m_pageTop >= 0 || m_used > 0)) {
+                m_top = startPage(m_pageStart, m_top, true);
                 after = apply(token, m_top);
             }
             // Named with its own size, or where that is within the limit
             // (its end tags are not), with the size of the page it needs.
-            if (const qint64 page = m_used + cost + closeBytes(after); page > m_limit)
+            if (const qint64 page = m_used + cost + pageCloseBytes(after); page > m_limit)
                 noteLargePart(token.begin, token.end, cost > m_limit ? cost : page);
         }
-        if ((withinBytes && withinChanges) || trailing || alone || joins) {
+        if (!afterBarePart && ((withinBytes && withinChanges) || trailing || alone || joins)) {
             if (token.doctype && m_top < 0 && !m_elementSeen && m_doctypeEnd < 0
                 && token.end - token.begin <= kMaxReopenedTag) {
                 m_doctypeBegin = token.begin;
@@ -1033,6 +1099,11 @@ void Splitter::spreadOn()
                 m_changes = 0;
                 m_lastClass = 0;
             }
+            if (token.kind == Kind::Start)
+                ++m_startsOnPage;
+            const bool opensOnly = token.kind == Kind::End || (text && !token.content)
+                                   || (token.kind == Kind::Start && !(token.flags & (Void | InHead)) && after != m_top);
+            m_onlyOpened = m_onlyOpened && opensOnly;
             m_used += cost;
             m_pos = token.end;
             m_top = after;
@@ -1047,11 +1118,24 @@ void Splitter::spreadOn()
         if (text)
             noteTextCuts(token, m_top, m_used);
         const Cut *cut = choose();
-        // A part too large to join what shows nothing before it starts the
-        // next page: this one ends right before it, holding all it can.
-        const Cut beforePart{int(m_out.pages.size()), m_pos, m_top, m_used, false};
-        if (!text && !m_shows && !halfFull())
-            cut = &beforePart;
+        const Cut here{int(m_out.pages.size()), m_pos, m_top, m_used, m_shows};
+        // A part that needs a page of its own (nothing but the elements
+        // around it fits beside it) ends this one right before it: what a
+        // cut made earlier would leave between them makes a page too small.
+        const bool fillsPage = !text && doctypeBytes(m_pos) + openBytes(m_top) + cost + closeBytes(after) > m_max;
+        if (afterBarePart) {
+            cut = &here;
+        } else if (!text && (fillsPage || (!m_shows && !halfFull()))) {
+            // A page of the elements opened before it, showing nothing, is
+            // not made where the page after the part opens them again.
+            if (frameOpensAgain(m_top)) {
+                m_cuts.clear();
+                m_top = startPage(m_pos, m_top);
+                m_hasContent = false;
+                continue;
+            }
+            cut = &here;
+        }
         if (!cut) {
             // Not even a character fits beside the elements opened again:
             // the text goes whole (startPage keeps that room small).
@@ -1060,6 +1144,7 @@ void Splitter::spreadOn()
             m_top = after;
             m_hasContent = true;
             m_shows = m_shows || tokenShows;
+            m_onlyOpened = false;
             if (token.end >= m_lastContentEnd) {
                 m_lastContentEnd = token.end;
                 m_lastContentFrame = openBytes(after) + closeBytes(after);
@@ -1078,8 +1163,28 @@ void Splitter::spreadOn()
     }
 }
 
+bool Splitter::endAfterPart()
+{
+    if (m_reserveFrom >= 0 || m_out.pages.isEmpty() || !(m_lastPageBare || storedBytes(m_out.pages.last()) > m_max))
+        return false;
+    // The page made last, its end tags taken off, goes on with the rest. A
+    // bare page opened none of the elements that end tags after its part
+    // close: they follow it as written, and nothing closes them again.
+    QString joined = m_out.pages.last();
+    if (!m_lastPageBare)
+        joined.chop(m_closeLength);
+    joined += m_s.mid(m_pageStart);
+    for (int node = m_top; node >= 0 && !m_lastPageBare; node = m_nodes[size_t(node)].parent)
+        joined += closeText(node);
+    if (storedBytes(joined) <= m_limit)
+        m_out.pages.last() = joined;
+    return true;
+}
+
 bool Splitter::endWithTrailing()
 {
+    if (endAfterPart())
+        return true;
     // The page made last, its end tags taken off, goes on with the rest.
     QString joined = m_out.pages.last();
     joined.chop(m_closeLength);
@@ -1087,14 +1192,6 @@ bool Splitter::endWithTrailing()
     for (int node = m_top; node >= 0; node = m_nodes[size_t(node)].parent)
         joined += closeText(node);
     if (storedBytes(joined) <= m_max || m_reserveFrom >= 0) {
-        m_out.pages.last() = joined;
-        return true;
-    }
-    // A page larger than the others holds one part that nothing divides:
-    // what follows it stays with it only within the limit.
-    if (storedBytes(m_out.pages.last()) > m_max) {
-        if (storedBytes(joined) > m_limit)
-            return false;
         m_out.pages.last() = joined;
         return true;
     }
@@ -1119,6 +1216,8 @@ bool Splitter::endWithTrailing()
     m_pageStart = start.at;
     m_pageTop = int(m_nodes.size()) - 1;
     m_pageBare = start.bare;
+    m_onlyOpened = true;
+    m_startsOnPage = 0;
     m_used = start.used;
     m_fullAt = m_max;
     m_changes = 0;
@@ -1150,6 +1249,9 @@ Pieces Splitter::run()
         if (m_out.pages.isEmpty()) {
             // Nothing was cut: the HTML is its own page, as it is.
             m_out.pages.append(m_s.toString());
+        } else if (!m_shows && endAfterPart()) {
+            // What follows a part that fills its page and shows nothing
+            // (a script, elements left open) makes no page of its own.
         } else if (m_hasContent || !endWithTrailing()) {
             // Blanks, comments and end tags make no page of their own where
             // they can end the page before; where they cannot, they are one.
@@ -1163,6 +1265,44 @@ Pieces Splitter::run()
     if (m_out.withinLimit)
         m_out.largePart = {};
     return m_out;
+}
+
+QString Splitter::standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn)
+{
+    QString out;
+    qsizetype copied = 0; // of m_s, up to the token under way
+    qsizetype at = 0;
+    int top = -1;
+    while (at < m_s.size() && out.size() + (at - copied) < enough) {
+        const Token token = next(at, top);
+        const QStringView markup = m_s.mid(token.begin, token.end - token.begin);
+        // A unit takes one byte at least and six at most ("&quot;").
+        const bool large = token.kind != Kind::Text && markup.size() * 6 > largerThan
+                           && (markup.size() > largerThan || storedBytes(markup) > largerThan);
+        if (large) {
+            out += m_s.mid(copied, token.begin - copied);
+            copied = token.end;
+            const LargePart part{token.begin, token.end - token.begin, storedBytes(markup)};
+            const bool foreign = top >= 0 && m_nodes[size_t(top)].foreign;
+            if (token.kind == Kind::End) {
+                out += QLatin1String("</");
+                out += token.name(m_s);
+                out += QLatin1Char('>');
+            } else if (token.kind == Kind::Start && !(token.flags & Void) && !token.selfClosing && !foreign) {
+                // Its element goes on around what follows, without its attributes.
+                out += QLatin1Char('<');
+                out += token.name(m_s);
+                out += QLatin1Char('>');
+                out += standIn(m_s, part);
+            } else if (shows(token, top) || token.kind == Kind::Start) {
+                out += standIn(m_s, part);
+            } // a comment, a script or a style sheet shows nothing: left out
+        }
+        top = apply(token, top);
+        at = token.end;
+    }
+    out += m_s.mid(copied, at - copied);
+    return out;
 }
 
 } // namespace
@@ -1205,6 +1345,14 @@ Pieces split(QStringView html, qint64 maxBytes, int maxPages, qint64 maxScriptCh
 Pieces spread(QStringView html)
 {
     return split(html, kSpreadPageBytes, -1, kMaxScriptChanges, kMaxPageBytes);
+}
+
+QString beginning(QStringView html, qint64 maxBytes, const StandIn &standIn)
+{
+    // Twice what a page holds is more than its first page takes.
+    const QString shown = Splitter(html, maxBytes, 1, kMaxScriptChanges, -1)
+                              .standInLargeParts(maxBytes / 2, qsizetype(2 * maxBytes), standIn);
+    return split(shown, maxBytes, 1).pages.value(0);
 }
 
 QString partName(QStringView html, const LargePart &part)

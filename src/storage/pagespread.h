@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 namespace PageSpread {
 
 // The largest page the entry editor takes in, in bytes of UTF-8 of its HTML
@@ -78,7 +80,8 @@ struct Pieces
 };
 
 // Spreads the HTML over pages of at most maxBytes each, as stored. Every
-// character of the HTML goes to exactly one page, in order; a page ends
+// character of the HTML goes to exactly one page, in order (but for what
+// shows nothing around a part that fills a page, see below); a page ends
 // where the HTML is least deep: between paragraphs or lines where it can,
 // inside one (between its child elements, then between words, then
 // between characters) only where a paragraph alone is larger than a page.
@@ -105,7 +108,15 @@ struct Pieces
 // nothing divides, larger than maxBytes, takes a page of its own that holds
 // nothing else; up to limitBytes that page is within it, opening neither
 // the doctype nor the elements around the part again where they would take
-// it over.
+// it over (the page after it opens them again). A part that fills a page
+// so (nothing but the elements around it fits beside it) ends the page
+// before it right where it starts; where that page would show nothing, it
+// is not made when it holds only elements opened (the page after the part
+// opens them again), and is made only of the opening of a document that
+// holds more (its doctype, head, comments). What shows nothing after such
+// a part at the end of the HTML (blanks, comments, end tags, a script) and
+// does not fit beside it is left out: it would make a page that shows
+// nothing.
 // maxPages > 0 stops after that many pages (complete false when HTML is
 // left).
 Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages = -1,
@@ -117,6 +128,20 @@ Pieces split(QStringView html, qint64 maxBytes = kSpreadPageBytes, int maxPages 
 // kMaxPageBytes on a page of its own, and HTML within kMaxPageBytes as its
 // one page, unless a paragraph of it changes script too often.
 Pieces spread(QStringView html);
+
+// What stands in a page's beginning for a part too large to show there:
+// HTML, given the whole HTML and the part (see partName()).
+using StandIn = std::function<QString(QStringView html, const LargePart &part)>;
+
+// The beginning of the HTML as the first page of a split into pages of at
+// most maxBytes shows it, for a glimpse of a page too large to show whole:
+// every part that nothing divides larger than half a page, which would
+// leave the page nothing else (or take it over), is replaced by
+// standIn(part) (an element's start tag keeps its bare name before it),
+// and by nothing where the part shows nothing (a comment, a script, a
+// style sheet). So the beginning shows the text around such a part, and
+// is within maxBytes wherever a spread's first page is.
+QString beginning(QStringView html, qint64 maxBytes, const StandIn &standIn);
 
 // What a large part is, as a message names it: "a picture (<img>)", "a
 // script", "a style sheet", "a comment", "a tag (<name>)".

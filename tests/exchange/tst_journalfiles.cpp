@@ -742,6 +742,71 @@ private Q_SLOTS:
             QCOMPARE(lines.at(i), i);
     }
 
+    // A styled document whose picture fills a page (too large to share one
+    // with the document's head), alone or held by a paragraph, a figure or
+    // a table's cell, imports as a page found stored so is spread: the same
+    // pages, byte for byte, each showing a line or the picture (the
+    // document's opening before a picture that opens it aside), each with
+    // lines opening the document's head.
+    void aPictureThatFillsAPageImportsAsAStoredPageSpreads_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("alone, at the end") << "alone"
+                                           << "at the end";
+        QTest::newRow("alone, at the start") << "alone"
+                                             << "at the start";
+        QTest::newRow("in a paragraph, at the start") << "in a paragraph"
+                                                      << "at the start";
+        QTest::newRow("in a figure, between lines") << "in a figure"
+                                                    << "between lines";
+        QTest::newRow("in a table's cell, at the end") << "in a table's cell"
+                                                       << "at the end";
+    }
+    void aPictureThatFillsAPageImportsAsAStoredPageSpreads()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QString, position);
+        FreshCache cache;
+        const QString picture = DocumentWithPicture::picture(ExchangeLimits::kMaxPageBytes);
+        int lineCount = 0;
+        int lineAfter = 0;
+        const QString html = DocumentWithPicture::documentWithPictureHeld(DocumentWithPicture::styledDocument(), holder,
+                                                                          position, picture, &lineCount, &lineAfter);
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/day.html");
+        QVERIFY(ExchangeFixture::writeAll(path, html.toUtf8()));
+        JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
+        const int imported = reader.importFile(path);
+        QVERIFY2(imported > 0, qPrintable(reader.status().text()));
+        const int stored = storeEntry(cache, QStringLiteral("day"), html);
+        QVERIFY(stored > 0);
+        KvDbBuffer::SpreadOutcome outcome;
+        QVERIFY(cache->spreadLargePages(cache->getJournal(stored), &outcome));
+        QVERIFY(outcome.stored);
+        QCOMPARE(pagesOverTheLimit(), 0);
+        cache.reopen();
+        KvJournal *fromFile = cache->getJournal(imported);
+        KvJournal *spread = cache->getJournal(stored);
+        QCOMPARE(fromFile->getPageCount(), spread->getPageCount());
+        QList<int> lines;
+        for (int i = 0; i < fromFile->getPageCount(); ++i) {
+            const QString page = fromFile->getPageContent(i);
+            QVERIFY2(page == spread->getPageContent(i), qPrintable(QString::number(i)));
+            const bool opening =
+                i == 0 && position == QLatin1String("at the start") && holder == QLatin1String("alone");
+            QVERIFY2(!DocumentWithPicture::lineNumbers(page).isEmpty() || page.contains(picture) || opening,
+                     qPrintable(QString::number(i) + page.left(300)));
+            // The page after the picture too opens the document's head (its style sheet).
+            if (!DocumentWithPicture::lineNumbers(page).isEmpty())
+                QVERIFY2(page.contains(QLatin1String("<style>p { color: #333; }</style></head>")),
+                         qPrintable(QString::number(i) + page.left(300)));
+            lines += DocumentWithPicture::lineNumbers(page);
+        }
+        QCOMPARE(lines.size(), lineCount);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), i);
+    }
+
     // A refusal names what makes the file too large, as measured, and says
     // once that nothing was stored (the import wizard says it).
     void aRefusalNamesWhatMakesTheFileTooLarge_data()

@@ -1,6 +1,7 @@
 // The HTML editor of a page: loading, the modified mark and its report to the
 // owner window, the source tab, saving to files, commands and their tool bar
 // states, find, zoom, keyboard shortcuts and opening bookmarks.
+#include "documentwithpicture.h"
 #include "renderersupport.h"
 #include "seamrecorder.h"
 #include "nonregulartargets.h"
@@ -53,9 +54,12 @@ public:
         resize(900, 700);
     }
     void setEditorModified(bool modified) override { reports << modified; }
+    // As the entry editor: a page larger than a page may hold is held.
+    bool spreadsLargePages() const override { return spreads; }
 
     HtmlEditor *page = nullptr;
     QList<bool> reports;
+    bool spreads = false;
 };
 
 QByteArray readAll(const QString &path)
@@ -371,6 +375,90 @@ private Q_SLOTS:
 
         QVERIFY(show(m_first, QStringLiteral("<p>small</p>")));
         QVERIFY(!note->isVisible());
+    }
+
+    // A page larger than a page may hold, of a window that spreads pages,
+    // is held: it shows its beginning within the 256 KiB shown, whatever
+    // opens it. The lines before a picture of megabytes; where the page
+    // opens with one (in a styled document, in a figure, or with nothing
+    // around it), the picture is named in its place and the lines after it
+    // follow, rather than an empty page or the whole picture.
+    void holdsThePagesBeginningWithinWhatItShows_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("firstShown");
+        const qint64 twoMiB = WebEditView::maxPageBytes();
+        const qint64 threeMiB = 3 * 1024 * 1024;
+        const DocumentWithPicture::Wrapper styled = DocumentWithPicture::styledDocument();
+        int next = 0;
+        QTest::newRow("a styled document that opens with a picture of 2 MiB")
+            << styled.before + DocumentWithPicture::picture(twoMiB) + DocumentWithPicture::lines(0, 300 * 1000, &next)
+                   + styled.after
+            << QStringLiteral("[a picture (<img>) of 2.0 MiB, not shown here]line 0 of the diary");
+        QTest::newRow("a picture of 3 MiB without a frame, then lines")
+            << DocumentWithPicture::picture(threeMiB) + DocumentWithPicture::lines(0, 300 * 1000, &next)
+            << QStringLiteral("[a picture (<img>) of 3.0 MiB, not shown here]line 0 of the diary");
+        QTest::newRow("a picture of 3 MiB in a figure that opens the body")
+            << QStringLiteral("<html><body><figure>") + DocumentWithPicture::picture(threeMiB)
+                   + QStringLiteral("<figcaption>line 0 of the diary</figcaption></figure>")
+                   + DocumentWithPicture::lines(1, 300 * 1000, &next) + QStringLiteral("</body></html>")
+            << QStringLiteral("[a picture (<img>) of 3.0 MiB, not shown here]line 0 of the diary");
+        QTest::newRow("lines before a picture of 2 MiB")
+            << DocumentWithPicture::document(DocumentWithPicture::wrappers().at(2), twoMiB, &next)
+            << QStringLiteral("line 0 of the diary");
+    }
+    void holdsThePagesBeginningWithinWhatItShows()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, firstShown);
+        PageOwner owner;
+        owner.spreads = true;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        HtmlEditor *page = owner.page;
+        QVERIFY(page->loadHtml(html));
+        QVERIFY(page->isHeld());
+        QCOMPARE(page->getContent(), html);
+        // Within the 256 KiB shown, and the html, head and body the page
+        // display adds around a page that holds none.
+        const int shownLength = script(page, QStringLiteral("document.documentElement.outerHTML.length")).toInt();
+        QVERIFY2(shownLength > 0 && shownLength <= 256 * 1024 + 64, qPrintable(QString::number(shownLength)));
+        const QString shown = bodyText(page).trimmed();
+        QVERIFY2(shown.startsWith(firstShown), qPrintable(shown.left(200)));
+        QVERIFY(shown.contains(QLatin1String("line 100 of the diary")));
+    }
+
+    // The note over a held page names its size, and where that reads as the
+    // limit (to a tenth) the bytes of both after them.
+    void namesTheHeldPagesSizeBesideTheLimit_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("2,098,551 bytes")
+            << qint64(2098551)
+            << QStringLiteral("This page holds 2.0 MiB (2,098,551 bytes), more than the 2.0 MiB (2,097,152 bytes) a "
+                              "page may hold: so large a page cannot take typing without losing it.");
+        QTest::newRow("6.1 MiB") << qint64(6400000)
+                                 << QStringLiteral("This page holds 6.1 MiB, more than the 2.0 MiB a page may hold: so "
+                                                   "large a page cannot take typing without losing it.");
+    }
+    void namesTheHeldPagesSizeBesideTheLimit()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, opening);
+        int next = 0;
+        QString html = DocumentWithPicture::lines(0, bytes - 100, &next);
+        html += QStringLiteral("<p>%1</p>").arg(QString(int(bytes - PageSpread::storedBytes(html) - 7), u'x'));
+        QCOMPARE(PageSpread::storedBytes(html), bytes);
+        PageOwner owner;
+        owner.spreads = true;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(owner.page->loadHtml(html));
+        QVERIFY(owner.page->isHeld());
+        auto *note = owner.page->findChild<QLabel *>(QStringLiteral("pageSizeText"));
+        QVERIFY(note && note->isVisible());
+        QVERIFY2(note->text().startsWith(opening), qPrintable(note->text()));
     }
 
     void reportsItsModifiedMarkToItsOwner()

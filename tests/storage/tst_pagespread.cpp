@@ -80,6 +80,57 @@ qint64 mostScriptChanges(const QString &page)
     return most;
 }
 
+// Why the pages of a document with a picture that fills a page fall short
+// (empty when they do not): a page passes the limit (pageBytes, limitBytes
+// for the page of the picture); shows nothing (a line, the picture or the
+// padding x), but for the opening of a document with a head (`head`) that
+// opens with the picture, on the page before it; does not open the head
+// again, or an element open at its cut (a page of the picture alone
+// aside); what holds the line after the picture (holderTag) is not opened
+// again, as written, around it; the picture is not whole on one page; the
+// lines do not come through once, in order.
+QString pictureSpreadFault(const PageSpread::Pieces &pieces, const QString &picture, const QString &head,
+                           const QString &holderTag, int lineCount, int lineAfter, qint64 pageBytes, qint64 limitBytes)
+{
+    if (!pieces.complete || !pieces.withinLimit)
+        return QStringLiteral("not spread within the limit");
+    QList<int> lines;
+    int pictures = 0;
+    for (int i = 0; i < pieces.pages.size(); ++i) {
+        const QString &page = pieces.pages.at(i);
+        const QString where = QStringLiteral(" on page %1 of %2: %3 ... %4")
+                                  .arg(i)
+                                  .arg(pieces.pages.size())
+                                  .arg(page.left(240), page.right(80));
+        const bool hasPicture = page.contains(picture);
+        if (page.contains(QLatin1String("<img")) != hasPicture)
+            return QStringLiteral("a picture cut") + where;
+        pictures += hasPicture ? 1 : 0;
+        if (PageSpread::storedBytes(page) > (hasPicture ? limitBytes : pageBytes))
+            return QStringLiteral("%1 bytes").arg(PageSpread::storedBytes(page)) + where;
+        const QList<int> numbers = DocumentWithPicture::lineNumbers(page);
+        lines += numbers;
+        const bool opening = i == 0 && !head.isEmpty() && pieces.pages.value(1).startsWith(picture);
+        if (numbers.isEmpty() && !hasPicture && !textOf(page).contains(QLatin1Char('x')) && !opening)
+            return QStringLiteral("nothing shown") + where;
+        if (page.startsWith(picture))
+            continue; // on a page of its own, without the elements around it
+        if (const QString fault = nestingFault(page); !fault.isEmpty())
+            return fault + where;
+        if (!page.startsWith(head))
+            return QStringLiteral("no head") + where;
+        if (numbers.contains(lineAfter) && !page.contains(holderTag))
+            return QStringLiteral("not in %1").arg(holderTag) + where;
+    }
+    if (pictures != 1)
+        return QStringLiteral("%1 pictures").arg(pictures);
+    QList<int> all(lineCount);
+    std::iota(all.begin(), all.end(), 0);
+    if (lines != all)
+        return QStringLiteral("lines out of order");
+    return QString();
+}
+
 QString repeatedParagraphs(const QString &paragraph, qint64 bytes)
 {
     QString html;
@@ -513,6 +564,141 @@ private Q_SLOTS:
         }
         QCOMPARE(DocumentWithPicture::lineNumbers(pieces.pages.join(QString())),
                  DocumentWithPicture::lineNumbers(html));
+    }
+
+    // A picture too large to share a page with the document's frame (about
+    // 2 MiB), at the start of the text, between its lines or at its end,
+    // alone or held by a paragraph, a figure or a table's cell, in a
+    // fragment or a styled document (a head with a style sheet): every page
+    // shows a line or the picture, none only end tags, a line end or the
+    // frame (but for the opening of a styled document that opens with the
+    // picture, on the page before it); every other page opens the head
+    // again and the elements open at its cut, so that the text after the
+    // picture stays in its paragraph, figure or table; the lines come
+    // through once, in order, and no page passes the limit.
+    void spreadsAPictureThatFillsAPageWithoutAnEmptyPage_data()
+    {
+        QTest::addColumn<qint64>("pictureBytes");
+        QTest::addColumn<bool>("styled");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("holder");
+        // The first fits beside what holds it and beside a fragment's frame,
+        // not beside a styled document's; the second beside nothing.
+        for (const qint64 bytes : {PageSpread::kMaxPageBytes - 64, PageSpread::kMaxPageBytes}) {
+            for (const bool styled : {false, true}) {
+                for (const char *position : DocumentWithPicture::picturePositions()) {
+                    for (const char *holder : DocumentWithPicture::pictureHolders()) {
+                        QTest::addRow("%lld bytes, %s, %s, %s", bytes, styled ? "styled" : "a fragment", position,
+                                      holder)
+                            << bytes << styled << QString::fromLatin1(position) << QString::fromLatin1(holder);
+                    }
+                }
+            }
+        }
+    }
+    void spreadsAPictureThatFillsAPageWithoutAnEmptyPage()
+    {
+        QFETCH(qint64, pictureBytes);
+        QFETCH(bool, styled);
+        QFETCH(QString, position);
+        QFETCH(QString, holder);
+        const DocumentWithPicture::Wrapper document =
+            styled ? DocumentWithPicture::styledDocument() : DocumentWithPicture::Wrapper{"", QString(), QString()};
+        const QString head = styled ? QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+                                                     "<title>My day</title><style>p { color: #333; }</style></head>")
+                                    : QString();
+        const QString picture = DocumentWithPicture::picture(pictureBytes);
+        int lineCount = 0;
+        int lineAfter = 0;
+        const QString html =
+            DocumentWithPicture::documentWithPictureHeld(document, holder, position, picture, &lineCount, &lineAfter);
+        QVERIFY(PageSpread::isTooLarge(html));
+        const PageSpread::Pieces pieces = PageSpread::spread(html);
+        const QString fault =
+            pictureSpreadFault(pieces, picture, head, DocumentWithPicture::holderTag(holder), lineCount, lineAfter,
+                               PageSpread::kMaxPageBytes, PageSpread::kMaxPageBytes);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // A page of the picture alone holds nothing else that shows.
+        for (const QString &page : pieces.pages) {
+            if (page.startsWith(picture))
+                QVERIFY2(textOf(page).trimmed().isEmpty(), qPrintable(page.right(200)));
+        }
+    }
+
+    // So at any cut: for every length of the text before it, the picture
+    // may start a page or follow text on one (pages of 1,000 bytes, and a
+    // page of a picture within 3,000; the head and the elements around the
+    // picture fit beside one of 1,500 bytes, not beside one of 2,950).
+    void spreadsAPictureThatFillsAPageAtAnyCut()
+    {
+        constexpr qint64 kPage = 1000;
+        constexpr qint64 kLimit = 3000;
+        const QString head =
+            QStringLiteral("<!DOCTYPE html>\n<html><head><title>My day</title><style>p{}</style></head>");
+        for (const qint64 bytes : {qint64(1500), qint64(2950), kLimit}) {
+            const QString picture = DocumentWithPicture::picture(bytes);
+            for (const char *holder : DocumentWithPicture::pictureHolders()) {
+                for (const char *position : {"between lines", "at the end"}) {
+                    for (int padding = 0; padding < kPage; padding += 7) {
+                        const DocumentWithPicture::Wrapper document{
+                            "", head + QStringLiteral("<body class=\"d\"><p>%1</p>\n").arg(QString(padding, u'x')),
+                            QStringLiteral("</body></html>\n")};
+                        int lineCount = 0;
+                        int lineAfter = 0;
+                        const QString html = DocumentWithPicture::documentWithPictureHeld(
+                            document, QString::fromLatin1(holder), QString::fromLatin1(position), picture, &lineCount,
+                            &lineAfter, 1500);
+                        const QString fault = pictureSpreadFault(
+                            PageSpread::split(html, kPage, -1, PageSpread::kMaxScriptChanges, kLimit), picture, head,
+                            DocumentWithPicture::holderTag(QString::fromLatin1(holder)), lineCount, lineAfter, kPage,
+                            kLimit);
+                        QVERIFY2(fault.isEmpty(),
+                                 qPrintable(QStringLiteral("%1, %2, %3 bytes, %4 of padding: ")
+                                                .arg(QString::fromLatin1(holder), QString::fromLatin1(position))
+                                                .arg(bytes)
+                                                .arg(padding)
+                                            + fault));
+                    }
+                }
+            }
+        }
+    }
+
+    // What follows a picture that fills its page at the end of the HTML and
+    // shows nothing (a line end, end tags, a comment, a script, an element
+    // opened and left empty) stays on the picture's page where it fits
+    // beside it, every character kept; where it does not, it is left out
+    // rather than make a last page that shows nothing.
+    void leavesOutWhatShowsNothingAfterAPictureThatFillsAPage_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a line end") << QStringLiteral("\n");
+        QTest::newRow("end tags") << QStringLiteral("</body></html>\n");
+        QTest::newRow("a comment") << QStringLiteral("<!-- the end -->");
+        QTest::newRow("a script") << QStringLiteral("<script>end();</script>");
+        QTest::newRow("an empty division left open") << QStringLiteral("<div class=\"end\">");
+    }
+    void leavesOutWhatShowsNothingAfterAPictureThatFillsAPage()
+    {
+        QFETCH(QString, after);
+        constexpr qint64 kPage = 200;
+        constexpr qint64 kLimit = 1000;
+        const QString before =
+            QStringLiteral("<html><body>") + repeatedParagraphs(QStringLiteral("<p>line of text</p>"), 300);
+        for (const qint64 bytes : {kLimit - 100, kLimit}) {
+            const QString picture = DocumentWithPicture::picture(bytes);
+            const PageSpread::Pieces pieces =
+                PageSpread::split(before + picture + after, kPage, -1, PageSpread::kMaxScriptChanges, kLimit);
+            QVERIFY(pieces.complete);
+            QVERIFY(pieces.withinLimit);
+            const QString last = pieces.pages.last();
+            QVERIFY2(last.contains(picture), qPrintable(last.right(100)));
+            QVERIFY(PageSpread::storedBytes(last) <= kLimit);
+            // Beside the smaller picture, it fits.
+            QCOMPARE(last.contains(after), bytes < kLimit);
+            QCOMPARE(textOf(pieces.pages.join(QString())).count(QStringLiteral("line of text")),
+                     before.count(QStringLiteral("line of text")));
+        }
     }
 
     // Blanks, comments and end tags after the last text stay with it: where

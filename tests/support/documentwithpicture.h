@@ -87,6 +87,77 @@ inline QList<int> lineNumbers(const QString &html)
     return numbers;
 }
 
+// A styled document: a doctype, a head with a character set, a title and a
+// style sheet, a body with a class.
+inline Wrapper styledDocument()
+{
+    return {"a styled document",
+            QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>My day</title>"
+                           "<style>p { color: #333; }</style></head>\n<body class=\"diary\">\n"),
+            QStringLiteral("\n</body>\n</html>\n")};
+}
+
+// What holds a picture in the text: nothing, a paragraph, a figure or a
+// table's middle cell, each with a line of the text beside the picture
+// where it holds any (the line after it follows the picture).
+inline QList<const char *> pictureHolders()
+{
+    return {"alone", "in a paragraph", "in a figure", "in a table's cell"};
+}
+
+// Where the picture sits in the text.
+inline QList<const char *> picturePositions()
+{
+    return {"at the start", "between lines", "at the end"};
+}
+
+// The start tag, as written, of what holds the picture (empty: nothing).
+inline QString holderTag(const QString &holder)
+{
+    if (holder == QLatin1String("in a paragraph"))
+        return QStringLiteral("<p class=\"shot\">");
+    if (holder == QLatin1String("in a figure"))
+        return QStringLiteral("<figure class=\"shot\">");
+    if (holder == QLatin1String("in a table's cell"))
+        return QStringLiteral("<table class=\"shots\">");
+    return QString();
+}
+
+// The document: the picture held by `holder` at `position`, lineBytes of
+// numbered lines before and after it where it sits between them, all in
+// `document`; *lineCount is the number of lines, *lineAfter the number of
+// the first line after the picture (*lineCount where none follows).
+inline QString documentWithPictureHeld(const Wrapper &document, const QString &holder, const QString &position,
+                                       const QString &picture, int *lineCount, int *lineAfter,
+                                       qint64 lineBytes = 47 * 1000)
+{
+    int line = 0;
+    const auto one = [&line] { return QStringLiteral("line %1 of the diary").arg(line++); };
+    QString html = document.before;
+    if (position != QLatin1String("at the start"))
+        html += lines(line, lineBytes, &line);
+    if (holder == QLatin1String("in a paragraph")) {
+        html += holderTag(holder) + one() + QLatin1Char(' ') + picture;
+        *lineAfter = line;
+        html += QLatin1Char(' ') + one() + QStringLiteral("</p>\n");
+    } else if (holder == QLatin1String("in a figure")) {
+        html += holderTag(holder) + picture;
+        *lineAfter = line;
+        html += QStringLiteral("<figcaption>") + one() + QStringLiteral("</figcaption></figure>\n");
+    } else if (holder == QLatin1String("in a table's cell")) {
+        html += holderTag(holder) + QStringLiteral("<tr><td>") + one() + QStringLiteral("</td><td>") + picture;
+        *lineAfter = line;
+        html += QStringLiteral("</td><td>") + one() + QStringLiteral("</td></tr></table>\n");
+    } else {
+        html += picture;
+        *lineAfter = line;
+    }
+    if (position != QLatin1String("at the end"))
+        html += lines(line, lineBytes, &line);
+    *lineCount = line;
+    return html + document.after;
+}
+
 // Whether a page shows something of the document: a line of its text or
 // the picture (its head, a title included, shows nothing).
 inline bool showsSomething(const QString &page)
