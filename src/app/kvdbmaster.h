@@ -174,6 +174,11 @@ public:
     // program; where it cannot be done now, nothing changes.
     static void makeNamesTheWritersOwn(const QSqlDatabase &db);
 
+Q_SIGNALS:
+    // A database's record was stored (saveDbInfo: a rename, a new
+    // description, a backup): the windows that name it follow at once.
+    void databaseStored(const KvDbInfo *info);
+
 private:
     QString readStartupValue(const QString &key, const QString &fallback) const;
     KvDbInfo *registerCopy(const QString &name, const QString &description, const QString &folder,

@@ -278,8 +278,10 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
         reloadDbInfo(info);
         if (fileWritten)
             JournalFile::writeDbInfo(file, *info);
+        return false;
     }
-    return saved;
+    Q_EMIT databaseStored(info);
+    return true;
 }
 
 bool KvDbMaster::deleteDatabase(int dbid)

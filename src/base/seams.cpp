@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QUrl>
 
@@ -28,20 +29,26 @@ Fn &slot()
 
 QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
 {
-    QMessageBox box(r.icon, r.title, QString(), r.buttons, r.parent);
-    box.setTextFormat(r.textFormat);
-    box.setText(r.text);
+    // On the heap: a parent deleted while the box is open deletes the box
+    // with it, which would free a box on the stack under its own scope.
+    QPointer<QMessageBox> box = new QMessageBox(r.icon, r.title, QString(), r.buttons, r.parent);
+    box->setTextFormat(r.textFormat);
+    box->setText(r.text);
     if (!r.informativeText.isEmpty()) {
-        box.setInformativeText(r.informativeText);
+        box->setInformativeText(r.informativeText);
         // QMessageBox has no setting of its own for this label.
-        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setTextFormat(r.informativeFormat);
     }
     if (r.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(r.defaultButton);
+        box->setDefaultButton(r.defaultButton);
     // A box answers a command of the writer's: it is modal, as every box,
     // and takes its keys at once (what comes by itself is a notice, Notices).
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const int answer = box->exec();
+    if (!box)
+        return QMessageBox::NoButton; // gone with its parent: answered by nobody
+    delete box.data();
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 QStringList defaultFileDialog(const FileRequest &r)
@@ -158,22 +165,25 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
     auto &fn = slot<InputTextFn>();
     if (fn)
         return fn({parent, title, label, text}, answer);
-    QInputDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setInputMode(QInputDialog::TextInput);
+    // On the heap, as the message box: its parent may go while it is open.
+    QPointer<QInputDialog> dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(label);
+    dialog->setInputMode(QInputDialog::TextInput);
     // A line field ends at 32,767 characters: room for the whole text
     // offered (a stored name), so that confirming it untouched keeps it whole.
-    if (auto *line = dialog.findChild<QLineEdit *>()) {
+    if (auto *line = dialog->findChild<QLineEdit *>()) {
         if (text.size() > line->maxLength())
             line->setMaxLength(int(qMin<qsizetype>(text.size() + line->maxLength(), std::numeric_limits<int>::max())));
     }
-    dialog.setTextValue(text);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (answer)
-        *answer = dialog.textValue();
-    return true;
+    dialog->setTextValue(text);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return false; // gone with its parent: answered by nobody
+    if (accepted && answer)
+        *answer = dialog->textValue();
+    delete dialog.data();
+    return accepted;
 }
 
 void setInputItem(InputItemFn fn)
@@ -228,10 +238,14 @@ bool execPrintDialog(QPrinter *printer, QWidget *parent)
     auto &fn = slot<PrintDialogFn>();
     if (fn)
         return fn(printer, parent);
-    QPrintDialog dialog(printer, parent);
-    if (!PrintFileGuard::install(&dialog))
+    QPointer<QPrintDialog> dialog = new QPrintDialog(printer, parent);
+    if (!PrintFileGuard::install(dialog))
         qCWarning(lcWidgets) << "The print dialog's file name cannot be checked before it is opened.";
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return false; // gone with its parent: nothing is printed
+    delete dialog.data();
+    return accepted;
 }
 
 void setOpenUrl(OpenUrlFn fn)

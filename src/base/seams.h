@@ -32,6 +32,9 @@ struct MessageRequest
     Qt::TextFormat textFormat = Qt::PlainText;
     Qt::TextFormat informativeFormat = Qt::PlainText;
 };
+// The default box is modal; when its parent goes while it is open (the
+// window deleted meanwhile), it goes too and answers NoButton. The default
+// text and print dialogs likewise answer as cancelled.
 using MessageBoxFn = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 void setMessageBox(MessageBoxFn fn); // empty restores the default
 QMessageBox::StandardButton messageBox(const MessageRequest &request);

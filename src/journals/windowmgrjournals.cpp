@@ -1,6 +1,7 @@
 // The journal manager's construction: layout, content, connections and settings.
 #include "journals/windowmgrjournals.h"
 #include "app/dialoglogin.h"
+#include "app/kvdbmaster.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
 #include "journals/safetextdocument.h"
@@ -447,6 +448,10 @@ void WindowMgrJournals::createStatusBar()
     m_statusLabel->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(m_statusLabel);
     statusBar()->showMessage(tr("Ready"));
+    // A rename stored in a Database Manager shows at once, not at the next start.
+    if (gpMaster)
+        connect(gpMaster, &KvDbMaster::databaseStored, m_statusLabel,
+                [this] { m_statusLabel->setText(createDbStatusString()); });
 }
 
 void WindowMgrJournals::restoreSettings()

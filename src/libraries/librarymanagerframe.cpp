@@ -527,6 +527,13 @@ void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, Q
     }
     if (!current)
         return;
+    if (const int id = current->text(1).toInt(); folderWent(id)) {
+        // Another window deleted it: nothing is listed for it, and the tree
+        // lets go of it once its change of item is over.
+        QMetaObject::invokeMethod(
+            this, [this, name = current->text(0)] { followDeletedFolders(name); }, Qt::QueuedConnection);
+        return;
+    }
     clearDetails();
     m_currentFolderId = current->text(1).toInt();
     if (!m_loadingContent)
@@ -669,9 +676,9 @@ void LibraryManagerFrame::itemListContextMenu(const QPoint &at)
 void LibraryManagerFrame::changeEvent(QEvent *event)
 {
     WindowMain::changeEvent(event);
-    // Another window may have deleted the open library meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        checkOpenLibrary();
+    // Another window may have deleted the open library or folders of it meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && checkOpenLibrary())
+        followDeletedFolders();
 }
 
 void LibraryManagerFrame::closeEvent(QCloseEvent *event)
@@ -806,6 +813,31 @@ bool LibraryManagerFrame::folderWentElsewhere(int id, const QString &shownName, 
         return false;
     tellGoneElsewhere(tr("folder"), shownName, done);
     return true;
+}
+
+bool LibraryManagerFrame::folderWent(int id) const
+{
+    return id > 0 && m_kind.folder && m_shownFolders.went(id, m_kind.folder(id));
+}
+
+void LibraryManagerFrame::followDeletedFolders(const QString &clickedName)
+{
+    const QTreeWidgetItem *current = ui->folderTree->currentItem();
+    const bool currentWent = current && folderWent(current->text(1).toInt());
+    bool anyWent = currentWent;
+    for (QTreeWidgetItemIterator it(ui->folderTree); *it && !anyWent; ++it)
+        anyWent = folderWent((*it)->text(1).toInt());
+    if (!anyWent)
+        return;
+    // The folder whose items the list shows, or the one the writer chose.
+    QString named = clickedName;
+    if (named.isEmpty() && currentWent)
+        named = current->text(0);
+    showWhatRemains();
+    // After the stores that showing what remains may make, which would take
+    // a bar of their window away.
+    if (!named.isEmpty())
+        DeletedElsewhere::tellGoneInBar(this, tr("folder"), named, tr("shown"));
 }
 
 void LibraryManagerFrame::showWhatRemains()

@@ -26,7 +26,10 @@
 // chosen do nothing; deletes say what goes with them and change the window
 // only when the cache reports success. A library deleted in another window is
 // noticed (when this window is activated and before every command) and the
-// window then shows no library. An item deleted in another window while its
+// window then shows no library. Folders deleted in another window leave the
+// tree when the window is activated, and a folder chosen after another
+// window deleted it lists nothing: it leaves too, and a bar names it (as it
+// names the folder the list showed). An item deleted in another window while its
 // details are shown is never saved again (the window's details say so, see
 // tellDeletedElsewhere, and show what remains).
 //
@@ -216,6 +219,14 @@ private:
     // Whether the folder `id`, shown as `shownName` in the folder tree, went
     // meanwhile; if so, says that it could not be `done` and shows what remains.
     bool folderWentElsewhere(int id, const QString &shownName, const QString &done);
+    // Whether the folder tree's folder `id` was deleted in another window
+    // (a newer folder may have its id); the top item (0) never goes.
+    bool folderWent(int id) const;
+    // As the writer comes back to the window or chooses a folder another
+    // window deleted (`clickedName`): the folders that went leave the tree,
+    // the list shows what remains, and a bar names the folder the list
+    // showed or the writer chose. Nothing when no folder of the tree went.
+    void followDeletedFolders(const QString &clickedName = QString());
     // The folder tree and the category tree as they are now, with their
     // objects held; the category tree's handler does not run.
     QTreeWidgetItem *loadFolderTree();

@@ -317,8 +317,17 @@ void TreeFoldersTemplates::folderSelectionChanged()
         return;
     const int id = folderIdOf(selected.first());
     if (m_recordManager) {
-        if (m_recordManager->displayTemplates(id))
+        const QString name = selected.first()->text(0);
+        const bool went = gpBuf && !gpBuf->getRecordTemplateFolder(id);
+        if (m_recordManager->displayTemplates(id)) {
+            // Chosen after another window deleted it: nothing is listed for
+            // it, the tree lets go of it, and then a bar says why.
+            if (went)
+                QMetaObject::invokeMethod(
+                    m_recordManager, [manager = m_recordManager, name] { manager->tellFolderGone(name); },
+                    Qt::QueuedConnection);
             return;
+        }
         // The record shown kept changes that could not be stored (told):
         // its folder stays current.
         const QSignalBlocker quiet(this);

@@ -22,6 +22,7 @@
 #include "widgets/nameintitle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QSignalBlocker>
@@ -688,8 +689,39 @@ void WindowMgrArchives::refreshView()
 void WindowMgrArchives::changeEvent(QEvent *event)
 {
     WindowMain::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        followRecordsMadeElsewhere();
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // Left for a dialog of its own (the move's folder chooser): what goes
+        // there is the writer's doing in this window, not another's.
+        const QWidget *now = QApplication::activeWindow();
+        m_awayInOwnDialog = now && now->isModal() && now->parentWidget() && now->parentWidget()->window() == this;
+        return;
+    }
+    followFoldersDeletedElsewhere(!m_awayInOwnDialog);
+    m_awayInOwnDialog = false;
+    followRecordsMadeElsewhere();
+}
+
+void WindowMgrArchives::followFoldersDeletedElsewhere(bool tell)
+{
+    if (!gpBuf)
+        return;
+    if (m_currentFolderId < 1 || gpBuf->getRecordTemplateFolder(m_currentFolderId)) {
+        m_folderTree->dropDeleted();
+        return;
+    }
+    // The folder whose templates the window lists went: it lets go of them
+    // (and of the record shown), and a bar says why they went.
+    const QString name = m_currentFolderName;
+    showWhatRemains();
+    if (tell)
+        tellFolderGone(name);
+}
+
+void WindowMgrArchives::tellFolderGone(const QString &name)
+{
+    DeletedElsewhere::tellGoneInBar(this, tr("template folder"), name, tr("shown"));
 }
 
 void WindowMgrArchives::followRecordsMadeElsewhere()

@@ -47,7 +47,10 @@ class WindowMgrArchives;
 // shows what remains; a click on such an item shows what remains.
 //
 // Records other windows made or deleted meanwhile (a to-do's "Record" tab
-// among them) are listed when the writer comes back to the window.
+// among them) are listed when the writer comes back to the window, and the
+// template folders other windows deleted leave the tree then; a bar names
+// the folder whose templates the window listed, as it names a folder the
+// writer clicks after another window deleted it.
 //
 // A reload of the template list (after a template editor's save, a move)
 // keeps the template chosen current and highlighted while the folder holds
@@ -108,6 +111,9 @@ public:
     // window: the folders, templates and records that went leave the
     // window (the tree is refilled when the current folder went).
     void showWhatRemains();
+    // Says in a bar that the template folder `name`, which the window listed
+    // or the writer chose, was deleted in another window.
+    void tellFolderGone(const QString &name);
     // Whether the form shows a record that another window deleted since
     // (with its template, perhaps); its id may belong to a newer record by now.
     bool shownRecordWasDeleted() const;
@@ -193,6 +199,10 @@ private:
     // another window deleted of the template or the record shown is left to
     // the next command, which says so.
     void followRecordsMadeElsewhere();
+    // As the writer comes back to the window: the folders another window
+    // deleted leave the tree; when the folder listed is among them, the
+    // window shows what remains and, when `tell`, a bar names it.
+    void followFoldersDeletedElsewhere(bool tell);
 
     std::unique_ptr<Ui::WindowMgrArchives> ui;
     bool m_selectMode = false;
@@ -203,6 +213,8 @@ private:
     int m_currentFolderId = -1;
     QString m_currentFolderName; // for the message when it was deleted elsewhere
     int m_currentInstanceId = -1;
+    // The window was left for a modal dialog of its own.
+    bool m_awayInOwnDialog = false;
     RecordListProxy *m_proxy = nullptr;
     std::unique_ptr<ControllerInstances> m_controller;
     TreeFoldersTemplates *m_folderTree = nullptr;

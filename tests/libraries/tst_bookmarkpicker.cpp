@@ -311,6 +311,63 @@ private Q_SLOTS:
         QVERIFY(picker && picker->isVisible());
     }
 
+    // The bookmark manager and the entry editor's picker on one library: one
+    // deletes the folder "Asia"; as the writer moves on in the other (comes
+    // back to it with "Asia" listed, or clicks "Asia" with "Europe" listed),
+    // "Asia" leaves its tree, its list shows what remains, and a bar there
+    // names "Asia".
+    void aFolderDeletedInTheOtherWindowLeavesIt_data()
+    {
+        QTest::addColumn<bool>("deletedInPicker");
+        QTest::addColumn<bool>("clicked");
+        for (const bool inPicker : {true, false}) {
+            const char *where = inPicker ? "deleted in the picker" : "deleted in the manager";
+            QTest::addRow("%s, back to the other", where) << inPicker << false;
+            QTest::addRow("%s, clicked in the other", where) << inPicker << true;
+        }
+    }
+    void aFolderDeletedInTheOtherWindowLeavesIt()
+    {
+        QFETCH(bool, deletedInPicker);
+        QFETCH(bool, clicked);
+        asker::WindowJEdit owner;
+        QPointer<QWidget> manager = WindowLinks::open(WindowLinks::Link::BookmarkManager, nullptr);
+        QPointer<QWidget> picker = WindowLinks::open(WindowLinks::Link::BookmarkPicker, &owner, int(BD_JOURNAL));
+        QVERIFY(manager && picker);
+        auto *deleting = qobject_cast<LibraryManagerFrame *>(deletedInPicker ? picker : manager);
+        auto *other = qobject_cast<LibraryManagerFrame *>(deletedInPicker ? manager : picker);
+        QVERIFY(QTest::qWaitForWindowExposed(deleting) && QTest::qWaitForWindowExposed(other));
+        QTreeWidget *otherFolders = child<QTreeWidget>(other, "folderTree");
+        clickItem(otherFolders, itemWithId(otherFolders, clicked ? 10 : 13));
+        QTreeWidget *deletingFolders = child<QTreeWidget>(deleting, "folderTree");
+        deleting->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(deleting));
+        clickItem(deletingFolders, itemWithId(deletingFolders, 13));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        deleting->deleteFolder();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_bookmark WHERE coll_id = 13")), 0);
+        // What the folder chosen afterwards holds now, as the deleting window lists it.
+        clickItem(deletingFolders, itemWithId(deletingFolders, clicked ? 10 : 0));
+        const QStringList listedAfter = columnTexts(child<QTreeWidget>(deleting, "itemList"));
+        QVERIFY(!listedAfter.isEmpty());
+        m_seams->messages.clear();
+
+        if (clicked) {
+            clickItem(otherFolders, itemWithId(otherFolders, 13));
+        } else {
+            other->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+        }
+        QTRY_VERIFY(!itemWithId(otherFolders, 13));
+        QCOMPARE(other->currentFolderId(), clicked ? 10 : 0);
+        QCOMPARE(columnTexts(child<QTreeWidget>(other, "itemList")), listedAfter);
+        const QString said = QStringLiteral("The folder \"Asia\" could not be shown.");
+        QCOMPARE(m_seams->told(said).size(), 1);
+        QCOMPARE(m_seams->told(said).first().parent, other);
+        QVERIFY(NoticeBars::textOf(other, QLatin1String(Notices::kSaveRefused)).startsWith(said));
+        QVERIFY(m_seams->boxes().isEmpty());
+    }
+
     // The manager moves the counter when it closes; pickers never do.
     void onlyTheManagerMovesTheCounter()
     {

@@ -821,6 +821,83 @@ private Q_SLOTS:
         QVERIFY(!shownItems().contains(QStringLiteral("Lyon")));
     }
 
+    // Two managers of a kind on one library; the first lists "Asia" (13) or
+    // "Europe" (10), and the second deletes "Asia". As the writer moves on in
+    // the first (comes back to it, or clicks "Asia" with "Europe" chosen),
+    // "Asia" leaves its tree and its list shows what remains, never an empty
+    // list for "Asia"; a bar in the first names "Asia" where its list showed
+    // it or the writer chose it.
+    void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn_data()
+    {
+        addKindColumn();
+        QTest::addColumn<int>("chosenBefore");
+        QTest::addColumn<bool>("clicked"); // else the first is activated
+        QTest::addColumn<int>("chosenAfter");
+        QTest::addColumn<bool>("told");
+        for (const char *kind : {"bookmark", "contact", "place"}) {
+            const QString k = QString::fromLatin1(kind);
+            QTest::addRow("%s, back to the window listing it", kind) << k << 13 << false << 0 << true;
+            QTest::addRow("%s, back to the window listing another", kind) << k << 10 << false << 10 << false;
+            QTest::addRow("%s, its row clicked", kind) << k << 10 << true << 10 << true;
+        }
+    }
+    void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, chosenBefore);
+        QFETCH(bool, clicked);
+        QFETCH(int, chosenAfter);
+        QFETCH(bool, told);
+        QVERIFY(addItemLibrary(kind));
+        LibraryManagerFrame *first = openManager(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickItem(folders(), itemWithId(folders(), chosenBefore));
+        QCOMPARE(first->currentFolderId(), chosenBefore);
+
+        std::unique_ptr<LibraryManagerFrame> second(makeManager(kind));
+        second->show();
+        QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        auto *secondFolders = child<QTreeWidget>(second.get(), "folderTree");
+        clickItem(secondFolders, itemWithId(secondFolders, 13));
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        second->deleteFolder();
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1 WHERE coll_id = 13").arg(kind)),
+                 0);
+        QVERIFY(itemWithId(folders(), 13)); // the first has not looked yet
+        m_seams->messages.clear();
+        // What the folder chosen afterwards holds now, as the second lists it.
+        clickItem(secondFolders, itemWithId(secondFolders, chosenAfter));
+        const QStringList listedAfter = columnTexts(child<QTreeWidget>(second.get(), "itemList"));
+        QVERIFY(!listedAfter.isEmpty());
+        const QStringList listedBefore = shownItems();
+
+        if (clicked) {
+            clickItem(folders(), itemWithId(folders(), 13));
+            // Nothing is listed for the folder that went, not even for a moment.
+            QCOMPARE(first->currentFolderId(), chosenBefore);
+            QCOMPARE(shownItems(), listedBefore);
+        } else {
+            first->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(first));
+        }
+        QTRY_VERIFY(!itemWithId(folders(), 13));
+        QCOMPARE(first->currentFolderId(), chosenAfter);
+        QCOMPARE(folders()->currentItem()->text(1).toInt(), chosenAfter);
+        QCOMPARE(shownItems(), listedAfter);
+        const QString said = QStringLiteral("The folder \"Asia\" could not be shown.");
+        if (!told) {
+            QVERIFY(m_seams->told(said).isEmpty());
+            return;
+        }
+        QCOMPARE(m_seams->told(said).size(), 1);
+        const Seams::MessageRequest bar = m_seams->told(said).first();
+        QCOMPARE(bar.parent, first);
+        QCOMPARE(bar.buttons, QMessageBox::NoButton); // a bar, which takes no key
+        QCOMPARE(bar.informativeText, DeletedElsewhere::commandReason());
+        QVERIFY(NoticeBars::textOf(first, QLatin1String(Notices::kSaveRefused)).startsWith(said));
+        QVERIFY(m_seams->boxes().isEmpty());
+    }
+
     // A bookmark manager filtered by a category that the category manager
     // then deletes (a newer category may take its id) filters by nothing: at
     // its next redisplay it shows every bookmark of the folder again, with

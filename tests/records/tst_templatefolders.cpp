@@ -34,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -935,9 +937,158 @@ private Q_SLOTS:
             QCOMPARE(texts(first->templateList()), QStringList{"Walk"});
             QVERIFY(!first->templateList()->currentItem());
         }
+        // A bar names the folder that went; a template that went leaves the
+        // list without a word.
+        QCOMPARE(seams.messageTexts(),
+                 folderGoes ? QStringList{"The template folder \"Health\" could not be shown."} : QStringList());
         first->createNewTemplateInstance();
-        QCOMPARE(seams.messageTexts(), QStringList{"No Template has been selected\n\n"});
+        QCOMPARE(seams.boxTexts(), QStringList{"No Template has been selected\n\n"});
         QCOMPARE(storedTemplates(), before);
+    }
+
+    // Two record managers: the first lists the folder "Health" (with the
+    // template "Day" and its record shown) or "Trips"; the second deletes
+    // "Health". As the writer moves on in the first (comes back to it, or
+    // clicks "Health" with "Trips" listed), "Health" leaves its tree, no
+    // template or record of it stays in reach, and a bar in the first names
+    // "Health" where it listed it or the writer chose it.
+    void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn_data()
+    {
+        QTest::addColumn<QString>("listedBefore");
+        QTest::addColumn<bool>("clicked"); // else the first is activated
+        QTest::addColumn<bool>("told");
+        QTest::newRow("back to the window listing it") << "Health" << false << true;
+        QTest::newRow("back to the window listing another") << "Trips" << false << false;
+        QTest::newRow("its row clicked") << "Trips" << true << true;
+    }
+    void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn()
+    {
+        QFETCH(QString, listedBefore);
+        QFETCH(bool, clicked);
+        QFETCH(bool, told);
+        const int health = folder(0, QStringLiteral("Health"));
+        const int trips = folder(0, QStringLiteral("Trips"));
+        RcTemplate *day = dayTemplate(health);
+        QVERIFY(health > 0 && trips > 0 && day && newRecord(day, QStringLiteral("Monday")));
+        RcTemplate *walk =
+            makeTemplate(QStringLiteral("Walk"), {{RCE_STRING, QStringLiteral("Where"), QString()}}, trips);
+        QVERIFY(walk && newRecord(walk, QStringLiteral("Park")));
+        WindowMgrArchives *first = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickItem(first->folderTree(), itemNamed(first->folderTree(), listedBefore));
+        const QString listedTemplate =
+            listedBefore == QLatin1String("Health") ? QStringLiteral("Day") : QStringLiteral("Walk");
+        clickItem(first->templateList(), listItem(first->templateList(), listedTemplate));
+        QCOMPARE(first->recordsProxy()->rowCount(), 1);
+
+        WindowMgrArchives *second = openManager();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        SeamRecorder seams;
+        clickItem(second->folderTree(), itemNamed(second->folderTree(), QStringLiteral("Health")));
+        seams.messageAnswers << QMessageBox::Yes;
+        second->deleteFolder();
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM collection_rctemplate WHERE coll_id = ?"), {health}), 0);
+        QVERIFY(itemNamed(first->folderTree(), QStringLiteral("Health"))); // the first has not looked yet
+        const QString before = storedTemplates();
+        seams.messages.clear();
+
+        if (clicked) {
+            clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("Health")));
+        } else {
+            first->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(first));
+        }
+        QTRY_VERIFY(!itemNamed(first->folderTree(), QStringLiteral("Health")));
+        QCoreApplication::processEvents();
+        QCOMPARE(outline(first->folderTree()), QStringList({"My Templates", "Trips"}));
+        const QString said = QStringLiteral("The template folder \"Health\" could not be shown.");
+        QCOMPARE(seams.messageTexts(), told ? QStringList{said} : QStringList());
+        if (told) {
+            QCOMPARE(seams.messages.first().parent, first);
+            QVERIFY(seams.isNotice(0)); // a bar, which takes no key
+            QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
+        }
+        // The templates listed are those of the folder current now.
+        const int shown = TreeFoldersTemplates::folderIdOf(first->folderTree()->currentItem());
+        QCOMPARE(first->currentFolderId(), shown);
+        if (listedBefore == QLatin1String("Health")) {
+            QCOMPARE(shown, kMyTemplates);
+            QCOMPARE(texts(first->templateList()), QStringList());
+            QCOMPARE(first->currentTemplateId(), -1);
+            QCOMPARE(first->recordsProxy()->rowCount(), 0);
+            first->createNewTemplateInstance();
+            QCOMPARE(seams.boxTexts(), QStringList{"No Template has been selected\n\n"});
+        } else if (clicked) {
+            // The tree is filled anew, its first folder current, and lists
+            // that folder's templates.
+            QCOMPARE(shown, kMyTemplates);
+            QCOMPARE(texts(first->templateList()), QStringList());
+        } else {
+            QCOMPARE(shown, trips);
+            QCOMPARE(texts(first->templateList()), QStringList{"Walk"});
+            QCOMPARE(first->currentTemplateId(), walk->getId());
+            QCOMPARE(first->recordsProxy()->rowCount(), 1);
+        }
+        QCOMPARE(storedTemplates(), before);
+    }
+
+    // Two record managers; the second deletes the folder "F1" through its
+    // Delete Folder button, and the real question box (the default seam, a
+    // box without a parent) is answered while the first manager is
+    // activated under it. Built, shown and answered, it deletes "F1" on Yes
+    // only; the first lets go of "F1" when the writer comes back to it.
+    void theRealDeleteQuestionWithTwoManagers_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+        QTest::newRow("No") << int(QMessageBox::No);
+    }
+    void theRealDeleteQuestionWithTwoManagers()
+    {
+        QFETCH(int, answer);
+        const int f1 = folder(0, QStringLiteral("F1"));
+        RcTemplate *day = dayTemplate(f1);
+        QVERIFY(f1 > 0 && day && newRecord(day, QStringLiteral("Monday")));
+        WindowMgrArchives *first = openManager();
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("F1")));
+        WindowMgrArchives *second = openManager();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        clickItem(second->folderTree(), itemNamed(second->folderTree(), QStringLiteral("F1")));
+        QToolButton *deleteButton = nullptr;
+        for (QToolButton *button : second->findChildren<QToolButton *>()) {
+            if (button->text() == QLatin1String("Delete \nFolder"))
+                deleteButton = button;
+        }
+        QVERIFY(deleteButton);
+
+        QString asked;
+        QPointer<QWidget> boxParent;
+        ModalAnswer question([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box);
+            asked = box->text();
+            boxParent = box->parentWidget();
+            first->activateWindow(); // the writer turns to the other manager
+            QCoreApplication::processEvents();
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QTRY_VERIFY(question.seen());
+        QCOMPARE(asked, QStringLiteral("Are you sure that you want to delete the folder of : \n\n'F1' \n"));
+        QVERIFY(!boxParent);
+        const bool deleted = answer == QMessageBox::Yes;
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM collection_rctemplate WHERE coll_id = ?"), {f1}),
+                 deleted ? 0 : 1);
+        QCOMPARE(bool(itemNamed(second->folderTree(), QStringLiteral("F1"))), !deleted);
+
+        SeamRecorder seams;
+        second->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        first->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QTRY_COMPARE(bool(itemNamed(first->folderTree(), QStringLiteral("F1"))), !deleted);
+        QCOMPARE(seams.wasTold(QStringLiteral("The template folder \"F1\" could not be shown.")), deleted);
     }
 
     // Moving a template, the writer deletes its folder in the folder

@@ -10,3 +10,4 @@ meridane_add_test(tst_keptvalue SOURCES widgets/tst_keptvalue.cpp LABELS widgets
 meridane_add_test(tst_keysafterclick SOURCES widgets/tst_keysafterclick.cpp LABELS widgets)
 meridane_add_test(tst_inputafterwait SOURCES widgets/tst_inputafterwait.cpp LABELS widgets)
 meridane_add_test(tst_noticebar SOURCES widgets/tst_noticebar.cpp LABELS widgets)
+meridane_add_test(tst_seams SOURCES widgets/tst_seams.cpp LABELS widgets)
