@@ -42,13 +42,22 @@ QString currentWriterFolder()
     return writer ? writer->getDirPath() : QString();
 }
 
-// The generic name-and-description dialog for a copy of `sourceName`. The
-// copy is a new database: nothing stored is shown, so nothing else can have
-// changed it meanwhile.
-void prepareCopyDialog(DialogGeneric *dialog, const QString &sourceName)
+void nameCopySource(DialogGeneric *dialog, const QString &sourceName)
 {
     dialog->setLabel0(QStringLiteral("<em>You will be making a copy of the following database: </em> <br><b>")
                       + Seams::elided(sourceName).toHtmlEscaped() + QStringLiteral("</b>"));
+}
+
+// The generic name-and-description dialog for a copy of `source`. The copy
+// is a new database: nothing stored is shown but the source's name, which
+// follows a rename stored while the dialog is open.
+void prepareCopyDialog(DialogGeneric *dialog, const KvDbInfo *source)
+{
+    nameCopySource(dialog, source->getName());
+    QObject::connect(gpMaster, &KvDbMaster::databaseStored, dialog, [dialog, source](const KvDbInfo *stored) {
+        if (stored == source)
+            nameCopySource(dialog, source->getName());
+    });
     dialog->setLabel1(QObject::tr("Name for New Database: "));
     dialog->setLabel3(QObject::tr("Description for New Database: "));
 }
@@ -111,6 +120,7 @@ void DialogDbManager::initializeLayout()
     m_nameField = new QLineEdit;
     m_descriptionField = new QTextEdit;
     m_descriptionField->setAcceptRichText(false);
+    m_descriptionField->setTabChangesFocus(true); // Tab goes on to the next field
     m_fileField = new QLineEdit;
     m_backupField = new QLineEdit;
     m_backupLocationField = new QLineEdit;
@@ -363,8 +373,12 @@ bool DialogDbManager::copyDatabase()
     KvDbInfo *chosen = chosenForCommand(tr("copied"));
     if (!chosen)
         return false;
+    // A rename typed here is stored first, so that the copy dialog names the
+    // database as the writer sees it; refused, it says why and nothing is copied.
+    if (!saveDbInfoChanges())
+        return false;
     DialogGeneric dialog(this);
-    prepareCopyDialog(&dialog, chosen->getName());
+    prepareCopyDialog(&dialog, chosen);
     // A copy that is refused asks again with what the writer typed.
     while (dialog.exec() == QDialog::Accepted) {
         const QString name = dialog.getText1();

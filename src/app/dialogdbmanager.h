@@ -30,7 +30,9 @@ class QTextEdit;
 // field shows what is stored. A save that fails (an empty name, a name in
 // use, a refused write) keeps the writer's edits in the fields and the list
 // on their database, saying why in a bar (never a box: the save may be the
-// one a click on another row made); the next save stores them. The Close button
+// one a click on another row made); the next save stores them. A copy stores
+// them first, and its dialog names the database as stored, also after a
+// rename stored while it is open. The Close button
 // saves the edits (the manager stays open when they are refused); the close
 // control and Escape drop them; a database switch, or the close of the
 // window that owns the manager, asks.

@@ -5,10 +5,12 @@
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -59,6 +61,7 @@ void DialogLogin::initializeLayout()
     m_writerBox = named(new QComboBox, "writerBox");
     m_writerBox->setEditable(true);
     m_writerBox->setInsertPolicy(QComboBox::NoInsert);
+    m_writerBox->installEventFilter(this);
     m_addWriterButton = named(new QToolButton, "addWriterButton");
     m_addWriterButton->setText(tr("Add Writer..."));
     m_descriptionBox = named(new QTextEdit, "descriptionBox");
@@ -143,6 +146,21 @@ void DialogLogin::initializeConnections()
             [this](int index) { changedLoginName(m_writerBox->itemText(index)); });
     // A name chosen from the list: the password comes next.
     connect(m_writerBox, &QComboBox::activated, this, [this] { m_passwordField->setFocus(); });
+}
+
+bool DialogLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_writerBox && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        // With the list open, Return chooses a name from it (the password comes next).
+        if (returnKey && modifiers == Qt::NoModifier && !m_writerBox->view()->isVisible()) {
+            QDialog::keyPressEvent(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogLogin::showDescription(const QString &description)

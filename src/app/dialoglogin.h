@@ -28,6 +28,12 @@ public:
 Q_SIGNALS:
     void progressShown(int value, const QString &text);
 
+protected:
+    // Return or Enter in the writer box presses the dialog's default button
+    // (OK), as in every other field: the editable box would otherwise keep
+    // it to take its inline completion or its selected text.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public Q_SLOTS:
     void addUser();
     void changedLoginName(const QString &name);

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
@@ -77,6 +78,25 @@ int NoticeArea::heightForWidth(int width) const
     return QWidget::heightForWidth(width);
 }
 
+// Qt makes room for the bars by raising the dialog to its least height, in
+// which a word-wrapped label counts one line: a dialog shown at the height
+// its labels need would give the bars lines of its labels instead. The
+// dialog grows to the height its layout needs at its width, wrapped lines
+// included.
+void NoticeArea::makeRoomInHost()
+{
+    // A dialog not shown yet takes the height it needs as it shows.
+    if (!isAboveLayout() || !m_host->isWindow() || !m_host->isVisible() || !m_host->layout()->hasHeightForWidth())
+        return;
+    int needed = m_host->layout()->totalMinimumHeightForWidth(m_host->width());
+    if (const QScreen *screen = m_host->screen()) {
+        const int frame = m_host->frameGeometry().height() - m_host->height();
+        needed = qMin(needed, screen->availableGeometry().height() - frame);
+    }
+    if (needed > m_host->height())
+        m_host->resize(m_host->width(), needed);
+}
+
 bool NoticeArea::eventFilter(QObject *watched, QEvent *event)
 {
     // The dialog's width changed: its least height follows the height the
@@ -98,6 +118,7 @@ NoticeBar *NoticeArea::show(const Notices::Notice &notice)
 {
     if (NoticeBar *same = bar(notice.key)) {
         same->setNotice(notice);
+        makeRoomInHost(); // its new text may take more lines
         return same;
     }
     while (bars().size() >= kMaxBars)
@@ -106,6 +127,7 @@ NoticeBar *NoticeArea::show(const Notices::Notice &notice)
     connect(bar, &NoticeBar::closed, this, &NoticeArea::remove);
     m_layout->insertWidget(0, bar);
     setVisible(true);
+    makeRoomInHost();
     return bar;
 }
 

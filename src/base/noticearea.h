@@ -57,6 +57,9 @@ private:
     void remove(NoticeBar *bar);
     // Whether the area sits in its host's layout's menu bar place (a dialog).
     bool isAboveLayout() const;
+    // Above a dialog's layout: grows the dialog, within the screen, to the
+    // height its layout needs at its width with the bars shown.
+    void makeRoomInHost();
 
     QPointer<QWidget> m_host;
     QVBoxLayout *m_layout = nullptr;

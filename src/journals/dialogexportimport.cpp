@@ -18,6 +18,7 @@ DialogExportImport::DialogExportImport(QWidget *parent)
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this))
 {
     m_infoLabel->setTextFormat(Qt::RichText);
+    m_description->setTabChangesFocus(true); // Tab goes on to OK and Cancel
     auto *selectButton = new QPushButton(tr("Select..."), this);
 
     auto *grid = new QGridLayout(this);

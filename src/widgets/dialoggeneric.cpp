@@ -38,6 +38,9 @@ DialogGeneric::DialogGeneric(QWidget *parent)
     m_text2 = new QLineEdit(this);
     m_label2 = hiddenCaption(tr("Label 2:"), m_text2, this);
     m_text3 = new QTextEdit(this);
+    // A description holds no tab stops: Tab goes on to the next field and
+    // to OK and Cancel, as from every other field.
+    m_text3->setTabChangesFocus(true);
     m_label3 = hiddenCaption(tr("Label 3:"), m_text3, this);
     m_text4 = new QLineEdit(this);
     m_label4 = hiddenCaption(tr("Label 4:"), m_text4, this);

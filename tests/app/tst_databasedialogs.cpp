@@ -8,6 +8,7 @@
 #include "nonregulartargets.h"
 #include "noticebars.h"
 #include "testenvironment.h"
+#include "tabwalk.h"
 #include "testmain.h"
 #include "viewfocus.h"
 
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QPalette>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSqlRecord>
@@ -247,6 +249,40 @@ private Q_SLOTS:
 
     // ---- Database manager ----
 
+    // Tab from the database's name goes into its description and on out of
+    // it, as the writer presses it: the description takes no tab character.
+    void tabMovesOnFromTheDescription_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Database Manager") << "manager";
+        QTest::newRow("database from an external file") << "external";
+    }
+
+    void tabMovesOnFromTheDescription()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("manager")) {
+            shown = std::make_unique<DialogDbManager>(nullptr, 0);
+            list(shown.get())->setCurrentRow(2); // Travel, which the writer may edit
+        } else {
+            shown = std::make_unique<DialogDbExternal>(nullptr);
+        }
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        QTextEdit *description = text(shown.get());
+        QVERIFY(!description->isReadOnly());
+        const QString before = description->toPlainText();
+        const QList<QWidget *> met = TabWalk::from(line(shown.get(), "nameField"), 3);
+        QCOMPARE(met.size(), 3);
+        QCOMPARE(met.at(0), description);
+        QVERIFY(met.at(1) != description);
+        QCOMPARE(description->toPlainText(), before);
+        if (dialog == QLatin1String("external"))
+            QVERIFY(TabWalk::reachesButton(met, QStringLiteral("OK")));
+    }
+
     void managerShowsFirstEntry()
     {
         DialogDbManager dialog(nullptr, 0);
@@ -459,6 +495,113 @@ private Q_SLOTS:
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Journeys"));
         QCOMPARE(metadbText(QStringLiteral("description"), 3), QStringLiteral("trips by train"));
         QCOMPARE(dbinfoOf(gpMaster->filePathFor(gpMaster->getDbInfo(3))), (QStringList{"Journeys", "trips by train"}));
+    }
+
+    // A rename of the open database stored in a Database Manager (by its
+    // Close button, or as the writer chooses another row) shows at once in
+    // the status bar of every journal manager, not at the next start.
+    void journalManagersNameTheOpenDatabaseAsRenamed_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("Close") << true;
+        QTest::newRow("another row chosen") << false;
+    }
+    void journalManagersNameTheOpenDatabaseAsRenamed()
+    {
+        QFETCH(bool, byClose);
+        WindowMgrJournals *journals = openJournalManager();
+        auto *other = new WindowMgrJournals(nullptr, false);
+        m_windows << other;
+        other->show();
+        const auto status = [](QWidget *window) {
+            return window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+        };
+        for (QWidget *window : {static_cast<QWidget *>(journals), static_cast<QWidget *>(other)})
+            QVERIFY2(status(window).startsWith(QLatin1String("Ann / Database for Ann / ")), qPrintable(status(window)));
+        DialogDbManager *manager = openDatabaseManager(journals);
+        QVERIFY(manager);
+        clickEntry(list(manager), QStringLiteral("Database for Ann"));
+        QLineEdit *name = line(manager, "nameField");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QStringLiteral("Diary"));
+        if (byClose)
+            QTest::mouseClick(AppFixture::button(manager, QStringLiteral("Close")), Qt::LeftButton);
+        else
+            clickEntry(list(manager), QStringLiteral("Travel"));
+        QCOMPARE(metadbText(QStringLiteral("name"), 2), QStringLiteral("Diary"));
+        for (QWidget *window : {static_cast<QWidget *>(journals), static_cast<QWidget *>(other)})
+            QVERIFY2(status(window).startsWith(QLatin1String("Ann / Diary / ")), qPrintable(status(window)));
+    }
+
+    // The copy dialog names the database as stored: a rename typed before
+    // the copy is stored first (a refused one says why and copies nothing),
+    // and one that another manager stores while the dialog is open shows
+    // in it at once.
+    void copyDialogNamesTheDatabaseAsStored_data()
+    {
+        QTest::addColumn<QString>("typedBefore");
+        QTest::addColumn<bool>("renamedElsewhere");
+        QTest::addColumn<QString>("named"); // empty: no copy dialog
+        QTest::newRow("a rename typed before") << "Journeys" << false << "Journeys";
+        QTest::newRow("a rename stored elsewhere meanwhile") << "" << true << "Journeys";
+        QTest::newRow("nothing renamed") << "" << false << "Travel";
+        QTest::newRow("a refused rename typed before") << "database for ann" << false << "";
+    }
+    void copyDialogNamesTheDatabaseAsStored()
+    {
+        QFETCH(QString, typedBefore);
+        QFETCH(bool, renamedElsewhere);
+        QFETCH(QString, named);
+        WindowMgrJournals *journals = openJournalManager();
+        DialogDbManager *manager = openDatabaseManager(journals);
+        DialogDbManager *other = openDatabaseManager(journals);
+        QVERIFY(manager && other);
+        clickEntry(list(other), QStringLiteral("Travel"));
+        manager->activateWindow();
+        clickEntry(list(manager), QStringLiteral("Travel"));
+        if (!typedBefore.isEmpty()) {
+            QLineEdit *name = line(manager, "nameField");
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, typedBefore);
+        }
+        // The text of the dialog's first label, as shown when it opens and
+        // as the writer reads it before answering.
+        const auto sourceLabel = [](QWidget *dialog) {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (label->text().contains(QLatin1String("You will be making a copy")))
+                    return label->text();
+            }
+            return QString();
+        };
+        QString shownFirst;
+        QString shownLast;
+        SeamRecorder seams;
+        ModalAnswer answer([&](QWidget *dialog) {
+            shownFirst = sourceLabel(dialog);
+            if (renamedElsewhere) {
+                line(other, "nameField")->setText(QStringLiteral("Journeys"));
+                QVERIFY(other->closeDialog());
+            }
+            shownLast = sourceLabel(dialog);
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        trigger(manager, kCopy);
+        if (named.isEmpty()) {
+            QVERIFY(!answer.seen());
+            QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("There is already a database by this name")});
+            QVERIFY(seams.isNotice(0));
+            QCOMPARE(line(manager, "nameField")->text(), typedBefore);
+            QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
+            return;
+        }
+        QVERIFY(answer.seen());
+        QVERIFY2(shownLast.contains(QStringLiteral("<b>%1</b>").arg(named)), qPrintable(shownLast));
+        if (!renamedElsewhere)
+            QCOMPARE(shownFirst, shownLast);
+        QCOMPARE(metadbText(QStringLiteral("name"), 3), named);
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 3); // nothing copied
     }
 
     // A name or description changed, saved, and changed back is saved
@@ -1104,6 +1247,8 @@ private Q_SLOTS:
         QCOMPARE(metadbText(QStringLiteral("name"), 3), QStringLiteral("Travel"));
         QCOMPARE(list(&dialog)->item(2)->text(), QStringLiteral("Travel"));
 
+        // A copy stores the typed name first: the writer puts the name back.
+        line(&dialog, "nameField")->setText(QStringLiteral("Travel"));
         // The copy's name is asked for again after the refusal; Cancel ends it.
         std::unique_ptr<ModalAnswer> again;
         ModalAnswer first([name, &again](QWidget *ask) {

@@ -13,6 +13,7 @@
 #include "app/dialogwriters.h"
 #include "app/windowmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -918,6 +919,125 @@ private Q_SLOTS:
             QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
         else if (dialog == QLatin1String("change password"))
             QCOMPARE(qobject_cast<DialogChangePassword *>(shown.get())->getNewPassword(), QStringLiteral("new"));
+    }
+
+    // Return (or Enter) in any field of the login presses OK at once, the
+    // writer box included, an editable box that would keep the key to take
+    // its selected text or its inline completion. The walk: the password
+    // typed, Tab four times (through the hint, OK and Cancel, back to the
+    // writer box, whose text is then selected), then Return.
+    void returnInAnyLoginFieldLogsIn_data()
+    {
+        QTest::addColumn<int>("tabs");          // pressed after the password
+        QTest::addColumn<QString>("retyped");   // then typed where the keyboard is
+        QTest::addColumn<QString>("focused");   // what has the keyboard at Return
+        QTest::addColumn<bool>("nameSelected"); // the writer box's text selected at Return
+        QTest::addColumn<int>("key");
+        QTest::newRow("password field") << 0 << QString() << "passwordField" << false << int(Qt::Key_Return);
+        QTest::newRow("password field, Enter") << 0 << QString() << "passwordField" << false << int(Qt::Key_Enter);
+        QTest::newRow("writer box after Tab round the form (its text selected)")
+            << 4 << QString() << "writerBox" << true << int(Qt::Key_Return);
+        QTest::newRow("writer box after Tab round the form, Enter")
+            << 4 << QString() << "writerBox" << true << int(Qt::Key_Enter);
+        QTest::newRow("writer box, name retyped in part (completed inline)")
+            << 4 << "an"
+            << "writerBox" << true << int(Qt::Key_Return);
+        QTest::newRow("writer box, name retyped whole") << 4 << "Ann"
+                                                        << "writerBox" << false << int(Qt::Key_Return);
+        QTest::newRow("writer box, other writer's name retyped in part") << 4 << "b"
+                                                                         << "writerBox" << true << int(Qt::Key_Return);
+        QTest::newRow("writer's description (read only)") << 6 << QString() << "descriptionBox" << false
+                                                          << int(Qt::Key_Return);
+        QTest::newRow("password field after Tab all round the form")
+            << 7 << QString() << "passwordField" << false << int(Qt::Key_Return);
+    }
+
+    void returnInAnyLoginFieldLogsIn()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QString, retyped);
+        QFETCH(QString, focused);
+        QFETCH(bool, nameSelected);
+        QFETCH(int, key);
+        QVERIFY(AppFixture::addWriter(QStringLiteral("Ann")));
+        QVERIFY(AppFixture::addWriter(QStringLiteral("Bea")));
+        QVERIFY(gpMaster->saveStartupValue(QStringLiteral("last_username"), QStringLiteral("Ann")));
+        DialogLogin login;
+        login.show();
+        login.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        auto *box = login.findChild<QComboBox *>(QStringLiteral("writerBox"));
+        QPushButton *ok = AppFixture::button(&login, QStringLiteral("OK"));
+        QPushButton *cancel = AppFixture::button(&login, QStringLiteral("Cancel"));
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        QSignalSpy cancelled(cancel, &QPushButton::clicked);
+        SeamRecorder seams;
+
+        QTRY_COMPARE(QApplication::focusWidget(), field(&login, "passwordField"));
+        for (const char letter : QByteArrayLiteral("secret"))
+            QTest::keyClick(login.windowHandle(), letter);
+        for (int tab = 0; tab < tabs; ++tab)
+            QTest::keyClick(login.windowHandle(), Qt::Key_Tab);
+        for (const QChar letter : retyped)
+            QTest::keyClick(login.windowHandle(), letter.toLatin1());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE((box->isAncestorOf(focus) ? box : focus)->objectName(), focused);
+        QCOMPARE(box->lineEdit()->hasSelectedText(), nameSelected);
+        const QString writer = box->currentText();
+
+        QTest::keyClick(login.windowHandle(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(cancelled.count(), 0);
+        QCOMPARE(pressed.count(), 1);
+        const bool bea = writer.compare(QStringLiteral("Bea"), Qt::CaseInsensitive) == 0;
+        QCOMPARE(field(&login, "passwordField")->text(), QStringLiteral("secret"));
+        QVERIFY2(bea || writer.compare(QStringLiteral("Ann"), Qt::CaseInsensitive) == 0, qPrintable(writer));
+        // Both have the password "secret": OK logs in whichever was named.
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(!login.isVisible());
+        QCOMPARE(login.getUserLoginId(), gpMaster->getUser(writer)->getId());
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // Return in each field of the add-writer and change-password forms
+    // presses OK at once.
+    void returnInEachPasswordFormFieldPressesOk_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("fieldName");
+        for (const char *dialog : {"add writer", "change password"}) {
+            for (const char *name : {"firstField", "passwordField", "confirmationField", "hintField"})
+                QTest::addRow("%s: %s", dialog, name) << dialog << name;
+        }
+    }
+
+    void returnInEachPasswordFormFieldPressesOk()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, fieldName);
+        std::unique_ptr<QDialog> shown;
+        if (dialog == QLatin1String("add writer")) {
+            shown = std::make_unique<DialogAddUser>(nullptr);
+            fillForm(shown.get(), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"),
+                     QStringLiteral("a cat"));
+        } else {
+            QVERIFY(AppFixture::logInNewWriter(QStringLiteral("Ann")));
+            shown = std::make_unique<DialogChangePassword>(nullptr);
+            fillForm(shown.get(), QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
+                     QStringLiteral("a dog"));
+        }
+        shown->show();
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        SeamRecorder seams;
+        QSignalSpy pressed(AppFixture::button(shown.get(), QStringLiteral("OK")), &QPushButton::clicked);
+        QLineEdit *start = field(shown.get(), fieldName.toLatin1().constData());
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(shown->result(), int(QDialog::Accepted));
+        QVERIFY(!shown->isVisible());
     }
 
     // ---- The boxes as shown ----

@@ -7,6 +7,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "testdatabases.h"
+#include "tabwalk.h"
 #include "testmain.h"
 #include "viewfocus.h"
 #include "widgetfinder.h"
@@ -738,6 +739,23 @@ private Q_SLOTS:
         findButton(&dialog, QStringLiteral("Select..."))->click();               // cancelled: the folder stays
         QCOMPARE(dialog.getDirectoryPath(), QStringLiteral("/tmp"));
         QCOMPARE(seams.fileRequests.last().directory, QStringLiteral("/tmp"));
+    }
+
+    // Tab from the file name goes into the description and on from there to
+    // the buttons, as the writer presses it: the description takes no tab.
+    void exportDialogTabsOnFromTheDescription()
+    {
+        QWidget opener;
+        DialogExportImport dialog(&opener);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *description = dialog.findChild<QTextEdit *>();
+        const QList<QWidget *> met = TabWalk::from(dialog.findChildren<QLineEdit *>().at(1), 2);
+        QCOMPARE(met.size(), 2);
+        QCOMPARE(met.at(0), description);
+        QVERIFY(TabWalk::reachesButton(met, QStringLiteral("OK")));
+        QCOMPARE(dialog.getDescription(), QString());
     }
 
     // OK needs a folder given by its whole path and a file name; otherwise

@@ -1,10 +1,13 @@
 // The generic name-and-description dialog: which fields show, what the
-// setters and getters hold, selection, and how the buttons end the dialog.
+// setters and getters hold, selection, where Tab goes and how the buttons
+// end the dialog.
+#include "tabwalk.h"
 #include "testmain.h"
 #include "widgetfinder.h"
 
 #include "widgets/dialoggeneric.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +366,56 @@ private Q_SLOTS:
             QCOMPARE(label->text(), caption);
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
+    }
+
+    // Tab from the name goes into the description and on from there to OK
+    // and Cancel, as the writer presses it: the description takes no tab
+    // character, and Return on OK ends the dialog with the texts typed.
+    void tabGoesFromTheDescriptionToTheButtons_data()
+    {
+        QTest::addColumn<QString>("description"); // typed before Tab
+        QTest::newRow("empty description") << QString();
+        QTest::newRow("typed description") << QStringLiteral("words");
+        QTest::newRow("description of two lines") << QStringLiteral("one\ntwo");
+    }
+    void tabGoesFromTheDescriptionToTheButtons()
+    {
+        QFETCH(QString, description);
+        QWidget owner;
+        DialogGeneric dialog(&owner);
+        dialog.setTitle(QStringLiteral("New Project"));
+        dialog.setLabel1(QStringLiteral("Name:"));
+        dialog.setLabel3(QStringLiteral("Description:"));
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+        QLineEdit *name = line(dialog, 1);
+        name->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        for (const char letter : QByteArrayLiteral("Field notes"))
+            QTest::keyClick(dialog.windowHandle(), letter);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), multiLine(dialog));
+        for (const QChar letter : description) {
+            if (letter == QLatin1Char('\n'))
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            else
+                QTest::keyClick(dialog.windowHandle(), letter.toLatin1());
+        }
+        const QList<QWidget *> met = TabWalk::from(multiLine(dialog), 2);
+        QCOMPARE(met.size(), 2);
+        QCOMPARE(met.at(0), button(dialog, QStringLiteral("OK")));
+        QCOMPARE(met.at(1), button(dialog, QStringLiteral("Cancel")));
+        QCOMPARE(dialog.getText3(), description);
+
+        // Back to OK, which takes Return.
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), button(dialog, QStringLiteral("OK")));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.getText1(), QStringLiteral("Field notes"));
+        QCOMPARE(dialog.getText3(), description);
     }
 
     void buttonsEndTheDialog_data()

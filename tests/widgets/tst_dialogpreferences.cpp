@@ -2,6 +2,7 @@
 // what the writer changed, refuses a letter count that is not a positive
 // whole number and never leaves the journal manager and the to-do manager
 // both off.
+#include "clippedlabels.h"
 #include "writelock.h"
 #include "noticebars.h"
 #include "seamrecorder.h"
@@ -244,6 +245,39 @@ private Q_SLOTS:
         QCOMPARE(seams.messages.size(), 0);
         QCOMPARE(stored(QStringLiteral("timeline_summary_num_letters")), storedText);
         QCOMPARE(letterCount(dialog)->text(), storedText);
+    }
+
+    // The bar that refuses a letter count takes its room from no label:
+    // shown at the dialog's first size, every label of the page (the one
+    // above the letter count, wrapped on two lines, first) keeps each line
+    // whole, and so do the bar's own.
+    void aRefusalBarLeavesEveryLabelWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("moveOn"); // a page change saves; otherwise closing does
+        QTest::newRow("fraction, page changed") << "12.5" << true;
+        QTest::newRow("text, dialog closed") << "many" << false;
+    }
+    void aRefusalBarLeavesEveryLabelWhole()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, moveOn);
+        SeamRecorder seams;
+        DialogPreferences dialog(m_owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(ClippedLabels::first(&dialog), QString());
+        type(letterCount(dialog), typed);
+        if (moveOn)
+            pageList(dialog)->setCurrentRow(1);
+        else
+            QVERIFY(!dialog.close());
+        QVERIFY(NoticeBars::find(&dialog, QLatin1String(Notices::kSaveRefused)));
+        QCOMPARE(shownPage(dialog)->objectName(), QStringLiteral("generalPage"));
+        QTRY_COMPARE(ClippedLabels::first(&dialog), QString());
+        // Every line of the page lies within the dialog.
+        for (QWidget *field : {static_cast<QWidget *>(letterCount(dialog)), static_cast<QWidget *>(todoOrder(dialog))})
+            QVERIFY(field->mapTo(&dialog, QPoint(0, field->height())).y() <= dialog.height());
     }
 
     void refusesALetterCountThatIsNotAPositiveWholeNumber_data()

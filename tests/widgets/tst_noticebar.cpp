@@ -1,6 +1,7 @@
 // A notice bar shows its texts whole, however narrow its window: a word
 // wider than the bar (a name typed without spaces, a long address) wraps
 // inside itself instead of being cut at the window's edge.
+#include "clippedlabels.h"
 #include "testmain.h"
 
 #include "base/noticearea.h"
@@ -8,10 +9,16 @@
 #include "base/notices.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -138,6 +145,67 @@ private Q_SLOTS:
                                     .arg(leastBefore)
                                     .arg(area->height())));
         QCOMPARE(shown->width(), width);
+    }
+
+    // A bar takes its room from no label of its dialog: shown at the
+    // height its wrapped labels need, the dialog grows by what the bar
+    // needs (no wider, and within the screen), and every label keeps all
+    // its lines, wherever it sits.
+    void aBarLeavesTheDialogsLabelsWhole_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("extraHeight"); // made taller than it needs by the writer
+        QTest::newRow("label above a field") << "plain" << 0;
+        QTest::newRow("label on a page of a group box") << "pages" << 0;
+        QTest::newRow("label above a field, dialog made taller") << "plain" << 200;
+        QTest::newRow("label on a page, dialog made taller") << "pages" << 200;
+    }
+    void aBarLeavesTheDialogsLabelsWhole()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, extraHeight);
+        QDialog dialog;
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        for (int field = 0; field < 3; ++field) {
+            auto *label = new QLabel(QStringLiteral("A caption that takes more than one line at the dialog's "
+                                                    "width, above field %1, which the writer reads whole.")
+                                         .arg(field + 1));
+            label->setWordWrap(true);
+            column->addWidget(label);
+            column->addWidget(new QLineEdit);
+        }
+        auto *outer = new QGridLayout(&dialog);
+        if (form == QLatin1String("pages")) {
+            auto *frame = new QGroupBox(QStringLiteral(" "));
+            auto *pages = new QStackedLayout(frame);
+            pages->addWidget(page);
+            pages->addWidget(new QWidget);
+            outer->addWidget(new QListWidget, 0, 0);
+            outer->addWidget(frame, 0, 1);
+        } else {
+            outer->addWidget(page, 0, 0);
+        }
+        outer->addWidget(new QPushButton(QStringLiteral("Close")), 1, 1, Qt::AlignRight);
+        dialog.resize(360, 10);
+        dialog.resize(360, dialog.heightForWidth(360) + extraHeight);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(ClippedLabels::first(&dialog), QString());
+        const int before = dialog.height();
+
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = QStringLiteral("The number of letters must be a whole number greater than 0.");
+        notice.details = QStringLiteral("Nothing was saved; the field keeps what you typed.");
+        QVERIFY(Notices::show(&dialog, notice));
+        QTRY_COMPARE(ClippedLabels::first(&dialog), QString());
+        QCOMPARE(dialog.width(), 360);
+        QVERIFY(dialog.height() <= dialog.screen()->availableGeometry().height());
+        if (extraHeight > 0) // room enough: it keeps its height
+            QCOMPARE(dialog.height(), before);
+        for (QLineEdit *field : dialog.findChildren<QLineEdit *>())
+            QVERIFY(field->mapTo(&dialog, QPoint(0, field->height())).y() <= dialog.height());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "exchange/wizards/wizardstep.h"
 #include "widgets/storingpage.h"
 #include "exchange/wizards/wizardtexts.h"
+#include "exchange/wizards/wrappedtextscroll.h"
 #include "journals/windowmgrjournals.h"
 #include "model/kvjournal.h"
 #include "model/kvtypejournal.h"
@@ -25,8 +26,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPixmap>
-#include <QScrollArea>
 
 const char *const WizardImportJournals::SourceXml = "One XML file";
 const char *const WizardImportJournals::SourceHtml = "One HTML File";
@@ -182,15 +183,20 @@ void WizardImportJournals::buildReviewPage()
     m_review = std::make_unique<Ui::JournalReviewForm>();
     QWidget *form = formWidget();
     m_review->setupUi(form);
-    // What a file names that the journal lacks may take more room than the
-    // wizard has: the page scrolls down to it, and to the box below it.
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("reviewScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(form);
-    auto *step = new WizardStep(tr("Review the data before importing"), scroll);
+    // What the file names that the journal lacks, and the box that creates
+    // the missing categories, stay in sight without scrolling: the list of
+    // entries gives up its room (down to two rows) and scrolls, and a wizard
+    // still too low for them grows. Only a notice taller than a third of
+    // the screen scrolls, inside its own area above the box.
+    QListWidget *list = m_review->reviewList;
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    list->setMinimumHeight(2 * (list->fontMetrics().lineSpacing() + 2) + 2 * list->frameWidth());
+    m_review->column->setStretchFactor(list, 1);
+    const int gapsAt = m_review->column->indexOf(m_review->gapsLabel);
+    m_gapsScroll = new WrappedTextScroll(m_review->gapsLabel);
+    m_gapsScroll->setObjectName(QStringLiteral("gapsScroll"));
+    m_review->column->insertWidget(gapsAt, m_gapsScroll);
+    auto *step = new WizardStep(tr("Review the data before importing"), form);
     m_reviewStep = step;
     step->setObjectName(QStringLiteral("IJ_ReviewPage"));
     // Continue here stores the import: the way back ends at this page.
@@ -212,7 +218,7 @@ void WizardImportJournals::review()
     m_review->statusLabel->clear();
     // Each file is a new choice: nothing is made unless the writer ticks it for this one.
     m_review->gapsLabel->clear();
-    m_review->gapsLabel->hide();
+    m_gapsScroll->hide();
     m_review->makeCategoriesBox->setChecked(false);
     m_review->makeCategoriesBox->hide();
     m_state.reviewed = false;
@@ -252,7 +258,8 @@ void WizardImportJournals::review()
             if (!gaps.isEmpty()) {
                 m_review->gapsLabel->setText(
                     JournalImportGaps::reviewHtml(gaps, JournalImportGaps::fallbackName(*gpBuf)));
-                m_review->gapsLabel->show();
+                m_gapsScroll->textChanged();
+                m_gapsScroll->show();
                 m_review->makeCategoriesBox->setVisible(gaps.makeableCategories() > 0);
             }
         }
@@ -279,6 +286,8 @@ void WizardImportJournals::review()
         if (files.isEmpty())
             m_review->statusLabel->setText(tr("<p>No file of the folder matches the filters.</p>"));
     }
+    // An empty status takes no line from the list.
+    m_review->statusLabel->setVisible(!m_review->statusLabel->text().isEmpty());
     m_reviewStep->setSubTitle(
         tr("<p>Shown below is a list of the journals which are contained in the import file or folder.  Please review "
            "these items. If you are satisfied that they are correct then click the <em>Continue</em> button. "

@@ -9,6 +9,7 @@
 class JournalXmlReader;
 class KvTypeJournal;
 class WizardStep;
+class WrappedTextScroll;
 namespace Ui {
 class IntroForm;
 class JournalReviewForm;
@@ -87,4 +88,6 @@ private:
     std::unique_ptr<Ui::ResultForm> m_result;
     WizardStep *m_sourceStep = nullptr;
     WizardStep *m_reviewStep = nullptr;
+    // Holds the review's notice of what the journal lacks.
+    WrappedTextScroll *m_gapsScroll = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "widgets/storingpage.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 WizardStep::WizardStep(const QString &title, QWidget *form)
@@ -59,6 +60,23 @@ int WizardStep::nextId() const
 bool WizardStep::isComplete() const
 {
     return complete ? complete() : true;
+}
+
+QSize WizardStep::minimumSizeHint() const
+{
+    QSize least = QWizardPage::minimumSizeHint();
+    // Before its first layout the page's width means nothing.
+    if (layout() && layout()->hasHeightForWidth() && testAttribute(Qt::WA_Resized))
+        least.setHeight(qMax(least.height(), layout()->minimumHeightForWidth(width())));
+    return least;
+}
+
+void WizardStep::resizeEvent(QResizeEvent *event)
+{
+    QWizardPage::resizeEvent(event);
+    // Its texts take more or fewer lines at the new width.
+    if (event->size().width() != event->oldSize().width() && layout() && layout()->hasHeightForWidth())
+        updateGeometry();
 }
 
 bool WizardStep::validatePage()

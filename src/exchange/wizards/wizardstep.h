@@ -59,6 +59,14 @@ public:
     bool isComplete() const override;
     bool validatePage() override;
 
+    // At the page's width, the least height counts every line of its
+    // wrapped texts (the subtitle): a wizard too low for them grows rather
+    // than squeeze its form below the least height the form asks for.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QLabel *m_subTitle = nullptr;
 };

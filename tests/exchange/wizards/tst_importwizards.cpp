@@ -24,6 +24,7 @@
 #include "pipewatchdog.h"
 #include "storage/kvdbbuffer.h"
 #include "testdatabases.h"
+#include "tabwalk.h"
 #include "testmain.h"
 #include "wizardwalker.h"
 
@@ -34,7 +35,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
@@ -52,30 +52,35 @@ QString shownText(const QString &html)
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
 
-// Whether the writer can see every line of the widget: a label is as tall
-// as its text needs, and its top and its bottom row each lie within every
-// widget it sits in up to its window, once a scroll area it sits in (if
-// any) has scrolled to them.
-bool seenWhole(QWidget *widget)
+// Whether the writer sees every line of the widget as the window shows it,
+// without scrolling anything: a label is as tall as its text needs, and the
+// widget's top and bottom rows lie within every widget it sits in up to its
+// window (a scroll area's viewport included).
+bool seenWithoutScrolling(QWidget *widget)
 {
     auto *label = qobject_cast<QLabel *>(widget);
     if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
         return false;
-    for (int y : {0, widget->height() - 1}) {
-        for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
-            if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-                const QPoint at = widget->mapTo(scroll->widget(), QPoint(0, y));
-                scroll->ensureVisible(at.x(), at.y(), 0, 1); // a margin of 0 leaves the bottom row out
-            }
-        }
-        QRect row(0, y, widget->width(), 1);
-        for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
-            row.translate(w->pos());
-            if (!w->parentWidget()->rect().contains(row))
-                return false;
-        }
+    QRect shown = widget->rect();
+    for (const QWidget *w = widget; !w->isWindow(); w = w->parentWidget()) {
+        shown.translate(w->pos());
+        if (!w->parentWidget()->rect().contains(shown))
+            return false;
     }
     return true;
+}
+
+// The widget's place in the window, for a failure's message.
+QString geometryIn(QWidget *widget, QWidget *window)
+{
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return QStringLiteral("%1x%2 at (%3, %4) of %5x%6")
+        .arg(widget->width())
+        .arg(widget->height())
+        .arg(at.x())
+        .arg(at.y())
+        .arg(window->width())
+        .arg(window->height());
 }
 } // namespace
 
@@ -91,6 +96,7 @@ private Q_SLOTS:
     void journalXmlImportNamesWhatTheJournalLacks_data();
     void journalXmlImportNamesWhatTheJournalLacks();
     void journalXmlReviewBoundsWhatItNames();
+    void journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize_data();
     void journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize();
     void fileStepsNameWhatIsThere_data();
     void fileStepsNameWhatIsThere();
@@ -105,6 +111,8 @@ private Q_SLOTS:
     void journalImportOnAFullDiskSaysWhy_data();
     void journalImportOnAFullDiskSaysWhy();
     void promptXmlImportUnderTheNameGiven();
+    void libraryNamePageTabsOnFromTheDescription_data();
+    void libraryNamePageTabsOnFromTheDescription();
     void promptCsvImport_data();
     void promptCsvImport();
     void bookmarkImport();
@@ -349,20 +357,40 @@ void TestImportWizards::journalXmlReviewBoundsWhatItNames()
 }
 
 // At the wizard's first size, the review of a file that names what the
-// journal lacks lets the writer read every word of it and reach the box
-// that creates the missing categories: the page scrolls to them.
+// journal lacks shows every word of it and the box that creates the missing
+// categories without any scrolling: the list of entries gives up its room
+// (and scrolls, however many entries the file holds).
+void TestImportWizards::journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QByteArray>("filed"); // what each entry names
+    QTest::addColumn<QString>("named");    // a line of the notice
+    const QByteArray fieldwork = "<category><value>Work::Fieldwork</value></category>";
+    QTest::newRow("one missing category, one entry")
+        << 1 << fieldwork << QStringLiteral("1 category that the journal lacks: \"Work::Fieldwork\" (1 entry)");
+    QTest::newRow("one missing category, 60 entries")
+        << 60 << fieldwork << QStringLiteral("1 category that the journal lacks: \"Work::Fieldwork\" (60 entries)");
+    // Three paragraphs, more than the list can make room for.
+    QTest::newRow("categories, a path that names none and a journal type")
+        << 6
+        << QByteArray("<category><value>Nature</value></category><category><value>Nature::Birds</value></category>"
+                      "<category><value>::</value></category>"
+                      "<type_subtype><type>Hobby</type><subtype>Chess</subtype></type_subtype>")
+        << QStringLiteral("1 journal type and subtype that the journal lacks");
+}
+
 void TestImportWizards::journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize()
 {
+    QFETCH(int, entries);
+    QFETCH(QByteArray, filed);
+    QFETCH(QString, named);
     FreshCache cache;
     SeamRecorder seams;
     const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/elsewhere.xml");
     QByteArray document = "<?xml version=\"1.0\"?>\n<journals>";
-    for (int i = 1; i <= 6; ++i)
-        document += "<journal><title>Entry " + QByteArray::number(i)
-                    + "</title><category><value>Nature</value></category><category><value>Nature::Birds"
-                      "</value></category><type_subtype><type>Hobby</type><subtype>Chess</subtype></type_subtype>"
-                      "</journal>";
-    document += "<journal><category><value>::</value></category></journal></journals>\n";
+    for (int i = 1; i <= entries; ++i)
+        document += "<journal><title>Entry " + QByteArray::number(i) + "</title>" + filed + "</journal>";
+    document += "</journals>\n";
     QVERIFY(ExchangeFixture::writeAll(path, document));
     WizardImportJournals wizard(nullptr);
     wizard.show();
@@ -371,14 +399,27 @@ void TestImportWizards::journalXmlReviewShowsWhatTheJournalLacksAtItsFirstSize()
     reviewXmlFile(&wizard, path);
     QCOMPARE(pageName(&wizard), QStringLiteral("IJ_ReviewPage"));
     QCoreApplication::processEvents();
-    QCOMPARE(wizard.size(), opened);
     auto *gaps = child<QLabel>(&wizard, "gapsLabel");
-    QVERIFY2(shownText(gaps->text()).contains(QLatin1String("1 journal type and subtype that the journal lacks")),
-             qPrintable(shownText(gaps->text())));
-    for (QWidget *widget : {static_cast<QWidget *>(gaps), child<QWidget>(&wizard, "makeCategoriesBox")}) {
-        QVERIFY(widget->isVisible());
-        QTRY_VERIFY2(seenWhole(widget), widget->objectName().toLatin1());
-    }
+    QVERIFY2(shownText(gaps->text()).contains(named), qPrintable(shownText(gaps->text())));
+    auto *box = child<QCheckBox>(&wizard, "makeCategoriesBox");
+    auto *list = child<QListWidget>(&wizard, "reviewList");
+    QCOMPARE(list->count(), entries);
+    for (QWidget *widget : {static_cast<QWidget *>(gaps), static_cast<QWidget *>(box), static_cast<QWidget *>(list)})
+        QVERIFY2(widget->isVisible(), widget->objectName().toLatin1());
+    QTRY_VERIFY2(seenWithoutScrolling(gaps) && seenWithoutScrolling(box),
+                 qPrintable(QStringLiteral("notice %1, box %2, page %3")
+                                .arg(geometryIn(gaps, &wizard), geometryIn(box, &wizard),
+                                     geometryIn(wizard.currentPage(), &wizard))));
+    // The list shows an entry at the least, and scrolls to the others.
+    QVERIFY(seenWithoutScrolling(list));
+    QVERIFY(list->viewport()->height() >= list->sizeHintForRow(0));
+    // The wizard keeps its first size unless the list gave up all its room
+    // first (the page's subtitle, which names the file, takes more lines
+    // for a longer path); it grows no wider, and stays within the screen.
+    QCOMPARE(wizard.width(), opened.width());
+    QVERIFY(wizard.height() <= wizard.screen()->availableGeometry().height());
+    if (wizard.height() != opened.height())
+        QCOMPARE(list->height(), list->minimumHeight());
 }
 
 // Each import wizard's file step, given a name that holds no file, says what
@@ -730,6 +771,48 @@ void TestImportWizards::journalImportOnAFullDiskSaysWhy()
              qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("<b>Import Complete</b>")));
     QCOMPARE(FreshCache::count(QStringLiteral("SELECT count(*) FROM jnls")), before);
+}
+
+// The new library's name page, as the writer presses Tab: from the name
+// into the description and on out of it, which takes no tab character.
+void TestImportWizards::libraryNamePageTabsOnFromTheDescription_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("prompt import") << "prompts";
+    QTest::newRow("bookmark import") << "bookmarks";
+}
+
+void TestImportWizards::libraryNamePageTabsOnFromTheDescription()
+{
+    QFETCH(QString, kind);
+    FreshCache cache;
+    SeamRecorder seams;
+    std::unique_ptr<WizardFrame> wizard;
+    if (kind == QLatin1String("prompts")) {
+        wizard = std::make_unique<WizardImportPrompts>(nullptr);
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        wizard->show();
+        QVERIFY(next(wizard.get()));
+        child<QLineEdit>(wizard.get(), "fileEdit")->setText(dataPath(QStringLiteral("prompts.xml")));
+    } else {
+        wizard = std::make_unique<WizardImportBookmarks>(nullptr);
+        wizard->setAttribute(Qt::WA_DeleteOnClose, false);
+        wizard->show();
+        child<QLineEdit>(wizard.get(), "fileEdit")->setText(dataPath(QStringLiteral("trips.xbel")));
+    }
+    QVERIFY(next(wizard.get()));
+    QVERIFY(next(wizard.get()));
+    auto *name = child<QLineEdit>(wizard.get(), "nameEdit");
+    auto *description = child<QTextEdit>(wizard.get(), "descriptionEdit");
+    QVERIFY(name && description && description->isVisible());
+    wizard->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(wizard.get()));
+    const QString before = description->toPlainText();
+    const QList<QWidget *> met = TabWalk::from(name, 2);
+    QCOMPARE(met.size(), 2);
+    QCOMPARE(met.at(0), description);
+    QVERIFY(met.at(1) != description);
+    QCOMPARE(description->toPlainText(), before);
 }
 
 void TestImportWizards::promptXmlImportUnderTheNameGiven()
