@@ -2297,18 +2297,31 @@ bool clickBehindBox(CaseRun &run, Figures *f)
     return true;
 }
 
+// What the writer does during the wait: a word, then the click, or the
+// click, then a word.
+enum class DuringWait { WordThenClick, ClickThenWord };
+
 // The writer's part of a store that waits for the journal (another program
-// holds it): Ctrl+S, a word 300 ms later, a click at `clickAt` 1 s after
-// Ctrl+S; once the refusal shows, the other program lets go, and Return
+// holds it): Ctrl+S, then a word 300 ms later and a click at `clickAt` 1 s
+// after Ctrl+S, or the click 1 s after Ctrl+S and the word 0.4 s after the
+// click; once the refusal shows, the other program lets go, and Return
 // 0.6 s later if a box shows then (a question the click brought).
-void clickDuringWait(Hands &h, JournalHold &hold, const QString &word, QPoint clickAt)
+void clickDuringWait(Hands &h, JournalHold &hold, const QString &word, QPoint clickAt,
+                     DuringWait order = DuringWait::WordThenClick)
 {
     const int notices = h.barNotices();
     h.command('s', false, true);
-    h.pause(300);
-    h.type(word);
-    h.pause(400);
-    h.click(clickAt);
+    if (order == DuringWait::WordThenClick) {
+        h.pause(300);
+        h.type(word);
+        h.pause(400);
+        h.click(clickAt);
+    } else {
+        h.pause(1000);
+        h.click(clickAt);
+        h.pause(400);
+        h.type(word);
+    }
     if (!h.waitUntil([&] { return h.boxShows() || h.barNotices() > notices; }, 30000))
         return;
     h.look([&hold] { hold.release(); });
@@ -2437,19 +2450,7 @@ bool clickThenKeysDuringDatabaseWait(CaseRun &run, Figures *f)
             h.pause(800);
             h.typeWords(inPage);
             h.pause(600);
-            const int notices = h.barNotices();
-            h.command('s', false, true);
-            h.pause(1000);
-            h.click(clickAt);
-            h.pause(400);
-            h.type(meant.constFirst().trimmed());
-            if (!h.waitUntil([&] { return h.boxShows() || h.barNotices() > notices; }, 30000))
-                return;
-            h.look([&hold] { hold.release(); });
-            h.pause(600);
-            if (h.boxShows())
-                h.answer(kReturn);
-            h.pause(2500);
+            clickDuringWait(h, hold, meant.constFirst().trimmed(), clickAt, DuringWait::ClickThenWord);
         });
     }
     const int asked = boxesSaying(run, QStringLiteral("delete the journal entry"), from);

@@ -46,6 +46,24 @@ void fillForm(QWidget *dialog, const QString &first, const QString &password, co
     field(dialog, "hintField")->setText(hint);
 }
 
+// The add-writer form ("add writer") or, with a writer logged in, the
+// change-password form, every field filled; null if the login failed.
+std::unique_ptr<QDialog> filledPasswordForm(const QString &dialog)
+{
+    if (dialog == QLatin1String("add writer")) {
+        auto form = std::make_unique<DialogAddUser>(nullptr);
+        fillForm(form.get(), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"),
+                 QStringLiteral("a cat"));
+        return form;
+    }
+    if (!AppFixture::logInNewWriter(QStringLiteral("Ann")))
+        return nullptr;
+    auto form = std::make_unique<DialogChangePassword>(nullptr);
+    fillForm(form.get(), QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
+             QStringLiteral("a dog"));
+    return form;
+}
+
 using AppFixture::click;
 
 // Names a writer is stored under and typed as, and whether they name the same
@@ -863,16 +881,8 @@ private Q_SLOTS:
             start = field(shown.get(), "passwordField");
             start->setText(QStringLiteral("secret"));
         } else {
-            if (dialog == QLatin1String("add writer")) {
-                shown = std::make_unique<DialogAddUser>(nullptr);
-                fillForm(shown.get(), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"),
-                         QStringLiteral("a cat"));
-            } else {
-                QVERIFY(AppFixture::logInNewWriter(QStringLiteral("Ann")));
-                shown = std::make_unique<DialogChangePassword>(nullptr);
-                fillForm(shown.get(), QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
-                         QStringLiteral("a dog"));
-            }
+            shown = filledPasswordForm(dialog);
+            QVERIFY(shown);
             start = field(shown.get(), "hintField");
         }
         shown->show();
@@ -946,8 +956,8 @@ private Q_SLOTS:
                                                         << "writerBox" << false << int(Qt::Key_Return);
         QTest::newRow("writer box, other writer's name retyped in part") << 4 << "b"
                                                                          << "writerBox" << true << int(Qt::Key_Return);
-        QTest::newRow("writer's description (read only)") << 6 << QString() << "descriptionBox" << false
-                                                          << int(Qt::Key_Return);
+        QTest::newRow("writer's description (read only)")
+            << 6 << QString() << "descriptionBox" << false << int(Qt::Key_Return);
         QTest::newRow("password field after Tab all round the form")
             << 7 << QString() << "passwordField" << false << int(Qt::Key_Return);
     }
@@ -1016,16 +1026,8 @@ private Q_SLOTS:
         QFETCH(QString, dialog);
         QFETCH(QString, fieldName);
         std::unique_ptr<QDialog> shown;
-        if (dialog == QLatin1String("add writer")) {
-            shown = std::make_unique<DialogAddUser>(nullptr);
-            fillForm(shown.get(), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("pw"),
-                     QStringLiteral("a cat"));
-        } else {
-            QVERIFY(AppFixture::logInNewWriter(QStringLiteral("Ann")));
-            shown = std::make_unique<DialogChangePassword>(nullptr);
-            fillForm(shown.get(), QStringLiteral("secret"), QStringLiteral("new"), QStringLiteral("new"),
-                     QStringLiteral("a dog"));
-        }
+        shown = filledPasswordForm(dialog);
+        QVERIFY(shown);
         shown->show();
         shown->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown.get()));
