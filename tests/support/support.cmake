@@ -1,4 +1,5 @@
 set(_support ${CMAKE_CURRENT_LIST_DIR})
+include(${_support}/xdisplay.cmake)
 
 # What every test needs: temporary folders, fresh journal databases, a fresh
 # cache, a fixed clock, a failing device, a small disk. Data tests link only
@@ -45,7 +46,8 @@ add_library(meridane_testsupport STATIC
   ${_support}/shownmessagebox.h
   ${_support}/testmaster.cpp ${_support}/testmaster.h
   ${_support}/viewfocus.h
-  ${_support}/widgetfinder.h)
+  ${_support}/widgetfinder.h
+  ${_support}/xtestmain.h)
 set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
 target_link_libraries(meridane_testsupport PUBLIC meridane_testsupport_data meridane_gui)
 target_precompile_headers(meridane_testsupport PRIVATE ${MERIDANE_PCH_GUI} <QTest> <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "benchdisplay.h"
+#include "xdisplay.h"
 
 #include <QElapsedTimer>
 
@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 #include <utility>
+#include <vector>
 
-namespace Bench {
+namespace XDisplay {
 
 bool XServer::start()
 {
@@ -63,12 +64,21 @@ void XServer::useForThisProgram() const
 
 bool XServer::startWindowManager(const QByteArray &program)
 {
+    return startWindowManager(program, {});
+}
+
+bool XServer::startWindowManager(const QByteArray &program, const QList<QByteArray> &arguments)
+{
+    std::vector<char *> argv{const_cast<char *>(program.constData())};
+    for (const QByteArray &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.constData()));
+    argv.push_back(nullptr);
     m_windowManager = ::fork();
     if (m_windowManager < 0)
         return false;
     if (m_windowManager == 0) {
         ::setenv("DISPLAY", m_display.constData(), 1);
-        ::execlp(program.constData(), program.constData(), static_cast<char *>(nullptr));
+        ::execvp(program.constData(), argv.data());
         ::_exit(127);
     }
     // It takes the screen over in a moment.
@@ -178,7 +188,7 @@ bool XInput::open()
     return m_connection && ::dlsym(m_xtst, "XTestFakeButtonEvent") && ::dlsym(m_xtst, "XTestFakeMotionEvent");
 }
 
-void XInput::click(int x, int y)
+void XInput::click(int x, int y, unsigned int buttonNumber)
 {
     using Motion = int (*)(void *, int, int, int, unsigned long);
     using Button = int (*)(void *, unsigned int, int, unsigned long);
@@ -189,10 +199,10 @@ void XInput::click(int x, int y)
     motion(m_connection, -1, x, y, 0);
     sync(m_connection, 0);
     ::usleep(50 * 1000);
-    button(m_connection, 1, 1, 0);
+    button(m_connection, buttonNumber, 1, 0);
     sync(m_connection, 0);
     ::usleep(60 * 1000);
-    button(m_connection, 1, 0, 0);
+    button(m_connection, buttonNumber, 0, 0);
     sync(m_connection, 0);
 }
 
@@ -310,6 +320,83 @@ void XInput::character(char32_t c)
     key(symbol);
 }
 
+void XInput::moveTo(int x, int y)
+{
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    reinterpret_cast<Motion>(::dlsym(m_xtst, "XTestFakeMotionEvent"))(m_connection, -1, x, y, 0);
+    reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"))(m_connection, 0);
+}
+
+void XInput::clickButton(int x, int y, unsigned int button, int count)
+{
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto press = reinterpret_cast<Button>(::dlsym(m_xtst, "XTestFakeButtonEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    moveTo(x, y);
+    ::usleep(50 * 1000);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            ::usleep(80 * 1000); // well within any double-click interval
+        press(m_connection, button, 1, 0);
+        sync(m_connection, 0);
+        ::usleep(40 * 1000);
+        press(m_connection, button, 0, 0);
+        sync(m_connection, 0);
+    }
+}
+
+void XInput::wheel(int x, int y, int notches)
+{
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto press = reinterpret_cast<Button>(::dlsym(m_xtst, "XTestFakeButtonEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    moveTo(x, y);
+    ::usleep(30 * 1000);
+    const unsigned int button = notches > 0 ? 5 : 4; // X's buttons of the wheel: 4 up, 5 down
+    for (int i = 0; i < std::abs(notches); ++i) {
+        press(m_connection, button, 1, 0);
+        press(m_connection, button, 0, 0);
+        sync(m_connection, 0);
+        ::usleep(30 * 1000);
+    }
+}
+
+void XInput::drag(int fromX, int fromY, int toX, int toY)
+{
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Sync = int (*)(void *, int);
+    const auto motion = reinterpret_cast<Motion>(::dlsym(m_xtst, "XTestFakeMotionEvent"));
+    const auto press = reinterpret_cast<Button>(::dlsym(m_xtst, "XTestFakeButtonEvent"));
+    const auto sync = reinterpret_cast<Sync>(::dlsym(m_x11, "XSync"));
+    moveTo(fromX, fromY);
+    ::usleep(50 * 1000);
+    press(m_connection, 1, 1, 0);
+    sync(m_connection, 0);
+    constexpr int kSteps = 10; // past any drag distance in the first steps
+    for (int i = 1; i <= kSteps; ++i) {
+        ::usleep(25 * 1000);
+        motion(m_connection, -1, fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps, 0);
+        sync(m_connection, 0);
+    }
+    ::usleep(50 * 1000);
+    press(m_connection, 1, 0, 0);
+    sync(m_connection, 0);
+}
+
+void XInput::chord(const QList<unsigned long> &held, unsigned long symbol)
+{
+    for (const unsigned long key : held)
+        press(key, true);
+    press(symbol, true);
+    press(symbol, false);
+    for (auto key = held.crbegin(); key != held.crend(); ++key)
+        press(*key, false);
+}
+
 double wallMs()
 {
     timespec now = {};
@@ -317,4 +404,4 @@ double wallMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-} // namespace Bench
+} // namespace XDisplay
