@@ -128,6 +128,41 @@ const char kEditScript[] = R"JS(
 })();
 )JS";
 
+// Runs in every document of the page, in the program's own script world, as
+// the document is made: shows each paragraph (each block of text) in the
+// direction of its own text, as the printout and the previews lay it out
+// (the first letter of a strong direction decides; a paragraph without one
+// reads left to right), unless the writer's markup gives a direction
+// (a dir attribute on the block or around it). Its rules weigh nothing
+// against the page's own style (no specificity), and the style sheet is
+// adopted by the document, not put into it: no element or attribute is
+// added, so what the page is read back as (its HTML, its copies) stays what
+// was loaded and typed.
+const char kDirectionScript[] = R"JS(
+(function () {
+  'use strict';
+  const free = ':where(:not([dir=ltr i], [dir=rtl i], [dir=auto i], [dir=ltr i] *, [dir=rtl i] *))';
+  const sheet = new CSSStyleSheet();
+  sheet.replaceSync(':where(address, article, aside, blockquote, body, caption, center, dd, details, div, dl, dt, '
+                    + 'fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5, h6, header, legend, li, main, '
+                    + 'nav, p, pre, section, summary, td, th)' + free + ' { unicode-bidi: plaintext; }'
+                    // A list item aligns as its list does, unresolved: "start" is the side its own text begins on.
+                    + ' :where(li)' + free + ' { text-align: inherit; }');
+  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+})();
+)JS";
+
+QWebEngineScript directionScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("meridane-direction"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QLatin1String(kDirectionScript));
+    return script;
+}
+
 QString channelLibrary()
 {
     static const QString source = [] {
@@ -181,6 +216,7 @@ WebEditPage *WebEditPage::make(WebEditView *owner, QWebEngineView *view, WebEdit
     *bridge = new WebEditBridge(owner, channel);
     channel->registerObject(QStringLiteral("webEditBridge"), *bridge);
     page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    page->scripts().insert(directionScript());
     page->scripts().insert(editScript());
     view->setPage(page);
     return page;

@@ -16,7 +16,10 @@
 // again: see WebEditView::kReportSpacing), sends the copies that the view
 // asks for (by a script, or by an input marker), and defines the page's
 // side of the copies (PageCopy). Only the program's own script world
-// reaches the bridge.
+// reaches the bridge. Each document also shows every paragraph in the
+// direction of its own text (Hebrew, Arabic: right to left, aligned right)
+// by a style sheet that is not part of the page's HTML (see
+// directionScript()).
 //
 // A page made while no view exists (the spare, see SpareEditView) reports to
 // nobody until a view takes it (setView()).

@@ -32,4 +32,5 @@ meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS jour
 meridane_add_test(tst_editorkeys SOURCES journals/tst_editorkeys.cpp journals/entryeditorsupport.h
   journals/renderersupport.h LABELS journals)
 meridane_add_test(tst_pagecommands SOURCES journals/tst_pagecommands.cpp journals/entryeditorsupport.h LABELS journals)
+meridane_add_test(tst_pagedirection SOURCES journals/tst_pagedirection.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_boxanswers SOURCES journals/tst_boxanswers.cpp LABELS journals)
