@@ -1,0 +1,70 @@
+#pragma once
+// The top-level windows of an X server as a window manager sees them, through
+// a connection of their own (xcb, loaded at run time like the X libraries of
+// xdisplay.h): which windows show, where, with what title and of what kind,
+// whose window holds the keyboard; and what a window manager asks of a
+// window (to close, to move and resize, to answer a ping). A connection
+// belongs to one thread: a thread that pings makes an object of its own.
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+namespace XDisplay {
+
+class XWindows
+{
+public:
+    struct Window
+    {
+        quint32 id = 0;           // the program's window (a window manager's frame holds it)
+        quint32 frame = 0;        // the child of the root that holds it: a frame, or the window itself
+        QRect rect;               // the window's area on the screen
+        QRect frameRect;          // its frame's (the window's own area without a window manager)
+        QString title;            // _NET_WM_NAME, else WM_NAME
+        QByteArray type;          // its first _NET_WM_WINDOW_TYPE without the prefix ("NORMAL", "DIALOG",
+                                  // "POPUP_MENU", "TOOLTIP", ...); empty when it names none
+        bool modal = false;       // _NET_WM_STATE_MODAL
+        bool popup = false;       // override-redirect: a menu, a list or a tool tip, outside the window manager
+        quint32 transientFor = 0; // WM_TRANSIENT_FOR
+        qint64 pid = 0;           // _NET_WM_PID, 0 when unset
+    };
+
+    explicit XWindows(const QByteArray &display);
+    ~XWindows();
+    XWindows(const XWindows &) = delete;
+    XWindows &operator=(const XWindows &) = delete;
+
+    // Loads the library and connects; false when either fails.
+    bool open();
+    // The viewable top-level windows that name a process (_NET_WM_PID),
+    // lowest in the stack first.
+    QList<Window> windows();
+    // The process whose window holds the keyboard (the focus window or the
+    // nearest of its ancestors that names one; with the focus following the
+    // pointer, the window under it); 0 when no such window has it.
+    qint64 keyboardOwner();
+    // The point of the pointer on the screen.
+    QPoint pointer();
+    bool exists(quint32 window);
+    // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+    void requestClose(quint32 window);
+    // Asks for the window at this place and size (a window manager that
+    // runs decides, as it does for the program's own requests).
+    void requestGeometry(quint32 window, const QRect &rect);
+    // Sends the window a ping as a window manager does (_NET_WM_PING) and
+    // waits for its answer: the milliseconds until it came, or -1 when none
+    // came within limitMs or the window went meanwhile.
+    qint64 ping(quint32 window, int limitMs);
+
+private:
+    struct Api;
+    std::unique_ptr<Api> m_api;
+    QByteArray m_display;
+    quint32 m_pingSerial = 0;
+    bool m_watchingRoot = false;
+};
+
+} // namespace XDisplay
