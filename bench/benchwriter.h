@@ -6,8 +6,11 @@ class QElapsedTimer;
 class WindowMgrJournals;
 class QWidget;
 
-namespace Bench {
+namespace XDisplay {
 class XServer;
+}
+namespace Bench {
+using XDisplay::XServer; // as benchdisplay.h names it
 }
 
 // The program as the window benchmarks start it: a fresh data folder with one
