@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -72,14 +73,17 @@ quint64 keyOf(QStringView name)
 
 // What the parser makes of an element, as far as a spread needs it.
 enum ElementFlag : quint32 {
-    Void = 1,     // has no end tag
-    RawText = 2,  // its text is not markup: start tag, text and end tag are one part
-    ClosesP = 4,  // its start tag ends an open paragraph
-    Boundary = 8, // the search for an open paragraph, list item or cell stops at it
-    InHead = 16,  // belongs in the head: it does not end it
-    Heading = 32, // h1 to h6
+    Void = 1,         // has no end tag
+    RawText = 2,      // its text is not markup: start tag, text and end tag are one part
+    ClosesP = 4,      // its start tag ends an open paragraph
+    Boundary = 8,     // ends the paragraph under way for the layout (see endsParagraph())
+    InHead = 16,      // belongs in the head: it does not end it
+    Heading = 32,     // h1 to h6
+    Special = 64,     // an end tag of another name does not close what it holds
+    Formatting = 128, // an end tag of its name that crosses a block moves it (see adopt())
+    Scope = 256,      // the search of an end tag or a start tag for an open element stops at it
+    ShowsEmpty = 512, // shows something without content (a video, a button)
 };
-
 quint32 flagsOf(quint64 key)
 {
     static const QHash<quint64, quint32> table = [] {
@@ -95,6 +99,7 @@ quint32 flagsOf(quint64 key)
             {"embed", Void},
             {"hr", Void | ClosesP},
             {"img", Void},
+            {"image", Void},
             {"input", Void},
             {"link", Void | InHead},
             {"meta", Void | InHead},
@@ -114,58 +119,84 @@ quint32 flagsOf(quint64 key)
             {"iframe", RawText},
             {"noembed", RawText},
             {"noframes", RawText | InHead},
-            {"noscript", InHead},
-            {"template", InHead | Boundary},
-            {"head", InHead},
-            {"address", ClosesP},
-            {"article", ClosesP},
-            {"aside", ClosesP},
-            {"blockquote", ClosesP},
-            {"center", ClosesP},
-            {"details", ClosesP},
+            {"noscript", InHead | Special},
+            {"template", InHead | Boundary | Special | Scope},
+            {"head", InHead | Special},
+            {"address", ClosesP | Special},
+            {"article", ClosesP | Special},
+            {"aside", ClosesP | Special},
+            {"blockquote", ClosesP | Special},
+            {"center", ClosesP | Special},
+            {"details", ClosesP | Special},
             {"dialog", ClosesP},
-            {"dir", ClosesP},
-            {"div", ClosesP},
-            {"dl", ClosesP},
-            {"fieldset", ClosesP},
-            {"figcaption", ClosesP},
-            {"figure", ClosesP},
-            {"footer", ClosesP},
-            {"form", ClosesP},
-            {"header", ClosesP},
-            {"hgroup", ClosesP},
-            {"main", ClosesP},
-            {"menu", ClosesP},
-            {"nav", ClosesP},
-            {"ol", ClosesP},
-            {"p", ClosesP},
-            {"pre", ClosesP},
-            {"section", ClosesP},
-            {"summary", ClosesP},
-            {"table", ClosesP | Boundary},
-            {"ul", ClosesP},
-            {"li", ClosesP},
-            {"dd", ClosesP},
-            {"dt", ClosesP},
-            {"listing", ClosesP},
-            {"search", ClosesP},
-            {"plaintext", ClosesP},
-            {"h1", ClosesP | Heading},
-            {"h2", ClosesP | Heading},
-            {"h3", ClosesP | Heading},
-            {"h4", ClosesP | Heading},
-            {"h5", ClosesP | Heading},
-            {"h6", ClosesP | Heading},
-            {"applet", Boundary},
-            {"caption", Boundary},
-            {"html", Boundary},
-            {"td", Boundary},
-            {"th", Boundary},
-            {"marquee", Boundary},
-            {"object", Boundary},
-            {"button", Boundary},
+            {"dir", ClosesP | Special},
+            {"div", ClosesP | Special},
+            {"dl", ClosesP | Special},
+            {"fieldset", ClosesP | Special},
+            {"figcaption", ClosesP | Special},
+            {"figure", ClosesP | Special},
+            {"footer", ClosesP | Special},
+            {"form", ClosesP | Special},
+            {"header", ClosesP | Special},
+            {"hgroup", ClosesP | Special},
+            {"main", ClosesP | Special},
+            {"menu", ClosesP | Special},
+            {"nav", ClosesP | Special},
+            {"ol", ClosesP | Special},
+            {"p", ClosesP | Special},
+            {"pre", ClosesP | Special},
+            {"section", ClosesP | Special},
+            {"summary", ClosesP | Special},
+            {"table", ClosesP | Boundary | Special | Scope},
+            {"ul", ClosesP | Special},
+            {"li", ClosesP | Special},
+            {"dd", ClosesP | Special},
+            {"dt", ClosesP | Special},
+            {"listing", ClosesP | Special},
+            {"search", ClosesP | Special},
+            {"plaintext", ClosesP | Special},
+            {"h1", ClosesP | Heading | Special},
+            {"h2", ClosesP | Heading | Special},
+            {"h3", ClosesP | Heading | Special},
+            {"h4", ClosesP | Heading | Special},
+            {"h5", ClosesP | Heading | Special},
+            {"h6", ClosesP | Heading | Special},
+            {"applet", Boundary | Special | Scope},
+            {"caption", Boundary | Special | Scope},
+            {"html", Boundary | Special | Scope},
+            {"td", Boundary | Special | Scope},
+            {"th", Boundary | Special | Scope},
+            {"marquee", Boundary | Special | Scope},
+            {"object", Boundary | Special | Scope},
+            {"button", Boundary | Special | ShowsEmpty},
             {"svg", Boundary},
             {"math", Boundary},
+            {"body", Special},
+            {"frameset", Special},
+            {"colgroup", Special},
+            {"tbody", Special},
+            {"thead", Special},
+            {"tfoot", Special},
+            {"tr", Special},
+            {"select", Special | ShowsEmpty},
+            {"video", ShowsEmpty},
+            {"canvas", ShowsEmpty},
+            {"meter", ShowsEmpty},
+            {"progress", ShowsEmpty},
+            {"a", Formatting},
+            {"b", Formatting},
+            {"big", Formatting},
+            {"code", Formatting},
+            {"em", Formatting},
+            {"font", Formatting},
+            {"i", Formatting},
+            {"nobr", Formatting},
+            {"s", Formatting},
+            {"small", Formatting},
+            {"strike", Formatting},
+            {"strong", Formatting},
+            {"tt", Formatting},
+            {"u", Formatting},
         };
         QHash<quint64, quint32> flags;
         for (const auto &element : known)
@@ -179,7 +210,15 @@ constexpr quint64 kP = keyOf("p"), kLi = keyOf("li"), kUl = keyOf("ul"), kOl = k
                   kDt = keyOf("dt"), kDl = keyOf("dl"), kTr = keyOf("tr"), kTd = keyOf("td"), kTh = keyOf("th"),
                   kTbody = keyOf("tbody"), kThead = keyOf("thead"), kTfoot = keyOf("tfoot"), kTable = keyOf("table"),
                   kOption = keyOf("option"), kHead = keyOf("head"), kHtml = keyOf("html"), kSvg = keyOf("svg"),
-                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext"), kHr = keyOf("hr"), kBody = keyOf("body");
+                  kMath = keyOf("math"), kPlaintext = keyOf("plaintext"), kHr = keyOf("hr"), kBody = keyOf("body"),
+                  kBr = keyOf("br"), kCaption = keyOf("caption"), kColgroup = keyOf("colgroup"),
+                  kSelect = keyOf("select"), kOptgroup = keyOf("optgroup"), kForm = keyOf("form"),
+                  kButton = keyOf("button"), kA = keyOf("a"), kNobr = keyOf("nobr"), kRuby = keyOf("ruby"),
+                  kRb = keyOf("rb"), kRp = keyOf("rp"), kRt = keyOf("rt"), kRtc = keyOf("rtc"),
+                  kAddress = keyOf("address"), kDiv = keyOf("div"), kAudio = keyOf("audio"),
+                  kTemplate = keyOf("template"), kTextarea = keyOf("textarea"), kInput = keyOf("input"),
+                  kKeygen = keyOf("keygen"), kApplet = keyOf("applet"), kMarquee = keyOf("marquee"),
+                  kObject = keyOf("object"), kScript = keyOf("script");
 
 // Elements nested deeper than this are not followed: the browser's parser
 // keeps its tree no deeper either.
@@ -188,6 +227,11 @@ constexpr int kMaxDepth = 512;
 constexpr qsizetype kMaxNameLength = 64;
 // A start tag longer than this is opened again by its bare name.
 constexpr qsizetype kMaxReopenedTag = 4096;
+// The most open elements that end tags closing a formatting element across
+// a block or a form (see adopt(), removeFromStack()) may move on one page;
+// past it such an end tag closes what it crosses, so that markup made to
+// move them endlessly costs no more than other markup.
+constexpr qsizetype kMaxMovedPerPage = 256 * 1024;
 
 // What the page display shapes a character with, as far as a change of it
 // costs: 0 for characters of any script (blanks, digits, punctuation, marks),
@@ -246,6 +290,36 @@ bool holdsManyScriptChanges(QStringView html, qint64 maxChanges)
     return false;
 }
 
+// Start tags that leave svg and math: HTML that a page holds after one left
+// open is HTML, not a drawing's markup.
+bool breaksOutOfForeign(quint64 key)
+{
+    static const QSet<quint64> names = [] {
+        QSet<quint64> keys;
+        for (const char *name :
+             {"b",     "big",   "blockquote", "body",   "br",   "center", "code",  "dd", "div",  "dl",   "dt",
+              "em",    "embed", "h1",         "h2",     "h3",   "h4",     "h5",    "h6", "head", "hr",   "i",
+              "img",   "li",    "listing",    "menu",   "meta", "nobr",   "ol",    "p",  "pre",  "ruby", "s",
+              "small", "span",  "strong",     "strike", "sub",  "sup",    "table", "tt", "u",    "ul",   "var"})
+            keys.insert(keyOf(name));
+        return keys;
+    }();
+    return key && names.contains(key);
+}
+
+// Elements that end by themselves where an element around them ends.
+bool endsByItself(quint64 key)
+{
+    return key == kP || key == kLi || key == kDd || key == kDt || key == kOption || key == kOptgroup || key == kRb
+           || key == kRp || key == kRt || key == kRtc;
+}
+
+bool isTableMarkup(quint64 key)
+{
+    return key == kTr || key == kTbody || key == kThead || key == kTfoot || key == kTd || key == kTh || key == kCaption
+           || key == kColgroup;
+}
+
 class Splitter
 {
 public:
@@ -259,9 +333,14 @@ public:
     }
 
     Pieces run();
-    // The HTML from its start until it holds at least `enough` code units,
-    // each part larger than `largerThan` as stored replaced (see beginning()).
-    QString standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn);
+    // Pages hold maxBytes of what shows: what shows nothing (a style
+    // sheet, a comment) comes on top (see beginning()).
+    void countShownOnly() { m_shownOnly = true; }
+    // The HTML from its start until what it shows holds at least `enough`
+    // code units, each part larger than `largerThan` as stored replaced, and
+    // what shows nothing left out or kept within `hiddenBudget` bytes (see
+    // beginning()).
+    QString standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn, qint64 hiddenBudget);
 
 private:
     enum class Kind { Text, Start, End, Part };
@@ -295,7 +374,17 @@ private:
         qint64 openBytes = 0;                   // to open it and every element around it again
         qint64 closeBytes = 0;                  // to close it and every element around it
         bool foreign = false;                   // inside svg or math, where "/>" closes an element
+        bool integration = false;               // of svg or math, holds HTML (foreignObject, mtext)
+        // Whether a paragraph is open within reach of a start tag that
+        // ends it (see inScope()), and whether a form is open: known at
+        // once, however deep the page's markup.
+        bool paragraphInScope = false;
+        bool formattingInScope = false; // any formatting element, for an end tag of one
+        bool inForm = false;
     };
+    // Sets what a node knows of the elements around it (paragraphInScope,
+    // formattingInScope, inForm) from its parent.
+    void inherit(Node &node) const;
 
     // A place where a page may end.
     struct Cut
@@ -332,11 +421,36 @@ private:
     bool startsMarkup(qsizetype at) const;
 
     int apply(const Token &token, int top);
+    int applyStart(const Token &token, int top);
     int push(const Token &token, int top, bool foreign);
+    // A copy of the node, opened on `top` (its own bytes as they were).
+    int pushCopy(int node, int top);
     int popThrough(int node, qsizetype end);
-    int find(int top, std::initializer_list<quint64> names, std::initializer_list<quint64> boundaries) const;
-    // The open element an end tag closes; -1 when it closes none.
+    // The stack without the node, the elements above it kept in their order
+    // (within kMaxMovedPerPage; past it, closed with it).
+    int removeFromStack(int node, int top, qsizetype end);
+    // The stack after an end tag of a formatting element that crosses a
+    // block: the element is closed where it stands and opened again inside
+    // each block it crossed, as the browser's parser moves it.
+    int adopt(int formatting, int top, qsizetype end);
+    // Whether the HTML holds, on this side of the open elements, text that
+    // is no markup of svg or math (see foreign()).
+    bool foreign(int top) const
+    {
+        return top >= 0 && m_nodes[size_t(top)].foreign && !m_nodes[size_t(top)].integration;
+    }
+    enum class ScopeKind { Default, Button, ListItem, Table };
+    // The nearest open element that `matches`, searched from the top as far
+    // as the scope reaches; -1 when there is none within it.
+    template<typename Matches>
+    int inScope(int top, ScopeKind kind, Matches matches) const;
+    // The open element an end tag closes, as the browser's parser finds it;
+    // -1 when it closes none (the parser drops it).
     int closedBy(const Token &token, int top) const;
+    // The open table, row, section, cell or caption that the table markup
+    // of a start tag deals with, or -1 outside a table.
+    int tableContext(int top) const;
+    bool hasAttribute(const Token &token, QStringView name) const;
     // Whether the token, taken onto the page, shows something there (see m_shows).
     bool shows(const Token &token, int top) const;
     QStringView nodeName(int node) const
@@ -431,6 +545,8 @@ private:
     // there on everything stays on the page, which keeps room for it.
     qsizetype m_reserveFrom = -1;
     qint64 m_reserveBytes = 0;
+    qsizetype m_moved = 0; // elements adopt() moved on the page under way (see kMaxMovedPerPage)
+    bool m_shownOnly = false;
 };
 
 bool Splitter::startsMarkup(qsizetype at) const
@@ -535,7 +651,7 @@ Splitter::Token Splitter::next(qsizetype at, int top) const
         return t;
     }
     const QChar second = m_s.at(at + 1);
-    const bool foreign = top >= 0 && m_nodes[size_t(top)].foreign;
+    const bool foreign = this->foreign(top);
     if (second == u'!') {
         t.kind = Kind::Part;
         const QStringView rest = m_s.mid(at);
@@ -592,15 +708,22 @@ Splitter::Token Splitter::next(qsizetype at, int top) const
     return t;
 }
 
-// The nearest open element named one of `names`, searched from the top and
-// not past one of `boundaries`; -1 when there is none.
-int Splitter::find(int top, std::initializer_list<quint64> names, std::initializer_list<quint64> boundaries) const
+template<typename Matches>
+int Splitter::inScope(int top, ScopeKind kind, Matches matches) const
 {
     for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
         const Node &open = m_nodes[size_t(node)];
-        if (std::find(names.begin(), names.end(), open.key) != names.end())
+        if (matches(open))
             return node;
-        if ((open.flags & Boundary) || std::find(boundaries.begin(), boundaries.end(), open.key) != boundaries.end())
+        if (kind == ScopeKind::Table) {
+            if (!open.foreign && (open.key == kHtml || open.key == kTable || open.key == kTemplate))
+                return -1;
+            continue;
+        }
+        if ((open.flags & Scope)
+            || (!open.foreign
+                && ((kind == ScopeKind::Button && open.key == kButton)
+                    || (kind == ScopeKind::ListItem && (open.key == kOl || open.key == kUl)))))
             return -1;
     }
     return -1;
@@ -609,11 +732,101 @@ int Splitter::find(int top, std::initializer_list<quint64> names, std::initializ
 int Splitter::closedBy(const Token &token, int top) const
 {
     const QStringView name = token.name(m_s);
+    const quint64 key = token.key;
+    const auto named = [&](const Node &open) {
+        return key ? open.key == key : sameName(m_s.mid(open.nameBegin, open.nameEnd - open.nameBegin), name);
+    };
+    const auto htmlNamed = [&](const Node &open) { return !open.foreign && named(open); };
+    // Inside svg or math: the nearest of their elements of that name; past
+    // them (or for a paragraph or a line break), HTML's rules.
+    if (key != kP && key != kBr) {
+        for (int node = top; node >= 0 && m_nodes[size_t(node)].foreign; node = m_nodes[size_t(node)].parent) {
+            if (named(m_nodes[size_t(node)]))
+                return node;
+        }
+    }
+    const quint32 flags = token.flags;
+    if (key == kBr)
+        return -1; // a line break, however written
+    if (key == kP) // none: an empty paragraph, closed at once
+        return top >= 0 && m_nodes[size_t(top)].paragraphInScope ? inScope(top, ScopeKind::Button, htmlNamed) : -1;
+    if (key == kBody || key == kHtml || key == kHead) {
+        // What follows them is taken as it comes: the page closes them where
+        // it says so.
+        for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
+            if (htmlNamed(m_nodes[size_t(node)]))
+                return node;
+        }
+        return -1;
+    }
+    if (flags & Heading) // any heading's end tag closes the heading open
+        return inScope(top, ScopeKind::Default,
+                       [](const Node &open) { return !open.foreign && (open.flags & Heading); });
+    if (key == kLi)
+        return inScope(top, ScopeKind::ListItem, htmlNamed);
+    if (isTableMarkup(key) || key == kTable)
+        return inScope(top, ScopeKind::Table, htmlNamed);
+    if ((flags & Formatting) && !(top >= 0 && m_nodes[size_t(top)].formattingInScope))
+        return -1;
+    if ((flags & (Formatting | ClosesP)) || key == kButton || key == kApplet || key == kMarquee || key == kObject
+        || key == kTemplate)
+        return inScope(top, ScopeKind::Default, htmlNamed);
+    // Any other: the nearest element of its name, unless a block (or
+    // another element that holds its own) is open inside it.
     for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
-        if (token.key ? m_nodes[size_t(node)].key == token.key : sameName(nodeName(node), name))
+        const Node &open = m_nodes[size_t(node)];
+        if (htmlNamed(open))
             return node;
+        if (open.flags & Special)
+            return -1;
     }
     return -1;
+}
+
+int Splitter::tableContext(int top) const
+{
+    for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
+        const Node &open = m_nodes[size_t(node)];
+        if (open.foreign)
+            continue;
+        if (open.key == kTable || isTableMarkup(open.key))
+            return node;
+        if (open.key == kHtml || open.key == kTemplate)
+            return -1;
+    }
+    return -1;
+}
+
+bool Splitter::hasAttribute(const Token &token, QStringView name) const
+{
+    qsizetype i = token.nameEnd;
+    const qsizetype end = token.end;
+    while (i < end) {
+        while (i < end && (isSpace(m_s.at(i)) || m_s.at(i) == u'/'))
+            ++i;
+        if (i >= end || m_s.at(i) == u'>')
+            return false;
+        const qsizetype nameBegin = i++;
+        while (i < end && !isSpace(m_s.at(i)) && m_s.at(i) != u'/' && m_s.at(i) != u'>' && m_s.at(i) != u'=')
+            ++i;
+        if (sameName(m_s.mid(nameBegin, i - nameBegin), name))
+            return true;
+        while (i < end && isSpace(m_s.at(i)))
+            ++i;
+        if (i < end && m_s.at(i) == u'=') {
+            ++i;
+            while (i < end && isSpace(m_s.at(i)))
+                ++i;
+            if (i < end && (m_s.at(i) == u'"' || m_s.at(i) == u'\'')) {
+                const qsizetype close = m_s.indexOf(m_s.at(i), i + 1);
+                i = close < 0 || close >= end ? end : close + 1;
+            } else {
+                while (i < end && !isSpace(m_s.at(i)) && m_s.at(i) != u'>')
+                    ++i;
+            }
+        }
+    }
+    return false;
 }
 
 bool Splitter::shows(const Token &token, int top) const
@@ -624,10 +837,14 @@ bool Splitter::shows(const Token &token, int top) const
     case Kind::Part: // a script, a style sheet or a title (of the head) shows nothing
         return token.content && !(token.flags & InHead);
     case Kind::Start:
-        if (top >= 0 && m_nodes[size_t(top)].foreign)
+        if (foreign(top) && !breaksOutOfForeign(token.key))
             return token.selfClosing;
-        return (token.flags & Void) && !(token.flags & InHead);
+        // A picture, a line break, a field; a video or a button however empty.
+        return ((token.flags & Void) && !(token.flags & InHead)) || (token.flags & ShowsEmpty)
+               || (token.key == kAudio && hasAttribute(token, u"controls"));
     case Kind::End: {
+        if (token.key == kBr)
+            return true; // the parser makes a line break of it
         const int node = closedBy(token, top);
         if (node < 0)
             return false;
@@ -693,6 +910,16 @@ int Splitter::push(const Token &token, int top, bool foreign)
     node.key = token.key;
     node.flags = token.flags;
     node.foreign = foreign;
+    if (foreign && token.key != kSvg && token.key != kMath) {
+        // Where a drawing or a formula holds HTML (either's names taken
+        // alike); its other elements mean nothing to HTML's rules.
+        const QStringView name = token.name(m_s);
+        node.integration = sameName(name, u"foreignObject") || sameName(name, u"desc") || sameName(name, u"title")
+                           || sameName(name, u"mi") || sameName(name, u"mo") || sameName(name, u"mn")
+                           || sameName(name, u"ms") || sameName(name, u"mtext");
+        node.flags = node.integration || sameName(name, u"annotation-xml") ? Special | Scope : 0;
+    }
+    inherit(node);
     m_nodes.push_back(node);
     const int index = int(m_nodes.size() - 1);
     m_nodes.back().openBytes = openBytes(top) + reopenBytes(index);
@@ -702,6 +929,85 @@ int Splitter::push(const Token &token, int top, bool foreign)
         close += utf8Bytes(lowered(c.unicode()));
     m_nodes.back().closeBytes = closeBytes(top) + close;
     return index;
+}
+
+void Splitter::inherit(Node &node) const
+{
+    const bool ofHtml = !node.foreign;
+    const Node *parent = node.parent >= 0 ? &m_nodes[size_t(node.parent)] : nullptr;
+    const bool boundary = (node.flags & Scope) || (ofHtml && node.key == kButton);
+    node.paragraphInScope = (ofHtml && node.key == kP) || (!boundary && parent && parent->paragraphInScope);
+    node.formattingInScope =
+        (ofHtml && (node.flags & Formatting)) || (!(node.flags & Scope) && parent && parent->formattingInScope);
+    node.inForm = (ofHtml && node.key == kForm) || (parent && parent->inForm);
+}
+
+int Splitter::pushCopy(int node, int top)
+{
+    Node copy = m_nodes[size_t(node)];
+    const qint64 open = copy.openBytes - openBytes(copy.parent);
+    const qint64 close = copy.closeBytes - closeBytes(copy.parent);
+    copy.parent = top;
+    copy.depth = depth(top) + 1;
+    copy.openBytes = openBytes(top) + open;
+    copy.closeBytes = closeBytes(top) + close;
+    inherit(copy);
+    m_nodes.push_back(copy);
+    ++m_moved;
+    return int(m_nodes.size() - 1);
+}
+
+int Splitter::removeFromStack(int node, int top, qsizetype end)
+{
+    std::vector<int> above;
+    for (int open = top; open != node; open = m_nodes[size_t(open)].parent)
+        above.push_back(open);
+    if (m_moved + qsizetype(above.size()) > kMaxMovedPerPage)
+        return popThrough(node, end);
+    int base = m_nodes[size_t(node)].parent;
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        base = pushCopy(*it, base);
+    return base;
+}
+
+// The browser's parser closes the formatting element where it stands and
+// opens it again inside each block it crossed, up to eight of them (for
+// "<b>1<p>2</b>3", the 2 stays bold inside the paragraph and the 3 does
+// not); the formatting elements between it and a block, up to three, go on
+// inside that block, the other elements there end. Once no block is left
+// above it, it closes with what it holds.
+int Splitter::adopt(int formatting, int top, qsizetype end)
+{
+    std::vector<int> above; // from the element up
+    for (int open = top; open != formatting; open = m_nodes[size_t(open)].parent)
+        above.push_back(open);
+    std::reverse(above.begin(), above.end());
+    const auto isBlock = [this](int node) { return (m_nodes[size_t(node)].flags & Special) != 0; };
+    if (std::none_of(above.begin(), above.end(), isBlock) || m_moved + qsizetype(above.size()) > kMaxMovedPerPage)
+        return popThrough(formatting, end);
+    int base = m_nodes[size_t(formatting)].parent;
+    size_t from = 0;
+    for (int round = 0; round < 8; ++round) {
+        size_t block = from;
+        while (block < above.size() && !isBlock(above[block]))
+            ++block;
+        if (block == above.size())
+            return base;
+        std::vector<int> kept;
+        for (size_t i = block; i-- > from;) {
+            const Node &open = m_nodes[size_t(above[i])];
+            if (block - i <= 3 && !open.foreign && (open.flags & Formatting))
+                kept.push_back(above[i]);
+        }
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            base = pushCopy(*it, base);
+        base = pushCopy(above[block], base);
+        from = block + 1;
+    }
+    base = pushCopy(formatting, base);
+    for (size_t i = from; i < above.size(); ++i)
+        base = pushCopy(above[i], base);
+    return base;
 }
 
 // Closes the node and every element inside it; a head that closes is kept
@@ -733,48 +1039,152 @@ int Splitter::apply(const Token &token, int top)
             return popThrough(top, token.begin);
         return top;
     }
-    const QStringView name = token.name(m_s);
-    if (token.kind == Kind::End) {
-        const int node = closedBy(token, top);
-        return node >= 0 ? popThrough(node, token.end) : top; // closing nothing, the parser drops it
+    if (token.kind == Kind::Start)
+        return applyStart(token, top);
+    if ((token.key == kBr || token.key == kP) && foreign(top)) {
+        while (foreign(top))
+            top = m_nodes[size_t(top)].parent;
     }
+    if (token.key == kBr) // a line break: in the head, it ends the head as text does
+        return topIs(top, kHead) ? popThrough(top, token.begin) : top;
+    const int node = closedBy(token, top);
+    if (node < 0)
+        return top; // closing nothing, the parser drops it
+    const Node &closed = m_nodes[size_t(node)];
+    if (!closed.foreign && (closed.flags & Formatting))
+        return adopt(node, top, token.end);
+    if (!closed.foreign && closed.key == kForm) {
+        // What ends by itself ends with the form; what else it holds stays open.
+        while (top != node && endsByItself(m_nodes[size_t(top)].key) && !m_nodes[size_t(top)].foreign)
+            top = m_nodes[size_t(top)].parent;
+        return removeFromStack(node, top, token.end);
+    }
+    return popThrough(node, token.end);
+}
+
+int Splitter::applyStart(const Token &token, int top)
+{
+    const auto topIs = [this](int node, quint64 key) {
+        return node >= 0 && m_nodes[size_t(node)].key == key && !m_nodes[size_t(node)].foreign;
+    };
+    const auto parentOf = [this](int node) { return m_nodes[size_t(node)].parent; };
     m_elementSeen = true;
-    const bool foreign = top >= 0 && m_nodes[size_t(top)].foreign;
-    if (foreign)
-        return token.selfClosing || depth(top) >= kMaxDepth ? top : push(token, top, true);
     const quint64 key = token.key;
+    if (foreign(top)) {
+        if (!breaksOutOfForeign(key))
+            return token.selfClosing || depth(top) >= kMaxDepth ? top : push(token, top, true);
+        while (foreign(top))
+            top = parentOf(top);
+    }
+    // The document's html and body are opened once: a second start tag only adds its attributes.
+    if (key == kHtml && top >= 0)
+        return top;
+    if (key == kBody) {
+        for (int node = top; node >= 0; node = parentOf(node)) {
+            if (topIs(node, kBody))
+                return top;
+        }
+    }
     // A head is one only at the top of the document: elsewhere the parser drops its tag.
     if (key == kHead && top >= 0 && !topIs(top, kHtml))
         return top;
     if (topIs(top, kHead) && !(token.flags & InHead))
         top = popThrough(top, token.begin);
-    if (token.flags & ClosesP) {
-        if (const int p = find(top, {kP}, {}); p >= 0)
-            top = m_nodes[size_t(p)].parent;
+    // A list: its options, and what ends it; the parser drops other elements there.
+    int select = top;
+    while (topIs(select, kOption) || topIs(select, kOptgroup))
+        select = parentOf(select);
+    if (topIs(select, kSelect)) {
+        if (key == kSelect)
+            return parentOf(select);
+        if (key == kInput || key == kKeygen || key == kTextarea)
+            top = parentOf(select);
+        else if (key != kOption && key != kOptgroup && key != kHr && key != kTemplate)
+            return top;
     }
-    if (key == kLi) {
-        if (const int li = find(top, {kLi}, {kUl, kOl}); li >= 0)
-            top = m_nodes[size_t(li)].parent;
-    } else if (key == kDd || key == kDt) {
-        if (const int item = find(top, {kDd, kDt}, {kDl}); item >= 0)
-            top = m_nodes[size_t(item)].parent;
-    } else if ((token.flags & Heading) && top >= 0 && (m_nodes[size_t(top)].flags & Heading)) {
-        top = m_nodes[size_t(top)].parent;
-    } else if (key == kTr || key == kTbody || key == kThead || key == kTfoot) {
-        for (int node = top; node >= 0; node = m_nodes[size_t(node)].parent) {
-            const quint64 open = m_nodes[size_t(node)].key;
-            if (open == kTable || (key == kTr && (open == kTbody || open == kThead || open == kTfoot))) {
-                top = node;
+    if (key == kLi || key == kDd || key == kDt) {
+        for (int node = top; node >= 0; node = parentOf(node)) {
+            const Node &open = m_nodes[size_t(node)];
+            const bool item = !open.foreign && (key == kLi ? open.key == kLi : (open.key == kDd || open.key == kDt));
+            if (item) {
+                top = parentOf(node);
                 break;
             }
+            if ((open.flags & Special)
+                && (open.foreign || (open.key != kAddress && open.key != kDiv && open.key != kP)))
+                break;
         }
-    } else if (key == kTd || key == kTh) {
-        if (const int cell = find(top, {kTd, kTh}, {kTr}); cell >= 0)
-            top = m_nodes[size_t(cell)].parent;
-    } else if (key == kOption && topIs(top, kOption)) {
-        top = m_nodes[size_t(top)].parent;
     }
-    if ((token.flags & Void) || name.size() > kMaxNameLength || depth(top) >= kMaxDepth)
+    if ((token.flags & ClosesP) && top >= 0 && m_nodes[size_t(top)].paragraphInScope) {
+        if (const int p =
+                inScope(top, ScopeKind::Button, [](const Node &open) { return !open.foreign && open.key == kP; });
+            p >= 0)
+            top = parentOf(p);
+    }
+    if ((token.flags & Heading) && top >= 0 && !m_nodes[size_t(top)].foreign
+        && (m_nodes[size_t(top)].flags & Heading)) {
+        top = parentOf(top);
+    } else if (isTableMarkup(key) || key == kTable) {
+        const int context = tableContext(top);
+        if (context < 0) {
+            if (key != kTable)
+                return top; // outside a table the parser drops it
+        } else if (key == kTable) {
+            // A table inside a table (not in its cell) ends the one open.
+            if (!topIs(context, kTd) && !topIs(context, kTh) && !topIs(context, kCaption)) {
+                for (int node = context; node >= 0; node = parentOf(node)) {
+                    if (topIs(node, kTable)) {
+                        top = parentOf(node);
+                        break;
+                    }
+                }
+            }
+        } else {
+            // What it belongs in: a cell in a row, a row in a section, the
+            // rest in the table; what is open inside that ends.
+            for (int node = top; node >= 0; node = parentOf(node)) {
+                const bool section = topIs(node, kTbody) || topIs(node, kThead) || topIs(node, kTfoot);
+                if (topIs(node, kTable) || ((key == kTr || key == kTd || key == kTh) && section)
+                    || ((key == kTd || key == kTh) && topIs(node, kTr))) {
+                    top = node;
+                    break;
+                }
+            }
+        }
+    } else if (key == kOption || key == kOptgroup) {
+        if (topIs(top, kOption))
+            top = parentOf(top);
+        if (key == kOptgroup && topIs(top, kOptgroup))
+            top = parentOf(top);
+    } else if (key == kRb || key == kRtc || key == kRp || key == kRt) {
+        if (inScope(top, ScopeKind::Default, [](const Node &open) { return !open.foreign && open.key == kRuby; })
+            >= 0) {
+            while (top >= 0 && !m_nodes[size_t(top)].foreign && endsByItself(m_nodes[size_t(top)].key)
+                   && !((key == kRp || key == kRt) && topIs(top, kRtc)))
+                top = parentOf(top);
+        }
+    } else if (key == kA && top >= 0 && m_nodes[size_t(top)].formattingInScope) {
+        // A link inside a link ends the first.
+        for (int node = top; node >= 0; node = parentOf(node)) {
+            const Node &open = m_nodes[size_t(node)];
+            if (topIs(node, kA)) {
+                top = adopt(node, top, token.begin);
+                break;
+            }
+            if (!open.foreign
+                && (open.key == kTd || open.key == kTh || open.key == kCaption || open.key == kApplet
+                    || open.key == kMarquee || open.key == kObject || open.key == kTemplate))
+                break;
+        }
+    } else if (key == kNobr || key == kButton) {
+        const int open =
+            inScope(top, ScopeKind::Default, [key](const Node &node) { return !node.foreign && node.key == key; });
+        if (open >= 0)
+            top = key == kNobr ? adopt(open, top, token.begin) : parentOf(open);
+    } else if (key == kForm && top >= 0 && m_nodes[size_t(top)].inForm) {
+        return top; // a form inside a form: the parser drops its tag
+    }
+    if ((token.flags & Void) || token.name(m_s).size() > kMaxNameLength || depth(top) >= kMaxDepth)
         return top;
     const bool math = key == kSvg || key == kMath;
     if (math && token.selfClosing)
@@ -969,6 +1379,7 @@ int Splitter::startPage(qsizetype at, int top, bool bare)
     m_pageBare = bare;
     m_used = bare ? 0 : openBytes(m_pageTop) + doctypeBytes(at);
     m_fullAt = m_max;
+    m_moved = 0;
     m_changes = 0;
     m_lastClass = 0;
     m_shows = false;
@@ -1053,8 +1464,8 @@ void Splitter::spreadOn()
         const bool text = token.kind == Kind::Text;
         const TextWeight weight =
             text ? weightOf(token) : TextWeight{storedBytes(m_s.mid(token.begin, token.end - token.begin)), 0, 0};
-        const qint64 cost = weight.bytes;
         const bool tokenShows = shows(token, m_top);
+        const qint64 cost = m_shownOnly && token.kind == Kind::Part && !tokenShows ? 0 : weight.bytes;
         int after = apply(token, m_top);
         // The last text or element keeps room for what follows it, once
         // the pages are made again for that.
@@ -1220,6 +1631,7 @@ bool Splitter::endWithTrailing()
     m_startsOnPage = 0;
     m_used = start.used;
     m_fullAt = m_max;
+    m_moved = 0;
     m_changes = 0;
     m_lastClass = 0;
     m_starts.resize(page + 1);
@@ -1267,15 +1679,35 @@ Pieces Splitter::run()
     return m_out;
 }
 
-QString Splitter::standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn)
+QString Splitter::standInLargeParts(qint64 largerThan, qsizetype enough, const StandIn &standIn, qint64 hiddenBudget)
 {
     QString out;
     qsizetype copied = 0; // of m_s, up to the token under way
     qsizetype at = 0;
+    qsizetype hiddenUnits = 0; // of out
+    qint64 hiddenBytes = 0;
     int top = -1;
-    while (at < m_s.size() && out.size() + (at - copied) < enough) {
+    while (at < m_s.size() && out.size() - hiddenUnits + (at - copied) < enough) {
         const Token token = next(at, top);
         const QStringView markup = m_s.mid(token.begin, token.end - token.begin);
+        if (token.kind == Kind::Part && !shows(token, top)) {
+            // What shows nothing: a comment or a script (which the view does
+            // not run) does nothing there either, and is left out; a style
+            // sheet, a title or the doctype shapes what shows, and is kept
+            // within the budget.
+            out += m_s.mid(copied, token.begin - copied);
+            copied = token.end;
+            const bool inert = markup.startsWith(u"<!--") || markup.startsWith(u"<?") || token.key == kScript;
+            const qint64 bytes = storedBytes(markup);
+            if (!inert && hiddenBytes + bytes <= hiddenBudget) {
+                out += markup;
+                hiddenUnits += markup.size();
+                hiddenBytes += bytes;
+            }
+            top = apply(token, top);
+            at = token.end;
+            continue;
+        }
         // A unit takes one byte at least and six at most ("&quot;").
         const bool large = token.kind != Kind::Text && markup.size() * 6 > largerThan
                            && (markup.size() > largerThan || storedBytes(markup) > largerThan);
@@ -1283,7 +1715,7 @@ QString Splitter::standInLargeParts(qint64 largerThan, qsizetype enough, const S
             out += m_s.mid(copied, token.begin - copied);
             copied = token.end;
             const LargePart part{token.begin, token.end - token.begin, storedBytes(markup)};
-            const bool foreign = top >= 0 && m_nodes[size_t(top)].foreign;
+            const bool foreign = this->foreign(top);
             if (token.kind == Kind::End) {
                 out += QLatin1String("</");
                 out += token.name(m_s);
@@ -1294,9 +1726,9 @@ QString Splitter::standInLargeParts(qint64 largerThan, qsizetype enough, const S
                 out += token.name(m_s);
                 out += QLatin1Char('>');
                 out += standIn(m_s, part);
-            } else if (shows(token, top) || token.kind == Kind::Start) {
+            } else {
                 out += standIn(m_s, part);
-            } // a comment, a script or a style sheet shows nothing: left out
+            }
         }
         top = apply(token, top);
         at = token.end;
@@ -1349,10 +1781,15 @@ Pieces spread(QStringView html)
 
 QString beginning(QStringView html, qint64 maxBytes, const StandIn &standIn)
 {
-    // Twice what a page holds is more than its first page takes.
-    const QString shown = Splitter(html, maxBytes, 1, kMaxScriptChanges, -1)
-                              .standInLargeParts(maxBytes / 2, qsizetype(2 * maxBytes), standIn);
-    return split(shown, maxBytes, 1).pages.value(0);
+    // Twice what a page holds is more than its first page takes. What shows
+    // nothing but shapes what shows (style sheets) comes on top of the
+    // bytes that show, as far as the whole stays within what a page may hold.
+    const QString shown =
+        Splitter(html, maxBytes, 1, kMaxScriptChanges, -1)
+            .standInLargeParts(maxBytes / 2, qsizetype(2 * maxBytes), standIn, kMaxPageBytes - maxBytes);
+    Splitter first(shown, maxBytes, 1, kMaxScriptChanges, -1);
+    first.countShownOnly();
+    return first.run().pages.value(0);
 }
 
 QString partName(QStringView html, const LargePart &part)

@@ -87,8 +87,11 @@ struct Pieces
 // between characters) only where a paragraph alone is larger than a page.
 // A cut is never made inside a tag, a comment, an element whose text is
 // not markup (script, style, textarea, title), a character reference or a
-// character, and every page is well-formed: the elements open at a cut are
-// closed at the end of the page before it and opened again, with their
+// character, and every page is well-formed: the elements open at a cut (as
+// a browser's parser holds them open there: an end tag that closes nothing
+// or would close across a block is dropped, a formatting element closed
+// across a block ends there while the block goes on) are closed at the end
+// of the page before it and opened again, with their
 // attributes, at the start of the page after it (the document's doctype
 // and its head with them, so that every page looks as the whole did). A
 // page of a spread is at least half full wherever the HTML allows, and
@@ -133,14 +136,17 @@ Pieces spread(QStringView html);
 // HTML, given the whole HTML and the part (see partName()).
 using StandIn = std::function<QString(QStringView html, const LargePart &part)>;
 
-// The beginning of the HTML as the first page of a split into pages of at
-// most maxBytes shows it, for a glimpse of a page too large to show whole:
-// every part that nothing divides larger than half a page, which would
-// leave the page nothing else (or take it over), is replaced by
-// standIn(part) (an element's start tag keeps its bare name before it),
-// and by nothing where the part shows nothing (a comment, a script, a
-// style sheet). So the beginning shows the text around such a part, and
-// is within maxBytes wherever a spread's first page is.
+// The beginning of the HTML, for a glimpse of a page too large to show
+// whole: what the first page of a split into pages of at most maxBytes of
+// what shows holds. Every part that nothing divides larger than half of
+// that, which would leave the page nothing else (or take it over), is
+// replaced by standIn(part) (an element's start tag keeps its bare name
+// before it). What shows nothing counts for nothing: comments and scripts
+// (which the view does not run) are left out, and style sheets, titles and
+// the doctype, which shape what shows, come on top of maxBytes as far as
+// the whole stays within kMaxPageBytes (beyond it they are left out). So
+// the beginning shows the text around a large part, however large the
+// head before it.
 QString beginning(QStringView html, qint64 maxBytes, const StandIn &standIn);
 
 // What a large part is, as a message names it: "a picture (<img>)", "a

@@ -139,6 +139,15 @@ QString repeatedParagraphs(const QString &paragraph, qint64 bytes)
     return html;
 }
 
+// Paragraphs "line N", numbered from `from` up to `to` (not included).
+QString numberedLines(int from, int to)
+{
+    QString html;
+    for (int i = from; i < to; ++i)
+        html += QStringLiteral("<p>line %1</p>").arg(i);
+    return html;
+}
+
 } // namespace
 
 class TestPageSpread : public QObject
@@ -329,6 +338,176 @@ private Q_SLOTS:
             }
             QVERIFY2(digits == expected, qPrintable(html));
         }
+    }
+
+    // Markup that a browser reads otherwise than it is written: each page
+    // opens again, and closes, the elements the browser holds open at its
+    // cut, and no other (pages of 150 bytes, 200 where more is open, and a
+    // page of a picture within 1,000).
+    void spreadsOddMarkupAsTheBrowserReadsIt_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<qint64>("limitBytes");
+        const QString lines = numberedLines(0, 16);
+        // Any heading's end tag closes the heading open.
+        QTest::newRow("a heading closed by another heading's end tag")
+            << QStringLiteral("<h1>Heading</h2>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<h1>Heading</h2>") + numberedLines(0, 10), numberedLines(10, 16)}
+            << qint64(-1);
+        // An element that shows without content (a video, a player with its
+        // controls) is not left out as if it showed nothing.
+        const QString picture = DocumentWithPicture::picture(1000);
+        QTest::newRow("a picture that fills its page, then a video left open")
+            << lines + picture + QStringLiteral("<video controls src=clip.webm>") << qint64(150)
+            << QStringList{numberedLines(0, 11), numberedLines(11, 16), picture,
+                           QStringLiteral("<video controls src=clip.webm></video>")}
+            << qint64(1000);
+        QTest::newRow("a picture that fills its page, then a player left open")
+            << lines + picture + QStringLiteral("<audio controls>") << qint64(150)
+            << QStringList{numberedLines(0, 11), numberedLines(11, 16), picture,
+                           QStringLiteral("<audio controls></audio>")}
+            << qint64(1000);
+        // An end tag closes nothing across a block or a table's cell.
+        QTest::newRow("an inline end tag across a division")
+            << QStringLiteral("<span><div></span>") + lines + QStringLiteral("</div>") << qint64(150)
+            << QStringList{QStringLiteral("<span><div></span>") + numberedLines(0, 9) + QStringLiteral("</div></span>"),
+                           QStringLiteral("<span><div>") + numberedLines(9, 16) + QStringLiteral("</div></span>")}
+            << qint64(-1);
+        QTest::newRow("a division's end tag inside a table's cell")
+            << QStringLiteral("<div><table><tr><td></div>") + lines + QStringLiteral("</td></tr></table></div>")
+            << qint64(200)
+            << QStringList{QStringLiteral("<div><table><tr><td></div>") + numberedLines(0, 11)
+                               + QStringLiteral("</td></tr></table></div>"),
+                           QStringLiteral("<div><table><tr><td>") + numberedLines(11, 16)
+                               + QStringLiteral("</td></tr></table></div>")}
+            << qint64(-1);
+        // A formatting element closed across a block ends there, the block stays open.
+        QTest::newRow("bold closed inside the paragraph it opened around")
+            << QStringLiteral("<b><p>bold</b> ") + QStringLiteral("plain words ").repeated(20) + QStringLiteral("</p>")
+            << qint64(150)
+            << QStringList{QStringLiteral("<b><p>bold</b> ") + QStringLiteral("plain words ").repeated(10)
+                               + QStringLiteral("plain </p>"),
+                           QStringLiteral("<p>words ") + QStringLiteral("plain words ").repeated(9)
+                               + QStringLiteral("</p>")}
+            << qint64(-1);
+        // A start tag ends only what the browser ends with it.
+        QTest::newRow("a list item inside a block inside a list item")
+            << QStringLiteral("<ul><li><aside><li>") + lines << qint64(200)
+            << QStringList{QStringLiteral("<ul><li><aside><li>") + numberedLines(0, 12)
+                               + QStringLiteral("</li></aside></li></ul>"),
+                           QStringLiteral("<ul><li><aside><li>") + numberedLines(12, 16)
+                               + QStringLiteral("</li></aside></li></ul>")}
+            << qint64(-1);
+        QTest::newRow("a link inside a link")
+            << QStringLiteral("<a href=1>one<a href=2>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<a href=1>one<a href=2>") + numberedLines(0, 9) + QStringLiteral("</a>"),
+                           QStringLiteral("<a href=2>") + numberedLines(9, 16) + QStringLiteral("</a>")}
+            << qint64(-1);
+        QTest::newRow("a table after a row of a table")
+            << QStringLiteral("<table><tr><td>x</td></tr><table>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<table><tr><td>x</td></tr><table>") + numberedLines(0, 8)
+                               + QStringLiteral("</table>"),
+                           QStringLiteral("<table>") + numberedLines(8, 16) + QStringLiteral("</table>")}
+            << qint64(-1);
+        // What the browser drops or ends: a cell outside a table, a drawing
+        // left open before a paragraph, a form's end tag (what it holds stays open).
+        QTest::newRow("a cell outside a table")
+            << QStringLiteral("<td>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<td>") + numberedLines(0, 11), numberedLines(11, 16)} << qint64(-1);
+        QTest::newRow("a drawing left open before paragraphs")
+            << QStringLiteral("<svg><circle r=4>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<svg><circle r=4>") + numberedLines(0, 10), numberedLines(10, 16)}
+            << qint64(-1);
+        QTest::newRow("a form's end tag inside a division it holds")
+            << QStringLiteral("<form><div></form>") + lines << qint64(150)
+            << QStringList{QStringLiteral("<form><div></form>") + numberedLines(0, 9) + QStringLiteral("</div>"),
+                           QStringLiteral("<div>") + numberedLines(9, 16) + QStringLiteral("</div>")}
+            << qint64(-1);
+    }
+    void spreadsOddMarkupAsTheBrowserReadsIt()
+    {
+        QFETCH(QString, html);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QStringList, pages);
+        QFETCH(qint64, limitBytes);
+        const PageSpread::Pieces pieces =
+            PageSpread::split(html, maxBytes, -1, PageSpread::kMaxScriptChanges, limitBytes);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.pages, pages);
+    }
+
+    // Markup made to make the spread move open elements over and over (bold
+    // closed across 64 divisions, a form closed around an open division,
+    // headings closed by another heading's end tag) is spread within the
+    // limit, every character kept (its time: large_page_bench).
+    void spreadsMarkupMadeToMoveElements_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("bold closed across divisions") << QStringLiteral("<b>") + QStringLiteral("<div>").repeated(64)
+                                                             + QStringLiteral("</b>x").repeated(8)
+                                                             + QStringLiteral("</div>").repeated(64);
+        QTest::newRow("forms closed around divisions") << QStringLiteral("<form><div>x</form>");
+        QTest::newRow("headings closed by others") << QStringLiteral("<h1>Heading</h2><p>line of text</p>");
+    }
+    void spreadsMarkupMadeToMoveElements()
+    {
+        QFETCH(QString, unit);
+        const QString html = unit.repeated(5 * 1024 * 1024 / int(unit.size()));
+        const PageSpread::Pieces pieces = PageSpread::spread(html);
+        QVERIFY(pieces.complete);
+        QVERIFY(pieces.withinLimit);
+        QCOMPARE(pieces.pages.size(), 3);
+        for (const QString &page : pieces.pages)
+            QVERIFY(!PageSpread::isTooLarge(page));
+        QCOMPARE(textOf(pieces.pages.join(QString())).count(u'x'), textOf(html).count(u'x'));
+    }
+
+    // The beginning a page held whole shows holds 256 KiB of what shows:
+    // style sheets in its head (which shape what shows) come on top of it
+    // while the whole stays within what a page may hold, comments and
+    // scripts (which show nothing and do nothing there) are left out.
+    void showsTheBeginningsTextWhateverTheHeadHolds_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<int>("styles"); // how many of them the beginning keeps
+        const auto filled = [](const QString &open, const QString &close, qint64 bytes) {
+            return open + QStringLiteral("/* padding */\n").repeated(int(bytes / 14)) + close;
+        };
+        const QString style =
+            filled(QStringLiteral("<style>p { color: #333; }\n"), QStringLiteral("</style>"), 100 * 1024);
+        QTest::newRow("three style sheets of 100 KiB") << style.repeated(3) << 3;
+        QTest::newRow("a script and a comment of 200 KiB")
+            << filled(QStringLiteral("<script>"), QStringLiteral("</script>"), 200 * 1024)
+                   + filled(QStringLiteral("<!--"), QStringLiteral("-->"), 200 * 1024) + style
+            << 1;
+        QTest::newRow("style sheets of 3 MiB") << style.repeated(30) << 17;
+    }
+    void showsTheBeginningsTextWhateverTheHeadHolds()
+    {
+        QFETCH(QString, head);
+        QFETCH(int, styles);
+        constexpr qint64 kShown = 256 * 1024;
+        int next = 0;
+        const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><title>My day</title>") + head
+                             + QStringLiteral("</head><body>") + DocumentWithPicture::lines(0, 3 * 1024 * 1024, &next)
+                             + QStringLiteral("</body></html>");
+        const QString beginning = PageSpread::beginning(
+            html, kShown, [](QStringView, const PageSpread::LargePart &) { return QStringLiteral("[not shown]"); });
+        QVERIFY(!beginning.contains(QLatin1String("[not shown]")));
+        QVERIFY(!beginning.contains(QLatin1String("<script")));
+        QVERIFY(!beginning.contains(QLatin1String("<!--")));
+        QCOMPARE(beginning.count(QLatin1String("<style>")), styles);
+        QVERIFY(!PageSpread::isTooLarge(beginning));
+        // The lines from the first, at least half of what is shown.
+        const QList<int> lines = DocumentWithPicture::lineNumbers(beginning);
+        QVERIFY2(!lines.isEmpty() && lines.first() == 0, qPrintable(beginning.right(200)));
+        const qsizetype body = beginning.indexOf(QLatin1String("<body>"));
+        QVERIFY(body > 0);
+        const qint64 shown = PageSpread::storedBytes(QStringView(beginning).mid(body));
+        QVERIFY2(2 * shown >= kShown && shown <= kShown, qPrintable(QString::number(shown)));
     }
 
     // A text file's lines as the import makes them: each page ends after a
