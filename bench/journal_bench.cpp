@@ -259,7 +259,8 @@ bool measureManager(const QString &path, int entries)
         std::fprintf(stderr, "a manager filter showed no entries\n");
 
     // Whole re-reads of every entry: the one that ends a journal import or a
-    // database switch, and the one a change in the category manager makes.
+    // database switch; and the lists made anew after each change in the
+    // category manager, which reads no entry again.
     auto *categories = manager->findChild<ListCategories *>();
     categories->clearAll();
     manager->setCatsInModel();

@@ -2,7 +2,6 @@
 #include "widgets/dialogmenubar.h"
 #include "base/notices.h"
 #include "journals/toolparts.h"
-#include "journals/windowmgrjournals.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
@@ -11,7 +10,6 @@
 #include "base/windowgeometry.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -117,18 +115,6 @@ void DialogJournalTypes::refill()
     buildMenuBar();
 }
 
-void DialogJournalTypes::showChangeInManagers()
-{
-    // The entries are read again once; every manager then lists them as read.
-    bool reload = true;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *manager = qobject_cast<WindowMgrJournals *>(w)) {
-            manager->refreshView(reload);
-            reload = false;
-        }
-    }
-}
-
 void DialogJournalTypes::addRootType()
 {
     ToolParts::askNameUntilStored(
@@ -223,8 +209,6 @@ void DialogJournalTypes::renameType()
         [this, id](const QString &name) {
             const bool renamed = gpBuf->renameJournalType(id, name);
             refill();
-            if (renamed)
-                showChangeInManagers(); // the entries copied the old name
             return renamed;
         },
         [kind, before](const QString &) { return ToolParts::refusal(kind, before, tr("renamed")); });
@@ -265,7 +249,6 @@ void DialogJournalTypes::deleteType()
         ToolParts::tellRefused(this, topLevel ? tr("Journal Type") : tr("Journal Subtype"), name, tr("deleted"));
         return;
     }
-    showChangeInManagers();
     Notices::saved(this);
 }
 

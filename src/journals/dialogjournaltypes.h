@@ -23,8 +23,9 @@ class QTreeWidgetItem;
 // the journal database refuses is said, with the reason, and asked for
 // again with the name typed.
 //
-// Every open journal manager lists its entries anew after each rename or
-// delete, so that the entries show their type and subtype as they are now.
+// Every open journal manager lists its entries anew after each change
+// (KvDbBuffer::journalTypesChanged), so that the entries show their type
+// and subtype as they are now.
 class DialogJournalTypes : public QDialog
 {
     Q_OBJECT
@@ -47,7 +48,6 @@ private:
     void buildWindow();
     void buildMenuBar();
     void refill();
-    static void showChangeInManagers();
     // The record of the item the writer chose (current and selected), or
     // null: rename and delete act on nothing else. See liveType().
     const KvTypeJournal *chosenType(const QString &done);

@@ -9,7 +9,6 @@
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
 #include "base/exporttarget.h"
-#include "base/ownercallback.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
 
@@ -48,7 +47,6 @@ void collectTicked(const QTreeWidgetItem *item, QList<int> &ids)
 DialogTreeCategories::DialogTreeCategories(QWidget *parent, bool selectorMode)
     : QDialog(parent)
     , m_selectorMode(selectorMode)
-    , m_opener(parent)
 {
     createActions();
     buildWindow();
@@ -366,34 +364,23 @@ void DialogTreeCategories::storeGeometry() const
 void DialogTreeCategories::noteChange()
 {
     m_modified = true;
-    m_openerBehind = true;
-}
-
-void DialogTreeCategories::tellOpener()
-{
-    if (!std::exchange(m_openerBehind, false))
-        return;
-    OwnerCallback::call(m_opener, OwnerCallback::className(m_opener), {{"WindowMgrJournals", "refreshView"}}, true);
 }
 
 void DialogTreeCategories::accept()
 {
     storeGeometry();
-    tellOpener();
     QDialog::accept();
 }
 
 void DialogTreeCategories::reject()
 {
     storeGeometry();
-    tellOpener();
     QDialog::reject();
 }
 
 void DialogTreeCategories::closeEvent(QCloseEvent *event)
 {
     storeGeometry();
-    tellOpener();
     QDialog::closeEvent(event);
 }
 

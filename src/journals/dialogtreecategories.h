@@ -26,9 +26,8 @@ class QTreeWidgetItem;
 // shows the tree as it is; such a category is never handed to the opener.
 // A new or changed name the journal database refuses is said, with the
 // reason, and asked for again with the name typed. The export says where
-// the file went. Left after a change, however it is left (Close, the close
-// control, Escape), the dialog has a journal manager that opened it reload
-// its entries, so that it shows no category that went.
+// the file went. Every open journal manager follows each change at once
+// (KvDbBuffer::categoriesChanged), the one that opened the dialog among them.
 class DialogTreeCategories : public QDialog
 {
     Q_OBJECT
@@ -74,10 +73,8 @@ private:
     void createCategoryUnder(int parentId, const QString &title, const QString &label);
     void exportCategoryFile(const QString &path, const QString &description);
     void storeGeometry() const;
-    // A category was added, renamed or deleted: the opener is behind.
+    // A category was added, renamed or deleted.
     void noteChange();
-    // A journal manager opener reloads its entries, once per change.
-    void tellOpener();
     // The category the writer chose: the current item while it is selected,
     // never "All Categories"; null otherwise. Rename and delete act on it
     // only. See liveCategory().
@@ -91,13 +88,11 @@ private:
 
     bool m_selectorMode;
     bool m_modified = false;
-    bool m_openerBehind = false; // changed since the opener last reloaded
     QList<int> m_selectedIds;
     // The categories the item had when the tree was filled.
     QList<int> m_givenIds;
     HeldObjects<KvCategory> m_shownCategories; // the tree's, as it was filled last
     HeldObjects<KvCategory> m_givenCategories; // the item's, as the opener gave them
-    QWidget *m_opener;
     TopicDomain m_topicDomain = TD_JOURNALS;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_infoLabel = nullptr;

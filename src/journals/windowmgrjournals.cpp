@@ -439,6 +439,15 @@ void WindowMgrJournals::initializeConnections()
     connect(m_proxy, &ModelTagCategoryFilter::patternStateChanged, this, &WindowMgrJournals::setDisplayFilterLabel);
     connect(m_fromDate, &QDateEdit::dateChanged, this, &WindowMgrJournals::dateFilterChanged);
     connect(m_toDate, &QDateEdit::dateChanged, this, &WindowMgrJournals::dateFilterChanged);
+    // A category or journal type changed in any window (this one's dialogs,
+    // another manager's, an editor's chooser, an import) shows here at once.
+    if (gpBuf) {
+        connect(gpBuf, &KvDbBuffer::categoriesChanged, this, &WindowMgrJournals::followCategories);
+        // The entries copied the names of their types: the first manager to
+        // hear of a rename reads them again, the others list them as read.
+        connect(gpBuf, &KvDbBuffer::journalTypesChanged, this,
+                [this] { refreshView(gpBuf && gpBuf->journalsCopyOldTypeNames()); });
+    }
 }
 
 void WindowMgrJournals::createStatusBar()

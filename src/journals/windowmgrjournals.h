@@ -123,6 +123,9 @@ protected:
 
 private:
     bool refusedWhileLongStoreRuns();
+    // A category was made, renamed or deleted (in any window): the entries'
+    // categories and the category filter show it.
+    void followCategories();
     // The window the writer is left with as this one closes: the active
     // window, else another one shown; this one when none is left.
     QWidget *windowLeftWith();

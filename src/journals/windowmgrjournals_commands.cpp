@@ -189,7 +189,7 @@ void WindowMgrJournals::showBookmarkMgr()
 
 void WindowMgrJournals::showCategoryManager()
 {
-    // The dialog refreshes this window when it closes after a change.
+    // Every journal manager follows each change at once (followCategories).
     DialogTreeCategories dialog(this, false);
     dialog.redisplayTree();
     dialog.exec();

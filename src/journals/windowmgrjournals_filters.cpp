@@ -54,6 +54,15 @@ void WindowMgrJournals::refreshView(bool reload)
     setDisplayFilterLabel();
 }
 
+void WindowMgrJournals::followCategories()
+{
+    // The cache's entries already carry their categories as they are now:
+    // the rows are made again from them, and the filter names its
+    // categories by their paths as they are now.
+    refreshView(false);
+    m_categoryFilter->showPathsAsStored();
+}
+
 void WindowMgrJournals::changeEvent(QEvent *event)
 {
     WindowMain::changeEvent(event);

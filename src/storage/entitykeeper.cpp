@@ -38,6 +38,8 @@ void EntityKeeper::endWrite(int mark, bool committed)
         return;
     m_undo.clear();
     flushPending();
+    if (m_writesEnded)
+        m_writesEnded(committed);
 }
 
 void EntityKeeper::addUndo(std::function<void()> undo)

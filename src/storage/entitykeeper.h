@@ -71,6 +71,9 @@ public:
     int beginWrite();
     void endWrite(int mark, bool committed);
     bool writing() const { return m_depth > 0; }
+    // Runs after every outermost write, once its retirements are done, with
+    // whether it was committed.
+    void onWritesEnded(std::function<void(bool committed)> hook) { m_writesEnded = std::move(hook); }
     // Logs how to undo a change; nothing happens outside a write.
     void addUndo(std::function<void()> undo);
 
@@ -127,6 +130,7 @@ private:
     QList<Pending> m_pending;
     QList<std::function<void()>> m_undo;
     QList<std::function<void()>> m_resetters;
+    std::function<void(bool)> m_writesEnded;
     int m_depth = 0;
     bool m_undoing = false;
 };

@@ -20,6 +20,8 @@
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 
+#include <utility>
+
 KvDbBuffer *gpBuf = nullptr;
 
 KvDbBuffer::KvDbBuffer(QObject *parent)
@@ -50,9 +52,29 @@ KvDbBuffer::KvDbBuffer(QObject *parent)
     setUpLibraryFamily();
     setUpTodoFamily();
     setUpRecordFamily();
+    m_keeper.onWritesEnded([this](bool committed) { announceWhenWritesEnd(committed); });
 }
 
 KvDbBuffer::~KvDbBuffer() = default;
+
+void KvDbBuffer::announce(Change change)
+{
+    // Within a write the windows would list a state that may still roll back.
+    m_changesToAnnounce |= change;
+    if (!m_keeper.writing())
+        announceWhenWritesEnd(true);
+}
+
+void KvDbBuffer::announceWhenWritesEnd(bool committed)
+{
+    const int changes = std::exchange(m_changesToAnnounce, 0);
+    if (!committed)
+        return;
+    if (changes & CategoriesChange)
+        Q_EMIT categoriesChanged();
+    if (changes & JournalTypesChange)
+        Q_EMIT journalTypesChanged();
+}
 
 QString KvDbBuffer::lastError() const
 {

@@ -258,7 +258,12 @@ public:
     const QMap<int, KvTypeJournal *> &getAllJournalTypes();
     KvTypeJournal *createJournalType(const QString &name, const QString &description, const QString &icon,
                                      int parentId);
+    // Renames the type; the cached entries keep the name they copied until
+    // they are read again (see journalsCopyOldTypeNames).
     bool renameJournalType(int id, const QString &name);
+    // Whether a cached entry still carries a type or subtype name that is
+    // not its type's name now: read the entries again to show the new one.
+    bool journalsCopyOldTypeNames() const;
     // Deletes the type with its subtypes; every entry filed under any of
     // them (a top-level type's own too) goes to the default subtype, stored
     // and cached, in the one transaction. Refused, changing nothing, for the
@@ -793,12 +798,28 @@ public:
                          QList<RcTemplateInstance *> *records);
     int importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateInstance *> *records);
 
+Q_SIGNALS:
+    // The categories changed: one was made, renamed or deleted (with its
+    // children). The cached entries already follow; the windows that list
+    // categories, or what is filed under them, show them anew. Sent once the
+    // write that changed them has ended (once for a whole import), never in
+    // the middle of one, and not for a write that was rolled back.
+    void categoriesChanged();
+    // The same for the journal types and subtypes; the cached entries carry
+    // their new names, or the default subtype that took them.
+    void journalTypesChanged();
+
 private:
     // ---- Cache frame ----
     KvDbFillSql m_fill;
     KvDbGetSql m_get;
     KvDbSql m_sql;
     EntityKeeper m_keeper; // declared before every store: it outlives them
+    // Changes told once the outermost write ends (categoriesChanged, journalTypesChanged).
+    enum Change { CategoriesChange = 1, JournalTypesChange = 2 };
+    void announce(Change change);
+    void announceWhenWritesEnd(bool committed);
+    int m_changesToAnnounce = 0;
 
     // Journal start-up values
     void loadStartupValues(bool always);

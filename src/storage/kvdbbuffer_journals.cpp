@@ -578,6 +578,7 @@ KvTypeJournal *KvDbBuffer::createJournalType(const QString &name, const QString 
         return nullptr;
     auto *type = new KvTypeJournal(id, parentId, name, description, icon, false);
     m_journalTypes.put(id, type);
+    announce(JournalTypesChange);
     if (!tx.commit())
         return nullptr;
     // A parent whose subtypes are already listed lists the new one too.
@@ -594,7 +595,23 @@ bool KvDbBuffer::renameJournalType(int id, const QString &name)
         return false;
     if (KvTypeJournal *type = getJournalType(id))
         type->setName(name);
+    announce(JournalTypesChange);
     return true;
+}
+
+bool KvDbBuffer::journalsCopyOldTypeNames() const
+{
+    const QMap<int, KvTypeJournal *> &types = m_journalTypes.map();
+    for (const KvJournal *entry : m_journals.map()) {
+        if (!entry)
+            continue;
+        const KvTypeJournal *type = types.value(entry->getIdType());
+        const KvTypeJournal *subtype = types.value(entry->getIdSubtype());
+        if ((type && type->getName() != entry->getTypeName())
+            || (subtype && subtype->getName() != entry->getSubtypeName()))
+            return true;
+    }
+    return false;
 }
 
 bool KvDbBuffer::deleteJournalType(int id)
@@ -621,6 +638,7 @@ bool KvDbBuffer::deleteJournalType(int id)
     if (!refileEntriesOfType(id, defaultId, tx) || !m_sql.deleteJournalType(id))
         return false;
     m_journalTypes.take(id);
+    announce(JournalTypesChange);
     return tx.commit();
 }
 
@@ -703,7 +721,10 @@ int KvDbBuffer::createCategory(int parentId, const QString &name, const QString 
     if (id < 1)
         return -1;
     KvCategory *category = getCategory(id);
-    if (!category || !tx.commit())
+    if (!category)
+        return -1;
+    announce(CategoriesChange);
+    if (!tx.commit())
         return -1;
     // A parent whose children are already listed lists the new one too.
     KvCategory *parent = parentId > 0 ? m_categories.map().value(parentId) : nullptr;
@@ -760,6 +781,7 @@ bool KvDbBuffer::renameCategory(int id, const QString &name)
         return false;
     if (KvCategory *category = getCategory(id))
         category->setName(name);
+    announce(CategoriesChange);
     return true;
 }
 
@@ -774,6 +796,7 @@ bool KvDbBuffer::deleteCategory(int id)
     // The whole subtree leaves the map and every cached list at once.
     for (int gone : std::as_const(deleted))
         m_categories.take(gone);
+    announce(CategoriesChange);
     return tx.commit();
 }
 

@@ -84,6 +84,14 @@ bool ListCategories::followDeletions()
     return true;
 }
 
+void ListCategories::showPathsAsStored()
+{
+    const QList<KvCategory *> listed = categoryList;
+    const bool wasModified = modified;
+    loadCategoryList(&listed);
+    modified = wasModified;
+}
+
 void ListCategories::clearAll()
 {
     qCDebug(lcWidgets) << "In ListCategories::clearAll...";

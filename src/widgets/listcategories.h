@@ -28,6 +28,9 @@ public:
     // another) and lists the cached object of those read again (LiveItems);
     // `modified` stays. Returns whether the list changed.
     bool followDeletions();
+    // Lists the same categories again under their paths as they are now (a
+    // category or one above it renamed); `modified` stays.
+    void showPathsAsStored();
     bool isModified() const { return modified; }
     TopicDomain topicDomain() const { return m_domain; }
 

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -625,30 +626,30 @@ private Q_SLOTS:
         QVERIFY(!storedNames().contains(QStringLiteral("Work:0")));
     }
 
-    void closingTellsTheJournalManager_data()
+    // A change is told once, as it is made (KvDbBuffer::categoriesChanged,
+    // which every journal manager follows), never again when the dialog is
+    // left, however it is left: the opener is called back for nothing.
+    void aChangeIsToldAsItIsMade_data()
     {
         QTest::addColumn<bool>("manager"); // the opener is a journal manager
         QTest::addColumn<bool>("change");
         QTest::addColumn<QString>("how");
-        QTest::addColumn<QStringList>("calls");
-        const QStringList reload{"refreshView 1"};
-        QTest::newRow("closed after a change") << true << true << "close" << reload;
-        QTest::newRow("Close button after a change") << true << true << "button" << reload;
-        QTest::newRow("closed without a change") << true << false << "close" << QStringList();
-        // Left by Escape, it reloads too: the manager shows no category that went.
-        QTest::newRow("Escape after a change") << true << true << "escape" << reload;
-        QTest::newRow("Escape without a change") << true << false << "escape" << QStringList();
-        QTest::newRow("other opener") << false << true << "close" << QStringList();
+        QTest::newRow("closed after a change") << true << true << "close";
+        QTest::newRow("Close button after a change") << true << true << "button";
+        QTest::newRow("closed without a change") << true << false << "close";
+        QTest::newRow("Escape after a change") << true << true << "escape";
+        QTest::newRow("Escape without a change") << true << false << "escape";
+        QTest::newRow("other opener") << false << true << "close";
     }
 
-    void closingTellsTheJournalManager()
+    void aChangeIsToldAsItIsMade()
     {
         QFETCH(bool, manager);
         QFETCH(bool, change);
         QFETCH(QString, how);
-        QFETCH(QStringList, calls);
         FreshCache cache;
         SeamRecorder seams;
+        QSignalSpy told(gpBuf, &KvDbBuffer::categoriesChanged);
         auto opener = fake::ownerOf(manager ? QStringLiteral("WindowMgrJournals") : QStringLiteral("WindowMgrTodos"));
         DialogTreeCategories dialog(opener.get(), false);
         dialog.redisplayTree();
@@ -656,6 +657,7 @@ private Q_SLOTS:
             seams.textAnswers.enqueue(QStringLiteral("Art"));
             dialog.addRootCategory();
         }
+        QCOMPARE(told.count(), change ? 1 : 0);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.resize(333, 444);
@@ -667,7 +669,8 @@ private Q_SLOTS:
             QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(opener->calls, calls);
+        QCOMPARE(told.count(), change ? 1 : 0);
+        QCOMPARE(opener->calls, QStringList());
         QSettings settings;
         QCOMPARE(settings.value(QStringLiteral("DialogTreeCategories/size")).toSize(), QSize(333, 444));
     }

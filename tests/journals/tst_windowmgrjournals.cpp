@@ -1401,6 +1401,76 @@ private Q_SLOTS:
         QVERIFY(seams.noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty());
     }
 
+    // A category deleted and another renamed in the Category Manager that
+    // the first of two journal managers opened (Managers > "Category
+    // Manager..."): the second lists its entries anew at once, while the
+    // dialog is still open. Its "Categories" column and its category filter
+    // name no category that went, and the renamed one by its new name; the
+    // filter filters by what is left. So it stays once the second is
+    // active again and an entry in it is clicked.
+    void categoryChangesShowInEveryManager()
+    {
+        WindowMgrJournals *first = openManager();
+        WindowMgrJournals *second = openManager();
+        auto *filter = second->findChild<ListCategories *>();
+        const QList<KvCategory *> chosen{gpBuf->getCategory(1), gpBuf->getCategory(3)};
+        filter->loadCategoryList(&chosen);
+        second->setCatsInModel();
+        const auto filedIn = [](const WindowMgrJournals *manager, const QStringList &titles) {
+            QStringList categories;
+            for (const QString &title : titles)
+                categories << rowOf(manager, title).siblingAtColumn(5).data().toString();
+            return categories;
+        };
+        const auto filterNames = [filter] {
+            QStringList names;
+            for (int row = 0; row < filter->count(); ++row)
+                names << filter->item(row)->text();
+            return names;
+        };
+        const QStringList titles{"Walk by the sea", "New Year", "January"};
+        QCOMPARE(filedIn(first, titles), (QStringList{"Work", "Family", "Family,Work"}));
+        QCOMPARE(filedIn(second, {"January"}), QStringList{"Family,Work"});
+        QCOMPARE(filterNames(), (QStringList{"Family", "Work"}));
+
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        seams.textAnswers.enqueue(QStringLiteral("Kin"));
+        QList<QStringList> afterDelete, afterRename;
+        AppFixture::whenModal<DialogTreeCategories>([&](DialogTreeCategories *dialog) {
+            auto *tree = dialog->findChild<QTreeWidget *>();
+            const auto choose = [tree](const QString &name) {
+                tree->setCurrentItem(tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            };
+            choose(QStringLiteral("Work"));
+            dialog->deleteCategory();
+            afterDelete << filedIn(first, titles) << filedIn(second, {"January"}) << filterNames() << shown(second);
+            choose(QStringLiteral("Family"));
+            dialog->renameCategory();
+            afterRename << filedIn(first, titles) << filedIn(second, {"January"}) << filterNames();
+            dialog->reject();
+        });
+        QAction *categories = nullptr;
+        for (QAction *action : first->menuBar()->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("Category Manager..."))
+                categories = action;
+        }
+        QVERIFY(categories);
+        categories->trigger();
+        QCOMPARE(afterDelete,
+                 (QList<QStringList>{{"", "Family", "Family"}, {"Family"}, {"Family"}, {"New Year", "January"}}));
+        QCOMPARE(afterRename, (QList<QStringList>{{"", "Kin", "Kin"}, {"Kin"}, {"Kin"}}));
+
+        QVERIFY(activateAgain(second));
+        clickRow(second->entryList(), rowOf(second, QStringLiteral("January")));
+        QCOMPARE(second->chosenJournalId(), 3);
+        QCOMPARE(filedIn(second, {"New Year", "January"}), (QStringList{"Kin", "Kin"}));
+        QCOMPARE(filterNames(), QStringList{"Kin"});
+        QCOMPARE(shown(second), (QStringList{"New Year", "January"}));
+        QCOMPARE(filedIn(first, titles), (QStringList{"", "Kin", "Kin"}));
+        QVERIFY(seams.noticesOf(QLatin1String(Notices::kSaveRefused)).isEmpty());
+    }
+
     void bigDayBoxOffTakesNoRoom()
     {
         WindowMgrJournals *manager = openManager();

@@ -9,6 +9,7 @@
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -465,6 +466,57 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM cats")), 0);
         QVERIFY(cache->getAllCategories().isEmpty());
         QCOMPARE(cache->getMaxCatId(), 0);
+    }
+
+    // A change of the categories or journal types is told once the write
+    // that made it is stored: once for a whole import, when another
+    // connection reads all of it; never for a write that was rolled back.
+    void changesAreToldOnceStored()
+    {
+        FreshCache cache;
+        QSqlDatabase observer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("observer"));
+        observer.setDatabaseName(cache.path());
+        QVERIFY(observer.open());
+        const auto storedCategories = [&observer] {
+            QSqlQuery q(observer);
+            return q.exec(QStringLiteral("SELECT COUNT(*) FROM cats")) && q.next() ? q.value(0).toInt() : -1;
+        };
+        QList<int> told; // the categories another connection reads when a change is told
+        QObject::connect(cache.buffer(), &KvDbBuffer::categoriesChanged, [&] { told << storedCategories(); });
+        QSignalSpy types(cache.buffer(), &KvDbBuffer::journalTypesChanged);
+        const int before = storedCategories();
+
+        QCOMPARE(cache->importCategories(
+                     {{-1, QStringLiteral("A"), {}}, {0, QStringLiteral("B"), {}}, {-1, QStringLiteral("C"), {}}}),
+                 3);
+        QCOMPARE(told, QList<int>{before + 3});
+        QVERIFY(FreshCache::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON cats WHEN NEW.cat_name = 'E' "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QCOMPARE(cache->importCategories({{-1, QStringLiteral("D"), {}}, {-1, QStringLiteral("E"), {}}}), -1);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(cache->renameCategory(1, QStringLiteral("Kin")));
+        QVERIFY(cache->deleteCategory(3));
+        QCOMPARE(told, (QList<int>{before + 3, before + 3, storedCategories()}));
+        QCOMPARE(types.count(), 0);
+
+        // A renamed type leaves the entries with the name they copied until
+        // they are read again.
+        const int entry = saveEntry(9);
+        QVERIFY(!cache->journalsCopyOldTypeNames());
+        QVERIFY(cache->createJournalType(QStringLiteral("Books"), QString(), QString(), 0));
+        QVERIFY(cache->renameJournalType(9, QStringLiteral("Talks")));
+        QCOMPARE(types.count(), 2);
+        QVERIFY(cache->journalsCopyOldTypeNames());
+        QCOMPARE(cache->refreshJournalFromDB(entry)->getSubtypeName(), QStringLiteral("Talks"));
+        QVERIFY(!cache->journalsCopyOldTypeNames());
+        QVERIFY(!cache->deleteJournalType(5));
+        QCOMPARE(types.count(), 2);
+        QVERIFY(cache->deleteJournalType(2));
+        QCOMPARE(types.count(), 3);
+        QCOMPARE(told.size(), 3);
+        observer.close();
+        observer = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("observer"));
     }
 
     // ---- Tags ----
