@@ -69,6 +69,8 @@ DialogDbExternal::DialogDbExternal(QWidget *parent)
     group->setLayout(grid);
 
     auto *okButton = new QPushButton(tr("OK"));
+    // Return in a field presses OK; "Select..." takes it only while it has the keyboard.
+    okButton->setDefault(true);
     auto *cancelButton = new QPushButton(tr("Cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

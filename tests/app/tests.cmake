@@ -13,5 +13,7 @@ meridane_add_test(tst_sharedaccess SOURCES app/tst_sharedaccess.cpp LABELS app)
 meridane_use_dbhelper(tst_sharedaccess)
 meridane_add_test(tst_programend SOURCES app/tst_programend.cpp LABELS app LINKS meridane_allwindows)
 meridane_add_test(tst_refusalbars SOURCES app/tst_refusalbars.cpp LABELS app LINKS meridane_allwindows)
+meridane_add_test(tst_formkeys SOURCES app/tst_formkeys.cpp journals/entryeditorsupport.h todos/todofixture.h
+  libraries/addressbookfixture.h libraries/libraryfixture.h LABELS app LINKS meridane_allwindows)
 meridane_add_test(tst_lockwaitinput SOURCES app/tst_lockwaitinput.cpp journals/managerfixture.h LABELS app
   LINKS meridane_allwindows)
