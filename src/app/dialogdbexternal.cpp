@@ -1,4 +1,5 @@
 #include "app/dialogdbexternal.h"
+#include "base/formtextbox.h"
 #include "app/dialogrows.h"
 #include "app/journalfile.h"
 #include "app/kvdbmaster.h"
@@ -53,7 +54,7 @@ DialogDbExternal::DialogDbExternal(QWidget *parent)
     m_pathField->setObjectName(QStringLiteral("pathField"));
     m_nameField->setObjectName(QStringLiteral("nameField"));
     m_descriptionField->setObjectName(QStringLiteral("descriptionField"));
-    m_descriptionField->setTabChangesFocus(true); // Tab goes on to OK and Cancel
+    FormTextBox::tabMovesOn(m_descriptionField); // Tab goes on to OK and Cancel
     DialogRows::showReadOnly(m_pathField, true);
     auto *selectButton = new QPushButton(tr("Select..."));
     auto *grid = new QGridLayout;

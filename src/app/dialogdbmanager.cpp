@@ -1,4 +1,5 @@
 #include "app/dialogdbmanager.h"
+#include "base/formtextbox.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/dialoggeneric.h"
 #include "app/appmessages.h"
@@ -120,7 +121,7 @@ void DialogDbManager::initializeLayout()
     m_nameField = new QLineEdit;
     m_descriptionField = new QTextEdit;
     m_descriptionField->setAcceptRichText(false);
-    m_descriptionField->setTabChangesFocus(true); // Tab goes on to the next field
+    FormTextBox::tabMovesOn(m_descriptionField); // Tab goes on to the next field
     m_fileField = new QLineEdit;
     m_backupField = new QLineEdit;
     m_backupLocationField = new QLineEdit;

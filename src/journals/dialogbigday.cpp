@@ -1,4 +1,5 @@
 #include "journals/dialogbigday.h"
+#include "base/formtextbox.h"
 #include "journals/safetextdocument.h"
 #include "base/clock.h"
 #include "base/notices.h"
@@ -75,7 +76,9 @@ DialogBigday::DialogBigday(QWidget *parent)
     m_displayBox = new QCheckBox(tr("Display the Big Day box"), this);
     m_phraseLabel = new QLabel(tr("Phrase to be displayed:"), this);
     m_phraseField = new QTextEdit(this);
+    m_phraseField->setObjectName(QStringLiteral("phraseField"));
     m_phraseField->setAcceptRichText(false);
+    FormTextBox::tabMovesOn(m_phraseField); // Tab goes on to the date
     m_phraseField->setWhatsThis(tr("This phrase can include HTML tags. To have the same format as the date text, "
                                    "enclose your phrase in tags of '&lt;h3&gt;', e.g., &lt;h3&gt;My Phrase&lt;/h3&gt;"));
     m_phraseLabel->setBuddy(m_phraseField);

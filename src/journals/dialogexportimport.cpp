@@ -1,4 +1,5 @@
 #include "journals/dialogexportimport.h"
+#include "base/formtextbox.h"
 #include "base/seams.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@ DialogExportImport::DialogExportImport(QWidget *parent)
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this))
 {
     m_infoLabel->setTextFormat(Qt::RichText);
-    m_description->setTabChangesFocus(true); // Tab goes on to OK and Cancel
+    FormTextBox::tabMovesOn(m_description); // Tab goes on to OK and Cancel
     auto *selectButton = new QPushButton(tr("Select..."), this);
 
     auto *grid = new QGridLayout(this);

@@ -1,5 +1,6 @@
 #include "journals/htmleditorform.h"
 
+#include "base/formtextbox.h"
 #include "base/noticearea.h"
 
 #include "journals/webeditview.h"
@@ -256,6 +257,7 @@ void Ui_Dialog::setupUi(QDialog *dialog)
     verticalLayout->addWidget(label);
     plainTextEdit = new QPlainTextEdit(dialog);
     plainTextEdit->setObjectName(QStringLiteral("plainTextEdit"));
+    FormTextBox::tabMovesOn(plainTextEdit); // Tab goes on to OK and Cancel
     verticalLayout->addWidget(plainTextEdit);
     buttonBox = new QDialogButtonBox(dialog);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));

@@ -16,6 +16,7 @@
 #include "base/ownercallback.h"
 #include "widgets/prompteditedi.h"
 #include "widgets/titleeditedi.h"
+#include "base/formtextbox.h"
 #include "base/storedpane.h"
 #include "base/windowgeometry.h"
 
@@ -201,6 +202,7 @@ QWidget *WindowJEdit::createTopArea()
     m_buttonGetPrompt->setMaximumWidth(250);
     m_promptEdit = new PromptEditEdi(this);
     m_promptEdit->setObjectName(QStringLiteral("promptEdit"));
+    FormTextBox::tabMovesOn(m_promptEdit); // only the pages take Tab as a character
     auto *promptRow = new QHBoxLayout;
     promptRow->addWidget(new QLabel(tr("Prompt:"), this));
     promptRow->addWidget(m_buttonGetPrompt);
@@ -223,6 +225,7 @@ QWidget *WindowJEdit::createTopArea()
     m_summaryText = new QTextEdit(this);
     m_summaryText->setObjectName(QStringLiteral("summaryText"));
     m_summaryText->setAcceptRichText(false);
+    FormTextBox::tabMovesOn(m_summaryText);
     auto *useRow = new QHBoxLayout;
     useRow->addWidget(new QLabel(tr("Use:"), this));
     useRow->addWidget(m_buttonUsePrompt);

@@ -2,6 +2,7 @@
 // hand-back of the chosen bookmark. The details' own operations are in
 // windowbookmarks_details.cpp.
 #include "libraries/windowbookmarks.h"
+#include "base/formtextbox.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -67,6 +68,7 @@ QWidget *WindowBookmarks::createDetailsArea()
 {
     auto *group = new QGroupBox(this);
     details->setupUi(group);
+    FormTextBox::tabMovesOn(details->descriptionEdit);
     m_categoryList = new ListCategories(this, TD_BOOKMARKS);
     m_categoryList->setObjectName(QStringLiteral("categoryList"));
     m_categoryList->setAlternatingRowColors(true);

@@ -2,6 +2,7 @@
 // enabling it, and reading it back. Saving, new and delete are in
 // windowcontacts_edit.cpp.
 #include "libraries/windowcontacts.h"
+#include "base/formtextbox.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
 #include "libraries/addressbookpages.h"
@@ -27,6 +28,7 @@ QWidget *WindowContacts::createDetailsArea()
 {
     auto *group = new QGroupBox(this);
     details->setupUi(group);
+    FormTextBox::tabMovesOn(details->notesEdit);
     details->birthdayEdit->setLocale(QLocale::c()); // month names in English, as every shown date
     DateEditRange::widen(details->birthdayEdit);
     details->birthdayEdit->hide();

@@ -2,6 +2,7 @@
 // enabling it, and reading it back. Saving, new and delete are in
 // windowplaces_edit.cpp.
 #include "libraries/windowplaces.h"
+#include "base/formtextbox.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
 #include "libraries/addressbookpages.h"
@@ -24,6 +25,7 @@ QWidget *WindowPlaces::createDetailsArea()
 {
     auto *group = new QGroupBox(this);
     details->setupUi(group);
+    FormTextBox::tabMovesOn(details->notesEdit);
     m_address = new AddressPage(group);
     m_address->setObjectName(QStringLiteral("addressPage"));
     details->addressHolder->addWidget(m_address);

@@ -2,6 +2,7 @@
 // wiring, content and close. Browsing is in windowprompts_browse.cpp, the
 // library, collection and prompt commands in windowprompts_edit.cpp.
 #include "libraries/windowprompts.h"
+#include "base/formtextbox.h"
 #include "base/notices.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
@@ -190,6 +191,8 @@ void WindowPrompts::initializeLayout()
     setupToolBar();
     auto *central = new QWidget(this);
     ui->setupUi(central);
+    FormTextBox::tabMovesOn(ui->promptText);
+    FormTextBox::tabMovesOn(ui->selectedPromptBox);
     setCentralWidget(central);
     ui->mainSplitter->setSizes({180, 510});
 

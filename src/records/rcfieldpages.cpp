@@ -1,4 +1,5 @@
 #include "records/rcfieldpages.h"
+#include "base/formtextbox.h"
 #include "ui_rcfieldpage.h"
 
 #include "base/tracelog.h"
@@ -29,6 +30,7 @@ RcFieldPage::RcFieldPage(WindowRcTemplate *window, const Shape &shape)
     , m_window(window)
 {
     ui->setupUi(this);
+    FormTextBox::tabMovesOn(ui->descriptionEdit); // Tab goes on to the field's other values
     QString header = QStringLiteral("<h3>") + tr(shape.title) + QStringLiteral("</h3><font size='x-small'>");
     for (const char *sentence : shape.sentences)
         header += tr(sentence);

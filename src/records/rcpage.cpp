@@ -1,4 +1,5 @@
 #include "records/rcpage.h"
+#include "base/formtextbox.h"
 #include "ui_rcpagegeneral.h"
 
 #include "records/windowrctemplate.h"
@@ -28,6 +29,7 @@ RcPageGeneral::~RcPageGeneral() = default;
 void RcPageGeneral::initializeLayout()
 {
     ui->setupUi(this);
+    FormTextBox::tabMovesOn(ui->descriptionEdit); // Tab goes on to the template's other values
     ui->headerLabel->setText(QStringLiteral("<h3>Record Template Values</h3><font size='x-small'>")
                              + tr("Below are the metadata specifications for this record template. ")
                              + QStringLiteral("</font>"));

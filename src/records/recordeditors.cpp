@@ -1,4 +1,5 @@
 #include "records/recordeditors.h"
+#include "base/formtextbox.h"
 
 #include "base/savemerge.h"
 #include "model/rcvalue.h"
@@ -20,6 +21,8 @@ QcTextEdit::QcTextEdit()
     : QTextEdit(nullptr)
 {
     setAcceptRichText(false);
+    // A field of the form: Tab goes on to the next one.
+    FormTextBox::tabMovesOn(this);
 }
 
 void QcTextEdit::showStored(const QString &text)

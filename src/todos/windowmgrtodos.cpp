@@ -1,5 +1,6 @@
 // The to-do manager's construction, box switches, refresh, settings and closing.
 #include "todos/windowmgrtodos.h"
+#include "base/formtextbox.h"
 #include "journals/toolparts.h"
 #include "model/kvtag.h"
 #include "model/todoboxes.h"
@@ -81,6 +82,7 @@ WindowMgrTodos::WindowMgrTodos(QWidget *)
     m_proxy->setDynamicSortFilter(true);
 
     ui->setupUi(this);
+    FormTextBox::tabMovesOn(ui->notesEdit);
     // The form's content goes below the window's notice area, where the
     // refusal of a store shows.
     setCentralWidget(takeCentralWidget());

@@ -1,4 +1,5 @@
 #include "widgets/dialoggeneric.h"
+#include "base/formtextbox.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ DialogGeneric::DialogGeneric(QWidget *parent)
     m_text3 = new QTextEdit(this);
     // A description holds no tab stops: Tab goes on to the next field and
     // to OK and Cancel, as from every other field.
-    m_text3->setTabChangesFocus(true);
+    FormTextBox::tabMovesOn(m_text3);
     m_label3 = hiddenCaption(tr("Label 3:"), m_text3, this);
     m_text4 = new QLineEdit(this);
     m_label4 = hiddenCaption(tr("Label 4:"), m_text4, this);

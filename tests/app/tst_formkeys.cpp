@@ -1,26 +1,67 @@
 // The keys of the program's forms, pressed as the writer presses them:
 // Return in a field of a form presses OK, never another of its buttons
-// ("Select...", Cancel).
+// ("Select...", Cancel); Tab, Shift+Tab, Ctrl+Tab and Ctrl+Shift+Tab move on
+// from a form's box of several lines (a description, notes, a prompt), which
+// takes none of them as a tab.
+#include "../journals/entryeditorsupport.h"
+#include "../libraries/addressbookfixture.h"
+#include "../todos/todofixture.h"
+#include "fixedclock.h"
 #include "freshcache.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 
+#include "allwindows.h"
 #include "app/dialogdbexternal.h"
 #include "app/dialogdbselect.h"
+#include "app/kvwindowcounts.h"
 #include "journals/dialogbigday.h"
 #include "journals/dialogexportimport.h"
+#include "journals/htmleditorform.h"
+#include "libraries/windowbookmarks.h"
+#include "libraries/windowcontacts.h"
+#include "libraries/windowplaces.h"
+#include "libraries/windowprompts.h"
 #include "records/dialognumberunits.h"
 #include "records/dialogselecttemplate.h"
 #include "records/dialogselecttemplatefolder.h"
+#include "todos/windowmgrtodos.h"
 #include "widgets/dialoggeneric.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
+using namespace LibraryFixture;
+
 namespace {
+
+// A window or dialog shown and active, with the widget a row is about.
+struct Form
+{
+    std::shared_ptr<QWidget> window;
+    QPointer<QWidget> field;
+    std::vector<std::shared_ptr<void>> held; // what the window needs while it lives
+};
+
+QString textOf(const QWidget *box)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(box))
+        return rich->toPlainText();
+    return QString();
+}
 
 bool showActive(QWidget *window)
 {
@@ -71,7 +112,112 @@ class TestFormKeys : public QObject
         return dialog;
     }
 
+    // ---- The forms of the Tab table ----
+
+    Form formNamed(const QString &name)
+    {
+        Form f;
+        if (name == QLatin1String("generic dialog")) {
+            f.window = dialogNamed(QStringLiteral("generic"));
+            f.field = f.window->findChild<QTextEdit *>();
+        } else if (name == QLatin1String("external database")) {
+            f.window = dialogNamed(name);
+            f.field = f.window->findChild<QTextEdit *>(QStringLiteral("descriptionField"));
+        } else if (name == QLatin1String("category export")) {
+            f.window = dialogNamed(name);
+            f.field = f.window->findChild<QTextEdit *>();
+        } else if (name == QLatin1String("big day")) {
+            f.window = dialogNamed(name);
+            f.field = f.window->findChild<QTextEdit *>(QStringLiteral("phraseField"));
+        } else if (name == QLatin1String("insert HTML")) {
+            auto dialog = std::make_shared<QDialog>();
+            auto form = std::make_shared<HtmlEditorUi::Ui_Dialog>();
+            form->setupUi(dialog.get());
+            f.window = dialog;
+            f.held.push_back(form);
+            f.field = form->plainTextEdit;
+        } else if (name == QLatin1String("to-do notes")) {
+            f.held.push_back(std::make_shared<FixedClock>(TodoFixture::kNow));
+            if (!TodoFixture::makeTodos())
+                return f;
+            auto manager = std::make_shared<WindowMgrTodos>();
+            f.window = manager;
+            if (!showActive(manager.get()))
+                return f;
+            named(manager.get(), "allTodosButton")->click();
+            TodoFixture::clickTodo(manager.get(), 1);
+            f.field = manager->findChild<QPlainTextEdit *>(QStringLiteral("notesEdit"));
+        } else if (name == QLatin1String("contact notes") || name == QLatin1String("place notes")) {
+            const bool contacts = name.startsWith(QLatin1String("contact"));
+            if (!AddressBookFixture::addBookmarks()
+                || !(contacts ? AddressBookFixture::addContacts() : AddressBookFixture::addPlaces()))
+                return f;
+            f.window = contacts ? std::shared_ptr<QWidget>(new WindowContacts(nullptr))
+                                : std::shared_ptr<QWidget>(new WindowPlaces(nullptr));
+            if (!showActive(f.window.get()))
+                return f;
+            AddressBookFixture::clickItemRow(f.window.get(), 101);
+            f.field = f.window->findChild<QPlainTextEdit *>(QStringLiteral("notesEdit"));
+        } else if (name == QLatin1String("bookmark description")) {
+            if (!addBookmarkLibrary() || !openBookmarkLibraryAtStart(2))
+                return f;
+            f.window = std::shared_ptr<QWidget>(new WindowBookmarks(nullptr, BD_NONE));
+            if (!showActive(f.window.get()))
+                return f;
+            auto *folders = child<QTreeWidget>(f.window.get(), "folderTree");
+            auto *items = child<QTreeWidget>(f.window.get(), "itemList");
+            clickItem(folders, itemWithId(folders, 12));
+            clickItem(items, itemWithId(items, 101, 3));
+            f.field = f.window->findChild<QPlainTextEdit *>(QStringLiteral("descriptionEdit"));
+        } else if (name.startsWith(QLatin1String("prompt manager"))) {
+            if (!addPromptLibrary() || !openPromptLibraryAtStart(2))
+                return f;
+            f.window = std::shared_ptr<QWidget>(new WindowPrompts(nullptr));
+            if (!showActive(f.window.get()))
+                return f;
+            auto *list = child<QListWidget>(f.window.get(), "promptList");
+            list->setCurrentRow(0);
+            f.field = f.window->findChild<QTextEdit *>(name.endsWith(QLatin1String("text"))
+                                                           ? QStringLiteral("promptText")
+                                                           : QStringLiteral("selectedPromptBox"));
+        } else if (name.startsWith(QLatin1String("entry editor"))) {
+            QPointer<WindowJEdit> editor = EntryEditor::open(0);
+            // Closed, discarding what it holds, before the cache goes.
+            f.held.push_back(
+                std::shared_ptr<void>(nullptr, [this, editor](void *) mutable { EntryEditor::closeAll(*m_seams); }));
+            if (!editor)
+                return f;
+            f.field = editor->findChild<QTextEdit *>(
+                name.endsWith(QLatin1String("prompt")) ? QStringLiteral("promptEdit") : QStringLiteral("summaryText"));
+            if (f.field && !f.field->isVisible()) // the folded areas above the page shown
+                named(editor, "buttonToggleTop")->click();
+            showTabsHolding(f.field);
+            return f; // not held here: the editor goes by its own close
+        }
+        if (f.window && !f.window->isVisible())
+            showActive(f.window.get());
+        showTabsHolding(f.field);
+        return f;
+    }
+
+    // Shows the page of every tab widget that holds the widget.
+    static void showTabsHolding(QWidget *widget)
+    {
+        for (QWidget *page = widget; page && page->parentWidget(); page = page->parentWidget()) {
+            auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+            if (tabs && tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        }
+    }
+
+    static QAbstractButton *named(QWidget *window, const char *name)
+    {
+        return window->findChild<QAbstractButton *>(QLatin1String(name));
+    }
+
 private Q_SLOTS:
+    void initTestCase() { registerAllWindows(); }
+
     void init()
     {
         m_cache = std::make_unique<FreshCache>();
@@ -86,6 +232,10 @@ private Q_SLOTS:
         m_seams.reset();
         Seams::resetAll();
         m_cache.reset();
+        KvWindowCounts::countWindowContacts = 0;
+        KvWindowCounts::countWindowPlaces = 0;
+        KvWindowCounts::countWindowBookmarks = 0;
+        KvWindowCounts::countWindowMgrTodos = 0;
     }
 
     // Return (or Enter) in a field of a form presses its OK button, as in
@@ -149,6 +299,50 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), start);
         press(shown.get(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(pressed, QStringList{"OK"});
+    }
+
+    // A box of several lines in a form takes the writer's text and never a
+    // tab: Tab moves on to the next field, Shift+Tab back to the one before,
+    // and Ctrl+Tab and Ctrl+Shift+Tab move the same ways. The walk: a word
+    // typed into the box, then each key from the box.
+    void tabMovesOnFromAFormsBox_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"generic dialog", "external database", "category export", "big day", "insert HTML",
+                                 "to-do notes", "contact notes", "place notes", "bookmark description",
+                                 "prompt manager: prompt text", "entry editor: prompt", "entry editor: summary"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+
+    void tabMovesOnFromAFormsBox()
+    {
+        QFETCH(QString, form);
+        Form shown = formNamed(form);
+        QVERIFY(shown.field);
+        QWidget *box = shown.field;
+        QWidget *window = box->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(box->isVisible());
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(window->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        for (const char letter : QByteArrayLiteral("words"))
+            QTest::keyClick(window->windowHandle(), letter);
+        const QString typed = textOf(box);
+
+        const auto from = [box, window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            box->setFocus(Qt::MouseFocusReason);
+            return QApplication::focusWidget() == box ? press(window, key, modifiers) : nullptr;
+        };
+        QWidget *next = from(Qt::Key_Tab, Qt::NoModifier);
+        QWidget *previous = from(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(next && next != box && window->isAncestorOf(next));
+        QVERIFY(previous && previous != box && window->isAncestorOf(previous));
+        QCOMPARE(from(Qt::Key_Tab, Qt::ControlModifier), next);
+        QCOMPARE(from(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), previous);
+        QCOMPARE(textOf(box), typed);
+        QVERIFY2(!typed.contains(QLatin1Char('\t')), qPrintable(typed));
     }
 };
 

@@ -32,6 +32,7 @@
 #include "records/windowrctemplate.h"
 #include "widgets/deletedelsewhere.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -899,6 +900,53 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_X);
         QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
         QCOMPARE(storedText(), stored + QLatin1Char('x'));
+    }
+
+    // The writer types into a description and presses Tab, then Ctrl+Tab,
+    // to move on, as from every field of a form: each key moves on to the
+    // next field and the stored description holds no tab (one read
+    // "...\t \t").
+    void tabMovesOnFromADescription_data()
+    {
+        QTest::addColumn<bool>("ofTemplate"); // else of the text field "Note"
+        QTest::newRow("template") << true;
+        QTest::newRow("field") << false;
+    }
+    void tabMovesOnFromADescription()
+    {
+        QFETCH(bool, ofTemplate);
+        RcTemplate *day = dayTemplate();
+        QVERIFY(day);
+        const int noteId = fieldOf<RcMetaString>(day, QStringLiteral("Note"))->getId();
+        WindowRcTemplate *editor = openEditor(day->getId());
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor));
+        if (!ofTemplate)
+            clickField(editor->fieldTree(), QStringLiteral("Note"));
+        QWidget *page = ofTemplate ? static_cast<QWidget *>(editor->generalPage()) : editor->stringPage();
+        auto *box = pageChild<QTextEdit>(page, "descriptionEdit");
+        QVERIFY(box->isVisible());
+        const QString before = box->toPlainText();
+        QWidget *next = nullptr;
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+            QTRY_COMPARE(QApplication::focusWidget(), box);
+            QTest::keyClick(editor->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(editor->windowHandle(), Qt::Key_X);
+            QTest::keyClick(editor->windowHandle(), Qt::Key_Tab, modifiers);
+            QVERIFY(QApplication::focusWidget() != box);
+            QVERIFY(editor->isAncestorOf(QApplication::focusWidget()));
+            if (next)
+                QCOMPARE(QApplication::focusWidget(), next); // Ctrl+Tab goes where Tab went
+            next = QApplication::focusWidget();
+        }
+        QCOMPARE(box->toPlainText(), before + QStringLiteral("xx"));
+        QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
+        const QString stored =
+            ofTemplate ? text(QStringLiteral("SELECT mt_description FROM rctemplate WHERE tid = ?"), {day->getId()})
+                       : text(QStringLiteral("SELECT ms_description FROM rcmeta_string WHERE msid = ?"), {noteId});
+        QCOMPARE(stored, before + QStringLiteral("xx"));
     }
 
     // A name or label longer than a line field holds (32,767 characters; a

@@ -1,4 +1,5 @@
 #include "exchange/wizards/bookmarkimportwizard.h"
+#include "base/formtextbox.h"
 
 #include "base/tracelog.h"
 #include "exchange/wizards/wizardchoice.h"
@@ -115,6 +116,7 @@ void WizardImportBookmarks::buildLibraryPage()
     auto *form = new QWidget;
     m_library->setupUi(form);
     Ui::NameForm *ui = m_library.get();
+    FormTextBox::tabMovesOn(ui->descriptionEdit);
     ui->infoLabel->hide();
     ui->descriptionEdit->setAcceptRichText(false);
     auto *page = new WizardStep(tr("Designate Your New Library Name"), form);

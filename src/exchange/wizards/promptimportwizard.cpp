@@ -1,4 +1,5 @@
 #include "exchange/wizards/promptimportwizard.h"
+#include "base/formtextbox.h"
 
 #include "base/tracelog.h"
 #include "exchange/promptcsvreader.h"
@@ -283,6 +284,7 @@ void WizardImportPrompts::buildLibraryPage()
     auto *form = new QWidget;
     m_library->setupUi(form);
     Ui::NameForm *ui = m_library.get();
+    FormTextBox::tabMovesOn(ui->descriptionEdit);
     ui->infoLabel->hide();
     auto *page = new WizardStep(tr("Designate Your New Library Name"), form);
     page->setObjectName(QStringLiteral("IP_SetLibrary"));
