@@ -179,6 +179,26 @@ void TodoTabRecord::finishConstructor()
     // The values take the room the other columns leave: they are what the
     // writer reads and edits.
     ui->recordTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // Tab and Shift+Tab move on from the table and its editors, as from any
+    // field, so that "Save Record" and the window's other fields are reached
+    // by keys; the arrow keys still move from cell to cell.
+    ui->recordTable->setTabKeyNavigation(false);
+}
+
+void TodoTabRecord::orderEditorsForTab()
+{
+    // The editors, made after the table, came last in the window's Tab order:
+    // they follow the table, row by row, as the writer reads them.
+    QWidget *previous = ui->recordTable;
+    for (int row = 0; row < ui->recordTable->rowCount(); ++row) {
+        for (int column = 0; column < ui->recordTable->columnCount(); ++column) {
+            QWidget *cell = ui->recordTable->cellWidget(row, column);
+            if (!cell || !(cell->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget::setTabOrder(previous, cell);
+            previous = cell;
+        }
+    }
 }
 
 QTableWidget *TodoTabRecord::table() const
@@ -258,6 +278,7 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
 
     addFieldRows(record);
     ui->recordTable->resizeColumnsToContents();
+    orderEditorsForTab();
 }
 
 void TodoTabRecord::addFieldRows(RcTemplateInstance *record)

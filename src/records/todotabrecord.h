@@ -35,6 +35,8 @@ class TodoTabRecord;
 // another target) and an "Open" link (open the bookmark, journal entry or
 // record it names). Only the editors in the cells take typing: a cell of
 // the table itself holds nothing that is stored, so it is not editable.
+// Tab goes from the table through its editors, row by row, and on out of
+// it; no editor takes Tab as a character.
 //
 // The form changes the cached record object only when it stores it, and
 // only the values whose editors the writer changed: showing a record and
@@ -159,6 +161,8 @@ private:
     int appendRow();
     QLabel *addLabel(int row, int column, const QString &text, bool wordWrap, Qt::TextFormat format);
     void addFieldRows(RcTemplateInstance *record);
+    // Puts the cells' editors right after the table in the Tab order.
+    void orderEditorsForTab();
     void addReferenceRow(int kind, const QString &label, int valueId, int referencedId, const QString &text);
     void setLinkItem(int row, int column, LinkType type, int itemData);
     QcLineEdit *lineEditOfValue(int valueId) const;

@@ -19,8 +19,12 @@
 #include "records/todotabrecord.h"
 #include "widgets/deletedelsewhere.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace RecordFixture;
 
@@ -537,6 +541,97 @@ private Q_SLOTS:
         QCOMPARE(editorOf<QcLineEdit>(&form, QStringLiteral("Site"))->text(), QStringLiteral("Harbour"));
         QVERIFY(form.saveRecord());
         QCOMPARE(storedValue(RCE_REFERENCE, site->getId()), QStringLiteral("1"));
+    }
+
+    // By keys alone, as the writer reaches the form: Tab goes from "Save
+    // Record" into the table, on through its editors row by row (a date's
+    // parts one by one) and out of it to the next field; Shift+Tab goes back
+    // out to "Save Record"; Ctrl+Tab moves on as Tab does. The arrow keys
+    // move from cell to cell, onto a value into its editor. A value reached
+    // so is typed into and saved by keys; no editor took a tab.
+    void keysReachEveryEditorAndSaveRecord()
+    {
+        RcTemplateInstance *record = newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int weightId = valueOf<RcValueNumber>(record, QStringLiteral("Weight"))->getId();
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *form = new TodoTabRecord(&window);
+        auto *after = new QLineEdit(&window);
+        column->addWidget(form);
+        column->addWidget(after);
+        form->displayWidgets(record);
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto press = [&window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+            return QApplication::focusWidget();
+        };
+        // The widgets Tab meets from `start` until `end`, each once.
+        const auto walk = [&](QWidget *start, QWidget *end, Qt::KeyboardModifiers modifiers) {
+            start->setFocus(Qt::TabFocusReason);
+            QList<QWidget *> met{QApplication::focusWidget()};
+            for (int presses = 0; presses < 80 && met.last() != end; ++presses) {
+                QWidget *now = press(Qt::Key_Tab, modifiers);
+                if (now != met.last())
+                    met << now;
+            }
+            return met;
+        };
+        const auto cell = [form](const QString &caption, int at = 2) { return editorOf<QWidget>(form, caption, at); };
+        auto *notes = editorOf<QcTextEdit>(form, QStringLiteral("Record Notes"));
+        const QList<QWidget *> everyField{form->saveButton(),
+                                          form->table(),
+                                          notes,
+                                          cell(QStringLiteral("When")),
+                                          cell(QStringLiteral("Note")),
+                                          cell(QStringLiteral("Mood")),
+                                          cell(QStringLiteral("Weight")),
+                                          cell(QStringLiteral("Weight"), 3),
+                                          cell(QStringLiteral("Steps")),
+                                          cell(QStringLiteral("Pace")),
+                                          cell(QStringLiteral("Pace"), 3),
+                                          cell(QStringLiteral("Entry")),
+                                          cell(QStringLiteral("Site")),
+                                          cell(QStringLiteral("About")),
+                                          after};
+        QVERIFY(!everyField.contains(nullptr));
+        QCOMPARE(walk(form->saveButton(), after, Qt::NoModifier), everyField);
+        QCOMPARE(walk(notes, form->saveButton(), Qt::ShiftModifier),
+                 (QList<QWidget *>{notes, form->table(), form->saveButton()}));
+        // The text editors take Ctrl+Tab and Ctrl+Shift+Tab as Tab and Shift+Tab.
+        notes->setFocus(Qt::TabFocusReason);
+        QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier), cell(QStringLiteral("When")));
+        cell(QStringLiteral("Note"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(press(Qt::Key_Tab, Qt::ControlModifier), cell(QStringLiteral("Mood")));
+        QCOMPARE(press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), cell(QStringLiteral("Note")));
+
+        // The arrow keys move within the table; onto a value, into its editor.
+        form->table()->setCurrentCell(1, 1);
+        form->table()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(press(Qt::Key_Down), form->table());
+        QCOMPARE(form->table()->currentRow(), 2);
+        QCOMPARE(press(Qt::Key_Right), notes);
+        QCOMPARE(form->table()->currentColumn(), 2);
+
+        // From the table to the weight, typed anew; back to "Save Record", which Space presses.
+        form->table()->setFocus(Qt::TabFocusReason);
+        while (QApplication::focusWidget() != cell(QStringLiteral("Weight")) && QApplication::focusWidget() != after)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cell(QStringLiteral("Weight")));
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (const char key : QByteArrayLiteral("71.5"))
+            QTest::keyClick(window.windowHandle(), key);
+        while (QApplication::focusWidget() != form->saveButton() && QApplication::focusWidget() != after)
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form->saveButton());
+        press(Qt::Key_Space);
+        QVERIFY(storedValue(RCE_NUMBER, weightId).startsWith(QStringLiteral("71.5|")));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("Monday"));
+        for (const QString &text : {QStringLiteral("Note"), QStringLiteral("Mood")})
+            QVERIFY(!editorOf<QcTextEdit>(form, text)->toPlainText().contains(QLatin1Char('\t')));
     }
 
 private:
