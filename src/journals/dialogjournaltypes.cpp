@@ -20,6 +20,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 const char DJT_GROUP[] = "DialogJournalTypes";
 
@@ -228,6 +230,11 @@ void DialogJournalTypes::deleteType()
                            tr("This is used as a default by the system "));
         return;
     }
+    // The cache would refuse it before it asks the database: say why.
+    if (const Refusal kept = whyKept(type, topLevel); !kept.isEmpty()) {
+        kept.showIn(this);
+        return;
+    }
     const QString text = (topLevel ? tr("Are you sure that you want to delete the Journal Type of : \n\n'")
                                    : tr("Are you sure that you want to delete the Journal Subtype of : \n\n'"))
                          + Seams::elided(shownName(type)) + QStringLiteral("' \n");
@@ -250,6 +257,28 @@ void DialogJournalTypes::deleteType()
         return;
     }
     Notices::saved(this);
+}
+
+Refusal DialogJournalTypes::whyKept(const KvTypeJournal *type, bool topLevel)
+{
+    QList<const KvTypeJournal *> subtypes;
+    for (const KvTypeJournal *each : gpBuf->getAllJournalTypes()) {
+        if (each && each->getParentId() == type->getId())
+            subtypes.append(each);
+    }
+    const QString kept = (topLevel ? tr("The Journal Type \"%1\" cannot be deleted.")
+                                   : tr("The Journal Subtype \"%1\" cannot be deleted."))
+                             .arg(Seams::elided(type->getName()));
+    // Its subtypes go with a type: one the system uses keeps it.
+    for (const KvTypeJournal *subtype : std::as_const(subtypes)) {
+        if (subtype->getSystemUse())
+            return {kept, tr("Its Journal Subtype \"%1\" is used as a default by the system.")
+                              .arg(Seams::elided(subtype->getName()))};
+    }
+    // The entries of a deleted subtype go to the default subtype.
+    if (gpBuf->getDefaultJournalSubtypeId() < 0 && (!topLevel || !subtypes.isEmpty()))
+        return {kept, tr("No Journal Subtype is used as a default by the system to take its entries.")};
+    return {};
 }
 
 void DialogJournalTypes::contextMenuEvent(QContextMenuEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/helditem.h"
+#include "widgets/refusal.h"
 
 #include <QDialog>
 
@@ -13,8 +14,10 @@ class QTreeWidgetItem;
 
 // The journal types (parent id 0) and their subtypes: add, rename and delete,
 // each written at once through the cache, after which the whole tree is
-// refilled. Types marked for system use can be renamed but never deleted;
-// the entries of a deleted type or subtype move to the default subtype.
+// refilled. Types marked for system use can be renamed but never deleted,
+// nor can a type whose subtype is marked so (a bar in the dialog says why,
+// before anything is asked); the entries of a deleted type or subtype move
+// to the default subtype.
 //
 // Another window (a second types dialog) may change the types meanwhile:
 // each row stands for the type it was filled with, and a command on a row
@@ -57,6 +60,11 @@ private:
     const KvTypeJournal *liveType(const QTreeWidgetItem *item, const QString &done);
     // A type's name as the tree shows it: a system default marked "*".
     static QString shownName(const KvTypeJournal *type);
+    // Why the type cannot be deleted, though the system does not use it
+    // itself: a type whose subtype the system uses, or a subtype (or a type
+    // with subtypes) when no subtype is the default that takes the entries.
+    // Empty when nothing keeps it.
+    static Refusal whyKept(const KvTypeJournal *type, bool topLevel);
     void storeGeometry() const;
 
     HeldObjects<KvTypeJournal> m_shownTypes; // the tree's, as it was filled

@@ -704,6 +704,63 @@ private Q_SLOTS:
         QVERIFY(typesExpanded(tree));
     }
 
+    // A type the cache would refuse to delete, though the system does not
+    // use it itself, is refused in a bar inside the dialog that says why,
+    // before anything is asked; nothing changes.
+    void aTypeThatMustStaySaysWhy_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("type holding the default subtype")
+            << "UPDATE jnl_type SET system_use = 0 WHERE type_id = 1"
+            << "Personal"
+            << "The Journal Type \"Personal\" cannot be deleted."
+            << "Its Journal Subtype \"General\" is used as a default by the system.";
+        QTest::newRow("type holding another system subtype")
+            << "UPDATE jnl_type SET system_use = 1 WHERE type_id = 16"
+            << "Health"
+            << "The Journal Type \"Health\" cannot be deleted."
+            << "Its Journal Subtype \"Sleep\" is used as a default by the system.";
+        QTest::newRow("subtype without a default subtype")
+            << "UPDATE jnl_type SET system_use = 0 WHERE parent_id <> 0"
+            << "Daily Life"
+            << "The Journal Subtype \"Daily Life\" cannot be deleted."
+            << "No Journal Subtype is used as a default by the system to take its entries.";
+    }
+    void aTypeThatMustStaySaysWhy()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, chosen);
+        QFETCH(QString, said);
+        QFETCH(QString, why);
+        FreshCache cache;
+        QVERIFY(FreshCache::exec(setUp));
+        QVERIFY(insertEntry(1, QStringLiteral("Meeting notes"), 6));
+        const QStringList before = typeNames();
+        SeamRecorder seams;
+        seams.messageAnswers.enqueue(QMessageBox::Yes);
+        DialogJournalTypes dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tree = dialog.findChild<QTreeWidget *>();
+        tree->setCurrentItem(itemNamed(tree, chosen));
+        dialog.deleteType();
+        QVERIFY(seams.boxTexts().isEmpty()); // nothing asked: it cannot go
+        const QList<Notices::Notice> refused = seams.noticesOf(QLatin1String(Notices::kSaveRefused));
+        QCOMPARE(refused.size(), 1);
+        // The names as said, without the marks that keep each in its own direction.
+        const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+        QCOMPARE(seams.messageTexts().size(), 1);
+        QCOMPARE(plain(seams.messageTexts().constFirst()), said);
+        QCOMPARE(plain(seams.messages.last().informativeText), why);
+        QCOMPARE(seams.noticeWindows.last().data(), static_cast<QWidget *>(&dialog));
+        QCOMPARE(typeNames(), before);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE type_id = 6")), 1);
+        QVERIFY(itemNamed(tree, chosen));
+    }
+
     // A type nobody chose (made current by the tree's focus, or clicked and
     // unselected with Ctrl) is neither renamed nor deleted.
     void aTypeNobodyChoseIsLeftAlone_data() { addUnchosenRows("command", {"rename", "delete"}); }
