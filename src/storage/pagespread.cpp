@@ -1097,10 +1097,15 @@ int Splitter::applyStart(const Token &token, int top)
     if (topIs(select, kSelect)) {
         if (key == kSelect)
             return parentOf(select);
-        if (key == kInput || key == kKeygen || key == kTextarea)
+        if (key == kInput || key == kKeygen || key == kTextarea) {
             top = parentOf(select);
-        else if (key != kOption && key != kOptgroup && key != kHr && key != kTemplate)
+        } else if (key == kHr) {
+            while (topIs(top, kOption) || topIs(top, kOptgroup))
+                top = parentOf(top);
+            return top; // a rule between the options, ending no paragraph around the list
+        } else if (key != kOption && key != kOptgroup && key != kTemplate) {
             return top;
+        }
     }
     if (key == kLi || key == kDd || key == kDt) {
         for (int node = top; node >= 0; node = parentOf(node)) {
