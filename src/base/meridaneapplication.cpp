@@ -1,5 +1,6 @@
 #include "base/meridaneapplication.h"
 
+#include "base/emptypaste.h"
 #include "base/inputafterwait.h"
 #include "base/keysafterclick.h"
 #include "base/windowkeyboard.h"
@@ -7,6 +8,7 @@
 MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    EmptyPaste::start();  // before the filters below: it sees only the input they let through
     WindowKeyboard::start();
     KeysAfterClick::start();
     InputAfterWait::start(); // after KeysAfterClick: it judges the input first

@@ -5,6 +5,7 @@
 // click that the program took late are not carried out in the window left
 // (KeysAfterClick), nor is what the writer did while its thread waited
 // (InputAfterWait).
+// A paste with nothing copied takes nothing, in every text box (EmptyPaste).
 #include <QApplication>
 
 class MeridaneApplication : public QApplication

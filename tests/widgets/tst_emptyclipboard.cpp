@@ -1,0 +1,636 @@
+// A paste with nothing copied takes nothing, in every multi-line box of every
+// window and dialog, on an X display of the test's own where no program owns
+// the clipboard (as after a restart, or once the program that copied has
+// ended; the offscreen platform has a clipboard of its own and never shows
+// this): the paste keys typed through the server, the middle click, the box's
+// context menu (also when the clipboard empties while it is open), the entry
+// editor's Edit menu, and a drop that brings no data. Each box holds what it
+// held and takes the writer's next key; the program stays up. The entry
+// editor's page, which pastes through the program's own path, too.
+#include "../journals/entryeditorsupport.h"
+#include "../journals/managerfixture.h"
+#include "../libraries/addressbookfixture.h"
+#include "../records/recordfixture.h"
+#include "viewfocus.h"
+#include "xtestmain.h"
+
+#include "allwindows.h"
+#include "app/dialogdbexternal.h"
+#include "app/dialogdbmanager.h"
+#include "exchange/wizards/promptimportwizard.h"
+#include "journals/dialogbigday.h"
+#include "journals/dialogexportimport.h"
+#include "journals/htmleditorform.h"
+#include "libraries/windowbookmarks.h"
+#include "libraries/windowcontacts.h"
+#include "libraries/windowplaces.h"
+#include "libraries/windowprompts.h"
+#include "records/listrctemplates.h"
+#include "records/treefolderstemplates.h"
+#include "records/windowmgrarchives.h"
+#include "records/windowrctemplate.h"
+#include "todos/viewtodos.h"
+#include "todos/windowmgrtodos.h"
+#include "widgets/dialogabout.h"
+#include "widgets/dialoggeneric.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QWebEngineView>
+
+namespace {
+
+// The windows and dialogs that hold a multi-line box the writer types into.
+enum class Window {
+    Prompts,
+    Contacts,
+    Places,
+    Bookmarks,
+    Todos,
+    Records,
+    TemplateEditor,
+    EntryEditor,
+    InsertHtml,
+    BigDay,
+    ExportImport,
+    DatabaseManager,
+    ExternalDatabase,
+    GenericDialog,
+    About,
+    ImportWizard,
+};
+
+// The ways to paste.
+enum class Way {
+    ControlV,
+    ShiftInsert,
+    ControlShiftInsert,   // pastes the selection
+    MiddleClick,          // pastes the selection
+    ContextMenu,          // the box's Paste
+    EmptiedWhileMenuOpen, // the Paste of a menu opened while something was copied
+    EditMenu,             // the window's Edit menu
+    Drop,                 // a drop that brings no data
+};
+
+constexpr unsigned long kShift = 0xffe1;
+constexpr unsigned long kInsert = 0xff63;
+constexpr unsigned long kSentinel = 'x'; // the key the writer types after the paste
+
+struct WindowCase
+{
+    Window window;
+    const char *name;
+    QStringList boxes; // object names of boxes it must hold (the page: "page")
+    bool editMenu = false;
+};
+
+const QList<WindowCase> &windowCases()
+{
+    static const QList<WindowCase> cases{
+        {Window::Prompts, "prompt manager", {"promptText"}},
+        {Window::Contacts, "contact manager", {"notesEdit"}},
+        {Window::Places, "place manager", {"notesEdit"}},
+        {Window::Bookmarks, "bookmark manager", {"descriptionEdit"}},
+        {Window::Todos, "to-do manager", {"notesEdit"}},
+        {Window::Records, "record manager", {"recordNotes"}},
+        {Window::TemplateEditor, "template editor", {"descriptionEdit"}},
+        {Window::EntryEditor, "entry editor", {"promptEdit", "summaryText", "page"}, true},
+        {Window::InsertHtml, "Insert HTML dialog", {"plainTextEdit"}},
+        {Window::BigDay, "big day dialog", {}},
+        {Window::ExportImport, "export and import dialog", {}},
+        {Window::DatabaseManager, "database manager", {"descriptionField"}},
+        {Window::ExternalDatabase, "external database dialog", {"descriptionField"}},
+        {Window::GenericDialog, "generic dialog", {}},
+        {Window::About, "about box", {}},
+        {Window::ImportWizard, "prompt import wizard", {"descriptionEdit"}},
+    };
+    return cases;
+}
+
+// Where the test clicks and what it reads: a box, or the entry editor's page.
+struct Target
+{
+    QString name;
+    QPointer<QWidget> box;  // brought forward (its tab or page shown) before it is used
+    QPointer<QWidget> area; // clicked; the box's viewport, or the page's input
+    std::function<QString()> text;
+    std::function<bool()> hasKeyboard;
+};
+
+bool takesEdits(const QWidget *box)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(box))
+        return text->textInteractionFlags() & Qt::TextEditable;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->textInteractionFlags() & Qt::TextEditable;
+    return false;
+}
+
+QString boxText(const QWidget *box)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(box))
+        return text->toPlainText();
+    return static_cast<const QPlainTextEdit *>(box)->toPlainText();
+}
+
+// Brings the pages (tabs, stacks) that hold the widget forward.
+void bringForward(QWidget *widget)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            stack->setCurrentWidget(w);
+    }
+}
+
+// The multi-line boxes of the window the writer can type into, each on
+// its page, shown.
+QList<QAbstractScrollArea *> editableBoxes(QWidget *window)
+{
+    QList<QAbstractScrollArea *> boxes;
+    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+        if ((!qobject_cast<QTextEdit *>(area) && !qobject_cast<QPlainTextEdit *>(area)) || !takesEdits(area))
+            continue;
+        bringForward(area);
+        if (area->isVisible() && area->isEnabled())
+            boxes << area;
+    }
+    return boxes;
+}
+
+// Scrolls the widget into view where it sits in a list or table (as a cell's
+// widget) or in a scroll area.
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        auto *view = parent ? qobject_cast<QAbstractItemView *>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent)
+            view->scrollTo(view->indexAt(w->geometry().center()));
+        auto *area = parent ? qobject_cast<QScrollArea *>(parent->parentWidget()) : nullptr;
+        if (area && area->widget() == w)
+            area->ensureWidgetVisible(widget);
+    }
+}
+
+// A point of the screen where a click reaches the widget (nothing covers
+// it), as far to its lower right as may be: in a box, below and after its
+// text, where a click puts the cursor at the end. Null when none.
+QPoint pointIn(QWidget *widget)
+{
+    scrollIntoView(widget);
+    constexpr int kStep = 6;
+    for (int y = widget->height() - kStep; y > 0; y -= kStep) {
+        for (int x = widget->width() - kStep; x > 0; x -= kStep) {
+            const QPoint at = widget->mapToGlobal(QPoint(x, y));
+            if (QApplication::widgetAt(at) == widget)
+                return at;
+        }
+    }
+    return QPoint();
+}
+
+// The Paste of a context or Edit menu.
+QAction *pasteActionOf(const QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        QString text = action->text();
+        text.remove(QLatin1Char('&'));
+        if (action->objectName() == QLatin1String("edit-paste") || text.startsWith(QLatin1String("Paste\t"))
+            || text == QLatin1String("Paste"))
+            return action;
+    }
+    return nullptr;
+}
+
+// Whether the clipboard (or the selection) holds data in some format.
+bool holdsData(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty();
+}
+
+// Tells when the widget got a mouse button's release.
+class ReleaseSeen : public QObject
+{
+public:
+    explicit ReleaseSeen(QObject *watched) { watched->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            seen = true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestEmptyClipboard : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XDisplay::XInput> m_input;
+    std::unique_ptr<SeamRecorder> m_seams;
+    QList<QPointer<QWidget>> m_windows;
+    std::unique_ptr<QWidget> m_templateOwner;
+    RcTemplate *m_day = nullptr;
+    RcTemplateInstance *m_monday = nullptr;
+    Window m_open = Window::Prompts;
+    bool m_anyOpen = false;
+    QList<Target> m_targets;
+
+    template<class W>
+    W *keep(W *window)
+    {
+        m_windows << window;
+        return window;
+    }
+
+    template<class W>
+    W *shown(W *window, const QSize &size = QSize(900, 700))
+    {
+        keep(window)->resize(size);
+        window->move(20, 20);
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+
+    // The window shown on an item whose boxes take edits.
+    QWidget *openWindow(Window window)
+    {
+        using LibraryFixture::child;
+        using LibraryFixture::clickItem;
+        using LibraryFixture::itemWithId;
+        switch (window) {
+        case Window::Prompts: {
+            auto *prompts = shown(new WindowPrompts(nullptr));
+            auto *list = child<QListWidget>(prompts, "promptList");
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->data(Qt::UserRole).toInt() == 202)
+                    clickRow(list, list->model()->index(row, 0));
+            }
+            return prompts->currentPromptId() == 202 ? prompts : nullptr;
+        }
+        case Window::Contacts:
+        case Window::Places: {
+            LibraryManagerFrame *frame = window == Window::Contacts
+                                             ? static_cast<LibraryManagerFrame *>(new WindowContacts(nullptr))
+                                             : new WindowPlaces(nullptr);
+            if (!shown(frame))
+                return nullptr;
+            auto *items = child<QTreeWidget>(frame, "itemList");
+            clickItem(items, itemWithId(items, 101, 3));
+            return frame;
+        }
+        case Window::Bookmarks: {
+            auto *bookmarks = shown(new WindowBookmarks(nullptr, BD_NONE));
+            auto *items = child<QTreeWidget>(bookmarks, "itemList");
+            if (!itemWithId(items, 201, 3)) {
+                auto *folders = child<QTreeWidget>(bookmarks, "folderTree");
+                clickItem(folders, itemWithId(folders, 1));
+            }
+            clickItem(items, itemWithId(items, 201, 3));
+            return bookmarks;
+        }
+        case Window::Todos: {
+            auto *todos = shown(new WindowMgrTodos, QSize(1000, 750));
+            todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
+            clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(1));
+            return todos;
+        }
+        case Window::Records: {
+            auto *manager = shown(new WindowMgrArchives(nullptr, Qt::WindowFlags()), QSize(1100, 800));
+            manager->folderTree()->setCurrentItem(manager->folderTree()->topLevelItem(0));
+            manager->templateList()->setCurrentRow(0);
+            return manager->loadInstanceDetails(m_monday->getId()) ? manager : nullptr;
+        }
+        case Window::TemplateEditor: {
+            m_templateOwner = std::make_unique<QWidget>();
+            auto *list = new ListRcTemplates(m_templateOwner.get());
+            gpBuf->loadRecordTemplates(list, RecordFixture::kMyTemplates, false, false);
+            return shown(new WindowRcTemplate(list, gpBuf->getRecordTemplateFolder(RecordFixture::kMyTemplates),
+                                              m_day->getId()));
+        }
+        case Window::EntryEditor: {
+            WindowJEdit *editor = EntryEditor::open(3);
+            // The prompt area opens collapsed; the summary box takes text once
+            // "use the text below" is chosen.
+            QTest::mouseClick(EntryEditor::child<QToolButton>(editor, "buttonToggleTop"), Qt::LeftButton);
+            QTest::mouseClick(EntryEditor::child<QToolButton>(editor, "buttonUseTextBelow"), Qt::LeftButton);
+            editor->pageEditor(0)->loadPendingPage();
+            return editor;
+        }
+        case Window::InsertHtml: {
+            auto *dialog = new QDialog;
+            auto *form = new HtmlEditorUi::Ui_Dialog;
+            form->setupUi(dialog);
+            connect(dialog, &QObject::destroyed, [form] { delete form; });
+            form->plainTextEdit->setPlainText(QStringLiteral("<b>kept</b>"));
+            return shown(dialog, QSize(500, 400));
+        }
+        case Window::BigDay:
+            return shown(new DialogBigday(nullptr), QSize(800, 600));
+        case Window::ExportImport:
+            return shown(new DialogExportImport(nullptr), QSize(500, 500));
+        case Window::DatabaseManager: {
+            // A database of the writer's own (not a system one), chosen,
+            // shows its description to edit.
+            if (!ManagerFixture::secondDatabase())
+                return nullptr;
+            auto *manager = shown(new DialogDbManager(nullptr, -1), QSize(800, 600));
+            auto *list = manager->findChild<QListWidget *>(QStringLiteral("databaseList"));
+            for (int row = 0; list && row < list->count(); ++row) {
+                if (list->item(row)->text().startsWith(QLatin1String("Second")))
+                    clickRow(list, list->model()->index(row, 0));
+            }
+            return manager;
+        }
+        case Window::ExternalDatabase:
+            return shown(new DialogDbExternal(nullptr), QSize(600, 500));
+        case Window::GenericDialog: {
+            auto *dialog = new DialogGeneric(nullptr);
+            dialog->setLabel1(QStringLiteral("Name:"));
+            dialog->setLabel3(QStringLiteral("Description:"));
+            dialog->setText3(QStringLiteral("A folder of trips"));
+            return shown(dialog, QSize(500, 400));
+        }
+        case Window::About:
+            return shown(new DialogAbout, QSize(500, 400));
+        case Window::ImportWizard: {
+            auto *wizard = shown(new WizardImportPrompts(nullptr), QSize(800, 650));
+            auto next = [wizard] {
+                QAbstractButton *commit = wizard->button(QWizard::CommitButton);
+                (commit->isVisible() ? commit : wizard->button(QWizard::NextButton))->click();
+            };
+            next();
+            wizard->currentPage()
+                ->findChild<QLineEdit *>(QStringLiteral("fileEdit"))
+                ->setText(QFINDTESTDATA("../exchange/data/prompts.xml"));
+            next();
+            next();
+            return wizard->currentPage()->objectName() == QLatin1String("IP_SetLibrary") ? wizard : nullptr;
+        }
+        }
+        return nullptr;
+    }
+
+    // The boxes of the window (and the entry editor's page), shown.
+    QList<Target> targetsOf(QWidget *window)
+    {
+        QList<Target> targets;
+        for (QAbstractScrollArea *box : editableBoxes(window)) {
+            QPointer<QAbstractScrollArea> held = box;
+            targets << Target{box->objectName(), box, box->viewport(),
+                              [held] { return held ? boxText(held) : QString(); },
+                              [held] { return held && held->hasFocus() && held->window()->isActiveWindow(); }};
+        }
+        if (auto *editor = qobject_cast<WindowJEdit *>(window)) {
+            QPointer<HtmlEditor> page = editor->pageEditor(0);
+            QWidget *input = EntryEditor::pageView(page)->view()->focusProxy();
+            targets << Target{QStringLiteral("page"), input, input, [page] { return EntryEditor::pageText(page); },
+                              [input] { return input->hasFocus() && input->window()->isActiveWindow(); }};
+        }
+        return targets;
+    }
+
+    void closeWindows()
+    {
+        EntryEditor::closeAll(*m_seams);
+        WindowJEdit::dropKeptWindow();
+        for (const QPointer<QWidget> &w : std::as_const(m_windows)) {
+            if (w)
+                w->hide();
+        }
+        for (const QPointer<QWidget> &w : std::as_const(m_windows))
+            delete w.data();
+        m_windows.clear();
+        m_templateOwner.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_targets.clear();
+        m_anyOpen = false;
+    }
+
+    // A click into the target that gives it the keyboard, where it has not
+    // got it (a second click on the spot would make a double click, which
+    // selects a word).
+    void focus(const Target &target)
+    {
+        QCoreApplication::processEvents();
+        if (target.hasKeyboard())
+            return;
+        // A window just shown may not be laid out yet.
+        QPoint at;
+        QVERIFY2(QTest::qWaitFor([&] { return !(at = pointIn(target.area)).isNull(); }, 20000),
+                 qPrintable(target.name + QStringLiteral(" cannot be clicked")));
+        m_input->click(at.x(), at.y());
+        QTRY_VERIFY2_WITH_TIMEOUT(target.hasKeyboard(), qPrintable(target.name + QStringLiteral(" has no keyboard")),
+                                  20000);
+    }
+
+    // Opens the menu with a click of the button at `at`, chooses its Paste with
+    // a click (after the clipboard emptied, where asked), and closes it if
+    // that left it open. A box's own menu (`ownMenu`) offers Paste as the
+    // clipboard is when it opens; the page's menu is the engine's.
+    void pasteFromMenu(const QPoint &at, unsigned int button, bool emptiedWhileOpen, bool ownMenu)
+    {
+        if (emptiedWhileOpen)
+            QGuiApplication::clipboard()->setText(QStringLiteral("copied a moment ago"));
+        m_input->click(at.x(), at.y(), button);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), 20000);
+        QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QTRY_VERIFY(menu && !menu->geometry().isEmpty());
+        QAction *paste = pasteActionOf(menu);
+        QVERIFY2(paste, "the menu has no Paste");
+        if (emptiedWhileOpen) {
+            QVERIFY(!ownMenu || paste->isEnabled()); // something was copied as it opened
+            QGuiApplication::clipboard()->clear();   // the program that copied has ended
+            QTRY_VERIFY(!holdsData(QClipboard::Clipboard));
+        } else {
+            QVERIFY2(!ownMenu || !paste->isEnabled(), "Paste is offered with nothing copied");
+        }
+        ReleaseSeen release(menu);
+        const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
+        m_input->click(item.x(), item.y());
+        QTRY_VERIFY_WITH_TIMEOUT(release.seen, 20000);
+        QCoreApplication::processEvents();
+        if (menu && menu->isVisible()) {
+            // A click outside closes it.
+            m_input->click(at.x(), at.y());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 20000);
+    }
+
+    // A drop of nothing, as another program's drag that carries no data.
+    static void dropNothing(QWidget *area)
+    {
+        QMimeData nothing;
+        const QPoint at = area->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &nothing, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &nothing, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &nothing, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+    }
+
+    void paste(Way way, const Target &target)
+    {
+        switch (way) {
+        case Way::ControlV:
+            m_input->key('v', false, true);
+            break;
+        case Way::ShiftInsert:
+            m_input->press(kShift, true);
+            m_input->key(kInsert);
+            m_input->press(kShift, false);
+            break;
+        case Way::ControlShiftInsert:
+            m_input->press(kShift, true);
+            m_input->key(kInsert, false, true);
+            m_input->press(kShift, false);
+            break;
+        case Way::MiddleClick: {
+            const QPoint at = pointIn(target.area);
+            QVERIFY(!at.isNull());
+            m_input->click(at.x(), at.y(), 2);
+            break;
+        }
+        case Way::ContextMenu:
+        case Way::EmptiedWhileMenuOpen: {
+            const QPoint at = pointIn(target.area);
+            QVERIFY(!at.isNull());
+            pasteFromMenu(at, 3, way == Way::EmptiedWhileMenuOpen, target.name != QLatin1String("page"));
+            break;
+        }
+        case Way::EditMenu: {
+            auto *window = qobject_cast<QMainWindow *>(target.area->window());
+            QVERIFY(window);
+            QAction *edit = nullptr;
+            for (QAction *action : window->menuBar()->actions()) {
+                if (action->text() == QLatin1String("&Edit"))
+                    edit = action;
+            }
+            QVERIFY(edit);
+            const QPoint at = window->menuBar()->mapToGlobal(window->menuBar()->actionGeometry(edit).center());
+            pasteFromMenu(at, 1, false, true);
+            break;
+        }
+        case Way::Drop:
+            dropNothing(target.area);
+            break;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MERIDANE_REQUIRE_X_DISPLAY();
+        registerAllWindows();
+        QSettings().clear();
+        QVERIFY(ManagerFixture::logInWithEntries());
+        QVERIFY(AddressBookFixture::addBookmarks());
+        QVERIFY(AddressBookFixture::addContacts());
+        QVERIFY(LibraryFixture::exec("INSERT INTO places (place_id, place_name, place_notes, favorite) VALUES "
+                                     "(101, 'Attic', 'Dusty', 1)"));
+        QVERIFY(LibraryFixture::exec("INSERT INTO place2collection (place_id, collection_id) VALUES (101, 1)"));
+        QVERIFY(LibraryFixture::addPromptLibrary());
+        QVERIFY(LibraryFixture::openPromptLibraryAtStart(2));
+        QVERIFY(ManagerFixture::run(QStringLiteral(
+            "INSERT INTO todos (todo_id, title, notes, image, tiid, project_id, schd_id, pct_complete, "
+            "est_time_completion, est_time_units, in_inbox, in_todaybox, in_somedaybox, in_nextbox, in_trashbox, "
+            "rel_order, completion_date, notify_days) VALUES (1, 'Call Ann', 'about the trip', '', -1, -1, -1, 0, "
+            "0, 'TTU_MINUTES', 'Y', 'N', 'N', 'N', 'N', 'a', '2012-01-01 08:00:00', 0)")));
+        m_day = RecordFixture::dayTemplate();
+        QVERIFY(m_day);
+        m_monday = RecordFixture::newRecord(m_day, QStringLiteral("Monday"));
+        QVERIFY(m_monday);
+        m_seams = std::make_unique<SeamRecorder>();
+        m_input = std::make_unique<XDisplay::XInput>(XTestDisplay::display());
+        QVERIFY(m_input->open());
+        // A fresh display: no program owns the clipboard nor the selection.
+        QVERIFY(!holdsData(QClipboard::Clipboard));
+        QVERIFY(!holdsData(QClipboard::Selection));
+    }
+    void cleanupTestCase()
+    {
+        closeWindows();
+        m_seams.reset();
+    }
+
+    void aPasteWithNothingCopiedTakesNothing_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("way");
+        const QList<std::pair<Way, const char *>> ways{
+            {Way::ControlV, "Ctrl+V"},
+            {Way::ShiftInsert, "Shift+Insert"},
+            {Way::ControlShiftInsert, "Ctrl+Shift+Insert"},
+            {Way::MiddleClick, "middle click"},
+            {Way::ContextMenu, "context menu"},
+            {Way::EmptiedWhileMenuOpen, "context menu, clipboard emptied while open"},
+            {Way::EditMenu, "Edit menu"},
+            {Way::Drop, "drop of nothing"},
+        };
+        for (const WindowCase &c : windowCases()) {
+            for (const auto &[way, name] : ways) {
+                if (way == Way::EditMenu && !c.editMenu)
+                    continue;
+                QTest::addRow("%s, %s", c.name, name) << int(c.window) << int(way);
+            }
+        }
+    }
+
+    // The window stays open for the rows of its ways; every box of it (and
+    // the page) is tried in each row.
+    void aPasteWithNothingCopiedTakesNothing()
+    {
+        QFETCH(int, window);
+        QFETCH(int, way);
+        const WindowCase &c = *std::find_if(windowCases().cbegin(), windowCases().cend(),
+                                            [window](const WindowCase &w) { return int(w.window) == window; });
+        if (!m_anyOpen || m_open != c.window) {
+            closeWindows();
+            QWidget *opened = openWindow(c.window);
+            QVERIFY2(opened, "the window did not open");
+            m_open = c.window;
+            m_anyOpen = true;
+            m_targets = targetsOf(opened);
+            QStringList names;
+            for (const Target &t : std::as_const(m_targets))
+                names << t.name;
+            QVERIFY2(!m_targets.isEmpty(), "the window shows no box that takes text");
+            for (const QString &required : c.boxes)
+                QVERIFY2(names.contains(required), qPrintable(names.join(QLatin1Char(','))));
+        }
+        for (const Target &target : std::as_const(m_targets)) {
+            if (Way(way) == Way::EditMenu && target.name != QLatin1String("page"))
+                continue; // the Edit menu pastes into the page
+            QVERIFY2(target.area, qPrintable(target.name));
+            bringForward(target.box);
+            focus(target);
+            const QString before = target.text();
+            paste(Way(way), target);
+            if (QTest::currentTestFailed())
+                return;
+            // The writer types on: the key comes after what the paste did.
+            focus(target);
+            m_input->key(kSentinel);
+            const auto count = before.count(QLatin1Char('x')) + 1;
+            QTRY_VERIFY2_WITH_TIMEOUT(target.text().count(QLatin1Char('x')) == count,
+                                      qPrintable(target.name + QStringLiteral(": ") + target.text()), 20000);
+            QCOMPARE(target.text().remove(QLatin1Char('x')), QString(before).remove(QLatin1Char('x')));
+        }
+    }
+};
+
+MERIDANE_X_TEST_MAIN(TestEmptyClipboard)
+#include "tst_emptyclipboard.moc"
