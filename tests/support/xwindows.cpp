@@ -147,6 +147,8 @@ struct XWindows::Api
     QList<quint32> cardinals(xcb_window_t window, const char *name, xcb_atom_t type)
     {
         const QByteArray bytes = property(window, atom(name), type);
+        if (bytes.size() < 4)
+            return {};
         QList<quint32> values(bytes.size() / 4);
         std::memcpy(values.data(), bytes.constData(), size_t(values.size()) * 4);
         return values;

@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// The program as a writer starts it, as a child process of the benchmark
+// on an X display, with everything it reaches inside one scratch folder: its
+// home and working folder, data, settings, cache and temporary folders.
+// Links it opens reach a stub that only notes them (links-opened.txt), and
+// when the benchmark runs as root the program runs as an unprivileged user
+// who can write nowhere else, so that a file dialog walked to another folder
+// stores nothing there.
+class WalkProgram
+{
+public:
+    struct End
+    {
+        bool crashed = false; // ended by a signal or a sanitizer's report
+        int exitCode = 0;
+        int signal = 0;
+        QString log;    // what it wrote on standard error and output
+        QString report; // the sanitizer's report (from its first line), or empty
+    };
+
+    WalkProgram(const QString &scratch, const QString &binary);
+    ~WalkProgram();
+    WalkProgram(const WalkProgram &) = delete;
+    WalkProgram &operator=(const WalkProgram &) = delete;
+
+    // The folders and stubs; false (said) when they cannot be made.
+    bool prepare();
+    // The data location of the program (XDG_DATA_HOME) and its home folder.
+    QString dataHome() const;
+    QString home() const;
+    // Hands every file below the scratch folder to the program's user.
+    void handOver() const;
+
+    // Starts it on the display; false when it could not be started.
+    bool start(const QByteArray &display);
+    bool running();
+    pid_t pid() const { return m_pid; }
+    // How the last run ended (once running() is false).
+    End end() const { return m_end; }
+    // Ends it and every process it started.
+    void stop();
+    int starts() const { return m_starts; }
+
+private:
+    void ended(int status);
+    QString m_scratch;
+    QString m_binary;
+    pid_t m_pid = -1;
+    int m_starts = 0;
+    QString m_log;
+    End m_end;
+};
