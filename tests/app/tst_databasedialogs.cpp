@@ -5,6 +5,7 @@
 #include "modalanswer.h"
 #include "seamrecorder.h"
 #include "shownmessagebox.h"
+#include "activewindow.h"
 #include "nonregulartargets.h"
 #include "noticebars.h"
 #include "testenvironment.h"
@@ -499,7 +500,8 @@ private Q_SLOTS:
 
     // A rename of the open database stored in a Database Manager (by its
     // Close button, or as the writer chooses another row) shows at once in
-    // the status bar of every journal manager, not at the next start.
+    // the status bar of every journal manager, not at the next start: before
+    // either of them is activated again.
     void journalManagersNameTheOpenDatabaseAsRenamed_data()
     {
         QTest::addColumn<bool>("byClose");
@@ -520,6 +522,7 @@ private Q_SLOTS:
             QVERIFY2(status(window).startsWith(QLatin1String("Ann / Database for Ann / ")), qPrintable(status(window)));
         DialogDbManager *manager = openDatabaseManager(journals);
         QVERIFY(manager);
+        QVERIFY(ActiveWindow::make(manager));
         clickEntry(list(manager), QStringLiteral("Database for Ann"));
         QLineEdit *name = line(manager, "nameField");
         name->setFocus();
@@ -530,6 +533,7 @@ private Q_SLOTS:
         else
             clickEntry(list(manager), QStringLiteral("Travel"));
         QCOMPARE(metadbText(QStringLiteral("name"), 2), QStringLiteral("Diary"));
+        QVERIFY(!journals->isActiveWindow() && !other->isActiveWindow());
         for (QWidget *window : {static_cast<QWidget *>(journals), static_cast<QWidget *>(other)})
             QVERIFY2(status(window).startsWith(QLatin1String("Ann / Diary / ")), qPrintable(status(window)));
     }

@@ -1,6 +1,7 @@
 // The journal manager on a small journal: its list, date tree and filters,
 // preview, deletion and keys, opening entries, the big-day box, the select
 // form, the database switch and what closing stores.
+#include "activewindow.h"
 #include "entryeditorsupport.h"
 #include "managerfixture.h"
 #include "modalanswer.h"
@@ -1345,7 +1346,8 @@ private Q_SLOTS:
     // under the default subtype in every open journal manager at once, while
     // the dialog is still open: the entries of its subtypes and one filed
     // under the type itself (an older version wrote it so). A rename shows
-    // the new name the same way.
+    // the new name the same way. The writer works in the first; the second
+    // is not activated meanwhile, so it shows the change by itself.
     void journalTypeChangesShowInEveryManager()
     {
         QVERIFY(insertEntry({6, "2009-06-01 09:00:00", "Filed under Work", 2, {}, {}, "", "<p>Plain</p>"}));
@@ -1360,11 +1362,13 @@ private Q_SLOTS:
         };
         for (const WindowMgrJournals *manager : {first, second})
             QCOMPARE(listed(manager), (QStringList{"Work/Meetings", "/Work", "Travel/Trips"}));
+        QVERIFY(ActiveWindow::make(first));
 
         SeamRecorder seams;
         seams.messageAnswers.enqueue(QMessageBox::Yes);
         seams.textAnswers.enqueue(QStringLiteral("Voyages"));
         QList<QStringList> afterDelete, afterRename;
+        bool secondActivated = false;
         AppFixture::whenModal<DialogJournalTypes>([&](DialogJournalTypes *dialog) {
             auto *tree = dialog->findChild<QTreeWidget *>();
             const auto choose = [tree](const QString &name) {
@@ -1373,9 +1377,11 @@ private Q_SLOTS:
             choose(QStringLiteral("Work"));
             dialog->deleteType();
             afterDelete << listed(first) << listed(second);
+            secondActivated = second->isActiveWindow();
             choose(QStringLiteral("Travel"));
             dialog->renameType();
             afterRename << listed(first) << listed(second);
+            secondActivated = secondActivated || second->isActiveWindow();
             dialog->reject();
         });
         QAction *types = nullptr;
@@ -1392,6 +1398,7 @@ private Q_SLOTS:
         QCOMPARE(afterDelete, (QList<QStringList>{deleted, deleted}));
         const QStringList renamed{"Personal/General", "Personal/General", "Voyages/Trips"};
         QCOMPARE(afterRename, (QList<QStringList>{renamed, renamed}));
+        QVERIFY(!secondActivated);
         for (const WindowMgrJournals *manager : {first, second})
             QCOMPARE(listed(manager), renamed);
         QCOMPARE(shown(second),

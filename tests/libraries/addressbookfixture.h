@@ -2,6 +2,7 @@
 // Contacts and places in the delivered libraries of a fresh Basic Database,
 // and the fields of the contact and place forms as a table, so that one test
 // can set, read and compare every field of a form.
+#include "activewindow.h"
 #include "libraryfixture.h"
 
 #include "model/kvbookmark.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <functional>
@@ -335,7 +337,8 @@ inline void addFieldRows(const QList<Field> &fields)
 // in; the second deletes the item (and, in one case, makes a new item in
 // folder 1 that takes the id 103 again), its folder 20, or the whole library
 // 1; then the first saves ("Save ...") or shows item 101, whose automatic
-// save meets the deletion.
+// save meets the deletion. The save comes before the first is activated
+// again: the second keeps the keyboard until it is done.
 inline void addDeletedElsewhereRows()
 {
     QTest::addColumn<QString>("deleted"); // "item", "folder" or "library"
@@ -351,6 +354,10 @@ inline void addDeletedElsewhereRows()
 // The first manager has folder 20 chosen when a second manager of the same
 // kind deletes it: the first's new item is then not made in it. One box
 // says so, nothing is stored, and the first shows the folders that remain.
+// The command reaches the first before it is activated again (which would
+// let go of the folder by itself): the second keeps the keyboard until the
+// command is done; closing it would activate the first at a moment of the
+// platform's choosing.
 template<class Window>
 void checkNewItemInAFolderDeletedElsewhere(Window *first, void (Window::*newItem)(), SeamRecorder &seams,
                                            const QString &table, const QString &kind, const QString &title)
@@ -361,16 +368,22 @@ void checkNewItemInAFolderDeletedElsewhere(Window *first, void (Window::*newItem
     folders->setCurrentItem(itemWithId(folders, 20));
     QPointer<Window> second = new Window(nullptr);
     second->show();
+    const auto closeSecond = qScopeGuard([&second] {
+        if (second)
+            second->close();
+    });
+    QVERIFY(ActiveWindow::make(second));
     auto *secondFolders = child<QTreeWidget>(second, "folderTree");
     secondFolders->setCurrentItem(itemWithId(secondFolders, 20));
     seams.messageAnswers.enqueue(QMessageBox::Yes);
     second->deleteFolder();
-    second->close();
     QVERIFY(!itemWithId(secondFolders, 20));
     seams.messages.clear();
     const int stored = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
 
+    QVERIFY(!first->isActiveWindow());
     (first->*newItem)();
+    QVERIFY(!first->isActiveWindow());
     QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The new %1 could not be stored.").arg(kind)});
     QCOMPARE(seams.messages.first().informativeText,
              QStringLiteral("Its folder was deleted in another window, so nothing was stored."));

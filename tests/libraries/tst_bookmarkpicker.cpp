@@ -1,6 +1,7 @@
 // The bookmark picker: its texts by domain, the hand-back of the shown
 // bookmark to the window that asked (each domain's slot), and the window
 // counter, which only the bookmark manager moves.
+#include "activewindow.h"
 #include "libraryfixture.h"
 #include "testmain.h"
 
@@ -315,7 +316,9 @@ private Q_SLOTS:
     // deletes the folder "Asia"; as the writer moves on in the other (comes
     // back to it with "Asia" listed, or clicks "Asia" with "Europe" listed),
     // "Asia" leaves its tree, its list shows what remains, and a bar there
-    // names "Asia".
+    // names "Asia". The click is taken before the other is activated (the
+    // deleting window keeps the keyboard meanwhile); the activation that
+    // follows a click says nothing more.
     void aFolderDeletedInTheOtherWindowLeavesIt_data()
     {
         QTest::addColumn<bool>("deletedInPicker");
@@ -340,8 +343,7 @@ private Q_SLOTS:
         QTreeWidget *otherFolders = child<QTreeWidget>(other, "folderTree");
         clickItem(otherFolders, itemWithId(otherFolders, clicked ? 10 : 13));
         QTreeWidget *deletingFolders = child<QTreeWidget>(deleting, "folderTree");
-        deleting->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(deleting));
+        QVERIFY(ActiveWindow::make(deleting));
         clickItem(deletingFolders, itemWithId(deletingFolders, 13));
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         deleting->deleteFolder();
@@ -353,10 +355,10 @@ private Q_SLOTS:
         m_seams->messages.clear();
 
         if (clicked) {
+            QVERIFY(!other->isActiveWindow());
             clickItem(otherFolders, itemWithId(otherFolders, 13));
         } else {
-            other->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(other));
+            QVERIFY(ActiveWindow::make(other));
         }
         QTRY_VERIFY(!itemWithId(otherFolders, 13));
         QCOMPARE(other->currentFolderId(), clicked ? 10 : 0);
@@ -366,6 +368,13 @@ private Q_SLOTS:
         QCOMPARE(m_seams->told(said).first().parent, other);
         QVERIFY(NoticeBars::textOf(other, QLatin1String(Notices::kSaveRefused)).startsWith(said));
         QVERIFY(m_seams->boxes().isEmpty());
+        if (clicked) {
+            // The activation that follows the click finds nothing more gone.
+            QVERIFY(ActiveWindow::make(other));
+            QCOMPARE(m_seams->told(said).size(), 1);
+            QCOMPARE(other->currentFolderId(), 10);
+            QCOMPARE(columnTexts(child<QTreeWidget>(other, "itemList")), listedAfter);
+        }
     }
 
     // The manager moves the counter when it closes; pickers never do.

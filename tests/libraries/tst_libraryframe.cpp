@@ -2,6 +2,7 @@
 // content, folder and category choice, the folder and library commands, the
 // context menus and the close. The contact and place windows are stood in
 // for by a frame with a minimal details area.
+#include "activewindow.h"
 #include "libraryfixture.h"
 #include "testmain.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace LibraryFixture;
@@ -651,6 +653,13 @@ private Q_SLOTS:
     // first on what it chose then says that it went and changes nothing: the
     // newer folder is neither deleted, renamed nor given a folder or an
     // item, nor is the newer library. The first then shows what remains.
+    //
+    // The command reaches the first before it is activated again (a click
+    // on its tool bar that the window system hands over before the
+    // activation): the second stays the active window until the command is
+    // done. Once activated, the first lets go of what went by itself
+    // (aFolderDeletedElsewhereLeavesAsTheWriterMovesOn); closing the second
+    // would activate the first at a moment of the platform's choosing.
     void aCommandOnWhatAnotherManagerDeleted_data()
     {
         addKindColumn();
@@ -692,6 +701,8 @@ private Q_SLOTS:
 
         std::unique_ptr<LibraryManagerFrame> second(makeManager(kind));
         second->show();
+        const auto closeSecond = qScopeGuard([&second] { second->close(); });
+        QVERIFY(ActiveWindow::make(second.get()));
         if (libraryDeleted) {
             // From the delivered library, the second deletes "Travel", then
             // makes the library "Work" and opens it.
@@ -722,8 +733,10 @@ private Q_SLOTS:
             GenericAnswer answer({QStringLiteral("Africa")});
             second->newRootFolder();
         }
-        second->close();
-        second.reset();
+        // The second has the keyboard, and no activation is left to come
+        // to the first before its command.
+        QVERIFY(ActiveWindow::make(second.get()));
+        QVERIFY(!first->isActiveWindow());
         QCOMPARE(
             FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM collection_%1 WHERE coll_name = 'Asia'").arg(kind)),
             0);
@@ -753,6 +766,7 @@ private Q_SLOTS:
         else
             first->commandAction(LibraryCommand::NewItem)->trigger();
         settle();
+        QVERIFY(!first->isActiveWindow());
 
         QVERIFY(!never.seen());
         QCOMPARE(m_seams->messageTexts(), QStringList{said});
@@ -826,7 +840,9 @@ private Q_SLOTS:
     // the first (comes back to it, or clicks "Asia" with "Europe" chosen),
     // "Asia" leaves its tree and its list shows what remains, never an empty
     // list for "Asia"; a bar in the first names "Asia" where its list showed
-    // it or the writer chose it.
+    // it or the writer chose it. The click is taken before the first is
+    // activated (the second keeps the keyboard meanwhile); the activation
+    // that follows a click says nothing more.
     void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn_data()
     {
         addKindColumn();
@@ -857,6 +873,7 @@ private Q_SLOTS:
         std::unique_ptr<LibraryManagerFrame> second(makeManager(kind));
         second->show();
         QVERIFY(QTest::qWaitForWindowExposed(second.get()));
+        QVERIFY(ActiveWindow::make(second.get()));
         auto *secondFolders = child<QTreeWidget>(second.get(), "folderTree");
         clickItem(secondFolders, itemWithId(secondFolders, 13));
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
@@ -872,13 +889,13 @@ private Q_SLOTS:
         const QStringList listedBefore = shownItems();
 
         if (clicked) {
+            QVERIFY(!first->isActiveWindow());
             clickItem(folders(), itemWithId(folders(), 13));
             // Nothing is listed for the folder that went, not even for a moment.
             QCOMPARE(first->currentFolderId(), chosenBefore);
             QCOMPARE(shownItems(), listedBefore);
         } else {
-            first->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(first));
+            QVERIFY(ActiveWindow::make(first));
         }
         QTRY_VERIFY(!itemWithId(folders(), 13));
         QCOMPARE(first->currentFolderId(), chosenAfter);
@@ -896,6 +913,13 @@ private Q_SLOTS:
         QCOMPARE(bar.informativeText, DeletedElsewhere::commandReason());
         QVERIFY(NoticeBars::textOf(first, QLatin1String(Notices::kSaveRefused)).startsWith(said));
         QVERIFY(m_seams->boxes().isEmpty());
+        if (clicked) {
+            // The activation that follows the click finds nothing more gone.
+            QVERIFY(ActiveWindow::make(first));
+            QCOMPARE(m_seams->told(said).size(), 1);
+            QCOMPARE(first->currentFolderId(), chosenAfter);
+            QCOMPARE(shownItems(), listedAfter);
+        }
     }
 
     // A bookmark manager filtered by a category that the category manager

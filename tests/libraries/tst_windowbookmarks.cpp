@@ -2,6 +2,7 @@
 // that count, new and delete bookmark, and opening a bookmark's location; a
 // save (or a picker's hand-back) of a bookmark that another window deleted
 // stores nothing and says why.
+#include "activewindow.h"
 #include "addressbookfixture.h"
 #include "libraryfixture.h"
 #include "testmain.h"
@@ -463,6 +464,11 @@ private Q_SLOTS:
         type(nameLine(), QStringLiteral("Lyon by night"));
         QPointer<WindowBookmarks> second = new WindowBookmarks(nullptr, BD_NONE);
         second->show();
+        const auto closeSecond = qScopeGuard([&second] {
+            if (second)
+                second->close();
+        });
+        QVERIFY(ActiveWindow::make(second));
         const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         if (deleted == QLatin1String("item")) {
@@ -480,14 +486,15 @@ private Q_SLOTS:
             second->newBookmark();
             QCOMPARE(second->currentBookmarkId(), 105);
         }
-        second->close();
-        delete second;
+        ActiveWindow::settle();
+        QVERIFY(!m_window->isActiveWindow());
         m_seams->messages.clear();
 
         if (bySave)
             saveButton()->click();
         else
             chooseBookmark(101);
+        QVERIFY(!m_window->isActiveWindow());
         QCOMPARE(m_seams->messageTexts(), QStringList{"The bookmark \"Lyon\" could not be saved."});
         const Seams::MessageRequest said = m_seams->messages.first();
         QCOMPARE(said.informativeText, DeletedElsewhere::reason());

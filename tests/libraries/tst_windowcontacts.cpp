@@ -4,6 +4,7 @@
 // (with everything that belongs to it), the close and the journal manager's
 // Contacts command; a save of a contact that another manager deleted stores
 // nothing and says why.
+#include "activewindow.h"
 #include "addressbookfixture.h"
 #include "testmain.h"
 
@@ -16,6 +17,7 @@
 
 #include <QGroupBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace LibraryFixture;
@@ -600,6 +602,11 @@ private Q_SLOTS:
         setField(m_window, {QStringLiteral("firstNameLine"), QStringLiteral("Cedric")});
         QPointer<WindowContacts> second = new WindowContacts(nullptr);
         second->show();
+        const auto closeSecond = qScopeGuard([&second] {
+            if (second)
+                second->close();
+        });
+        QVERIFY(ActiveWindow::make(second));
         const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         if (deleted == QLatin1String("item")) {
@@ -617,13 +624,15 @@ private Q_SLOTS:
             second->newContact();
             QCOMPARE(second->currentContactId(), 103);
         }
-        second->close();
+        ActiveWindow::settle();
+        QVERIFY(!m_window->isActiveWindow());
         m_seams->messages.clear();
 
         if (bySave)
             child<QToolButton>(m_window, "saveButton")->click();
         else
             chooseContact(101);
+        QVERIFY(!m_window->isActiveWindow());
         QCOMPARE(m_seams->messageTexts(), QStringList{"The contact \"Cid Q Ray\" could not be saved."});
         const Seams::MessageRequest said = m_seams->messages.first();
         QCOMPARE(said.informativeText, DeletedElsewhere::reason());

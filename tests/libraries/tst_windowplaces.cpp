@@ -4,6 +4,7 @@
 // everything that belongs to it), the close and the journal manager's Places
 // command; a save of a place that another manager deleted stores nothing and
 // says why.
+#include "activewindow.h"
 #include "addressbookfixture.h"
 #include "testmain.h"
 
@@ -15,6 +16,7 @@
 #include "widgets/deletedelsewhere.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace LibraryFixture;
@@ -345,6 +347,11 @@ private Q_SLOTS:
         setField(m_window, {QStringLiteral("PlaceDetails/nameLine"), QStringLiteral("Boathouse")});
         QPointer<WindowPlaces> second = new WindowPlaces(nullptr);
         second->show();
+        const auto closeSecond = qScopeGuard([&second] {
+            if (second)
+                second->close();
+        });
+        QVERIFY(ActiveWindow::make(second));
         const auto inSecond = [&second](const char *name) { return child<QTreeWidget>(second, name); };
         m_seams->messageAnswers.enqueue(QMessageBox::Yes);
         if (deleted == QLatin1String("item")) {
@@ -362,13 +369,15 @@ private Q_SLOTS:
             second->newPlace();
             QCOMPARE(second->currentPlaceId(), 103);
         }
-        second->close();
+        ActiveWindow::settle();
+        QVERIFY(!m_window->isActiveWindow());
         m_seams->messages.clear();
 
         if (bySave)
             child<QToolButton>(m_window, "saveButton")->click();
         else
             choosePlace(101);
+        QVERIFY(!m_window->isActiveWindow());
         QCOMPARE(m_seams->messageTexts(), QStringList{"The place \"Castle\" could not be saved."});
         const Seams::MessageRequest said = m_seams->messages.first();
         QCOMPARE(said.informativeText, DeletedElsewhere::reason());

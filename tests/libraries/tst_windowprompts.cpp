@@ -1,6 +1,7 @@
 // The prompt manager: browsing collections, subcollections and the filters,
 // editing and saving prompts, the commands on libraries and collections, and
 // the insertion of a composed prompt into an entry editor.
+#include "activewindow.h"
 #include "libraryfixture.h"
 #include "testmain.h"
 #include "widgetfinder.h"
@@ -435,6 +436,9 @@ private Q_SLOTS:
         QCOMPARE(label("preLabel"), QStringLiteral("Setting"));
         QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
         second->show();
+        // The second has the keyboard while the writer changes the labels
+        // there: its dialog gives it back to the second, never to the first.
+        QVERIFY(ActiveWindow::make(second));
         clickPrompt(second, 202);
         {
             GenericAnswer answer({QString(), QString(), QStringLiteral("Place")});
@@ -444,12 +448,15 @@ private Q_SLOTS:
         QCOMPARE(
             FreshCache::scalar(QStringLiteral("SELECT pre_label FROM collection_prompt WHERE coll_id = 20")).toString(),
             QStringLiteral("Place"));
+        ActiveWindow::settle();
+        QVERIFY(!m_window->isActiveWindow());
+        QCOMPARE(label("preLabel"), QStringLiteral("Setting")); // the first has not looked yet
         if (byActivation) {
-            m_window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(m_window));
+            QVERIFY(ActiveWindow::make(m_window));
         } else {
             clickPrompt(m_window, 203);
             clickPrompt(m_window, 202);
+            QVERIFY(!m_window->isActiveWindow());
         }
         QCOMPARE(label("preLabel"), QStringLiteral("Place"));
 
@@ -980,7 +987,10 @@ private Q_SLOTS:
     // the deleted one's id. A command of the first on what it chose then says
     // that it went and changes nothing: the newer one is neither deleted nor
     // changed nor given a subcollection, prompt or collection. The first
-    // then shows what remains.
+    // then shows what remains. The command reaches the first before it is
+    // activated again (which would let go of a library that went): the
+    // second keeps the keyboard until the command is done; closing it would
+    // activate the first at a moment of the platform's choosing.
     void aCommandOnWhatAnotherManagerDeleted_data()
     {
         QTest::addColumn<QString>("command");
@@ -1027,6 +1037,7 @@ private Q_SLOTS:
 
         QPointer<WindowPrompts> second = new WindowPrompts(nullptr);
         second->show();
+        QVERIFY(ActiveWindow::make(second));
         auto *secondCollections = child<QComboBox>(second, "collectionCombo");
         auto *secondSubcollections = child<QComboBox>(second, "subcollectionCombo");
         const auto answered = [&second](const char *slot, const QStringList &fields) {
@@ -1059,8 +1070,8 @@ private Q_SLOTS:
                 answered("newPromptSubcollection", {QStringLiteral("Novella")});
             }
         }
-        second->close();
-        delete second;
+        QVERIFY(ActiveWindow::make(second));
+        QVERIFY(!m_window->isActiveWindow());
         const auto stored = [] {
             return tableRows(QStringLiteral("SELECT coll_id, parent_id, coll_name, coll_description, pre_label FROM "
                                             "collection_prompt ORDER BY 1"))
@@ -1075,6 +1086,7 @@ private Q_SLOTS:
         m_seams->messageAnswers.enqueue(QMessageBox::Yes); // were the writer asked to delete
         QMetaObject::invokeMethod(m_window, command.toLatin1().constData());
         settle();
+        QVERIFY(!m_window->isActiveWindow());
 
         QVERIFY(!never.seen());
         QCOMPARE(m_seams->messageTexts(), QStringList{said});

@@ -12,6 +12,7 @@
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
+#include "activewindow.h"
 #include "testmain.h"
 #include "viewfocus.h"
 #include "writelock.h"
@@ -761,7 +762,10 @@ private Q_SLOTS:
     // or the template and makes a newer one of the kind, with a template and
     // a record of its own. A command of the first on what it holds says that
     // it went, asks nothing, changes nothing stored and opens nothing, and
-    // the first then shows what remains.
+    // the first then shows what remains. The command reaches the first
+    // before it is activated again (which would let go of a folder that
+    // went, see aFolderDeletedElsewhereLeavesAsTheWriterMovesOn): the second
+    // keeps the keyboard until the command is done.
     void aCommandOnWhatAnotherManagerDeletedSaysSo_data()
     {
         QTest::addColumn<QString>("deleted"); // by the second manager
@@ -800,6 +804,7 @@ private Q_SLOTS:
         WindowMgrArchives *first = openManager();
         WindowMgrArchives *second = openManager();
         QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        QVERIFY(ActiveWindow::make(second));
         clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("Health")));
         clickItem(first->templateList(), listItem(first->templateList(), QStringLiteral("Day")));
         QCOMPARE(first->currentTemplateId(), dayId);
@@ -825,6 +830,8 @@ private Q_SLOTS:
         QVERIFY(plants && newRecord(plants, QStringLiteral("Fern")));
         const QString before = storedTemplates();
 
+        ActiveWindow::settle();
+        QVERIFY(!first->isActiveWindow());
         seams.messages.clear();
         seams.textRequests.clear();
         seams.messageAnswers << QMessageBox::Yes; // were anything asked
@@ -851,6 +858,7 @@ private Q_SLOTS:
             first->moveTemplate();
         else
             first->createNewTemplateInstance();
+        QVERIFY(!first->isActiveWindow());
 
         QCOMPARE(seams.messageTexts(), QStringList{message});
         QCOMPARE(seams.messages.first().informativeText, DeletedElsewhere::commandReason());
@@ -879,7 +887,8 @@ private Q_SLOTS:
     // first still lists (with another template chosen there). A click in
     // the first on what went shows nothing of another folder or template,
     // the first lets go of what went, and New Record then makes no record
-    // of the template chosen before.
+    // of the template chosen before. The click is taken before the first is
+    // activated: the second keeps the keyboard meanwhile.
     void aClickOnWhatAnotherManagerDeletedShowsWhatRemains_data()
     {
         QTest::addColumn<QString>("clicked");
@@ -899,6 +908,7 @@ private Q_SLOTS:
         WindowMgrArchives *first = openManager();
         WindowMgrArchives *second = openManager();
         QVERIFY(QTest::qWaitForWindowExposed(first) && QTest::qWaitForWindowExposed(second));
+        QVERIFY(ActiveWindow::make(second));
         clickItem(first->folderTree(),
                   itemNamed(first->folderTree(), folderGoes ? QStringLiteral("Trips") : QStringLiteral("Health")));
         clickItem(first->templateList(), listItem(first->templateList(), QStringLiteral("Walk")));
@@ -914,6 +924,8 @@ private Q_SLOTS:
             second->deleteTemplate();
         }
         const QString before = storedTemplates();
+        ActiveWindow::settle();
+        QVERIFY(!first->isActiveWindow());
         seams.messages.clear();
 
         if (folderGoes)
@@ -951,7 +963,9 @@ private Q_SLOTS:
     // "Health". As the writer moves on in the first (comes back to it, or
     // clicks "Health" with "Trips" listed), "Health" leaves its tree, no
     // template or record of it stays in reach, and a bar in the first names
-    // "Health" where it listed it or the writer chose it.
+    // "Health" where it listed it or the writer chose it. The click is taken
+    // before the first is activated (the second keeps the keyboard
+    // meanwhile); the activation that follows a click says nothing more.
     void aFolderDeletedElsewhereLeavesAsTheWriterMovesOn_data()
     {
         QTest::addColumn<QString>("listedBefore");
@@ -982,7 +996,8 @@ private Q_SLOTS:
         QCOMPARE(first->recordsProxy()->rowCount(), 1);
 
         WindowMgrArchives *second = openManager();
-        QVERIFY(QTest::qWaitForWindowActive(second));
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QVERIFY(ActiveWindow::make(second));
         SeamRecorder seams;
         clickItem(second->folderTree(), itemNamed(second->folderTree(), QStringLiteral("Health")));
         seams.messageAnswers << QMessageBox::Yes;
@@ -993,10 +1008,10 @@ private Q_SLOTS:
         seams.messages.clear();
 
         if (clicked) {
+            QVERIFY(!first->isActiveWindow());
             clickItem(first->folderTree(), itemNamed(first->folderTree(), QStringLiteral("Health")));
         } else {
-            first->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(first));
+            QVERIFY(ActiveWindow::make(first));
         }
         QTRY_VERIFY(!itemNamed(first->folderTree(), QStringLiteral("Health")));
         QCoreApplication::processEvents();
@@ -1030,6 +1045,13 @@ private Q_SLOTS:
             QCOMPARE(first->recordsProxy()->rowCount(), 1);
         }
         QCOMPARE(storedTemplates(), before);
+        if (clicked) {
+            // The activation that follows the click finds nothing more gone.
+            QVERIFY(ActiveWindow::make(first));
+            QCOMPARE(seams.told(said).size(), 1);
+            QCOMPARE(outline(first->folderTree()), QStringList({"My Templates", "Trips"}));
+            QCOMPARE(first->currentFolderId(), shown);
+        }
     }
 
     // Two record managers; the second deletes the folder "F1" through its
@@ -1064,17 +1086,20 @@ private Q_SLOTS:
 
         QString asked;
         QPointer<QWidget> boxParent;
+        bool firstActivatedUnder = false;
         ModalAnswer question([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             asked = box->text();
             boxParent = box->parentWidget();
-            first->activateWindow(); // the writer turns to the other manager
-            QCoreApplication::processEvents();
+            // The writer turns to the other manager, which is activated
+            // under the box before it is answered.
+            firstActivatedUnder = ActiveWindow::make(first);
             box->button(QMessageBox::StandardButton(answer))->click();
         });
         QTest::mouseClick(deleteButton, Qt::LeftButton);
         QTRY_VERIFY(question.seen());
+        QVERIFY(firstActivatedUnder);
         QCOMPARE(asked, QStringLiteral("Are you sure that you want to delete the folder of : \n\n'F1' \n"));
         QVERIFY(!boxParent);
         const bool deleted = answer == QMessageBox::Yes;
@@ -1083,10 +1108,8 @@ private Q_SLOTS:
         QCOMPARE(bool(itemNamed(second->folderTree(), QStringLiteral("F1"))), !deleted);
 
         SeamRecorder seams;
-        second->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(second));
-        first->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(first));
+        QVERIFY(ActiveWindow::make(second));
+        QVERIFY(ActiveWindow::make(first));
         QTRY_COMPARE(bool(itemNamed(first->folderTree(), QStringLiteral("F1"))), !deleted);
         QCOMPARE(seams.wasTold(QStringLiteral("The template folder \"F1\" could not be shown.")), deleted);
     }
