@@ -4,6 +4,7 @@
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/listrows.h"
 
 #include "ui_pa_intropage.h"
 #include "ui_pa_resultspage.h"
@@ -62,6 +63,7 @@ PA_ResultsPage::PA_ResultsPage(QWidget *parent)
 {
     ui->setupUi(this);
     ui->resultTree->sortByColumn(0, Qt::AscendingOrder);
+    ListRows::titlesWhole(ui->resultTree);
 }
 
 PA_ResultsPage::~PA_ResultsPage() = default;

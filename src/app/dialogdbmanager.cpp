@@ -13,9 +13,11 @@
 #include "base/clock.h"
 #include "base/datafoldertarget.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
+#include "base/windowgeometry.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -86,6 +88,7 @@ DialogDbManager::DialogDbManager(QWidget *parent, int excludedDbid)
     reloadList();
     setWindowTitle(tr("Database Manager"));
     resize(600, 640);
+    WindowGeometry::fitToScreen(this);
 }
 
 void DialogDbManager::initializeLayout()

@@ -58,12 +58,12 @@ void WindowMain::createBaseActions()
         const char *slot; // null: not connected
     };
     static const BaseAction actions[] = {
-        {&WindowMain::todoListAct, QT_TR_NOOP("To-Do List..."), "Ctrl+P",
+        {&WindowMain::todoListAct, QT_TR_NOOP("&To-Do List..."), "Ctrl+P",
          QT_TR_NOOP("Show the To-Do list and save values for your records"), "showRecordTodo"},
         {&WindowMain::graphsAct, QT_TR_NOOP("Graphs..."), "Ctrl+G", QT_TR_NOOP("Graph your Records"), nullptr},
         {&WindowMain::changePasswordAct, QT_TR_NOOP("Change Password..."), nullptr,
          QT_TR_NOOP("Change your password"), "changePassword"},
-        {&WindowMain::patternAnalystAct, QT_TR_NOOP("Pattern Analyst..."), nullptr,
+        {&WindowMain::patternAnalystAct, QT_TR_NOOP("&Pattern Analyst..."), nullptr,
          QT_TR_NOOP("Find and analyze patterns in the journal entries"), "showPatternAnalyst"},
         {&WindowMain::preferencesAct, QT_TR_NOOP("Preferences..."), "Ctrl+,",
          QT_TR_NOOP("Manage your application preferences"), "showPreferencesDialog"},

@@ -4,7 +4,8 @@
 // (WindowKeyboard), with or without a window manager; keys typed after a
 // click that the program took late are not carried out in the window left
 // (KeysAfterClick), nor is what the writer did while its thread waited
-// (InputAfterWait).
+// (InputAfterWait); the small tool bars in its forms are reached by keys
+// (ToolBarKeys).
 // A paste with nothing copied takes nothing, in every text box (EmptyPaste).
 #include <QApplication>
 

@@ -13,6 +13,7 @@
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/helditem.h"
+#include "widgets/rowkeys.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -162,16 +163,8 @@ void ViewJournals::updateDisplay(bool reload)
 
 void ViewJournals::keyPressEvent(QKeyEvent *event)
 {
-    // Only Up and Down act: each moves the current row and previews it.
-    const QModelIndex current = currentIndex();
-    QModelIndex next;
-    if (event->key() == Qt::Key_Up && current.row() > 0) {
-        next = indexAbove(current);
-    } else if (event->key() == Qt::Key_Down) {
-        const QModelIndex below = indexBelow(current);
-        if (below.row() >= 1)
-            next = below;
-    }
+    // The keys that choose a row preview it; no other key acts.
+    const QModelIndex next = RowKeys::chosenBy(this, event);
     if (!next.isValid())
         return;
     setCurrentIndex(next);

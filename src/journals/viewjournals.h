@@ -4,7 +4,7 @@
 class KvJournal;
 class QAction;
 
-// The entry list of a journal manager. A click (or Up and Down) previews the
+// The entry list of a journal manager. A click (or the keys of RowKeys) previews the
 // entry, a double-click opens it; the context menu makes a new entry, opens
 // the current one or deletes the chosen one (current and selected, see
 // ChosenRow; with none it says so). The entry id is read from column 0 of the

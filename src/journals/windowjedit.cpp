@@ -15,9 +15,11 @@
 #include "widgets/listtags.h"
 #include "base/ownercallback.h"
 #include "widgets/prompteditedi.h"
+#include "widgets/scrolledform.h"
 #include "widgets/titleeditedi.h"
 #include "base/formtextbox.h"
 #include "base/storedpane.h"
+#include "base/toolbarkeys.h"
 #include "base/windowgeometry.h"
 
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -161,10 +164,19 @@ void WindowJEdit::initializeLayout()
     m_splitterTop->addWidget(createTopArea());
     m_splitterTop->addWidget(m_tabPages);
 
+    // Tab goes from the title through the side area and the areas above
+    // the page to the page: in the page it is a character, so whatever came
+    // after the page could not be reached.
+    QList<QWidget *> tabOrder{m_titleEdit, m_dateTimeEdit, m_buttonToggleTop, m_buttonToggleSide};
     m_splitterMain = new QSplitter(Qt::Horizontal, this);
     m_splitterMain->addWidget(m_splitterTop);
-    m_splitterMain->addWidget(createSideArea());
+    // The side area scrolls where the window is lower than its lists need.
+    m_splitterMain->addWidget(ScrolledForm::holding(createSideArea(&tabOrder)));
     setCentralWidget(m_splitterMain);
+    tabOrder << m_splitterTop->widget(0) << m_buttonGetPrompt << m_promptEdit << m_buttonUsePrompt
+             << m_buttonUseFirstWords << m_buttonUseTextBelow << m_summaryText << m_tabPages;
+    for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i), tabOrder.at(i + 1));
 }
 
 void WindowJEdit::setupTitleBar()
@@ -239,7 +251,7 @@ QWidget *WindowJEdit::createTopArea()
     return tabs;
 }
 
-QWidget *WindowJEdit::createSideArea()
+QWidget *WindowJEdit::createSideArea(QList<QWidget *> *tabOrder)
 {
     auto *side = new QGroupBox(QString(), this);
     const auto smallBar = [this](const QString &title) {
@@ -328,6 +340,9 @@ QWidget *WindowJEdit::createSideArea()
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->addLayout(typeLayout);
     sideLayout->addLayout(listLayout);
+    *tabOrder << m_favoriteCheck << m_comboType << m_comboSubtype << m_listCategories
+              << ToolBarKeys::tabButtons(categoryBar) << m_listTags << m_lineEditTag << ToolBarKeys::tabButtons(tagBar)
+              << m_listBookmarks << ToolBarKeys::tabButtons(bookmarkBar);
     return side;
 }
 

@@ -238,7 +238,8 @@ private:
     void initializeLayout();
     void setupTitleBar();
     QWidget *createTopArea();
-    QWidget *createSideArea();
+    // Appends the side area's widgets that take Tab, in their order, to `tabOrder`.
+    QWidget *createSideArea(QList<QWidget *> *tabOrder);
     void initializeContent();
     void initializeEditor();
     void initializeConnections();

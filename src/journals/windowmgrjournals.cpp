@@ -1,6 +1,7 @@
 // The journal manager's construction: layout, content, connections and settings.
 #include "journals/windowmgrjournals.h"
 #include "app/dialoglogin.h"
+#include "app/kvdbinfo.h"
 #include "app/kvdbmaster.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
@@ -14,6 +15,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/storedpane.h"
 #include "base/tracelog.h"
+#include "base/windowgeometry.h"
 #include "widgets/browsertags.h"
 #include "widgets/dateeditrange.h"
 #include "widgets/filtermodels.h"
@@ -469,6 +471,7 @@ void WindowMgrJournals::restoreSettings()
     settings.beginGroup(QStringLiteral("WindowJournals"));
     resize(settings.value(QStringLiteral("size"), QSize(780, 580)).toSize());
     move(settings.value(QStringLiteral("pos"), QPoint(20, 20)).toPoint());
+    WindowGeometry::fitToScreen(this);
     StoredPane::restore(m_splitter, 0, QStringLiteral("WindowJournals"), QStringLiteral("metabar"), 150, width());
     m_view->header()->restoreState(settings.value(QStringLiteral("headerState")).toByteArray());
 }

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSplitter>
+#include <QTextBrowser>
 
 namespace {
 
@@ -80,7 +81,8 @@ void WindowMgrJournals::createMenus()
     using W = WindowMgrJournals;
     addMenu(tr("&File"),
             {
-                {QT_TR_NOOP("New Journal Entry..."), QT_TR_NOOP("Create a new journal entry"), &W::createNewJournal, {}},
+                {QT_TR_NOOP("&New Journal Entry..."), QT_TR_NOOP("Create a new journal entry"), &W::createNewJournal,
+                 {}},
                 {QT_TR_NOOP("&Open Journal Entry"), QT_TR_NOOP("Open the selected journal entry"),
                  &W::openJournalEntry, {}},
                 {QT_TR_NOOP("&Delete Journal Entry"), QT_TR_NOOP("Delete the selected journal entry"),
@@ -103,26 +105,37 @@ void WindowMgrJournals::createMenus()
                 {QT_TR_NOOP("E&xit"), QT_TR_NOOP("Exit the application"), nullptr,
                  QKeySequence(QStringLiteral("Ctrl+Q"))},
             });
-    addMenu(tr("&View"), {{QT_TR_NOOP("&Big Day Properties..."),
-                           QT_TR_NOOP("Set the properties of the Big Day box in the Journal Manager, including display "
-                                      "or non-display"),
-                           &W::showBigdayDialog,
-                           {}}});
+    // Every command of the tool bar has an entry with a letter: at a large
+    // scale the bar's overflow hides the buttons at its end.
+    addMenu(tr("&View"),
+            {
+                {QT_TR_NOOP("&Big Day Properties..."),
+                 QT_TR_NOOP("Set the properties of the Big Day box in the Journal Manager, including display "
+                            "or non-display"),
+                 &W::showBigdayDialog, {}},
+                {nullptr, nullptr, nullptr, {}},
+                {QT_TR_NOOP("&Search Content"),
+                 QT_TR_NOOP("Search the content of the journals using the text in the search box"), &W::performSearch,
+                 {}},
+                {QT_TR_NOOP("&Clear Search"), QT_TR_NOOP("Clear the content of the search box"), &W::clearSearch, {}},
+            });
     addMenu(tr("&Managers"),
             {
-                {QT_TR_NOOP("Prompt Manager..."), QT_TR_NOOP("Manage the prompts that you can use for your journal entries"),
-                 &W::showPromptMgr, {}},
-                {QT_TR_NOOP("Bookmark Manager..."), QT_TR_NOOP("Manage your bookmarks"), &W::showBookmarkMgr, {}},
+                {QT_TR_NOOP("&Prompt Manager..."),
+                 QT_TR_NOOP("Manage the prompts that you can use for your journal entries"), &W::showPromptMgr, {}},
+                {QT_TR_NOOP("&Bookmark Manager..."), QT_TR_NOOP("Manage your bookmarks"), &W::showBookmarkMgr, {}},
                 {QT_TR_NOOP("Category Manager..."),
                  QT_TR_NOOP("Open the category manager window for managing the categories"), &W::showCategoryManager,
                  {}},
                 {nullptr, nullptr, nullptr, {}},
-                {QT_TR_NOOP("Contact Manager..."),
+                {QT_TR_NOOP("C&ontact Manager..."),
                  QT_TR_NOOP("Manage the information about people in your journals, records and life"),
                  &W::showContactMgr, {}},
-                {QT_TR_NOOP("Places Manager..."),
+                {QT_TR_NOOP("P&laces Manager..."),
                  QT_TR_NOOP("Manage the information about the places in your journals, records and life"),
                  &W::showPlacesMgr, {}},
+                {QT_TR_NOOP("&Record Manager..."), QT_TR_NOOP("Manage the Records and Record Templates"),
+                 &W::showArchiveMgr, {}},
                 {nullptr, nullptr, nullptr, {}},
                 {QT_TR_NOOP("Remove Writer..."), QT_TR_NOOP("Remove one or more writers"), &W::showWriterMgr, {}},
                 {nullptr, nullptr, nullptr, {}},

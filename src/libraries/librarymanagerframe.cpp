@@ -17,10 +17,12 @@
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/elidedgrouptitle.h"
+#include "widgets/scrolledform.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -223,8 +225,9 @@ void LibraryManagerFrame::initializeLayout()
     ui->categoryTree->setHeaderLabel(text(m_kind.categoryHeader));
     ui->itemArea->setTitle(text(m_kind.itemAreaTitle));
     initializeItemListGroup();
+    // The details scroll where the window is lower than their fields need.
     if (QWidget *details = createDetailsArea())
-        ui->detailsHolder->addWidget(details);
+        ui->detailsHolder->addWidget(ScrolledForm::holding(details));
 
     ui->selectionRow->setVisible(m_selectMode);
     ui->selectionLabel->setText(text(m_kind.selectionLabel));

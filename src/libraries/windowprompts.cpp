@@ -18,6 +18,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listprompts.h"
+#include "widgets/scrolledform.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -268,6 +269,8 @@ void WindowPrompts::initializeLayout()
     setTabOrder(ui->post2Line, m_categoryList);
     setTabOrder(m_categoryList, m_bookmarkList);
 
+    // The prompt's details scroll where the window is lower than they need.
+    ScrolledForm::inPlace(ui->detailsGroup);
     ui->insertRow->setVisible(m_insertMode);
     ui->insertButton->setEnabled(false);
     if (m_insertMode)

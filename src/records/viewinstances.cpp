@@ -9,6 +9,7 @@
 #include "storage/kvdbbuffer.h"
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/rowkeys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -81,18 +82,10 @@ void ViewInstances::instanceItemDoubleClicked(const QModelIndex &index)
 
 void ViewInstances::keyPressEvent(QKeyEvent *e)
 {
-    // Up and Down walk through the rows as clicks would; no other key acts here.
-    const QModelIndex current = currentIndex();
-    if (!model() || !current.isValid())
+    // The keys that choose a row load its record as a click would; no other key acts here.
+    const QModelIndex next = RowKeys::chosenBy(this, e);
+    if (!next.isValid())
         return;
-    int row = current.row();
-    if (e->key() == Qt::Key_Up && row > 0)
-        --row;
-    else if (e->key() == Qt::Key_Down && row < model()->rowCount() - 1)
-        ++row;
-    else
-        return;
-    const QModelIndex next = model()->index(row, 0);
     setCurrentIndex(next);
     emit clicked(next);
 }

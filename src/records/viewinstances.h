@@ -7,7 +7,7 @@ class RcTemplateInstance;
 class RecordListProxy;
 class WindowMgrArchives;
 
-// The record manager's records table. A click, or Up and Down, shows the
+// The record manager's records table. A click, or the keys of RowKeys, shows the
 // record of the row in the record form and then brings every row in line
 // with the cache (the record manager's refreshView), so records made or
 // deleted in another window join or leave; the row of the record shown stays

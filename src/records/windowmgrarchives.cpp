@@ -19,6 +19,7 @@
 #include "records/viewinstances.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
+#include "widgets/listrows.h"
 #include "widgets/nameintitle.h"
 
 #include <QAction>
@@ -36,8 +37,6 @@ const char WMA_GROUP[] = "WindowArchives";
 const char WMA_TEMPLATES_HINT[] = "<font size='small'>Select a template folder to see the templates</font>";
 const char WMA_NO_FOLDER_HINT[] = "<font size='small'>Select a folder to see templates</font>";
 const char WMA_RECORDS_HINT[] = "<font size='small'>Select a template to see records</font>";
-// Two rows of a list, or a table's header and a row.
-constexpr int kListMinimumHeight = 40;
 } // namespace
 
 WindowMgrArchives::WindowMgrArchives(QWidget *parent, Qt::WindowFlags)
@@ -74,7 +73,9 @@ void WindowMgrArchives::finishConstructor()
     initializeConnections();
     createStatusBar();
     setWindowTitle(m_selectMode ? tr("Select a Record") : tr("Record and To-Do Archives Manager"));
-    WindowGeometry::restore(this, QLatin1String(WMA_GROUP), QSize(600, 400), QPoint(100, 100));
+    // The record form shows its rows from the first time on.
+    WindowGeometry::restore(this, QLatin1String(WMA_GROUP), WindowGeometry::grownToHint(this, QSize(600, 400)),
+                            QPoint(100, 100));
 }
 
 // ---- Construction ----
@@ -98,19 +99,21 @@ void WindowMgrArchives::createMenus()
         {QT_TR_NOOP("&File"), nullptr, nullptr, nullptr},
         {QT_TR_NOOP("&File"), QT_TR_NOOP("Close Record Manager Window"),
          QT_TR_NOOP("Close this tasks and records manager window"), nullptr},
-        {QT_TR_NOOP("Folders"), QT_TR_NOOP("New Template Folder..."), QT_TR_NOOP("Add a new template folder"),
+        {QT_TR_NOOP("F&olders"), QT_TR_NOOP("&New Template Folder..."), QT_TR_NOOP("Add a new template folder"),
          &WindowMgrArchives::createNewTemplateFolder},
-        {QT_TR_NOOP("Folders"), QT_TR_NOOP("Edit Template Folder..."), QT_TR_NOOP("Edit the selected template folder"),
-         &WindowMgrArchives::editTemplateFolder},
-        {QT_TR_NOOP("Folders"), QT_TR_NOOP("Delete Template Folder..."),
+        {QT_TR_NOOP("F&olders"), QT_TR_NOOP("&Edit Template Folder..."),
+         QT_TR_NOOP("Edit the selected template folder"), &WindowMgrArchives::editTemplateFolder},
+        {QT_TR_NOOP("F&olders"), QT_TR_NOOP("&Delete Template Folder..."),
          QT_TR_NOOP("Delete the selected template folder"), &WindowMgrArchives::deleteFolder},
-        {QT_TR_NOOP("Templates"), QT_TR_NOOP("New Template..."), QT_TR_NOOP("Add a new record template"),
+        {QT_TR_NOOP("T&emplates"), QT_TR_NOOP("&New Template..."), QT_TR_NOOP("Add a new record template"),
          &WindowMgrArchives::newTemplate},
-        {QT_TR_NOOP("Templates"), QT_TR_NOOP("Delete Template..."), QT_TR_NOOP("Delete the selected template"),
+        {QT_TR_NOOP("T&emplates"), QT_TR_NOOP("&Edit Template..."), QT_TR_NOOP("Edit an existing Record Template"),
+         &WindowMgrArchives::editRcTemplate},
+        {QT_TR_NOOP("T&emplates"), QT_TR_NOOP("&Delete Template..."), QT_TR_NOOP("Delete the selected template"),
          &WindowMgrArchives::deleteTemplate},
-        {QT_TR_NOOP("Records"), QT_TR_NOOP("New Record..."), QT_TR_NOOP("Add a new Record"),
+        {QT_TR_NOOP("&Records"), QT_TR_NOOP("&New Record..."), QT_TR_NOOP("Add a new Record"),
          &WindowMgrArchives::createNewTemplateInstance},
-        {QT_TR_NOOP("Records"), QT_TR_NOOP("Delete Record..."), QT_TR_NOOP("Delete the selected record"),
+        {QT_TR_NOOP("&Records"), QT_TR_NOOP("&Delete Record..."), QT_TR_NOOP("Delete the selected record"),
          &WindowMgrArchives::deleteInstance},
     };
     createBaseActions();
@@ -146,13 +149,15 @@ void WindowMgrArchives::initializeLayout()
     initializeRecordDetailsGroup();
     // The lists and tables give way first, so that at the window's first
     // size (in select mode too, with the bar along the bottom) the rows
-    // under them show whole.
-    for (QAbstractScrollArea *list :
-         std::initializer_list<QAbstractScrollArea *>{m_folderTree, m_templateList, m_view, m_form->table()})
-        list->setMinimumHeight(kListMinimumHeight);
+    // under them show whole; each keeps two of its rows (with its header and
+    // a scroll bar), and the window opens at least as large as that needs.
+    for (QAbstractItemView *list :
+         std::initializer_list<QAbstractItemView *>{m_folderTree, m_templateList, m_view, m_form->table()})
+        ListRows::showAtLeast(list, 2);
     ui->mainSplitter->setSizes({150, 420});
-    // The records take the larger share of the height, the record form the rest.
-    ui->rightSplitter->setSizes({200, 100});
+    // The record form, where the writer edits, takes the larger share of the
+    // height, the records the rest.
+    ui->rightSplitter->setSizes({100, 200});
     ui->selectBar->setVisible(m_selectMode);
     if (m_selectMode)
         connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
@@ -404,6 +409,7 @@ void WindowMgrArchives::changeTemplateSelection(QListWidgetItem *current, QListW
         const int width = (m_view->width() - 10) / columns;
         for (int column = 0; column < columns; ++column)
             m_view->setColumnWidth(column, width);
+        ListRows::titlesWhole(m_view);
     }
     ui->recordsHint->setText(QStringLiteral("<font size='small'>Records for <b>")
                              + nameInTitle(current->text()).toHtmlEscaped() + QStringLiteral("</b> </font>"));

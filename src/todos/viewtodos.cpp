@@ -11,6 +11,7 @@
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/helditem.h"
+#include "widgets/rowkeys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -129,14 +130,9 @@ void ViewTodos::deleteTodo()
 
 void ViewTodos::keyPressEvent(QKeyEvent *event)
 {
-    // Only Up and Down act: each moves the current row and shows its to-do.
-    const QModelIndex current = currentIndex();
-    QModelIndex next;
-    if (event->key() == Qt::Key_Up && current.isValid() && current.row() > 0)
-        next = indexAbove(current);
-    else if (event->key() == Qt::Key_Down && current.isValid())
-        next = indexBelow(current);
-    if (!next.isValid() || (event->key() == Qt::Key_Down && next.row() < 1))
+    // The keys that choose a row show its to-do; no other key acts.
+    const QModelIndex next = RowKeys::chosenBy(this, event);
+    if (!next.isValid())
         return;
     setCurrentIndex(next);
     emit clicked(next);

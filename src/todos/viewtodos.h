@@ -9,8 +9,9 @@ class WindowMgrTodos;
 
 // The to-do manager's list: a flat, sortable view of the current box through
 // the window's filter proxy. A click, or Up and Down, shows the row's to-do
-// in the details (the to-do shown before is stored first if it changed);
-// every other key is left alone. Its context menu makes a new to-do or
+// in the details (the to-do shown before is stored first if it changed), and
+// so do Space and Return for the current row (RowKeys); every other key is
+// left alone. Its context menu makes a new to-do or
 // deletes the to-do of the current row after a question.
 class ViewTodos : public QTreeView
 {

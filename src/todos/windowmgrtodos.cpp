@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "base/windowgeometry.h"
 #include "todos/controllertodos.h"
 #include "todos/todolistmodel.h"
 #include "todos/todorecordtab.h"
@@ -16,7 +17,9 @@
 #include "widgets/filtermodels.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listcategories.h"
+#include "widgets/listrows.h"
 #include "widgets/listtags.h"
+#include "widgets/scrolledform.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -117,6 +120,11 @@ void WindowMgrTodos::createActions()
     ui->saveAct->setShortcut(QKeySequence::Save);
     connect(ui->saveAct, &QAction::triggered, this, &WindowMgrTodos::saveDetails);
     connect(ui->exportAct, &QAction::triggered, this, &WindowMgrTodos::exportTodos);
+    // The tool bar's commands, reached by keys also where its overflow hides them.
+    connect(ui->newTodoAct, &QAction::triggered, this, &WindowMgrTodos::createNewTodo);
+    connect(ui->deleteTodoAct, &QAction::triggered, this, &WindowMgrTodos::deleteTodo);
+    connect(ui->newJournalAct, &QAction::triggered, this, &WindowMgrTodos::newJournalEntry);
+    connect(ui->refreshAct, &QAction::triggered, this, &WindowMgrTodos::refreshView);
     createBaseActions();
 }
 
@@ -213,6 +221,7 @@ void WindowMgrTodos::initializeLayout()
     m_view->setUniformRowHeights(true); // rows are one line each: no measuring of every row
     m_view->header()->setMinimumSectionSize(20); // the narrowest column ("*")
     ui->listViewSlot->addWidget(m_view);
+    ListRows::showAtLeast(m_view, 3);
 
     auto *listBar = new QToolBar(tr("Todo ToolBar"), ui->listGroup);
     listBar->setObjectName(QStringLiteral("todoToolBar"));
@@ -242,6 +251,10 @@ void WindowMgrTodos::initializeLayout()
     setTabOrder(ui->orderEdit, ui->percentEdit);
     setTabOrder(ui->percentEdit, m_tagEntry);
     setTabOrder(m_tagEntry, ui->completeButton);
+    // Where the window is low (a large scale, a small screen) the list keeps
+    // its rows and the tabs below it and the display controller scroll.
+    ScrolledForm::inPlace(ui->tabs);
+    ScrolledForm::inPlace(ui->dockGroup);
 }
 
 // ---- Content and connections ----
@@ -306,6 +319,7 @@ void WindowMgrTodos::restoreSettings()
     settings.beginGroup(QLatin1String(WMT_CLASS));
     resize(settings.value(QStringLiteral("size"), QSize(780, 580)).toSize());
     move(settings.value(QStringLiteral("pos"), QPoint(20, 20)).toPoint());
+    WindowGeometry::fitToScreen(this);
     ui->splitter->setSizes({width() - 250, 250});
     settings.endGroup();
     ui->dock->setBaseSize(160, 300);

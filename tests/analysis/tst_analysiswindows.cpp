@@ -94,9 +94,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wizard");
         QTest::newRow("manager's button") << true << "Patterns"
                                           << "WizardPatternAnalyst";
-        QTest::newRow("manager's Tools entry") << true << "Pattern Analyst..."
+        QTest::newRow("manager's Tools entry") << true << "&Pattern Analyst..."
                                                << "WizardPatternAnalyst";
-        QTest::newRow("another window's Tools entry") << false << "Pattern Analyst..."
+        QTest::newRow("another window's Tools entry") << false << "&Pattern Analyst..."
                                                       << "WizardThemeAnalyst";
     }
     void patternAnalystCommands()

@@ -604,7 +604,7 @@ private Q_SLOTS:
         FreshCache cache;
         WindowTimeline window;
         toolButton(&window, "patternsButton")->click();
-        actionNamed(&window, QStringLiteral("Pattern Analyst..."))->trigger();
+        actionNamed(&window, QStringLiteral("&Pattern Analyst..."))->trigger();
         const QList<WizardPatternAnalyst *> wizards = window.findChildren<WizardPatternAnalyst *>();
         QCOMPARE(wizards.size(), 2);
         QVERIFY(wizards.at(0)->isVisible() && !wizards.at(0)->isModal());

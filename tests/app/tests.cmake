@@ -17,3 +17,8 @@ meridane_add_test(tst_formkeys SOURCES app/tst_formkeys.cpp journals/entryeditor
   libraries/addressbookfixture.h libraries/libraryfixture.h LABELS app LINKS meridane_allwindows)
 meridane_add_test(tst_lockwaitinput SOURCES app/tst_lockwaitinput.cpp journals/managerfixture.h LABELS app
   LINKS meridane_allwindows)
+meridane_add_test(tst_keyboardreach SOURCES app/tst_keyboardreach.cpp journals/managerfixture.h
+  journals/entryeditorsupport.h records/recordfixture.h records/recordwriter.h todos/todofixture.h LABELS app
+  LINKS meridane_allwindows)
+meridane_add_test(tst_doublescale SOURCES app/tst_doublescale.cpp journals/managerfixture.h
+  journals/entryeditorsupport.h records/recordfixture.h todos/todofixture.h LABELS app LINKS meridane_allwindows)

@@ -60,8 +60,8 @@ private Q_SLOTS:
         QCOMPARE(texts(window.menuBar()->actions()),
                  (QStringList{"&File", "&Tools", "--", "&Help"}));
         QMenu *tools = window.menuBar()->actions().at(1)->menu();
-        QCOMPARE(texts(tools->actions()), (QStringList{"To-Do List...", "--", "Journal Ti&meline...",
-                                                       "Pattern Analyst...", "--", "Change Password...",
+        QCOMPARE(texts(tools->actions()), (QStringList{"&To-Do List...", "--", "Journal Ti&meline...",
+                                                       "&Pattern Analyst...", "--", "Change Password...",
                                                        "Preferences..."}));
         QVERIFY(window.menuBar()->actions().at(3)->menu()->actions().isEmpty());
         // Graphs and Search exist but are on no menu.
@@ -75,10 +75,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<QString>("statusTip");
-        QTest::newRow("to-dos") << "To-Do List..." << "Ctrl+P" << "Show the To-Do list and save values for your records";
+        QTest::newRow("to-dos") << "&To-Do List..." << "Ctrl+P" << "Show the To-Do list and save values for your records";
         QTest::newRow("graphs") << "Graphs..." << "Ctrl+G" << "Graph your Records";
         QTest::newRow("password") << "Change Password..." << "" << "Change your password";
-        QTest::newRow("analyst") << "Pattern Analyst..." << "" << "Find and analyze patterns in the journal entries";
+        QTest::newRow("analyst") << "&Pattern Analyst..." << "" << "Find and analyze patterns in the journal entries";
         QTest::newRow("preferences") << "Preferences..." << "Ctrl+," << "Manage your application preferences";
         QTest::newRow("search") << "Search..." << "" << "Search your journals";
         QTest::newRow("timeline") << "Journal Ti&meline..." << "Ctrl+M" << "Show your journals on a timeline";
@@ -102,7 +102,7 @@ private Q_SLOTS:
     void derivedSlotTakesOverSharedAction()
     {
         WindowWithOwnAnalyst window;
-        findAction(&window, QStringLiteral("Pattern Analyst..."))->trigger();
+        findAction(&window, QStringLiteral("&Pattern Analyst..."))->trigger();
         QCOMPARE(window.analystCalls, 1);
         // Actions the window did not take over reach the base window's slots.
         findAction(&window, QStringLiteral("Journal Ti&meline..."))->trigger();

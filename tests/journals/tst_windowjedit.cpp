@@ -1786,6 +1786,7 @@ private Q_SLOTS:
     void keepsItsGeometry()
     {
         QPointer<WindowJEdit> window = open(storeEntry(QStringLiteral("Geometry"), {QStringLiteral("x")}));
+        window->resize(900, 700); // room for the top area's 200 above the page
         QSplitter *mainSplitter = nullptr;
         QSplitter *topSplitter = nullptr;
         for (QSplitter *splitter : window->findChildren<QSplitter *>())

@@ -335,7 +335,7 @@ private Q_SLOTS:
         for (QAction *a : manager->menuBar()->actions().first()->menu()->actions())
             file << (a->isSeparator() ? QStringLiteral("--") : a->text());
         QCOMPARE(file,
-                 (QStringList{"New Journal Entry...", "&Open Journal Entry", "&Delete Journal Entry", "--",
+                 (QStringList{"&New Journal Entry...", "&Open Journal Entry", "&Delete Journal Entry", "--",
                               "Journal Types...", "--", "Import Journal Entries...", "Export Journal Entries...", "--",
                               "&Open Database...", "&Database Manager...", "Journal Manager...", "--", "E&xit"}));
         manager->showJournalMgr();
@@ -1563,7 +1563,7 @@ private Q_SLOTS:
         // A new window without saved settings.
         QCOMPARE(manager->size(), QSize(780, 580));
         QCOMPARE(manager->pos(), QPoint(20, 20));
-        manager->resize(900, 600);
+        manager->resize(790, 560); // within the test's screen
         QApplication::processEvents();
         auto *splitter = manager->findChild<QSplitter *>();
         splitter->setSizes({200, 500});
@@ -1573,7 +1573,7 @@ private Q_SLOTS:
 
         QSettings settings;
         settings.beginGroup(QStringLiteral("WindowJournals"));
-        QCOMPARE(settings.value(QStringLiteral("size")).toSize(), QSize(900, 600));
+        QCOMPARE(settings.value(QStringLiteral("size")).toSize(), QSize(790, 560));
         QCOMPARE(settings.value(QStringLiteral("pos")).toPoint(), QPoint(20, 20));
         QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), left + 2);
         QVERIFY(!settings.value(QStringLiteral("headerState")).toByteArray().isEmpty());
@@ -1589,7 +1589,7 @@ private Q_SLOTS:
 
         // The next window takes the stored size back.
         WindowMgrJournals *next = openManager();
-        QCOMPARE(next->size(), QSize(900, 600));
+        QCOMPARE(next->size(), QSize(790, 560));
     }
 
     void leftPaneHoldsOverRuns_data()

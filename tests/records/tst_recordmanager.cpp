@@ -315,8 +315,9 @@ private Q_SLOTS:
     {
         WindowMgrArchives *manager = openManager();
         QCOMPARE(manager->windowTitle(), QStringLiteral("Record and To-Do Archives Manager"));
-        QCOMPARE(manager->size(), QSize(600, 400));
-        QCOMPARE(manager->pos(), QPoint(100, 100));
+        // At least 600 x 400, grown to what its forms need, within the screen.
+        QVERIFY(manager->width() >= 600 && manager->height() >= 400);
+        QVERIFY(manager->screen()->availableGeometry().contains(QRect(manager->pos(), manager->size())));
         QCOMPARE(manager->statusBar()->currentMessage(), QStringLiteral("Ready"));
         QCOMPARE(hint(manager, "templatesHint"),
                  QStringLiteral("<font size='small'>Select a template folder to see the templates</font>"));
@@ -364,7 +365,8 @@ private Q_SLOTS:
         if (!size.isEmpty())
             manager->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(manager));
-        QCOMPARE(manager->size(), size.isEmpty() ? QSize(600, 400) : size);
+        if (!size.isEmpty())
+            QCOMPARE(manager->size(), size);
         const struct
         {
             const char *name;

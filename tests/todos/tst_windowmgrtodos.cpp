@@ -452,9 +452,11 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction *action : m->menuBar()->actions())
             titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(titles, (QStringList{"&File", "&Tools", "-", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&View", "&Tools", "-", "&Help"}));
         QCOMPARE(menuEntries(m->menuBar()->actions().at(0)->menu()),
-                 (QStringList{"Save To-Do and Record", "Print To-Dos", "-", "Export To-Dos", "-", "Close Window"}));
+                 (QStringList{"&New To-Do", "&Delete To-Do", "New &Journal Entry...", "-", "Save To-Do and Record",
+                              "Print To-Dos", "-", "Export To-Dos", "-", "Close Window"}));
+        QCOMPARE(menuEntries(m->menuBar()->actions().at(1)->menu()), QStringList{"&Refresh To-Dos"});
     }
 
     void boxes_data()
