@@ -141,7 +141,12 @@ void WindowTimeline::createMenus()
 {
     QMenu *fileMenu = menuBar()->addMenu(tr("&File"));
     fileMenu->addAction(m_closeAct);
-    QMenu *managersMenu = menuBar()->addMenu(tr("Managers"));
+    // The tool bar's commands, reached by keys also where its overflow hides them.
+    QMenu *viewMenu = menuBar()->addMenu(tr("&View"));
+    viewMenu->addAction(tr("&Refresh Timeline"), this, &WindowTimeline::refreshTimeline);
+    viewMenu->addAction(tr("Zoom &Out"), this, &WindowTimeline::zoomoutTimeline);
+    viewMenu->addAction(tr("Zoom &In"), this, &WindowTimeline::zoominTimeline);
+    QMenu *managersMenu = menuBar()->addMenu(tr("&Managers"));
     managersMenu->addAction(m_recordManagerAct);
     createBaseMenu();
 }

@@ -55,6 +55,7 @@ WindowJSelector::WindowJSelector(QWidget *opener)
     }
     auto *room = new QLineEdit(toolBar);
     room->setFixedHeight(0);
+    room->setFocusPolicy(Qt::NoFocus); // room only: Tab never lands in a field nobody sees
     room->setMinimumWidth(500);
     room->setMaximumWidth(1200);
     toolBar->addWidget(room);

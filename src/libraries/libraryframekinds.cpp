@@ -94,7 +94,7 @@ LibraryFrameKind makeBookmarkKind()
         {C::NewRootFolder, T("&New Bookmark Root Folder..."), none, nullptr,
          T("Create a new bookmark folder at the root level")},
         {C::NewLibrary, T("New Bookmark Library"), none, nullptr, T("Create a new blank bookmark library")},
-        {C::OpenLibrary, T("Open Bookmark Library"), none, nullptr,
+        {C::OpenLibrary, T("&Open Bookmark Library"), none, nullptr,
          T("Load a bookmark library into the bookmark manager")},
         {C::CloseLibrary, T("Close Bookmark Library"), none, nullptr, T("Close the current bookmark library")},
     };
@@ -102,8 +102,8 @@ LibraryFrameKind makeBookmarkKind()
         {T("&File"),
          {C::NewLibrary, C::OpenLibrary, C::CloseLibrary, C::DeleteLibrary, C::Separator, C::ImportItems,
           C::ExportItems, C::Separator, C::CloseWindow}},
-        {T("Folders"), {C::NewRootFolder, C::NewChildFolder, C::DeleteFolder}},
-        {T("Bookmarks"), {C::NewItem, C::DeleteItem}},
+        {T("F&olders"), {C::NewRootFolder, C::NewChildFolder, C::DeleteFolder}},
+        {T("&Bookmarks"), {C::NewItem, C::DeleteItem}},
     };
     k.toolBarTitle = T("Bookmarks");
     k.toolButtons = {
@@ -203,14 +203,14 @@ LibraryFrameKind makeContactKind()
          T("Create a new contact folder at the root level")},
         {C::NewLibrary, T("New Library for Contacts"), none, nullptr, T("Create a new blank contact library")},
         {C::CloseLibrary, T("Close Contact Library"), none, nullptr, T("Close the currently loaded library")},
-        {C::OpenLibrary, T("Open Contact Library"), none, nullptr,
+        {C::OpenLibrary, T("&Open Contact Library"), none, nullptr,
          T("Load a library with contact information into the contact manager")},
     };
     // The exchange actions are in no menu: the contact manager has none.
     k.menus = {
         {T("&File"), {C::NewLibrary, C::OpenLibrary, C::CloseLibrary, C::DeleteLibrary, C::Separator, C::CloseWindow}},
-        {T("Folders"), {C::NewChildFolder, C::NewRootFolder, C::DeleteFolder}},
-        {T("Contacts"), {C::NewItem, C::DeleteItem}},
+        {T("F&olders"), {C::NewChildFolder, C::NewRootFolder, C::DeleteFolder}},
+        {T("&Contacts"), {C::NewItem, C::DeleteItem}},
     };
     k.toolBarTitle = T("Contacts");
     k.toolButtons = {
@@ -308,13 +308,13 @@ LibraryFrameKind makePlaceKind()
         {C::NewRootFolder, T("&New Root Folder..."), none, nullptr, T("Create a new folder of places")},
         {C::NewLibrary, T("New Library of Places"), none, nullptr, T("Create a new blank library of places")},
         {C::CloseLibrary, T("Close Library"), none, nullptr, T("Close the currently loaded library of places")},
-        {C::OpenLibrary, T("Open Library of Places"), none, nullptr,
+        {C::OpenLibrary, T("&Open Library of Places"), none, nullptr,
          T("Load a library of places into the place manager window")},
     };
     k.menus = {
         {T("&File"), {C::NewLibrary, C::OpenLibrary, C::CloseLibrary, C::DeleteLibrary, C::Separator, C::CloseWindow}},
-        {T("Folders"), {C::NewRootFolder, C::NewChildFolder, C::DeleteFolder}},
-        {T("Places"), {C::NewItem, C::DeleteItem}},
+        {T("F&olders"), {C::NewRootFolder, C::NewChildFolder, C::DeleteFolder}},
+        {T("&Places"), {C::NewItem, C::DeleteItem}},
     };
     k.toolBarTitle = T("Places");
     k.toolButtons = {

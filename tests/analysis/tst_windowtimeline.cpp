@@ -179,7 +179,7 @@ private Q_SLOTS:
             if (!menu->isSeparator())
                 menus << menu->text();
         }
-        QCOMPARE(menus, QStringList({"&File", "Managers", "&Tools", "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&View", "&Managers", "&Tools", "&Help"}));
         QVERIFY(actionNamed(&window, QStringLiteral("Close Timeline Window")));
         QCOMPARE(toolButton(&window, "refreshButton")->text(), QStringLiteral("Refresh \nTimeline"));
         QCOMPARE(toolButton(&window, "zoomOutButton")->text(), QStringLiteral("Zoom \nOut"));

@@ -19,7 +19,10 @@
 
 #include "allwindows.h"
 #include "app/dialogdbmanager.h"
+#include "analysis/windowtimeline.h"
 #include "journals/windowmgrjournals.h"
+#include "libraries/windowcontacts.h"
+#include "libraries/windowprompts.h"
 #include "records/controllerinstances.h"
 #include "records/listrctemplates.h"
 #include "records/viewinstances.h"
@@ -248,6 +251,10 @@ class TestKeyboardReach : public QObject
             {QStringLiteral("journal manager"), [this] { return journalManager(); }},
             {QStringLiteral("record manager"), [this] { return recordManager(); }},
             {QStringLiteral("Database Manager"), [this] { return databaseManager(); }},
+            {QStringLiteral("contact manager"), [] { return shown(std::make_shared<WindowContacts>(), "folderTree"); }},
+            {QStringLiteral("prompt manager"),
+             [] { return shown(std::make_shared<WindowPrompts>(nullptr), "collectionCombo"); }},
+            {QStringLiteral("timeline"), [] { return shown(std::make_shared<WindowTimeline>(), "timelineView"); }},
         };
         return windows.value(window)();
     }
@@ -377,6 +384,21 @@ private Q_SLOTS:
                                 {"Records", "New Record..."},
                                 {"Records", "Delete Record..."},
                                 {"Tools", "Journal Timeline..."}});
+        rows("contact manager", {{"File", "Open Contact Library"},
+                                 {"Folders", "New Contact Root Folder..."},
+                                 {"Folders", "New Contact Child Folder..."},
+                                 {"Folders", "Delete Contact Folder..."},
+                                 {"Contacts", "New Contact..."},
+                                 {"Contacts", "Delete Contact..."}});
+        rows("prompt manager", {{"File", "Open Prompt Library"},
+                                {"File", "Import Prompts"},
+                                {"Collections", "New Prompt Collection..."},
+                                {"Collections", "Prompt Subcollection Properties..."},
+                                {"Prompts", "New Prompt..."},
+                                {"Prompts", "Delete Prompt..."}});
+        rows(
+            "timeline",
+            {{"View", "Refresh Timeline"}, {"View", "Zoom Out"}, {"View", "Zoom In"}, {"Tools", "Pattern Analyst..."}});
     }
     void toolBarCommandsHaveMenuEntries()
     {
