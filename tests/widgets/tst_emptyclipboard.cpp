@@ -35,6 +35,7 @@
 #include "widgets/dialoggeneric.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -246,6 +247,7 @@ class TestEmptyClipboard : public QObject
     RcTemplateInstance *m_monday = nullptr;
     Window m_open = Window::Prompts;
     bool m_anyOpen = false;
+    QElapsedTimer m_sinceLeftClick;
     QList<Target> m_targets;
 
     template<class W>
@@ -402,6 +404,20 @@ class TestEmptyClipboard : public QObject
         return targets;
     }
 
+    // A left click that never makes a double click with the one before: a
+    // page takes a double click as the choice of a word, which the next key
+    // would replace (and which becomes the selection a middle click pastes).
+    void leftClick(const QPoint &at)
+    {
+        if (m_sinceLeftClick.isValid()) {
+            const qint64 left = QApplication::doubleClickInterval() + 200 - m_sinceLeftClick.elapsed();
+            if (left > 0)
+                QTest::qWait(int(left));
+        }
+        m_input->click(at.x(), at.y());
+        m_sinceLeftClick.start();
+    }
+
     void closeWindows()
     {
         EntryEditor::closeAll(*m_seams);
@@ -431,7 +447,7 @@ class TestEmptyClipboard : public QObject
         QPoint at;
         QVERIFY2(QTest::qWaitFor([&] { return !(at = pointIn(target.area)).isNull(); }, 20000),
                  qPrintable(target.name + QStringLiteral(" cannot be clicked")));
-        m_input->click(at.x(), at.y());
+        leftClick(at);
         QTRY_VERIFY2_WITH_TIMEOUT(target.hasKeyboard(), qPrintable(target.name + QStringLiteral(" has no keyboard")),
                                   20000);
     }
@@ -459,12 +475,12 @@ class TestEmptyClipboard : public QObject
         }
         ReleaseSeen release(menu);
         const QPoint item = menu->mapToGlobal(menu->actionGeometry(paste).center());
-        m_input->click(item.x(), item.y());
+        leftClick(item);
         QTRY_VERIFY_WITH_TIMEOUT(release.seen, 20000);
         QCoreApplication::processEvents();
         if (menu && menu->isVisible()) {
             // A click outside closes it.
-            m_input->click(at.x(), at.y());
+            leftClick(at);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 20000);
     }
