@@ -17,6 +17,7 @@
 #include "widgets/listtags.h"
 #include "base/windowgeometry.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "journals/scratchfolder.h"
 
@@ -267,7 +268,8 @@ void WindowTimeline::createTimelineFile()
     TimelinePage::Counts counts;
     const QString html = TimelinePage::build(m_zoomIndex, m_filter, m_templateList ? &templateIds : nullptr, &counts);
     if (m_pagePath.isEmpty() || !TimelinePage::write(m_pagePath, html)) {
-        const QString where = m_pageFolder.isEmpty() ? tr("a private temporary folder") : m_pageFolder;
+        const QString where =
+            m_pageFolder.isEmpty() ? tr("a private temporary folder") : QuotedText::isolatedPath(m_pageFolder);
         Seams::warning(this, tr("Journal Timeline"), tr("The timeline page could not be written."), QMessageBox::Close,
                        QMessageBox::NoButton,
                        tr("Check that %1 can be written and that the disk has room.").arg(where));

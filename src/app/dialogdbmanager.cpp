@@ -441,13 +441,14 @@ bool DialogDbManager::backupDatabase()
         Notices::saveRefused(this, tr("The backup was written but not recorded"),
                              tr("The backup of the database is the file \"%1\", but the list of databases could not "
                                 "record it. %2 ")
-                                 .arg(written, gpMaster->lastError()));
+                                 .arg(QuotedText::isolatedPath(written), gpMaster->lastError()));
         return false;
     }
     Notices::saved(this);
-    AppMessages::informRich(tr("The backup was written \n"),
-                            tr("The backup of the database is the file \"%1\". ").arg(written.toHtmlEscaped()),
-                            QMessageBox::Ok);
+    AppMessages::informRich(
+        tr("The backup was written \n"),
+        tr("The backup of the database is the file \"%1\". ").arg(QuotedText::isolatedPath(written).toHtmlEscaped()),
+        QMessageBox::Ok);
     return true;
 }
 

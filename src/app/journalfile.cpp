@@ -3,6 +3,7 @@
 #include "base/datalocation.h"
 #include "base/filetarget.h"
 #include "base/leftoverfiles.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/systempath.h"
 #include "base/tracelog.h"
@@ -102,7 +103,8 @@ bool vacuumInto(const QString &source, const QString &target, QString *error)
     FileConnection from(source, SqlConnection::Mode::ReadWrite);
     if (!from.isOpen()) {
         qCWarning(lcApp) << "Cannot open database file" << source << from.errorText();
-        *error = QStringLiteral("The database file \"%1\" cannot be opened: %2").arg(source, from.errorText());
+        *error = QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                     .arg(QuotedText::isolatedPath(source), from.errorText());
         return false;
     }
     QSqlQuery q(from.db());
@@ -110,7 +112,8 @@ bool vacuumInto(const QString &source, const QString &target, QString *error)
     q.addBindValue(target);
     if (!q.exec()) {
         qCWarning(lcApp) << "Cannot copy database file" << source << q.lastError().text();
-        *error = QStringLiteral("The copy of \"%1\" could not be written: %2").arg(source, queryError(q));
+        *error = QStringLiteral("The copy of \"%1\" could not be written: %2")
+                     .arg(QuotedText::isolatedPath(source), queryError(q));
         return false;
     }
     return true;
@@ -215,11 +218,12 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
     const bool done = [&] {
         const QFileInfo targetInfo(target);
         if (!QFileInfo::exists(source)) {
-            why = QStringLiteral("The database file \"%1\" does not exist.").arg(source);
+            why = QStringLiteral("The database file \"%1\" does not exist.").arg(QuotedText::isolatedPath(source));
             return false;
         }
         if (!targetInfo.absoluteDir().exists()) {
-            why = QStringLiteral("The folder \"%1\" does not exist.").arg(targetInfo.absolutePath());
+            why = QStringLiteral("The folder \"%1\" does not exist.")
+                      .arg(QuotedText::isolatedPath(targetInfo.absolutePath()));
             return false;
         }
         if (sameFile(source, target)) {
@@ -227,7 +231,7 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
             return false;
         }
         if (overwrite == Overwrite::Never && targetInfo.exists()) {
-            why = QStringLiteral("The file \"%1\" exists already.").arg(target);
+            why = QStringLiteral("The file \"%1\" exists already.").arg(QuotedText::isolatedPath(target));
             return false;
         }
         // The copy takes the name's place: a pipe or a device there would
@@ -238,7 +242,8 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
         }
         const QString temp = newTemporaryFile(targetInfo.absolutePath());
         if (temp.isEmpty()) {
-            why = QStringLiteral("No file can be written in the folder \"%1\".").arg(targetInfo.absolutePath());
+            why = QStringLiteral("No file can be written in the folder \"%1\".")
+                      .arg(QuotedText::isolatedPath(targetInfo.absolutePath()));
             return false;
         }
         // A SIGTERM or SIGINT during the copy removes it too.
@@ -256,7 +261,7 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
             ok = why.isEmpty();
         }
         if (ok && !moveIntoPlace(temp, target, overwrite)) {
-            why = QStringLiteral("The copy could not be given the name \"%1\".").arg(target);
+            why = QStringLiteral("The copy could not be given the name \"%1\".").arg(QuotedText::isolatedPath(target));
             ok = false;
         }
         if (!ok)

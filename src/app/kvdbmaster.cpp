@@ -7,6 +7,7 @@
 #include "app/writernames.h"
 #include "base/datalocation.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "exchange/newfile.h"
 #include "storage/sqlconnection.h"
 #include "base/sqlexec.h"
@@ -372,7 +373,7 @@ bool createMasterConnection(QString *problem)
     // A damaged file must not pass for a master database without writers.
     const QString why = JournalFile::whyUnusable(file, JournalFile::Kind::Master);
     if (!why.isEmpty()) {
-        qCWarning(lcApp) << "Cannot use the master database" << file << why;
+        qCWarning(lcApp) << "Cannot use the master database" << file << QuotedText::withoutIsolates(why);
         if (problem)
             *problem = why;
         return false;
@@ -410,7 +411,7 @@ bool createConnection(KvDbInfo *info, ConnectionUse use)
         // Whatever is written into it would be in every new writer's database.
         reportUnusable(use, QStringLiteral("The database \"%1\" is the model of every new Writer's database: it "
                                            "cannot be opened.")
-                                .arg(info->getName()));
+                                .arg(QuotedText::isolated(info->getName())));
         return false;
     }
     const QString file = gpMaster ? gpMaster->filePathFor(info) : QString();
@@ -436,8 +437,10 @@ bool createConnection(KvDbInfo *info, ConnectionUse use)
             why = QStringLiteral("It cannot be opened: %1").arg(error);
     }
     if (!why.isEmpty()) {
-        qCWarning(lcApp) << "Cannot open journal database" << file << why;
-        reportUnusable(use, QStringLiteral("The journal database \"%1\" cannot be used. %2").arg(file, why));
+        qCWarning(lcApp) << "Cannot open journal database" << file << QuotedText::withoutIsolates(why);
+        reportUnusable(
+            use,
+            QStringLiteral("The journal database \"%1\" cannot be used. %2").arg(QuotedText::isolatedPath(file), why));
         return false;
     }
     return true;

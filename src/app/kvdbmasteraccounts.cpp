@@ -5,6 +5,7 @@
 #include "app/mastersql.h"
 #include "app/passwordhash.h"
 #include "base/datalocation.h"
+#include "base/quotedtext.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
 
@@ -140,7 +141,7 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
         return nullptr;
     }
     if (!checkDatabaseNameFree(databaseName, uid)) {
-        fail(QStringLiteral("Another database bears the name \"%1\".").arg(databaseName));
+        fail(QStringLiteral("Another database bears the name \"%1\".").arg(QuotedText::isolated(databaseName)));
         return nullptr;
     }
     const QString folder = newWriterFolderName(loginName);
@@ -148,7 +149,7 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     if (QFileInfo::exists(folderPath) || !DataLocation::makePrivateFolder(folderPath)) {
         fail(QStringLiteral("The Writer's folder \"%1\" cannot be made: check that the data folder can be written "
                             "to.")
-                 .arg(folderPath));
+                 .arg(QuotedText::isolatedPath(folderPath)));
         return nullptr;
     }
 

@@ -8,6 +8,7 @@
 #include "app/mastersql.h"
 #include "base/clock.h"
 #include "base/datalocation.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/sqltransaction.h"
 #include "base/tracelog.h"
@@ -220,7 +221,7 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
     if (why.isEmpty())
         why = JournalFile::whyUnusable(filePath);
     if (!why.isEmpty()) {
-        fail(QStringLiteral("The file \"%1\" cannot be added. %2").arg(filePath, why));
+        fail(QStringLiteral("The file \"%1\" cannot be added. %2").arg(QuotedText::isolatedPath(filePath), why));
         return nullptr;
     }
     return registerCopy(name, description, folder, filePath, -1);
@@ -245,7 +246,7 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
     if (!info)
         return false;
     if (wasDeleted(info))
-        return fail(QStringLiteral("The database \"%1\" was deleted.").arg(info->getName()));
+        return fail(QStringLiteral("The database \"%1\" was deleted.").arg(QuotedText::isolated(info->getName())));
     if (!isUsableName(info->getName())) {
         reloadDbInfo(info); // the record stays what the master database holds
         return fail(QStringLiteral("A database needs a name."));
@@ -303,7 +304,8 @@ bool KvDbMaster::deleteDatabase(int dbid)
         QFile::remove(aside);
         QFile journal(file);
         if (!journal.rename(aside))
-            return fail(QStringLiteral("The file \"%1\" could not be set aside: %2").arg(file, journal.errorString()));
+            return fail(QStringLiteral("The file \"%1\" could not be set aside: %2")
+                            .arg(QuotedText::isolatedPath(file), journal.errorString()));
     }
     if (!tx.commit()) {
         if (hasFile)
@@ -317,11 +319,12 @@ bool KvDbMaster::deleteDatabase(int dbid)
         // The database is gone from the list, but its whole journal is
         // still on the disk: the writer is told where.
         qCWarning(lcApp) << "Could not remove" << aside;
-        AppMessages::inform(QStringLiteral("The database's file could not be removed \n"),
-                            QStringLiteral("The database \"%1\" is deleted, but its file \"%2\" is still there (%3). "
-                                           "It holds what the database held: remove it yourself when you no "
-                                           "longer need it. ")
-                                .arg(Seams::elided(info->getName()), aside, setAside.errorString()));
+        AppMessages::inform(
+            QStringLiteral("The database's file could not be removed \n"),
+            QStringLiteral("The database \"%1\" is deleted, but its file \"%2\" is still there (%3). "
+                           "It holds what the database held: remove it yourself when you no "
+                           "longer need it. ")
+                .arg(Seams::elided(info->getName()), QuotedText::isolatedPath(aside), setAside.errorString()));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "base/datalocation.h"
 #include "base/leftoverfiles.h"
 #include "base/meridaneapplication.h"
+#include "base/quotedtext.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "base/seams.h"
@@ -72,7 +73,7 @@ bool lockDataFolder()
         exitMessage(QStringLiteral("Meridane is already running.\nClick Cancel to exit."),
                     QStringLiteral("Another Meridane program uses the data in \"%1\". Only one program at a time "
                                    "can use it: switch to the one that is running.")
-                        .arg(DataLocation::root()));
+                        .arg(QuotedText::isolatedPath(DataLocation::root())));
         return false;
     case DataFolderLock::Result::Failed:
         break;
@@ -80,7 +81,7 @@ bool lockDataFolder()
     exitMessage(QStringLiteral("The data folder cannot be locked.\nClick Cancel to exit."),
                 QStringLiteral("The lock file \"%1\" cannot be written, so another program could use the same "
                                "data at the same time.")
-                    .arg(DataFolderLock::lockFile()));
+                    .arg(QuotedText::isolatedPath(DataFolderLock::lockFile())));
     return false;
 }
 } // namespace
@@ -105,7 +106,7 @@ int startMeridane(const StartupOptions &options)
         if (!masterProblem.isEmpty())
             exitMessage(QStringLiteral("The master database cannot be read.\nClick Cancel to exit."),
                         QStringLiteral("The file \"%1\" holds the Writers and their databases. %2")
-                            .arg(DataLocation::masterDbFile(), masterProblem));
+                            .arg(QuotedText::isolatedPath(DataLocation::masterDbFile()), masterProblem));
         else
             exitMessage(QStringLiteral("The master database is missing.\nClick Cancel to exit."),
                         QStringLiteral("The file \"%1\" holds the Writers and the list of their databases, and it "
@@ -119,7 +120,8 @@ int startMeridane(const StartupOptions &options)
                                        "the journal manager choose File > Database Manager..., then \"Add database "
                                        "from an external file\" under the gear button, and pick the journal's file "
                                        "(a copy of it joins the Writer's databases).")
-                            .arg(DataLocation::masterDbFile(), DataLocation::dbFolder()));
+                            .arg(QuotedText::isolatedPath(DataLocation::masterDbFile()),
+                                 QuotedText::isolatedPath(DataLocation::dbFolder())));
         return -1;
     }
     // A list that cannot be read is no empty one: no login could succeed, or
@@ -127,7 +129,7 @@ int startMeridane(const StartupOptions &options)
     if (gpMaster->initializeMetaDB() < 0 || gpMaster->initializeUsers() < 0) {
         exitMessage(QStringLiteral("The master database cannot be read.\nClick Cancel to exit."),
                     QStringLiteral("The file \"%1\" holds the Writers and their databases. %2")
-                        .arg(DataLocation::masterDbFile(), gpMaster->lastError()));
+                        .arg(QuotedText::isolatedPath(DataLocation::masterDbFile()), gpMaster->lastError()));
         return -1;
     }
     _APP_NAME_ = gpMaster->getAppName();

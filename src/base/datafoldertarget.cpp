@@ -1,5 +1,6 @@
 #include "base/datafoldertarget.h"
 #include "base/datalocation.h"
+#include "base/quotedtext.h"
 #include "base/systempath.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ QString refusal(const QString &path)
                                        "\"%1\" is inside Meridane's data folder \"%2\", where the program keeps its "
                                        "own files: the master database, the lock file and the writers' journal "
                                        "databases. Choose a place outside that folder.")
-        .arg(path, DataLocation::root());
+        .arg(QuotedText::isolatedPath(path), QuotedText::isolatedPath(DataLocation::root()));
 }
 
 } // namespace DataFolderTarget

@@ -1,5 +1,6 @@
 #include "base/exporttarget.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 
 #include <QFileInfo>
@@ -20,7 +21,7 @@ bool ExportTarget::folderAccepted(QWidget *parent, const QString &title, const Q
     if (const QString why = FileTarget::folderRefusal(folder); !why.isEmpty())
         return refused(parent, title, why);
     if (!QFileInfo(folder).isDir()) {
-        Seams::warning(parent, title, tr("There is no folder \"%1\".").arg(Seams::elided(folder)));
+        Seams::warning(parent, title, tr("There is no folder \"%1\".").arg(QuotedText::namedPath(folder)));
         return false;
     }
     return true;
@@ -29,7 +30,7 @@ bool ExportTarget::folderAccepted(QWidget *parent, const QString &title, const Q
 bool ExportTarget::fileAccepted(QWidget *parent, const QString &title, const QString &path)
 {
     if (QFileInfo(path).isDir()) {
-        Seams::warning(parent, title, tr("\"%1\" is a folder, not a file.").arg(Seams::elided(path)));
+        Seams::warning(parent, title, tr("\"%1\" is a folder, not a file.").arg(QuotedText::namedPath(path)));
         return false;
     }
     // A named pipe, a socket or a device (or a link to one) is refused here,
@@ -43,8 +44,9 @@ bool ExportTarget::replaceAccepted(QWidget *parent, const QString &title, const 
 {
     if (!QFileInfo(path).isFile())
         return true;
-    return Seams::question(parent, title,
-                           tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return Seams::question(
+               parent, title,
+               tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(QuotedText::namedPath(path)),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }

@@ -1,4 +1,5 @@
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/systempath.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ QString refused(const QString &path, Found found, bool linked, Found wanted)
                : QCoreApplication::translate("FileTarget", "\"%1\" is %2, not %3, so nothing can be written there.");
     const QString choose = wanted == Found::Folder ? QCoreApplication::translate("FileTarget", "Choose another folder.")
                                                    : QCoreApplication::translate("FileTarget", "Choose another name.");
-    return sentence.arg(path, kindName(found), kindName(wanted)) + QLatin1Char(' ') + choose;
+    return sentence.arg(QuotedText::isolatedPath(path), kindName(found), kindName(wanted)) + QLatin1Char(' ') + choose;
 }
 
 QString unreadable(const QString &path, Found found, bool linked)
@@ -71,7 +72,7 @@ QString unreadable(const QString &path, Found found, bool linked)
         linked ? QCoreApplication::translate("FileTarget", "\"%1\" is a symbolic link to %2, not to a file, so it "
                                                            "cannot be read.")
                : QCoreApplication::translate("FileTarget", "\"%1\" is %2, not a file, so it cannot be read.");
-    return sentence.arg(path, kindName(found));
+    return sentence.arg(QuotedText::isolatedPath(path), kindName(found));
 }
 
 QString unlistable(const QString &path, Found found, bool linked)
@@ -81,7 +82,7 @@ QString unlistable(const QString &path, Found found, bool linked)
                                                            "no file can be read from it.")
                : QCoreApplication::translate("FileTarget", "\"%1\" is %2, not a folder, so no file can be read "
                                                            "from it.");
-    return sentence.arg(path, kindName(found));
+    return sentence.arg(QuotedText::isolatedPath(path), kindName(found));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/keynames.h"
+#include "base/quotedtext.h"
 
 #include <QKeySequence>
 #include <QStringList>
@@ -48,7 +49,7 @@ QString describe(const QList<Typed> &keys)
     QString typed;
     const auto endTyped = [&] {
         if (!typed.isEmpty())
-            parts << QStringLiteral("\u201C%1\u201D").arg(std::exchange(typed, QString()));
+            parts << QStringLiteral("\u201C%1\u201D").arg(QuotedText::isolated(std::exchange(typed, QString())));
     };
     for (const Typed &key : keys) {
         if (key.inputMethod) {

@@ -2,6 +2,7 @@
 
 #include "base/noticearea.h"
 #include "base/noticebar.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 
 #include <QApplication>
@@ -34,7 +35,9 @@ NoticeBar *show(QWidget *where, const Notice &notice)
     if (watch())
         watch()(area ? area->host() : nullptr, notice);
     if (!area) {
-        qCWarning(lcWidgets).noquote() << "No window to show a notice in:" << notice.text << notice.details;
+        // The log holds the words without the isolates around names.
+        qCWarning(lcWidgets).noquote() << "No window to show a notice in:" << QuotedText::withoutIsolates(notice.text)
+                                       << QuotedText::withoutIsolates(notice.details);
         return nullptr;
     }
     return area->show(notice);

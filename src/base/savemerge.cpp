@@ -1,4 +1,5 @@
 #include "base/savemerge.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,12 @@ QString MergeText::of(const QString &text)
 
 QString MergeText::of(const QStringList &texts)
 {
-    return of(texts.join(QStringLiteral(", ")));
+    // Each name apart: two Hebrew names never take the comma between them.
+    QStringList shown;
+    shown.reserve(texts.size());
+    for (const QString &text : texts)
+        shown << QuotedText::isolated(text);
+    return of(shown.join(QStringLiteral(", ")));
 }
 
 QString MergeText::of(bool on)

@@ -3,10 +3,12 @@
 #include "base/quotedtext.h"
 #include "base/tracelog.h"
 
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace Seams {
@@ -26,6 +29,66 @@ Fn &slot()
     static Fn fn;
     return fn;
 }
+
+// While a box is open, what the writer copies from it (the selection of
+// one of its labels, by Ctrl+C, the context menu or the mouse's primary
+// selection) reaches the clipboard without the isolates around the names it
+// quotes: a path copied from a box and pasted into a file dialog must be the
+// path. A copy is the box's when it is a label's selection; what other
+// programs copy meanwhile is left alone.
+class CopiesWithoutIsolates
+{
+public:
+    explicit CopiesWithoutIsolates(QMessageBox *box)
+        : m_box(box)
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        m_connections[0] =
+            QObject::connect(clipboard, &QClipboard::dataChanged, [this] { clean(QClipboard::Clipboard); });
+        m_connections[1] =
+            QObject::connect(clipboard, &QClipboard::selectionChanged, [this] { clean(QClipboard::Selection); });
+    }
+    ~CopiesWithoutIsolates()
+    {
+        for (const QMetaObject::Connection &connection : m_connections)
+            QObject::disconnect(connection);
+    }
+    CopiesWithoutIsolates(const CopiesWithoutIsolates &) = delete;
+    CopiesWithoutIsolates &operator=(const CopiesWithoutIsolates &) = delete;
+
+private:
+    // The text's words: a label's selection and its copy differ in the
+    // breaks and blanks between them.
+    static QString words(QString text)
+    {
+        text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+        text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        text.replace(QChar::Nbsp, QLatin1Char(' '));
+        return text.simplified();
+    }
+
+    bool isSelectionOfTheBox(const QString &text) const
+    {
+        if (!m_box)
+            return false;
+        const QList<QLabel *> labels = m_box->findChildren<QLabel *>();
+        return std::any_of(labels.cbegin(), labels.cend(), [&text](const QLabel *label) {
+            return label->hasSelectedText() && words(label->selectedText()) == words(text);
+        });
+    }
+
+    void clean(QClipboard::Mode mode) const
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard->text(mode);
+        const QString plain = QuotedText::withoutIsolates(text);
+        if (plain != text && isSelectionOfTheBox(text))
+            clipboard->setText(plain, mode); // changes it once more, to a text that stays
+    }
+
+    QPointer<QMessageBox> m_box;
+    QMetaObject::Connection m_connections[2];
+};
 
 QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
 {
@@ -44,6 +107,7 @@ QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
         box->setDefaultButton(r.defaultButton);
     // A box answers a command of the writer's: it is modal, as every box,
     // and takes its keys at once (what comes by itself is a notice, Notices).
+    const CopiesWithoutIsolates copies(box);
     const int answer = box->exec();
     if (!box)
         return QMessageBox::NoButton; // gone with its parent: answered by nobody
@@ -260,7 +324,7 @@ bool openUrl(const QUrl &url)
 
 QString elided(const QString &writerText, int maxLetters)
 {
-    return QuotedText::elided(writerText, maxLetters);
+    return QuotedText::named(writerText, maxLetters);
 }
 
 void resetAll()

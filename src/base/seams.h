@@ -126,11 +126,16 @@ using OpenUrlFn = std::function<bool(const QUrl &url)>;
 void setOpenUrl(OpenUrlFn fn);
 bool openUrl(const QUrl &url);
 
-// A writer's text (a title, a name) as a question, a message or a dialog
-// title quotes it: on one line (line breaks, tabs and other control
-// characters become blanks) and at most `maxLetters` letters, the rest
-// replaced by "…". Every box that quotes a writer's text goes through it,
-// so no text can make a box taller or wider than the screen.
+// A writer's text (a title, a name) as a question, a message, a bar or a
+// label quotes it: on one line (line breaks, tabs and other control
+// characters become blanks), at most `maxLetters` letters, the rest
+// replaced by "…", and isolated from the words around it
+// (QuotedText::named()), so that a name written right to left keeps the
+// program's words and counts out of its run. Every box that quotes a
+// writer's text goes through it, so no text can make a box taller or wider
+// than the screen. A dialog's title quotes through QuotedText::elided(): no
+// isolates in window titles. What the writer copies from a box (Ctrl+C)
+// comes without the isolates.
 QString elided(const QString &writerText, int maxLetters = 80);
 
 // Restores every default at once (tests call it in cleanup).

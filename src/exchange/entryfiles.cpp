@@ -1,6 +1,7 @@
 #include "exchange/entryfiles.h"
 #include "base/datafoldertarget.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "storage/journalexportsource.h"
 #include "storage/kvdbbuffer.h"
@@ -74,7 +75,7 @@ QString EntryFiles::nextFreePath(const QDir &dir, const QString &base) const
 QString EntryFiles::failure(const QString &title, const QString &path, const QString &cause)
 {
     return tr("Cannot write the entry \"%1\" to the file \"%2\": %3")
-        .arg(title.isEmpty() ? tr("untitled") : title, path, cause);
+        .arg(title.isEmpty() ? tr("untitled") : QuotedText::named(title), QuotedText::isolatedPath(path), cause);
 }
 
 bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QString &title, const QByteArray &bytes)
@@ -108,7 +109,8 @@ bool EntryFiles::writeFile(const QDir &dir, const QString &base, const QString &
     }
     m_status = ExchangeStatus::failure(
         ExchangeStatus::WriteFailed,
-        tr("There is no free file name for \"%1\" in the folder \"%2\".").arg(base + m_extension, dir.path()));
+        tr("There is no free file name for \"%1\" in the folder \"%2\".")
+            .arg(QuotedText::isolated(base + m_extension), QuotedText::isolatedPath(dir.path())));
     return false;
 }
 
@@ -136,8 +138,8 @@ int EntryFiles::write(const QString &folder, const QList<int> &ids, bool customN
         return -1;
     }
     if (!QFileInfo(folder).isDir()) {
-        m_status =
-            ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(folder));
+        m_status = ExchangeStatus::failure(
+            ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(QuotedText::isolatedPath(folder)));
         return -1;
     }
     if (const QString refused = DataFolderTarget::refusal(folder); !refused.isEmpty()) {

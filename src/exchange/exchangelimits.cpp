@@ -1,5 +1,6 @@
 #include "exchange/exchangelimits.h"
 #include "base/bytesize.h"
+#include "base/quotedtext.h"
 #include "model/kvjournal.h"
 
 #include <QFileDevice>
@@ -100,7 +101,8 @@ QByteArray ExchangeLimits::readWithin(QIODevice *device, qint64 maxBytes)
 ExchangeStatus ExchangeLimits::tooLarge(const QString &fileName, qint64 size, Format format)
 {
     const Bound &bound = boundOf(format);
-    const QString file = fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(fileName);
+    const QString file =
+        fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(QuotedText::isolatedPath(fileName));
     QString why = bound.why ? tr(bound.why)
                             : tr("Larger files are refused before they are read, so that reading them cannot "
                                  "exhaust the memory.");

@@ -1,6 +1,7 @@
 #include "exchange/exportfile.h"
 #include "base/datafoldertarget.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/systempath.h"
 
 #include <cerrno>
@@ -30,7 +31,7 @@ bool ExportFile::open(const QString &path, ExchangeStatus *status)
                                           QStringLiteral("\"%1\" leads through a symbolic link to a name that is "
                                                          "not UTF-8 text, so it cannot be written. Choose another "
                                                          "name.")
-                                              .arg(path));
+                                              .arg(QuotedText::isolatedPath(path)));
         return false;
     }
     m_path = path;
@@ -42,7 +43,7 @@ bool ExportFile::open(const QString &path, ExchangeStatus *status)
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
                                           QStringLiteral("Cannot write the file \"%1\": %2")
-                                              .arg(path, m_file.errorString()));
+                                              .arg(QuotedText::isolatedPath(path), m_file.errorString()));
         return false;
     }
     return true;
@@ -71,9 +72,9 @@ bool ExportFile::commit(bool writeFailed, ExchangeStatus *status)
         return false;
     }
     if (!m_file.commit()) {
-        *status = ExchangeStatus::failure(
-            ExchangeStatus::WriteFailed,
-            QStringLiteral("The file \"%1\" could not be saved: %2").arg(m_path, m_file.errorString()));
+        *status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
+                                          QStringLiteral("The file \"%1\" could not be saved: %2")
+                                              .arg(QuotedText::isolatedPath(m_path), m_file.errorString()));
         return false;
     }
     return true;
@@ -83,7 +84,8 @@ bool ExportFile::fail(const QString &cause, ExchangeStatus *status)
 {
     m_file.cancelWriting();
     m_file.commit(); // removes the temporary file, leaves the target alone
-    *status = ExchangeStatus::failure(ExchangeStatus::WriteFailed,
-                                      QStringLiteral("Writing the file \"%1\" failed: %2").arg(m_path, cause));
+    *status = ExchangeStatus::failure(
+        ExchangeStatus::WriteFailed,
+        QStringLiteral("Writing the file \"%1\" failed: %2").arg(QuotedText::isolatedPath(m_path), cause));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "exchange/journalfilereader.h"
 #include "base/bytesize.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "exchange/plaintextmarkup.h"
 #include "exchange/textdecoder.h"
@@ -93,7 +94,7 @@ QStringList JournalFileReader::pagesOf(const QString &content, const QString &pa
             ExchangeStatus::TooLarge,
             tr("The file \"%1\" (%2) is too large to import: it takes %3 as pages, more than a file may take: %4, "
                "the %5 pages of %6 of one entry. Divide the file and import its parts.")
-                .arg(path, file, pagesText, limitText, QString::number(KvJournal::kMaxPages),
+                .arg(QuotedText::isolatedPath(path), file, pagesText, limitText, QString::number(KvJournal::kMaxPages),
                      ByteSize::text(ExchangeLimits::kMaxPageBytes)));
         return {};
     }
@@ -112,7 +113,7 @@ QStringList JournalFileReader::pagesOf(const QString &content, const QString &pa
         ExchangeStatus::TooLarge,
         tr("The file \"%1\" (%2) cannot be imported: it holds %3, which no page break can divide, larger than "
            "the %4 a page may hold.")
-            .arg(path, file, part,
+            .arg(QuotedText::isolatedPath(path), file, part,
                  ByteSize::textBeside(pageBytes, pieces.largePart.begin >= 0 ? pieces.largePart.bytes : 0)));
     return {};
 }
@@ -146,8 +147,8 @@ int JournalFileReader::importFolder(const QString &folder, const QStringList &pa
         return -1;
     }
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        m_status =
-            ExchangeStatus::failure(ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(folder));
+        m_status = ExchangeStatus::failure(
+            ExchangeStatus::CannotOpen, tr("The folder \"%1\" does not exist.").arg(QuotedText::isolatedPath(folder)));
         return -1;
     }
     return importFiles(filesIn(folder, patterns), false);
@@ -170,9 +171,9 @@ int JournalFileReader::importFiles(const QStringList &paths, bool single)
             return -1;
         for (const std::unique_ptr<KvJournal> &entry : entries) {
             if (!import.addTransient(entry.get())) {
-                m_status = ExchangeStatus::failure(
-                    ExchangeStatus::StoreFailed,
-                    tr("The file \"%1\" could not be stored: %2").arg(paths.at(i), import.error()));
+                m_status = ExchangeStatus::failure(ExchangeStatus::StoreFailed,
+                                                   tr("The file \"%1\" could not be stored: %2")
+                                                       .arg(QuotedText::isolatedPath(paths.at(i)), import.error()));
                 return -1;
             }
         }

@@ -1,4 +1,5 @@
 #include "exchange/recordxmlreader.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "exchange/xmlreading.h"
 #include "model/rclabeltie.h"
@@ -215,10 +216,10 @@ void RecordXmlReader::checkValues(XmlReading &xml)
             if (RcMetaNumber::isNumberText(text, field->getNumberType()))
                 continue;
             // Filled at once: the file's text must not fill a placeholder.
-            xml.refuseAt(
-                ExchangeStatus::WrongFormat,
-                tr("The value \"%2\" of the number field \"%1\" is not a number the field can hold.").arg(label, text),
-                place.line, place.column);
+            xml.refuseAt(ExchangeStatus::WrongFormat,
+                         tr("The value \"%2\" of the number field \"%1\" is not a number the field can hold.")
+                             .arg(QuotedText::isolated(label), QuotedText::isolated(text)),
+                         place.line, place.column);
             return;
         } else {
             fault = numbers.fieldsLabelled(label) > 0
@@ -227,7 +228,7 @@ void RecordXmlReader::checkValues(XmlReading &xml)
                         : tr("The number value names the field \"%1\", which the template has no number field "
                              "of.");
         }
-        xml.refuseAt(ExchangeStatus::WrongFormat, fault.arg(label), place.line, place.column);
+        xml.refuseAt(ExchangeStatus::WrongFormat, fault.arg(QuotedText::isolated(label)), place.line, place.column);
         return;
     }
 }

@@ -1,4 +1,5 @@
 #include "exchange/textdecoder.h"
+#include "base/quotedtext.h"
 
 #include <QFileDevice>
 #include <QRegularExpression>
@@ -135,7 +136,8 @@ bool TextDecoder::decode(const QByteArray &bytes, const QString &fileName)
     m_status = ExchangeStatus();
     m_text.clear();
     m_encoding.clear();
-    const QString file = fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(fileName);
+    const QString file =
+        fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(QuotedText::isolatedPath(fileName));
 
     bool decoded = false;
     if (const auto marked = QStringConverter::encodingForData(bytes)) {
@@ -198,8 +200,9 @@ bool TextDecoder::read(QIODevice *device, ExchangeLimits::Format format)
     }
     const auto *file = qobject_cast<const QFileDevice *>(device);
     if (file && file->error() != QFileDevice::NoError) {
-        m_status = ExchangeStatus::failure(ExchangeStatus::CannotOpen,
-                                           tr("Cannot read the file \"%1\": %2").arg(fileName, file->errorString()));
+        m_status = ExchangeStatus::failure(
+            ExchangeStatus::CannotOpen,
+            tr("Cannot read the file \"%1\": %2").arg(QuotedText::isolatedPath(fileName), file->errorString()));
         return false;
     }
     return decode(bytes, fileName);

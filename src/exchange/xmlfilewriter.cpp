@@ -230,9 +230,9 @@ bool XmlFileWriter::refused(ExchangeStatus *status) const
         // Both numbers at once: a name holding "%2" stays as it is.
         item = tr(fault.what);
         if (fault.number > 0)
-            item = item.arg(QuotedText::elided(fault.name, kQuotedLetters), QString::number(fault.number));
+            item = item.arg(QuotedText::named(fault.name, kQuotedLetters), QString::number(fault.number));
         else if (item.contains(QLatin1String("%1")))
-            item = item.arg(QuotedText::elided(fault.name, kQuotedLetters));
+            item = item.arg(QuotedText::named(fault.name, kQuotedLetters));
         if (!item.isEmpty())
             item[0] = item.at(0).toUpper();
     }

@@ -1,5 +1,6 @@
 #include "exchange/xmlreading.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/systempath.h"
 
 #include <QCoreApplication>
@@ -272,7 +273,7 @@ bool forReading(QFile &file, ExchangeStatus *status)
     if (fd < 0) {
         const int error = name.isEmpty() ? ENOENT : errno;
         return refuse(QCoreApplication::translate("ExchangeOpen", "Cannot read the file \"%1\": %2")
-                          .arg(path, qt_error_string(error)));
+                          .arg(QuotedText::isolatedPath(path), qt_error_string(error)));
     }
     struct stat opened = {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -285,7 +286,8 @@ bool forReading(QFile &file, ExchangeStatus *status)
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const QString cause = file.errorString();
         ::close(fd);
-        return refuse(QCoreApplication::translate("ExchangeOpen", "Cannot read the file \"%1\": %2").arg(path, cause));
+        return refuse(QCoreApplication::translate("ExchangeOpen", "Cannot read the file \"%1\": %2")
+                          .arg(QuotedText::isolatedPath(path), cause));
     }
     ExchangeLimits::nameDevice(&file, path);
     return true;

@@ -3,6 +3,7 @@
 #include "journals/safetextdocument.h"
 #include "base/clock.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/refusaltext.h"
 #include "base/savemerge.h"
 #include "storage/kvdbbuffer.h"
@@ -201,7 +202,7 @@ void DialogBigday::accept()
     const auto dayText = [](const Day &day) {
         const QDate date = QDate::fromString(day.first, QStringLiteral("yyyy-MM-dd"));
         return (date.isValid() ? MergeText::of(date) : MergeText::of(day.first)) + QStringLiteral(": ")
-               + MergeText::of(day.second);
+               + QuotedText::isolated(MergeText::of(day.second));
     };
     const Day day = merge.pick(tr("Date and phrase of the Big Day"), Day(m_dateTextShown, m_phrase.stored()),
                                Day(dateText(), m_phrase.text(m_phraseField)), Day(nowDateText, nowPhrase),

@@ -1,6 +1,7 @@
 #include "journals/dialogjournaltypes.h"
 #include "widgets/dialogmenubar.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "journals/toolparts.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
@@ -146,7 +147,8 @@ void DialogJournalTypes::addChildType()
         return;
     const int parentId = type->getId();
     ToolParts::askNameUntilStored(
-        this, tr("Create a Journal Subtype of the Journal Type entitled '") + Seams::elided(shownName(type)) + '\'',
+        this,
+        tr("Create a Journal Subtype of the Journal Type entitled '") + QuotedText::elided(shownName(type)) + '\'',
         tr("What would you like to use for the Journal Subtype name ?"), QString(),
         [this, parentId](const QString &name) {
             const bool created = gpBuf->createJournalType(name, QString(), QString(), parentId);
@@ -198,8 +200,8 @@ void DialogJournalTypes::renameType()
     label += topLevel ? tr("What would you like for the new name for <br>this Journal Type ?")
                       : tr("What would you like for the new name for <br>this Journal Subtype ?");
     // Named as stored now: another window may have renamed it.
-    const QString title =
-        (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '")) + Seams::elided(shownName(type)) + '\'';
+    const QString title = (topLevel ? tr("Rename the Type of '") : tr("Rename the Subtype of '"))
+                          + QuotedText::elided(shownName(type)) + '\'';
     const int id = type->getId();
     // The stored name, not the item's text: the "*" that marks a system
     // default is no part of the name, and confirming the name untouched

@@ -9,6 +9,7 @@
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
 #include "base/exporttarget.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
 
@@ -273,7 +274,7 @@ void DialogTreeCategories::addChildCategory()
     if (!item || !liveCategory(item, tr("given a child category")))
         return;
     createCategoryUnder(item->text(1).toInt(),
-                        tr("Create a Child Category of the Category of '") + Seams::elided(item->text(0))
+                        tr("Create a Child Category of the Category of '") + QuotedText::elided(item->text(0))
                             + QLatin1Char('\''),
                         tr("What would you like to use for the child category name ?"));
 }
@@ -287,7 +288,7 @@ void DialogTreeCategories::renameCategory()
     // Named as stored now: another window may have renamed it.
     const QString before = gpBuf->getCategory(id)->getName();
     ToolParts::askNameUntilStored(
-        this, tr("Rename the Category of '") + Seams::elided(before) + QLatin1Char('\''),
+        this, tr("Rename the Category of '") + QuotedText::elided(before) + QLatin1Char('\''),
         tr("What would you like to use for the new category name ?"), QString(),
         [this, id](const QString &name) {
             const bool renamed = gpBuf->renameCategory(id, name);
@@ -352,7 +353,7 @@ void DialogTreeCategories::exportCategoryFile(const QString &path, const QString
         return;
     }
     Seams::information(this, tr("Export categories"), tr("The categories were exported."),
-                       tr("The file is \"%1\".").arg(path));
+                       tr("The file is \"%1\".").arg(QuotedText::isolatedPath(path)));
     emit categoriesExported(path, description);
 }
 

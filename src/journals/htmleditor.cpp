@@ -15,6 +15,7 @@
 #include "base/filetarget.h"
 #include "base/systempath.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 
 #include <QClipboard>
@@ -953,13 +954,15 @@ bool HtmlEditor::writeFile(const QString &fileName)
     if (target.isNull()) {
         Seams::warning(this, tr("HTML Editor"), tr("The page cannot be saved there."), QMessageBox::Ok,
                        QMessageBox::NoButton,
-                       tr("\"%1\" leads through a symbolic link to a name that is not UTF-8 text.").arg(fileName));
+                       tr("\"%1\" leads through a symbolic link to a name that is not UTF-8 text.")
+                           .arg(QuotedText::isolatedPath(fileName)));
         return false;
     }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Seams::warning(this, tr("HTML Editor"),
-                       tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                       tr("Cannot write file %1:\n%2.")
+                           .arg(QuotedText::isolatedPath(QDir::toNativeSeparators(fileName)), file.errorString()));
         return false;
     }
     return true;

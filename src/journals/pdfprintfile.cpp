@@ -1,4 +1,5 @@
 #include "journals/pdfprintfile.h"
+#include "base/quotedtext.h"
 #include "journals/pagedprintout.h"
 #include "exchange/exportfile.h"
 
@@ -36,7 +37,7 @@ bool print(PagedPrintout &printout, const QPrinter &printer, QString *cause)
     if (!printed) {
         file.cancel();
         *cause = QCoreApplication::translate("PdfPrintFile", "The document could not be laid out in the file \"%1\".")
-                     .arg(printer.outputFileName());
+                     .arg(QuotedText::isolatedPath(printer.outputFileName()));
         return false;
     }
     if (!file.commit(false, &status)) {

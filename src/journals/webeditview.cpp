@@ -1,6 +1,7 @@
 #include "journals/webeditview.h"
 
 #include "base/bytesize.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
@@ -157,7 +158,7 @@ QString withCharsetDeclaration(QString html)
 QString tooLargeForAPage(const QString &fileName)
 {
     return WebEditView::tr("The file \"%1\" is larger than %2, the most a page may hold.")
-        .arg(fileName, ByteSize::text(WebEditView::maxPageBytes()));
+        .arg(QuotedText::isolatedPath(fileName), ByteSize::text(WebEditView::maxPageBytes()));
 }
 
 // The file opened for reading as a page; its size checked before. The
@@ -522,7 +523,7 @@ bool WebEditView::loadFile(const QString &fileName, QString *refusal)
         // No more than a page may hold, however the file grew meanwhile.
         bytes = file.read(maxPageBytes() + 1);
         if (file.error() != QFileDevice::NoError)
-            why = tr("Cannot read the file \"%1\": %2").arg(fileName, file.errorString());
+            why = tr("Cannot read the file \"%1\": %2").arg(QuotedText::isolatedPath(fileName), file.errorString());
         else if (bytes.size() > maxPageBytes())
             why = tooLargeForAPage(fileName);
     }
@@ -540,7 +541,7 @@ bool WebEditView::loadFile(const QString &fileName, QString *refusal)
             pageBytes = loadedPageBytes(html);
             if (pageBytes > maxPageBytes())
                 why = tr("The file \"%1\" makes a page of %2, larger than %3, the most a page may hold.")
-                          .arg(fileName, ByteSize::textBeside(pageBytes, maxPageBytes()),
+                          .arg(QuotedText::isolatedPath(fileName), ByteSize::textBeside(pageBytes, maxPageBytes()),
                                ByteSize::textBeside(maxPageBytes(), pageBytes));
         }
     }

@@ -4,6 +4,7 @@
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
 #include "base/clock.h"
+#include "base/quotedtext.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "widgets/prompteditedi.h"
@@ -111,8 +112,9 @@ void WindowJEdit::loadHtmlFile()
     // The file's text is a change of the page, stored with the entry.
     HtmlEditor *editor = currentEditor();
     if (!editor->replaceWithFile(fileName))
-        Seams::warning(this, QCoreApplication::applicationName(), tr("The file %1 could not be loaded.").arg(fileName),
-                       QMessageBox::Ok, QMessageBox::NoButton, editor->loadRefusal());
+        Seams::warning(this, QCoreApplication::applicationName(),
+                       tr("The file %1 could not be loaded.").arg(QuotedText::isolatedPath(fileName)), QMessageBox::Ok,
+                       QMessageBox::NoButton, editor->loadRefusal());
 }
 
 bool WindowJEdit::saveJournalAs()

@@ -18,6 +18,7 @@
 #include "widgets/prompteditedi.h"
 #include "widgets/shortcutmarks.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/unsavedchanges.h"
 #include "widgets/deletedelsewhere.h"
@@ -298,7 +299,7 @@ HtmlEditor *WindowJEdit::addPageEditor(int slot, const QString &title)
 // shortcut mark.
 void WindowJEdit::setPageTab(int slot, const QString &title)
 {
-    m_tabPages->setTabText(slot, withoutShortcutMarks(Seams::elided(title)));
+    m_tabPages->setTabText(slot, withoutShortcutMarks(QuotedText::elided(title)));
 }
 
 bool WindowJEdit::loadHtmlFromString(int slot, const QString &html)

@@ -17,6 +17,7 @@
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
 #include "base/counttext.h"
+#include "base/quotedtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,9 +109,9 @@ QString WindowMgrJournals::createDbStatusString() const
 {
     QString status;
     if (KvUser *writer = gpMaster ? gpMaster->getCurrentUser() : nullptr)
-        status += writer->getLoginName() + QStringLiteral(" / ");
+        status += QuotedText::isolated(writer->getLoginName()) + QStringLiteral(" / ");
     if (KvDbInfo *database = gpMaster ? gpMaster->getCurrentDbInfo() : nullptr)
-        status += database->getName() + QStringLiteral(" / ");
+        status += QuotedText::isolated(database->getName()) + QStringLiteral(" / ");
     return status
            + CountText::of(gpBuf ? gpBuf->getJournalCount() : 0, tr("%1 Total Journal Entry"),
                            tr("%1 Total Journal Entries"));
@@ -121,8 +122,8 @@ void WindowMgrJournals::setDisplayFilterLabel()
     const QLatin1String em(WMJ_EM);
     QString label;
     if (!m_patternLine->text().isEmpty()) {
-        label += em + tr("Display Filter") + QStringLiteral("</em>: <b>") + m_patternLine->text().toHtmlEscaped()
-                 + QStringLiteral("</b> ");
+        label += em + tr("Display Filter") + QStringLiteral("</em>: <b>")
+                 + QuotedText::isolated(m_patternLine->text()).toHtmlEscaped() + QStringLiteral("</b> ");
         const QString state = m_proxy->patternStateText();
         if (!state.isEmpty())
             label += em + state + QStringLiteral("</em> ");
@@ -133,7 +134,7 @@ void WindowMgrJournals::setDisplayFilterLabel()
             return;
         label += QStringLiteral("  ") + em + title + QStringLiteral(" <b>");
         for (const QString &name : names)
-            label += QLatin1Char(' ') + name.toHtmlEscaped() + QLatin1Char(' ');
+            label += QLatin1Char(' ') + QuotedText::isolated(name).toHtmlEscaped() + QLatin1Char(' ');
         label += QStringLiteral("</b> ");
     };
     QStringList tags;

@@ -1,4 +1,5 @@
 #include "libraries/dialoglibrarychooser.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "libraries/librarytext.h"
 #include "model/kvlibrarybookmark.h"
@@ -93,7 +94,8 @@ void DialogLibraryChooser::librarySelectionChanged()
     const KvLibrary *library = chosenLibrary();
     if (!library)
         return;
-    ui->descriptionLabel->setText(text("Library Description (") + LibraryText::withoutShortcutMarks(library->getName())
+    ui->descriptionLabel->setText(text("Library Description (")
+                                  + QuotedText::isolated(LibraryText::withoutShortcutMarks(library->getName()))
                                   + QStringLiteral(") : "));
     ui->descriptionBox->setHtml(LibraryText::greyDescription(library->getDescription()));
 }

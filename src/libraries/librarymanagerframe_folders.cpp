@@ -2,6 +2,7 @@
 // close and delete library; new root folder, new child folder, folder
 // properties and delete folder. Names and descriptions are asked for in the
 // generic dialog; deletes ask first and say what goes with them.
+#include "base/quotedtext.h"
 #include "base/savemerge.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -109,7 +110,7 @@ void LibraryManagerFrame::deleteLibrary()
     QString note = text(m_kind.deleteLibraryNote);
     if (m_kind.libraryContents)
         note += contentsNote(m_kind.libraryContents(id));
-    if (!askYesNo(text(m_kind.deleteLibraryQuestion) + name + QStringLiteral("' \n\n"), note))
+    if (!askYesNo(text(m_kind.deleteLibraryQuestion) + Seams::elided(name) + QStringLiteral("' \n\n"), note))
         return;
     if (!m_kind.deleteLibrary(id))
         reportFailure(tr("The library '%1' could not be deleted.").arg(Seams::elided(name)));
@@ -149,7 +150,8 @@ void LibraryManagerFrame::newChildFolder()
     if (parentWent() || !libraryForCommand())
         return;
     const QString title =
-        parent ? tr("Create a New Child Folder of '") + Seams::elided(parentName) + QStringLiteral("' ") : QString();
+        parent ? tr("Create a New Child Folder of '") + QuotedText::elided(parentName) + QStringLiteral("' ")
+               : QString();
     const bool created = createAskingAgain(
         this, {title, text(m_kind.childFolderNameLabel), text(m_kind.childFolderDescriptionLabel)},
         [&] { return !parentWent() && libraryForCommand(); },
@@ -181,7 +183,7 @@ void LibraryManagerFrame::folderProperties()
     const KvCollection *folder = m_kind.folder(id);
     const QString nameShown = folder->getName();
     const QString descriptionShown = folder->getDescription();
-    const QString title = tr("Folder Properties for '") + Seams::elided(shownName) + QStringLiteral("'");
+    const QString title = tr("Folder Properties for '") + QuotedText::elided(shownName) + QStringLiteral("'");
     // Refused: the dialog comes back with what the writer typed, to try
     // again or to cancel.
     const bool changed = AskUntilStored::nameAndDescription(
@@ -224,7 +226,7 @@ void LibraryManagerFrame::deleteFolder()
                    + text(m_kind.folderContentsSentence);
     if (m_kind.folderContents)
         note += contentsNote(m_kind.folderContents(id));
-    if (!askYesNo(tr("Are you sure that you want to delete the folder named : \n\n'") + shownName
+    if (!askYesNo(tr("Are you sure that you want to delete the folder named : \n\n'") + Seams::elided(shownName)
                       + QStringLiteral("' \n"),
                   note)
         || folderWentElsewhere(id, shownName, tr("deleted")))

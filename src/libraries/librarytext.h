@@ -1,4 +1,5 @@
 #pragma once
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "widgets/nameintitle.h"
 #include "widgets/shortcutmarks.h"
@@ -30,11 +31,11 @@ using ::TitleNameLetters;
 
 // A label that captions a field, shortened as a name in a title is, to
 // fewer letters: captions sit beside their fields, and the program's own
-// are at most 19 letters long.
+// are at most 19 letters long. It stands alone: no isolates.
 constexpr int CaptionLetters = 20;
 inline QString caption(const QString &label)
 {
-    return Seams::elided(label, CaptionLetters);
+    return QuotedText::elided(label, CaptionLetters);
 }
 
 } // namespace LibraryText

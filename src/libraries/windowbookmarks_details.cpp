@@ -349,12 +349,12 @@ void WindowBookmarks::deleteBookmark()
                          CountText::of(prompts, tr("%1 prompt"), tr("%1 prompts")));
     const auto answer = Seams::messageBox({nullptr, QMessageBox::Question, QString(),
                                            tr("Are you sure that you want to delete the bookmark named : \n\n'")
-                                               + bookmark->getName() + QStringLiteral("' \n"),
+                                               + Seams::elided(bookmark->getName()) + QStringLiteral("' \n"),
                                            note, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteBookmark(id)) {
-        reportFailure(tr("The bookmark '%1' could not be deleted.").arg(bookmark->getName()));
+        reportFailure(tr("The bookmark '%1' could not be deleted.").arg(Seams::elided(bookmark->getName())));
         return;
     }
     reportStored();

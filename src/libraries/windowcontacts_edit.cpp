@@ -141,14 +141,14 @@ void WindowContacts::deleteContact()
         return;
     const auto answer =
         Seams::messageBox({nullptr, QMessageBox::Question, QString(),
-                           tr("Are you sure that you want to delete the contact named : \n\n'") + contact->getFullName()
-                               + QStringLiteral("' \n"),
+                           tr("Are you sure that you want to delete the contact named : \n\n'")
+                               + Seams::elided(contact->getFullName()) + QStringLiteral("' \n"),
                            tr("Note that this will PERMANENTLY DELETE THIS CONTACT from the database. "),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deleteContact(id)) {
-        reportFailure(tr("The contact '%1' could not be deleted.").arg(contact->getFullName()));
+        reportFailure(tr("The contact '%1' could not be deleted.").arg(Seams::elided(contact->getFullName())));
         return;
     }
     reportStored();

@@ -140,15 +140,15 @@ void WindowPlaces::deletePlace()
     // refused, kept in the form while nothing is deleted.
     if (m_currentPlaceId != id && !mayMoveOn())
         return;
-    const auto answer = Seams::messageBox(
-        {nullptr, QMessageBox::Question, QString(),
-         tr("Are you sure that you want to delete the place named : \n\n'") + place->getName() + QStringLiteral("' \n"),
-         tr("Note that this will PERMANENTLY DELETE THIS PLACE from the database. "),
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
+    const auto answer = Seams::messageBox({nullptr, QMessageBox::Question, QString(),
+                                           tr("Are you sure that you want to delete the place named : \n\n'")
+                                               + Seams::elided(place->getName()) + QStringLiteral("' \n"),
+                                           tr("Note that this will PERMANENTLY DELETE THIS PLACE from the database. "),
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton});
     if (answer != QMessageBox::Yes)
         return;
     if (!gpBuf->deletePlace(id)) {
-        reportFailure(tr("The place '%1' could not be deleted.").arg(place->getName()));
+        reportFailure(tr("The place '%1' could not be deleted.").arg(Seams::elided(place->getName())));
         return;
     }
     reportStored();

@@ -211,8 +211,8 @@ void WindowPrompts::deletePromptLibrary()
                                .arg(plural(contents.folders, QT_TR_NOOP("collection or subcollection"),
                                            QT_TR_NOOP("collections and subcollections")),
                                     plural(contents.items, QT_TR_NOOP("prompt"), QT_TR_NOOP("prompts")));
-    if (!askToDelete(tr("Are you sure that you want to delete the prompt library entitled : \n\n'") + name
-                         + QStringLiteral("' \n\n"),
+    if (!askToDelete(tr("Are you sure that you want to delete the prompt library entitled : \n\n'")
+                         + Seams::elided(name) + QStringLiteral("' \n\n"),
                      note))
         return;
     if (!gpBuf->deletePromptLibrary(id))
@@ -313,7 +313,9 @@ void WindowPrompts::deletePromptCollection()
         note += tr("The collection holds %1. ").arg(prompts)
                 + tr("ALL OF ITS PROMPTS WILL BE DELETED WITH THIS COLLECTION! ");
     }
-    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt collection?"), note)
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + Seams::elided(name)
+                         + tr("' prompt collection?"),
+                     note)
         || went() || !savePendingPrompt(false))
         return;
     if (!gpBuf->deletePromptCollection(id, m_library)) {
@@ -427,7 +429,9 @@ void WindowPrompts::deletePromptSubcollection()
         note += tr("They include those of the <em>%1 subcollections</em> below it, which are deleted too. ")
                     .arg(goes.folders);
     note += tr("ALL OF THESE PROMPTS WILL BE DELETED WITH THIS SUBCOLLECTION! ");
-    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + name + tr("' prompt subcollection?"), note)
+    if (!askToDelete(tr("Are you sure that you want to delete \n the '") + Seams::elided(name)
+                         + tr("' prompt subcollection?"),
+                     note)
         || went() || !savePendingPrompt(false))
         return;
     if (!gpBuf->deletePromptSubcollection(id)) {

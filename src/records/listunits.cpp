@@ -1,5 +1,6 @@
 #include "records/listunits.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -34,7 +35,7 @@ void ListUnitSets::renameUnitSet()
         return;
     }
     // A refused rename says why and asks again with the name typed.
-    const QString title = tr("Rename the Unit Set of '") + Seams::elided(item->text()) + QLatin1Char('\'');
+    const QString title = tr("Rename the Unit Set of '") + QuotedText::elided(item->text()) + QLatin1Char('\'');
     QString offered = item->text();
     QString name;
     bool tried = false;
@@ -90,7 +91,7 @@ void ListUnits::renameUnit()
         return;
     }
     // A refused rename says why and asks again with the name typed.
-    const QString title = tr("Rename the Unit of '") + Seams::elided(item->text()) + QLatin1Char('\'');
+    const QString title = tr("Rename the Unit of '") + QuotedText::elided(item->text()) + QLatin1Char('\'');
     bool tried = false;
     ToolParts::askNameUntilStored(
         this, title, tr("What would you like to use for the new unit name ?"), item->text(),

@@ -1,5 +1,6 @@
 #include "records/templatevalues.h"
 
+#include "base/quotedtext.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
 #include "model/rcunit.h"
@@ -28,7 +29,8 @@ QString unitsText(const TemplateValues &values)
     const RcMetaUnitGroup *set = gpBuf ? gpBuf->getMetaUnitGroup(values.unitSet) : nullptr;
     const RcMetaUnit *unit = gpBuf ? gpBuf->getMetaUnit(values.defaultUnit) : nullptr;
     const QString none = QCoreApplication::translate("RcFieldPage", "None");
-    return (set ? set->getName() : none) + QStringLiteral(": ") + (unit ? unit->getName() : none);
+    return (set ? QuotedText::isolated(set->getName()) : none) + QStringLiteral(": ")
+           + (unit ? QuotedText::isolated(unit->getName()) : none);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "base/savemerge.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -93,7 +94,8 @@ struct NumberWithUnit
 QString numberWithUnitText(const NumberWithUnit &number)
 {
     const RcMetaUnit *unit = gpBuf && number.unitId > 0 ? gpBuf->getMetaUnit(number.unitId) : nullptr;
-    return unit ? MergeText::of(number.text) + QLatin1Char(' ') + unit->getName() : MergeText::of(number.text);
+    return unit ? MergeText::of(number.text) + QLatin1Char(' ') + QuotedText::isolated(unit->getName())
+                : MergeText::of(number.text);
 }
 
 // How a reference reads in a save's question: the name of what it names

@@ -2,6 +2,7 @@
 
 #include "base/savemerge.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "journals/toolparts.h"
@@ -208,7 +209,7 @@ void TreeFoldersTemplates::addChildFolder()
     if (!folder)
         return;
     createFolderAskingAgain(folder->getId(),
-                            tr("Create a Child Folder for the Folder of '") + Seams::elided(parentName)
+                            tr("Create a Child Folder for the Folder of '") + QuotedText::elided(parentName)
                                 + QLatin1Char('\''),
                             tr("What would you like to use for the child folder name ?"));
 }
@@ -241,7 +242,7 @@ void TreeFoldersTemplates::renameFolder()
     // The name as stored now (the item may still show an older one), offered whole.
     const int id = folder->getId();
     const QString shown = folder->getName();
-    const QString title = tr("Rename the Folder of '") + Seams::elided(shown) + QLatin1Char('\'');
+    const QString title = tr("Rename the Folder of '") + QuotedText::elided(shown) + QLatin1Char('\'');
     const QString label = tr("What would you like to use for the new folder name ?");
     // A refused rename says why and asks again with the name typed.
     QString offered = shown;

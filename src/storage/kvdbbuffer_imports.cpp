@@ -1,6 +1,7 @@
 // The store side of the imports from exchange files: journal entries,
 // categories, prompts from a comma-delimited file and record templates. Each
 // import is one transaction: all or nothing.
+#include "base/quotedtext.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
 #include "model/kvbookmark.h"
@@ -152,8 +153,8 @@ bool KvDbBuffer::JournalImport::storeTags(KvJournal *entry, QList<int> *ids)
             auto *made = new KvTag(-1, tag->getText(), 0, 0);
             if (m_cache.m_sql.createTag(made, TT_JOURNAL) < 1) {
                 delete made;
-                return fail(
-                    QStringLiteral("The tag \"%1\" cannot be stored: %2").arg(tag->getText(), m_cache.lastError()));
+                return fail(QStringLiteral("The tag \"%1\" cannot be stored: %2")
+                                .arg(QuotedText::isolated(tag->getText()), m_cache.lastError()));
             }
             m_cache.m_tags.put(made); // undone, and the tag let go, when the import is abandoned
             m_tagsByText.insert(made->getText(), made);
@@ -188,13 +189,13 @@ bool KvDbBuffer::JournalImport::storeBookmarks(KvJournal *entry, QList<int> *ids
         if (id < 1) {
             KvLibraryBookmark *library = m_cache.getStartupBookmarkLibrary();
             if (!library)
-                return fail(
-                    QStringLiteral("There is no bookmark library for the bookmark \"%1\".").arg(bookmark->getUrl()));
+                return fail(QStringLiteral("There is no bookmark library for the bookmark \"%1\".")
+                                .arg(QuotedText::isolated(bookmark->getUrl())));
             id = m_cache.createBookmark(bookmark->getName(), bookmark->getDescription(), bookmark->getUrl(),
                                         bookmark->getFavorite(), library, -1);
             if (id < 1)
                 return fail(QStringLiteral("The bookmark \"%1\" cannot be stored: %2")
-                                .arg(bookmark->getUrl(), m_cache.lastError()));
+                                .arg(QuotedText::isolated(bookmark->getUrl()), m_cache.lastError()));
             m_bookmarksByUrl.insert(bookmark->getUrl(), id);
         }
         cached.insert(bookmark, m_cache.m_bookmarks.map().value(id));
@@ -238,7 +239,8 @@ KvCategory *KvDbBuffer::JournalImport::categoryFor(const QStringList &names)
         if (id < 1) {
             id = m_cache.createCategory(parentId, name, QString(), QString());
             if (id < 1) {
-                fail(QStringLiteral("The category \"%1\" cannot be stored: %2").arg(path, m_cache.lastError()));
+                fail(QStringLiteral("The category \"%1\" cannot be stored: %2")
+                         .arg(QuotedText::isolatedPath(path, QStringLiteral("::")), m_cache.lastError()));
                 return nullptr;
             }
             m_categoryIdsByPath.insert(path, id);
@@ -248,7 +250,8 @@ KvCategory *KvDbBuffer::JournalImport::categoryFor(const QStringList &names)
     }
     KvCategory *category = m_cache.getCategory(parentId);
     if (!category)
-        fail(QStringLiteral("The category \"%1\" cannot be read: %2").arg(path, m_cache.lastError()));
+        fail(QStringLiteral("The category \"%1\" cannot be read: %2")
+                 .arg(QuotedText::isolatedPath(path, QStringLiteral("::")), m_cache.lastError()));
     return category;
 }
 
@@ -647,7 +650,7 @@ int KvDbBuffer::importIntoExistingRcTemplate(RcTemplate *tmpl, QList<RcTemplateI
             SqlExec::setLastError(QSqlDatabase::database(),
                                   tr("The template \"%1\" has no field \"%2\" of the kind the records give it, so "
                                      "no record was merged into it.")
-                                      .arg(tmpl->getName(), *label));
+                                      .arg(QuotedText::isolated(tmpl->getName()), QuotedText::isolated(*label)));
             return -1;
         }
     }

@@ -171,7 +171,7 @@ void DialogTreeProjects::renameProject()
             }
             if (typed.name.trimmed().isEmpty()) {
                 Seams::information(this, tr("Rename the Project"), tr("A project needs a name."),
-                                   tr("The project keeps its name \"%1\".").arg(now->getName()));
+                                   tr("The project keeps its name \"%1\".").arg(Seams::elided(now->getName())));
                 return false;
             }
             return true;

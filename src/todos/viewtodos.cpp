@@ -106,8 +106,8 @@ void ViewTodos::deleteTodo()
         m_owner->refreshView();
         return;
     }
-    const QString text =
-        tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + title + QStringLiteral("' \n\n");
+    const QString text = tr("Are you sure that you want to delete the To-Do entitled : \n\n'") + Seams::elided(title)
+                         + QStringLiteral("' \n\n");
     if (Seams::question(nullptr, QString(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                         tr("Note that this will permanently delete this To-Do from the database. "))
         != QMessageBox::Yes)

@@ -127,7 +127,7 @@ QString categoriesText(const TodoCategorySet &set)
             names << category->getName();
     }
     names.sort(Qt::CaseInsensitive);
-    return names.isEmpty() ? trText("None") : names.join(QStringLiteral(", "));
+    return names.isEmpty() ? trText("None") : MergeText::of(names);
 }
 
 QString tagsText(const TodoTagSet &set)

@@ -2,6 +2,7 @@
 #include "model/kvcategory.h"
 #include "model/kvtag.h"
 #include "storage/kvdbbuffer.h"
+#include "base/quotedtext.h"
 #include "base/tracelog.h"
 #include "todos/windowmgrtodos.h"
 #include "ui_windowmgrtodos.h"
@@ -100,8 +101,8 @@ void WindowMgrTodos::setDisplayFilterLabel()
     const QLatin1String em(WMT_EM);
     QString label;
     if (!ui->patternEdit->text().isEmpty()) {
-        label += em + QStringLiteral("Display Filter</em>: <b>") + ui->patternEdit->text().toHtmlEscaped()
-                 + QStringLiteral("</b> ");
+        label += em + QStringLiteral("Display Filter</em>: <b>")
+                 + QuotedText::isolated(ui->patternEdit->text()).toHtmlEscaped() + QStringLiteral("</b> ");
         const QString state = m_proxy->patternStateText();
         if (!state.isEmpty())
             label += em + state + QStringLiteral("</em> ");
@@ -110,7 +111,7 @@ void WindowMgrTodos::setDisplayFilterLabel()
         label += QStringLiteral("  ") + em + QStringLiteral("Tag Filter</em>: <b>");
         for (const KvTag *tag : std::as_const(m_chosenTags->tagList)) {
             if (tag)
-                label += QLatin1Char(' ') + tag->getText().toHtmlEscaped() + QLatin1Char(' ');
+                label += QLatin1Char(' ') + QuotedText::isolated(tag->getText()).toHtmlEscaped() + QLatin1Char(' ');
         }
         label += QStringLiteral("</b> ");
     }
@@ -118,7 +119,8 @@ void WindowMgrTodos::setDisplayFilterLabel()
         label += QStringLiteral("  ") + em + QStringLiteral("Filter Categories:</em> <b>");
         for (const KvCategory *category : std::as_const(m_categoryFilter->categoryList)) {
             if (category)
-                label += QLatin1Char(' ') + category->getName().toHtmlEscaped() + QLatin1Char(' ');
+                label +=
+                    QLatin1Char(' ') + QuotedText::isolated(category->getName()).toHtmlEscaped() + QLatin1Char(' ');
         }
         label += QStringLiteral("</b> ");
     }

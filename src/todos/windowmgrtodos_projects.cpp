@@ -219,8 +219,8 @@ void WindowMgrTodos::deleteProject()
     liveProject(id, tr("deleted"), &gone);
     if (gone)
         return;
-    const QString text =
-        tr("Are you sure that you want to delete the project of : \n\n'") + name + QStringLiteral("' \n");
+    const QString text = tr("Are you sure that you want to delete the project of : \n\n'") + Seams::elided(name)
+                         + QStringLiteral("' \n");
     const QString informative =
         tr("Note that this will PERMANENTLY DELETE THIS PROJECT from the database ")
         + tr("and ALL OF ITS CHILD PROJECTS. <br><br> Any To-Dos associated with this project or child ")

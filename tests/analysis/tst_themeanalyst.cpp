@@ -16,6 +16,7 @@
 #include "analysis/journalfiles.h"
 #include "analysis/wizardthemeanalyst.h"
 #include "base/bytesize.h"
+#include "base/quotedtext.h"
 #include "exchange/exchangelimits.h"
 #include "model/kvjournal.h"
 
@@ -454,7 +455,7 @@ private Q_SLOTS:
         }
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
         QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
-        const QString report = wizard.currentPage()->subTitle();
+        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
         QVERIFY2(report.contains(path.toHtmlEscaped()) && report.contains(cause)
                      && report.contains(QLatin1String("Nothing was stored.")),
                  qPrintable(report));
@@ -488,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
         wizard.next();
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
-        const QString report = wizard.currentPage()->subTitle();
+        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
         QVERIFY2(report.contains(QStringLiteral("Output format of: '%1' ").arg(source)), qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("Nothing was imported")) && report.contains(why), qPrintable(report));
         QVERIFY2(!report.contains(QLatin1String("You have imported")), qPrintable(report));
@@ -513,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("&lt;b&gt;x&lt;/b&gt;.txt")));
         wizard.next();
         QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
-        QVERIFY(wizard.currentPage()->subTitle().contains(missing.toHtmlEscaped()));
+        QVERIFY(QuotedText::withoutIsolates(wizard.currentPage()->subTitle()).contains(missing.toHtmlEscaped()));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 
@@ -565,7 +566,7 @@ private Q_SLOTS:
         WizardThemeAnalyst wizard;
         runWizard(wizard, ThemeAnalyst::kOneText, path);
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
-        const QString report = wizard.currentPage()->subTitle();
+        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
         QVERIFY2(report.contains(QLatin1String("database is locked"))
                      && report.contains(QLatin1String("Nothing was stored."))
                      && report.contains(QLatin1String("to try again")),

@@ -6,6 +6,7 @@
 #include "testmain.h"
 
 #include "app/journalfile.h"
+#include "base/quotedtext.h"
 
 #include <QListWidget>
 #include <QScopeGuard>
@@ -308,7 +309,8 @@ private Q_SLOTS:
         SeamRecorder seams;
         QVERIFY(!gpMaster->createDatabase(QStringLiteral("X"), QString(), ann->getDirPath(), outside));
         QVERIFY(seams.messages.isEmpty());
-        QCOMPARE(gpMaster->lastError(), QStringLiteral("The file \"%1\" cannot be added. %2").arg(outside, reason));
+        QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
+                 QStringLiteral("The file \"%1\" cannot be added. %2").arg(outside, reason));
         QCOMPARE(metadbRows(3), 0);
         QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb")));
         QCOMPARE(QFileInfo::exists(outside), content != "none"); // never created
@@ -326,7 +328,8 @@ private Q_SLOTS:
         QVERIFY(!outside.isEmpty());
         SeamRecorder seams;
         QVERIFY(!gpMaster->createDatabase(QStringLiteral("X"), QString(), ann->getDirPath(), outside));
-        QCOMPARE(gpMaster->lastError(), QStringLiteral("The file \"%1\" cannot be added. %2").arg(outside, reason));
+        QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
+                 QStringLiteral("The file \"%1\" cannot be added. %2").arg(outside, reason));
         QCOMPARE(metadbRows(3), 0);
         QVERIFY(!QFile::exists(DataLocation::writerFolder(ann->getDirPath()) + QStringLiteral("/jnls0003.jdb")));
     }
@@ -399,7 +402,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!added);
-        QCOMPARE(gpMaster->lastError(),
+        QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
                  QStringLiteral("The file \"%1\" cannot be added. It is a journal in another Writer's list of "
                                 "databases, and a Writer's journals are that Writer's alone.")
                      .arg(chosen));
@@ -591,7 +594,8 @@ private Q_SLOTS:
             QVERIFY(seams.messages.isEmpty());
             QCOMPARE(metadbRows(3), 1);
             QVERIFY(gpMaster->getDbInfo(3));
-            QVERIFY2(gpMaster->lastError().contains(file), qPrintable(gpMaster->lastError()));
+            QVERIFY2(QuotedText::withoutIsolates(gpMaster->lastError()).contains(file),
+                     qPrintable(gpMaster->lastError()));
             QVERIFY(QFileInfo::exists(file));
             return;
         }

@@ -17,6 +17,7 @@
 #include "app/dialogdbmanager.h"
 #include "app/dialogdbselect.h"
 #include "app/journalfile.h"
+#include "base/quotedtext.h"
 #include "journals/windowmgrjournals.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
@@ -516,7 +517,7 @@ private Q_SLOTS:
         m_windows << other;
         other->show();
         const auto status = [](QWidget *window) {
-            return window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+            return QuotedText::withoutIsolates(window->findChild<QLabel *>(QStringLiteral("statusLabel"))->text());
         };
         for (QWidget *window : {static_cast<QWidget *>(journals), static_cast<QWidget *>(other)})
             QVERIFY2(status(window).startsWith(QLatin1String("Ann / Database for Ann / ")), qPrintable(status(window)));
@@ -575,7 +576,7 @@ private Q_SLOTS:
         const auto sourceLabel = [](QWidget *dialog) {
             for (QLabel *label : dialog->findChildren<QLabel *>()) {
                 if (label->text().contains(QLatin1String("You will be making a copy")))
-                    return label->text();
+                    return QuotedText::withoutIsolates(label->text());
             }
             return QString();
         };
@@ -1508,7 +1509,7 @@ private Q_SLOTS:
 
         QString shownInfo;
         AppFixture::whenModal<QDialog>([&shownInfo](QDialog *ask) {
-            shownInfo = ask->findChildren<QLabel *>().first()->text();
+            shownInfo = QuotedText::withoutIsolates(ask->findChildren<QLabel *>().first()->text());
             ask->findChild<QLineEdit *>()->setText(QStringLiteral("Travel copy"));
             ask->findChild<QTextEdit *>()->setPlainText(QStringLiteral("copied"));
             click(ask, QStringLiteral("OK"));

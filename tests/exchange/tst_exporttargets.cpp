@@ -11,6 +11,7 @@
 #include "base/datafoldertarget.h"
 #include "base/datalocation.h"
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "exchange/categoryxmlwriter.h"
 #include "exchange/exportfile.h"
 #include "exchange/journalhtmlwriter.h"
@@ -252,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(byteLinks.made());
         const QString target = placed(path, outside);
         QCOMPARE(DataFolderTarget::isInside(target), inside);
-        const QString refusal = DataFolderTarget::refusal(target);
+        const QString refusal = QuotedText::withoutIsolates(DataFolderTarget::refusal(target));
         QCOMPARE(refusal.isEmpty(), !inside);
         if (inside) {
             QVERIFY(refusal.contains(QLatin1String("is inside Meridane's data folder")));
@@ -378,7 +379,8 @@ private Q_SLOTS:
             QVERIFY(QFile::link(folder + QStringLiteral("/none"), path));
         else if (held != QLatin1String("nothing"))
             QVERIFY(special.make(held, path));
-        const QString said = asFolder ? FileTarget::folderRefusal(path) : FileTarget::refusal(path);
+        const QString said =
+            QuotedText::withoutIsolates(asFolder ? FileTarget::folderRefusal(path) : FileTarget::refusal(path));
         if (refusal.isEmpty()) {
             QVERIFY2(said.isEmpty(), qPrintable(said));
         } else {

@@ -10,6 +10,7 @@
 #include "testmain.h"
 
 #include "base/bytesize.h"
+#include "base/quotedtext.h"
 #include "exchange/categoryxmlreader.h"
 #include "exchange/exchangelimits.h"
 #include "exchange/journalfilereader.h"
@@ -274,7 +275,9 @@ private Q_SLOTS:
             QVERIFY2(!watchdog.fired(), "The reader opened the named pipe and waited for a writer.");
         }
         QCOMPARE(status.code(), ExchangeStatus::CannotOpen);
-        QVERIFY2(status.message().contains(refusal) && status.message().contains(path), qPrintable(status.text()));
+        QVERIFY2(QuotedText::withoutIsolates(status.message()).contains(refusal)
+                     && QuotedText::withoutIsolates(status.message()).contains(path),
+                 qPrintable(status.text()));
     }
 
     // Refused before a byte is read, whatever the file holds: the files are
@@ -306,7 +309,7 @@ private Q_SLOTS:
         const int entries = FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls"));
         const ExchangeStatus status = readFile(Reader(reader), *cache.buffer(), path);
         QCOMPARE(status.code(), ExchangeStatus::TooLarge);
-        QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+        QVERIFY2(QuotedText::withoutIsolates(status.message()).contains(path), qPrintable(status.message()));
         QVERIFY2(status.message().contains(
                      QStringLiteral("at most %1")
                          .arg(ByteSize::text(ExchangeLimits::maxBytes(ExchangeLimits::Format(format))))),
@@ -372,22 +375,23 @@ private Q_SLOTS:
     // limit does, the bytes tell them apart.
     void aRefusalNamesTheSizeAsMeasured()
     {
-        QCOMPARE(
-            ExchangeLimits::tooLarge(QStringLiteral("big.txt"), 3 * 1024 * 1024 + 512 * 1024, ExchangeLimits::PromptCsv)
-                .message(),
-            QStringLiteral("The file \"big.txt\" is too large to import: 3.5 MiB, where a comma-delimited "
-                           "prompt file may hold at most 16.0 MiB. Larger files are refused before they are "
-                           "read, so that reading them cannot exhaust the memory."));
+        QCOMPARE(QuotedText::withoutIsolates(ExchangeLimits::tooLarge(QStringLiteral("big.txt"),
+                                                                      3 * 1024 * 1024 + 512 * 1024,
+                                                                      ExchangeLimits::PromptCsv)
+                                                 .message()),
+                 QStringLiteral("The file \"big.txt\" is too large to import: 3.5 MiB, where a comma-delimited "
+                                "prompt file may hold at most 16.0 MiB. Larger files are refused before they are "
+                                "read, so that reading them cannot exhaust the memory."));
         QVERIFY(ExchangeLimits::tooLarge(QString(), 2097252, ExchangeLimits::Xbel)
                     .message()
                     .startsWith(QStringLiteral("The file is too large to import: 2.0 MiB, where")));
-        QCOMPARE(
-            ExchangeLimits::tooLarge(QStringLiteral("prompts.csv"), 16 * 1024 * 1024 + 100, ExchangeLimits::PromptCsv)
-                .message(),
-            QStringLiteral("The file \"prompts.csv\" is too large to import: 16.0 MiB (16,777,316 bytes), where "
-                           "a comma-delimited prompt file may hold at most 16.0 MiB (16,777,216 bytes). Larger "
-                           "files are refused before they are read, so that reading them cannot exhaust the "
-                           "memory."));
+        QCOMPARE(QuotedText::withoutIsolates(ExchangeLimits::tooLarge(QStringLiteral("prompts.csv"),
+                                                                      16 * 1024 * 1024 + 100, ExchangeLimits::PromptCsv)
+                                                 .message()),
+                 QStringLiteral("The file \"prompts.csv\" is too large to import: 16.0 MiB (16,777,316 bytes), where "
+                                "a comma-delimited prompt file may hold at most 16.0 MiB (16,777,216 bytes). Larger "
+                                "files are refused before they are read, so that reading them cannot exhaust the "
+                                "memory."));
     }
 
     // A file that grows past its format's maximum after its size was
@@ -404,8 +408,8 @@ private Q_SLOTS:
         // One byte beyond, and what the device reads ahead into its buffer.
         QVERIFY2(grown.given() <= max + 64 * 1024, qPrintable(QString::number(grown.given())));
         QCOMPARE(decoder.status().code(), ExchangeStatus::TooLarge);
-        QVERIFY2(decoder.status().message().startsWith(
-                     QStringLiteral("The file \"growing.txt\" is too large to import: 24.0 MiB, where")),
+        QVERIFY2(QuotedText::withoutIsolates(decoder.status().message())
+                     .startsWith(QStringLiteral("The file \"growing.txt\" is too large to import: 24.0 MiB, where")),
                  qPrintable(decoder.status().message()));
 
         // An XML file is read as it streams in, no further either.
@@ -417,8 +421,8 @@ private Q_SLOTS:
         QVERIFY(!categories.read(&xml));
         QVERIFY2(xml.given() <= xmlMax + 64 * 1024, qPrintable(QString::number(xml.given())));
         QCOMPARE(categories.status().code(), ExchangeStatus::TooLarge);
-        QVERIFY2(categories.status().message().startsWith(
-                     QStringLiteral("The file \"growing.txt\" is too large to import: 20.0 MiB, where")),
+        QVERIFY2(QuotedText::withoutIsolates(categories.status().message())
+                     .startsWith(QStringLiteral("The file \"growing.txt\" is too large to import: 20.0 MiB, where")),
                  qPrintable(categories.status().message()));
 
         GrowingFile withinIt(1000, 5000);
@@ -482,7 +486,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(status.code(), ExchangeStatus::TooLarge);
-        QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+        QVERIFY2(QuotedText::withoutIsolates(status.message()).contains(path), qPrintable(status.message()));
         QVERIFY2(status.message().contains(because), qPrintable(status.message()));
     }
 

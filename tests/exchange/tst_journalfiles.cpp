@@ -7,6 +7,7 @@
 #include "smalldisk.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "exchange/entryfiles.h"
 #include "exchange/exchangelimits.h"
 #include "exchange/journalfilereader.h"
@@ -260,7 +261,7 @@ private Q_SLOTS:
         JournalTextWriter writer(*cache.buffer());
         QCOMPARE(writer.write(disk.path(), ids, false, QString()), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::WriteFailed);
-        QCOMPARE(writer.status().message(),
+        QCOMPARE(QuotedText::withoutIsolates(writer.status().message()),
                  QStringLiteral("Cannot write the entry \"%1\" to the file \"%2\": %3")
                      .arg(failedEntry, QDir(disk.path()).filePath(failed), qt_error_string(ENOSPC)));
         QCOMPARE(fileNames(writer.writtenFiles()), written);
@@ -564,7 +565,7 @@ private Q_SLOTS:
         JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         QCOMPARE(reader.importFile(path), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
-        QCOMPARE(reader.status().message(),
+        QCOMPARE(QuotedText::withoutIsolates(reader.status().message()),
                  QStringLiteral("The file \"%1\" (1.9 MiB) is too large to import: it takes over 20.0 MiB as pages, "
                                 "more than a file may take: 20.0 MiB, the 10 pages of 2.0 MiB of one entry. Divide "
                                 "the file and import its parts.")
@@ -838,7 +839,8 @@ private Q_SLOTS:
         JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Html);
         QCOMPARE(reader.importFile(path), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::TooLarge);
-        QCOMPARE(reader.status().message(), QStringLiteral("The file \"%1\" ").arg(path) + because);
+        QCOMPARE(QuotedText::withoutIsolates(reader.status().message()),
+                 QStringLiteral("The file \"%1\" ").arg(path) + because);
         QVERIFY(!reader.status().message().contains(QLatin1String("Nothing was stored")));
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), 0);
     }
@@ -960,7 +962,8 @@ private Q_SLOTS:
         JournalFileReader reader(*cache.buffer(), JournalFileReader::Content::Text);
         QCOMPARE(reader.importFile(path), -1);
         QCOMPARE(reader.status().code(), ExchangeStatus::Undecodable);
-        QVERIFY2(reader.status().message().contains(path), qPrintable(reader.status().message()));
+        QVERIFY2(QuotedText::withoutIsolates(reader.status().message()).contains(path),
+                 qPrintable(reader.status().message()));
         QCOMPARE(count("SELECT COUNT(*) FROM jnls"), entries);
     }
 

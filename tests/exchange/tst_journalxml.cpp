@@ -5,6 +5,7 @@
 #include "smalldisk.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "exchange/journalfilereader.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
@@ -173,7 +174,7 @@ private Q_SLOTS:
         JournalXmlWriter writer(*cache.buffer());
         QCOMPARE(writer.write(path, {ids.dreams, entry, ids.plain}), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::Unwritable);
-        QCOMPARE(writer.status().text(),
+        QCOMPARE(QuotedText::withoutIsolates(writer.status().text()),
                  QStringLiteral("Page 1 of the entry \"diary 1998\" holds a character that an XML file cannot carry "
                                 "(U+000C, a form feed), so nothing was exported. Remove the character and export "
                                 "again."));
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(writer.write(path, {ids.dreams, ids.plain, big->getId()}), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::WriteFailed);
         // The system's cause, also when the disk took part of a write.
-        QCOMPARE(writer.status().message(),
+        QCOMPARE(QuotedText::withoutIsolates(writer.status().message()),
                  QStringLiteral("Writing the file \"%1\" failed: %2").arg(path, qt_error_string(ENOSPC)));
         QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
         // No temporary file is left behind either.

@@ -4,6 +4,7 @@
 #include "freshcache.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "exchange/promptcsvreader.h"
 #include "exchange/promptxmlreader.h"
 #include "exchange/promptxmlwriter.h"
@@ -174,7 +175,8 @@ private Q_SLOTS:
         PromptXmlWriter writer(*cache.buffer());
         QCOMPARE(writer.write(path, ids.library, -1, description), -1);
         QCOMPARE(writer.status().code(), ExchangeStatus::Unwritable);
-        QVERIFY2(writer.status().text().startsWith(named), qPrintable(writer.status().text()));
+        QVERIFY2(QuotedText::withoutIsolates(writer.status().text()).startsWith(named),
+                 qPrintable(writer.status().text()));
         QCOMPARE(ExchangeFixture::readAll(path), QByteArray("old"));
     }
 
@@ -411,7 +413,8 @@ private Q_SLOTS:
         QCOMPARE(reader.promptCount(), 0);
         QVERIFY(reader.subcollections()->isEmpty());
         if (code == ExchangeStatus::Undecodable)
-            QVERIFY2(reader.status().message().contains(path), qPrintable(reader.status().message()));
+            QVERIFY2(QuotedText::withoutIsolates(reader.status().message()).contains(path),
+                     qPrintable(reader.status().message()));
     }
 
     // Into one subcollection, or one new subcollection per name; by text

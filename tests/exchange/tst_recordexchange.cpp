@@ -6,6 +6,7 @@
 #include "localtimezone.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "exchange/recordxmlreader.h"
 #include "exchange/recordxmlwriter.h"
 #include "model/kvjournal.h"
@@ -249,7 +250,8 @@ private Q_SLOTS:
         RecordXmlReader reader(*cache.buffer());
         QVERIFY(!reader.read(&device));
         QCOMPARE(reader.status().code(), ExchangeStatus::WrongFormat);
-        QVERIFY2(reader.status().message().contains(cause), qPrintable(reader.status().message()));
+        QVERIFY2(QuotedText::withoutIsolates(reader.status().message()).contains(cause),
+                 qPrintable(reader.status().message()));
         QCOMPARE(reader.status().line(), line);
         QCOMPARE(reader.status().column(), column);
         QVERIFY(!reader.recordTemplate());
@@ -367,8 +369,9 @@ private Q_SLOTS:
         const int records = count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance"));
         const int values = count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number"));
         QCOMPARE(other.storeIntoTemplate(cache->getRecordTemplate(original)), -1);
-        QVERIFY2(other.status().message().contains(QStringLiteral("has no field \"Height\"")),
-                 qPrintable(other.status().message()));
+        QVERIFY2(
+            QuotedText::withoutIsolates(other.status().message()).contains(QStringLiteral("has no field \"Height\"")),
+            qPrintable(other.status().message()));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rctemplate_instance")), records);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM rcvalue_number")), values);
         QCOMPARE(same.storeIntoTemplate(cache->getRecordTemplate(original)), 1);

@@ -4,6 +4,7 @@
 #include "failingiodevice.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "exchange/exportfile.h"
 #include "exchange/xmlfilewriter.h"
 
@@ -197,7 +198,7 @@ private Q_SLOTS:
         }
         QVERIFY(refused);
         QCOMPARE(status.code(), ExchangeStatus::Unwritable);
-        QCOMPARE(status.text(), refusal);
+        QCOMPARE(QuotedText::withoutIsolates(status.text()), refusal);
     }
 
     void attributesKeepTheirWhiteSpace()

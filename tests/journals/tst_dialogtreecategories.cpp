@@ -12,6 +12,7 @@
 #include "viewfocus.h"
 #include "widgetfinder.h"
 
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "journals/dialogexportimport.h"
 #include "journals/dialogtreecategories.h"
@@ -42,7 +43,7 @@ QStringList actionTexts(const QList<QAction *> &actions)
 {
     QStringList texts;
     for (const QAction *a : actions)
-        texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
+        texts << (a->isSeparator() ? QStringLiteral("--") : QuotedText::withoutIsolates(a->text()));
     return texts;
 }
 
@@ -866,9 +867,9 @@ private Q_SLOTS:
             file.close();
             exportTo(folder.path());
             QCOMPARE(seams.messages.size(), 1);
-            QCOMPARE(
-                seams.messages.first().text,
-                QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?").arg(Seams::elided(path)));
+            QCOMPARE(seams.messages.first().text,
+                     QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
+                         .arg(QuotedText::elided(path)));
             QCOMPARE(exported.size(), 2);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("the writer's own file"));

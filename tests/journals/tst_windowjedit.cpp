@@ -14,6 +14,7 @@
 #include "widgetfinder.h"
 
 #include "../widgets/fakeowners.h"
+#include "base/quotedtext.h"
 #include "journals/dialogjournaltypes.h"
 #include "journals/rendererwatch.h"
 #include "journals/viewjournals.h"
@@ -1915,7 +1916,7 @@ private Q_SLOTS:
         QVERIFY(fits());
         QVERIFY2(tabs(window)->tabBar()->sizeHint().width() <= screen.width(),
                  qPrintable(QString::number(tabs(window)->tabBar()->sizeHint().width())));
-        QCOMPARE(tabTexts(window), QStringList{Seams::elided(name)});
+        QCOMPARE(tabTexts(window), QStringList{QuotedText::elided(name)});
         // A long name given to a new page (what a line field takes of it).
         const QString given = QStringLiteral("Given ") + QString(20000, QLatin1Char('g'));
         {
@@ -1923,7 +1924,7 @@ private Q_SLOTS:
             action(window, QStringLiteral("New Page..."))->trigger();
             QVERIFY(answer->seen());
         }
-        QCOMPARE(tabTexts(window), (QStringList{Seams::elided(name), Seams::elided(given)}));
+        QCOMPARE(tabTexts(window), (QStringList{QuotedText::elided(name), QuotedText::elided(given)}));
         QVERIFY(fits());
 
         QVERIFY(typeInto(window, 0, QStringLiteral(" more")));

@@ -12,6 +12,7 @@
 
 #include "app/dialogdbselect.h"
 #include "app/kvwindowcounts.h"
+#include "base/quotedtext.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
 #include "journals/dialogjournaltypes.h"
@@ -87,9 +88,10 @@ T *child(const QObject *parent, const char *name)
     return parent->findChild<T *>(QLatin1String(name));
 }
 
+// The filter label's text, without the invisible isolates around names.
 QString label(const WindowMgrJournals *manager)
 {
-    return child<QLabel>(manager, "filterLabel")->text();
+    return QuotedText::withoutIsolates(child<QLabel>(manager, "filterLabel")->text());
 }
 
 QString preview(const WindowMgrJournals *manager)
@@ -310,7 +312,7 @@ private Q_SLOTS:
         // "All Dates" sorts above the years; a date text of letters sorts above it.
         QCOMPARE(topLevelDates(manager->dateTree()), (QStringList{"bad ", "All Dates", "2010", "2009", "2008"}));
         QCOMPARE(label(manager), kEm + QStringLiteral("No Filtering of Journal Entry Listings</em>"));
-        QCOMPARE(child<QLabel>(manager, "statusLabel")->text(),
+        QCOMPARE(QuotedText::withoutIsolates(child<QLabel>(manager, "statusLabel")->text()),
                  QStringLiteral("Ann / Database for Ann / 5 Total Journal Entries"));
         QCOMPARE(preview(manager), QStringLiteral("Select a journal entry above to preview its contents"));
         QCOMPARE(child<QDateEdit>(manager, "fromDate")->date(), QDate(2000, 1, 1));
@@ -1703,7 +1705,8 @@ private Q_SLOTS:
         QVERIFY(old);
         QCOMPARE(gpBuf->getRetiredCount(), 0);
         QVERIFY(!gpBuf->getJournal(1));
-        QCOMPARE(child<QLabel>(manager, "statusLabel")->text(), QStringLiteral("Ann / Second / 1 Total Journal Entry"));
+        QCOMPARE(QuotedText::withoutIsolates(child<QLabel>(manager, "statusLabel")->text()),
+                 QStringLiteral("Ann / Second / 1 Total Journal Entry"));
         QVERIFY(first != second);
     }
 

@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgetfinder.h"
 
+#include "base/quotedtext.h"
 #include "libraries/dialoglibrarychooser.h"
 #include "model/kvlibrary.h"
 #include "model/kvlibraryprompt.h"
@@ -86,7 +87,8 @@ private Q_SLOTS:
         chooser->libraryList()->setCurrentRow(1);
         QCOMPARE(chooser->chosenLibrary()->getName(), secondName);
         QCOMPARE(chooser->getLibraryName(), secondName);
-        QCOMPARE(chooser->descriptionLabel()->text(), QStringLiteral("Library Description (%1) : ").arg(secondName));
+        QCOMPARE(QuotedText::withoutIsolates(chooser->descriptionLabel()->text()),
+                 QStringLiteral("Library Description (%1) : ").arg(secondName));
 
         auto withoutOpen = make(kind, 1);
         QCOMPARE(listTexts(withoutOpen->libraryList()), QStringList{secondName});
@@ -106,7 +108,7 @@ private Q_SLOTS:
     {
         QVERIFY(exec("UPDATE library_bookmark SET lib_name = 'Tom & Jerry' WHERE lib_id = 2"));
         DialogBookmarkLibraries chooser(nullptr, 1);
-        QCOMPARE(shownWithShortcutMarks(chooser.descriptionLabel()->text()),
+        QCOMPARE(shownWithShortcutMarks(QuotedText::withoutIsolates(chooser.descriptionLabel()->text())),
                  QStringLiteral("Library Description (Tom & Jerry) : "));
     }
 

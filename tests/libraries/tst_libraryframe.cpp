@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include "app/kvwindowcounts.h"
+#include "base/quotedtext.h"
 #include "libraries/librarymanagerframe.h"
 #include "libraries/windowbookmarks.h"
 #include "libraries/windowcontacts.h"
@@ -138,11 +139,12 @@ class TestLibraryFrame : public QObject
     }
     QTreeWidget *folders() const { return child<QTreeWidget>(m_window, "folderTree"); }
     QTreeWidget *items() const { return child<QTreeWidget>(m_window, "itemList"); }
-    // The whole title: the box shows it cut to its width, whole in its tool tip.
+    // The whole title: the box shows it cut to its width, whole in its tool
+    // tip; without the invisible isolates around names.
     QString listTitle() const
     {
         const auto *group = child<QGroupBox>(m_window, "itemListGroup");
-        return group->toolTip().isEmpty() ? group->title() : group->toolTip();
+        return QuotedText::withoutIsolates(group->toolTip().isEmpty() ? group->title() : group->toolTip());
     }
     QStringList shownItems() const { return columnTexts(items()); }
     void chooseFolder(int id) { folders()->setCurrentItem(itemWithId(folders(), id)); }
@@ -981,7 +983,8 @@ private Q_SLOTS:
         QVERIFY(shownWithShortcutMarks(listTitle()).contains(QStringLiteral("'R&D'")));
         std::unique_ptr<QMenu> folderMenu = window->makeFolderMenu();
         QVERIFY(folderMenu);
-        QCOMPARE(shownWithShortcutMarks(folderMenu->actions().first()->text()), QStringLiteral("Options for 'R&D' "));
+        QCOMPARE(shownWithShortcutMarks(QuotedText::withoutIsolates(folderMenu->actions().first()->text())),
+                 QStringLiteral("Options for 'R&D' "));
         child<QCheckBox>(window, "allCategoriesBox")->click();
         QTreeWidget *categories = child<QTreeWidget>(window, "categoryTree");
         categories->setCurrentItem(itemWithId(categories, 3));
@@ -1029,7 +1032,7 @@ private Q_SLOTS:
         fits();
         std::unique_ptr<QMenu> folderMenu = window->makeFolderMenu();
         QVERIFY(folderMenu);
-        const QString heading = folderMenu->actions().first()->text();
+        const QString heading = QuotedText::withoutIsolates(folderMenu->actions().first()->text());
         QVERIFY2(heading.startsWith(QStringLiteral("Options for 'Name 0123"))
                      && heading.endsWith(QStringLiteral("…' ")),
                  qPrintable(heading.left(200)));
@@ -1149,7 +1152,7 @@ private Q_SLOTS:
         QVERIFY(folderMenu);
         QStringList entries;
         for (const QAction *a : folderMenu->actions())
-            entries << a->text();
+            entries << QuotedText::withoutIsolates(a->text());
         QCOMPARE(entries, QStringList({"Options for 'Asia' ", "", "Add New Child Folder...", "Delete Folder...",
                                        "Folder Properties...", "", "New Root Folder..."}));
         items()->setCurrentItem(items()->topLevelItem(0));

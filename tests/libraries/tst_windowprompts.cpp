@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "widgetfinder.h"
 
+#include "base/quotedtext.h"
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
@@ -46,7 +47,10 @@ class TestWindowPrompts : public QObject
     QTextEdit *promptText() const { return child<QTextEdit>(m_window, "promptText"); }
     QLineEdit *line(const char *name) const { return child<QLineEdit>(m_window, name); }
     QString label(const char *name) const { return child<QLabel>(m_window, name)->text(); }
-    QString listTitle() const { return child<QGroupBox>(m_window, "promptListGroup")->title(); }
+    QString listTitle() const
+    {
+        return QuotedText::withoutIsolates(child<QGroupBox>(m_window, "promptListGroup")->title());
+    }
     void choosePrompt(int id)
     {
         for (int row = 0; row < prompts()->count(); ++row) {

@@ -20,6 +20,7 @@
 #include "testmain.h"
 #include "viewfocus.h"
 
+#include "base/quotedtext.h"
 #include "base/savemerge.h"
 #include "model/kvjournal.h"
 #include "model/kvtodo.h"
@@ -135,7 +136,7 @@ QStringList barCommands(const QToolBar *bar)
 QString hint(WindowMgrArchives *manager, const char *name)
 {
     auto *label = manager->findChild<QLabel *>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<none>");
+    return label ? QuotedText::withoutIsolates(label->text()) : QStringLiteral("<none>");
 }
 
 QcTextEdit *textEditor(WindowMgrArchives *manager, int fieldKind)

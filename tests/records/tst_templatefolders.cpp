@@ -9,6 +9,7 @@
 // "&" as it is named; a folder deleted in the move's folder chooser leaves
 // the record manager.
 #include "../exchange/exchangefixture.h"
+#include "base/quotedtext.h"
 #include "modalanswer.h"
 #include "recordfixture.h"
 #include "seamrecorder.h"
@@ -436,7 +437,7 @@ private Q_SLOTS:
         int width = 0;
         QTimer::singleShot(50, [&shown, &width] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-                shown = menu->actions().value(0)->text();
+                shown = QuotedText::withoutIsolates(menu->actions().value(0)->text());
                 width = menu->sizeHint().width();
                 menu->close();
             }
@@ -574,7 +575,7 @@ private Q_SLOTS:
 
         manager->folderTree()->setCurrentItem(itemNamed(manager->folderTree(), QStringLiteral("My Templates")));
         QCOMPARE(texts(list), QStringList({"Day", "Walk"}));
-        QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text(),
+        QCOMPARE(QuotedText::withoutIsolates(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text()),
                  QStringLiteral("<font size='small'><b>My Templates</b> Templates</font>"));
         list->newTemplate();
         list->setCurrentRow(1);
@@ -674,7 +675,7 @@ private Q_SLOTS:
         // Another folder clears the choice.
         chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), QStringLiteral("Sub")));
         QCOMPARE(chooser.getChosenTemplateId(), -1);
-        QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text(),
+        QCOMPARE(QuotedText::withoutIsolates(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text()),
                  QStringLiteral("<font size='small'><b>My Templates:Sub</b> Templates</font>"));
         QCOMPARE(chooser.templateList()->count(), 0);
         Q_UNUSED(sub)
@@ -1090,7 +1091,7 @@ private Q_SLOTS:
         ModalAnswer question([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
-            asked = box->text();
+            asked = QuotedText::withoutIsolates(box->text());
             boxParent = box->parentWidget();
             // The writer turns to the other manager, which is activated
             // under the box before it is answered.
@@ -1189,7 +1190,8 @@ private Q_SLOTS:
         manager->resize(opened); // made narrow again while the folder is current
         settleLayouts();
         QCOMPARE(manager->size(), opened);
-        QCOMPARE(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text(), shortened);
+        QCOMPARE(QuotedText::withoutIsolates(manager->findChild<QLabel *>(QStringLiteral("templatesHint"))->text()),
+                 shortened);
 
         DialogSelectTemplate chooser(nullptr);
         chooser.show();
@@ -1198,7 +1200,8 @@ private Q_SLOTS:
         chooser.folderTree()->setCurrentItem(itemNamed(chooser.folderTree(), longChild));
         settleLayouts();
         QCOMPARE(chooser.width(), 400);
-        QCOMPARE(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text(), shortened);
+        QCOMPARE(QuotedText::withoutIsolates(chooser.findChild<QLabel *>(QStringLiteral("folderLabel"))->text()),
+                 shortened);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "storage/kvdbbuffer.h"
 #include "journals/pagedprintout.h"
 #include "base/datalocation.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 
 #include <QApplication>
@@ -304,7 +305,7 @@ private Q_SLOTS:
 
         QString failure;
         QVERIFY(!cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(3), true, &failure));
-        QVERIFY2(failure.contains(refusal) && failure.contains(path), qPrintable(failure));
+        QVERIFY2(failure.contains(refusal) && QuotedText::withoutIsolates(failure).contains(path), qPrintable(failure));
         QCOMPARE(NonRegularTargets::typeAt(path, false), name);
         QCOMPARE(NonRegularTargets::typeAt(path, true), held);
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -404,7 +405,8 @@ private Q_SLOTS:
 
         QString failure;
         QVERIFY(!cache->utilPrintDocument(QString(), QStringLiteral("footer"), lines(200), true, &failure));
-        QVERIFY2(failure.contains(path) && failure.contains(qt_error_string(error)), qPrintable(failure));
+        QVERIFY2(QuotedText::withoutIsolates(failure).contains(path) && failure.contains(qt_error_string(error)),
+                 qPrintable(failure));
         QCOMPARE(readAll(path), old);
         QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         left.removeAll(QStringLiteral("filler"));

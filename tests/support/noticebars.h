@@ -1,8 +1,10 @@
 #pragma once
 // Reads the notices a window shows, as the writer sees them: the bars of its
-// notice area (Notices), the newest first.
+// notice area (Notices), the newest first, their texts without the invisible
+// isolates around names (QuotedText::isolated).
 #include "base/noticearea.h"
 #include "base/noticebar.h"
+#include "base/quotedtext.h"
 
 #include <QStringList>
 #include <QToolButton>
@@ -28,7 +30,7 @@ inline QStringList texts(QWidget *window)
 {
     QStringList seen;
     for (const NoticeBar *bar : shown(window))
-        seen << bar->shownText();
+        seen << QuotedText::withoutIsolates(bar->shownText());
     return seen;
 }
 
@@ -48,7 +50,7 @@ inline NoticeBar *find(QWidget *window, const QString &key)
 inline QString textOf(QWidget *window, const QString &key)
 {
     const NoticeBar *bar = find(window, key);
-    return bar ? bar->shownText() : QString();
+    return bar ? QuotedText::withoutIsolates(bar->shownText()) : QString();
 }
 
 // The button of the bar found by its object name.

@@ -13,12 +13,22 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
     }
     return QMessageBox::NoButton;
 }
+
+// The request's texts as the writer reads them.
+Seams::MessageRequest asRead(Seams::MessageRequest request)
+{
+    request.title = QuotedText::withoutIsolates(request.title);
+    request.text = QuotedText::withoutIsolates(request.text);
+    request.informativeText = QuotedText::withoutIsolates(request.informativeText);
+    return request;
+}
 }
 
 SeamRecorder::SeamRecorder()
 {
     Seams::setMessageBox([this](const Seams::MessageRequest &r) {
-        messages.append(r);
+        rawMessages.append(r);
+        messages.append(asRead(r));
         if (!messageAnswers.isEmpty())
             return messageAnswers.dequeue();
         return r.defaultButton != QMessageBox::NoButton ? r.defaultButton : firstButton(r.buttons);
@@ -37,7 +47,8 @@ SeamRecorder::SeamRecorder()
             *answer = text;
         return true;
     };
-    Seams::setInputText([this, answerText](const Seams::InputRequest &r, QString *answer) {
+    Seams::setInputText([this, answerText](Seams::InputRequest r, QString *answer) {
+        r.label = QuotedText::withoutIsolates(r.label);
         textRequests.append(r);
         return answerText(answer);
     });
@@ -57,7 +68,10 @@ SeamRecorder::SeamRecorder()
         // with is told in a notice of its own.
         if (notice.takesInputDuringWaits)
             return;
-        notices.append(notice);
+        Notices::Notice read = notice;
+        read.text = QuotedText::withoutIsolates(notice.text);
+        read.details = QuotedText::withoutIsolates(notice.details);
+        notices.append(read);
         noticeWindows.append(window);
         Seams::MessageRequest told;
         told.parent = window;
@@ -66,7 +80,8 @@ SeamRecorder::SeamRecorder()
         told.text = notice.text;
         told.informativeText = notice.details;
         told.buttons = QMessageBox::NoButton;
-        messages.append(told);
+        rawMessages.append(told);
+        messages.append(asRead(told));
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "fixedclock.h"
 
@@ -26,8 +27,13 @@ public:
     // box's default button (or its first button) is taken.
     QQueue<QMessageBox::StandardButton> messageAnswers;
     // The message boxes asked, and the notices shown (as bars in their
-    // windows: with no buttons, and the window's title), in order.
+    // windows: with no buttons, and the window's title), in order. Their
+    // texts, like those of the notices and of the input dialogs, read as the
+    // writer reads them: without the invisible isolates that set names apart
+    // from the program's words (QuotedText::isolated); rawMessages keeps them
+    // as the program gave them, isolates included.
     QList<Seams::MessageRequest> messages;
+    QList<Seams::MessageRequest> rawMessages;
     // The notices shown (Notices), with the window each showed in.
     QList<Notices::Notice> notices;
     QList<QPointer<QWidget>> noticeWindows;

@@ -3,6 +3,8 @@
 // seam shows, where a SeamRecorder only sees the request.
 #include "modalanswer.h"
 
+#include "base/quotedtext.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -18,7 +20,8 @@ struct ShownMessageBox
     Qt::TextFormat textFormat = Qt::AutoText;
     Qt::TextFormat informativeFormat = Qt::AutoText;
     // The texts as a reader sees them: markup rendered, entities resolved,
-    // line breaks as "\n". Tags written as text stay visible.
+    // line breaks as "\n", no invisible isolates around names. Tags written
+    // as text stay visible.
     QString text;
     QString informativeText;
 };
@@ -35,10 +38,10 @@ inline Qt::TextFormat formatUsed(const QLabel *label)
 inline QString seenText(const QLabel *label)
 {
     if (formatUsed(label) != Qt::RichText)
-        return label->text();
+        return QuotedText::withoutIsolates(label->text());
     QTextDocument document;
     document.setHtml(label->text());
-    return document.toPlainText();
+    return QuotedText::withoutIsolates(document.toPlainText());
 }
 
 // Runs `trigger`, which shows one message box through the default seam (no

@@ -24,6 +24,7 @@
 #include "model/rctemplateinstance.h"
 #include "model/rcvalue.h"
 #include "base/clock.h"
+#include "base/quotedtext.h"
 #include "journals/pagedprintout.h"
 #include "todos/dialogschedule.h"
 #include "todos/dialogtreeprojects.h"
@@ -96,9 +97,10 @@ struct Manager
     std::unique_ptr<WindowMgrTodos> window;
 };
 
+// The filter label's text, without the invisible isolates around names.
 QString label(const Manager &m)
 {
-    return m.find<QLabel>("listLabel")->text();
+    return QuotedText::withoutIsolates(m.find<QLabel>("listLabel")->text());
 }
 
 QStringList menuEntries(QMenu *menu)
@@ -2305,7 +2307,8 @@ private Q_SLOTS:
             QVERIFY2(seams.isNotice(i), qPrintable(seams.messages.at(i).text)); // no box came
         const NoticeBar *bar = NoticeBars::find(m.get(), QLatin1String(Notices::kSaveRefused));
         QVERIFY(bar);
-        QVERIFY2(bar->shownText().startsWith(QStringLiteral("The project \"Home\" could not be used.")),
+        QVERIFY2(QuotedText::withoutIsolates(bar->shownText())
+                     .startsWith(QStringLiteral("The project \"Home\" could not be used.")),
                  qPrintable(bar->shownText()));
         QCOMPARE(m->currentTodoId(), id);
         QCOMPARE(title->text(), QStringLiteral("Plant roses"));

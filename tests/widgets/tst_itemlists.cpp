@@ -7,6 +7,7 @@
 #include "testmain.h"
 #include "viewfocus.h"
 
+#include "base/quotedtext.h"
 #include "journals/dialogtreecategories.h"
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
@@ -384,7 +385,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(Seams::elided(text), shown);
+        QCOMPARE(QuotedText::elided(text), shown);
+        // A box quotes it so, set apart from the words around it.
+        QCOMPARE(Seams::elided(text), QuotedText::isolated(shown));
     }
 
     void bookmarkQuestionElidesLongName()

@@ -159,7 +159,7 @@ void TestKeysAfterClick::keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft()
         return;
     }
     QTRY_VERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
-    const QString told = NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey))->shownText();
+    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey));
     QVERIFY2(told.contains(QStringLiteral("\u201Ctwo words\u201D")) && told.contains(QLatin1String("Ctrl+S")),
              qPrintable(told));
     QVERIFY(!NoticeBars::find(left.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));

@@ -4,6 +4,7 @@
 #include "seamrecorder.h"
 #include "testmain.h"
 
+#include "base/quotedtext.h"
 #include "base/savemerge.h"
 #include "widgets/keptdate.h"
 #include "widgets/kepttext.h"
@@ -161,7 +162,10 @@ private Q_SLOTS:
         QTest::newRow("flag") << MergeText::of(true) << "checked";
         QTest::newRow("no date") << MergeText::of(QDate()) << "(none)";
         QTest::newRow("date") << MergeText::of(QDate(2026, 3, 1)) << "Mar 01, 2026";
-        QTest::newRow("texts") << MergeText::of(QStringList{"a", "b"}) << "a, b";
+        // Each item set apart from the others (and from the comma between).
+        QTest::newRow("texts") << MergeText::of(QStringList{"a", "b"})
+                               << QuotedText::isolated(QStringLiteral("a")) + QStringLiteral(", ")
+                                      + QuotedText::isolated(QStringLiteral("b"));
     }
     void valuesReadAsShown()
     {

@@ -175,7 +175,7 @@ void WizardImportBookmarks::runImport(WizardStep *page)
     // Told after the store, which leaves them out: known only before it.
     const QString gone = WizardChoices::categoriesGoneAfterReadHtml(m_reader->deletedCategories());
     m_libraryId = m_reader->store();
-    page->setSubTitle(tr("Importing the file: <br><br> <em>'") + WizardTexts::html(m_state.path)
+    page->setSubTitle(tr("Importing the file: <br><br> <em>'") + WizardTexts::htmlPath(m_state.path)
                       + tr("'</em><br><br> to create the bookmark library: <br><br> <em>'")
                       + WizardTexts::html(m_state.libraryName) + QStringLiteral("'</em> "));
     if (m_libraryId < 0) {

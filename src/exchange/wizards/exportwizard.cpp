@@ -690,7 +690,7 @@ void WizardExport::buildFeedback()
         else if (m_kind == Kind::Records)
             summary += QStringLiteral("<br />");
         summary += tr("<b>What to Export</b>: ") + chosenSet() + QStringLiteral("<br /><br />")
-                   + tr("<b>Export File</b>: ") + WizardTexts::html(m_state.path) + QStringLiteral("<br />");
+                   + tr("<b>Export File</b>: ") + WizardTexts::htmlPath(m_state.path) + QStringLiteral("<br />");
         feedback->detailLabel->setText(
             summary
             + tr("<p>If these are correct, then click the <em>Continue</em> button to export to a file. If you would "
@@ -748,5 +748,5 @@ void WizardExport::runExport(WizardStep *page)
     m_conclusionLabel->setText(tr("You have successfully exported <b>%1</b> %2 to the file: <br><br>")
                                    .arg(written.count)
                                    .arg(::tr(written.count == 1 ? m_member.nounOne : m_member.noun))
-                               + WizardTexts::html(m_state.path) + QStringLiteral("<br><br>"));
+                               + WizardTexts::htmlPath(m_state.path) + QStringLiteral("<br><br>"));
 }

@@ -3,6 +3,7 @@
 #include "app/kvdbmaster.h"
 #include "base/datafoldertarget.h"
 #include "base/exporttarget.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/journalhtmlwriter.h"
@@ -195,7 +196,7 @@ void WizardExportJournals::buildDestinationPage()
             const QFileInfo file(m_state.filePath);
             if (!file.absoluteDir().exists()) {
                 Seams::warning(this, windowTitle(),
-                               tr("There is no folder \"%1\".").arg(Seams::elided(file.absolutePath())));
+                               tr("There is no folder \"%1\".").arg(QuotedText::namedPath(file.absolutePath())));
                 return false;
             }
             return ExportTarget::fileAccepted(this, windowTitle(), m_state.filePath);
@@ -305,7 +306,7 @@ void WizardExportJournals::runExport(WizardStep *page)
             writer.setProgress(progress.callback());
             m_writtenCount = writer.write(m_state.filePath, m_state.ids);
             status = writer.status();
-            where = tr("File Exported: <br> <em>'") + WizardTexts::html(m_state.filePath)
+            where = tr("File Exported: <br> <em>'") + WizardTexts::htmlPath(m_state.filePath)
                     + QStringLiteral("'</em><br><br> ");
         } else if (m_state.format == QLatin1String(FormatHtml)) {
             JournalHtmlWriter writer(*gpBuf);
@@ -313,7 +314,7 @@ void WizardExportJournals::runExport(WizardStep *page)
             m_writtenCount = writer.write(m_state.folderPath, m_state.ids, m_state.useCustomNames, m_state.prefix);
             status = writer.status();
             kept = int(writer.writtenFiles().size());
-            where = tr("HTML Files Exported to: <br> <em>'") + WizardTexts::html(m_state.folderPath)
+            where = tr("HTML Files Exported to: <br> <em>'") + WizardTexts::htmlPath(m_state.folderPath)
                     + QStringLiteral("'</em><br><br> ");
         } else {
             JournalTextWriter writer(*gpBuf);
@@ -321,7 +322,7 @@ void WizardExportJournals::runExport(WizardStep *page)
             m_writtenCount = writer.write(m_state.folderPath, m_state.ids, m_state.useCustomNames, m_state.prefix);
             status = writer.status();
             kept = int(writer.writtenFiles().size());
-            where = tr("Text Files Exported to: <br> <em>'") + WizardTexts::html(m_state.folderPath)
+            where = tr("Text Files Exported to: <br> <em>'") + WizardTexts::htmlPath(m_state.folderPath)
                     + QStringLiteral("'</em><br><br> ");
         }
         cancelled = progress.wasCancelled();

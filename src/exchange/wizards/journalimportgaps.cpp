@@ -18,7 +18,13 @@ QString tr(const char *text)
 
 QString quoted(const QString &name)
 {
-    return QStringLiteral("\"") + QuotedText::elided(name) + QStringLiteral("\"");
+    return QStringLiteral("\"") + QuotedText::named(name) + QStringLiteral("\"");
+}
+
+// A category's full path ("Work::Translation"), each name in it isolated.
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("\"") + QuotedText::namedPath(path, QStringLiteral("::")) + QStringLiteral("\"");
 }
 
 QString entriesText(int entries)
@@ -60,7 +66,7 @@ QStringList categoryItems(const JournalXmlGaps &gaps, bool makeable)
     QStringList items;
     for (const JournalXmlGaps::Category &category : gaps.categories) {
         if (category.makeable == makeable)
-            items.append(withEntries(quoted(category.path), category.entries));
+            items.append(withEntries(quotedPath(category.path), category.entries));
     }
     return items;
 }
@@ -84,12 +90,12 @@ QString filedUnder(const QString &fallback, bool stored)
 }
 } // namespace
 
-QString quotedList(const QStringList &names)
+QString quotedList(const QStringList &paths)
 {
     QStringList items;
-    items.reserve(names.size());
-    for (const QString &name : names)
-        items.append(quoted(name));
+    items.reserve(paths.size());
+    for (const QString &path : paths)
+        items.append(quotedPath(path));
     return boundedList(items);
 }
 

@@ -292,7 +292,7 @@ void WizardImportJournals::review()
         tr("<p>Shown below is a list of the journals which are contained in the import file or folder.  Please review "
            "these items. If you are satisfied that they are correct then click the <em>Continue</em> button. "
            "Otherwise, click the Back button and reselect the input files to use.</p>")
-        + leadIn + WizardTexts::html(where) + QStringLiteral("'</em></p> "));
+        + leadIn + WizardTexts::htmlPath(where) + QStringLiteral("'</em></p> "));
     m_reviewStep->refresh();
 }
 
@@ -396,7 +396,7 @@ QString WizardImportJournals::goneReadLines() const
     }
     QString html;
     for (const QString &line : std::as_const(lines))
-        html += QStringLiteral("<li>") + WizardTexts::html(line) + QStringLiteral("</li>");
+        html += QStringLiteral("<li>") + line.toHtmlEscaped() + QStringLiteral("</li>");
     return html;
 }
 
@@ -404,9 +404,9 @@ QString WizardImportJournals::reportLines() const
 {
     QString lines;
     if (singleFile() && m_state.source != QLatin1String(SourceXml))
-        lines += tr("<li>Path of File: ") + WizardTexts::html(m_state.filePath) + QStringLiteral("</li>");
+        lines += tr("<li>Path of File: ") + WizardTexts::htmlPath(m_state.filePath) + QStringLiteral("</li>");
     if (folderSource()) {
-        lines += tr("<li>Folder: ") + WizardTexts::html(m_state.folderPath) + QStringLiteral("</li>");
+        lines += tr("<li>Folder: ") + WizardTexts::htmlPath(m_state.folderPath) + QStringLiteral("</li>");
         lines += tr("<li>With extensions: ") + WizardTexts::html(m_state.patterns.join(QLatin1Char(' ')))
                  + QStringLiteral("</li>");
     }

@@ -371,11 +371,12 @@ void WizardImportPrompts::runImport(WizardStep *page)
             target = tr("Subcollections were created in the existing collection: <br><br> <em>'");
         }
         status = m_csv->status();
-        target += WizardTexts::html(names.join(QLatin1String("::"))) + QStringLiteral("'</em><br><br>");
+        target += WizardTexts::htmlPath(names.join(QLatin1String("::")), QStringLiteral("::"))
+                  + QStringLiteral("'</em><br><br>");
         leftOut = rowsPassedOverText(true);
     }
-    const QString file =
-        tr("Imported the file: <br><br> <em>'") + WizardTexts::html(m_state.path) + QStringLiteral("'</em><br><br>");
+    const QString file = tr("Imported the file: <br><br> <em>'") + WizardTexts::htmlPath(m_state.path)
+                         + QStringLiteral("'</em><br><br>");
     if (m_storedCount < 0) {
         // Nothing was stored: the writer may go back and try again.
         page->offerRetry(&m_state.imported);

@@ -1,5 +1,6 @@
 #include "exchange/wizards/recordimportwizard.h"
 
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
 #include "exchange/recordxmlreader.h"
@@ -231,7 +232,8 @@ void WizardImportRecords::buildRenamePage()
     page->enter = [this, ui] {
         const QString name = m_reader->recordTemplate()->getName();
         // Shortened on the page (a name from elsewhere may be very long); the field holds it whole.
-        ui->infoLabel->setText(tr("Current name of import template: <br><em>'") + WizardTexts::html(Seams::elided(name))
+        ui->infoLabel->setText(tr("Current name of import template: <br><em>'")
+                               + WizardTexts::html(QuotedText::elided(name))
                                + tr("'</em> <br><br>You can set the template name as desired."));
         // Shown whole, and stored exactly as read unless the writer edits
         // it (a line field holds 32,767 characters).
@@ -266,17 +268,18 @@ void WizardImportRecords::buildFeedbackPage()
     // Continue here stores the import.
     StoringPage::commitOn(this, page);
     page->enter = [this] {
-        QString choices = tr("- Importing data from the file: <br> <em>'") + WizardTexts::html(m_state.path)
+        QString choices = tr("- Importing data from the file: <br> <em>'") + WizardTexts::htmlPath(m_state.path)
                           + QStringLiteral("'</em> <br><br>");
         if (m_state.withRecords)
             choices += tr("- Importing all records in the import file <br><br> ");
         // Names shortened for the page; the import stores them whole.
         if (m_state.mergeInto.isChosen())
             choices += tr("- Importing records into the existing template: <br> <em>'")
-                       + WizardTexts::html(Seams::elided(m_state.mergeInto.name())) + QStringLiteral("'</em> <br><br>");
+                       + WizardTexts::html(QuotedText::elided(m_state.mergeInto.name()))
+                       + QStringLiteral("'</em> <br><br>");
         else
             choices += tr("- Creating a new template with the name of: <br> <em>'")
-                       + WizardTexts::html(Seams::elided(m_state.newName)) + QStringLiteral("'</em> <br><br>");
+                       + WizardTexts::html(QuotedText::elided(m_state.newName)) + QStringLiteral("'</em> <br><br>");
         m_feedback->resultLabel->setText(choices);
         m_feedback->detailLabel->setText(
             tr("Once you click the <em>Continue</em> button, then the import procedure will begin ")

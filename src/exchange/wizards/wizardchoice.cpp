@@ -1,5 +1,6 @@
 #include "exchange/wizards/wizardchoice.h"
 
+#include "base/quotedtext.h"
 #include "base/seams.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ QStringList categoriesGoneAfterRead(const QStringList &paths)
         sentences.append(QCoreApplication::translate("WizardChoice",
                                                      "The category \"%1\" was deleted in another window after the "
                                                      "file was read, so nothing was filed under it.")
-                             .arg(Seams::elided(path)));
+                             .arg(QuotedText::namedPath(path, QStringLiteral("::"))));
     return sentences;
 }
 

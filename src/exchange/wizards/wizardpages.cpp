@@ -1,6 +1,7 @@
 #include "exchange/wizards/wizardpages.h"
 
 #include "base/filetarget.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "exchange/wizards/wizardframe.h"
 #include "exchange/wizards/wizardstep.h"
@@ -25,7 +26,7 @@ bool sourceFileChosen(QWidget *parent, const QString &title, const QString &path
         return false;
     }
     if (!QFileInfo(path).isFile()) {
-        Seams::warning(parent, title, WizardFrame::tr("There is no file \"%1\".").arg(Seams::elided(path)));
+        Seams::warning(parent, title, WizardFrame::tr("There is no file \"%1\".").arg(QuotedText::namedPath(path)));
         return false;
     }
     return true;
@@ -39,7 +40,7 @@ bool sourceFolderChosen(QWidget *parent, const QString &title, const QString &pa
         return false;
     }
     if (!QFileInfo(path).isDir()) {
-        Seams::warning(parent, title, WizardFrame::tr("There is no folder \"%1\".").arg(Seams::elided(path)));
+        Seams::warning(parent, title, WizardFrame::tr("There is no folder \"%1\".").arg(QuotedText::namedPath(path)));
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "exchange/wizards/wizardtexts.h"
+#include "base/quotedtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,12 @@ namespace WizardTexts {
 
 QString html(const QString &text)
 {
-    return text.toHtmlEscaped();
+    return QuotedText::isolated(text).toHtmlEscaped();
+}
+
+QString htmlPath(const QString &path, const QString &separator)
+{
+    return QuotedText::isolatedPath(path, separator).toHtmlEscaped();
 }
 
 QStringList patterns(const QString &filter)

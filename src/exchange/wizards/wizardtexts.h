@@ -5,8 +5,12 @@
 // Small helpers the wizard pages share.
 namespace WizardTexts {
 
-// Writer text or a path shown in a rich-text label, escaped.
+// Writer text (a name, a title) shown in a rich-text label among the
+// program's words: isolated (QuotedText::isolated) and escaped.
 QString html(const QString &text);
+// A path so shown: each part isolated, the parts read left to right
+// (QuotedText::isolatedPath), escaped.
+QString htmlPath(const QString &path, const QString &separator = QStringLiteral("/"));
 // The file name patterns of a filter text: cut at ";", trimmed, empty ones
 // left out ("*.txt;; *.text ;" gives "*.txt" and "*.text").
 QStringList patterns(const QString &filter);

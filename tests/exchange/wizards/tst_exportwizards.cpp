@@ -3,6 +3,7 @@
 // file is replaced, a cancelled export, and the window links that open
 // every wizard.
 #include "base/datalocation.h"
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/recordxmlreader.h"
@@ -238,7 +239,7 @@ void TestExportWizards::exportFrameWritesOnce()
     QCOMPARE(wizard.windowTitle(), title);
     walkToFilePage(&wizard);
     QCOMPARE(child<QLineEdit>(&wizard, "fileNameEdit")->text(), fileName);
-    QCOMPARE(child<QLabel>(&wizard, "summaryLabel")->text(), fileSummary);
+    QCOMPARE(QuotedText::withoutIsolates(child<QLabel>(&wizard, "summaryLabel")->text()), fileSummary);
     // A folder is needed; the folder dialog fills it.
     QVERIFY(!canGoOn(&wizard));
     seams.fileAnswers.enqueue({folder});
@@ -251,7 +252,7 @@ void TestExportWizards::exportFrameWritesOnce()
     QVERIFY(next(&wizard));
     QCOMPARE(pageName(&wizard), QStringLiteral("feedbackPage"));
     QVERIFY(pageText(&wizard).contains(fileName));
-    QVERIFY2(child<QLabel>(&wizard, "detailLabel")->text().startsWith(whatToExport),
+    QVERIFY2(QuotedText::withoutIsolates(child<QLabel>(&wizard, "detailLabel")->text()).startsWith(whatToExport),
              qPrintable(child<QLabel>(&wizard, "detailLabel")->text()));
     const QString path = folder + QLatin1Char('/') + fileName;
     QVERIFY(!QFileInfo::exists(path));

@@ -2,6 +2,7 @@
 // storing page is reached once (Back and Continue there store nothing
 // more), a refused file cannot be imported, a cancelled import stores
 // nothing, and the results name the real counts.
+#include "base/quotedtext.h"
 #include "base/seams.h"
 #include "exchange/wizards/bookmarkimportwizard.h"
 #include "exchange/wizards/exportwizard.h"
@@ -46,10 +47,10 @@ using namespace WizardWalker;
 using ExchangeFixture::dataPath;
 
 namespace {
-// Rich text as the writer reads it.
+// Rich text as the writer reads it (no invisible isolates around names).
 QString shownText(const QString &html)
 {
-    return QTextDocumentFragment::fromHtml(html).toPlainText();
+    return QuotedText::withoutIsolates(QTextDocumentFragment::fromHtml(html).toPlainText());
 }
 
 // Whether the writer sees every line of the widget as the window shows it,

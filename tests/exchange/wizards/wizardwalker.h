@@ -1,6 +1,7 @@
 #pragma once
 // Walks a wizard offscreen the way the writer does: through its buttons.
 #include "../exchangefixture.h"
+#include "base/quotedtext.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -57,13 +58,14 @@ inline QString pageName(QWizard *wizard)
     return wizard->currentPage() ? wizard->currentPage()->objectName() : QString();
 }
 
-// Every label text of the current page, its subtitle first.
+// Every label text of the current page, its subtitle first, without the
+// invisible isolates around names.
 inline QString pageText(QWizard *wizard)
 {
     QString text = wizard->currentPage()->subTitle();
     for (QLabel *label : wizard->currentPage()->findChildren<QLabel *>())
         text += QLatin1Char('\n') + label->text();
-    return text;
+    return QuotedText::withoutIsolates(text);
 }
 
 } // namespace WizardWalker
