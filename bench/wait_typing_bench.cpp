@@ -102,7 +102,7 @@
 
 #include "base/meridaneapplication.h"
 #include "base/seams.h"
-#include "journals/heldkeys.h"
+#include "base/inputjudge.h"
 #include "journals/htmleditor.h"
 #include "journals/pagewait.h"
 #include "journals/viewjournals.h"
@@ -438,7 +438,7 @@ private:
         if (offered != m_offeredAtLastTick)
             std::fprintf(stderr, "  the wait's bar %s a restart, %lld ms in (keys held: %s)\n",
                          offered ? "offers" : "no longer offers", static_cast<long long>(now),
-                         HeldKeys::instance()->holdsKeys() ? "yes" : "no");
+                         InputJudge::instance()->holdsKeys() ? "yes" : "no");
         if (!notice && m_shownAtLastTick)
             std::fprintf(stderr, "  the wait's bar goes, %lld ms in\n", static_cast<long long>(now));
         restartOffered = restartOffered || offered;
@@ -491,7 +491,7 @@ void settle()
     quiet.start();
     while (limit.elapsed() < kSettleLimitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (PageWait::underWay() > 0 || HeldKeys::instance()->holdsKeys())
+        if (PageWait::underWay() > 0 || InputJudge::instance()->holdsKeys())
             quiet.start();
         else if (quiet.elapsed() >= kSettledQuietMs)
             return;

@@ -83,6 +83,27 @@
 //                                named, never typed into the page, where the
 //                                keyboard stayed (keys_typed_into_window_left:
 //                                goal 0)
+//   click_then_keys_during_short_database_wait  the journal held for 2 s
+//                                after Ctrl+S (then for 4 s): a word in an
+//                                editor, Ctrl+S, a click on the journal
+//                                manager's Search field 0.7 s later (then
+//                                on "Delete Journal"), a word 0.4 s after
+//                                the click; the hold ends before the
+//                                give-up and the save goes through: the
+//                                words after the clicks are named, never
+//                                typed into the page
+//   keys_then_click_during_database_wait  the journal held for 3 s after
+//                                Ctrl+S: a word in the editor, Ctrl+S, a
+//                                word typed on in the page, a click on the
+//                                Search field, a word: the word typed in
+//                                place goes into the page, never named
+//   click_then_keys_during_long_store  a journals file of many entries
+//                                imported behind its progress box: a
+//                                click on the entry editor's page once
+//                                the box shows, a word 0.4 s later: named,
+//                                never lost without a word
+//   (these three print keys_typed_into_window_left, keys_typed_in_place_named
+//   and keys_lost_unsaid, each with the goal 0)
 //   close_during_database_wait   the journal held: words in an editor, Ctrl+S,
 //                                a word, the title bar's close button (window
 //                                manager only) and Alt+F4 during the wait
@@ -193,6 +214,8 @@
 #include "app/startup.h"
 #include "base/meridaneapplication.h"
 #include "base/seams.h"
+#include "exchange/journalxmlreader.h"
+#include "exchange/wizards/wizardprogress.h"
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
 #include "journals/viewjournals.h"
@@ -252,6 +275,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace Bench;
@@ -1488,7 +1512,8 @@ public:
     {
         const QString file =
             QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).databaseName();
-        m_holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-journal"), file});
+        m_letGoFile = m_folder.path() + QStringLiteral("/let-go");
+        m_holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-journal"), file, m_letGoFile});
         QByteArray said;
         QElapsedTimer limit;
         limit.start();
@@ -1501,6 +1526,13 @@ public:
             std::fprintf(stderr, "the journal could not be held\n");
     }
     ~JournalHold() { release(); }
+    // The other program lets go (a moment later), told from any thread: the
+    // writer's, while the program's thread waits for the journal.
+    void letGoFromAnyThread() const
+    {
+        QFile letGo(m_letGoFile);
+        letGo.open(QIODevice::WriteOnly);
+    }
     void release()
     {
         if (m_holder.state() == QProcess::NotRunning)
@@ -1514,11 +1546,14 @@ public:
     bool held = false;
 
 private:
+    QTemporaryDir m_folder;
+    QString m_letGoFile;
     QProcess m_holder;
 };
 
-// The holder of JournalHold: holds the journal until its input ends.
-int holdJournal(const QString &file)
+// The holder of JournalHold: holds the journal until its input ends, or
+// until the file `letGo` shows.
+int holdJournal(const QString &file, const QString &letGo)
 {
     int held = 1;
     {
@@ -1528,7 +1563,14 @@ int holdJournal(const QString &file)
         if (db.open() && begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
             std::fputs("held\n", stdout);
             std::fflush(stdout);
-            while (std::fgetc(stdin) != EOF) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            while (letGo.isEmpty() || !QFile::exists(letGo)) {
+                input.revents = 0;
+                if (::poll(&input, 1, 10) > 0) {
+                    char c = 0;
+                    if (::read(STDIN_FILENO, &c, 1) <= 0)
+                        break;
+                }
             }
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             held = 0;
@@ -2464,6 +2506,209 @@ bool clickThenKeysDuringDatabaseWait(CaseRun &run, Figures *f)
     f->setGoal(QStringLiteral("keys_typed_into_window_left"), intoWindowLeft, 0);
     f->setGoal(QStringLiteral("search_typed"), search->text().isEmpty() ? 0 : 1, 0);
     f->setGoal(QStringLiteral("entries_deleted"), entryStored(selected) ? 0 : 1, 0);
+    closeEditor(editor);
+    return true;
+}
+
+// The figures every case of input around a wait gives: the keys of the
+// words meant for a place clicked that went into the window left instead
+// (the page or its title), the keys of words typed in place that were
+// named rather than taken, and the keys neither in place nor named.
+void setWaitGoals(CaseRun &run, const Editor &editor, const QStringList &inPlace, const QStringList &afterClicks,
+                  Figures *f)
+{
+    bool open = false;
+    const QString left = plainPage(pageNow(editor, &open)) + titleOf(editor);
+    const QStringList messages = run.messages();
+    const auto named = [&messages](const QString &word) {
+        return std::any_of(messages.cbegin(), messages.cend(),
+                           [&word](const QString &message) { return message.contains(word); });
+    };
+    int intoWindowLeft = 0;
+    for (const QString &word : afterClicks)
+        intoWindowLeft += left.contains(word.trimmed()) ? keyCount(word.trimmed()) : 0;
+    int inPlaceNamed = 0;
+    for (const QString &word : inPlace)
+        inPlaceNamed += !left.contains(word.trimmed()) && named(word.trimmed()) ? keyCount(word.trimmed()) : 0;
+    f->setGoal(QStringLiteral("keys_typed_into_window_left"), intoWindowLeft, 0);
+    f->setGoal(QStringLiteral("keys_typed_in_place_named"), inPlaceNamed, 0);
+    f->setGoal(QStringLiteral("keys_lost_unsaid"), f->lostUnsaid, 0);
+}
+
+// A hold that ends before the database's give-up (2 s, then 4 s after
+// Ctrl+S): the save goes through, and waits for its page afterwards. A
+// click on another window during the wait (the Search field, then "Delete
+// Journal") did nothing, and the word typed 0.4 s after it is named, never
+// typed into the page where the keyboard stayed.
+bool clickThenKeysDuringShortDatabaseWait(CaseRun &run, Figures *f)
+{
+    const int selected = kFirstLineEntry + 12; // what a delete carried out later would take
+    QToolButton *deleteJournal = toolButtonShowing(run.manager, QStringLiteral("Delete Journal"));
+    auto *search = run.manager->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+    if (!deleteJournal || !search || !search->isVisible()) {
+        std::fprintf(stderr, "the journal manager lacks its Delete Journal or Search field\n");
+        return false;
+    }
+    const QList<QPair<QPoint, int>> rounds{{centerOf(search), 2000}, {centerOf(deleteJournal), 4000}};
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 22);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const qint64 from = nowMs();
+    QStringList inPage;
+    QStringList afterClicks;
+    QString previous = QLatin1String(kLineEnd);
+    for (const auto &[clickAt, holdMs] : rounds) {
+        const QStringList word = run.words(1, QStringLiteral("page"), previous);
+        previous = word.constLast().trimmed();
+        inPage << word;
+        const QStringList meant = run.words(1, QStringLiteral("clicked"), QStringLiteral("^"));
+        afterClicks << meant;
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        const bool first = clickAt == rounds.constFirst().first;
+        run.write([&, holdMs = holdMs, clickAt = clickAt](Hands &h) {
+            if (first) {
+                h.click(h.aim(
+                    [&run, selected] { return entryRow(run.manager, QStringLiteral("Line entry %1").arg(selected)); }));
+                h.pause(1200);
+            }
+            h.click(end);
+            h.pause(800);
+            h.typeWords(word);
+            h.command('s', false, true);
+            const qint64 saved = nowMs();
+            h.pause(700);
+            h.click(clickAt);
+            h.pause(400);
+            h.type(meant.constFirst());
+            h.pause(int(holdMs - (nowMs() - saved)));
+            hold.letGoFromAnyThread();
+            h.pause(2500);
+        });
+    }
+    *f = pageFigures(run, editor);
+    f->carriedOutLater = boxesSaying(run, QStringLiteral("delete the journal entry"), from);
+    f->setGoal(QStringLiteral("entries_deleted"), entryStored(selected) ? 0 : 1, 0);
+    setWaitGoals(run, editor, inPage, afterClicks, f);
+    closeEditor(editor);
+    return true;
+}
+
+// A hold of 3 s after Ctrl+S: a word typed on in the page during the wait,
+// then a click on the Search field and a word: the word typed in place goes
+// into the page (never named), the word after the click is named.
+bool keysThenClickDuringDatabaseWait(CaseRun &run, Figures *f)
+{
+    auto *search = run.manager->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+    if (!search || !search->isVisible()) {
+        std::fprintf(stderr, "the journal manager lacks its Search field\n");
+        return false;
+    }
+    const QPoint searchAt = centerOf(search);
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 23);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const QStringList before = run.words(1, QStringLiteral("page"), QLatin1String(kLineEnd));
+    const QStringList inPlace = run.words(1, QStringLiteral("page"), before.constLast().trimmed());
+    const QStringList meant = run.words(1, QStringLiteral("clicked"), QStringLiteral("^"));
+    {
+        JournalHold hold;
+        if (!hold.held)
+            return false;
+        run.write([&](Hands &h) {
+            h.click(end);
+            h.pause(800);
+            h.typeWords(before);
+            h.command('s', false, true);
+            const qint64 saved = nowMs();
+            h.pause(500);
+            h.type(inPlace.constFirst());
+            h.pause(300);
+            h.click(searchAt);
+            h.pause(400);
+            h.type(meant.constFirst());
+            h.pause(int(3000 - (nowMs() - saved)));
+            hold.letGoFromAnyThread();
+            h.pause(2500);
+        });
+    }
+    *f = pageFigures(run, editor);
+    setWaitGoals(run, editor, inPlace, meant, f);
+    closeEditor(editor);
+    return true;
+}
+
+// A journals file of kLongStoreEntries entries, for the import behind its
+// progress box.
+constexpr int kLongStoreEntries = 150000;
+
+QString writeJournalsFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<journals>\n";
+    for (int i = 0; i < kLongStoreEntries; ++i) {
+        xml += "<journal><title>Imported ";
+        xml += QByteArray::number(i);
+        xml += "</title><date>2031-02-03 10:00:00</date><favorite>false</favorite>"
+               "<page><title>Page 1</title><content>&lt;p&gt;An imported day.&lt;/p&gt;</content></page>"
+               "</journal>\n";
+    }
+    xml += "</journals>\n";
+    return file.write(xml) == xml.size() && file.flush() ? path : QString();
+}
+
+// An import behind its progress box: the writer clicks the entry editor's
+// page once the box shows, and types a word 0.4 s later. The click did
+// nothing (the store runs); the word is named, never lost without a word.
+bool clickThenKeysDuringLongStore(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 24);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    QTemporaryDir folder;
+    const QString file = writeJournalsFile(folder.path() + QStringLiteral("/journals.xml"));
+    JournalXmlReader reader(*gpBuf);
+    if (file.isEmpty() || !reader.read(file)) {
+        std::fprintf(stderr, "the journals file could not be made or read\n");
+        return false;
+    }
+    const QStringList meant = run.words(1, QStringLiteral("clicked"), QStringLiteral("^"));
+    Writer writer(run.display, run.shared, [&](Hands &h) {
+        if (!h.waitToSee(
+                [] {
+                    QWidget *box = QApplication::activeModalWidget();
+                    return box && box->isVisible() && QGuiApplication::focusWindow() == box->windowHandle();
+                },
+                kShowLimitMs))
+            return;
+        h.pause(500);
+        h.click(end);
+        h.pause(400);
+        h.type(meant.constFirst());
+    });
+    if (!writer.open())
+        return false;
+    run.boxes.writer = &writer;
+    writer.start();
+    int stored = 0;
+    {
+        WizardProgress progress(run.manager, QStringLiteral("Importing the journal entries..."));
+        stored = gpBuf->importXMLJournalFile(reader.entries(), progress.intCallback(), nullptr);
+    }
+    while (!writer.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run.settle(nowMs());
+    run.boxes.writer = nullptr;
+    std::fprintf(stderr, "  %.1f s: the import stored %d entries\n", nowMs() / 1000.0, stored);
+    *f = pageFigures(run, editor);
+    f->own["import_stored"] = stored;
+    setWaitGoals(run, editor, {}, meant, f);
     closeEditor(editor);
     return true;
 }
@@ -3459,6 +3704,9 @@ const QList<Case> &cases()
         {"click_during_database_wait", clickDuringDatabaseWait, false},
         {"close_during_database_wait", closeDuringDatabaseWait, false},
         {"click_then_keys_during_database_wait", clickThenKeysDuringDatabaseWait, false},
+        {"click_then_keys_during_short_database_wait", clickThenKeysDuringShortDatabaseWait, false},
+        {"keys_then_click_during_database_wait", keysThenClickDuringDatabaseWait, false},
+        {"click_then_keys_during_long_store", clickThenKeysDuringLongStore, false},
         {"click_and_keys_at_once", clickAndKeysAtOnce, false, false, true},
         {"ctrl_s_after_box", ctrlSAfterBox, false},
         {"keys_during_restart", keysDuringRestart, false},
@@ -3706,7 +3954,7 @@ int main(int argc, char **argv)
     }
     if (argc > 2 && qstrcmp(argv[1], "--hold-journal") == 0) {
         QCoreApplication app(argc, argv);
-        return holdJournal(QString::fromLocal8Bit(argv[2]));
+        return holdJournal(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     }
     if (argc > 2 && qstrcmp(argv[1], "--key-counter") == 0)
         return keyCounter(argc, argv, QString::fromLocal8Bit(argv[2]));

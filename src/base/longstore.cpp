@@ -11,6 +11,7 @@ struct State
     QString name; // of the store that runs; empty when none does
     bool running = false;
     bool yielding = false;
+    qint64 since = 0; // ThreadStop's clock
 };
 
 State &state()
@@ -29,6 +30,7 @@ Run::Run(const QString &name)
     s.name = name;
     m_holds = true;
     m_begunAt = ThreadStop::now();
+    s.since = m_begunAt;
 }
 
 Run::~Run()
@@ -39,6 +41,7 @@ Run::~Run()
     s.running = false;
     s.yielding = false;
     s.name.clear();
+    s.since = 0;
     ThreadStop::began(m_begunAt);
 }
 
@@ -59,6 +62,11 @@ Yield::~Yield()
 QString running()
 {
     return state().name;
+}
+
+qint64 runningSince()
+{
+    return state().since;
 }
 
 bool isRunning()

@@ -57,6 +57,8 @@ private:
 // The name of the store that runs; empty when none does.
 QString running();
 bool isRunning();
+// When the store that runs began (ThreadStop's clock); 0 when none runs.
+qint64 runningSince();
 // Whether the store is handling events now.
 bool isYielding();
 // The reason given for a write refused while the store runs.

@@ -1,17 +1,15 @@
 #include "base/meridaneapplication.h"
 
 #include "base/emptypaste.h"
-#include "base/inputafterwait.h"
-#include "base/keysafterclick.h"
+#include "base/inputjudge.h"
 #include "base/toolbarkeys.h"
 #include "base/windowkeyboard.h"
 
 MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    ToolBarKeys::start(); // first: the filters below judge a key before it opens a menu
-    EmptyPaste::start();  // before the filters below: it sees only the input they let through
+    ToolBarKeys::start(); // first: the judge below sees a key before it opens a menu
+    EmptyPaste::start();  // before the judge: it sees only the input the judge lets through
     WindowKeyboard::start();
-    KeysAfterClick::start();
-    InputAfterWait::start(); // after KeysAfterClick: it judges the input first
+    InputJudge::instance();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 
 namespace ThreadStop {
@@ -12,6 +13,12 @@ Listener &listener()
 {
     static Listener fn;
     return fn;
+}
+
+std::atomic<qint64> &lastBegun()
+{
+    static std::atomic<qint64> at{0};
+    return at;
 }
 } // namespace
 
@@ -24,9 +31,16 @@ qint64 now()
 void began(qint64 since)
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || !listener())
+    if (!app || QThread::currentThread() != app->thread())
         return;
-    listener()(since);
+    lastBegun() = now();
+    if (listener())
+        listener()(since);
+}
+
+qint64 lastBegan()
+{
+    return lastBegun();
 }
 
 void setListener(Listener fn)

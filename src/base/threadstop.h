@@ -3,7 +3,7 @@
 // waited in the database for a lock another program holds, or ran a long
 // store to its end. The window system keeps what the writer did meanwhile
 // (clicks, keys, close requests) and hands it over once the thread takes
-// events again; the input filter of the windows (InputAfterWait) judges it
+// events again; the input judge (InputJudge) judges it
 // by the time it was made.
 //
 // Only stops of the application's own thread count: a wait on another
@@ -25,6 +25,11 @@ inline void began()
 {
     began(now());
 }
+
+// When the last stop began to be told (now() then; 0: none yet). Any
+// thread may ask: a test's or a benchmark's writer learns so that the
+// program's thread waits.
+qint64 lastBegan();
 
 // Told of every stop (by the input filter that starts with the program),
 // on the program's thread; empty stops it.

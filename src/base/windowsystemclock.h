@@ -1,7 +1,7 @@
 #pragma once
 // The window system's clock, by which it times the writer's input (a key's,
 // a click's, a close request's time, in ms that wrap at 32 bits): learnt
-// from the events it sends (the input filter, InputAfterWait, hands each on
+// from the events it sends (the input judge, InputJudge, hands each on
 // as it comes), each compared with the program's clock (ThreadStop::now()).
 // The least difference seen lately is the offset between the two clocks: an
 // event the program takes at once gives it, one that waited (the program

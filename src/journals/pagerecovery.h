@@ -11,7 +11,7 @@
 //   copy is the newest the view has of the page: the last one the page
 //   made, or what a save read, whichever holds more (PageCopyKeeper). A
 //   page that had the keyboard has it again, from before it loads (keys
-//   typed meanwhile are held for it, see HeldKeys) inside its window, whose
+//   typed meanwhile are held for it, see InputJudge) inside its window, whose
 //   activation nothing asks for. It is shown in a new page of the engine
 //   (WebEditView::renewPage()): in the page ended, the engine may not run
 //   the page's scripts (its copies would stop coming), and it activates the

@@ -2,7 +2,8 @@
 
 #include "base/noticebar.h"
 #include "base/notices.h"
-#include "journals/heldkeys.h"
+#include "base/inputjudge.h"
+#include "journals/rendererwatch.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -49,7 +50,15 @@ PageWait::PageWait(bool holdsInput)
     }
     if (s.depth++ > 0)
         return; // the outermost wait shows the cursor for all
-    HeldKeys::instance()->waitBegan();
+    InputJudge *judge = InputJudge::instance();
+    // Keys not taken are named by the entry they were typed into.
+    static const bool told = [judge] {
+        judge->setPageKeysTeller(
+            [](QWidget *window, const QString &keys) { RendererWatch::instance()->keysNotTaken(window, keys); });
+        return true;
+    }();
+    Q_UNUSED(told)
+    judge->pageWaitBegan();
     // Timers fire inside the wait's event loop.
     s.cursorTimer = std::make_unique<QTimer>();
     s.cursorTimer->setSingleShot(true);
@@ -76,7 +85,7 @@ PageWait::~PageWait()
     s.cursorTimer.reset();
     if (std::exchange(s.cursorShown, false))
         QGuiApplication::restoreOverrideCursor();
-    HeldKeys::instance()->waitsEnded(m_endedWell);
+    InputJudge::instance()->pageWaitsEnded(m_endedWell);
 }
 
 int PageWait::underWay()
@@ -156,7 +165,7 @@ PageWaitLoop::Outcome PageWaitLoop::runUnderWay(bool offerWayOut)
         });
         offer.start(offerDelay());
     }
-    // The writer's keys are taken as they come and held (HeldKeys): left in
+    // The writer's keys are taken as they come and held (InputJudge): left in
     // the window system's queue, keys typed before a click on another window
     // would go to that window once the window system has moved the keyboard.
     m_loop.exec();
@@ -171,7 +180,7 @@ PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
 {
     m_barWindow = m_window ? m_window->window() : QApplication::activeWindow();
     // A key held from now on would be thrown away by a restart.
-    const QMetaObject::Connection onKey = connect(HeldKeys::instance(), &HeldKeys::keyHeld, this, [this] {
+    const QMetaObject::Connection onKey = connect(InputJudge::instance(), &InputJudge::keyHeld, this, [this] {
         if (m_restartOffered && m_barShowsRestart != restartShown())
             updateBar();
     });
@@ -193,7 +202,7 @@ void PageWaitLoop::updateBar()
 
 bool PageWaitLoop::restartShown() const
 {
-    return m_restartOffered && !HeldKeys::instance()->holdsKeys();
+    return m_restartOffered && !InputJudge::instance()->holdsKeys();
 }
 
 void PageWaitLoop::showBar()

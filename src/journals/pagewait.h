@@ -1,7 +1,7 @@
 #pragma once
 // A synchronous wait for a page: the window's thread runs a local event loop
 // until the web engine answers or a time limit passes, the writer's keys
-// held for the page meanwhile (HeldKeys).
+// held for the page meanwhile (InputJudge).
 // Made for the length of each such wait (RAII), nested or not:
 // - while one is under way, no renderer is checked (RendererWatch): the
 //   wait has a time limit of its own, past which it judges the renderer by
@@ -10,7 +10,7 @@
 //   the windows take no input meanwhile (a click, a close request does
 //   nothing), until the outermost wait ends, however it ends. The usual
 //   wait, far shorter, shows nothing;
-// - keys typed meanwhile are held for the page (HeldKeys), and go on once
+// - keys typed meanwhile are held for the page (InputJudge), and go on once
 //   the outermost wait has ended well (setEndedWell()), or the writer is
 //   told that they were not taken.
 // A wait for a page whose window does not show (one kept for the next entry,
@@ -57,7 +57,7 @@ private:
 // where the wait offers it (setRestartOffered()), restart the page display
 // (its pages come back from their copies). A wait for a page that loads
 // while the renderer makes progress says so (setLoadProgressing()). Keys
-// typed meanwhile are held for the page (HeldKeys); a restart is not offered
+// typed meanwhile are held for the page (InputJudge); a restart is not offered
 // while keys are held: it would throw them away. The bar goes as the wait
 // ends; closed, the wait goes on.
 //

@@ -15,7 +15,7 @@
 //   the page display was started again, naming the changes made just
 //   before the end that its pages lost;
 // - keys typed while the page display did not answer that were not taken
-//   (HeldKeys) are named in the window they were typed into: in that
+//   (InputJudge) are named in the window they were typed into: in that
 //   notice, when the display was started again meanwhile, else in one of
 //   their own.
 #include <QElapsedTimer>

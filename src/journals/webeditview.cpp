@@ -7,8 +7,8 @@
 #include "exchange/exchangestatus.h"
 #include "exchange/textdecoder.h"
 #include "exchange/xmlreading.h"
-#include "journals/editinput.h"
-#include "journals/heldkeys.h"
+#include "base/editinput.h"
+#include "base/inputjudge.h"
 #include "journals/pageactionstates.h"
 #include "journals/pagebytes.h"
 #include "journals/pagecopykeeper.h"
@@ -381,7 +381,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
                 // Not inside the input's delivery: a paste waits for the page.
                 // What is typed after the key comes after the pasted text.
                 QMetaObject::invokeMethod(
-                    this, [this, plainText, held = HeldKeys::instance()->holdForCommand()] { paste(plainText); },
+                    this, [this, plainText, held = InputJudge::instance()->holdForCommand()] { paste(plainText); },
                     Qt::QueuedConnection);
                 return true;
             }
@@ -393,7 +393,7 @@ bool WebEditView::eventFilter(QObject *watched, QEvent *event)
                 const QPointF position = static_cast<QMouseEvent *>(event)->position();
                 QMetaObject::invokeMethod(
                     this,
-                    [this, position, held = HeldKeys::instance()->holdForCommand()] {
+                    [this, position, held = InputJudge::instance()->holdForCommand()] {
                         m_paste->pasteSelectionAt(position);
                     },
                     Qt::QueuedConnection);

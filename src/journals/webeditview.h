@@ -5,7 +5,7 @@
 // keys, mouse clicks and clipboard commands reach the page by another road
 // than scripts do. WebEditView waits for those answers in a local event loop
 // (user input held back, keys typed meanwhile kept for the page, with a
-// time limit, the wait cursor shown once a wait lasts: PageWait, HeldKeys)
+// time limit, the wait cursor shown once a wait lasts: PageWait, InputJudge)
 // and, before any script runs, makes sure that the input already sent has
 // been handled, so a read that follows a keystroke sees that keystroke.
 //
@@ -275,7 +275,7 @@ public:
     // text with plainTextOnly) as PastedHtml makes it. Paste keys, the Paste
     // action and the page's context menu all come here. A paste key is the
     // view's alone (the engine never sees it), and what is typed after it
-    // comes after what it pastes (HeldKeys::holdForCommand()). A paste that
+    // comes after what it pastes (InputJudge::holdForCommand()). A paste that
     // would make the page larger than maxPageBytes() is refused:
     // pasteRefused(). A middle click pastes the selection
     // (QClipboard::Selection), where the platform has one, at the point

@@ -16,7 +16,7 @@
 #include "widgetfinder.h"
 #include "writelock.h"
 
-#include "base/inputafterwait.h"
+#include "base/inputjudge.h"
 #include "base/threadstop.h"
 #include "base/windowsystemclock.h"
 #include "journals/viewjournals.h"
@@ -236,7 +236,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_todos->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->text(), QStringLiteral("Call Ann ab"));
         QCOMPARE(storedTitle(), QStringLiteral("Call Ann")); // no save ran after the wait
-        const QString told = NoticeBars::textOf(m_todos, QLatin1String(InputAfterWait::kNoticeKey));
+        const QString told = NoticeBars::textOf(m_todos, QLatin1String(InputJudge::kNoticeKey));
         QVERIFY2(told.contains(QLatin1String("Ctrl+S")) && told.contains(QStringLiteral("\u201Ccd\u201D")),
                  qPrintable(told));
     }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_todos->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->text(), QStringLiteral("Call Anna"));
         QCOMPARE(m_journals->findChild<QLineEdit *>(QStringLiteral("searchLine"))->text(), QString());
-        const QString told = NoticeBars::textOf(m_todos, QLatin1String(InputAfterWait::kNoticeKey));
+        const QString told = NoticeBars::textOf(m_todos, QLatin1String(InputJudge::kNoticeKey));
         QVERIFY2(told.contains(QLatin1String("after a click it could not take"))
                      && told.contains(QStringLiteral("\u201Cqz\u201D")),
                  qPrintable(told));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         saveDuringHold([journals](quint32 doneAt) {
             if (!journals)
                 return;
-            InputAfterWait::closeRequested(journals->windowHandle(), doneAt);
+            InputJudge::instance()->closeRequested(journals->windowHandle(), doneAt);
             QCloseEvent close;
             QSpontaneKeyEvent::setSpontaneous(&close);
             QCoreApplication::instance()->notify(journals->windowHandle(), &close);

@@ -34,3 +34,9 @@ meridane_add_test(tst_editorkeys SOURCES journals/tst_editorkeys.cpp journals/en
 meridane_add_test(tst_pagecommands SOURCES journals/tst_pagecommands.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_pagedirection SOURCES journals/tst_pagedirection.cpp journals/entryeditorsupport.h LABELS journals)
 meridane_add_test(tst_boxanswers SOURCES journals/tst_boxanswers.cpp LABELS journals)
+# The writer's input around every kind of wait, on an X display of its own
+# with and without a window manager.
+meridane_add_x_test(tst_waitinput SOURCES journals/tst_waitinput.cpp journals/managerfixture.h
+  journals/entryeditorsupport.h LABELS journals LINKS meridane_wizards WINDOW_MANAGERS openbox)
+pkg_check_modules(TEST_XCB IMPORTED_TARGET xcb)
+target_link_libraries(tst_waitinput PRIVATE PkgConfig::TEST_XCB)

@@ -62,6 +62,8 @@ namespace {
 // whatever else a busy machine shows meanwhile.
 const QString kRestarted = QStringLiteral("The page display stopped and has been started again.");
 const QString kNotTaken = QStringLiteral("What you typed while the page display was busy was not taken.");
+const QString kNotTakenAfterClick = QStringLiteral(
+    "What you typed while the program was busy, and after a click it could not take then, was not taken.");
 
 // Nothing was said of the page display: no box, no restart, no keys not taken.
 bool saidNothing(const SeamRecorder &seams)
@@ -969,10 +971,10 @@ private Q_SLOTS:
     }
 
     // A click on another window during a wait does nothing, but the window
-    // system may give that window the keyboard (it does without a window
-    // manager): the words typed next there were meant to follow the click,
-    // which did nothing. They are named once the wait is over, never carried
-    // out there: no field of it takes them, no button of it is pressed.
+    // system may give that window the keyboard (a window manager does): the
+    // words typed next there were meant to follow the click, which chose no
+    // place. They are named, never carried out there: no field of it takes
+    // them, no button of it is pressed.
     void keysTypedIntoAWindowClickedDuringAWaitAreNamed()
     {
         constexpr int kBusyMs = 6000; // past the bar's delay
@@ -1012,9 +1014,10 @@ private Q_SLOTS:
         QVERIFY(m_view->toHtml(&ok).contains(QLatin1String("start")));
         QVERIFY(ok);
         QCOMPARE(step, Step::Typed);
-        QTRY_COMPARE_WITH_TIMEOUT(m_seams->told(kNotTaken).size(), 1, 30000);
+        // Named as they come, in one bar: its last words name them all.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_seams->told(kNotTakenAfterClick).isEmpty(), 30000);
         QVERIFY(m_seams->boxes().isEmpty());
-        const QString named = m_seams->told(kNotTaken).first().informativeText;
+        const QString named = m_seams->told(kNotTakenAfterClick).last().informativeText;
         QVERIFY2(named.contains(QStringLiteral("\u201Cwords\u201D, Return")), qPrintable(named));
         QTest::qWait(500); // nothing held goes on now
         QCOMPARE(search->text(), QString());

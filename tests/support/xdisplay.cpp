@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@ bool XServer::start()
     if (m_pid < 0)
         return false;
     if (m_pid == 0) {
+        // It ends with the program that started it, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(fds[0]);
         const QByteArray fd = QByteArray::number(fds[1]);
         // -br: a black root, so nothing on it passes for a painted page.
@@ -77,6 +80,7 @@ bool XServer::startWindowManager(const QByteArray &program, const QList<QByteArr
     if (m_windowManager < 0)
         return false;
     if (m_windowManager == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::setenv("DISPLAY", m_display.constData(), 1);
         ::execvp(program.constData(), argv.data());
         ::_exit(127);

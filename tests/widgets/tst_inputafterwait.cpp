@@ -12,7 +12,7 @@
 #include "testmain.h"
 #include "timedinput.h"
 
-#include "base/inputafterwait.h"
+#include "base/inputjudge.h"
 #include "base/longstore.h"
 #include "base/noticearea.h"
 #include "base/threadstop.h"
@@ -101,8 +101,8 @@ struct Window
         window->show();
     }
     QWindow *handle() const { return window->windowHandle(); }
-    QWidget *bar() const { return NoticeBars::find(window.get(), QLatin1String(InputAfterWait::kNoticeKey)); }
-    QString told() const { return NoticeBars::textOf(window.get(), QLatin1String(InputAfterWait::kNoticeKey)); }
+    QWidget *bar() const { return NoticeBars::find(window.get(), QLatin1String(InputJudge::kNoticeKey)); }
+    QString told() const { return NoticeBars::textOf(window.get(), QLatin1String(InputJudge::kNoticeKey)); }
 };
 
 // The window has the keyboard, in `focus` (a window shown after it may take
@@ -157,7 +157,7 @@ void typeAt(QWidget *window, const QString &keys, quint32 time)
 void closeAt(QWidget *window, const QList<quint32> &times)
 {
     for (const quint32 time : times)
-        InputAfterWait::closeRequested(window->windowHandle(), time);
+        InputJudge::instance()->closeRequested(window->windowHandle(), time);
     for (qsizetype i = 0; i < times.size(); ++i) {
         QCloseEvent close;
         QSpontaneKeyEvent::setSpontaneous(&close);

@@ -9,7 +9,7 @@
 #include "noticebars.h"
 #include "testmain.h"
 
-#include "base/keysafterclick.h"
+#include "base/inputjudge.h"
 #include "base/noticearea.h"
 #include "base/windowsystemclock.h"
 
@@ -155,14 +155,14 @@ void TestKeysAfterClick::keysTypedAfterAClickAreNotCarriedOutInTheWindowLeft()
     QCOMPARE(left.saves, carriedOut ? 1 : 0);
     QCOMPARE(clicked.field->text(), QString());
     if (carriedOut) {
-        QVERIFY(!NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+        QVERIFY(!NoticeBars::find(clicked.window.get(), QLatin1String(InputJudge::kNoticeKey)));
         return;
     }
-    QTRY_VERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
-    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey));
+    QTRY_VERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(InputJudge::kNoticeKey)));
+    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(InputJudge::kNoticeKey));
     QVERIFY2(told.contains(QStringLiteral("\u201Ctwo words\u201D")) && told.contains(QLatin1String("Ctrl+S")),
              qPrintable(told));
-    QVERIFY(!NoticeBars::find(left.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+    QVERIFY(!NoticeBars::find(left.window.get(), QLatin1String(InputJudge::kNoticeKey)));
 }
 
 void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKeyboard()
@@ -179,7 +179,7 @@ void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKey
     QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(clicked); }));
     keysTo(clicked, QStringLiteral("kept"));
     QCOMPARE(clicked.field->text(), QStringLiteral("kept"));
-    QVERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey)));
+    QVERIFY(NoticeBars::find(clicked.window.get(), QLatin1String(InputJudge::kNoticeKey)));
     // And once the writer goes back to the window left, it takes their keys.
     left.window->activateWindow();
     QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(left); }));
@@ -231,7 +231,7 @@ void TestKeysAfterClick::keysSentWithAClickTakenAtOnce()
     QVERIFY(QTest::qWaitFor([&] { return hasKeyboard(clicked); }));
     QCOMPARE(clicked.field->text(), fate == QLatin1String("handed on") ? QStringLiteral("sent") : QString());
     QCOMPARE(left.saves + clicked.saves, 0);
-    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(KeysAfterClick::kNoticeKey));
+    const QString told = NoticeBars::textOf(clicked.window.get(), QLatin1String(InputJudge::kNoticeKey));
     QVERIFY2(fate == QLatin1String("named") ? told.contains(QStringLiteral("\u201Csent\u201D")) : told.isEmpty(),
              qPrintable(told));
 }

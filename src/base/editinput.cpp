@@ -1,4 +1,4 @@
-#include "journals/editinput.h"
+#include "base/editinput.h"
 
 #include "base/keynames.h"
 

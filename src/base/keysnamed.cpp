@@ -1,0 +1,122 @@
+#include "base/keysnamed.h"
+
+#include "base/notices.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Keys of a wait, as against keys of a click the program took.
+bool ofWait(KeysNamed::Why why)
+{
+    return why == KeysNamed::Why::DuringWait || why == KeysNamed::Why::AfterClickDropped;
+}
+
+} // namespace
+
+KeysNamed::KeysNamed(const char *noticeKey, QObject *parent)
+    : QObject(parent)
+    , m_noticeKey(QLatin1String(noticeKey))
+{
+}
+
+void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key)
+{
+    if (std::exchange(m_inputTaken, false))
+        ++m_round;
+    // The keys of a wait share a bar, those typed after a click that did
+    // nothing among them; keys after a click the program took late share
+    // the bar of that click.
+    auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group &g) {
+        return g.window == window && g.round == m_round && ofWait(g.why) == ofWait(why);
+    });
+    if (group == m_groups.end()) {
+        Group made;
+        made.window = window;
+        made.windowKnown = window != nullptr;
+        made.why = why;
+        made.round = m_round;
+        group = m_groups.insert(m_groups.end(), made);
+    }
+    group->keys.append(key);
+    group->afterClickDropped = group->afterClickDropped || why == Why::AfterClickDropped;
+    if (why == Why::AfterClickTakenLate)
+        group->why = why; // one typed after the click makes them all a late click's
+    tellSoon();
+}
+
+void KeysNamed::nameForPage(QWidget *window, const QList<KeyNames::Typed> &keys)
+{
+    const QString described = KeyNames::describe(keys);
+    if (described.isEmpty())
+        return;
+    if (m_pageTeller) {
+        m_pageTeller(window, described);
+        return;
+    }
+    for (const KeyNames::Typed &key : keys)
+        name(window, Why::DuringWait, key);
+}
+
+void KeysNamed::tellSoon()
+{
+    if (m_tellQueued)
+        return;
+    m_tellQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tellQueued = false;
+        tell();
+    });
+}
+
+// In the window the keys reached; keys named later join its bar.
+void KeysNamed::tell()
+{
+    for (Group &group : m_groups) {
+        if (group.keys.size() == group.told)
+            continue;
+        group.told = group.keys.size();
+        QWidget *window = group.window;
+        if (group.windowKnown && !window)
+            window = QApplication::activeWindow(); // gone: where the writer works now
+        const QString keys = KeyNames::describe(group.keys);
+        if (keys.isEmpty())
+            continue;
+        Notices::Notice notice;
+        notice.key = QStringLiteral("%1-%2%3")
+                         .arg(m_noticeKey)
+                         .arg(group.round)
+                         .arg(ofWait(group.why) ? QString() : QStringLiteral("-click"));
+        switch (group.why) {
+        case Why::DuringWait:
+        case Why::AfterClickDropped:
+            if (group.afterClickDropped) {
+                notice.text = tr("What you typed while the program was busy, and after a click it could not take "
+                                 "then, was not taken.");
+                notice.details = tr("Not taken: %1. Click where you want it and type it again.").arg(keys);
+            } else {
+                notice.text = tr("What you typed while the program was busy was not taken.");
+                notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+            }
+            break;
+        case Why::AfterClickTakenLate:
+            notice.text = tr("What you typed after clicking this window, while the program was busy, was not taken.");
+            notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+            break;
+        case Why::WithClickTakenAtOnce:
+            notice.text = tr("What you typed as you clicked this window was not taken.");
+            notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+            break;
+        }
+        Notices::show(window, notice);
+    }
+    // Groups of rounds gone by are told: only the words of the current one may grow.
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
+                                  [this](const Group &g) { return g.round != m_round && g.told == g.keys.size(); }),
+                   m_groups.end());
+}

@@ -1,0 +1,153 @@
+#include "base/windowsysteminput.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef MERIDANE_HAVE_XCB
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+#endif
+
+namespace {
+
+#ifdef MERIDANE_HAVE_XCB
+xcb_connection_t *xConnection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The atom of that name on the program's X display; 0 elsewhere.
+quint32 atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const quint32 found = reply ? reply->atom : 0;
+    std::free(reply);
+    return found;
+}
+
+// The X input extension's events come under this code (0: none), where the
+// server has it: Qt takes the buttons from them then.
+quint8 inputExtensionCode(xcb_connection_t *connection)
+{
+    static const char name[] = "XInputExtension";
+    const xcb_query_extension_cookie_t cookie = xcb_query_extension(connection, uint16_t(qstrlen(name)), name);
+    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(connection, cookie, nullptr);
+    const quint8 code = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return code;
+}
+
+// The program's top-level window of that X window; null for another.
+QWindow *windowOf(quint32 xWindow)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow *window : windows) {
+        if (window->handle() && window->winId() == WId(xWindow))
+            return window;
+    }
+    return nullptr;
+}
+
+QPoint pointIn(QWindow *window, double x, double y)
+{
+    const qreal ratio = window ? window->devicePixelRatio() : 1.0;
+    return QPoint(qRound(x / ratio), qRound(y / ratio));
+}
+#endif
+
+} // namespace
+
+WindowSystemInput::WindowSystemInput()
+{
+#ifdef MERIDANE_HAVE_XCB
+    xcb_connection_t *connection = xConnection();
+    if (!connection)
+        return;
+    m_available = true;
+    m_protocolsAtom = atom(connection, "WM_PROTOCOLS");
+    m_deleteAtom = atom(connection, "WM_DELETE_WINDOW");
+    m_inputExtension = inputExtensionCode(connection);
+#endif
+}
+
+WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, const void *message) const
+{
+    Input input;
+#ifdef MERIDANE_HAVE_XCB
+    if (!m_available || eventType != QByteArrayLiteral("xcb_generic_event_t"))
+        return input;
+    const auto *generic = static_cast<const xcb_generic_event_t *>(message);
+    const quint8 kind = generic->response_type & 0x7f;
+    switch (kind) {
+    case XCB_KEY_PRESS: {
+        const auto *key = static_cast<const xcb_key_press_event_t *>(message);
+        return {Kind::KeyPress, windowOf(key->event), key->time, key->detail, {}};
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        const auto *button = static_cast<const xcb_button_press_event_t *>(message);
+        QWindow *window = windowOf(button->event);
+        return {kind == XCB_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease, window, button->time,
+                button->detail, pointIn(window, button->event_x, button->event_y)};
+    }
+    case XCB_FOCUS_IN: {
+        // Not a focus that only follows the pointer over the window.
+        const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return input;
+        if (QWindow *window = windowOf(focus->event))
+            return {Kind::KeyboardMoved, window, 0, 0, {}};
+        return input;
+    }
+    case XCB_GE_GENERIC: {
+        const auto *extended = static_cast<const xcb_ge_generic_event_t *>(message);
+        if (m_inputExtension == 0 || extended->extension != m_inputExtension)
+            return input;
+        if (extended->event_type == XCB_INPUT_KEY_PRESS) {
+            const auto *key = static_cast<const xcb_input_key_press_event_t *>(message);
+            return {Kind::KeyPress, windowOf(key->event), key->time, key->detail, {}};
+        }
+        if (extended->event_type != XCB_INPUT_BUTTON_PRESS && extended->event_type != XCB_INPUT_BUTTON_RELEASE)
+            return input;
+        const auto *button = static_cast<const xcb_input_button_press_event_t *>(message);
+        QWindow *window = windowOf(button->event);
+        return {extended->event_type == XCB_INPUT_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease, window,
+                button->time, button->detail, pointIn(window, button->event_x / 65536.0, button->event_y / 65536.0)};
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+        if (m_deleteAtom == 0 || client->format != 32 || client->type != m_protocolsAtom
+            || client->data.data32[0] != m_deleteAtom)
+            return input;
+        if (QWindow *window = windowOf(client->window))
+            return {Kind::CloseRequest, window, client->data.data32[1], 0, {}};
+        return input;
+    }
+    default:
+        return input;
+    }
+#else
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+    return input;
+#endif
+}
+
+void WindowSystemInput::redirectKey(void *message, quint32 to)
+{
+#ifdef MERIDANE_HAVE_XCB
+    auto *generic = static_cast<xcb_generic_event_t *>(message);
+    const quint8 kind = generic->response_type & 0x7f;
+    if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+        static_cast<xcb_key_press_event_t *>(message)->event = to;
+    else if (kind == XCB_GE_GENERIC)
+        static_cast<xcb_input_key_press_event_t *>(message)->event = to;
+#else
+    Q_UNUSED(message)
+    Q_UNUSED(to)
+#endif
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The writer's input as the window system hands it to the program, read
+// before Qt turns it into events for the windows (the native events of an
+// application-wide filter): each key press, button press or release,
+// keyboard move and close request in the order the writer made them, with
+// the window system's time where it gives one. On X, Qt reads a whole batch
+// of waiting input and passes every event of it through the native filters
+// before any of it reaches a window: only here does a click stand in its
+// place among the keys typed around it.
+//
+// Only X is read (the X protocol's and its input extension's event
+// layouts); elsewhere nothing is (isAvailable() is false) and the program
+// reads Qt's events, which come one by one in order.
+#include <QByteArray>
+#include <QPoint>
+#include <QtGlobal>
+
+class QWindow;
+
+class WindowSystemInput
+{
+public:
+    enum class Kind {
+        None,
+        KeyPress,
+        ButtonPress,
+        ButtonRelease,
+        KeyboardMoved, // the window system gave the keyboard to `window`
+        CloseRequest,  // the window manager asks to close `window`
+    };
+    struct Input
+    {
+        Kind kind = Kind::None;
+        QWindow *window = nullptr; // the program's window it reaches
+        quint32 time = 0;          // by the window system's clock (0: none)
+        quint32 detail = 0;        // the key's code, the button's number
+        QPoint at;                 // a button's point in the window (device independent pixels)
+    };
+
+    // Reads the display the program runs on, where it is X.
+    WindowSystemInput();
+    bool isAvailable() const { return m_available; }
+
+    // What a native event of the application's filter is.
+    Input read(const QByteArray &eventType, const void *message) const;
+
+    // Hands a key press of a window that has gone (a long store's progress
+    // box, closed after the key was typed into it) to the program's window
+    // `to` (by its id), where Qt takes it as a key of the window that has
+    // the keyboard; Qt drops a key of a window it no longer knows.
+    static void redirectKey(void *message, quint32 to);
+
+    // Buttons 4 to 7 turn the wheel.
+    static bool isWheel(quint32 button) { return button >= 4 && button <= 7; }
+
+private:
+    bool m_available = false;
+    quint32 m_protocolsAtom = 0;
+    quint32 m_deleteAtom = 0;
+    quint8 m_inputExtension = 0; // the X input extension's code, whose events carry the buttons
+};
