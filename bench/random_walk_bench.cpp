@@ -21,7 +21,8 @@
 //   windows_reached      the kinds of windows shown (titles without names
 //                        and numbers)
 //   crashes              the program's ends by a signal or a sanitizer's
-//                        report (goal 0); each follows as "# crash" lines
+//                        report, and the sanitizer's reports of a program
+//                        that went on (goal 0); each follows as "# crash" lines
 //                        with the seed, the step, the report's first lines
 //                        and the last 20 steps
 //   exits                other ends (a command that ends the program)
@@ -347,6 +348,7 @@ private:
     QList<Window> ownWindows();
     bool startAndLogIn();
     void programEnded();
+    void stopProgram();
     void step();
     void menuStep(const Window &menu, const QList<Window> &shown);
     void clickMenuItem(const Window &menu, const QString &name);
@@ -528,7 +530,7 @@ bool Walk::run(qint64 ms, Figures &figures)
         if (m_pinger->hung()) {
             log(QStringLiteral("the program answers nothing: ended as a writer ends it"));
             m_pinger->aim(0, QString());
-            m_program.stop();
+            stopProgram();
             m_pinger->clearHung();
             loggedIn = startAndLogIn();
             continue;
@@ -552,7 +554,7 @@ bool Walk::run(qint64 ms, Figures &figures)
     m_pinger->aim(0, QString());
     if (m_program.pid() > 0 && !m_program.running())
         programEnded(); // it ended by itself after the last step
-    m_program.stop();
+    stopProgram();
     for (Hang hang : m_pinger->takeHangs()) {
         hang.display = m_name;
         figures.hangs.append(hang);
@@ -590,7 +592,7 @@ bool Walk::startAndLogIn()
     }
     if (!login.id) {
         log(QStringLiteral("no login window"));
-        m_program.stop();
+        stopProgram();
         return false;
     }
     pause(500);
@@ -605,7 +607,7 @@ bool Walk::startAndLogIn()
     }
     if (m_windows->keyboardOwner() != m_program.pid()) {
         log(QStringLiteral("the login window has no keyboard"));
-        m_program.stop();
+        stopProgram();
         return false;
     }
     for (const char c : QByteArray(BenchWriter::kPassword)) {
@@ -635,13 +637,13 @@ bool Walk::startAndLogIn()
         }
         if (loginShown && other.id && other.modal) {
             log(QStringLiteral("the login was refused: %1").arg(other.title));
-            m_program.stop();
+            stopProgram();
             return false;
         }
         pause(250);
     }
     log(QStringLiteral("the login did not end"));
-    m_program.stop();
+    stopProgram();
     return false;
 }
 
@@ -656,9 +658,18 @@ void Walk::programEnded()
     } else {
         ++m_figures->exits;
         log(QStringLiteral("the program ended (exit code %1)").arg(end.exitCode));
-        if (!end.report.isEmpty())
-            log(QStringLiteral("it left a sanitizer's report: %1").arg(end.log));
     }
+}
+
+void Walk::stopProgram()
+{
+    m_pinger->aim(0, QString());
+    // A sanitizer's report that let the program go on is a fault all the same.
+    if (!m_program.stop() || !m_program.end().crashed)
+        return;
+    const WalkProgram::End end = m_program.end();
+    m_figures->crashes.append({m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps});
+    log(QStringLiteral("CRASH: a sanitizer's report while the program went on, log %1").arg(end.log));
 }
 
 void Walk::checkRows()

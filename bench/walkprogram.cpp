@@ -123,7 +123,8 @@ bool WalkProgram::start(const QByteArray &display)
             + mine.value(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0")),
         QStringLiteral("UBSAN_OPTIONS=")
             + mine.value(QStringLiteral("UBSAN_OPTIONS"), QStringLiteral("print_stacktrace=1"))};
-    for (const char *passed : {"LSAN_OPTIONS", "QTWEBENGINE_CHROMIUM_FLAGS", "QT_XCB_GL_INTEGRATION", "LC_ALL"}) {
+    for (const char *passed :
+         {"LSAN_OPTIONS", "QTWEBENGINE_CHROMIUM_FLAGS", "QT_XCB_GL_INTEGRATION", "LC_ALL", "LD_LIBRARY_PATH"}) {
         if (mine.contains(QLatin1String(passed)))
             environment << QLatin1String(passed) + QLatin1Char('=') + mine.value(QLatin1String(passed));
     }
@@ -179,8 +180,7 @@ void WalkProgram::ended(int status)
         const qsizetype lineStart = said.lastIndexOf(QLatin1Char('\n'), at);
         m_end.report = said.mid(lineStart + 1, 12000);
     }
-    const bool sanitizerEnd = said.contains(QLatin1String("==ERROR: ")) || said.contains(QLatin1String("DEADLYSIGNAL"));
-    m_end.crashed = m_end.signal != 0 || sanitizerEnd;
+    m_end.crashed = m_end.signal != 0 || !m_end.report.isEmpty();
     // Its helpers (the page renderer's processes) go with it.
     ::kill(-m_pid, SIGKILL);
     m_pid = -1;
@@ -198,22 +198,23 @@ bool WalkProgram::running()
     return false;
 }
 
-void WalkProgram::stop()
+bool WalkProgram::stop()
 {
     if (m_pid <= 0)
-        return;
+        return false;
     ::kill(-m_pid, SIGTERM);
     int status = 0;
     for (int waited = 0; waited < 100; ++waited) {
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
             ended(status);
-            m_end.crashed = false; // ended on purpose
-            return;
+            m_end.crashed = !m_end.report.isEmpty(); // ended on purpose
+            return true;
         }
         ::usleep(50 * 1000);
     }
     ::kill(-m_pid, SIGKILL);
     ::waitpid(m_pid, &status, 0);
     ended(status);
-    m_end.crashed = false;
+    m_end.crashed = !m_end.report.isEmpty();
+    return true;
 }

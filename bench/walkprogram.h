@@ -17,7 +17,9 @@ class WalkProgram
 public:
     struct End
     {
-        bool crashed = false; // ended by a signal or a sanitizer's report
+        // Ended by a signal, or left a sanitizer's report (one that let the
+        // program go on counts too, even when the walk ended it).
+        bool crashed = false;
         int exitCode = 0;
         int signal = 0;
         QString log;    // what it wrote on standard error and output
@@ -43,8 +45,8 @@ public:
     pid_t pid() const { return m_pid; }
     // How the last run ended (once running() is false).
     End end() const { return m_end; }
-    // Ends it and every process it started.
-    void stop();
+    // Ends it and every process it started; false when it was not running.
+    bool stop();
     int starts() const { return m_starts; }
 
 private:
