@@ -243,6 +243,22 @@ void InputJudge::keyboardMoved(QWindow *now)
     m_before.clickTaken = false;
 }
 
+// An item or a window of a scene drawn inside a widget (the page's view)
+// gets its keys from that widget, where they were judged; the view sends it
+// keys of its own as it goes. Asked without the sanitizer's type check: the
+// scene's classes are the web engine's, whose type information it cannot
+// see; the object is the one Qt is sending the event to.
+__attribute__((no_sanitize("vptr"))) bool InputJudge::isInScene(const QObject *watched)
+{
+    if (watched->isWidgetType())
+        return false;
+    if (!watched->isWindowType())
+        return true;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(),
+                        [watched](const QWidget *window) { return window->windowHandle() == watched; });
+}
+
 // ---- What the window system hands over ----
 
 bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result)
@@ -323,6 +339,8 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        if (isInScene(watched))
+            return false;
         WindowSystemClock::heard(event);
         if (m_waits.isStopped())
             resumed();

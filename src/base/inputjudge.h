@@ -159,6 +159,7 @@ private:
     bool clickComes(QWindow *window, QPoint at, quint32 time);
     bool dropsClick(QWindow *window, QPoint at, quint32 time) const;
     void keyboardMoved(QWindow *now);
+    static bool isInScene(const QObject *watched);
 
     // The waits.
     void waitBegins(qint64 at);
