@@ -765,6 +765,10 @@ void Walk::step()
     }
     bringBack(shown);
 
+    // While a box shows, the keys of a step aimed at any window reach the
+    // box: they may answer it.
+    if (modal)
+        m_lastBoxStep = m_step;
     if (menu && chance(0.75)) {
         menuStep(*menu, shown);
     } else if (modal && chance(0.8)) {
@@ -819,6 +823,11 @@ QPoint Walk::pointIn(const Window &window, const QRect &area)
 bool Walk::keyboardHere(const Window &window)
 {
     const pid_t pid = m_program.pid();
+    // A box that a click of this step opened takes the keys that follow,
+    // wherever they were aimed: they may answer it.
+    const QList<Window> own = ownWindows();
+    if (std::any_of(own.cbegin(), own.cend(), [](const Window &w) { return w.modal; }))
+        m_lastBoxStep = m_step;
     if (m_windows->keyboardOwner() == pid)
         return true;
     // The writer clicks into the window first: its title, or the window.
