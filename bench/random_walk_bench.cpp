@@ -363,6 +363,7 @@ private:
     void menuBarStep(const Window &window);
     void windowOpStep(const Window &window, int normalWindows);
     bool keyboardHere(const Window &window);
+    void noteBox();
     void typeText(const QString &text);
     void key(unsigned long symbol, bool alt = false, bool control = false, bool shift = false);
     QPoint pointIn(const Window &window, const QRect &area);
@@ -823,11 +824,7 @@ QPoint Walk::pointIn(const Window &window, const QRect &area)
 bool Walk::keyboardHere(const Window &window)
 {
     const pid_t pid = m_program.pid();
-    // A box that a click of this step opened takes the keys that follow,
-    // wherever they were aimed: they may answer it.
-    const QList<Window> own = ownWindows();
-    if (std::any_of(own.cbegin(), own.cend(), [](const Window &w) { return w.modal; }))
-        m_lastBoxStep = m_step;
+    noteBox();
     if (m_windows->keyboardOwner() == pid)
         return true;
     // The writer clicks into the window first: its title, or the window.
@@ -855,12 +852,22 @@ void Walk::key(unsigned long symbol, bool alt, bool control, bool shift)
     m_input->chord(held, symbol);
 }
 
+void Walk::noteBox()
+{
+    // A box that a click of this step opened takes the keys that follow,
+    // wherever they were aimed: they may answer it.
+    const QList<Window> own = ownWindows();
+    if (std::any_of(own.cbegin(), own.cend(), [](const Window &w) { return w.modal; }))
+        m_lastBoxStep = m_step;
+}
+
 void Walk::typeText(const QString &text)
 {
     static const QHash<QChar, char> shifted{{u'!', '1'}, {u'@', '2'},  {u'#', '3'}, {u'%', '5'}, {u'&', '7'},
                                             {u'*', '8'}, {u'(', '9'},  {u')', '0'}, {u'_', '-'}, {u'+', '='},
                                             {u':', ';'}, {u'"', '\''}, {u'?', '/'}, {u'<', ','}, {u'>', '.'}};
     for (const char32_t c : text.toUcs4()) {
+        noteBox(); // one may open as the writer types
         if (c == U'\n') {
             m_input->key(kReturn);
         } else if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ' || c == U'-' || c == U','
