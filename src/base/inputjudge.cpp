@@ -259,6 +259,16 @@ __attribute__((no_sanitize("vptr"))) bool InputJudge::isInScene(const QObject *w
                         [watched](const QWidget *window) { return window->windowHandle() == watched; });
 }
 
+// The application-modal box that keeps input from the window, if any.
+QWidget *InputJudge::blockingBox(QWindow *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *top = window ? WindowKeyboard::windowOf(window) : nullptr;
+    if (!modal || !top || modal->windowModality() != Qt::ApplicationModal || top == modal || modal->isAncestorOf(top))
+        return nullptr;
+    return modal;
+}
+
 // ---- What the window system hands over ----
 
 bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result)
@@ -281,16 +291,20 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
     case WindowSystemInput::Kind::KeyPress: {
         KeySeen seen{input.time, input.detail, m_before, false};
         // Typed during a wait into a window that went meanwhile (a long
-        // store's box): judged in the window that has the keyboard now.
-        if (!input.window && (m_before.clickDropped || m_waits.comesNow() || m_waits.during(input.time))) {
-            QWindow *now = QGuiApplication::focusWindow();
+        // store's box), or into one a box blocks (a window manager gave it
+        // the keyboard on a click): judged in the window that has the
+        // keyboard now, or the box; Qt would drop it unsaid.
+        QWidget *box = blockingBox(input.window);
+        if ((!input.window || box) && (m_before.clickDropped || m_waits.comesNow() || m_waits.during(input.time))) {
+            QWindow *now = box ? box->windowHandle() : QGuiApplication::focusWindow();
             QWidget *instead =
                 QApplication::activeWindow() ? QApplication::activeWindow() : m_before.droppedClickWindow.data();
             if (!now && instead)
                 now = instead->windowHandle();
             if (now && now->handle()) {
                 WindowSystemInput::redirectKey(message, quint32(now->winId()));
-                seen.windowGone = true;
+                seen.windowGone = !box;
+                seen.blocked = box != nullptr;
             }
         }
         m_keysSeen.append(seen);
@@ -528,6 +542,12 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
         judgement.why = int(KeysNamed::Why::AfterClickDropped);
         const bool shows = reached && reached->isVisible() && !InputTargets::isStoreBox(reached);
         judgement.tellIn = shows || !before.droppedClickWindow ? reached : before.droppedClickWindow.data();
+        return judgement;
+    }
+    if (seen.blocked) {
+        // Meant for a window behind a box: it works nothing there.
+        judgement.fate = Fate::Named;
+        judgement.tellIn = before.droppedClickWindow ? before.droppedClickWindow.data() : reached;
         return judgement;
     }
     if (m_waits.comesNow() || m_waits.during(time)) {

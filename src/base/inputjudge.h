@@ -140,6 +140,7 @@ private:
         quint32 code = 0;
         Before before;
         bool windowGone = false; // typed into a window that went before Qt took the key
+        bool blocked = false;    // typed into a window a box blocks: meant for it, not the box
     };
     enum class Fate {
         Typed,     // goes on where the window system sends it
@@ -160,6 +161,7 @@ private:
     bool dropsClick(QWindow *window, QPoint at, quint32 time) const;
     void keyboardMoved(QWindow *now);
     static bool isInScene(const QObject *watched);
+    static QWidget *blockingBox(QWindow *window);
 
     // The waits.
     void waitBegins(qint64 at);
