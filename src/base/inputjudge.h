@@ -34,7 +34,8 @@
 //    key typed after it during that wait and the waits that follow on from
 //    it within a second (a save waits for the database, then its page). A
 //    key that reaches a long store's progress box works it (Escape cancels
-//    the store); text typed there is named.
+//    the store); text typed there is named, and any key the window system
+//    sends to a window behind it (where Qt would drop it) is named.
 // 4. Any other key typed during a wait goes on into its field or page, in
 //    order. During a wait for a page it is held for the widget that had the
 //    keyboard (HeldInput) and goes on once the wait ends well; when the
