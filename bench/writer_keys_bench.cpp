@@ -1097,7 +1097,16 @@ public:
 
     // What the program told the writer: every box's text and every text a
     // bar showed.
-    QStringList messages() const { return boxes.texts() + bars.texts(); }
+    // What the boxes and bars said, as the writer reads it: without the
+    // invisible isolates that set names apart (U+2066…U+2069).
+    QStringList messages() const
+    {
+        QStringList texts = boxes.texts() + bars.texts();
+        static const QRegularExpression isolates(QStringLiteral("[\u2066-\u2069]"));
+        for (QString &text : texts)
+            text.remove(isolates);
+        return texts;
+    }
 
     // Runs the writer's script and lets the program run until it is done,
     // every box has gone and nothing happened for kSettledQuietMs.
