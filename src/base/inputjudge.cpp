@@ -73,6 +73,12 @@ InputJudge::InputJudge(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     ThreadStop::setListener([this](qint64 since) { stopBegan(since); });
+    // The window system's clock, known before the writer's first input: a
+    // wait before any key or click (a long store begun from the start) has
+    // its span, and what was typed during it is told as such.
+    quint32 serverTime = 0;
+    if (m_windowSystem.isAvailable() && WindowSystemInput::serverTime(&serverTime))
+        WindowSystemClock::learn(serverTime, ThreadStop::now());
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
         // On X the window system's own order tells of the move.
         if (!m_windowSystem.isAvailable())
@@ -236,7 +242,13 @@ void InputJudge::keyboardMoved(QWindow *now)
     // A window manager's move to the window clicked keeps the naming: the
     // click itself, and the place it chose, did nothing. A move to another
     // window (a box, a window the writer chose by keys): typing goes on.
-    if (m_before.clickDropped && (!m_before.droppedClickWindow || window != m_before.droppedClickWindow))
+    // Moves the writer did not choose keep it: a long store's box taking the
+    // keyboard back from the window clicked behind it, and the window
+    // manager handing the keyboard on once that box went.
+    const bool fromStoreBox = m_keyboardInStoreBox;
+    m_keyboardInStoreBox = InputTargets::isStoreBox(window);
+    if (m_before.clickDropped && (!m_before.droppedClickWindow || window != m_before.droppedClickWindow)
+        && !m_keyboardInStoreBox && !fromStoreBox)
         m_before.clickDropped = false;
     // The window system moved the keyboard: to the window clicked, or by its
     // own rules elsewhere. Keys from now on go where it sends them.

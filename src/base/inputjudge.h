@@ -198,6 +198,7 @@ private:
     QSet<quint32> m_buttonsDropped;              // by the window system's button number: their releases too
     WindowSystemInput::Input m_lastButton;       // and whether it was dropped
     bool m_lastButtonDropped = false;
+    bool m_keyboardInStoreBox = false; // the long store's box had the keyboard last
 
     // Keys sent with a click taken at once, waiting for the keyboard to
     // reach the window clicked.

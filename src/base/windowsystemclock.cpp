@@ -78,8 +78,12 @@ void heard(const QEvent *event)
     const quint64 time = static_cast<const QInputEvent *>(event)->timestamp();
     if (time == 0)
         return;
-    const qint64 now = ThreadStop::now();
-    const quint32 offset = quint32(now) - quint32(time);
+    learn(quint32(time), ThreadStop::now());
+}
+
+void learn(quint32 time, qint64 now)
+{
+    const quint32 offset = quint32(now) - time;
     Learnt &l = learnt();
     if (!l.spanKnown || now - l.spanStart >= kSpanMs) {
         l.lastSpanKnown = l.spanKnown;

@@ -19,6 +19,10 @@ namespace WindowSystemClock {
 // comes from the window system).
 void heard(const QEvent *event);
 
+// Learns that the window system's clock read `time` at the program's
+// moment `at` (or a little before): what it told when asked.
+void learn(quint32 time, qint64 at);
+
 // The window system's time at the program's moment `at` (ThreadStop's
 // clock); false while the clock is not known.
 bool timeAt(qint64 at, quint32 *time);

@@ -74,6 +74,43 @@ WindowSystemInput::WindowSystemInput()
 #endif
 }
 
+bool WindowSystemInput::serverTime(quint32 *time)
+{
+#ifdef MERIDANE_HAVE_XCB
+    if (!xConnection())
+        return false;
+    // The display Qt opened, as the environment names it.
+    xcb_connection_t *own = xcb_connect(nullptr, nullptr);
+    bool told = false;
+    if (own && !xcb_connection_has_error(own)) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(own)).data;
+        const xcb_window_t window = xcb_generate_id(own);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(own, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(own, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(own);
+        while (xcb_generic_event_t *event = xcb_wait_for_event(own)) {
+            const bool property = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            if (property)
+                *time = reinterpret_cast<const xcb_property_notify_event_t *>(event)->time;
+            std::free(event);
+            if (property) {
+                told = true;
+                break;
+            }
+        }
+        xcb_destroy_window(own, window);
+    }
+    if (own)
+        xcb_disconnect(own);
+    return told;
+#else
+    Q_UNUSED(time)
+    return false;
+#endif
+}
+
 WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, const void *message) const
 {
     Input input;

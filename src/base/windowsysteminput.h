@@ -50,6 +50,11 @@ public:
     // the keyboard; Qt drops a key of a window it no longer knows.
     static void redirectKey(void *message, quint32 to);
 
+    // The window system's time now, asked of the X server on a connection
+    // of its own (Qt's events stay Qt's): a property changed on a window of
+    // that connection comes back with the server's time. False elsewhere.
+    static bool serverTime(quint32 *time);
+
     // Buttons 4 to 7 turn the wheel.
     static bool isWheel(quint32 button) { return button >= 4 && button <= 7; }
 
