@@ -18,6 +18,7 @@
 #include "xtestmain.h"
 
 #include "base/inputjudge.h"
+#include "base/longstore.h"
 #include "base/notices.h"
 #include "base/threadstop.h"
 #include "exchange/wizards/wizardprogress.h"
@@ -51,7 +52,18 @@ constexpr int kKeyGapMs = 60;   // a writer's pace between keys
 constexpr int kGiveUpMs = 2500; // the database's wait for a lock, shortened for the rows that pass it
 
 enum class Kind { LockFor1s, LockFor3s, LockPastGiveUp, LongStore, PageWait, Restart };
-enum class Moment { KeysInPlace, ClickField, ClickButton, ClickRow, ClickSameWindow, CloseRequest, CtrlS };
+// ClickPageStoreEnds: a click on the page behind a long store's box, a word
+// begun during the store and ended once its box went.
+enum class Moment {
+    KeysInPlace,
+    ClickField,
+    ClickButton,
+    ClickRow,
+    ClickSameWindow,
+    CloseRequest,
+    CtrlS,
+    ClickPageStoreEnds
+};
 
 // Where the words typed in place (before any click) go.
 enum class InPlace { IntoPage, Named };
@@ -261,6 +273,7 @@ class TestWaitInput : public QObject
     QPointer<WindowJEdit> m_editor;
     int m_entry = 0;
     int m_row = 0;
+    std::atomic<bool> m_storeEnds{false}; // the writer ends the long store
 
     // The words of the notices shown, and after them every text they quote
     // run together: keys named in two bars (some as the wait ended, the
@@ -315,6 +328,8 @@ class TestWaitInput : public QObject
         for (qint64 done = 0; ran.elapsed() < 120000; ++done) {
             QThread::msleep(20); // the store's work
             if (!step(done, 1000000))
+                break;
+            if (m_storeEnds)
                 break;
             if (writer.done && afterWriter < 0)
                 afterWriter = ran.elapsed();
@@ -374,6 +389,8 @@ private Q_SLOTS:
             for (const auto &[moment, momentName] : moments)
                 QTest::addRow("%s: %s", kindName, momentName) << kind << moment;
         }
+        QTest::addRow("long store: keys, a click in the page, a word ended after the box went")
+            << Kind::LongStore << Moment::ClickPageStoreEnds;
     }
 
     void input()
@@ -396,7 +413,12 @@ private Q_SLOTS:
         const QPoint at = moment == Moment::ClickField        ? centreOf(search)
                           : moment == Moment::ClickButton     ? centreOf(deleteButton)
                           : moment == Moment::ClickSameWindow ? centreOf(title)
-                                                              : QPoint();
+                          : moment == Moment::ClickPageStoreEnds
+                              ? pageView(m_editor->pageEditor(0))
+                                    ->view()
+                                    ->mapToGlobal(pageView(m_editor->pageEditor(0))->view()->rect().center())
+                              : QPoint();
+        m_storeEnds = false;
         QPoint rowAt;
         if (moment == Moment::ClickRow) {
             ViewJournals *list = m_manager->entryList();
@@ -470,6 +492,17 @@ private Q_SLOTS:
                 w.click(at);
                 w.pause(250);
                 w.type(afterIt);
+                break;
+            case Moment::ClickPageStoreEnds:
+                // The window manager may give the editor the keyboard on the
+                // click, the box take it back, and hand it on once it went.
+                w.click(at);
+                w.pause(250);
+                w.type(afterIt.left(2));
+                m_storeEnds = true;
+                w.waitUntil([&w] { return w.see<bool>([] { return !LongStore::isRunning(); }); });
+                w.pause(500);
+                w.type(afterIt.mid(2));
                 break;
             case Moment::ClickRow:
                 w.click(rowAt);
@@ -549,6 +582,7 @@ private Q_SLOTS:
         const bool typedAfter = moment != Moment::KeysInPlace && moment != Moment::CloseRequest;
         if (typedAfter) {
             QVERIFY2(!page.contains(afterIt), qPrintable(page));
+            QVERIFY2(!page.contains(afterIt.mid(2)), qPrintable(page));
             QVERIFY2(notices.contains(afterIt), qPrintable(notices));
         }
         QVERIFY(!search->text().contains(afterIt));
