@@ -1096,9 +1096,8 @@ public:
     }
 
     // What the program told the writer: every box's text and every text a
-    // bar showed.
-    // What the boxes and bars said, as the writer reads it: without the
-    // invisible isolates that set names apart (U+2066…U+2069).
+    // bar showed, as the writer reads them (without the invisible isolates
+    // that set names apart, U+2066…U+2069).
     QStringList messages() const
     {
         QStringList texts = boxes.texts() + bars.texts();

@@ -73,12 +73,6 @@ InputJudge::InputJudge(QObject *parent)
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     ThreadStop::setListener([this](qint64 since) { stopBegan(since); });
-    // The window system's clock, known before the writer's first input: a
-    // wait before any key or click (a long store begun from the start) has
-    // its span, and what was typed during it is told as such.
-    quint32 serverTime = 0;
-    if (m_windowSystem.isAvailable() && WindowSystemInput::serverTime(&serverTime))
-        WindowSystemClock::learn(serverTime, ThreadStop::now());
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
         // On X the window system's own order tells of the move.
         if (!m_windowSystem.isAvailable())
@@ -101,6 +95,12 @@ void InputJudge::setPageKeysTeller(PageKeysTeller teller)
 
 void InputJudge::waitBegins(qint64 at)
 {
+    // The window system's clock, asked of it when no input has told it yet:
+    // a wait before the writer's first key or click (a long store begun from
+    // the start) has its span too, and what was typed during it is told so.
+    quint32 time = 0;
+    if (m_windowSystem.isAvailable() && !WindowSystemClock::timeAt(at, &time) && WindowSystemInput::serverTime(&time))
+        WindowSystemClock::learn(time, ThreadStop::now());
     // What follows a key named for what it would do is named to the end of
     // its wait, and of the waits that follow on from it (a save waits for
     // the database, then for its page); a wait of its own begins anew.
