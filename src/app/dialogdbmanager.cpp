@@ -486,6 +486,11 @@ bool DialogDbManager::deleteDatabase()
 
 bool DialogDbManager::addDbFromFile()
 {
+    // The added database joins the list, which then leaves the database
+    // shown: its edits are stored first, and refused, they stay in the
+    // fields (the bar says why) and nothing is added.
+    if (!saveDbInfoChanges())
+        return false;
     DialogDbExternal dialog(this);
     KvDbInfo *added = nullptr;
     // A refused addition keeps the dialog open with the writer's choices.

@@ -30,8 +30,9 @@ class QTextEdit;
 // field shows what is stored. A save that fails (an empty name, a name in
 // use, a refused write) keeps the writer's edits in the fields and the list
 // on their database, saying why in a bar (never a box: the save may be the
-// one a click on another row made); the next save stores them. A copy stores
-// them first, and its dialog names the database as stored, also after a
+// one a click on another row made); the next save stores them. A copy or an
+// addition stores them first, and while they are refused copies and adds
+// nothing; the copy's dialog names the database as stored, also after a
 // rename stored while it is open. The Close button
 // saves the edits (the manager stays open when they are refused); the close
 // control and Escape drop them; a database switch, or the close of the

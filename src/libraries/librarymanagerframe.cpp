@@ -510,6 +510,13 @@ bool LibraryManagerFrame::mayMoveOn()
     return saveExistingChanges() != PendingSave::Refused;
 }
 
+bool LibraryManagerFrame::mayMakeNewItem()
+{
+    // A refused save keeps the window on the item with the writer's changes:
+    // a new item would be made behind the writer's back.
+    return mayMoveOn() && !chosenFolderWentElsewhere();
+}
+
 // ---- Selection changes ----
 
 void LibraryManagerFrame::changedFolderTreeSelection(QTreeWidgetItem *current, QTreeWidgetItem *previous)

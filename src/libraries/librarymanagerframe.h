@@ -147,6 +147,11 @@ protected:
     // the database refused them: the writer was told why, the details keep
     // them, and the window must stay where it is.
     bool mayMoveOn();
+    // Before a New command makes an item in the chosen folder: the shown
+    // item is left first (mayMoveOn), and the folder must still be there
+    // (chosenFolderWentElsewhere). False when either stops it: the writer
+    // was told why, and no item may be made.
+    bool mayMakeNewItem();
     // The texts of the window's kind, translated.
     QString text(const char *source) const;
     // A cache write that the database refused, naming what could not be

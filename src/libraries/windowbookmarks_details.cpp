@@ -302,7 +302,7 @@ void WindowBookmarks::newBookmark()
     }
     // What the writer changed in the bookmark shown before is kept: stored,
     // or, refused, in the details still.
-    if (!mayMoveOn() || chosenFolderWentElsewhere())
+    if (!mayMakeNewItem())
         return;
     disableDetails(false);
     showTexts(tr("New Bookmark"), QStringLiteral("http://"), QString());

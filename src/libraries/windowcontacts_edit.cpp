@@ -94,7 +94,7 @@ void WindowContacts::newContact()
              tr("Please select a folder before creating a new contact"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
-    if (!mayMoveOn() || chosenFolderWentElsewhere())
+    if (!mayMakeNewItem())
         return;
     clearDetails();
     KvContact *contact = gpBuf->createContactMinimal(folderId);

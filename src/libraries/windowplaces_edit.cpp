@@ -96,7 +96,7 @@ void WindowPlaces::newPlace()
              tr("Please select a folder before creating a new place"), QMessageBox::Close, QMessageBox::NoButton});
         return;
     }
-    if (!mayMoveOn() || chosenFolderWentElsewhere())
+    if (!mayMakeNewItem())
         return;
     clearDetails();
     KvPlace *place = gpBuf->createPlaceMinimal(folderId);

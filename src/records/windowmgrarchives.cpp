@@ -769,7 +769,10 @@ void WindowMgrArchives::createNewTemplateInstance()
                                + tr("The new record will then be a record of the chosen type of template. "));
         return;
     }
-    if (currentTemplateGone(tr("used")))
+    // The record shown is left first: while its changes are refused (a
+    // number field holding no number, a store the database did not take)
+    // the window stays on it, as the bar says, and no record is made.
+    if (!leaveShownRecord() || currentTemplateGone(tr("used")))
         return;
     const bool inStep = m_controller && m_controller->inStep();
     RcTemplateInstance *record = m_view->createTemplateInstance(m_currentTemplateId);

@@ -123,6 +123,9 @@ public:
 public Q_SLOTS:
     void createNewTemplateFolder();
     void newTemplate();
+    // Stores a new record of the current template and shows it, once the
+    // record shown was left (leaveShownRecord): while that is refused,
+    // nothing is made and the window stays on it with the changes.
     void createNewTemplateInstance();
     void deleteFolder();
     void deleteTemplate();

@@ -23,3 +23,6 @@ meridane_add_test(tst_keyboardreach SOURCES app/tst_keyboardreach.cpp journals/m
   LINKS meridane_allwindows)
 meridane_add_test(tst_doublescale SOURCES app/tst_doublescale.cpp journals/managerfixture.h
   journals/entryeditorsupport.h records/recordfixture.h todos/todofixture.h LABELS app LINKS meridane_allwindows)
+meridane_add_test(tst_newafterrefusedleave SOURCES app/tst_newafterrefusedleave.cpp libraries/addressbookfixture.h
+  libraries/libraryfixture.h records/recordfixture.h records/recordwriter.h todos/todofixture.h LABELS app
+  LINKS meridane_allwindows)
