@@ -17,6 +17,7 @@ namespace DataFolderLock {
 namespace {
 struct Held
 {
+    int folder = -1; // -1 too where the file system cannot lock a folder
     int fd = -1;
     QString file;
 };
@@ -35,6 +36,29 @@ void writeHolder(int fd)
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != holder.size())
         qCWarning(lcApp) << "Cannot write the holder into the lock file" << std::strerror(errno);
 }
+// Locks the data folder itself into *fd: the folder that is there now
+// (through a link to it too), whatever files it holds.
+Result lockFolder(const QString &folder, int *fd)
+{
+    *fd = -1;
+    const int opened = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        qCWarning(lcApp) << "Cannot open the data folder" << folder << std::strerror(errno);
+        return Result::Failed;
+    }
+    if (::flock(opened, LOCK_EX | LOCK_NB) == 0) {
+        *fd = opened;
+        return Result::Acquired;
+    }
+    const int error = errno;
+    ::close(opened);
+    if (error == EWOULDBLOCK)
+        return Result::HeldElsewhere;
+    // Some network file systems lock no folder: the lock file alone counts
+    // there, as it did before the folder was locked.
+    qCWarning(lcApp) << "Cannot lock the data folder itself" << folder << std::strerror(error);
+    return Result::Acquired;
+}
 } // namespace
 
 QString lockFile()
@@ -49,18 +73,28 @@ Result acquire()
     if (lock.fd >= 0 && lock.file == file)
         return Result::Acquired;
     release();
+    // Each lock belongs to its open file: the kernel drops it with the last
+    // descriptor, when this program ends however it ends.
+    int folder = -1;
+    if (const Result result = lockFolder(DataLocation::root(), &folder); result != Result::Acquired)
+        return result;
+    const auto unlockFolder = [folder] {
+        if (folder >= 0)
+            ::close(folder);
+    };
     // Never through a symbolic link; never inherited by a program started
     // from this one (which could outlive it and keep the writer out).
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         qCWarning(lcApp) << "Cannot open the lock file" << file << std::strerror(errno);
+        unlockFolder();
         return Result::Failed;
     }
-    // The lock belongs to this open file: the kernel drops it with the last
-    // descriptor, when this program ends however it ends.
+    // An older version of the program locks this file only.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
+        unlockFolder();
         qCWarning(lcApp) << "Cannot lock the data folder" << file << std::strerror(error);
         return error == EWOULDBLOCK ? Result::HeldElsewhere : Result::Failed;
     }
@@ -68,6 +102,7 @@ Result acquire()
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
         qCWarning(lcApp) << "Cannot make the lock file private" << file << std::strerror(errno);
     writeHolder(fd);
+    lock.folder = folder;
     lock.fd = fd;
     lock.file = file;
     return Result::Acquired;
@@ -80,6 +115,8 @@ void release()
     Held &lock = held();
     if (lock.fd >= 0)
         ::close(lock.fd);
+    if (lock.folder >= 0)
+        ::close(lock.folder);
     lock = Held();
 }
 

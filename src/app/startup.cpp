@@ -78,10 +78,11 @@ bool lockDataFolder()
     case DataFolderLock::Result::Failed:
         break;
     }
-    exitMessage(QStringLiteral("The data folder cannot be locked.\nClick Cancel to exit."),
-                QStringLiteral("The lock file \"%1\" cannot be written, so another program could use the same "
-                               "data at the same time.")
-                    .arg(QuotedText::isolatedPath(DataFolderLock::lockFile())));
+    exitMessage(
+        QStringLiteral("The data folder cannot be locked.\nClick Cancel to exit."),
+        QStringLiteral("The data folder \"%1\" or its lock file \"%2\" cannot be locked, so another "
+                       "program could use the same data at the same time.")
+            .arg(QuotedText::isolatedPath(DataLocation::root()), QuotedText::isolatedPath(DataFolderLock::lockFile())));
     return false;
 }
 } // namespace

@@ -190,13 +190,26 @@ private Q_SLOTS:
         gpBuf = nullptr;
     }
 
+    // Whatever became of the lock file meanwhile: the data folder itself is
+    // locked. With only the file locked, a second program started once a
+    // cleaner had removed it.
+    void secondProgramOnTheDataEnds_data()
+    {
+        QTest::addColumn<bool>("lockFileRemoved");
+        QTest::newRow("the lock file there") << false;
+        QTest::newRow("the lock file removed") << true;
+    }
+
     void secondProgramOnTheDataEnds()
     {
+        QFETCH(bool, lockFileRemoved);
         QVERIFY(AppFixture::freshInstall());
         AppFixture::addWriter(QStringLiteral("Ann"));
         DataFolderLock::release();
         Helper other({QStringLiteral("lock-folder")});
         QCOMPARE(other.nextLine(), QByteArray("locked"));
+        if (lockFileRemoved)
+            QVERIFY(QFile::remove(DataFolderLock::lockFile()));
 
         const LoginWatch login;
         SeamRecorder seams;
@@ -206,6 +219,31 @@ private Q_SLOTS:
         QVERIFY(seams.messages.first().informativeText.contains(DataLocation::root()));
         QVERIFY(!login.shown());
         QCOMPARE(visibleMainWindows(), QStringList());
+    }
+
+    // The lock file removed while this program runs lets no other program
+    // in, nor does one that takes its place.
+    void lockFileRemovedWhileRunningLetsNoSecondProgramIn_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("removed") << false;
+        QTest::newRow("replaced by a new file") << true;
+    }
+
+    void lockFileRemovedWhileRunningLetsNoSecondProgramIn()
+    {
+        QFETCH(bool, replaced);
+        QVERIFY(AppFixture::freshInstall());
+        AppFixture::addWriter(QStringLiteral("Ann"));
+        DataFolderLock::release();
+        QCOMPARE(DataFolderLock::acquire(), DataFolderLock::Result::Acquired);
+        QVERIFY(QFile::remove(DataFolderLock::lockFile()));
+        if (replaced) {
+            QFile file(DataFolderLock::lockFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Helper other({QStringLiteral("lock-folder")});
+        QCOMPARE(other.nextLine(), QByteArray("refused"));
     }
 
     void lockOfADeadProgramIsTakenOver()
