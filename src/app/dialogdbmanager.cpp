@@ -425,8 +425,10 @@ bool DialogDbManager::backupDatabase()
         AppMessages::inform(tr("A backup cannot go into the data folder \n"), refused);
         return false;
     }
+    // The database's own file is backed up, never another writer's that a
+    // link or a hard link put at its name.
     QString why;
-    if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace, nullptr, &why)) {
+    if (!JournalFile::copy(source, target, JournalFile::Overwrite::Replace, nullptr, &why, gpMaster->ownFileCheck())) {
         AppMessages::inform(tr("The backup could not be written \n"), why);
         return false;
     }

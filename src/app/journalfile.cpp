@@ -23,17 +23,37 @@
 #include <utility>
 
 namespace JournalFile {
+
+QString whyNotOpenOnItself(const QSqlDatabase &db, const QString &file, const OwnFileCheck &check)
+{
+    if (!SqlConnection::holdsFileItself(db, file))
+        return QStringLiteral("Another file took its name while it was being opened.");
+    return check(file);
+}
+
 namespace {
 
 // A connection of its own on one database file, removed again when it goes
-// out of scope (declare queries after it).
+// out of scope (declare queries after it). With a check, the file is opened
+// by its own name only (OwnFileCheck): a refused file is not opened, or
+// closed again at once when the refusal shows only once it is open.
 class FileConnection
 {
 public:
-    FileConnection(const QString &file, SqlConnection::Mode mode)
+    FileConnection(const QString &file, SqlConnection::Mode mode, const OwnFileCheck &check = {})
         : m_name(QStringLiteral("MeridaneFile%1").arg(++s_counter))
     {
+        if (check)
+            m_refusal = check(file);
+        if (!m_refusal.isEmpty())
+            return;
         m_open = SqlConnection::open(m_name, file, mode).isOpen();
+        if (m_open && check)
+            m_refusal = whyNotOpenOnItself(db(), file, check);
+        if (!m_refusal.isEmpty()) {
+            db().close();
+            m_open = false;
+        }
     }
     ~FileConnection()
     {
@@ -46,11 +66,14 @@ public:
     bool isOpen() const { return m_open; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
     QString errorText() const { return SqlConnection::errorText(db()); }
+    // Why the check refused the file; empty when it did not.
+    QString refusal() const { return m_refusal; }
 
 private:
     static inline int s_counter = 0;
     QString m_name;
     bool m_open = false;
+    QString m_refusal;
 };
 
 QString queryError(const QSqlQuery &q)
@@ -96,11 +119,21 @@ QString whyForeignSchema(const QSqlDatabase &db, Kind kind)
     return QStringLiteral("It holds the %1 \"%2\", which Meridane does not make.").arg(Seams::elided(found.type), name);
 }
 
-bool vacuumInto(const QString &source, const QString &target, QString *error)
+// The words for a source that its check refused.
+QString copyRefused(const QString &source, const QString &why)
+{
+    return QStringLiteral("The database file \"%1\" cannot be copied. %2").arg(QuotedText::isolatedPath(source), why);
+}
+
+bool vacuumInto(const QString &source, const QString &target, QString *error, const OwnFileCheck &sourceCheck)
 {
     // Read-write, so that a transaction a crash left unfinished in the
     // source is rolled back first (a read-only connection cannot read it).
-    FileConnection from(source, SqlConnection::Mode::ReadWrite);
+    FileConnection from(source, SqlConnection::Mode::ReadWrite, sourceCheck);
+    if (!from.refusal().isEmpty()) {
+        *error = copyRefused(source, from.refusal());
+        return false;
+    }
     if (!from.isOpen()) {
         qCWarning(lcApp) << "Cannot open database file" << source << from.errorText();
         *error = QStringLiteral("The database file \"%1\" cannot be opened: %2")
@@ -174,8 +207,21 @@ bool sameFile(const QFileDevice &open, const QString &name)
     return !opened || opened == fileId(name);
 }
 
-QString whyUnusable(const QString &file, Kind kind)
+QString whyLinked(const QString &file)
 {
+    if (!QFileInfo(file).isSymLink())
+        return QString();
+    return QStringLiteral("It is a symbolic link: a Writer's journal is used through its own file only, never "
+                          "through a link.");
+}
+
+QString whyUnusable(const QString &file, Kind kind, const OwnFileCheck &check)
+{
+    // Looked at first: a refused file is not even looked into.
+    if (check) {
+        if (const QString why = check(file); !why.isEmpty())
+            return why;
+    }
     const QFileInfo info(file);
     if (!info.exists())
         return QStringLiteral("The file does not exist.");
@@ -184,7 +230,9 @@ QString whyUnusable(const QString &file, Kind kind)
     if (info.size() == 0)
         return kind == Kind::Master ? QStringLiteral("The file is empty.")
                                     : QStringLiteral("The file is empty: it is not a journal database.");
-    FileConnection conn(file, SqlConnection::Mode::ReadWrite);
+    FileConnection conn(file, SqlConnection::Mode::ReadWrite, check);
+    if (!conn.refusal().isEmpty())
+        return conn.refusal();
     if (!conn.isOpen())
         return QStringLiteral("It cannot be opened: %1").arg(conn.errorText());
     QSqlQuery q(conn.db());
@@ -212,11 +260,19 @@ bool isReadableDatabase(const QString &file)
     return whyUnusable(file).isEmpty();
 }
 
-bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info, QString *error)
+bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info, QString *error,
+          const OwnFileCheck &sourceCheck)
 {
     QString why;
     const bool done = [&] {
         const QFileInfo targetInfo(target);
+        if (sourceCheck) {
+            why = sourceCheck(source);
+            if (!why.isEmpty()) {
+                why = copyRefused(source, why);
+                return false;
+            }
+        }
         if (!QFileInfo::exists(source)) {
             why = QStringLiteral("The database file \"%1\" does not exist.").arg(QuotedText::isolatedPath(source));
             return false;
@@ -248,7 +304,7 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
         }
         // A SIGTERM or SIGINT during the copy removes it too.
         const LeftoverFiles::Entry listed(SystemPath::encoded(temp), LeftoverFiles::Kind::File);
-        bool ok = vacuumInto(source, temp, &why);
+        bool ok = vacuumInto(source, temp, &why, sourceCheck);
         if (ok && info && !writeDbInfo(temp, *info)) {
             why = QStringLiteral("The copy's database information could not be written.");
             ok = false;
@@ -273,11 +329,11 @@ bool copy(const QString &source, const QString &target, Overwrite overwrite, con
     return done;
 }
 
-bool writeDbInfo(const QString &file, const KvDbInfo &info)
+bool writeDbInfo(const QString &file, const KvDbInfo &info, const OwnFileCheck &check)
 {
     if (!QFileInfo::exists(file))
         return true;
-    FileConnection conn(file, SqlConnection::Mode::ReadWrite);
+    FileConnection conn(file, SqlConnection::Mode::ReadWrite, check);
     if (!conn.isOpen())
         return false;
     QSqlQuery q(conn.db());

@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class QFileDevice;
+class QSqlDatabase;
 class KvDbInfo;
 
 // File operations on journal database files that stay consistent while the
@@ -11,6 +14,25 @@ namespace JournalFile {
 
 enum class Overwrite { Never, Replace };
 
+// A catalogued database's file is used by its own name only. The check says
+// why the file at a name is not the one meant (a symbolic link, another
+// writer's journal), in words for the writer; empty when it is. It is asked
+// before the file is opened, and again once it is open, when the file open
+// must also be the very file at that name (SqlConnection::holdsFileItself):
+// a name changed in between is caught either way. Without a check, the file
+// a name leads to is used.
+using OwnFileCheck = std::function<QString(const QString &file)>;
+
+// Why the connection `db`, just opened on `file`, is refused by `check`
+// (OwnFileCheck): what it opened is not the very file at that name, or the
+// check refuses the file now. Empty when it is kept.
+QString whyNotOpenOnItself(const QSqlDatabase &db, const QString &file, const OwnFileCheck &check);
+
+// Why the file at `file` is not a database's own file: a symbolic link
+// stands there (it could lead anywhere, another writer's journal too). Empty
+// when none does.
+QString whyLinked(const QString &file);
+
 // Copies the database file `source` to `target` (VACUUM INTO a temporary
 // file beside the target, then a rename). With `info`, the copy's `dbinfo`
 // row is rewritten from it before the copy takes its name. An existing target
@@ -19,13 +41,15 @@ enum class Overwrite { Never, Replace };
 // never is.
 // The copy is readable by its owner only. On failure *error (when given)
 // says why.
+// With `sourceCheck`, the source is used by its own name only (OwnFileCheck).
 bool copy(const QString &source, const QString &target, Overwrite overwrite, const KvDbInfo *info = nullptr,
-          QString *error = nullptr);
+          QString *error = nullptr, const OwnFileCheck &sourceCheck = {});
 
 // Rewrites the one-row `dbinfo` table inside the database file `file`. A file
 // that does not exist, or that has no such table, has nothing to rewrite and
 // is left alone (no empty database is created); that counts as success.
-bool writeDbInfo(const QString &file, const KvDbInfo &info);
+// With `check`, only the file itself is written (OwnFileCheck).
+bool writeDbInfo(const QString &file, const KvDbInfo &info, const OwnFileCheck &check = {});
 
 // What a database file must be: a journal database (the journal tables) or
 // the master database (writers, catalogue, start-up values).
@@ -38,8 +62,9 @@ enum class Kind { Journal, Master };
 // (or makes otherwise), cannot be used: its code would run on the program's
 // writes. The file is opened read-write where it may
 // be written, so that SQLite rolls back a transaction a crash left
-// unfinished; nothing is created.
-QString whyUnusable(const QString &file, Kind kind = Kind::Journal);
+// unfinished; nothing is created. With `check`, only the file itself is
+// looked into, and the check's refusal is the reason (OwnFileCheck).
+QString whyUnusable(const QString &file, Kind kind = Kind::Journal, const OwnFileCheck &check = {});
 
 // Whether `file` can be used as a journal database.
 bool isReadableDatabase(const QString &file);

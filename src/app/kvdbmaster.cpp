@@ -428,12 +428,17 @@ bool createConnection(KvDbInfo *info, ConnectionUse use)
     // when the new one cannot be used (and no empty file is made in its
     // place). The check opens it read-write: SQLite rolls back what a crash
     // left unfinished, where a read-only connection would refuse the file.
-    QString why = JournalFile::whyUnusable(file);
+    // Only the writer's own file is opened: a link or another writer's
+    // journal at its name is refused before it is opened, and once more
+    // after, should the name have changed in between.
+    const JournalFile::OwnFileCheck ownFile = gpMaster->ownFileCheck();
+    QString why = JournalFile::whyUnusable(file, JournalFile::Kind::Journal, ownFile);
     if (why.isEmpty()) {
         DataLocation::makePrivateFile(file);
         // The connection that is open stays when this one fails after all.
         QString error;
-        if (!SqlConnection::replace(QString(), file, &error))
+        const auto refusal = [&](const QSqlDatabase &db) { return JournalFile::whyNotOpenOnItself(db, file, ownFile); };
+        if (!SqlConnection::replace(QString(), file, &error, refusal))
             why = QStringLiteral("It cannot be opened: %1").arg(error);
     }
     if (!why.isEmpty()) {

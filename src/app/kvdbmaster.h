@@ -1,4 +1,6 @@
 #pragma once
+#include "app/journalfile.h"
+
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -122,6 +124,16 @@ public:
     // symbolic link, as a hard link, spelled otherwise). Empty when it is
     // not. The reason names no writer.
     QString whyAnotherWritersJournal(const QString &filePath);
+    // Why `file`, the file of a database in the list of writer `uid` (-1:
+    // the current writer), is not that writer's own, whose journal is
+    // opened, copied, backed up or written there: a symbolic link stands at
+    // its name (whatever it leads to), or it is another writer's journal
+    // (whyAnotherWritersJournal: a hard link, a path that leads there).
+    // Empty when it is. The reason names nobody.
+    QString whyNotOwnFile(const QString &file, int uid = -1);
+    // whyNotOwnFile as the check of the journal file operations, which ask
+    // it again once the file is open (JournalFile::OwnFileCheck).
+    JournalFile::OwnFileCheck ownFileCheck(int uid = -1);
     // Refuses a name that is empty or only blanks or that another database
     // of its writer's list bears (see databaseNamed), and the record of a
     // deleted database: its number and file may belong to a newer one.
@@ -181,13 +193,19 @@ Q_SIGNALS:
 
 private:
     QString readStartupValue(const QString &key, const QString &fallback) const;
+    // With `sourceCheck`, the source is used by its own name only
+    // (JournalFile::OwnFileCheck).
     KvDbInfo *registerCopy(const QString &name, const QString &description, const QString &folder,
-                           const QString &sourceFile, int uid);
+                           const QString &sourceFile, int uid, const JournalFile::OwnFileCheck &sourceCheck = {});
     // *copyFailed (when given) tells a file that could not be copied from
     // a statement the master database refused.
     KvDbInfo *insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
-                                 const QString &sourceFile, int uid, bool *copyFailed = nullptr);
+                                 const QString &sourceFile, int uid, bool *copyFailed = nullptr,
+                                 const JournalFile::OwnFileCheck &sourceCheck = {});
     void reloadDbInfo(KvDbInfo *info);
+    // whyAnotherWritersJournal for writer `uid` (-1: nobody, so that every
+    // writer's journal counts).
+    QString whyAnotherWritersJournal(const QString &filePath, int uid);
     QString newWriterFolderName(const QString &loginName) const;
     int writerIdOrCurrent(int uid);
     bool refuseName(const QString &name);

@@ -116,7 +116,8 @@ KvDbInfo *KvDbMaster::getNextDbInfo(const QString &name, const QString &descript
 }
 
 KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &description, const QString &folder,
-                                         const QString &sourceFile, int uid, bool *copyFailed)
+                                         const QString &sourceFile, int uid, bool *copyFailed,
+                                         const JournalFile::OwnFileCheck &sourceCheck)
 {
     if (copyFailed)
         *copyFailed = false;
@@ -132,7 +133,7 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
          info->getLastBackupLocation()});
     const QString target = DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath();
     QString why;
-    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why)) {
+    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why, sourceCheck)) {
         if (inserted && copyFailed)
             *copyFailed = true;
         if (!why.isEmpty())
@@ -145,12 +146,12 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
 }
 
 KvDbInfo *KvDbMaster::registerCopy(const QString &name, const QString &description, const QString &folder,
-                                   const QString &sourceFile, int uid)
+                                   const QString &sourceFile, int uid, const JournalFile::OwnFileCheck &sourceCheck)
 {
     SqlTransaction tx(MasterSql::db());
     if (!tx.isActive())
         return nullptr;
-    KvDbInfo *info = insertDatabaseCopy(name, description, folder, sourceFile, uid);
+    KvDbInfo *info = insertDatabaseCopy(name, description, folder, sourceFile, uid, nullptr, sourceCheck);
     if (!info)
         return nullptr;
     if (!tx.commit()) {
@@ -180,13 +181,18 @@ KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &descrip
         fail(QStringLiteral("The database cannot be copied. %1").arg(kAnotherWritersJournal));
         return nullptr;
     }
-    return registerCopy(name, description, folder, filePathFor(source), uid);
+    // The source's own file only, never another writer's in its place.
+    return registerCopy(name, description, folder, filePathFor(source), uid, ownFileCheck());
 }
 
 QString KvDbMaster::whyAnotherWritersJournal(const QString &filePath)
 {
     const KvUser *current = getCurrentUser();
-    const int uid = current ? current->getId() : -1;
+    return whyAnotherWritersJournal(filePath, current ? current->getId() : -1);
+}
+
+QString KvDbMaster::whyAnotherWritersJournal(const QString &filePath, int uid)
+{
     for (const KvDbInfo *info : std::as_const(m_dbInfoMap)) {
         if (!isKeptFrom(info, uid))
             continue;
@@ -201,6 +207,18 @@ QString KvDbMaster::whyAnotherWritersJournal(const QString &filePath)
             return kAnotherWritersJournal;
     }
     return QString();
+}
+
+QString KvDbMaster::whyNotOwnFile(const QString &file, int uid)
+{
+    if (const QString why = JournalFile::whyLinked(file); !why.isEmpty())
+        return why;
+    return uid == -1 ? whyAnotherWritersJournal(file) : whyAnotherWritersJournal(file, uid);
+}
+
+JournalFile::OwnFileCheck KvDbMaster::ownFileCheck(int uid)
+{
+    return [this, uid](const QString &file) { return whyNotOwnFile(file, uid); };
 }
 
 KvDbInfo *KvDbMaster::createDatabase(const QString &name, const QString &description, const QString &folder,
@@ -256,6 +274,13 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
         return fail(QStringLiteral("There is already a database by this name."));
     }
     const QString file = filePathFor(info);
+    // The record is written into the database's own file only, never into
+    // a journal of a writer other than its owner.
+    const JournalFile::OwnFileCheck ownFile = ownFileCheck(info->getOwnerId());
+    if (const QString why = ownFile(file); !why.isEmpty()) {
+        reloadDbInfo(info);
+        return fail(QStringLiteral("The file \"%1\" cannot be written. %2").arg(QuotedText::isolatedPath(file), why));
+    }
     bool fileWritten = false;
     bool saved = false;
     {
@@ -270,7 +295,7 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
                     {info->getName(), info->getDescription(), info->getPath(), info->getLastBackupDate(),
                      info->getLastBackupLocation(), info->getCreationDateTimeString(), info->isSystemUse() ? 1 : 0,
                      info->getOwnerId(), info->getId()});
-        fileWritten = saved && JournalFile::writeDbInfo(file, *info);
+        fileWritten = saved && JournalFile::writeDbInfo(file, *info, ownFile);
         saved = fileWritten && tx.commit();
     }
     if (!saved) {
@@ -278,7 +303,7 @@ bool KvDbMaster::saveDbInfo(KvDbInfo *info)
         sayNameClashPlainly();
         reloadDbInfo(info);
         if (fileWritten)
-            JournalFile::writeDbInfo(file, *info);
+            JournalFile::writeDbInfo(file, *info, ownFile);
         return false;
     }
     Q_EMIT databaseStored(info);

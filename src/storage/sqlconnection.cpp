@@ -5,6 +5,7 @@
 #include "base/tracelog.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -136,21 +138,53 @@ bool reopen(const QString &name, const Settings &settings, QString *error)
     return false;
 }
 
-bool replace(const QString &name, const QString &file, QString *error)
+bool replace(const QString &name, const QString &file, QString *error, const Refusal &refusal)
 {
     const Settings old = settingsOf(name);
     QString why;
     {
         const QSqlDatabase db = open(name, file);
-        if (db.isOpen())
+        if (db.isOpen() && refusal)
+            why = refusal(db);
+        if (db.isOpen() && why.isEmpty())
             return true;
-        why = errorText(db);
+        if (why.isEmpty())
+            why = errorText(db);
     }
-    if (old.isOpen && !reopen(name, old))
+    if (!old.isOpen) // nothing was open before: neither is a refused file now
+        QSqlDatabase::database(connectionName(name), false).close();
+    else if (!reopen(name, old))
         qCWarning(lcStorage) << "The database" << old.databaseName << "could not be opened again";
     if (error)
         *error = why;
     return false;
+}
+
+bool holdsFileItself(const QSqlDatabase &db, const QString &file)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    if (!handle) {
+        qCWarning(lcStorage) << "Which file SQLite opened cannot be told:" << file;
+        return true;
+    }
+    // SQLite names the file it opened with every symbolic link resolved: a
+    // link at the name's end shows as another name.
+    const QFileInfo name(file);
+    QString folder = QFileInfo(name.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const char *opened = sqlite3_db_filename(handle, "main");
+    if (!opened || QFile::encodeName(folder + name.fileName()) != QByteArray(opened))
+        return false;
+    struct stat status = {};
+    if (::lstat(opened, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    // Whether the file at that name is another one than SQLite has open
+    // (its inode against the open file's).
+    int moved = 1;
+    return sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
 }
 
 bool setLockWait(const QSqlDatabase &db, int ms)

@@ -2,6 +2,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
 // How the program opens its SQLite files: read-write (SQLite then rolls back
@@ -31,13 +33,27 @@ enum class Mode { ReadWrite, ReadOnly };
 // replaces it): hold no query or handle of it across the call.
 QSqlDatabase open(const QString &name, const QString &file, Mode mode = Mode::ReadWrite);
 
+// Why a connection just opened must not be kept, in words for the writer;
+// empty when it may be.
+using Refusal = std::function<QString(const QSqlDatabase &db)>;
+
 // Opens `file` read-write as the connection `name` in place of the one of
-// that name, which stays open when `file` cannot be opened: it is opened
-// again as it was (its file, options and settings). False, with the
-// database's words for why in *error (when given), when `file` did not open.
-// Check that the file opens on a connection of its own first: the old
+// that name, which stays open when `file` cannot be opened, or when
+// `refusal` (when given) refuses the new connection: it is opened again as
+// it was (its file, options and settings). False, with the database's words
+// (or the refusal's) for why in *error (when given), when `file` was not
+// kept. Check that the file opens on a connection of its own first: the old
 // connection is closed for the moment of the attempt.
-bool replace(const QString &name, const QString &file, QString *error = nullptr);
+bool replace(const QString &name, const QString &file, QString *error = nullptr, const Refusal &refusal = {});
+
+// Whether `db` has open the very file at `file` now, by that name itself:
+// no symbolic link stands at the name's end (SQLite's own name for the file
+// it opened is `file` with only its folders' links resolved), and the file at
+// that name is still the one SQLite opened. A look at the name before an
+// open may meet another file than the open does; this looks at what was
+// opened. True when it cannot be told (a driver on a SQLite of its own):
+// the look before the open then stands alone.
+bool holdsFileItself(const QSqlDatabase &db, const QString &file);
 
 // What a connection was opened on and with, to open it again as it was.
 struct Settings

@@ -432,6 +432,65 @@ private Q_SLOTS:
                                          AppFixture::basicDatabase()->getId(), -1));
     }
 
+    // A database of the Writer's list is copied, and its record written into
+    // its file, from its own file only: another Writer's journal put at its
+    // name (a symbolic link, a hard link) is neither copied nor written, with
+    // a reason that names nobody.
+    void anotherWritersJournalAtAnOwnNameIsNeitherCopiedNorWritten_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a symbolic link") << false
+                                         << "It is a symbolic link: a Writer's journal is used through its own file "
+                                            "only, never through a link.";
+        QTest::newRow("a hard link") << true
+                                     << "It is a journal in another Writer's list of databases, and a Writer's "
+                                        "journals are that Writer's alone.";
+    }
+
+    void anotherWritersJournalAtAnOwnNameIsNeitherCopiedNorWritten()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, reason);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(ben && ann);
+        KvDbInfo *second =
+            gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), ann->getDefaultDbId(), -1);
+        QVERIFY(second);
+        const QString own = gpMaster->filePathFor(second);
+        const QString bens = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        QVERIFY(QFile::remove(own));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(bens).constData(), QFile::encodeName(own).constData()), 0);
+        else
+            QVERIFY(QFile::link(bens, own));
+        QFile bensFile(bens);
+        QVERIFY(bensFile.open(QIODevice::ReadOnly));
+        const QByteArray before = bensFile.readAll();
+        bensFile.close();
+
+        SeamRecorder seams;
+        QVERIFY(!gpMaster->createDatabase(QStringLiteral("Copy"), QString(), ann->getDirPath(), second->getId(), -1));
+        QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
+                 QStringLiteral("The database file \"%1\" cannot be copied. %2").arg(own, reason));
+        QCOMPARE(metadbRows(second->getId() + 1), 0);
+        QVERIFY(!gpMaster->getDbInfo(QStringLiteral("Copy")));
+
+        second->setName(QStringLiteral("Renamed"));
+        QVERIFY(!gpMaster->saveDbInfo(second));
+        QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
+                 QStringLiteral("The file \"%1\" cannot be written. %2").arg(own, reason));
+        QCOMPARE(second->getName(), QStringLiteral("Second"));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT name FROM metadb WHERE dbid = ?"), {second->getId()})
+                     .toString(),
+                 QStringLiteral("Second"));
+        QVERIFY(seams.messages.isEmpty());
+        QVERIFY(bensFile.open(QIODevice::ReadOnly));
+        QCOMPARE(bensFile.readAll(), before);
+        QCOMPARE(dbinfoName(bens), QStringLiteral("Database for Ben"));
+    }
+
     // A nameless database could not be told from the others.
     void emptyDatabaseNamesAreRefused_data()
     {

@@ -34,6 +34,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 QLineEdit *line(QWidget *dialog, const char *name)
 {
@@ -1190,6 +1192,49 @@ private Q_SLOTS:
         QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
         QVERIFY(seams.messages.first().informativeText.contains(QLatin1String("does not exist")));
         QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+    }
+
+    // A backup is taken of the database's own file only: another Writer's
+    // journal put at its name (a symbolic link, a hard link) is refused
+    // with a reason that names nobody, and nothing is written or recorded.
+    void managerBacksUpTheDatabasesOwnFileOnly_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a symbolic link") << false
+                                         << "It is a symbolic link: a Writer's journal is used through its own file "
+                                            "only, never through a link.";
+        QTest::newRow("a hard link") << true
+                                     << "It is a journal in another Writer's list of databases, and a Writer's "
+                                        "journals are that Writer's alone.";
+    }
+
+    void managerBacksUpTheDatabasesOwnFileOnly()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, reason);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QVERIFY(ben);
+        const QString own = gpMaster->filePathFor(gpMaster->getDbInfo(3));
+        const QString bens = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        QVERIFY(QFile::remove(own));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(bens).constData(), QFile::encodeName(own).constData()), 0);
+        else
+            QVERIFY(QFile::link(bens, own));
+        DialogDbManager dialog(nullptr, 0);
+        list(&dialog)->setCurrentRow(2);
+        QCOMPARE(list(&dialog)->currentItem()->text(), QStringLiteral("Travel"));
+        SeamRecorder seams;
+        const QString target = TestEnvironment::newTempPath(QStringLiteral("backup.jdb"));
+        seams.fileAnswers << QStringList{target};
+        trigger(&dialog, kBackup);
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("The backup could not be written \n")});
+        QCOMPARE(QuotedText::withoutIsolates(seams.messages.first().informativeText),
+                 QStringLiteral("The database file \"%1\" cannot be copied. %2").arg(own, reason));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(metadbText(QStringLiteral("last_backup_date"), 3), QString());
+        QCOMPARE(dbinfoOf(bens), (QStringList{"Database for Ben", "Database for Ben"}));
     }
 
     // A backup to a name that holds no regular file is refused with the

@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -335,6 +336,70 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(DataLocation::writerFolder(QStringLiteral("gone"))));
     }
 
+    // A switch opens the Writer's own file only: another Writer's journal put
+    // at the name of a database in the Writer's list (a symbolic link, a
+    // hard link), or a symbolic link to anything, is refused before it is
+    // opened, with a reason that names nobody; the open database stays open
+    // and the other journal as it was.
+    void anotherWritersJournalAtAnOwnNameIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<QString>("reason");
+        const QString linked = QStringLiteral("It is a symbolic link: a Writer's journal is used through its own "
+                                              "file only, never through a link.");
+        const QString anothers = QStringLiteral("It is a journal in another Writer's list of databases, and a "
+                                                "Writer's journals are that Writer's alone.");
+        QTest::newRow("a symbolic link to another Writer's journal") << "link" << linked;
+        QTest::newRow("a hard link of another Writer's journal") << "hard link" << anothers;
+        QTest::newRow("a symbolic link to a file of no list") << "unlisted link" << linked;
+        QTest::newRow("another Writer's database") << "record" << anothers;
+    }
+
+    void anotherWritersJournalAtAnOwnNameIsNotOpened()
+    {
+        QFETCH(QString, reach);
+        QFETCH(QString, reason);
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(ben && ann);
+        const QString bens = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        KvDbInfo *target =
+            gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), ann->getDefaultDbId(), -1);
+        QVERIFY(target);
+        const QString own = gpMaster->filePathFor(target);
+        if (reach == QLatin1String("record")) {
+            target = gpMaster->getDbInfo(ben->getDefaultDbId());
+        } else if (reach == QLatin1String("unlisted link")) {
+            const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("unlisted.jdb"));
+            QVERIFY(QFile::rename(own, elsewhere));
+            QVERIFY(QFile::link(elsewhere, own));
+        } else {
+            QVERIFY(QFile::remove(own));
+            if (reach == QLatin1String("link"))
+                QVERIFY(QFile::link(bens, own));
+            else
+                QCOMPARE(::link(QFile::encodeName(bens).constData(), QFile::encodeName(own).constData()), 0);
+        }
+        QFile bensFile(bens);
+        QVERIFY(bensFile.open(QIODevice::ReadOnly));
+        const QByteArray before = bensFile.readAll();
+        bensFile.close();
+
+        SeamRecorder seams;
+        QVERIFY(!createConnection(target));
+        QCOMPARE(seams.messageTexts(), QStringList{QStringLiteral("Unable to establish a database connection.")});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database \"%1\" cannot be used. %2 The database that is open stays open.")
+                     .arg(gpMaster->filePathFor(target), reason));
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ann"));
+        QVERIFY(bensFile.open(QIODevice::ReadOnly));
+        QCOMPARE(bensFile.readAll(), before);
+        QVERIFY(!QFile::exists(bens + QStringLiteral("-journal")));
+    }
+
     // A journal carrying code of its own is not opened: its trigger never
     // runs, and the open database stays open.
     void journalCarryingCodeIsNotOpened_data() { AppFixture::foreignSchemaCases(); }
@@ -385,7 +450,10 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ann"));
     }
 
-    void anotherOwnersDatabaseOpensFromOwnersFolder()
+    // Another owner's database is looked for in its owner's folder (and,
+    // being another Writer's, is not opened: see
+    // anotherWritersJournalAtAnOwnNameIsNotOpened).
+    void anotherOwnersDatabaseIsLookedForInOwnersFolder()
     {
         QVERIFY(AppFixture::freshInstall());
         KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
@@ -394,11 +462,8 @@ private Q_SLOTS:
         QCOMPARE(gpMaster->filePathFor(bens), DataLocation::writerFolder(QStringLiteral("ben")) + "/jnls0002.jdb");
         QCOMPARE(gpMaster->filePathFor(AppFixture::basicDatabase()),
                  DataLocation::writerFolder(QStringLiteral("system")) + "/jnls0001.jdb");
-        QVERIFY(createConnection(bens));
-        QSqlQuery q(QSqlDatabase::database());
-        QVERIFY(q.exec(QStringLiteral("SELECT name FROM dbinfo")));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("Database for Ben"));
+        SeamRecorder seams;
+        QVERIFY(!createConnection(bens));
         QVERIFY(!QFile::exists(DataLocation::writerFolder(QStringLiteral("ann")) + "/jnls0002.jdb"));
     }
 
@@ -430,6 +495,51 @@ private Q_SLOTS:
         QVERIFY(createConnection(gpMaster->getDbInfo(ann->getDefaultDbId())));
         QCOMPARE(openName(), QStringLiteral("Database for Ann"));
         QCOMPARE(printed.texts(), QStringList());
+    }
+
+    // What a connection opened is told from the open file, not from its
+    // name: a name that leads elsewhere through a symbolic link at its end,
+    // or that another file took after the open, is not the file held; a
+    // link to a folder on the way is no such link.
+    void connectionTellsTheFileItHolds_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<bool>("itself");
+        QTest::newRow("the file by its name") << "name" << true;
+        QTest::newRow("through a link to its folder") << "folder link" << true;
+        QTest::newRow("through a symbolic link to it") << "link" << false;
+        QTest::newRow("another file took its name after the open") << "replaced" << false;
+        QTest::newRow("its name removed after the open") << "removed" << false;
+    }
+
+    void connectionTellsTheFileItHolds()
+    {
+        QFETCH(QString, reach);
+        QFETCH(bool, itself);
+        const QString file = TestDatabases::journalWithStatements({});
+        QVERIFY(!file.isEmpty());
+        QString name = file;
+        if (reach == QLatin1String("folder link")) {
+            name = TestEnvironment::newTempPath(QStringLiteral("folder"));
+            QVERIFY(QFile::link(QFileInfo(file).absolutePath(), name));
+            name += QLatin1Char('/') + QFileInfo(file).fileName();
+        }
+        if (reach == QLatin1String("link")) {
+            name = TestEnvironment::newTempPath(QStringLiteral("link.jdb"));
+            QVERIFY(QFile::link(file, name));
+        }
+        {
+            const QSqlDatabase db = SqlConnection::open(QStringLiteral("held"), name);
+            QVERIFY(db.isOpen());
+            if (reach == QLatin1String("replaced")) {
+                const QString other = TestDatabases::journalWithStatements({});
+                QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+            }
+            if (reach == QLatin1String("removed"))
+                QVERIFY(QFile::remove(file));
+            QCOMPARE(SqlConnection::holdsFileItself(db, name), itself);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("held"));
     }
 
     void closingDefaultConnectionAlwaysSucceeds()

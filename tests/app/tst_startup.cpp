@@ -542,6 +542,54 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(file), content != "missing"); // nothing made in its place
     }
 
+    // Another Writer's journal put at the name of the Writer's default
+    // journal (a symbolic link, a hard link) ends the start as a journal that
+    // cannot be used does: it is never opened, shown or written, and the
+    // reason names nobody. It used to open with the other Writer's entries
+    // under the Writer's name.
+    void anotherWritersJournalAsTheDefaultEndsTheStart_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a symbolic link") << false
+                                         << "It is a symbolic link: a Writer's journal is used through its own file "
+                                            "only, never through a link.";
+        QTest::newRow("a hard link") << true
+                                     << "It is a journal in another Writer's list of databases, and a Writer's "
+                                        "journals are that Writer's alone.";
+    }
+
+    void anotherWritersJournalAsTheDefaultEndsTheStart()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, reason);
+        QVERIFY(AppFixture::freshInstall());
+        KvUser *ana = AppFixture::addWriter(QStringLiteral("Ana"), QStringLiteral("pw"));
+        KvUser *bob = AppFixture::addWriter(QStringLiteral("Bob"), QStringLiteral("pw"));
+        QVERIFY(ana && bob);
+        const QString anas = gpMaster->filePathFor(gpMaster->getDbInfo(ana->getDefaultDbId()));
+        const QString bobs = gpMaster->filePathFor(gpMaster->getDbInfo(bob->getDefaultDbId()));
+        QVERIFY(TestDatabases::execOnFile(
+            bobs, {QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title) VALUES (1, 'Bob''s entry')")}));
+        QVERIFY(QFile::remove(anas));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(bobs).constData(), QFile::encodeName(anas).constData()), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("../%1/%2").arg(bob->getDirPath(), QFileInfo(bobs).fileName()), anas));
+        const QByteArray before = fileBytes(bobs);
+
+        logInWhenAsked(QStringLiteral("Ana"), QStringLiteral("pw"));
+        SeamRecorder seams;
+        QCOMPARE(startMeridane(), -1);
+        QCOMPARE(seams.messageTexts(),
+                 QStringList{QStringLiteral("Unable to establish a database connection.\nClick Cancel to exit.")});
+        QCOMPARE(seams.messages.first().informativeText,
+                 QStringLiteral("The journal database \"%1\" cannot be used. %2").arg(anas, reason));
+        QCOMPARE(visibleWindowTitles(), QStringList());
+        QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
+        QCOMPARE(fileBytes(bobs), before);
+    }
+
     // The writer's own database carrying code of its own ends the start
     // before anything is written to it.
     void defaultJournalCarryingCodeEndsTheStart_data() { AppFixture::foreignSchemaCases(); }
