@@ -8,6 +8,7 @@
 #include "base/ownercallback.h"
 #include "base/seams.h"
 #include "base/windowgeometry.h"
+#include "widgets/windowdefaultbutton.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -84,6 +85,8 @@ WindowJSelector::WindowJSelector(QWidget *opener)
     grid->addLayout(row, 1, 0);
     connect(useButton, &QPushButton::clicked, this, &WindowJSelector::transferSelected);
     connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    // Return in the list hands the ticked entries over, as OK in a dialog.
+    WindowDefaultButton::set(this, useButton);
     setCentralWidget(group);
     resize(800, 600);
 

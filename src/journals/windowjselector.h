@@ -15,8 +15,8 @@ class QTreeWidget;
 // only browses. The ids go only to a page whose wizard is still open, in the
 // journal database it asked in (ChoiceRequest), and only while every ticked
 // entry is still there: entries deleted in another window meanwhile leave
-// the list, and the writer is told which. Closing hides the window and
-// stores its geometry.
+// the list, and the writer is told which. Return that no button takes
+// presses "Use Selected". Closing hides the window and stores its geometry.
 class WindowJSelector : public WindowMain
 {
     Q_OBJECT

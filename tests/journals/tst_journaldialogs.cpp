@@ -961,6 +961,61 @@ private Q_SLOTS:
         QCOMPARE(settings.value(QStringLiteral("JournalSelectorWindow/size")).toSize(), QSize(600, 400));
     }
 
+    // Return hands the ticked entries over from the list and the preview, as
+    // OK in a dialog; a button that has the keyboard takes Return itself.
+    void chooserReturnPressesUseSelected_data()
+    {
+        QTest::addColumn<QString>("focus"); // "list", "preview" or a button's text
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("handsOver");
+        QTest::addColumn<bool>("staysOpen");
+        const int enter = Qt::Key_Enter;
+        QTest::newRow("list") << "list" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("list, Enter") << "list" << enter << true << false;
+        QTest::newRow("preview") << "preview" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Use Selected") << "Use Selected" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Cancel") << "Cancel" << int(Qt::Key_Return) << false << false;
+        QTest::newRow("Select None") << "Select None" << int(Qt::Key_Return) << false << true;
+    }
+    void chooserReturnPressesUseSelected()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, handsOver);
+        QFETCH(bool, staysOpen);
+        FreshCache cache;
+        const QStringList titles{"alpha", "bravo", "charlie"};
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY(insertEntry(i + 1, titles.at(i), 5));
+        EJ_SelectJournalEntries page;
+        WindowJSelector chooser(&page);
+        chooser.show();
+        chooser.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        QTreeWidget *tree = chooser.entryTree();
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        tree->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        tree->setCurrentItem(tree->topLevelItem(1));
+        const QList<int> ticked = chooser.tickedIds();
+        QCOMPARE(ticked.size(), 2);
+        QWidget *start = findButton<QAbstractButton>(&chooser, focus);
+        if (focus == QLatin1String("list"))
+            start = tree;
+        else if (focus == QLatin1String("preview"))
+            start = chooser.findChild<QTextEdit *>();
+        QVERIFY(start);
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(chooser.windowHandle(), Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(page.calls, handsOver ? 1 : 0);
+        if (handsOver)
+            QCOMPARE(page.ids, ticked);
+        QCOMPARE(chooser.isVisible(), staysOpen);
+        if (staysOpen) // "Select None" pressed
+            QCOMPARE(chooser.tickedIds(), QList<int>());
+    }
+
     // "Use Selected" hands nothing to a wizard closed meanwhile, nor while a
     // ticked entry was deleted in another window: the writer is told why, the
     // chooser stays open, and a deleted entry leaves its list.
