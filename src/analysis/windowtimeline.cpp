@@ -128,10 +128,10 @@ WindowTimeline::~WindowTimeline()
 
 void WindowTimeline::createActions()
 {
-    m_closeAct = new QAction(tr("Close Timeline Window"), this);
+    m_closeAct = new QAction(tr("&Close Timeline Window"), this);
     m_closeAct->setStatusTip(tr("Close this timeline window"));
     connect(m_closeAct, &QAction::triggered, this, &WindowTimeline::closeTimelineWindow);
-    m_recordManagerAct = new QAction(tr("Record Manager..."), this);
+    m_recordManagerAct = new QAction(tr("&Record Manager..."), this);
     m_recordManagerAct->setStatusTip(tr("Manage the Records and Record Templates"));
     connect(m_recordManagerAct, &QAction::triggered, this,
             [this] { WindowLinks::open(WindowLinks::Link::RecordManager, this); });

@@ -75,19 +75,19 @@ void WindowJEdit::createFileActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     QMenu *menu = addMenu(tr("&File"), {
-        {QT_TR_NOOP("New Page..."), nullptr, kNoKey, nullptr, &W::newPage, P},
-        {QT_TR_NOOP("Page Properties..."), nullptr, kNoKey, nullptr, &W::propertiesPage, P},
-        {QT_TR_NOOP("Re-order Pages..."), nullptr, kNoKey, nullptr, &W::reorderPages, P},
-        {QT_TR_NOOP("Delete Page..."), nullptr, kNoKey, nullptr, &W::deletePage, P},
+        {QT_TR_NOOP("&New Page..."), nullptr, kNoKey, nullptr, &W::newPage, P},
+        {QT_TR_NOOP("Page Propert&ies..."), nullptr, kNoKey, nullptr, &W::propertiesPage, P},
+        {QT_TR_NOOP("Re-&order Pages..."), nullptr, kNoKey, nullptr, &W::reorderPages, P},
+        {QT_TR_NOOP("&Delete Page..."), nullptr, kNoKey, nullptr, &W::deletePage, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Load HTML File into Page..."), nullptr, kNoKey, nullptr, &W::loadHtmlFile, P},
+        {QT_TR_NOOP("&Load HTML File into Page..."), nullptr, kNoKey, nullptr, &W::loadHtmlFile, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
     });
     QAction *save = menu->addAction(tr("&Save"), this, &WindowJEdit::saveJournal);
     save->setShortcut(QKeySequence::Save);
     menu->addAction(tr("Save &As..."), this, &WindowJEdit::saveJournalAs);
     menu->addSeparator();
-    menu->addAction(tr("Print..."), this, &WindowJEdit::printEntry);
+    menu->addAction(tr("&Print..."), this, &WindowJEdit::printEntry);
     menu->addSeparator();
     menu->addAction(tr("&Close"), this, &QWidget::close);
 }
@@ -120,10 +120,10 @@ void WindowJEdit::createViewActions()
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
     addMenu(tr("&View"), {
-        {QT_TR_NOOP("Top of Journal"), "arrow_up.png", kNoKey, nullptr, &W::moveToPageTop, P},
-        {QT_TR_NOOP("Bottom of Journal"), "arrow_down.png", kNoKey, nullptr, &W::moveToPageBottom, P},
+        {QT_TR_NOOP("&Top of Journal"), "arrow_up.png", kNoKey, nullptr, &W::moveToPageTop, P},
+        {QT_TR_NOOP("&Bottom of Journal"), "arrow_down.png", kNoKey, nullptr, &W::moveToPageBottom, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Toggle Prompt Area"), "arrow_up.png", kNoKey, nullptr, &W::toggleTopArea, P},
+        {QT_TR_NOOP("Toggle &Prompt Area"), "arrow_up.png", kNoKey, nullptr, &W::toggleTopArea, P},
     });
 }
 
@@ -134,9 +134,9 @@ void WindowJEdit::createInsertActions()
     addMenu(tr("&Insert"), {
         {QT_TR_NOOP("&Create Link"), "link.png", kNoKey, nullptr, &W::createLink, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("&Insert Prompt"), "insertprompt.png", kNoKey, nullptr, &W::insertPrompt, P},
-        {QT_TR_NOOP("&Insert Html"), "tag.png", kNoKey, nullptr, &W::insertHtml, P},
-        {QT_TR_NOOP("&Insert Image"), "picture.png", kNoKey, nullptr, &W::insertImage, P},
+        {QT_TR_NOOP("Insert &Prompt"), "insertprompt.png", kNoKey, nullptr, &W::insertPrompt, P},
+        {QT_TR_NOOP("Insert &Html"), "tag.png", kNoKey, nullptr, &W::insertHtml, P},
+        {QT_TR_NOOP("Insert &Image"), "picture.png", kNoKey, nullptr, &W::insertImage, P},
     });
 }
 
@@ -144,18 +144,18 @@ void WindowJEdit::createFontActions()
 {
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
-    addMenu(tr("Font"), {
+    addMenu(tr("Fo&nt"), {
         {QT_TR_NOOP("&Bold"), "text_bold.png", kNoKey, "Ctrl+B", &W::textBold, FontLook::Bold},
         {QT_TR_NOOP("&Italic"), "text_italic.png", kNoKey, "Ctrl+I", &W::textItalic, FontLook::Italic},
         {QT_TR_NOOP("&Underline"), "text_underline.png", kNoKey, "Ctrl+U", &W::textUnderline, FontLook::Underline},
-        {QT_TR_NOOP("Strikethrough"), "text_strikethrough.png", kNoKey, nullptr, &W::textStrikethrough,
+        {QT_TR_NOOP("Stri&kethrough"), "text_strikethrough.png", kNoKey, nullptr, &W::textStrikethrough,
          FontLook::StrikeOut},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Font"), "font.png", kNoKey, nullptr, &W::fontName, P},
-        {QT_TR_NOOP("Font Size"), "style.png", kNoKey, nullptr, &W::fontSize, P},
+        {QT_TR_NOOP("&Font"), "font.png", kNoKey, nullptr, &W::fontName, P},
+        {QT_TR_NOOP("Font &Size"), "style.png", kNoKey, nullptr, &W::fontSize, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Text Color"), "color_swatch.png", kNoKey, nullptr, &W::textColor, P},
-        {QT_TR_NOOP("Text Background"), "backcolor.png", kNoKey, nullptr, &W::textBackground, P},
+        {QT_TR_NOOP("Text &Color"), "color_swatch.png", kNoKey, nullptr, &W::textColor, P},
+        {QT_TR_NOOP("Text B&ackground"), "backcolor.png", kNoKey, nullptr, &W::textBackground, P},
     });
 }
 
@@ -166,17 +166,17 @@ void WindowJEdit::createTextActions()
     QMenu *menu = menuBar()->addMenu(tr("F&ormat"));
 
     static const PageCommand styles[] = {
-        {QT_TR_NOOP("Paragraph"), "page_green.png", nullptr, &HtmlEditor::styleParagraph},
-        {QT_TR_NOOP("Header1"), "text_heading_1.png", nullptr, &HtmlEditor::styleHeading1},
-        {QT_TR_NOOP("Header2"), "text_heading_2.png", nullptr, &HtmlEditor::styleHeading2},
-        {QT_TR_NOOP("Header3"), "text_heading_3.png", nullptr, &HtmlEditor::styleHeading3},
-        {QT_TR_NOOP("Header4"), "text_heading_4.png", nullptr, &HtmlEditor::styleHeading4},
-        {QT_TR_NOOP("Header5"), "text_heading_5.png", nullptr, &HtmlEditor::styleHeading5},
-        {QT_TR_NOOP("Header6"), "text_heading_6.png", nullptr, &HtmlEditor::styleHeading6},
+        {QT_TR_NOOP("&Paragraph"), "page_green.png", nullptr, &HtmlEditor::styleParagraph},
+        {QT_TR_NOOP("Header&1"), "text_heading_1.png", nullptr, &HtmlEditor::styleHeading1},
+        {QT_TR_NOOP("Header&2"), "text_heading_2.png", nullptr, &HtmlEditor::styleHeading2},
+        {QT_TR_NOOP("Header&3"), "text_heading_3.png", nullptr, &HtmlEditor::styleHeading3},
+        {QT_TR_NOOP("Header&4"), "text_heading_4.png", nullptr, &HtmlEditor::styleHeading4},
+        {QT_TR_NOOP("Header&5"), "text_heading_5.png", nullptr, &HtmlEditor::styleHeading5},
+        {QT_TR_NOOP("Header&6"), "text_heading_6.png", nullptr, &HtmlEditor::styleHeading6},
     };
     auto *styleGroup = new QActionGroup(this);
     connect(styleGroup, &QActionGroup::triggered, this, &WindowJEdit::textStyle);
-    QMenu *styleMenu = menu->addMenu(tr("Style"));
+    QMenu *styleMenu = menu->addMenu(tr("&Style"));
     for (size_t i = 0; i < std::size(styles); ++i) {
         m_styleActions[i] = new QAction(ToolParts::resourceIcon(styles[i].icon), tr(styles[i].text), styleGroup);
         m_styleCommands[i] = styles[i].command;
@@ -197,7 +197,7 @@ void WindowJEdit::createTextActions()
                                        &justify};
     auto *alignGroup = new QActionGroup(this);
     connect(alignGroup, &QActionGroup::triggered, this, &WindowJEdit::textAlign);
-    QMenu *alignMenu = menu->addMenu(tr("Alignment"));
+    QMenu *alignMenu = menu->addMenu(tr("&Alignment"));
     for (size_t i = 0; i < std::size(alignments); ++i) {
         QAction *action =
             new QAction(ToolParts::resourceIcon(alignments[i]->icon), tr(alignments[i]->text), alignGroup);
@@ -210,10 +210,10 @@ void WindowJEdit::createTextActions()
     menu->addSeparator();
 
     addMenuEntries(menu, {
-        {QT_TR_NOOP("Increase Indent"), "text_indent.png", kNoKey, nullptr, &W::increaseIndent, P},
-        {QT_TR_NOOP("Decrease Indent"), "text_indent_remove.png", kNoKey, nullptr, &W::decreaseIndent, P},
+        {QT_TR_NOOP("&Increase Indent"), "text_indent.png", kNoKey, nullptr, &W::increaseIndent, P},
+        {QT_TR_NOOP("&Decrease Indent"), "text_indent_remove.png", kNoKey, nullptr, &W::decreaseIndent, P},
         {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Bulleted List"), "text_list_bullets.png", kNoKey, nullptr, &W::bulletedList, P},
-        {QT_TR_NOOP("Numbered List"), "text_list_numbers.png", kNoKey, nullptr, &W::numberedList, P},
+        {QT_TR_NOOP("&Bulleted List"), "text_list_bullets.png", kNoKey, nullptr, &W::bulletedList, P},
+        {QT_TR_NOOP("&Numbered List"), "text_list_numbers.png", kNoKey, nullptr, &W::numberedList, P},
     });
 }

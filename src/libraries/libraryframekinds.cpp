@@ -82,21 +82,21 @@ LibraryFrameKind makeBookmarkKind()
 
     const auto none = QKeySequence::UnknownKey;
     k.actions = {
-        {C::CloseWindow, T("Close Window"), none, nullptr, T("Close this bookmarks window")},
+        {C::CloseWindow, T("Close &Window"), none, nullptr, T("Close this bookmarks window")},
         {C::DeleteItem, T("&Delete Bookmark..."), none, nullptr, T("Delete a bookmark")},
         {C::DeleteFolder, T("&Delete Bookmark Folder..."), none, nullptr, T("Delete the selected bookmark folder")},
         {C::DeleteLibrary, T("&Delete Bookmark Library..."), none, nullptr, T("Delete a bookmark library")},
-        {C::ExportItems, T("Export Bookmarks"), none, "Ctrl+S", ""},
+        {C::ExportItems, T("&Export Bookmarks"), none, "Ctrl+S", ""},
         {C::ImportItems, T("&Import Bookmarks"), none, "Ctrl+I", T("Import bookmarks from a file")},
         {C::NewItem, T("&New Bookmark..."), QKeySequence::New, nullptr, T("Create a new bookmark")},
-        {C::NewChildFolder, T("&New Bookmark Child Folder..."), none, nullptr,
+        {C::NewChildFolder, T("New Bookmark &Child Folder..."), none, nullptr,
          T("Create a new bookmark folder that is a child of the currently selected folder")},
-        {C::NewRootFolder, T("&New Bookmark Root Folder..."), none, nullptr,
+        {C::NewRootFolder, T("New Bookmark &Root Folder..."), none, nullptr,
          T("Create a new bookmark folder at the root level")},
-        {C::NewLibrary, T("New Bookmark Library"), none, nullptr, T("Create a new blank bookmark library")},
+        {C::NewLibrary, T("&New Bookmark Library"), none, nullptr, T("Create a new blank bookmark library")},
         {C::OpenLibrary, T("&Open Bookmark Library"), none, nullptr,
          T("Load a bookmark library into the bookmark manager")},
-        {C::CloseLibrary, T("Close Bookmark Library"), none, nullptr, T("Close the current bookmark library")},
+        {C::CloseLibrary, T("&Close Bookmark Library"), none, nullptr, T("Close the current bookmark library")},
     };
     k.menus = {
         {T("&File"),
@@ -189,20 +189,20 @@ LibraryFrameKind makeContactKind()
 
     const auto none = QKeySequence::UnknownKey;
     k.actions = {
-        {C::CloseWindow, T("Close Window"), none, nullptr, T("Close this contact manager window")},
+        {C::CloseWindow, T("Close &Window"), none, nullptr, T("Close this contact manager window")},
         {C::DeleteItem, T("&Delete Contact..."), none, nullptr,
          T("Delete information about a contact from the library")},
         {C::DeleteFolder, T("&Delete Contact Folder..."), none, nullptr, T("Delete a contact folder from the library")},
         {C::DeleteLibrary, T("&Delete Contact Library..."), none, nullptr, T("Delete an entire contact library")},
-        {C::ExportItems, T("Export Contacts"), none, "Ctrl+S", nullptr},
+        {C::ExportItems, T("&Export Contacts"), none, "Ctrl+S", nullptr},
         {C::ImportItems, T("&Import Contacts"), none, "Ctrl+I", nullptr},
         {C::NewItem, T("&New Contact..."), QKeySequence::New, nullptr, T("Create a new contact")},
-        {C::NewChildFolder, T("&New Contact Child Folder..."), none, nullptr,
+        {C::NewChildFolder, T("New Contact &Child Folder..."), none, nullptr,
          T("Create a new folder that is a child of the currently selected folder")},
-        {C::NewRootFolder, T("&New Contact Root Folder..."), none, nullptr,
+        {C::NewRootFolder, T("New Contact &Root Folder..."), none, nullptr,
          T("Create a new contact folder at the root level")},
-        {C::NewLibrary, T("New Library for Contacts"), none, nullptr, T("Create a new blank contact library")},
-        {C::CloseLibrary, T("Close Contact Library"), none, nullptr, T("Close the currently loaded library")},
+        {C::NewLibrary, T("&New Library for Contacts"), none, nullptr, T("Create a new blank contact library")},
+        {C::CloseLibrary, T("&Close Contact Library"), none, nullptr, T("Close the currently loaded library")},
         {C::OpenLibrary, T("&Open Contact Library"), none, nullptr,
          T("Load a library with contact information into the contact manager")},
     };
@@ -295,19 +295,19 @@ LibraryFrameKind makePlaceKind()
 
     const auto none = QKeySequence::UnknownKey;
     k.actions = {
-        {C::CloseWindow, T("Close Window"), none, nullptr, T("Close this places window")},
+        {C::CloseWindow, T("Close &Window"), none, nullptr, T("Close this places window")},
         {C::DeleteItem, T("&Delete Place..."), none, nullptr, T("Delete a place")},
         {C::DeleteFolder, T("&Delete Place Folder..."), none, nullptr, T("Delete a place folder")},
         {C::DeleteLibrary, T("&Delete Place Library..."), none, nullptr, T("Delete a place library")},
-        {C::ExportItems, T("Export Places"), none, "Ctrl+S", ""},
+        {C::ExportItems, T("&Export Places"), none, "Ctrl+S", ""},
         {C::ImportItems, T("&Import Places"), none, "Ctrl+I", T("Import places from a file")},
         {C::NewItem, T("&New Place..."), QKeySequence::New, nullptr,
          T("Create an new item with information about a place")},
-        {C::NewChildFolder, T("&New Child Folder..."), none, nullptr,
+        {C::NewChildFolder, T("New &Child Folder..."), none, nullptr,
          T("Create a new child places folder of the currently selected folder")},
-        {C::NewRootFolder, T("&New Root Folder..."), none, nullptr, T("Create a new folder of places")},
-        {C::NewLibrary, T("New Library of Places"), none, nullptr, T("Create a new blank library of places")},
-        {C::CloseLibrary, T("Close Library"), none, nullptr, T("Close the currently loaded library of places")},
+        {C::NewRootFolder, T("New &Root Folder..."), none, nullptr, T("Create a new folder of places")},
+        {C::NewLibrary, T("&New Library of Places"), none, nullptr, T("Create a new blank library of places")},
+        {C::CloseLibrary, T("&Close Library"), none, nullptr, T("Close the currently loaded library of places")},
         {C::OpenLibrary, T("&Open Library of Places"), none, nullptr,
          T("Load a library of places into the place manager window")},
     };

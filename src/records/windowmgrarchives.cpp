@@ -90,14 +90,14 @@ void WindowMgrArchives::createMenus()
         void (WindowMgrArchives::*run)();
     };
     static const Entry entries[] = {
-        {QT_TR_NOOP("&File"), QT_TR_NOOP("Export Templates and Records"),
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("&Export Templates and Records"),
          QT_TR_NOOP("Export templates and records to a file using the Vellumo export record format"),
          &WindowMgrArchives::exportRecords},
-        {QT_TR_NOOP("&File"), QT_TR_NOOP("Import Templates and Records"),
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("&Import Templates and Records"),
          QT_TR_NOOP("Import templates and records from a file that is in the Vellumo export record format"),
          &WindowMgrArchives::importRecords},
         {QT_TR_NOOP("&File"), nullptr, nullptr, nullptr},
-        {QT_TR_NOOP("&File"), QT_TR_NOOP("Close Record Manager Window"),
+        {QT_TR_NOOP("&File"), QT_TR_NOOP("&Close Record Manager Window"),
          QT_TR_NOOP("Close this tasks and records manager window"), nullptr},
         {QT_TR_NOOP("F&olders"), QT_TR_NOOP("&New Template Folder..."), QT_TR_NOOP("Add a new template folder"),
          &WindowMgrArchives::createNewTemplateFolder},

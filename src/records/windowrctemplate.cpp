@@ -81,7 +81,7 @@ void WindowRcTemplate::setTitle(bool withLock)
 
 void WindowRcTemplate::createMenus()
 {
-    auto *closeAction = new QAction(tr("Close Template Editor Window"), this);
+    auto *closeAction = new QAction(tr("&Close Template Editor Window"), this);
     closeAction->setStatusTip(tr("Close this Record Template Editor window"));
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     createBaseActions();
@@ -97,14 +97,16 @@ void WindowRcTemplate::createMenus()
             void (*run)(TreeRcTemplate *);
         };
         static const Entry entries[] = {
-            {QT_TR_NOOP("New Number Component..."), QT_TR_NOOP("Add a new number component to this template"),
+            {QT_TR_NOOP("New &Number Component..."), QT_TR_NOOP("Add a new number component to this template"),
              [](TreeRcTemplate *tree) { tree->newNumberField(); }},
-            {QT_TR_NOOP("New Text Component..."), QT_TR_NOOP("Add a new text component to this template"),
+            {QT_TR_NOOP("New &Text Component..."), QT_TR_NOOP("Add a new text component to this template"),
              [](TreeRcTemplate *tree) { tree->newStringField(); }},
-            {QT_TR_NOOP("New Datetime Component..."), QT_TR_NOOP("Add a new datetime component to this template"),
+            {QT_TR_NOOP("New &Datetime Component..."), QT_TR_NOOP("Add a new datetime component to this template"),
              [](TreeRcTemplate *tree) { tree->newDatetimeField(); }},
+            {QT_TR_NOOP("New &Reference Component..."), QT_TR_NOOP("Add a new reference component to this template"),
+             [](TreeRcTemplate *tree) { tree->newReferenceField(); }},
             {nullptr, nullptr, nullptr},
-            {QT_TR_NOOP("Delete Component..."), QT_TR_NOOP("Delete the selected component in this template"),
+            {QT_TR_NOOP("De&lete Component..."), QT_TR_NOOP("Delete the selected component in this template"),
              [](TreeRcTemplate *tree) { tree->deleteField(); }},
         };
         m_editMenu = menuBar()->addMenu(tr("&Edit"));

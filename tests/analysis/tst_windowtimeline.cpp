@@ -180,7 +180,7 @@ private Q_SLOTS:
                 menus << menu->text();
         }
         QCOMPARE(menus, QStringList({"&File", "&View", "&Managers", "&Tools", "&Help"}));
-        QVERIFY(actionNamed(&window, QStringLiteral("Close Timeline Window")));
+        QVERIFY(actionNamed(&window, QStringLiteral("&Close Timeline Window")));
         QCOMPARE(toolButton(&window, "refreshButton")->text(), QStringLiteral("Refresh \nTimeline"));
         QCOMPARE(toolButton(&window, "zoomOutButton")->text(), QStringLiteral("Zoom \nOut"));
         QCOMPARE(toolButton(&window, "zoomInButton")->text(), QStringLiteral("Zoom \nIn"));
@@ -565,7 +565,7 @@ private Q_SLOTS:
         first->resize(700, 500);
         first->zoominTimeline();
         first->addChosenTag(1);
-        actionNamed(first, QStringLiteral("Close Timeline Window"))->trigger();
+        actionNamed(first, QStringLiteral("&Close Timeline Window"))->trigger();
         QTRY_VERIFY(first.isNull()); // closing lets the window and its web view go
         QSettings settings;
         QCOMPARE(settings.value(QStringLiteral("TimelineWindow/size")).toSize(), QSize(700, 500));

@@ -3,7 +3,8 @@
 // the lists included), a gear button opens its menu with Space and Down, a
 // list's rows are chosen with the arrows, Space and Return, and each command
 // of a tool bar has a menu entry with its own letter, so that it stays
-// reachable when the bar's overflow hides its button.
+// reachable when the bar's overflow hides its button; every entry of every
+// menu has a letter of its own in its menu.
 #include "../journals/entryeditorsupport.h"
 #include "../journals/managerfixture.h"
 #include "../records/recordfixture.h"
@@ -21,7 +22,9 @@
 #include "app/dialogdbmanager.h"
 #include "analysis/windowtimeline.h"
 #include "journals/windowmgrjournals.h"
+#include "libraries/windowbookmarks.h"
 #include "libraries/windowcontacts.h"
+#include "libraries/windowplaces.h"
 #include "libraries/windowprompts.h"
 #include "records/controllerinstances.h"
 #include "records/listrctemplates.h"
@@ -29,6 +32,7 @@
 #include "records/todotabrecord.h"
 #include "records/treefolderstemplates.h"
 #include "records/windowmgrarchives.h"
+#include "records/windowrctemplate.h"
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"
 
@@ -128,6 +132,32 @@ QChar letterOf(const QAction *action)
         }
     }
     return {};
+}
+
+// What is wrong with the letters of these entries (a menu, or the titles of
+// a menu bar) and of the menus under them: an entry with text and no letter,
+// or a letter that an entry before it in the same menu has. Separators, and
+// entries without text, have no letter to give.
+QStringList letterFaults(const QList<QAction *> &entries, const QString &where)
+{
+    QStringList faults;
+    QHash<QChar, QString> taken; // letter -> the entry that has it
+    for (const QAction *entry : entries) {
+        if (entry->isSeparator() || entry->text().isEmpty())
+            continue;
+        const QString text = entry->text();
+        const QChar letter = letterOf(entry);
+        if (letter.isNull())
+            faults << QStringLiteral("%1: \"%2\" has no letter").arg(where, text);
+        else if (taken.contains(letter))
+            faults << QStringLiteral("%1: \"%2\" and \"%3\" share the letter %4")
+                          .arg(where, taken.value(letter), text, letter);
+        else
+            taken.insert(letter, text);
+        if (entry->menu())
+            faults << letterFaults(entry->menu()->actions(), where + QStringLiteral(" > ") + text);
+    }
+    return faults;
 }
 
 // Watches for a pop-up menu while keys are pressed: notes the first one that
@@ -243,6 +273,15 @@ class TestKeyboardReach : public QObject
         return shown(std::make_shared<DialogDbManager>(nullptr, 0), "databaseList");
     }
 
+    Opened templateEditor()
+    {
+        // The list the editor files its template in lives as long as the editor.
+        auto owner = std::make_shared<QWidget>();
+        auto *list = new ListRcTemplates(owner.get());
+        auto *editor = new WindowRcTemplate(list, gpBuf->getRecordTemplateFolder(RecordFixture::kMyTemplates), -1);
+        return shown(std::shared_ptr<QWidget>(editor, [owner](QWidget *window) { delete window; }), "fieldTree");
+    }
+
     Opened open(const QString &window)
     {
         const QMap<QString, std::function<Opened()>> windows{
@@ -251,7 +290,11 @@ class TestKeyboardReach : public QObject
             {QStringLiteral("journal manager"), [this] { return journalManager(); }},
             {QStringLiteral("record manager"), [this] { return recordManager(); }},
             {QStringLiteral("Database Manager"), [this] { return databaseManager(); }},
+            {QStringLiteral("template editor"), [this] { return templateEditor(); }},
             {QStringLiteral("contact manager"), [] { return shown(std::make_shared<WindowContacts>(), "folderTree"); }},
+            {QStringLiteral("place manager"), [] { return shown(std::make_shared<WindowPlaces>(), "folderTree"); }},
+            {QStringLiteral("bookmark manager"),
+             [] { return shown(std::make_shared<WindowBookmarks>(nullptr, BD_NONE), "folderTree"); }},
             {QStringLiteral("prompt manager"),
              [] { return shown(std::make_shared<WindowPrompts>(nullptr), "collectionCombo"); }},
             {QStringLiteral("timeline"), [] { return shown(std::make_shared<WindowTimeline>(), "timelineView"); }},
@@ -415,6 +458,29 @@ private Q_SLOTS:
             if (title->menu() && title->menu()->actions().contains(action))
                 QVERIFY2(!letterOf(title).isNull(), qPrintable(title->text()));
         }
+    }
+
+    // Every menu of a main window, its sub-menus included, gives each entry
+    // a letter of its own (enabled or not: an entry disabled now is enabled
+    // later), and so does its menu bar to its menus.
+    void everyMenuEntryHasItsOwnLetter_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *window :
+             {"journal manager", "entry editor", "to-do manager", "record manager", "template editor",
+              "bookmark manager", "prompt manager", "contact manager", "place manager", "timeline"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+    void everyMenuEntryHasItsOwnLetter()
+    {
+        QFETCH(QString, window);
+        const Opened opened = open(window);
+        auto *mainWindow = qobject_cast<QMainWindow *>(opened.window.get());
+        QVERIFY(mainWindow);
+        const QList<QAction *> menus = mainWindow->menuBar()->actions();
+        QVERIFY(std::any_of(menus.cbegin(), menus.cend(), [](const QAction *menu) { return menu->menu(); }));
+        const QStringList faults = letterFaults(menus, window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The letters lead there: Alt and the menu's letter open the menu, the

@@ -439,7 +439,7 @@ private Q_SLOTS:
             }
             return static_cast<QAction *>(nullptr);
         };
-        action(QStringLiteral("&Database Manager..."))->trigger();
+        action(QStringLiteral("Database &Manager..."))->trigger();
         auto *databases = manager->findChild<DialogDbManager *>();
         QVERIFY(databases && databases->isVisible() && !databases->isModal());
 
@@ -448,7 +448,7 @@ private Q_SLOTS:
             writersShown = true;
             d->closeDialog();
         });
-        action(QStringLiteral("Remove Writer..."))->trigger();
+        action(QStringLiteral("Remove &Writer..."))->trigger();
         QVERIFY(writersShown);
 
         AppFixture::whenModal<DialogChangePassword>([](DialogChangePassword *d) {
@@ -457,7 +457,7 @@ private Q_SLOTS:
             d->findChild<QLineEdit *>(QStringLiteral("confirmationField"))->setText(QStringLiteral("new"));
             AppFixture::button(d, QStringLiteral("OK"))->click();
         });
-        action(QStringLiteral("Change Password..."))->trigger();
+        action(QStringLiteral("&Change Password..."))->trigger();
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("new")));
     }
 

@@ -61,8 +61,8 @@ private Q_SLOTS:
                  (QStringList{"&File", "&Tools", "--", "&Help"}));
         QMenu *tools = window.menuBar()->actions().at(1)->menu();
         QCOMPARE(texts(tools->actions()), (QStringList{"&To-Do List...", "--", "Journal Ti&meline...",
-                                                       "&Pattern Analyst...", "--", "Change Password...",
-                                                       "Preferences..."}));
+                                                       "&Pattern Analyst...", "--", "&Change Password...",
+                                                       "P&references..."}));
         QVERIFY(window.menuBar()->actions().at(3)->menu()->actions().isEmpty());
         // Graphs and Search exist but are on no menu.
         QVERIFY(findAction(&window, QStringLiteral("Graphs...")));
@@ -77,9 +77,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statusTip");
         QTest::newRow("to-dos") << "&To-Do List..." << "Ctrl+P" << "Show the To-Do list and save values for your records";
         QTest::newRow("graphs") << "Graphs..." << "Ctrl+G" << "Graph your Records";
-        QTest::newRow("password") << "Change Password..." << "" << "Change your password";
+        QTest::newRow("password") << "&Change Password..." << "" << "Change your password";
         QTest::newRow("analyst") << "&Pattern Analyst..." << "" << "Find and analyze patterns in the journal entries";
-        QTest::newRow("preferences") << "Preferences..." << "Ctrl+," << "Manage your application preferences";
+        QTest::newRow("preferences") << "P&references..." << "Ctrl+," << "Manage your application preferences";
         QTest::newRow("search") << "Search..." << "" << "Search your journals";
         QTest::newRow("timeline") << "Journal Ti&meline..." << "Ctrl+M" << "Show your journals on a timeline";
     }

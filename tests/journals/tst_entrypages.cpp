@@ -820,7 +820,7 @@ private Q_SLOTS:
         action(window, QStringLiteral("&Copy"))->trigger();
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("three"));
 
-        action(window, QStringLiteral("Header2"))->trigger();
+        action(window, QStringLiteral("Header&2"))->trigger();
         QVERIFY(window->pageEditor(2)->getContent().contains(QStringLiteral("<h2>three</h2>")));
         action(window, QStringLiteral("C&enter"))->trigger();
         QVERIFY(window->pageEditor(2)->getContent().contains(QStringLiteral("text-align: center;")));

@@ -254,27 +254,27 @@ private Q_SLOTS:
                                     "&Copy",
                                     "&Paste",
                                     "&Select All",
-                                    "Top of Journal",
-                                    "Bottom of Journal",
+                                    "&Top of Journal",
+                                    "&Bottom of Journal",
                                     "&Create Link",
-                                    "&Insert Html",
-                                    "&Insert Image",
+                                    "Insert &Html",
+                                    "Insert &Image",
                                     "&Bold",
                                     "&Italic",
                                     "&Underline",
-                                    "Strikethrough",
-                                    "Font",
-                                    "Font Size",
-                                    "Text Color",
-                                    "Text Background",
-                                    "Decrease Indent",
-                                    "Load HTML File into Page...",
+                                    "Stri&kethrough",
+                                    "&Font",
+                                    "Font &Size",
+                                    "Text &Color",
+                                    "Text B&ackground",
+                                    "&Decrease Indent",
+                                    "&Load HTML File into Page...",
                                     "&Save"}) {
             row(QByteArray("entry: menu ") + command, Editor::Entry, {QStringLiteral("menu ") + QLatin1String(command)},
                 true);
         }
-        for (const char *command : {"Paragraph", "Header1", "Header6", "&Left", "C&enter", "&Right", "&Justify",
-                                    "Increase Indent", "Bulleted List", "Numbered List"}) {
+        for (const char *command : {"&Paragraph", "Header&1", "Header&6", "&Left", "C&enter", "&Right", "&Justify",
+                                    "&Increase Indent", "&Bulleted List", "&Numbered List"}) {
             row(QByteArray("entry: menu ") + command, Editor::Entry, {QStringLiteral("menu ") + QLatin1String(command)},
                 true, kLine);
         }

@@ -275,7 +275,7 @@ void changeField(WindowJEdit *window, int field, const QString &value)
         tabs(window)->setCurrentIndex(0);
         const auto answer =
             answerPageDialog(name ? value : window->pageTitle(0), name ? window->pageDescription(0) : value);
-        action(window, QStringLiteral("Page Properties..."))->trigger();
+        action(window, QStringLiteral("Page Propert&ies..."))->trigger();
         QVERIFY(answer->seen());
         break;
     }
@@ -447,7 +447,7 @@ private Q_SLOTS:
             if (!menu->isSeparator())
                 menus << menu->text();
         }
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Insert", "Font", "F&ormat", "&Tools", "&Help"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Insert", "Fo&nt", "F&ormat", "&Tools", "&Help"}));
         QCOMPARE(tabTexts(window), QStringList{"Journal Entry"});
         QCOMPARE(comboTexts(child<QComboBox>(window, "comboType")),
                  (QStringList{"Personal", "Work", "Travel", "Health"}));
@@ -1712,7 +1712,7 @@ private Q_SLOTS:
         QTest::keyClicks(box, typed);
         {
             const auto answer = answerPageDialog(QStringLiteral("Stored"), typed);
-            action(window, QStringLiteral("Page Properties..."))->trigger();
+            action(window, QStringLiteral("Page Propert&ies..."))->trigger();
             QVERIFY(answer->seen());
         }
         pressSave(window);
@@ -1921,7 +1921,7 @@ private Q_SLOTS:
         const QString given = QStringLiteral("Given ") + QString(20000, QLatin1Char('g'));
         {
             const auto answer = answerPageDialog(given);
-            action(window, QStringLiteral("New Page..."))->trigger();
+            action(window, QStringLiteral("&New Page..."))->trigger();
             QVERIFY(answer->seen());
         }
         QCOMPARE(tabTexts(window), (QStringList{QuotedText::elided(name), QuotedText::elided(given)}));

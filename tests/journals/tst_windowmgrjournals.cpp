@@ -336,10 +336,10 @@ private Q_SLOTS:
         QStringList file;
         for (QAction *a : manager->menuBar()->actions().first()->menu()->actions())
             file << (a->isSeparator() ? QStringLiteral("--") : a->text());
-        QCOMPARE(file,
-                 (QStringList{"&New Journal Entry...", "&Open Journal Entry", "&Delete Journal Entry", "--",
-                              "Journal Types...", "--", "Import Journal Entries...", "Export Journal Entries...", "--",
-                              "&Open Database...", "&Database Manager...", "Journal Manager...", "--", "E&xit"}));
+        QCOMPARE(file, (QStringList{"&New Journal Entry...", "&Open Journal Entry", "&Delete Journal Entry", "--",
+                                    "Journal &Types...", "--", "&Import Journal Entries...",
+                                    "&Export Journal Entries...", "--", "Open D&atabase...", "Database &Manager...",
+                                    "&Journal Manager...", "--", "E&xit"}));
         manager->showJournalMgr();
         QCOMPARE(visibleManagerTitles(), (QStringList{"Journal Manager", "Journal Manager"}));
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -1388,7 +1388,7 @@ private Q_SLOTS:
         });
         QAction *types = nullptr;
         for (QAction *action : first->menuBar()->findChildren<QAction *>()) {
-            if (action->text() == QLatin1String("Journal Types..."))
+            if (action->text() == QLatin1String("Journal &Types..."))
                 types = action;
         }
         QVERIFY(types);
@@ -1461,7 +1461,7 @@ private Q_SLOTS:
         });
         QAction *categories = nullptr;
         for (QAction *action : first->menuBar()->findChildren<QAction *>()) {
-            if (action->text() == QLatin1String("Category Manager..."))
+            if (action->text() == QLatin1String("&Category Manager..."))
                 categories = action;
         }
         QVERIFY(categories);

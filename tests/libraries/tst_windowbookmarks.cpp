@@ -621,7 +621,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<WindowLinks::Link>("link");
         QTest::newRow("import") << "&Import Bookmarks" << WindowLinks::Link::BookmarkImportWizard;
-        QTest::newRow("export") << "Export Bookmarks" << WindowLinks::Link::BookmarkExportWizard;
+        QTest::newRow("export") << "&Export Bookmarks" << WindowLinks::Link::BookmarkExportWizard;
     }
     void exchangeCommandsReachTheWizards()
     {

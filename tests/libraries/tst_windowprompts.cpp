@@ -1592,8 +1592,8 @@ private Q_SLOTS:
         journals->deleteLater();
     }
 
-    // The entry editor's "Get from Prompt Manager" button and its "&Insert
-    // Prompt" command open the prompt manager for it through the registry;
+    // The entry editor's "Get from Prompt Manager" button and its "Insert
+    // &Prompt" command open the prompt manager for it through the registry;
     // the composed prompt lands in the editor's prompt box and the window closes.
     void insertsIntoTheEntryEditor_data()
     {
@@ -1619,7 +1619,7 @@ private Q_SLOTS:
         } else {
             QAction *insertAction = nullptr;
             for (QAction *action : editor->findChildren<QAction *>()) {
-                if (action->text() == QLatin1String("&Insert Prompt"))
+                if (action->text() == QLatin1String("Insert &Prompt"))
                     insertAction = action;
             }
             QVERIFY(insertAction);
@@ -1650,7 +1650,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<WindowLinks::Link>("link");
         QTest::newRow("import") << "&Import Prompts" << WindowLinks::Link::PromptImportWizard;
-        QTest::newRow("export") << "Export Prompts" << WindowLinks::Link::PromptExportWizard;
+        QTest::newRow("export") << "&Export Prompts" << WindowLinks::Link::PromptExportWizard;
     }
     void exchangeCommandsReachTheWizards()
     {

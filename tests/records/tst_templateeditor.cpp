@@ -305,14 +305,15 @@ void pressSaveTemplate(WindowRcTemplate *editor)
     QTest::mouseClick(editor->findChild<QToolButton *>(QStringLiteral("saveTemplateButton")), Qt::LeftButton);
 }
 
-// The entry of the editor's "&Edit" menu with this text, triggered.
+// The entry of the editor's "&Edit" menu with this text (its letter's "&"
+// aside), triggered.
 void chooseFromEditMenu(WindowRcTemplate *editor, const QString &entry)
 {
     for (QAction *menu : editor->menuBar()->actions()) {
         if (menu->text() != QLatin1String("&Edit") || !menu->menu())
             continue;
         for (QAction *action : menu->menu()->actions()) {
-            if (action->text() == entry) {
+            if (QString(action->text()).remove(QLatin1Char('&')) == entry) {
                 action->trigger();
                 return;
             }
@@ -404,6 +405,17 @@ private Q_SLOTS:
         QCOMPARE(editor->statusBar()->currentMessage(), QStringLiteral("Ready"));
         QCOMPARE(editor->pos(), QPoint(100, 100));
         QVERIFY(!editor->templateWasModified());
+    }
+
+    // The Edit menu adds every kind of field the gear adds, a reference too.
+    void theEditMenuAddsEveryKindOfField()
+    {
+        WindowRcTemplate *editor = openEditor(-1);
+        for (const char *entry : {"New Number Component...", "New Text Component...", "New Datetime Component...",
+                                  "New Reference Component..."})
+            chooseFromEditMenu(editor, QLatin1String(entry));
+        QCOMPARE(fieldItems(editor->fieldTree()), QStringList({"New Number Field -1 3", "New Text Field -2 5",
+                                                               "New Datetime Field -3 1", "New Reference Field -4 4"}));
     }
 
     void newFieldsGetTemporaryIdsAndOneDateAtMost()

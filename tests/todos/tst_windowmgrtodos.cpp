@@ -456,8 +456,8 @@ private Q_SLOTS:
             titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(titles, (QStringList{"&File", "&View", "&Tools", "-", "&Help"}));
         QCOMPARE(menuEntries(m->menuBar()->actions().at(0)->menu()),
-                 (QStringList{"&New To-Do", "&Delete To-Do", "New &Journal Entry...", "-", "Save To-Do and Record",
-                              "Print To-Dos", "-", "Export To-Dos", "-", "Close Window"}));
+                 (QStringList{"&New To-Do", "&Delete To-Do", "New &Journal Entry...", "-", "&Save To-Do and Record",
+                              "&Print To-Dos", "-", "&Export To-Dos", "-", "&Close Window"}));
         QCOMPARE(menuEntries(m->menuBar()->actions().at(1)->menu()), QStringList{"&Refresh To-Dos"});
     }
 

@@ -31,9 +31,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("title");
-        QTest::newRow("import") << QStringLiteral("Import Journal Entries...")
+        QTest::newRow("import") << QStringLiteral("&Import Journal Entries...")
                                 << QStringLiteral("Journal Import Wizard");
-        QTest::newRow("export") << QStringLiteral("Export Journal Entries...")
+        QTest::newRow("export") << QStringLiteral("&Export Journal Entries...")
                                 << QStringLiteral("Journal Export Wizard");
     }
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
         manager->show();
         const QString file = ExchangeFixture::freshFolder() + QStringLiteral("/Harbour.txt");
         QVERIFY(ExchangeFixture::writeAll(file, "Boats"));
-        trigger(manager.get(), QStringLiteral("Import Journal Entries..."));
+        trigger(manager.get(), QStringLiteral("&Import Journal Entries..."));
         auto *wizard = manager->findChild<WizardImportJournals *>();
         QVERIFY(wizard);
         child<QComboBox>(wizard, "choiceCombo")->setCurrentText(QLatin1String(WizardImportJournals::SourceText));
