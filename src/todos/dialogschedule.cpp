@@ -36,6 +36,17 @@ void DialogSchedule::initializeLayout()
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->noScheduleCheck, &QCheckBox::stateChanged, this, &DialogSchedule::setNoSchedule);
+    setTabOrderOfForm();
+}
+
+void DialogSchedule::setTabOrderOfForm()
+{
+    // The page is made after the buttons, which Tab would reach first.
+    QList<QWidget *> order{ui->typeCombo, ui->noScheduleCheck};
+    order << m_pageOnce->tabFields();
+    order << ui->buttonBox;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order.at(i), order.at(i + 1));
 }
 
 void DialogSchedule::initializeConnections()

@@ -55,6 +55,9 @@ private:
     void initializeConnections();
     void initializeContent();
     void initializeMenu();
+    // Tab goes through the form top to bottom, left to right, then to the
+    // buttons.
+    void setTabOrderOfForm();
     // The page of the type list's current text, or null.
     QWidget *currentTypePage() const;
 

@@ -25,6 +25,11 @@ void ScdPageOnce::initializeLayout()
     connect(ui->leadDaysSpin, &QSpinBox::valueChanged, this, [this] { m_leadPicked = true; });
 }
 
+QList<QWidget *> ScdPageOnce::tabFields() const
+{
+    return {ui->dueDateEdit, ui->leadDaysSpin};
+}
+
 void ScdPageOnce::setSchedule(KvSchedule *schedule)
 {
     m_schedule = schedule;

@@ -34,6 +34,8 @@ public:
     // picks a date. Without a schedule given, a new one is made and handed
     // to the caller.
     KvSchedule *getSelectedSchedule();
+    // The page's fields in the order Tab takes them: top to bottom.
+    QList<QWidget *> tabFields() const;
 
 private:
     void initializeLayout();

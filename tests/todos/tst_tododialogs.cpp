@@ -17,6 +17,7 @@
 #include "todos/scdpageonce.h"
 #include "widgets/dialoggeneric.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -458,6 +459,47 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT due_date || ' ' || notify_date FROM schedules"))
                      .toString(),
                  QStringLiteral("2012-03-10 2012-03-07"));
+    }
+
+    // Tab goes through the form top to bottom, left to right, every field
+    // reached, then to the buttons, and round again; Shift+Tab goes back the
+    // same way. (The date field takes Tab for its day, month and year first,
+    // as every date field does.)
+    void tabFollowsTheForm()
+    {
+        FreshCache cache;
+        KvSchedule stored = scheduleOf(SCD_DATE, QDate(2012, 5, 1), 4);
+        DialogSchedule dialog(&stored);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // By its object name; OK and Cancel, which have none, by their text.
+        const auto named = [](QWidget *widget) {
+            if (!widget)
+                return QStringLiteral("nothing");
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (button && widget->objectName().isEmpty())
+                return QString(button->text()).remove(QLatin1Char('&'));
+            return widget->objectName();
+        };
+        // Each field once, however many presses it takes.
+        const auto walk = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QWidget *start = child<QComboBox>(&dialog, "typeCombo");
+            start->setFocus(Qt::OtherFocusReason);
+            QStringList met{named(QApplication::focusWidget())};
+            for (int press = 0; press < 20 && met.size() < 7; ++press) {
+                QTest::keyClick(dialog.windowHandle(), key, modifiers);
+                const QString now = named(QApplication::focusWidget());
+                if (now != met.last())
+                    met << now;
+            }
+            return met;
+        };
+        QCOMPARE(walk(Qt::Key_Tab, Qt::NoModifier), (QStringList{"typeCombo", "noScheduleCheck", "dueDateEdit",
+                                                                 "leadDaysSpin", "OK", "Cancel", "typeCombo"}));
+        QCOMPARE(
+            walk(Qt::Key_Backtab, Qt::ShiftModifier),
+            (QStringList{"typeCombo", "Cancel", "OK", "leadDaysSpin", "dueDateEdit", "noScheduleCheck", "typeCombo"}));
     }
 
     // A due date the writer leaves as it is goes back as it was, also one
