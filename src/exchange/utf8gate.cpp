@@ -1,4 +1,5 @@
 #include "exchange/utf8gate.h"
+#include "exchange/xmlcharacters.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -93,12 +94,19 @@ qint64 Utf8Gate::readData(char *data, qint64 maxSize)
     return validPrefix(data, read);
 }
 
-void Utf8Gate::startCharacter(int needed, int units, uchar low, uchar high)
+void Utf8Gate::startCharacter(int needed, int units, uchar low, uchar high, uchar leadBits)
 {
     m_needed = needed;
     m_units = units;
     m_low = low;
     m_high = high;
+    m_bits = leadBits;
+}
+
+void Utf8Gate::stopAt(char32_t character)
+{
+    m_stopped = true;
+    m_character = qint32(character);
 }
 
 qint64 Utf8Gate::validPrefix(const char *bytes, qint64 size)
@@ -115,8 +123,14 @@ qint64 Utf8Gate::validPrefix(const char *bytes, qint64 size)
             }
             m_low = 0x80;
             m_high = 0xBF;
-            if (--m_needed == 0)
-                m_column += m_units;
+            m_bits = (m_bits << 6) | (byte & 0x3F);
+            if (--m_needed > 0)
+                continue;
+            if (!XmlCharacters::allowed(m_bits)) {
+                stopAt(m_bits);
+                return characterStart;
+            }
+            m_column += m_units;
             continue;
         }
         characterStart = i;
@@ -125,6 +139,10 @@ qint64 Utf8Gate::validPrefix(const char *bytes, qint64 size)
             if (byte == '\n' && m_afterCr) {
                 m_afterCr = false;
                 continue;
+            }
+            if (!XmlCharacters::allowed(byte)) {
+                stopAt(byte);
+                return i;
             }
             m_afterCr = byte == '\r';
             if (byte == '\n' || byte == '\r') {
@@ -137,20 +155,20 @@ qint64 Utf8Gate::validPrefix(const char *bytes, qint64 size)
         }
         m_afterCr = false;
         // The lead bytes and the range of the byte after them.
+        // (A surrogate, 0xED 0xA0 to 0xBF, is no UTF-8 but is read whole:
+        // it stops the bytes as the character it is.)
         if (byte >= 0xC2 && byte <= 0xDF)
-            startCharacter(1, 1, 0x80, 0xBF);
+            startCharacter(1, 1, 0x80, 0xBF, byte & 0x1F);
         else if (byte == 0xE0)
-            startCharacter(2, 1, 0xA0, 0xBF);
-        else if (byte == 0xED)
-            startCharacter(2, 1, 0x80, 0x9F); // no surrogates
+            startCharacter(2, 1, 0xA0, 0xBF, byte & 0x0F);
         else if (byte >= 0xE1 && byte <= 0xEF)
-            startCharacter(2, 1, 0x80, 0xBF);
+            startCharacter(2, 1, 0x80, 0xBF, byte & 0x0F);
         else if (byte == 0xF0)
-            startCharacter(3, 2, 0x90, 0xBF);
+            startCharacter(3, 2, 0x90, 0xBF, byte & 0x07);
         else if (byte >= 0xF1 && byte <= 0xF3)
-            startCharacter(3, 2, 0x80, 0xBF);
+            startCharacter(3, 2, 0x80, 0xBF, byte & 0x07);
         else if (byte == 0xF4)
-            startCharacter(3, 2, 0x80, 0x8F);
+            startCharacter(3, 2, 0x80, 0x8F, byte & 0x07);
         else {
             m_stopped = true;
             return i;

@@ -1,6 +1,7 @@
 #include "exchange/xmlfilewriter.h"
 #include "base/quotedtext.h"
 #include "exchange/exchangestatus.h"
+#include "exchange/xmlcharacters.h"
 
 #include <QIODevice>
 
@@ -53,35 +54,7 @@ constexpr int kQuotedLetters = 60;
 // The character left out, for the writer: "U+000C, a form feed".
 QString characterText(char16_t c)
 {
-    const QString code = QStringLiteral("U+") + QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper();
-    const char *name = nullptr;
-    switch (c) {
-    case 0x00:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a NUL character");
-        break;
-    case 0x08:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a backspace");
-        break;
-    case 0x0B:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a vertical tab");
-        break;
-    case 0x0C:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a form feed");
-        break;
-    case 0x1B:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "an escape character");
-        break;
-    case 0xFFFE:
-    case 0xFFFF:
-        name = QT_TRANSLATE_NOOP("XmlFileWriter", "a non-character");
-        break;
-    default:
-        if (c >= 0xD800 && c <= 0xDFFF)
-            name = QT_TRANSLATE_NOOP("XmlFileWriter", "half of a surrogate pair");
-        else
-            name = QT_TRANSLATE_NOOP("XmlFileWriter", "a control character");
-    }
-    return code + QStringLiteral(", ") + QCoreApplication::translate("XmlFileWriter", name);
+    return XmlCharacters::code(c) + QStringLiteral(", ") + XmlCharacters::name(c);
 }
 
 QLatin1String entityOf(char16_t c)

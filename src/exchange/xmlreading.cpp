@@ -1,4 +1,5 @@
 #include "exchange/xmlreading.h"
+#include "exchange/xmlcharacters.h"
 #include "base/filetarget.h"
 #include "base/quotedtext.h"
 #include "base/systempath.h"
@@ -237,17 +238,35 @@ ExchangeStatus XmlReading::finish()
         m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError
         && (m_reader.lineNumber() < m_gate.line()
             || (m_reader.lineNumber() == m_gate.line() && m_reader.columnNumber() < m_gate.column()));
-    if (m_gate.stopped() && !beforeBytes) {
-        return ExchangeStatus::failure(
-            ExchangeStatus::Undecodable,
-            QCoreApplication::translate("XmlReading", "The file holds bytes that are not UTF-8, the encoding it "
-                                                      "declares or is read in."),
-            m_gate.line(), m_gate.column());
-    }
+    if (m_gate.stopped() && !beforeBytes)
+        return stoppedBytes();
     if (m_reader.hasError())
         return ExchangeStatus::failure(ExchangeStatus::Malformed, m_reader.errorString(), m_reader.lineNumber(),
                                        m_reader.columnNumber());
     return ExchangeStatus();
+}
+
+ExchangeStatus XmlReading::stoppedBytes() const
+{
+    // The reader would say "Unexpected ''" of a character it cannot show.
+    const qint32 character = m_gate.character();
+    if (character >= 0 && !(character >= 0xD800 && character <= 0xDFFF)) {
+        return ExchangeStatus::failure(
+            ExchangeStatus::Malformed,
+            QCoreApplication::translate("XmlReading", "The file holds %1, which XML does not allow.")
+                .arg(XmlCharacters::named(char32_t(character))),
+            m_gate.line(), m_gate.column());
+    }
+    const QString notUtf8 = QCoreApplication::translate(
+        "XmlReading", "The file holds bytes that are not UTF-8, the encoding it declares or is read in.");
+    if (character < 0)
+        return ExchangeStatus::failure(ExchangeStatus::Undecodable, notUtf8, m_gate.line(), m_gate.column());
+    return ExchangeStatus::failure(
+        ExchangeStatus::Undecodable,
+        notUtf8 + QLatin1Char(' ')
+            + QCoreApplication::translate("XmlReading", "They stand for %1, which UTF-8 does not encode.")
+                  .arg(XmlCharacters::named(char32_t(character))),
+        m_gate.line(), m_gate.column());
 }
 
 ExchangeStatus XmlReading::cancelled()

@@ -21,7 +21,8 @@ class QIODevice;
 // once one byte beyond it is read); elements nested deeper than
 // ExchangeLimits::kMaxDepth refuse it where the level is passed, also
 // inside elements that are skipped. Bytes that are not UTF-8 in a UTF-8
-// document refuse it at the line and column of the first of them.
+// document refuse it at the line and column of the first of them, and so
+// does a character that XML allows nowhere, named (a NUL character, U+0000).
 //
 // Text from outside the file is never read, and a file that may rely on it
 // is refused rather than read without it: at the declaration of an entity
@@ -108,6 +109,8 @@ private:
     // One level down; false, with the reading stopped, beyond the limit.
     bool enterChild();
     void skipCurrentElement();
+    // The refusal of the bytes where the gate stopped them.
+    ExchangeStatus stoppedBytes() const;
     Utf8Gate m_gate; // between the device and the reader
     QXmlStreamReader m_reader;
     UndeclaredEntities m_undeclared{m_reader};

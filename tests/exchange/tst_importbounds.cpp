@@ -539,28 +539,36 @@ private Q_SLOTS:
 
     // The reader decodes its file in blocks: the byte is named where it
     // stands wherever the blocks end, in the entry or before it, also in a
-    // token the block cuts.
-    void notUtf8WhereverTheBlocksEnd_data()
+    // token the block cuts; so is a character that XML does not allow.
+    void badBytesWhereverTheBlocksEnd_data()
     {
         QTest::addColumn<int>("reader");
         QTest::addColumn<int>("entry");
-        QTest::newRow("entry 151, stored") << int(JournalImport) << 151;
-        QTest::newRow("entry 200, read") << int(JournalXml) << 200;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        const int undecodable = ExchangeStatus::Undecodable;
+        QTest::newRow("entry 151, stored") << int(JournalImport) << 151 << QByteArray("\xe9t\xe9") << undecodable;
+        QTest::newRow("entry 200, read") << int(JournalXml) << 200 << QByteArray("\xe9t\xe9") << undecodable;
+        QTest::newRow("U+FFFF, entry 151, stored")
+            << int(JournalImport) << 151 << QByteArray("\xef\xbf\xbf") << int(ExchangeStatus::Malformed);
+        QTest::newRow("a surrogate, entry 200, read")
+            << int(JournalXml) << 200 << QByteArray("\xed\xa0\x80") << undecodable;
     }
-    void notUtf8WhereverTheBlocksEnd()
+    void badBytesWhereverTheBlocksEnd()
     {
         QFETCH(int, reader);
         QFETCH(int, entry);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
         FreshCache cache;
         const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/bytes.xml");
         QStringList wrong;
         for (const QByteArray declaration : {"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}) {
             // Each letter more moves the byte one on against the blocks.
             for (int pageLength = 0; pageLength < 40; ++pageLength) {
-                QVERIFY(
-                    ExchangeFixture::writeAll(path, journalsWithBytesIn(declaration, pageLength, entry, "\xe9t\xe9")));
+                QVERIFY(ExchangeFixture::writeAll(path, journalsWithBytesIn(declaration, pageLength, entry, bytes)));
                 const ExchangeStatus status = readFile(Reader(reader), *cache.buffer(), path);
-                if (status.code() != ExchangeStatus::Undecodable || status.line() != entry + 3 || status.column() != 17)
+                if (int(status.code()) != code || status.line() != entry + 3 || status.column() != 17)
                     wrong << QStringLiteral("pages of %1 letters, %2: %3")
                                  .arg(pageLength)
                                  .arg(QString::fromLatin1(declaration), status.text());
@@ -568,6 +576,64 @@ private Q_SLOTS:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls WHERE jnl_title LIKE 'Day %'")), 0);
+    }
+
+    // A character XML allows nowhere refuses the file where it stands, named
+    // (the reader alone would say "Unexpected ''"); half of a surrogate pair
+    // encoded on its own is no UTF-8, and is named too.
+    void forbiddenCharacterIsNamed_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        const int malformed = ExchangeStatus::Malformed;
+        const QString notAllowed = QStringLiteral("The file holds %1, which XML does not allow.");
+        QTest::newRow("a NUL byte in a journals file")
+            << int(JournalImport)
+            << QByteArrayLiteral(
+                   "<?xml version=\"1.0\"?>\n<journals><journal><title>a\0b</title></journal></journals>\n")
+            << malformed << notAllowed.arg("a NUL character (U+0000)") << 2 << 28;
+        QTest::newRow("a NUL byte in a journals file read for its entries")
+            << int(JournalXml) << QByteArrayLiteral("<journals><journal><title>\xc3\xa9\xf0\x9f\x98\x80\0</title>")
+            << malformed << notAllowed.arg("a NUL character (U+0000)") << 1 << 30;
+        QTest::newRow("a control character in an attribute")
+            << int(Xbel) << QByteArray("<xbel>\r\n<bookmark href=\"x\x01\"><title>t</title></bookmark></xbel>")
+            << malformed << notAllowed.arg("a control character (U+0001)") << 2 << 18;
+        QTest::newRow("an escape character in a prompt")
+            << int(PromptXml) << QByteArray("<promptlib>\n<libname>L</libname>\n<desc>a\x1b</desc></promptlib>")
+            << malformed << notAllowed.arg("an escape character (U+001B)") << 3 << 8;
+        QTest::newRow("a form feed in a comment after the document")
+            << int(CategoryXml) << QByteArray("<categories></categories>\n<!-- \x0c -->") << malformed
+            << notAllowed.arg("a form feed (U+000C)") << 2 << 6;
+        QTest::newRow("U+FFFF in a record")
+            << int(RecordXml) << QByteArray("<records><template><name>a\xef\xbf\xbf</name></template></records>")
+            << malformed << notAllowed.arg("a non-character (U+FFFF)") << 1 << 27;
+        QTest::newRow("half of a surrogate pair in UTF-8")
+            << int(JournalXml) << QByteArray("<journals><journal><title>\xed\xb0\x80</title></journal></journals>")
+            << int(ExchangeStatus::Undecodable)
+            << "The file holds bytes that are not UTF-8, the encoding it declares or is read in. They stand for half "
+               "of a surrogate pair (U+DC00), which UTF-8 does not encode."
+            << 1 << 27;
+    }
+    void forbiddenCharacterIsNamed()
+    {
+        QFETCH(int, reader);
+        QFETCH(QByteArray, document);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/characters.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, document));
+        const ExchangeStatus status = readFile(Reader(reader), *cache.buffer(), path);
+        QCOMPARE(status.message(), message);
+        QCOMPARE(int(status.code()), code);
+        QCOMPARE(status.line(), line);
+        QCOMPARE(status.column(), column);
     }
 
     // A store the journal database refuses (its disk is full) says why in
