@@ -1,8 +1,11 @@
-// Exchange format figures: the journals XML export and import on a journal
-// of 100,000 entries made as the journal benchmark's (three 2 KB pages,
-// four tags and two categories each), and the XBEL import of 10,000
-// bookmarks in 100 folders. Prints one "name: value" line per figure. Runs
-// offscreen, in a temporary folder.
+// Exchange format figures: the journals XML import of one entry whose page
+// holds 100 MiB of words (its time and the process's peak memory), the
+// journals XML export and import on a journal of 100,000 entries made as the
+// journal benchmark's (three 2 KB pages, four tags and two categories each),
+// and the XBEL import of 10,000 bookmarks in 100 folders. Prints one
+// "name: value" line per figure; arguments name the parts to run
+// ("large_page", "journals", "xbel"; all without any). Runs offscreen, in a
+// temporary folder.
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "exchange/journalxmlreader.h"
@@ -38,6 +41,70 @@ bool openJournalWithCache(const QString &path)
         return false;
     gpBuf = new KvDbBuffer;
     return true;
+}
+
+const qint64 kLargePageBytes = 100 * 1024 * 1024;
+
+// A journals file of one entry with one page of `bytes` of words in lines,
+// written as it goes: nothing of it is held.
+bool writeLargePageFile(const QString &file, qint64 bytes)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    bool written = out.write("<?xml version=\"1.0\"?>\n<journals><journal><title>Words</title>"
+                             "<date>2024-05-01 08:00:00</date><page><title>Page 1</title><content>")
+                   > 0;
+    static const char *const kWords[] = {"river", "garden", "morning", "walked", "the", "quiet", "letters", "of"};
+    QByteArray block;
+    qint64 left = bytes;
+    for (int word = 0; written && left > 0; ++word) {
+        block += kWords[word % 8];
+        block += word % 12 == 11 ? '\n' : ' ';
+        if (block.size() >= 1024 * 1024 || block.size() >= left) {
+            block.truncate(int(qMin<qint64>(block.size(), left)));
+            written = out.write(block) == block.size();
+            left -= block.size();
+            block.clear();
+        }
+    }
+    return written && out.write("</content></page></journal></journals>\n") > 0 && out.flush();
+}
+
+// The journals XML import, as the import wizard runs it (the file read
+// whole, then stored), of one entry whose page holds 100 MiB of words: its
+// time and the process's peak memory, which the program's own memory before
+// it is part of.
+bool measureLargePage(const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/large_page.xml");
+    const QString journal = folder + QStringLiteral("/large_page.jdb");
+    if (!writeLargePageFile(file, kLargePageBytes) || !copyBasicDatabase(journal) || !openJournalWithCache(journal))
+        return false;
+    gpBuf->getAllJournals();
+    resetPeakRss();
+    QElapsedTimer timer;
+    timer.start();
+    int stored = -1;
+    {
+        JournalXmlReader reader(*gpBuf);
+        if (reader.read(file))
+            stored = gpBuf->importXMLJournalFile(reader.entries());
+        else
+            std::fprintf(stderr, "the large page was refused: %s\n", qPrintable(reader.status().text()));
+    }
+    report(QStringLiteral("xml_import_100mib_page.seconds"), timer.nsecsElapsed() / 1e9);
+    report(QStringLiteral("xml_import_100mib_page.peak_mib"), peakRssMb());
+    QSqlQuery largest(QStringLiteral("SELECT MAX(LENGTH(CAST(page_content AS BLOB))), COUNT(*) FROM jnl2page"));
+    if (largest.next()) {
+        report(QStringLiteral("xml_import_100mib_page.pages"), largest.value(1).toDouble());
+        report(QStringLiteral("xml_import_100mib_page.largest_page_mib"), largest.value(0).toDouble() / 1048576.0);
+    }
+    QFile::remove(file);
+    delete gpBuf;
+    gpBuf = nullptr;
+    QFile::remove(journal);
+    return stored > 0;
 }
 
 bool measureJournals(const QString &folder)
@@ -109,13 +176,16 @@ bool measureXbel(const QString &folder)
             xml += "    <folder>\n        <title>Folder " + QByteArray::number(f) + "</title>\n";
             for (int b = 0; b < kBookmarks / kFolders; ++b) {
                 const QByteArray n = QByteArray::number(f * 1000 + b);
-                xml += "        <bookmark href=\"https://example.com/page/" + n + "?q=a&amp;r=b\">\n"
-                       "            <title>Page " + n + "</title>\n            <desc>About page " + n +
-                       "</desc>\n            <info>\n                <metadata>\n"
-                       "                    <favorite>" + (b % 10 == 0 ? "yes" : "no") +
-                       "</favorite>\n                    <category id=\"4\">\n"
-                       "                        <value>Health</value>\n                    </category>\n"
-                       "                </metadata>\n            </info>\n        </bookmark>\n";
+                xml += "        <bookmark href=\"https://example.com/page/" + n
+                       + "?q=a&amp;r=b\">\n"
+                         "            <title>Page "
+                       + n + "</title>\n            <desc>About page " + n
+                       + "</desc>\n            <info>\n                <metadata>\n"
+                         "                    <favorite>"
+                       + (b % 10 == 0 ? "yes" : "no")
+                       + "</favorite>\n                    <category id=\"4\">\n"
+                         "                        <value>Health</value>\n                    </category>\n"
+                         "                </metadata>\n            </info>\n        </bookmark>\n";
             }
             xml += "    </folder>\n";
         }
@@ -150,7 +220,14 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    if (!measureJournals(dir.path()) || !measureXbel(dir.path()))
+    const QStringList asked = QCoreApplication::arguments().mid(1);
+    const auto wanted = [&asked](const char *part) { return asked.isEmpty() || asked.contains(QLatin1String(part)); };
+    // The large page first: the peak it reports is the process's.
+    if (wanted("large_page") && !measureLargePage(dir.path()))
+        return 1;
+    if (wanted("journals") && !measureJournals(dir.path()))
+        return 1;
+    if (wanted("xbel") && !measureXbel(dir.path()))
         return 1;
     return 0;
 }
