@@ -1,5 +1,23 @@
 #include "exchange/journalxmlparse.h"
+#include "base/bytesize.h"
+#include "base/quotedtext.h"
 #include "exchange/xmlreading.h"
+#include "storage/pagespread.h"
+
+#include <algorithm>
+
+bool JournalXmlRecord::isSpread() const
+{
+    return std::any_of(pages.cbegin(), pages.cend(), [](const Page &page) { return !page.spread.isEmpty(); });
+}
+
+int JournalXmlRecord::pageCount() const
+{
+    int count = 0;
+    for (const Page &page : pages)
+        count += page.spread.isEmpty() ? 1 : int(page.spread.size());
+    return count;
+}
 
 ExchangeStatus JournalXmlParse::refused()
 {
@@ -12,11 +30,14 @@ ExchangeStatus JournalXmlParse::read(QIODevice *device, const ExchangeProgress &
     m_description.clear();
     XmlReading xml(device, ExchangeLimits::JournalXml);
     bool stored = true;
+    m_fileName = ExchangeLimits::fileNameOf(device);
+    m_entry = 0;
     if (xml.enterRoot(QLatin1String("journals"), tr("The file is not a journal entries file."))) {
         xml.forEachChild([&](QStringView name) {
             if (name == QLatin1String("journal")) {
                 if (!xml.keepGoing(progress))
                     return true;
+                ++m_entry;
                 JournalXmlRecord record;
                 readJournal(xml, &record);
                 if (xml.reader().hasError())
@@ -38,6 +59,26 @@ ExchangeStatus JournalXmlParse::read(QIODevice *device, const ExchangeProgress &
     if (!stored)
         return refused();
     return xml.finish();
+}
+
+QString JournalXmlParse::unspreadableMessage(const JournalXmlRecord &record, const QString &part,
+                                             qint64 partBytes) const
+{
+    const QString file =
+        m_fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(QuotedText::isolatedPath(m_fileName));
+    const QString title = record.title.value_or(QString());
+    const QString entry =
+        title.isEmpty()
+            ? tr("entry %1 of the file").arg(m_entry)
+            : tr("the entry \"%1\" (entry %2 of the file)").arg(QuotedText::named(title), QString::number(m_entry));
+    const qint64 pageBytes = ExchangeLimits::kMaxPageBytes;
+    const QString what = part.isEmpty() ? tr("a part (a picture, a tag, a script or a style sheet)")
+                                        : tr("%1 of %2").arg(part, ByteSize::textBeside(partBytes, pageBytes));
+    // One arg(): a title or file name that holds "%3" stays as it is.
+    return tr("%1 cannot be imported: page %2 of %3 holds %4, which no page break can divide, larger than the %5 a "
+              "page may hold.")
+        .arg(file, QString::number(record.pages.size() + 1), entry, what,
+             ByteSize::textBeside(pageBytes, part.isEmpty() ? 0 : partBytes));
 }
 
 void JournalXmlParse::readJournal(XmlReading &xml, JournalXmlRecord *record)
@@ -125,16 +166,36 @@ void JournalXmlParse::readCategory(XmlReading &xml, JournalXmlRecord *record)
 void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
 {
     JournalXmlRecord::Page page;
+    qint64 line = 0, column = 0; // where the text of the last content starts
     xml.forEachChild([&](QStringView name) {
-        if (name == QLatin1String("title"))
+        if (name == QLatin1String("title")) {
             page.title = xml.text();
-        else if (name == QLatin1String("desc"))
+        } else if (name == QLatin1String("desc")) {
             page.description = xml.text();
-        else if (name == QLatin1String("content"))
+        } else if (name == QLatin1String("content")) {
+            line = xml.lineNumber();
+            column = xml.columnNumber();
             page.content = xml.text();
-        else
+        } else {
             return false;
+        }
         return true;
     });
+    if (xml.reader().hasError() || !PageSpread::isTooLarge(page.content)) {
+        record->pages.append(std::move(page));
+        return;
+    }
+    PageSpread::Pieces pieces = PageSpread::spread(page.content);
+    if (!pieces.withinLimit) {
+        const PageSpread::LargePart &part = pieces.largePart;
+        xml.refuseAt(ExchangeStatus::TooLarge,
+                     unspreadableMessage(
+                         *record, part.begin >= 0 ? PageSpread::partName(page.content, part) : QString(), part.bytes),
+                     line, column);
+        return;
+    }
+    // The large text goes now: only its pages are kept.
+    page.content = QString();
+    page.spread = std::move(pieces.pages);
     record->pages.append(std::move(page));
 }

@@ -29,7 +29,12 @@ struct JournalXmlRecord
     {
         QString title;
         QString description;
+        // The page's HTML; empty when it is spread.
         QString content;
+        // The pages a content larger, as stored, than a page may hold is
+        // spread over (PageSpread::spread()), in order, each within the
+        // limit; empty when the content is not spread.
+        QStringList spread;
     };
 
     // The last element of each kind; unset when the entry has none.
@@ -45,6 +50,11 @@ struct JournalXmlRecord
     QStringList categoryPaths;
     QStringList tags;
     QList<Page> pages; // all of them: an entry shows ten and holds the rest
+
+    // Whether a page of it is spread.
+    bool isSpread() const;
+    // The pages it makes, each spread page counting the pages it is spread over.
+    int pageCount() const;
 };
 
 // Reads a journals XML document (root "journals"; format and version are not
@@ -54,6 +64,17 @@ struct JournalXmlRecord
 //
 // The document is read to its end: one that is not well-formed anywhere is
 // refused with the line and column where reading stopped.
+//
+// A page's content larger, as stored, than a page may hold (ExchangeLimits::
+// kMaxPageBytes) is spread as the import of a text or HTML file spreads its
+// page (PageSpread::spread()) as soon as it is read, and only the pages it is
+// spread over are kept: a page never holds more than the limit, and the
+// large text goes before the next is read. A content that holds a part no
+// page break divides larger than a page (a picture written into the page)
+// cannot be spread: the file is refused (TooLarge) there, naming the file,
+// the entry (its place in the file, and its title when read before the
+// page), the page, the part and its size, at the line and column where the
+// content's text starts.
 class JournalXmlParse
 {
     Q_DECLARE_TR_FUNCTIONS(JournalXmlParse)
@@ -74,12 +95,19 @@ public:
     static ExchangeStatus refused();
 
 private:
-    static void readJournal(XmlReading &xml, JournalXmlRecord *record);
+    void readJournal(XmlReading &xml, JournalXmlRecord *record);
     static void readTypeSubtype(XmlReading &xml, JournalXmlRecord *record);
     static void readBookmark(XmlReading &xml, JournalXmlRecord *record);
     static void readCategory(XmlReading &xml, JournalXmlRecord *record);
-    static void readPage(XmlReading &xml, JournalXmlRecord *record);
+    void readPage(XmlReading &xml, JournalXmlRecord *record);
+    // Why the file is refused for the next page of the entry read so far,
+    // whose content cannot be spread for the part (empty when not known).
+    QString unspreadableMessage(const JournalXmlRecord &record, const QString &part, qint64 partBytes) const;
 
+    // Of the reading under way: the file's name (empty for a buffer) and
+    // the place of the entry being read, from 1.
+    QString m_fileName;
+    int m_entry = 0;
     QString m_title;
     QString m_description;
 };

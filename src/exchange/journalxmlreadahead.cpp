@@ -18,12 +18,25 @@ struct Step
     qint64 total = 0;
     JournalXmlRecord record;
     ExchangeStatus status;
+    qint64 bytes = 0; // what the record's texts take in memory
 };
 
-// The steps read but not yet taken: a few, so that a reading thread far
-// ahead waits rather than holding the file in memory. The taker takes them
-// in batches (or what is left at the end), and each side wakes the other
-// only when the other may go on.
+qint64 bytesOf(const JournalXmlRecord &record)
+{
+    qint64 chars = 0;
+    for (const JournalXmlRecord::Page &page : record.pages) {
+        chars += page.title.size() + page.description.size() + page.content.size();
+        for (const QString &piece : page.spread)
+            chars += piece.size();
+    }
+    return chars * qint64(sizeof(QChar));
+}
+
+// The steps read but not yet taken: a few, and records of a few megabytes
+// (one larger record at a time), so that a reading thread far ahead waits
+// rather than holding the file in memory. The taker takes them in batches
+// (or what is left at the end, or the records that fill the megabytes), and
+// each side wakes the other only when the other may go on.
 class HandOver
 {
 public:
@@ -31,12 +44,13 @@ public:
     bool put(Step &&step)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_roomLeft.wait(lock, [this] { return m_stopped || m_steps.size() < kAhead; });
+        m_roomLeft.wait(lock, [this] { return m_stopped || !isFull(); });
         if (m_stopped)
             return false;
         const bool last = step.kind == Step::End;
+        m_bytes += step.bytes;
         m_steps.push_back(std::move(step));
-        if (last || m_steps.size() == kBatch)
+        if (last || m_steps.size() == kBatch || m_bytes >= kAheadBytes)
             m_ready.notify_one();
         return true;
     }
@@ -47,10 +61,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_ready.wait(lock, [this] {
-            return m_steps.size() >= kBatch || (!m_steps.empty() && m_steps.back().kind == Step::End);
+            return m_steps.size() >= kBatch || m_bytes >= kAheadBytes
+                   || (!m_steps.empty() && m_steps.back().kind == Step::End);
         });
-        const bool full = m_steps.size() >= kAhead;
+        const bool full = isFull();
         steps->swap(m_steps);
+        m_bytes = 0;
         if (full)
             m_roomLeft.notify_one();
     }
@@ -61,16 +77,21 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopped = true;
         m_steps.clear();
+        m_bytes = 0;
         m_roomLeft.notify_all();
     }
 
 private:
+    bool isFull() const { return m_steps.size() >= kAhead || m_bytes >= kAheadBytes; }
+
     static constexpr std::size_t kAhead = 64;
     static constexpr std::size_t kBatch = 16;
+    static constexpr qint64 kAheadBytes = 16 * 1024 * 1024;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::condition_variable m_roomLeft;
     std::deque<Step> m_steps;
+    qint64 m_bytes = 0; // of the records in m_steps
     bool m_stopped = false;
 };
 
@@ -96,7 +117,7 @@ bool hand(std::deque<Step> &steps, const ExchangeProgress &progress, const Journ
     steps.clear();
     return true;
 }
-}
+} // namespace
 
 namespace JournalXmlReadAhead {
 ExchangeStatus read(JournalXmlParse &parse, QIODevice *device, const ExchangeProgress &progress,
@@ -121,6 +142,7 @@ ExchangeStatus read(JournalXmlParse &parse, QIODevice *device, const ExchangePro
         end.status = parse.read(device, ahead, [&handOver](JournalXmlRecord &&record) {
             Step step;
             step.kind = Step::Record;
+            step.bytes = bytesOf(record);
             step.record = std::move(record);
             return handOver.put(std::move(step));
         });
@@ -136,4 +158,4 @@ ExchangeStatus read(JournalXmlParse &parse, QIODevice *device, const ExchangePro
     reading.join();
     return status;
 }
-}
+} // namespace JournalXmlReadAhead

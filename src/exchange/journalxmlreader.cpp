@@ -61,8 +61,10 @@ bool JournalXmlReader::read(QIODevice *device)
     JournalXmlParse parse;
     m_status = parse.read(device, m_progress, [this](JournalXmlRecord &&record) {
         QStringList missingPaths;
-        m_entries.append(entryFrom(record, &missingPaths));
-        m_gaps.categoryPathsByEntry.append(missingPaths);
+        for (std::unique_ptr<KvJournal> &entry : entriesFrom(record, &missingPaths)) {
+            m_entries.append(entry.release());
+            m_gaps.categoryPathsByEntry.append(missingPaths);
+        }
         return true;
     });
     if (!m_status.isOk()) {
@@ -92,8 +94,11 @@ int JournalXmlReader::importFrom(QIODevice *device)
     JournalXmlParse parse;
     m_status = JournalXmlReadAhead::read(parse, device, m_progress, [this, &import](JournalXmlRecord &&record) {
         QStringList missingPaths; // nothing is made for an entry stored as it is read
-        const std::unique_ptr<KvJournal> entry(entryFrom(record, &missingPaths));
-        return import.addTransient(entry.get());
+        for (const std::unique_ptr<KvJournal> &entry : entriesFrom(record, &missingPaths)) {
+            if (!import.addTransient(entry.get()))
+                return false;
+        }
+        return true;
     });
     m_title = parse.title();
     m_description = parse.description();
@@ -132,7 +137,7 @@ void JournalXmlReader::prepareLookUps()
     m_prototype = std::make_unique<KvJournal>(); // its summary mode is the journal's setting
 }
 
-void JournalXmlReader::noteTypeSubtype(const QString &type, const QString &subtype, QSet<QString> *noted)
+void JournalXmlReader::noteTypeSubtype(const QString &type, const QString &subtype, int entries, QSet<QString> *noted)
 {
     // Each pair once per entry; the unit separator cannot stand in a name of the file.
     if (noted->contains(type + QChar(0x1f) + subtype))
@@ -144,10 +149,79 @@ void JournalXmlReader::noteTypeSubtype(const QString &type, const QString &subty
         row = m_gapTypeRows.insert(key, int(m_gaps.typeSubtypes.size()));
         m_gaps.typeSubtypes.append({type, subtype, m_typeNames.contains(type), 0});
     }
-    ++m_gaps.typeSubtypes[*row].entries;
+    m_gaps.typeSubtypes[*row].entries += entries;
 }
 
-KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, QStringList *missingPaths)
+std::vector<std::unique_ptr<KvJournal>> JournalXmlReader::entriesFrom(const JournalXmlRecord &record,
+                                                                      QStringList *missingPaths)
+{
+    std::vector<std::unique_ptr<KvJournal>> entries;
+    if (!record.isSpread()) {
+        // Pages after the first ten are held, as an entry read from a journal holds them.
+        entries.emplace_back(entryFrom(record, 1, missingPaths));
+        KvJournal *entry = entries.back().get();
+        QList<KvJournal::Page> held;
+        for (const JournalXmlRecord::Page &page : record.pages) {
+            const int index = entry->addPage(QString(), QString());
+            if (index >= 0)
+                entry->setPage(index, page.title, page.description, page.content);
+            else
+                held.append({page.title, page.description, page.content});
+        }
+        if (!held.isEmpty())
+            entry->setHeldPages(held);
+        return entries;
+    }
+    // Every page in its place, each spread one by the pages it is spread
+    // over; ten to an entry, as a spread of a stored entry fills them.
+    QList<KvJournal::Page> pages;
+    pages.reserve(record.pageCount());
+    for (const JournalXmlRecord::Page &page : record.pages) {
+        if (page.spread.isEmpty()) {
+            pages.append({page.title, page.description, page.content});
+            continue;
+        }
+        for (int k = 0; k < page.spread.size(); ++k) {
+            pages.append({k == 0 ? page.title : KvDbBuffer::spreadPageTitle(page.title, k + 1), page.description,
+                          page.spread.at(k)});
+        }
+    }
+    const int kMaxPages = KvJournal::kMaxPages;
+    const int parts = int((pages.size() + kMaxPages - 1) / kMaxPages);
+    entries.emplace_back(entryFrom(record, parts, missingPaths));
+    for (int part = 1; part < parts; ++part)
+        entries.emplace_back(continuationOf(entries.front().get(), part + 1, parts));
+    for (int part = 0; part < parts; ++part) {
+        KvJournal *entry = entries.at(std::size_t(part)).get();
+        const int first = part * kMaxPages;
+        const int count = qMin(kMaxPages, int(pages.size()) - first);
+        for (int i = 0; i < count; ++i) {
+            const KvJournal::Page &page = pages.at(first + i);
+            entry->setPage(i, page.title, page.description, page.content);
+        }
+        entry->setPageCount(count);
+    }
+    return entries;
+}
+
+KvJournal *JournalXmlReader::continuationOf(KvJournal *first, int part, int parts)
+{
+    auto *entry = new KvJournal(*m_prototype);
+    entry->setContentsRetrieved(true);
+    entry->setPromptRetrieved(true);
+    entry->setTagsRetrieved(true);
+    entry->setCategoriesRetrieved(true);
+    entry->setBookmarksRetrieved(true);
+    entry->setTitle(KvDbBuffer::continuedTitle(first->getTitle(), part, parts));
+    entry->setDate(first->getDate());
+    entry->setJournalTypeId(first->getIdType());
+    entry->setJournalSubtypeId(first->getIdSubtype());
+    entry->setCategories(first->getCategories());
+    entry->setTags(first->getTags());
+    return entry;
+}
+
+KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, int entries, QStringList *missingPaths)
 {
     auto *entry = new KvJournal(*m_prototype);
     // Everything the entry holds comes from the file: nothing is read for it.
@@ -171,7 +245,7 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, QStringLi
     QSet<QString> notedTypes;
     for (const auto &[type, subtype] : record.typeSubtypes) {
         if (type.isEmpty() || subtype.isEmpty() || !m_cache.utilSetJournalTypeSubtype(entry, type, subtype))
-            noteTypeSubtype(type, subtype, &notedTypes);
+            noteTypeSubtype(type, subtype, entries, &notedTypes);
     }
     // A bookmark, category or tag the entry names twice is linked once.
     QSet<KvBookmark *> bookmarks;
@@ -197,7 +271,7 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, QStringLi
                 m_gaps.categories.append({path, 0, !KvDbBuffer::categoryPathNames(path).isEmpty()});
             }
             JournalXmlGaps::Category &gap = m_gaps.categories[*row];
-            ++gap.entries;
+            gap.entries += entries;
             if (gap.makeable)
                 missingPaths->append(path);
         }
@@ -210,17 +284,6 @@ KvJournal *JournalXmlReader::entryFrom(const JournalXmlRecord &record, QStringLi
             entry->addTagAssociation(tag);
         }
     }
-    // Pages after the first ten are held, as an entry read from a journal holds them.
-    QList<KvJournal::Page> held;
-    for (const JournalXmlRecord::Page &page : record.pages) {
-        const int index = entry->addPage(QString(), QString());
-        if (index >= 0)
-            entry->setPage(index, page.title, page.description, page.content);
-        else
-            held.append({page.title, page.description, page.content});
-    }
-    if (!held.isEmpty())
-        entry->setHeldPages(held);
     return entry;
 }
 

@@ -58,8 +58,18 @@ struct JournalXmlGaps
 // category has links nothing, and gaps() names it, as it names a type and
 // subtype pair the journal lacks), bookmarks by URL and tags by text. An unknown
 // URL or tag text gives one unsaved bookmark or tag per read (id -1), made
-// only when the entries are stored; reading stores nothing. An entry takes
-// at most ten pages; further "page" elements are passed over.
+// only when the entries are stored; reading stores nothing. An entry shows
+// at most ten pages; further "page" elements are held after them.
+//
+// A page larger, as stored, than a page may hold is spread over pages in its
+// place (JournalXmlParse), as the import of a text or HTML file spreads its
+// page: the first keeps the page's title, the others are numbered after it
+// ("Diary (2)", KvDbBuffer::spreadPageTitle), each with its description. An
+// entry with a page spread keeps its first ten pages, and each further ten go
+// to a new entry that continues it, titled "<title> (continued, 2 of 3)"
+// (KvDbBuffer::continuedTitle), of the same date, journal type and subtype,
+// categories and tags; entries() lists them after it, and gaps() counts them
+// with it. A page that cannot be spread refuses the file.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
 // end is refused with the line and column where reading stopped.
@@ -101,10 +111,16 @@ public:
 
 private:
     void prepareLookUps();
-    // The entry of a record; `missingPaths` learns the makeable category
-    // paths it names that the journal lacks.
-    KvJournal *entryFrom(const JournalXmlRecord &record, QStringList *missingPaths);
-    void noteTypeSubtype(const QString &type, const QString &subtype, QSet<QString> *noted);
+    // The entries of a record: its entry, followed by those that continue it
+    // where its pages, spread, are more than ten; `missingPaths` learns the
+    // makeable category paths they name that the journal lacks.
+    std::vector<std::unique_ptr<KvJournal>> entriesFrom(const JournalXmlRecord &record, QStringList *missingPaths);
+    // The entry of a record with its type, lists and fields, but no pages.
+    // What it names that the journal lacks is noted for `entries` entries.
+    KvJournal *entryFrom(const JournalXmlRecord &record, int entries, QStringList *missingPaths);
+    // An entry that continues `first` with further pages of its record.
+    KvJournal *continuationOf(KvJournal *first, int part, int parts);
+    void noteTypeSubtype(const QString &type, const QString &subtype, int entries, QSet<QString> *noted);
     KvTag *tagFor(const QString &text);
     KvBookmark *bookmarkFor(const QString &url, const QString &name, const QString &description);
     void clear();

@@ -184,6 +184,10 @@ public:
     // pages after the first ten: "<title> (continued, 2 of 3)" for part 2 of
     // 3 (a spread, a text or HTML file taken in).
     static QString continuedTitle(const QString &title, int part, int parts);
+    // The title of the page after the first that a page titled `title` is
+    // spread over: "<title> (2)" for the second (a spread, a page of a
+    // journals file taken in).
+    static QString spreadPageTitle(const QString &title, int number);
     // Prints the body on the printer the writer chooses, with the header
     // above and the footer below it on every page, the footer followed by
     // "  Page " and the page number on request. A print to a file makes a

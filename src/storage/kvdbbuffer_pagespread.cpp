@@ -40,8 +40,7 @@ std::optional<QList<KvJournal::Page>> spreadPages(KvJournal *entry, QList<KvDbBu
         }
         spread = true;
         for (int k = 0; k < pieces.pages.size(); ++k) {
-            pages.append({k == 0 ? title : KvDbBuffer::tr("%1 (%2)").arg(title, QString::number(k + 1)), description,
-                          pieces.pages.at(k)});
+            pages.append({k == 0 ? title : KvDbBuffer::spreadPageTitle(title, k + 1), description, pieces.pages.at(k)});
         }
     }
     if (!spread)
@@ -55,6 +54,11 @@ QString KvDbBuffer::continuedTitle(const QString &title, int part, int parts)
 {
     // One arg(): a title that holds "%2" stays as it is.
     return tr("%1 (continued, %2 of %3)").arg(title, QString::number(part), QString::number(parts));
+}
+
+QString KvDbBuffer::spreadPageTitle(const QString &title, int number)
+{
+    return tr("%1 (%2)").arg(title, QString::number(number));
 }
 
 bool KvDbBuffer::spreadLargePages(KvJournal *entry, SpreadOutcome *outcome)

@@ -1,5 +1,6 @@
 meridane_add_test(tst_xmlfilewriter SOURCES exchange/tst_xmlfilewriter.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_journalxml SOURCES exchange/tst_journalxml.cpp LABELS exchange DATA LINKS meridane_exchange)
+meridane_add_test(tst_journalxmlspread SOURCES exchange/tst_journalxmlspread.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_journalfiles SOURCES exchange/tst_journalfiles.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_promptexchange SOURCES exchange/tst_promptexchange.cpp LABELS exchange DATA LINKS meridane_exchange)
 meridane_add_test(tst_recordexchange SOURCES exchange/tst_recordexchange.cpp LABELS exchange DATA LINKS meridane_exchange)
