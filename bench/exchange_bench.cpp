@@ -73,8 +73,7 @@ bool writeLargePageFile(const QString &file, qint64 bytes)
 
 // The journals XML import, as the import wizard runs it (the file read
 // whole, then stored), of one entry whose page holds 100 MiB of words: its
-// time and the process's peak memory, which the program's own memory before
-// it is part of.
+// time and the process's peak memory, beside the memory before it.
 bool measureLargePage(const QString &folder)
 {
     const QString file = folder + QStringLiteral("/large_page.xml");
@@ -83,6 +82,7 @@ bool measureLargePage(const QString &folder)
         return false;
     gpBuf->getAllJournals();
     resetPeakRss();
+    const double before = rssMb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     int stored = -1;
@@ -95,6 +95,7 @@ bool measureLargePage(const QString &folder)
     }
     report(QStringLiteral("xml_import_100mib_page.seconds"), timer.nsecsElapsed() / 1e9);
     report(QStringLiteral("xml_import_100mib_page.peak_mib"), peakRssMb());
+    report(QStringLiteral("xml_import_100mib_page.before_mib"), before);
     QSqlQuery largest(QStringLiteral("SELECT MAX(LENGTH(CAST(page_content AS BLOB))), COUNT(*) FROM jnl2page"));
     if (largest.next()) {
         report(QStringLiteral("xml_import_100mib_page.pages"), largest.value(1).toDouble());

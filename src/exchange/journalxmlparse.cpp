@@ -5,6 +5,8 @@
 #include "storage/pagespread.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 bool JournalXmlRecord::isSpread() const
 {
@@ -26,22 +28,48 @@ ExchangeStatus JournalXmlParse::refused()
 
 ExchangeStatus JournalXmlParse::read(QIODevice *device, const ExchangeProgress &progress, const Sink &sink)
 {
+    m_fileName = ExchangeLimits::fileNameOf(device);
+    m_handed = 0;
+    m_asked = 0;
+    // A sequential device cannot be read again: its texts are gathered.
+    const qint64 start = device && !device->isSequential() ? device->pos() : -1;
+    m_inPlace = start >= 0;
+    while (true) {
+        m_readAgain = false;
+        const ExchangeStatus status = readOnce(device, progress, sink);
+        if (!m_readAgain)
+            return status;
+        m_inPlace = false;
+        if (!device->seek(start)) {
+            return ExchangeStatus::failure(ExchangeStatus::CannotOpen,
+                                           tr("The file could not be read again: %1").arg(device->errorString()));
+        }
+    }
+}
+
+ExchangeStatus JournalXmlParse::readOnce(QIODevice *device, const ExchangeProgress &progress, const Sink &sink)
+{
     m_title.clear();
     m_description.clear();
     XmlReading xml(device, ExchangeLimits::JournalXml);
     bool stored = true;
-    m_fileName = ExchangeLimits::fileNameOf(device);
     m_entry = 0;
     if (xml.enterRoot(QLatin1String("journals"), tr("The file is not a journal entries file."))) {
         xml.forEachChild([&](QStringView name) {
             if (name == QLatin1String("journal")) {
-                if (!xml.keepGoing(progress))
-                    return true;
-                ++m_entry;
+                // Read again, the file neither asks the progress again for
+                // an entry nor hands an entry on twice.
+                const int index = m_entry++;
+                if (index == m_asked) {
+                    ++m_asked;
+                    if (!xml.keepGoing(progress))
+                        return true;
+                }
                 JournalXmlRecord record;
                 readJournal(xml, &record);
-                if (xml.reader().hasError())
+                if (xml.reader().hasError() || index < m_handed)
                     return true;
+                ++m_handed;
                 if (!sink(std::move(record))) {
                     stored = false;
                     xml.reader().raiseError(tr("The entries could not be stored."));
@@ -58,6 +86,8 @@ ExchangeStatus JournalXmlParse::read(QIODevice *device, const ExchangeProgress &
     }
     if (!stored)
         return refused();
+    if (m_readAgain)
+        return ExchangeStatus();
     return xml.finish();
 }
 
@@ -165,8 +195,31 @@ void JournalXmlParse::readCategory(XmlReading &xml, JournalXmlRecord *record)
 
 void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
 {
+    // A text smaller than this is within the limit however it is stored
+    // (six bytes a character at most): it is copied from the reader.
+    constexpr qsizetype kInPlaceChars = ExchangeLimits::kMaxPageBytes / 8;
     JournalXmlRecord::Page page;
-    qint64 line = 0, column = 0; // where the text of the last content starts
+    // Of the last content: where its text starts, and the part that keeps
+    // it from being spread.
+    qint64 line = 0, column = 0;
+    std::optional<PageSpread::LargePart> unspreadable;
+    QString partName;
+    const auto takeContent = [&](QStringView text) {
+        page.content.clear();
+        page.spread.clear();
+        unspreadable.reset();
+        if (!PageSpread::isTooLarge(text)) {
+            page.content = text.toString();
+            return;
+        }
+        PageSpread::Pieces pieces = PageSpread::spread(text);
+        if (pieces.withinLimit) {
+            page.spread = std::move(pieces.pages);
+            return;
+        }
+        unspreadable = pieces.largePart;
+        partName = pieces.largePart.begin >= 0 ? PageSpread::partName(text, pieces.largePart) : QString();
+    };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title")) {
             page.title = xml.text();
@@ -175,27 +228,21 @@ void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
         } else if (name == QLatin1String("content")) {
             line = xml.lineNumber();
             column = xml.columnNumber();
-            page.content = xml.text();
+            if (!xml.textInPlace(m_inPlace ? kInPlaceChars : std::numeric_limits<qsizetype>::max(), takeContent)) {
+                m_readAgain = true;
+                xml.reader().raiseError(QStringLiteral("A large text in pieces: read again."));
+            }
         } else {
             return false;
         }
         return true;
     });
-    if (xml.reader().hasError() || !PageSpread::isTooLarge(page.content)) {
-        record->pages.append(std::move(page));
+    if (xml.reader().hasError())
+        return;
+    if (unspreadable) {
+        xml.refuseAt(ExchangeStatus::TooLarge, unspreadableMessage(*record, partName, unspreadable->bytes), line,
+                     column);
         return;
     }
-    PageSpread::Pieces pieces = PageSpread::spread(page.content);
-    if (!pieces.withinLimit) {
-        const PageSpread::LargePart &part = pieces.largePart;
-        xml.refuseAt(ExchangeStatus::TooLarge,
-                     unspreadableMessage(
-                         *record, part.begin >= 0 ? PageSpread::partName(page.content, part) : QString(), part.bytes),
-                     line, column);
-        return;
-    }
-    // The large text goes now: only its pages are kept.
-    page.content = QString();
-    page.spread = std::move(pieces.pages);
     record->pages.append(std::move(page));
 }

@@ -74,7 +74,11 @@ struct JournalXmlRecord
 // cannot be spread: the file is refused (TooLarge) there, naming the file,
 // the entry (its place in the file, and its title when read before the
 // page), the page, the part and its size, at the line and column where the
-// content's text starts.
+// content's text starts. A large content is spread where the XML reader
+// holds it (XmlReading::textInPlace()), without a copy of it; where its text
+// comes in pieces (a comment or a CDATA section inside it), a file or buffer
+// is read again from its start gathering each text, and the entries handed
+// before are not handed, nor is the progress asked for them, again.
 class JournalXmlParse
 {
     Q_DECLARE_TR_FUNCTIONS(JournalXmlParse)
@@ -95,6 +99,9 @@ public:
     static ExchangeStatus refused();
 
 private:
+    // One reading of the document; m_readAgain when it stopped to be done
+    // again without reading texts in place.
+    ExchangeStatus readOnce(QIODevice *device, const ExchangeProgress &progress, const Sink &sink);
     void readJournal(XmlReading &xml, JournalXmlRecord *record);
     static void readTypeSubtype(XmlReading &xml, JournalXmlRecord *record);
     static void readBookmark(XmlReading &xml, JournalXmlRecord *record);
@@ -104,10 +111,15 @@ private:
     // whose content cannot be spread for the part (empty when not known).
     QString unspreadableMessage(const JournalXmlRecord &record, const QString &part, qint64 partBytes) const;
 
-    // Of the reading under way: the file's name (empty for a buffer) and
-    // the place of the entry being read, from 1.
+    // Of the reading under way: the file's name (empty for a buffer), the
+    // place of the entry being read, from 1, the entries the progress was
+    // asked for and those handed to the sink.
     QString m_fileName;
     int m_entry = 0;
+    int m_asked = 0;
+    int m_handed = 0;
+    bool m_inPlace = true;
+    bool m_readAgain = false;
     QString m_title;
     QString m_description;
 };

@@ -131,6 +131,36 @@ QString XmlReading::text()
     }
 }
 
+bool XmlReading::textInPlace(qsizetype inPlaceChars, const std::function<void(QStringView text)> &take)
+{
+    QString gathered;
+    bool handed = false;
+    while (true) {
+        switch (next()) {
+        case QXmlStreamReader::Characters:
+            if (handed)
+                return false;
+            if (gathered.isEmpty() && m_reader.text().size() >= inPlaceChars) {
+                take(m_reader.text());
+                handed = true;
+            } else {
+                gathered += m_reader.text();
+            }
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        case QXmlStreamReader::StartElement:
+            m_reader.raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+            return true;
+        default: // the end of the element, or of the reading
+            if (!handed)
+                take(gathered);
+            return true;
+        }
+    }
+}
+
 bool XmlReading::enterChild()
 {
     if (m_depth >= ExchangeLimits::kMaxDepth) {

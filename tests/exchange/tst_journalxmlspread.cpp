@@ -327,6 +327,72 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM jnl2page")), pages);
     }
 
+    // A large page is spread where the XML reader holds its text; where
+    // its text comes in pieces (a comment or a CDATA section inside it),
+    // the file is read again, and imports as the same text in one piece
+    // does: the entries before it once, the progress never going back.
+    void aLargeTextInPiecesImportsAsInOnePiece_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("between");
+        QTest::addColumn<bool>("streamed");
+        for (const bool streamed : {false, true}) {
+            const char *how = streamed ? "stored as read" : "read whole";
+            QTest::addRow("a comment after it, %s", how) << QByteArray() << QByteArray("<!-- a note -->") << streamed;
+            QTest::addRow("a CDATA section, then text, %s", how)
+                << QByteArray("<![CDATA[") << QByteArray("]]>") << streamed;
+            QTest::addRow("a processing instruction after it, %s", how)
+                << QByteArray() << QByteArray("<?note a?>") << streamed;
+        }
+    }
+    void aLargeTextInPiecesImportsAsInOnePiece()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, between);
+        QFETCH(bool, streamed);
+        FreshCache cache;
+        JournalFixture::fill(cache);
+        const QString large = words(0, 3 * 1024 * 1024);
+        const QString more = QStringLiteral("and the words after the note\n");
+        QByteArray xml = tripFile(
+            {{QStringLiteral("Day"), QStringLiteral("@before@") + large + QStringLiteral("@between@") + more}});
+        xml.replace("@before@", before).replace("@between@", between);
+        xml.replace("<journals>\n", "<journals>\n<journal><title>Before</title></journal>\n");
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/trip.xml");
+        QVERIFY(ExchangeFixture::writeAll(path, xml));
+        const int first = count(QStringLiteral("SELECT MAX(jnl_id) FROM jnls"));
+
+        QList<qint64> progress;
+        JournalXmlReader reader(*cache.buffer());
+        reader.setProgress([&progress](qint64 done, qint64) {
+            progress.append(done);
+            return true;
+        });
+        int stored = -1;
+        if (streamed) {
+            stored = reader.importFile(path);
+        } else if (reader.read(path)) {
+            stored = cache->importXMLJournalFile(reader.entries());
+        }
+        QVERIFY2(stored == 2, qPrintable(reader.status().text()));
+        QCOMPARE(progress.size(), 2);
+        QVERIFY(progress.at(0) <= progress.at(1));
+        QCOMPARE(pagesOverTheLimit(), 0);
+
+        cache.reopen();
+        const QList<int> ids = entriesAfter(first);
+        QCOMPARE(ids.size(), 2);
+        QCOMPARE(cache->getJournal(ids.at(0))->getTitle(), QStringLiteral("Before"));
+        KvJournal *entry = cache->getJournal(ids.at(1));
+        QCOMPARE(entry->getTitle(), QStringLiteral("Trip"));
+        const QList<FilePage> pages = pagesOf({QStringLiteral("Day"), large + more});
+        QCOMPARE(entry->getPageCount(), int(pages.size()));
+        for (int i = 0; i < entry->getPageCount(); ++i) {
+            QCOMPARE(entry->getPageTitle(i), pages.at(i).title);
+            QVERIFY2(entry->getPageContent(i) == pages.at(i).content, qPrintable(QString::number(i)));
+        }
+    }
+
     // A file whose pages are within the limit imports as written: a page
     // of just the limit as stored is not cut, and the pages after an
     // entry's tenth stay in the entry, after the others.
