@@ -169,6 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("contents");
         QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("streamed");
         const QString fiveMiB = words(0, 5 * 1024 * 1024);
         const QStringList oneLarge{QStringLiteral("Day")};
         const QStringList severalLarge{QStringLiteral("Morning"),  QStringLiteral("Walk"),    QStringLiteral("Noon"),
@@ -178,8 +179,8 @@ private Q_SLOTS:
                                    words(1000000, 5 * 1024 * 1024),  QStringLiteral("<p>night</p>")};
         for (const bool streamed : {false, true}) {
             const char *how = streamed ? "stored as read" : "read whole";
-            QTest::addRow("5 MiB of words, %s", how) << oneLarge << QStringList{fiveMiB} << 1;
-            QTest::addRow("three large pages among small ones, %s", how) << severalLarge << contents << 2;
+            QTest::addRow("5 MiB of words, %s", how) << oneLarge << QStringList{fiveMiB} << 1 << streamed;
+            QTest::addRow("three large pages among small ones, %s", how) << severalLarge << contents << 2 << streamed;
         }
     }
     void aLargePageIsSpreadInItsPlace()
@@ -187,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, contents);
         QFETCH(int, entries);
-        const bool streamed = QByteArray(QTest::currentDataTag()).endsWith("stored as read");
+        QFETCH(bool, streamed);
         FreshCache cache;
         JournalFixture::fill(cache);
         QList<FilePage> filePages, pages;
