@@ -1,6 +1,7 @@
 #include "base/emptypaste.h"
 
-#include <QAbstractScrollArea>
+#include "base/editablebox.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -8,35 +9,17 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace {
-
-bool takesEdits(const QWidget *box)
-{
-    if (const auto *text = qobject_cast<const QTextEdit *>(box))
-        return text->textInteractionFlags() & Qt::TextEditable;
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-        return plain->textInteractionFlags() & Qt::TextEditable;
-    return false;
-}
 
 // The multi-line text box that takes edits which `target` is, or whose
 // viewport it is (the box takes its mouse, drops and context menu there);
 // null for anything else.
 QWidget *editableBoxOf(QObject *target, bool viewportToo)
 {
-    if (!target->isWidgetType())
-        return nullptr;
-    auto *widget = static_cast<QWidget *>(target);
-    if (takesEdits(widget))
-        return widget;
-    if (!viewportToo)
-        return nullptr;
-    auto *area = qobject_cast<QAbstractScrollArea *>(widget->parentWidget());
-    return area && area->viewport() == widget && takesEdits(area) ? area : nullptr;
+    QWidget *box = EditableBox::itself(target);
+    return box || !viewportToo ? box : EditableBox::ofViewport(target);
 }
 
 const char kGuarded[] = "meridaneEmptyPasteGuarded";

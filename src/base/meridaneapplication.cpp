@@ -1,6 +1,7 @@
 #include "base/meridaneapplication.h"
 
 #include "base/emptypaste.h"
+#include "base/formpaste.h"
 #include "base/inputjudge.h"
 #include "base/toolbarkeys.h"
 #include "base/windowkeyboard.h"
@@ -9,6 +10,7 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     ToolBarKeys::start(); // first: the judge below sees a key before it opens a menu
+    FormPaste::start();   // before the empty paste's guard, which sees a paste first
     EmptyPaste::start();  // before the judge: it sees only the input the judge lets through
     WindowKeyboard::start();
     InputJudge::instance();

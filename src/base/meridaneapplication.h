@@ -4,7 +4,8 @@
 // (WindowKeyboard), with or without a window manager; the writer's input
 // around the program's waits is judged by the rule of InputJudge; the small
 // tool bars in its forms are reached by keys (ToolBarKeys); a paste with
-// nothing copied takes nothing, in every text box (EmptyPaste).
+// nothing copied takes nothing, in every text box (EmptyPaste), and every
+// other paste into a text box takes one road (FormPaste).
 #include <QApplication>
 
 class MeridaneApplication : public QApplication

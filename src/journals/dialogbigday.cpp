@@ -1,6 +1,6 @@
 #include "journals/dialogbigday.h"
 #include "base/formtextbox.h"
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 #include "base/clock.h"
 #include "base/notices.h"
 #include "base/quotedtext.h"

@@ -1,6 +1,6 @@
 #include "journals/pagedprintout.h"
 
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>

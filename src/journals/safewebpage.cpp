@@ -1,6 +1,6 @@
 #include "journals/safewebpage.h"
 
-#include "journals/localfile.h"
+#include "base/localfile.h"
 #include "base/systempath.h"
 #include "base/tracelog.h"
 

@@ -1,6 +1,6 @@
 #include "journals/windowjselector.h"
 #include "journals/previewhtml.h"
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 #include "journals/toolparts.h"
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"

@@ -5,7 +5,7 @@
 #include "app/kvdbmaster.h"
 #include "journals/controllerjournals.h"
 #include "journals/dialogbigday.h"
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 #include "journals/toolparts.h"
 #include "journals/treedatesexp.h"
 #include "journals/viewjournals.h"

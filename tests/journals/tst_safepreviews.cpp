@@ -8,7 +8,7 @@
 #include "testmain.h"
 
 #include "journals/dialogbigday.h"
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 #include "journals/viewjournals.h"
 #include "journals/windowjselector.h"
 #include "journals/pagedprintout.h"

@@ -11,6 +11,9 @@ meridane_add_test(tst_keysafterclick SOURCES widgets/tst_keysafterclick.cpp LABE
 meridane_add_test(tst_inputafterwait SOURCES widgets/tst_inputafterwait.cpp LABELS widgets)
 meridane_add_test(tst_noticebar SOURCES widgets/tst_noticebar.cpp LABELS widgets)
 meridane_add_test(tst_seams SOURCES widgets/tst_seams.cpp LABELS widgets)
-meridane_add_x_test(tst_emptyclipboard SOURCES widgets/tst_emptyclipboard.cpp journals/managerfixture.h
-  journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h records/recordfixture.h
-  LABELS widgets LINKS meridane_allwindows WINDOW_MANAGERS openbox)
+meridane_add_x_test(tst_emptyclipboard SOURCES widgets/tst_emptyclipboard.cpp widgets/formwindows.h
+  journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h
+  records/recordfixture.h LABELS widgets LINKS meridane_allwindows WINDOW_MANAGERS openbox)
+meridane_add_test(tst_formpaste SOURCES widgets/tst_formpaste.cpp widgets/formwindows.h journals/hostilefiles.h
+  journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h
+  records/recordfixture.h LABELS widgets LINKS meridane_allwindows)

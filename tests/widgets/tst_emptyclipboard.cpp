@@ -7,66 +7,20 @@
 // editor's Edit menu, and a drop that brings no data. Each box holds what it
 // held and takes the writer's next key; the program stays up. The entry
 // editor's page, which pastes through the program's own path, too.
-#include "../journals/entryeditorsupport.h"
-#include "../journals/managerfixture.h"
-#include "../libraries/addressbookfixture.h"
-#include "../records/recordfixture.h"
-#include "viewfocus.h"
+#include "formwindows.h"
 #include "xtestmain.h"
-
-#include "allwindows.h"
-#include "app/dialogdbexternal.h"
-#include "app/dialogdbmanager.h"
-#include "exchange/wizards/promptimportwizard.h"
-#include "journals/dialogbigday.h"
-#include "journals/dialogexportimport.h"
-#include "journals/htmleditorform.h"
-#include "libraries/windowbookmarks.h"
-#include "libraries/windowcontacts.h"
-#include "libraries/windowplaces.h"
-#include "libraries/windowprompts.h"
-#include "records/listrctemplates.h"
-#include "records/treefolderstemplates.h"
-#include "records/windowmgrarchives.h"
-#include "records/windowrctemplate.h"
-#include "todos/viewtodos.h"
-#include "todos/windowmgrtodos.h"
-#include "widgets/dialogabout.h"
-#include "widgets/dialoggeneric.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QSettings>
 #include <QScrollArea>
-#include <QStackedWidget>
-#include <QToolButton>
 #include <QWebEngineView>
 
-namespace {
+using namespace FormWindows;
 
-// The windows and dialogs that hold a multi-line box the writer types into.
-enum class Window {
-    Prompts,
-    Contacts,
-    Places,
-    Bookmarks,
-    Todos,
-    Records,
-    TemplateEditor,
-    EntryEditor,
-    InsertHtml,
-    BigDay,
-    ExportImport,
-    DatabaseManager,
-    ExternalDatabase,
-    GenericDialog,
-    About,
-    ImportWizard,
-};
+namespace {
 
 // The ways to paste.
 enum class Way {
@@ -84,37 +38,6 @@ constexpr unsigned long kShift = 0xffe1;
 constexpr unsigned long kInsert = 0xff63;
 constexpr unsigned long kSentinel = 'x'; // the key the writer types after the paste
 
-struct WindowCase
-{
-    Window window;
-    const char *name;
-    QStringList boxes; // object names of boxes it must hold (the page: "page")
-    bool editMenu = false;
-};
-
-const QList<WindowCase> &windowCases()
-{
-    static const QList<WindowCase> cases{
-        {Window::Prompts, "prompt manager", {"promptText"}},
-        {Window::Contacts, "contact manager", {"notesEdit"}},
-        {Window::Places, "place manager", {"notesEdit"}},
-        {Window::Bookmarks, "bookmark manager", {"descriptionEdit"}},
-        {Window::Todos, "to-do manager", {"notesEdit"}},
-        {Window::Records, "record manager", {"recordNotes"}},
-        {Window::TemplateEditor, "template editor", {"descriptionEdit"}},
-        {Window::EntryEditor, "entry editor", {"promptEdit", "summaryText", "page"}, true},
-        {Window::InsertHtml, "Insert HTML dialog", {"plainTextEdit"}},
-        {Window::BigDay, "big day dialog", {}},
-        {Window::ExportImport, "export and import dialog", {}},
-        {Window::DatabaseManager, "database manager", {"descriptionField"}},
-        {Window::ExternalDatabase, "external database dialog", {"descriptionField"}},
-        {Window::GenericDialog, "generic dialog", {}},
-        {Window::About, "about box", {}},
-        {Window::ImportWizard, "prompt import wizard", {"descriptionEdit"}},
-    };
-    return cases;
-}
-
 // Where the test clicks and what it reads: a box, or the entry editor's page.
 struct Target
 {
@@ -124,46 +47,6 @@ struct Target
     std::function<QString()> text;
     std::function<bool()> hasKeyboard;
 };
-
-bool takesEdits(const QWidget *box)
-{
-    if (const auto *text = qobject_cast<const QTextEdit *>(box))
-        return text->textInteractionFlags() & Qt::TextEditable;
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
-        return plain->textInteractionFlags() & Qt::TextEditable;
-    return false;
-}
-
-QString boxText(const QWidget *box)
-{
-    if (const auto *text = qobject_cast<const QTextEdit *>(box))
-        return text->toPlainText();
-    return static_cast<const QPlainTextEdit *>(box)->toPlainText();
-}
-
-// Brings the pages (tabs, stacks) that hold the widget forward.
-void bringForward(QWidget *widget)
-{
-    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
-            stack->setCurrentWidget(w);
-    }
-}
-
-// The multi-line boxes of the window the writer can type into, each on
-// its page, shown.
-QList<QAbstractScrollArea *> editableBoxes(QWidget *window)
-{
-    QList<QAbstractScrollArea *> boxes;
-    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
-        if ((!qobject_cast<QTextEdit *>(area) && !qobject_cast<QPlainTextEdit *>(area)) || !takesEdits(area))
-            continue;
-        bringForward(area);
-        if (area->isVisible() && area->isEnabled())
-            boxes << area;
-    }
-    return boxes;
-}
 
 // Scrolls the widget into view where it sits in a list or table (as a cell's
 // widget) or in a scroll area.
@@ -241,149 +124,11 @@ class TestEmptyClipboard : public QObject
 
     std::unique_ptr<XDisplay::XInput> m_input;
     std::unique_ptr<SeamRecorder> m_seams;
-    QList<QPointer<QWidget>> m_windows;
-    std::unique_ptr<QWidget> m_templateOwner;
-    RcTemplate *m_day = nullptr;
-    RcTemplateInstance *m_monday = nullptr;
+    Opener m_windows;
     Window m_open = Window::Prompts;
     bool m_anyOpen = false;
     QElapsedTimer m_sinceLeftClick;
     QList<Target> m_targets;
-
-    template<class W>
-    W *keep(W *window)
-    {
-        m_windows << window;
-        return window;
-    }
-
-    template<class W>
-    W *shown(W *window, const QSize &size = QSize(900, 700))
-    {
-        keep(window)->resize(size);
-        window->move(20, 20);
-        window->show();
-        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
-    }
-
-    // The window shown on an item whose boxes take edits.
-    QWidget *openWindow(Window window)
-    {
-        using LibraryFixture::child;
-        using LibraryFixture::clickItem;
-        using LibraryFixture::itemWithId;
-        switch (window) {
-        case Window::Prompts: {
-            auto *prompts = shown(new WindowPrompts(nullptr));
-            auto *list = child<QListWidget>(prompts, "promptList");
-            for (int row = 0; row < list->count(); ++row) {
-                if (list->item(row)->data(Qt::UserRole).toInt() == 202)
-                    clickRow(list, list->model()->index(row, 0));
-            }
-            return prompts->currentPromptId() == 202 ? prompts : nullptr;
-        }
-        case Window::Contacts:
-        case Window::Places: {
-            LibraryManagerFrame *frame = window == Window::Contacts
-                                             ? static_cast<LibraryManagerFrame *>(new WindowContacts(nullptr))
-                                             : new WindowPlaces(nullptr);
-            if (!shown(frame))
-                return nullptr;
-            auto *items = child<QTreeWidget>(frame, "itemList");
-            clickItem(items, itemWithId(items, 101, 3));
-            return frame;
-        }
-        case Window::Bookmarks: {
-            auto *bookmarks = shown(new WindowBookmarks(nullptr, BD_NONE));
-            auto *items = child<QTreeWidget>(bookmarks, "itemList");
-            if (!itemWithId(items, 201, 3)) {
-                auto *folders = child<QTreeWidget>(bookmarks, "folderTree");
-                clickItem(folders, itemWithId(folders, 1));
-            }
-            clickItem(items, itemWithId(items, 201, 3));
-            return bookmarks;
-        }
-        case Window::Todos: {
-            auto *todos = shown(new WindowMgrTodos, QSize(1000, 750));
-            todos->findChild<QToolButton *>(QStringLiteral("allTodosButton"))->click();
-            clickRow(todos->todoList(), todos->proxy()->findIndexByTodoId(1));
-            return todos;
-        }
-        case Window::Records: {
-            auto *manager = shown(new WindowMgrArchives(nullptr, Qt::WindowFlags()), QSize(1100, 800));
-            manager->folderTree()->setCurrentItem(manager->folderTree()->topLevelItem(0));
-            manager->templateList()->setCurrentRow(0);
-            return manager->loadInstanceDetails(m_monday->getId()) ? manager : nullptr;
-        }
-        case Window::TemplateEditor: {
-            m_templateOwner = std::make_unique<QWidget>();
-            auto *list = new ListRcTemplates(m_templateOwner.get());
-            gpBuf->loadRecordTemplates(list, RecordFixture::kMyTemplates, false, false);
-            return shown(new WindowRcTemplate(list, gpBuf->getRecordTemplateFolder(RecordFixture::kMyTemplates),
-                                              m_day->getId()));
-        }
-        case Window::EntryEditor: {
-            WindowJEdit *editor = EntryEditor::open(3);
-            // The prompt area opens collapsed; the summary box takes text once
-            // "use the text below" is chosen.
-            QTest::mouseClick(EntryEditor::child<QToolButton>(editor, "buttonToggleTop"), Qt::LeftButton);
-            QTest::mouseClick(EntryEditor::child<QToolButton>(editor, "buttonUseTextBelow"), Qt::LeftButton);
-            editor->pageEditor(0)->loadPendingPage();
-            return editor;
-        }
-        case Window::InsertHtml: {
-            auto *dialog = new QDialog;
-            auto *form = new HtmlEditorUi::Ui_Dialog;
-            form->setupUi(dialog);
-            connect(dialog, &QObject::destroyed, [form] { delete form; });
-            form->plainTextEdit->setPlainText(QStringLiteral("<b>kept</b>"));
-            return shown(dialog, QSize(500, 400));
-        }
-        case Window::BigDay:
-            return shown(new DialogBigday(nullptr), QSize(800, 600));
-        case Window::ExportImport:
-            return shown(new DialogExportImport(nullptr), QSize(500, 500));
-        case Window::DatabaseManager: {
-            // A database of the writer's own (not a system one), chosen,
-            // shows its description to edit.
-            if (!ManagerFixture::secondDatabase())
-                return nullptr;
-            auto *manager = shown(new DialogDbManager(nullptr, -1), QSize(800, 600));
-            auto *list = manager->findChild<QListWidget *>(QStringLiteral("databaseList"));
-            for (int row = 0; list && row < list->count(); ++row) {
-                if (list->item(row)->text().startsWith(QLatin1String("Second")))
-                    clickRow(list, list->model()->index(row, 0));
-            }
-            return manager;
-        }
-        case Window::ExternalDatabase:
-            return shown(new DialogDbExternal(nullptr), QSize(600, 500));
-        case Window::GenericDialog: {
-            auto *dialog = new DialogGeneric(nullptr);
-            dialog->setLabel1(QStringLiteral("Name:"));
-            dialog->setLabel3(QStringLiteral("Description:"));
-            dialog->setText3(QStringLiteral("A folder of trips"));
-            return shown(dialog, QSize(500, 400));
-        }
-        case Window::About:
-            return shown(new DialogAbout, QSize(500, 400));
-        case Window::ImportWizard: {
-            auto *wizard = shown(new WizardImportPrompts(nullptr), QSize(800, 650));
-            auto next = [wizard] {
-                QAbstractButton *commit = wizard->button(QWizard::CommitButton);
-                (commit->isVisible() ? commit : wizard->button(QWizard::NextButton))->click();
-            };
-            next();
-            wizard->currentPage()
-                ->findChild<QLineEdit *>(QStringLiteral("fileEdit"))
-                ->setText(QFINDTESTDATA("../exchange/data/prompts.xml"));
-            next();
-            next();
-            return wizard->currentPage()->objectName() == QLatin1String("IP_SetLibrary") ? wizard : nullptr;
-        }
-        }
-        return nullptr;
-    }
 
     // The boxes of the window (and the entry editor's page), shown.
     QList<Target> targetsOf(QWidget *window)
@@ -420,17 +165,7 @@ class TestEmptyClipboard : public QObject
 
     void closeWindows()
     {
-        EntryEditor::closeAll(*m_seams);
-        WindowJEdit::dropKeptWindow();
-        for (const QPointer<QWidget> &w : std::as_const(m_windows)) {
-            if (w)
-                w->hide();
-        }
-        for (const QPointer<QWidget> &w : std::as_const(m_windows))
-            delete w.data();
-        m_windows.clear();
-        m_templateOwner.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_windows.closeAll(*m_seams);
         m_targets.clear();
         m_anyOpen = false;
     }
@@ -550,25 +285,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         MERIDANE_REQUIRE_X_DISPLAY();
-        registerAllWindows();
-        QSettings().clear();
-        QVERIFY(ManagerFixture::logInWithEntries());
-        QVERIFY(AddressBookFixture::addBookmarks());
-        QVERIFY(AddressBookFixture::addContacts());
-        QVERIFY(LibraryFixture::exec("INSERT INTO places (place_id, place_name, place_notes, favorite) VALUES "
-                                     "(101, 'Attic', 'Dusty', 1)"));
-        QVERIFY(LibraryFixture::exec("INSERT INTO place2collection (place_id, collection_id) VALUES (101, 1)"));
-        QVERIFY(LibraryFixture::addPromptLibrary());
-        QVERIFY(LibraryFixture::openPromptLibraryAtStart(2));
-        QVERIFY(ManagerFixture::run(QStringLiteral(
-            "INSERT INTO todos (todo_id, title, notes, image, tiid, project_id, schd_id, pct_complete, "
-            "est_time_completion, est_time_units, in_inbox, in_todaybox, in_somedaybox, in_nextbox, in_trashbox, "
-            "rel_order, completion_date, notify_days) VALUES (1, 'Call Ann', 'about the trip', '', -1, -1, -1, 0, "
-            "0, 'TTU_MINUTES', 'Y', 'N', 'N', 'N', 'N', 'a', '2012-01-01 08:00:00', 0)")));
-        m_day = RecordFixture::dayTemplate();
-        QVERIFY(m_day);
-        m_monday = RecordFixture::newRecord(m_day, QStringLiteral("Monday"));
-        QVERIFY(m_monday);
+        QVERIFY(m_windows.setUp());
         m_seams = std::make_unique<SeamRecorder>();
         m_input = std::make_unique<XDisplay::XInput>(XTestDisplay::display());
         QVERIFY(m_input->open());
@@ -615,7 +332,7 @@ private Q_SLOTS:
                                             [window](const WindowCase &w) { return int(w.window) == window; });
         if (!m_anyOpen || m_open != c.window) {
             closeWindows();
-            QWidget *opened = openWindow(c.window);
+            QWidget *opened = m_windows.open(c.window);
             QVERIFY2(opened, "the window did not open");
             m_open = c.window;
             m_anyOpen = true;

@@ -1,4 +1,4 @@
-#include "journals/localfile.h"
+#include "base/localfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -13,6 +13,12 @@
 //
 // A relative name resolves against the document's base URL, or, without
 // one, against the working folder (as Qt resolves it).
+//
+// A document made to read nothing (Reading::Nothing) opens no file and
+// decodes no data at all: every picture is the placeholder and every style
+// sheet empty. Qt reads HTML into a document with such a one as its
+// resource provider (QTextDocumentFragment::fromHtml) where the pictures are
+// not kept: reading them would only open files that a stranger named.
 #include <QTextDocument>
 
 class QTextEdit;
@@ -21,7 +27,9 @@ class SafeTextDocument : public QTextDocument
 {
     Q_OBJECT
 public:
-    explicit SafeTextDocument(QObject *parent = nullptr);
+    enum class Reading { SafeSources, Nothing };
+
+    explicit SafeTextDocument(QObject *parent = nullptr, Reading reading = Reading::SafeSources);
 
     // Gives the view (a QTextEdit or QTextBrowser) a new, empty
     // SafeTextDocument, owned by the view, and returns it. Clearing the view
@@ -33,4 +41,7 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    Reading m_reading;
 };

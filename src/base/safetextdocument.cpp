@@ -1,6 +1,6 @@
-#include "journals/safetextdocument.h"
+#include "base/safetextdocument.h"
 
-#include "journals/localfile.h"
+#include "base/localfile.h"
 #include "base/systempath.h"
 
 #include <QDir>
@@ -44,7 +44,11 @@ bool readResource(const QUrl &name, QByteArray *bytes)
 
 } // namespace
 
-SafeTextDocument::SafeTextDocument(QObject *parent) : QTextDocument(parent) {}
+SafeTextDocument::SafeTextDocument(QObject *parent, Reading reading)
+    : QTextDocument(parent)
+    , m_reading(reading)
+{
+}
 
 SafeTextDocument *SafeTextDocument::install(QTextEdit *view)
 {
@@ -73,7 +77,7 @@ QImage SafeTextDocument::placeholder()
 QVariant SafeTextDocument::loadResource(int type, const QUrl &name)
 {
     QByteArray bytes;
-    const bool read = readResource(name, &bytes);
+    const bool read = m_reading == Reading::SafeSources && readResource(name, &bytes);
     QVariant resource;
     switch (type) {
     case ImageResource: {
