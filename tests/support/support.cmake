@@ -63,3 +63,14 @@ function(meridane_use_dbhelper test)
   target_compile_definitions(${test} PRIVATE MERIDANE_DBHELPER="$<TARGET_FILE:meridane_dbhelper>")
   add_dependencies(${test} meridane_dbhelper)
 endfunction()
+
+# Another program on a test's X display that owns the clipboard and the
+# selection (see clipboardowner.cpp). A test that runs it calls
+# meridane_use_clipboardowner(<test>).
+add_executable(meridane_clipboardowner ${_support}/clipboardowner.cpp)
+target_link_libraries(meridane_clipboardowner PRIVATE Qt6::Gui)
+meridane_target_rules(meridane_clipboardowner)
+function(meridane_use_clipboardowner test)
+  target_compile_definitions(${test} PRIVATE MERIDANE_CLIPBOARDOWNER="$<TARGET_FILE:meridane_clipboardowner>")
+  add_dependencies(${test} meridane_clipboardowner)
+endfunction()

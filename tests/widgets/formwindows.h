@@ -1,8 +1,8 @@
 #pragma once
 // The windows and dialogs that hold a multi-line box the writer types into,
 // each opened on an item whose boxes take edits (FormWindows::Opener, over
-// the items its setUp() stores), and the boxes of a window as the writer
-// finds them.
+// the items its setUp() stores), the boxes of a window as the writer finds
+// them, and where a click reaches one.
 #include "../journals/entryeditorsupport.h"
 #include "../journals/managerfixture.h"
 #include "../libraries/addressbookfixture.h"
@@ -32,6 +32,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -130,6 +131,38 @@ inline QList<QAbstractScrollArea *> editableBoxes(QWidget *window)
             boxes << area;
     }
     return boxes;
+}
+
+// Scrolls the widget into view where it sits in a list or table (as a cell's
+// widget) or in a scroll area.
+inline void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *parent = w->parentWidget();
+        auto *view = parent ? qobject_cast<QAbstractItemView *>(parent->parentWidget()) : nullptr;
+        if (view && view->viewport() == parent)
+            view->scrollTo(view->indexAt(w->geometry().center()));
+        auto *area = parent ? qobject_cast<QScrollArea *>(parent->parentWidget()) : nullptr;
+        if (area && area->widget() == w)
+            area->ensureWidgetVisible(widget);
+    }
+}
+
+// A point of the screen where a click reaches the widget (nothing covers
+// it), as far to its lower right as may be: in a box, below and after its
+// text, where a click puts the cursor at the end. Null when none.
+inline QPoint pointIn(QWidget *widget)
+{
+    scrollIntoView(widget);
+    constexpr int kStep = 6;
+    for (int y = widget->height() - kStep; y > 0; y -= kStep) {
+        for (int x = widget->width() - kStep; x > 0; x -= kStep) {
+            const QPoint at = widget->mapToGlobal(QPoint(x, y));
+            if (QApplication::widgetAt(at) == widget)
+                return at;
+        }
+    }
+    return QPoint();
 }
 
 // Opens the windows, on the items that setUp() stored, and closes them.

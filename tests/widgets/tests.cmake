@@ -17,3 +17,8 @@ meridane_add_x_test(tst_emptyclipboard SOURCES widgets/tst_emptyclipboard.cpp wi
 meridane_add_test(tst_formpaste SOURCES widgets/tst_formpaste.cpp widgets/formwindows.h journals/hostilefiles.h
   journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h
   records/recordfixture.h LABELS widgets LINKS meridane_allwindows)
+meridane_add_x_test(tst_formpasteonx SOURCES widgets/tst_formpasteonx.cpp widgets/formwindows.h
+  journals/hostilefiles.h journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h
+  libraries/libraryfixture.h records/recordfixture.h LABELS widgets LINKS meridane_allwindows
+  WINDOW_MANAGERS openbox)
+meridane_use_clipboardowner(tst_formpasteonx)

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QWebEngineView>
 
 using namespace FormWindows;
@@ -47,38 +46,6 @@ struct Target
     std::function<QString()> text;
     std::function<bool()> hasKeyboard;
 };
-
-// Scrolls the widget into view where it sits in a list or table (as a cell's
-// widget) or in a scroll area.
-void scrollIntoView(QWidget *widget)
-{
-    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        QWidget *parent = w->parentWidget();
-        auto *view = parent ? qobject_cast<QAbstractItemView *>(parent->parentWidget()) : nullptr;
-        if (view && view->viewport() == parent)
-            view->scrollTo(view->indexAt(w->geometry().center()));
-        auto *area = parent ? qobject_cast<QScrollArea *>(parent->parentWidget()) : nullptr;
-        if (area && area->widget() == w)
-            area->ensureWidgetVisible(widget);
-    }
-}
-
-// A point of the screen where a click reaches the widget (nothing covers
-// it), as far to its lower right as may be: in a box, below and after its
-// text, where a click puts the cursor at the end. Null when none.
-QPoint pointIn(QWidget *widget)
-{
-    scrollIntoView(widget);
-    constexpr int kStep = 6;
-    for (int y = widget->height() - kStep; y > 0; y -= kStep) {
-        for (int x = widget->width() - kStep; x > 0; x -= kStep) {
-            const QPoint at = widget->mapToGlobal(QPoint(x, y));
-            if (QApplication::widgetAt(at) == widget)
-                return at;
-        }
-    }
-    return QPoint();
-}
 
 // The Paste of a context or Edit menu.
 QAction *pasteActionOf(const QMenu *menu)
