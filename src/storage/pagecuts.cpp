@@ -94,44 +94,47 @@ const Cut *PageCuts::choose(int piece, qint64 fullAt, const OpenElements &open) 
 TextWeight weightOf(QStringView html, const Token &text, int lastClass)
 {
     // storedBytes() and the changes of script in one pass: every text of
-    // the HTML passes here.
-    TextWeight weight;
-    weight.lastClass = lastClass;
+    // the HTML passes here. The sums are kept apart from what is returned,
+    // so that they stay in registers across the look-up of each
+    // character's script.
+    qint64 bytes = 0;
+    qint64 changes = 0;
+    int last = lastClass;
     constexpr int kLatin = int(QChar::Script_Latin);
     for (qsizetype i = text.begin; i < text.end; ++i) {
         const char16_t unit = html.at(i).unicode();
         if (unit < 0x80) {
-            ++weight.bytes;
+            ++bytes;
             if ((unit | 0x20) >= u'a' && (unit | 0x20) <= u'z') {
-                if (weight.lastClass != kLatin) {
-                    weight.changes += changeWeight(weight.lastClass, kLatin);
-                    weight.lastClass = kLatin;
+                if (last != kLatin) {
+                    changes += changeWeight(last, kLatin);
+                    last = kLatin;
                 }
             } else if (unit == u'"') {
-                weight.bytes += 5; // "&quot;"
+                bytes += 5; // "&quot;"
             } else if (unit == u'&') {
                 const QStringView rest = html.mid(i, text.end - i);
                 if (rest.startsWith(u"&quot;"))
-                    weight.bytes -= 1; // "&#34;"
+                    bytes -= 1; // "&#34;"
                 else if (quoteReferenceAt(rest) > 0)
-                    weight.bytes += 1; // one zero more
+                    bytes += 1; // one zero more
             }
             continue;
         }
         const char32_t c = codePointAt(html, i);
         if (c > 0xFFFF) {
-            weight.bytes += 4;
+            bytes += 4;
             ++i;
         } else {
-            weight.bytes += utf8Bytes(unit);
+            bytes += utf8Bytes(unit);
         }
         const int now = scriptClassOf(c);
-        if (now != 0 && now != weight.lastClass) {
-            weight.changes += changeWeight(weight.lastClass, now);
-            weight.lastClass = now;
+        if (now != 0 && now != last) {
+            changes += changeWeight(last, now);
+            last = now;
         }
     }
-    return weight;
+    return {bytes, changes, last};
 }
 
 bool holdsManyScriptChanges(QStringView html, qint64 maxChanges)

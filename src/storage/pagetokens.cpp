@@ -127,19 +127,6 @@ quint32 flagsOf(quint64 key)
     return key ? table.value(key) : 0;
 }
 
-} // namespace
-
-bool sameName(QStringView name, QStringView other)
-{
-    if (name.size() != other.size())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (lowered(name.at(i).unicode()) != lowered(other.at(i).unicode()))
-            return false;
-    }
-    return true;
-}
-
 quint64 keyOf(QStringView name)
 {
     if (name.isEmpty() || name.size() > 12)
@@ -157,35 +144,35 @@ quint64 keyOf(QStringView name)
     return key;
 }
 
-bool PageTokens::startsMarkup(qsizetype at) const
+bool startsMarkup(QStringView s, qsizetype at)
 {
-    if (at + 1 >= m_s.size())
+    if (at + 1 >= s.size())
         return false;
-    const QChar c = m_s.at(at + 1);
+    const QChar c = s.at(at + 1);
     return isAsciiLetter(c) || c == u'/' || c == u'!' || c == u'?';
 }
 
-qsizetype PageTokens::textEnd(qsizetype from) const
+qsizetype textEnd(QStringView s, qsizetype from)
 {
     qsizetype at = from;
     while (true) {
-        at = m_s.indexOf(u'<', at);
+        at = s.indexOf(u'<', at);
         if (at < 0)
-            return m_s.size();
-        if (startsMarkup(at))
+            return s.size();
+        if (startsMarkup(s, at))
             return at;
         ++at;
     }
 }
 
 // After a tag's name: its attributes, a value in quotes may hold ">".
-qsizetype PageTokens::tagEnd(qsizetype from, bool *selfClosing) const
+qsizetype tagEnd(QStringView s, qsizetype from, bool *selfClosing)
 {
-    const qsizetype n = m_s.size();
+    const qsizetype n = s.size();
     qsizetype i = from;
     bool slash = false;
     while (i < n) {
-        const QChar c = m_s.at(i);
+        const QChar c = s.at(i);
         if (c == u'>') {
             *selfClosing = slash;
             return i + 1;
@@ -197,22 +184,22 @@ qsizetype PageTokens::tagEnd(qsizetype from, bool *selfClosing) const
         }
         slash = false;
         ++i; // the name's first character may be any
-        while (i < n && !isSpace(m_s.at(i)) && m_s.at(i) != u'/' && m_s.at(i) != u'>' && m_s.at(i) != u'=')
+        while (i < n && !isSpace(s.at(i)) && s.at(i) != u'/' && s.at(i) != u'>' && s.at(i) != u'=')
             ++i;
         qsizetype j = i;
-        while (j < n && isSpace(m_s.at(j)))
+        while (j < n && isSpace(s.at(j)))
             ++j;
-        if (j < n && m_s.at(j) == u'=') {
+        if (j < n && s.at(j) == u'=') {
             ++j;
-            while (j < n && isSpace(m_s.at(j)))
+            while (j < n && isSpace(s.at(j)))
                 ++j;
-            if (j < n && (m_s.at(j) == u'"' || m_s.at(j) == u'\'')) {
-                const qsizetype close = m_s.indexOf(m_s.at(j), j + 1);
+            if (j < n && (s.at(j) == u'"' || s.at(j) == u'\'')) {
+                const qsizetype close = s.indexOf(s.at(j), j + 1);
                 if (close < 0)
                     return n;
                 j = close + 1;
             } else {
-                while (j < n && !isSpace(m_s.at(j)) && m_s.at(j) != u'>')
+                while (j < n && !isSpace(s.at(j)) && s.at(j) != u'>')
                     ++j;
             }
         }
@@ -222,28 +209,41 @@ qsizetype PageTokens::tagEnd(qsizetype from, bool *selfClosing) const
     return n;
 }
 
-qsizetype PageTokens::markupEnd(qsizetype from, QStringView until) const
+qsizetype markupEnd(QStringView s, qsizetype from, QStringView until)
 {
-    const qsizetype at = m_s.indexOf(until, from);
-    return at < 0 ? m_s.size() : at + until.size();
+    const qsizetype at = s.indexOf(until, from);
+    return at < 0 ? s.size() : at + until.size();
 }
 
 // The end of an element whose text is not markup: after "</name" and its ">".
-qsizetype PageTokens::rawTextEnd(qsizetype from, QStringView name) const
+qsizetype rawTextEnd(QStringView s, qsizetype from, QStringView name)
 {
     qsizetype at = from;
     while (true) {
-        at = m_s.indexOf(u"</", at);
+        at = s.indexOf(u"</", at);
         if (at < 0)
-            return m_s.size();
+            return s.size();
         const qsizetype after = at + 2 + name.size();
-        if (sameName(m_s.mid(at + 2, name.size()), name)
-            && (after >= m_s.size() || isSpace(m_s.at(after)) || m_s.at(after) == u'/' || m_s.at(after) == u'>')) {
+        if (sameName(s.mid(at + 2, name.size()), name)
+            && (after >= s.size() || isSpace(s.at(after)) || s.at(after) == u'/' || s.at(after) == u'>')) {
             bool ignored = false;
-            return tagEnd(after, &ignored);
+            return tagEnd(s, after, &ignored);
         }
         at += 2;
     }
+}
+
+} // namespace
+
+bool sameName(QStringView name, QStringView other)
+{
+    if (name.size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (lowered(name.at(i).unicode()) != lowered(other.at(i).unicode()))
+            return false;
+    }
+    return true;
 }
 
 Token PageTokens::next(qsizetype at, bool foreign) const
@@ -251,9 +251,9 @@ Token PageTokens::next(qsizetype at, bool foreign) const
     Token t;
     t.begin = at;
     const qsizetype n = m_s.size();
-    if (m_s.at(at) != u'<' || !startsMarkup(at)) {
+    if (m_s.at(at) != u'<' || !startsMarkup(m_s, at)) {
         t.kind = TokenKind::Text;
-        t.end = textEnd(at + 1);
+        t.end = textEnd(m_s, at + 1);
         for (qsizetype i = at; i < t.end && !t.content; ++i)
             t.content = !isSpace(m_s.at(i));
         return t;
@@ -268,26 +268,26 @@ Token PageTokens::next(qsizetype at, bool foreign) const
             else if (rest.startsWith(u"<!--->"))
                 t.end = at + 6;
             else
-                t.end = markupEnd(at + 4, u"-->");
+                t.end = markupEnd(m_s, at + 4, u"-->");
         } else if (foreign && rest.startsWith(u"<![CDATA[")) {
-            t.end = markupEnd(at + 9, u"]]>");
+            t.end = markupEnd(m_s, at + 9, u"]]>");
             t.content = true;
         } else {
-            t.end = markupEnd(at + 2, u">");
+            t.end = markupEnd(m_s, at + 2, u">");
             t.doctype = sameName(m_s.mid(at + 2, 7), u"doctype");
         }
         return t;
     }
     if (second == u'?') {
         t.kind = TokenKind::Part;
-        t.end = markupEnd(at + 2, u">");
+        t.end = markupEnd(m_s, at + 2, u">");
         return t;
     }
     const bool end = second == u'/';
     const qsizetype nameStart = at + (end ? 2 : 1);
     if (end && (nameStart >= n || !isAsciiLetter(m_s.at(nameStart)))) {
         t.kind = TokenKind::Part; // "</>" or a comment the parser makes of it
-        t.end = nameStart < n && m_s.at(nameStart) == u'>' ? nameStart + 1 : markupEnd(nameStart, u">");
+        t.end = nameStart < n && m_s.at(nameStart) == u'>' ? nameStart + 1 : markupEnd(m_s, nameStart, u">");
         return t;
     }
     qsizetype nameEnd = nameStart;
@@ -297,7 +297,7 @@ Token PageTokens::next(qsizetype at, bool foreign) const
     t.nameEnd = nameEnd;
     t.key = keyOf(t.name(m_s));
     t.flags = flagsOf(t.key);
-    t.end = tagEnd(nameEnd, &t.selfClosing);
+    t.end = tagEnd(m_s, nameEnd, &t.selfClosing);
     if (end) {
         t.kind = TokenKind::End;
         return t;
@@ -310,7 +310,7 @@ Token PageTokens::next(qsizetype at, bool foreign) const
         t.end = n;
     } else if (!foreign && (t.flags & RawText) && t.end < n) {
         t.kind = TokenKind::Part;
-        t.end = rawTextEnd(t.end, name);
+        t.end = rawTextEnd(m_s, t.end, name);
     }
     return t;
 }

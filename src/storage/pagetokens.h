@@ -47,7 +47,6 @@ constexpr quint64 keyOf(const char *name)
         key = key * 37 + quint64(*name >= 'a' ? *name - 'a' + 1 : *name - '0' + 27);
     return key;
 }
-quint64 keyOf(QStringView name);
 
 // What the parser makes of an element, as far as a spread needs it.
 enum ElementFlag : quint32 {
@@ -112,12 +111,6 @@ public:
     Token next(qsizetype at, bool foreign) const;
 
 private:
-    qsizetype tagEnd(qsizetype from, bool *selfClosing) const;
-    qsizetype markupEnd(qsizetype from, QStringView until) const;
-    qsizetype rawTextEnd(qsizetype from, QStringView name) const;
-    qsizetype textEnd(qsizetype from) const;
-    bool startsMarkup(qsizetype at) const;
-
     QStringView m_s;
 };
 
