@@ -127,6 +127,7 @@ quint32 flagsOf(quint64 key)
     return key ? table.value(key) : 0;
 }
 
+// keyOf() of a name as the HTML writes it.
 quint64 keyOf(QStringView name)
 {
     if (name.isEmpty() || name.size() > 12)
