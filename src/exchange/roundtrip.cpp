@@ -19,9 +19,12 @@
 
 namespace {
 // The open journal database swapped for a private copy of itself, with a
-// cache of its own as gpBuf, for as long as the object lives. Both the copy
-// and the writer's database after it are opened as every connection is
-// (SqlConnection), with SQLite's defensive settings.
+// cache of its own as gpBuf, until giveBack() or the end of the object. Both
+// the copy and the writer's database after it are opened as every connection
+// is (SqlConnection), with SQLite's defensive settings; the writer's is
+// opened again by its name, and only when that name still leads to the very
+// file it had open (SqlConnection::reopen): a swap that could not give it
+// back does not begin.
 class ScratchJournal
 {
 public:
@@ -30,6 +33,12 @@ public:
         m_original = SqlConnection::settingsOf(QString());
         if (!m_original.isOpen || !m_folder.isValid()) {
             m_error = QStringLiteral("No journal database is open.");
+            return;
+        }
+        if (const QString why = SqlConnection::whyNotReopenable(m_original); !why.isEmpty()) {
+            m_error = QStringLiteral("The test was not run: the journal database could not be opened again after it. "
+                                     "%1")
+                          .arg(why);
             return;
         }
         const QString copy = m_folder.filePath(QStringLiteral("journal.jdb"));
@@ -49,22 +58,30 @@ public:
         m_cache = new KvDbBuffer;
         gpBuf = m_cache;
     }
-    ~ScratchJournal()
-    {
-        if (!m_cache)
-            return;
-        gpBuf = m_saved;
-        delete m_cache;
-        QString error;
-        if (!SqlConnection::reopen(QString(), m_original, &error))
-            qCWarning(lcExchange) << "The journal database could not be opened again:" << error;
-    }
+    ~ScratchJournal() { giveBack(); }
     ScratchJournal(const ScratchJournal &) = delete;
     ScratchJournal &operator=(const ScratchJournal &) = delete;
 
     bool isReady() const { return m_cache != nullptr; }
     QString error() const { return m_error; }
     KvDbBuffer &cache() { return *m_cache; }
+
+    // Opens the writer's database again in place of the copy, under the
+    // writer's cache. Empty when it is open again; else why not, and then no
+    // journal database is open (never another file that took its name).
+    QString giveBack()
+    {
+        if (!m_cache)
+            return QString();
+        gpBuf = m_saved;
+        delete m_cache;
+        m_cache = nullptr;
+        QString error;
+        if (SqlConnection::reopen(QString(), m_original, &error))
+            return QString();
+        qCWarning(lcExchange) << "The journal database could not be opened again:" << error;
+        return error;
+    }
 
 private:
     QTemporaryDir m_folder;
@@ -75,6 +92,19 @@ private:
     KvDbBuffer *m_saved = nullptr;
     KvDbBuffer *m_cache = nullptr;
 };
+
+// The report's paragraph for a writer's database that could not be given
+// back; none when it was.
+QString notOpenedAgain(const QString &why)
+{
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("<p><font color=red>")
+           + QStringLiteral("The journal database could not be opened again: %1 No journal database is open.")
+                 .arg(why)
+                 .toHtmlEscaped()
+           + QStringLiteral("</font></p>");
+}
 
 const QString kMatch = QStringLiteral("<font color=black>Import and Export content match</font> <br>");
 const QString kNoMatch = QStringLiteral("<font color=red>Import and Export content DOES NOT MATCH</font><br>");
@@ -108,6 +138,7 @@ bool RoundTrip::categories(const QString &baseFile, QString *report)
     const QString first = appendPhraseToFilename(baseFile, QStringLiteral("_export1"));
     const QString second = appendPhraseToFilename(baseFile, QStringLiteral("_export2"));
     QString failure;
+    QString notGivenBack;
     bool same = false;
     {
         ScratchJournal scratch;
@@ -128,6 +159,7 @@ bool RoundTrip::categories(const QString &baseFile, QString *report)
             else
                 same = sameFiles(first, second);
         }
+        notGivenBack = scratch.giveBack();
     }
     if (same) {
         *report += QStringLiteral("PASSED test for categories <br>") + kMatch;
@@ -137,6 +169,7 @@ bool RoundTrip::categories(const QString &baseFile, QString *report)
         if (!failure.isEmpty())
             *report += failure.toHtmlEscaped() + QStringLiteral("<br>");
     }
+    *report += notOpenedAgain(notGivenBack);
     return same;
 }
 
@@ -146,6 +179,7 @@ bool RoundTrip::journals(const QString &baseFile, QString *report)
     const QString first = appendPhraseToFilename(baseFile, QStringLiteral("_export1"));
     const QString second = appendPhraseToFilename(baseFile, QStringLiteral("_export2"));
     QString failure;
+    QString notGivenBack;
     bool same = false;
     int firstCount = 0, importCount = 0, secondCount = 0;
     {
@@ -167,6 +201,7 @@ bool RoundTrip::journals(const QString &baseFile, QString *report)
             else
                 same = sameFiles(first, second);
         }
+        notGivenBack = scratch.giveBack();
     }
     const QString counts = QStringLiteral("First journal export count = %1<br>Journal import count = %2<br>"
                                           "Second journal export count = %3")
@@ -181,5 +216,6 @@ bool RoundTrip::journals(const QString &baseFile, QString *report)
         if (!failure.isEmpty())
             *report += QStringLiteral("<br>") + failure.toHtmlEscaped();
     }
+    *report += notOpenedAgain(notGivenBack);
     return same;
 }

@@ -10,8 +10,12 @@
 // It never runs on the writer's data: the open journal database is copied
 // into a private temporary folder and the round trip runs on the copy, with
 // a cache of its own; the open database and its cache are given back as
-// they were, and the copy is removed. The two files are written beside the
-// base file name given.
+// they were, and the copy is removed. The writer's database is opened again
+// by its name only as the very file it had open: when another file or a link
+// took that name before the trip, the trip does not run (the database stays
+// open); when one took it during the trip, no journal database is open after
+// it, and the report says why. The two files are written beside the base file
+// name given.
 class RoundTrip
 {
     Q_DECLARE_TR_FUNCTIONS(RoundTrip)

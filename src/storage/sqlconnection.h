@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 
@@ -55,12 +56,37 @@ bool replace(const QString &name, const QString &file, QString *error = nullptr,
 // the look before the open then stands alone.
 bool holdsFileItself(const QSqlDatabase &db, const QString &file);
 
+// A file as the system knows it, whatever names lead to it.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &other) const { return device == other.device && inode == other.inode; }
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
+};
+
+// The file `handle` has open as its main database: the file at SQLite's own
+// name for it (sqlite3_db_filename), when that name still leads to it, no
+// link at its end. No value when the connection is on no file, or when
+// another file or a link took that name since it was opened. A second
+// connection opened by that name holds the same file when its fileHeld() is
+// the same.
+std::optional<FileIdentity> fileHeld(sqlite3 *handle);
+
 // What a connection was opened on and with, to open it again as it was.
 struct Settings
 {
     QString databaseName; // as the driver takes it (a URI for open()'s connections)
     QString options;
     bool isOpen = false;
+    // The file the connection held, which a reopen must find again at its
+    // name: told from the open file, when its name still led to it. No value
+    // where no file can be told (a connection on no file, or on a driver with
+    // a SQLite of its own: the name alone is then opened again).
+    std::optional<FileIdentity> heldFile;
+    // The name no longer led to the file held when the settings were taken
+    // (another file, or a link, took it): no reopen opens it.
+    bool heldFileLost = false;
 };
 // The settings of the connection `name` (the default connection for an empty
 // name); isOpen false when there is none or it is closed.
@@ -69,8 +95,17 @@ Settings settingsOf(const QString &name);
 // Opens the connection `name` again as the settings say, in place of the one
 // of that name, with the defensive settings (see harden()); false, with the
 // database's words for why in *error (when given), when it does not open.
-// Hold no query or handle of the connection across the call.
+// Only the file the connection held is kept, by its name itself: when a
+// symbolic link now stands at the name, or another file took it (a rename,
+// a hard link, a folder on the way that leads elsewhere), the file there is
+// not opened, or the connection is closed again at once, and *error says
+// so. Hold no query or handle of the connection across the call.
 bool reopen(const QString &name, const Settings &settings, QString *error = nullptr);
+
+// Why reopen() would not open the file these settings held, as the file
+// system stands now; empty when it would (whyNotReopenable is asked again,
+// with what is opened, by reopen itself).
+QString whyNotReopenable(const Settings &settings);
 
 // SQLite's defensive settings on a connection: the schema of the file is not
 // trusted (its views, triggers and defaults may call no function with side

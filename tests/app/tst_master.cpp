@@ -15,6 +15,7 @@
 #include "app/mastersql.h"
 #include "storage/sqlconnection.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -540,6 +541,127 @@ private Q_SLOTS:
             QCOMPARE(SqlConnection::holdsFileItself(db, name), itself);
         }
         QSqlDatabase::removeDatabase(QStringLiteral("held"));
+    }
+
+    // A connection opened again from its settings keeps only the file it
+    // held, by its name itself: when a symbolic link, another file (renamed
+    // there or a hard link) or a folder on the way that now leads elsewhere
+    // put another journal at its name, that journal is not kept open and the
+    // reason says what took the name; a name that still leads to the file,
+    // a link to its folder too, opens it again.
+    void reopeningKeepsOnlyTheFileHeld_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason"); // empty: opened again
+        const QString linked = QStringLiteral("A symbolic link took its name: a database is opened again through its "
+                                              "own file only, never through a link.");
+        const QString another = QStringLiteral("Another file took its name since it was open: a database is opened "
+                                               "again only as the very file it was.");
+        QTest::newRow("its name as it was") << "none" << QString();
+        QTest::newRow("through a link to its folder") << "folder link" << QString();
+        QTest::newRow("a symbolic link to another journal") << "link" << linked;
+        QTest::newRow("a symbolic link to the file itself") << "link to itself" << linked;
+        QTest::newRow("another journal renamed there") << "renamed" << another;
+        QTest::newRow("another journal renamed there before the settings") << "renamed before" << another;
+        QTest::newRow("a hard link of another journal") << "hard link" << another;
+        QTest::newRow("a folder on the way leads elsewhere") << "folder relinked" << another;
+        QTest::newRow("its name removed") << "removed" << QStringLiteral("Its file is no longer at its name.");
+    }
+
+    void reopeningKeepsOnlyTheFileHeld()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        const QString ownFolder = TestEnvironment::newTempPath(QStringLiteral("own"));
+        const QString otherFolder = TestEnvironment::newTempPath(QStringLiteral("other"));
+        QVERIFY(QDir().mkpath(ownFolder) && QDir().mkpath(otherFolder));
+        const QString own = ownFolder + QStringLiteral("/journal.jdb");
+        QString other = otherFolder + QStringLiteral("/journal.jdb");
+        QVERIFY(QFile::rename(TestDatabases::journalWithStatements({"UPDATE dbinfo SET name = 'Own'"}), own));
+        QVERIFY(QFile::rename(TestDatabases::journalWithStatements({"UPDATE dbinfo SET name = 'Other'"}), other));
+        QFile otherFile(other);
+        QVERIFY(otherFile.open(QIODevice::ReadOnly));
+        const QByteArray otherBefore = otherFile.readAll();
+        otherFile.close();
+        const auto nameOn = [](const QSqlDatabase &db) {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("SELECT name FROM dbinfo")) && q.next() ? q.value(0).toString() : QString();
+        };
+        const auto take = [&other](const QString &name) {
+            QVERIFY(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()) == 0);
+            other = name;
+        };
+        QString name = own;
+        const QString folderLink = TestEnvironment::newTempPath(QStringLiteral("folder"));
+        if (change.startsWith(QLatin1String("folder"))) {
+            QVERIFY(QFile::link(ownFolder, folderLink));
+            name = folderLink + QStringLiteral("/journal.jdb");
+        }
+        const QString connection = QStringLiteral("held");
+        {
+            QVERIFY(SqlConnection::open(connection, name).isOpen());
+            if (change == QLatin1String("renamed before"))
+                take(own);
+            const SqlConnection::Settings settings = SqlConnection::settingsOf(connection);
+            QVERIFY(settings.isOpen);
+            if (change == QLatin1String("link")) {
+                QVERIFY(QFile::remove(own));
+                QVERIFY(QFile::link(other, own));
+            } else if (change == QLatin1String("link to itself")) {
+                QVERIFY(QFile::rename(own, own + QStringLiteral(".itself")));
+                QVERIFY(QFile::link(own + QStringLiteral(".itself"), own));
+            } else if (change == QLatin1String("renamed")) {
+                take(own);
+            } else if (change == QLatin1String("hard link")) {
+                QVERIFY(QFile::remove(own));
+                QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(own).constData()), 0);
+            } else if (change == QLatin1String("folder relinked")) {
+                QVERIFY(QFile::remove(folderLink));
+                QVERIFY(QFile::link(otherFolder, folderLink));
+            } else if (change == QLatin1String("removed")) {
+                QVERIFY(QFile::remove(own));
+            }
+            QString error;
+            QCOMPARE(SqlConnection::reopen(connection, settings, &error), reason.isEmpty());
+            QCOMPARE(error, reason);
+            const QSqlDatabase db = QSqlDatabase::database(connection, false);
+            if (reason.isEmpty())
+                QCOMPARE(nameOn(db), QStringLiteral("Own"));
+            else
+                QVERIFY(!db.isOpen());
+        }
+        QSqlDatabase::removeDatabase(connection);
+        otherFile.setFileName(other);
+        QVERIFY(otherFile.open(QIODevice::ReadOnly));
+        QCOMPARE(otherFile.readAll(), otherBefore);
+        QVERIFY(!QFile::exists(other + QStringLiteral("-journal")));
+    }
+
+    // A file put in place of the journal's connection that is refused gives
+    // the connection back to the file it had open, and only to it: when
+    // another journal took that file's name meanwhile, no journal is open
+    // after the refusal, and the warning says why.
+    void aRefusedReplacementOpensNoOtherFileInPlaceOfTheOld()
+    {
+        const QString own = TestDatabases::journalWithStatements({"UPDATE dbinfo SET name = 'Own'"});
+        const QString other = TestDatabases::journalWithStatements({"UPDATE dbinfo SET name = 'Other'"});
+        const QString next = TestDatabases::journalWithStatements({});
+        QVERIFY(!own.isEmpty() && !other.isEmpty() && !next.isEmpty());
+        QVERIFY(TestDatabases::openJournal(own));
+        const PrintedWarnings printed;
+        QString error;
+        const auto refusal = [&](const QSqlDatabase &) {
+            std::rename(QFile::encodeName(other).constData(), QFile::encodeName(own).constData());
+            return QStringLiteral("Refused here.");
+        };
+        QVERIFY(!SqlConnection::replace(QString(), next, &error, refusal));
+        QCOMPARE(error, QStringLiteral("Refused here."));
+        QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
+        const QStringList said = printed.texts().filter(QStringLiteral("could not be opened again"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QStringLiteral("Another file took its name since it was open")),
+                 qPrintable(said.first()));
+        TestDatabases::closeJournal();
     }
 
     void closingDefaultConnectionAlwaysSucceeds()

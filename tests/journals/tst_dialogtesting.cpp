@@ -1,6 +1,7 @@
 // The developer's round-trip dialog: its pages, the ticked tests and the
 // report, newest last.
 #include "freshcache.h"
+#include "testdatabases.h"
 #include "testenvironment.h"
 #include "testmain.h"
 
@@ -10,11 +11,16 @@
 #include "storage/kvdbbuffer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+
+#include <cstdio>
 
 class TestDialogTesting : public QObject
 {
@@ -59,6 +65,59 @@ private Q_SLOTS:
         QVERIFY(report->toPlainText().startsWith(first.left(20)));
         // The writer's journal holds what it held.
         QCOMPARE(cache->getAllJournals().size(), 1);
+    }
+
+    // The round trip gives the writer's journal back by its name only as the
+    // very file it had open. Another file that took the name during the trip
+    // (here the trip's own first file, named as the journal) is not opened
+    // as the journal: the report says the journal could not be opened again
+    // and why, and no journal is open.
+    void aFileThatTookTheJournalsNameDuringTheTripIsNotOpened()
+    {
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("roundtrip"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString journal = folder + QStringLiteral("/c_export1.xml");
+        QVERIFY(QFile::rename(TestDatabases::journalWithStatements({}), journal));
+        QVERIFY(TestDatabases::openJournal(journal));
+        KvDbBuffer cache;
+        gpBuf = &cache;
+        {
+            DialogTesting dialog(nullptr);
+            dialog.findChild<QLineEdit *>(QStringLiteral("categoriesBase"))->setText(folder + QStringLiteral("/c.xml"));
+            dialog.findChild<QPushButton *>(QStringLiteral("categoriesExecute"))->click();
+            const QString report = dialog.findChild<QTextEdit *>(QStringLiteral("report"))->toPlainText();
+            QVERIFY2(report.contains(QStringLiteral(
+                         "The journal database could not be opened again: Another file took its name since it was "
+                         "open: a database is opened again only as the very file it was. No journal database is "
+                         "open.")),
+                     qPrintable(report));
+        }
+        gpBuf = nullptr;
+        QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
+        TestDatabases::closeJournal();
+    }
+
+    // A journal whose name no longer leads to its file (another journal took
+    // it) could not be opened again after a trip: the trip does not run, the
+    // report says why, and the journal stays open on its own file.
+    void noTripRunsOnAJournalWhoseNameLeadsElsewhere()
+    {
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        QVERIFY(FreshCache::exec(QStringLiteral("UPDATE dbinfo SET name = 'Own'")));
+        const QString other = TestDatabases::journalWithStatements({"UPDATE dbinfo SET name = 'Other'"});
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(cache.path()).constData()), 0);
+        const QString folder = TestEnvironment::newTempPath(QStringLiteral("roundtrip"));
+        QVERIFY(QDir().mkpath(folder));
+        DialogTesting dialog(nullptr);
+        dialog.findChild<QLineEdit *>(QStringLiteral("journalsBase"))->setText(folder + QStringLiteral("/j.xml"));
+        dialog.findChild<QPushButton *>(QStringLiteral("journalsExecute"))->click();
+        const QString report = dialog.findChild<QTextEdit *>(QStringLiteral("report"))->toPlainText();
+        QVERIFY2(report.contains(QStringLiteral("The test was not run: the journal database could not be opened "
+                                                "again after it. Another file took its name since it was open")),
+                 qPrintable(report));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/j_export1.xml")));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT name FROM dbinfo")).toString(), QStringLiteral("Own"));
     }
 };
 
