@@ -158,8 +158,11 @@ KvUser *KvDbMaster::createUser(const QString &loginName, const QString &password
     {
         SqlTransaction tx(MasterSql::db());
         bool copyFailed = false;
+        // The model's own file only: another writer's journal put at its
+        // name (a link, a hard link) never becomes the new writer's.
         if (tx.isActive())
-            database = insertDatabaseCopy(databaseName, databaseName, folder, sourceFile, uid, &copyFailed);
+            database =
+                insertDatabaseCopy(databaseName, databaseName, folder, sourceFile, uid, &copyFailed, ownFileCheck(uid));
         if (copyFailed) {
             fail(QStringLiteral("The new Writer's first database, a copy of the \"Basic Database\", could not be "
                                 "made. %1")

@@ -10,6 +10,8 @@
 
 #include <QListWidget>
 
+#include <unistd.h>
+
 namespace {
 QString storedPassword(int uid)
 {
@@ -45,6 +47,42 @@ private Q_SLOTS:
         QVERIFY(gpMaster->checkPassword(QStringLiteral("Ann"), QStringLiteral("pw")));
         QVERIFY(gpMaster->setCurrentUser(1));
         QCOMPARE(gpMaster->getCurrentDbInfo(), first);
+    }
+
+    // A new writer's first database is a copy of the Basic Database's own
+    // file: another writer's journal put at its name (a symbolic link, a
+    // hard link) is refused with a reason that names nobody, and nothing of
+    // the new writer is made.
+    void newWritersFirstDatabaseIsCopiedFromTheModelsOwnFile_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a symbolic link") << false
+                                         << "It is a symbolic link: a Writer's journal is used through its own file "
+                                            "only, never through a link.";
+        QTest::newRow("a hard link") << true
+                                     << "It is a journal in another Writer's list of databases, and a Writer's "
+                                        "journals are that Writer's alone.";
+    }
+
+    void newWritersFirstDatabaseIsCopiedFromTheModelsOwnFile()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(QString, reason);
+        KvUser *ben = AppFixture::addWriter(QStringLiteral("Ben"));
+        QVERIFY(ben);
+        const QString bens = gpMaster->filePathFor(gpMaster->getDbInfo(ben->getDefaultDbId()));
+        const QString model = gpMaster->filePathFor(AppFixture::basicDatabase());
+        QVERIFY(QFile::remove(model));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(bens).constData(), QFile::encodeName(model).constData()), 0);
+        else
+            QVERIFY(QFile::link(bens, model));
+        QVERIFY(!AppFixture::addWriter(QStringLiteral("Ann")));
+        QVERIFY2(gpMaster->lastError().endsWith(reason), qPrintable(gpMaster->lastError()));
+        QVERIFY(!gpMaster->getUser(QStringLiteral("Ann")));
+        QVERIFY(!QFileInfo::exists(DataLocation::writerFolder(QStringLiteral("ann"))));
+        QCOMPARE(AppFixture::masterValue(QStringLiteral("SELECT count(*) FROM metadb")).toInt(), 2);
     }
 
     void newIdIsLargestPlusOne()
