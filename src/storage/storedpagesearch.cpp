@@ -42,11 +42,15 @@ bool rowRange(sqlite3 *db, sqlite3_int64 *first, sqlite3_int64 *last, sqlite3_in
     return ok;
 }
 
-void searchSlice(const QByteArray &file, const QString &needle, Slice *slice, const std::atomic<bool> *failed)
+// Reads the slice through a connection of its own on the journal's file,
+// `held`, opened by its name: another file that took the name since the
+// journal was opened is not read.
+void searchSlice(const QByteArray &file, const SqlConnection::FileIdentity &held, const QString &needle, Slice *slice,
+                 const std::atomic<bool> *failed)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
-        || !SqlConnection::harden(db)) {
+        || !SqlConnection::harden(db) || SqlConnection::fileHeld(db) != held) {
         sqlite3_close(db);
         return;
     }
@@ -85,10 +89,11 @@ std::optional<QSet<int>> findEntries(const QString &needle)
         return std::nullopt;
     const char *name = sqlite3_db_filename(db, "main");
     const QByteArray file(name ? name : "");
+    const std::optional<SqlConnection::FileIdentity> held = SqlConnection::fileHeld(db);
     sqlite3_int64 first = 0;
     sqlite3_int64 last = 0;
     sqlite3_int64 rows = 0;
-    if (file.isEmpty() || !rowRange(db, &first, &last, &rows) || rows < kMinimumPages)
+    if (file.isEmpty() || !held || !rowRange(db, &first, &last, &rows) || rows < kMinimumPages)
         return std::nullopt;
 
     std::vector<Slice> slices(static_cast<size_t>(threads));
@@ -101,8 +106,8 @@ std::optional<QSet<int>> findEntries(const QString &needle)
     std::vector<std::thread> workers;
     workers.reserve(slices.size());
     for (Slice &slice : slices) {
-        workers.emplace_back([&file, &needle, &slice, &failed] {
-            searchSlice(file, needle, &slice, &failed);
+        workers.emplace_back([&file, &held, &needle, &slice, &failed] {
+            searchSlice(file, *held, needle, &slice, &failed);
             if (!slice.ok)
                 failed = true;
         });

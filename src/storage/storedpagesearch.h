@@ -15,7 +15,9 @@
 // is open on the journal's connection, nor for a journal without a file, a
 // small one, or on a machine with one core: the result is then empty (no
 // value) and the caller reads the pages through its own connection. A
-// connection or a read that fails gives no value either.
+// connection or a read that fails gives no value either, and so does a
+// journal whose file no longer is at its name (another file, or a link, took
+// it): the threads' connections read the journal's own file only.
 namespace StoredPageSearch {
 
 // The fewest stored pages worth the threads.

@@ -2,12 +2,17 @@
 // whatever markup, references and white space stand between its words,
 // however many words it has.
 #include "freshcache.h"
+#include "testdatabases.h"
 #include "testmain.h"
 
 #include "model/kvjournal.h"
 #include "storage/kvdbbuffer.h"
 #include "storage/pagesearch.h"
 #include "storage/storedpagesearch.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -180,6 +185,30 @@ private Q_SLOTS:
         QVERIFY(twiceNine);
         QCOMPARE(twiceNine->getPageCount(), 10);
         QCOMPARE(twiceNine->getPageContent(9), QStringLiteral("<p>early</p>"));
+    }
+
+    // The search of a large journal on several threads reads the journal's
+    // own file only: when another journal took its name since it was opened,
+    // the threads do not read that one (the journal's own connection is read
+    // instead), so none of its pages is found.
+    void storedSearchReadsTheJournalsOwnFileOnly()
+    {
+        FreshCache cache;
+        QVERIFY(cache.isReady());
+        QVERIFY(FreshCache::exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                                                "WHERE i + 1 < %1) INSERT INTO jnl2page (jnl_id, page_title, "
+                                                "page_description, page_content, page_order) "
+                                                "SELECT 100 + i / 10, 'p', '', '<p>plain</p>', i % 10 FROM n")
+                                     .arg(StoredPageSearch::kMinimumPages)));
+        const QString other = TestDatabases::journalWithStatements(
+            {QStringLiteral("INSERT INTO jnl2page (jnl_id, page_title, page_description, page_content, page_order) "
+                            "VALUES (7, 'p', '', '<p>secret</p>', 0)")});
+        QVERIFY(!other.isEmpty());
+        QCOMPARE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(cache.path()).constData()), 0);
+        const std::optional<QSet<int>> found = StoredPageSearch::findEntries(QStringLiteral("secret"));
+        QVERIFY(!found || found->isEmpty());
+        QVERIFY(cache->utilSearchJournals(QStringLiteral("secret")).isEmpty());
+        QVERIFY(!cache->utilSearchJournals(QStringLiteral("plain")).isEmpty());
     }
 };
 
