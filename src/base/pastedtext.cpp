@@ -3,7 +3,6 @@
 #include "base/safetextdocument.h"
 
 #include <QMimeData>
-#include <QTextDocumentFragment>
 
 #include <vector>
 
@@ -125,8 +124,7 @@ QString kept(QStringView text)
 
 QString fromHtml(const QString &html)
 {
-    SafeTextDocument readsNothing(nullptr, SafeTextDocument::Reading::Nothing); // keeps what it answered
-    return kept(QTextDocumentFragment::fromHtml(html, &readsNothing).toPlainText());
+    return kept(SafeTextDocument::textOf(html));
 }
 
 QString fromMimeData(const QMimeData *data, bool richText)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -71,7 +72,13 @@ QImage SafeTextDocument::placeholder()
     return image;
 }
 
-// Never hands the name on to Qt's own loading, which would read any file.
+QString SafeTextDocument::textOf(const QString &html)
+{
+    SafeTextDocument readsNothing(nullptr, Reading::Nothing); // keeps what it answered
+    return QTextDocumentFragment::fromHtml(html, &readsNothing).toPlainText();
+}
+
+// Never hands the name on to Qt, which would read any file.
 // Every answer is kept as a resource of the document, so a picture is read
 // once, not at every layout.
 QVariant SafeTextDocument::loadResource(int type, const QUrl &name)

@@ -39,6 +39,12 @@ public:
     // The picture shown in place of one that may not or could not be loaded.
     static QImage placeholder();
 
+    // The text of `html` as a rich text view shows it, read by Qt's own
+    // reader into a document that reads nothing (Reading::Nothing): no
+    // picture, style sheet or background it names is opened. Every place that
+    // takes the text of HTML from elsewhere (a page, a paste) reads it here.
+    static QString textOf(const QString &html);
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
 

@@ -7,6 +7,7 @@
 #include "journals/windowlinks.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
+#include "base/safetextdocument.h"
 #include "base/tracelog.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QSplitter>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -218,9 +218,11 @@ QString WindowJEdit::firstWordsOf(const QString &html)
     // The beginning of a long page holds its first letters: the page is read
     // whole only when its beginning has fewer.
     const qsizetype cut = PreviewHtml::cutPoint(html, kSummaryPageLimit);
-    QString text = QTextDocumentFragment::fromHtml(html.left(cut)).toPlainText();
+    // Read by a document that reads nothing: a style sheet or picture the
+    // page names (a FIFO, /dev/zero) is never opened for a summary.
+    QString text = SafeTextDocument::textOf(html.left(cut));
     if (text.size() <= letters && cut < html.size())
-        text = QTextDocumentFragment::fromHtml(html).toPlainText();
+        text = SafeTextDocument::textOf(html);
     if (text.size() <= letters)
         return text;
     return text.left(letters) + QLatin1String("...");

@@ -1,4 +1,5 @@
 #include "widgets/elidedgrouptitle.h"
+#include "widgets/plaintooltip.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -38,5 +39,7 @@ void ElidedGroupTitle::apply()
     const QString shown = m_box->fontMetrics().elidedText(m_title, Qt::ElideRight, room);
     if (m_box->title() != shown)
         m_box->setTitle(shown);
-    m_box->setToolTip(shown == m_title ? QString() : m_title);
+    // The whole title is a name from the writer or a file: shown as written,
+    // never read as markup that could name a file to load.
+    m_box->setToolTip(shown == m_title ? QString() : plainToolTip(m_title));
 }

@@ -5,9 +5,9 @@
 class QGroupBox;
 
 // A group box's title cut with "…" to the box's width, the whole title in
-// the box's tool tip: a title made of stored names never sets the window's
-// width, and the window can be narrowed while it shows. The box keeps the
-// width its contents need as its minimum.
+// the box's tool tip as plain text (plainToolTip): a title made of stored
+// names never sets the window's width, and the window can be narrowed while
+// it shows. The box keeps the width its contents need as its minimum.
 class ElidedGroupTitle : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // Journal entries as one text or HTML file each, out and in: the files as
 // written, names made safe, page HTML handled as data, and files taken in
 // as new entries, all or nothing.
+#include "../journals/hostilefiles.h"
 #include "documentwithpicture.h"
 #include "exchangefixture.h"
 #include "journalfixture.h"
@@ -490,6 +491,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, page);
         QTEST(JournalTextWriter::plainText(page), "text");
+    }
+
+    // The text of a page is read by a document that loads nothing: a style
+    // sheet, a background or a picture that names a FIFO is never opened.
+    void textOfAPageOpensNothingItNames()
+    {
+        HostileFiles::WatchedFifo fifo;
+        QVERIFY(fifo.isValid());
+        const QString page = QStringLiteral("<style>@import url('%1');</style><table background='%1'><tr><td>"
+                                            "words <img src='%1'></td></tr></table>")
+                                 .arg(fifo.path());
+        QVERIFY(JournalTextWriter::plainText(page).contains(QStringLiteral("words")));
+        QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
     }
 
     // A text file whose page would be larger than a page may hold, as

@@ -3,6 +3,7 @@
 // fields, the stored geometry and the one editor per entry.
 #include "entryeditorsupport.h"
 #include "freshcache.h"
+#include "hostilefiles.h"
 #include "testdatabases.h"
 #include "noticebars.h"
 #include "seamrecorder.h"
@@ -1395,6 +1396,20 @@ private Q_SLOTS:
         QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), summary);
         QCOMPARE(window->journalEntry()->getSummary(), summary);
         QVERIFY(!window->isEntryModified());
+    }
+
+    // The first words of a page are read by a document that reads nothing:
+    // a style sheet the page names (here a FIFO) is never opened for them.
+    void firstWordsSummaryOpensNothingThePageNames()
+    {
+        HostileFiles::WatchedFifo fifo;
+        QVERIFY(fifo.isValid());
+        const int id = storeEntry(QStringLiteral("Summary"),
+                                  {QStringLiteral("words<style>@import url('%1');</style>").arg(fifo.path())});
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(window);
+        QCOMPARE(child<QTextEdit>(window, "summaryText")->toPlainText(), QStringLiteral("words"));
+        QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
     }
 
     void summaryTakesTheLetterCountOfPreferences_data()

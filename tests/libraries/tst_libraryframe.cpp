@@ -4,6 +4,7 @@
 // for by a frame with a minimal details area.
 #include "activewindow.h"
 #include "libraryfixture.h"
+#include "../journals/hostilefiles.h"
 #include "testmain.h"
 
 #include "app/kvwindowcounts.h"
@@ -19,11 +20,13 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolTip>
 
 using namespace LibraryFixture;
 
@@ -1051,6 +1054,33 @@ private Q_SLOTS:
         QCOMPARE(tableRows(QStringLiteral("SELECT coll_name FROM collection_%1 WHERE coll_id = 13").arg(kind)),
                  QStringList{longName});
         QCOMPARE(tableRows(QStringLiteral("SELECT cat_name FROM cats WHERE cat_id = 1")), QStringList{longName});
+    }
+
+    // The list's title cut to its box's width shows whole in the box's tool
+    // tip, as written: a library name that reads as markup naming a FIFO as
+    // a picture shows as text, and the FIFO is never opened.
+    void theCutTitlesToolTipShowsANameAsWritten()
+    {
+        HostileFiles::WatchedFifo fifo;
+        QVERIFY(fifo.isValid());
+        // A short name in the working folder: a name in a title is cut to 30 letters.
+        QFile::remove(QStringLiteral("f.png"));
+        QVERIFY(QFile::link(fifo.path(), QStringLiteral("f.png")));
+        const auto removed = qScopeGuard([] { QFile::remove(QStringLiteral("f.png")); });
+        QVERIFY(addItemLibrary(QStringLiteral("bookmark")));
+        const QString name = QStringLiteral("<img src=f.png>");
+        QVERIFY(execWith(QStringLiteral("UPDATE library_bookmark SET lib_name = ? WHERE lib_id = 2"), {name}));
+        m_cache->reopen();
+        openManager(QStringLiteral("bookmark"));
+        auto *group = child<QGroupBox>(m_window, "itemListGroup");
+        group->resize(60, group->height());
+        QVERIFY(!group->toolTip().isEmpty());
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), group->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(group, &hover);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        QVERIFY2(!fifo.wasOpened(), "the FIFO was opened");
+        QVERIFY2(shown.contains(QStringLiteral("&lt;img src=f.png&gt;")), qPrintable(shown));
     }
 
     // A folder the journal database refuses to store is reported with the
