@@ -41,9 +41,12 @@ using Refusal = std::function<QString(const QSqlDatabase &db)>;
 // Opens `file` read-write as the connection `name` in place of the one of
 // that name, which stays open when `file` cannot be opened, or when
 // `refusal` (when given) refuses the new connection: it is opened again as
-// it was (its file, options and settings). False, with the database's words
-// (or the refusal's) for why in *error (when given), when `file` was not
-// kept. Check that the file opens on a connection of its own first: the old
+// it was (its file, options and settings), and only as the very file it had
+// open (reopen(): when another file took its name meanwhile, none is open
+// and a warning says why). A refused connection is closed before anything
+// is read from its file. False, with the database's words (or the
+// refusal's) for why in *error (when given), when `file` was not kept.
+// Check that the file opens on a connection of its own first: the old
 // connection is closed for the moment of the attempt.
 bool replace(const QString &name, const QString &file, QString *error = nullptr, const Refusal &refusal = {});
 
