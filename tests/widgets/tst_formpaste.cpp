@@ -376,7 +376,7 @@ private Q_SLOTS:
                 }
                 dialog->accept();
             });
-            EntryEditor::action(editor, QStringLiteral("Page Properties..."))->trigger();
+            EntryEditor::action(editor, QStringLiteral("Page Propert&ies..."))->trigger();
             QVERIFY(answer.seen());
         }
         QVERIFY2(!copy.fifo.wasOpened(), "the FIFO was opened");
