@@ -20,6 +20,12 @@ namespace EditInput {
 // Not: modifier keys alone, navigation, function keys, Escape, Copy, Select
 // All, or any other Ctrl, Alt or Meta combination (the window's).
 bool mayEdit(const QKeyEvent &key);
+// Whether the page takes the key as its own editing key: whatever mayEdit()
+// counts, and the keys that move, select or copy in it (Select All, Copy,
+// the word, line and document moves and selections, the word deletes). Told
+// from the key alone: the web engine, asked whether it takes a key, keeps
+// the editing command it found for the next key it is sent.
+bool isPageEditingKey(const QKeyEvent &key);
 // Text committed, replaced, or being composed.
 bool mayEdit(const QInputMethodEvent &input);
 // The text that a key press or an input method's text types, as the writer

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -214,6 +215,8 @@ bool InputJudge::clickComes(QWindow *window, QPoint at, quint32 time)
         m_before.clickDropped = true;
         m_before.droppedClickWindow = clicked;
         m_before.clickTaken = false;
+        if (m_waits.isHolding())
+            emit inputDuringHold();
         return true;
     }
     m_before.clickDropped = false;
@@ -292,22 +295,29 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
     // Qt passes the input extension's button events through the filters
     // twice: the second time they are decided already.
     if (input.kind == WindowSystemInput::Kind::ButtonPress || input.kind == WindowSystemInput::Kind::ButtonRelease) {
-        const bool again = m_lastButton.kind == input.kind && m_lastButton.time == input.time
-                           && m_lastButton.detail == input.detail && m_lastButton.window == input.window;
-        if (again)
-            return m_lastButtonDropped;
-        m_lastButton = input;
-        m_lastButtonDropped = false;
+        if (const std::optional<bool> dropped = m_buttons.decidedAlready(input))
+            return *dropped;
     }
     switch (input.kind) {
     case WindowSystemInput::Kind::KeyPress: {
-        KeySeen seen{input.time, input.detail, m_before, false};
+        KeySeen seen;
+        seen.time = input.time;
+        seen.code = input.detail;
+        seen.before = m_before;
+        seen.input = input;
         // Typed during a wait into a window that went meanwhile (a long
-        // store's box), or into one a box blocks (a window manager gave it
-        // the keyboard on a click): judged in the window that has the
-        // keyboard now, or the box; Qt would drop it unsaid.
+        // store's box), or into one a box or dialog blocks (a window manager
+        // gave it the keyboard on a click, or the box had not taken it yet):
+        // judged in the window that has the keyboard now, or the box; Qt
+        // would drop it unsaid. A key meant for the window behind a box of
+        // buttons is never the box's answer, wait or not.
         QWidget *box = blockingBox(input.window);
-        if ((!input.window || box) && (m_before.clickDropped || m_waits.comesNow() || m_waits.during(input.time))) {
+        if (box && FreshBoxes::isBox(box)) {
+            nameForBox(box, input);
+            return true;
+        }
+        const bool duringWait = m_before.clickDropped || m_waits.comesNow() || m_waits.during(input.time);
+        if ((!input.window || box) && duringWait) {
             QWindow *now = box ? box->windowHandle() : QGuiApplication::focusWindow();
             QWidget *instead =
                 QApplication::activeWindow() ? QApplication::activeWindow() : m_before.droppedClickWindow.data();
@@ -327,25 +337,27 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
     case WindowSystemInput::Kind::ButtonPress: {
         const bool dropped = WindowSystemInput::isWheel(input.detail) ? dropsClick(input.window, input.at, input.time)
                                                                       : clickComes(input.window, input.at, input.time);
-        if (dropped) {
-            m_buttonsDropped.insert(input.detail);
-            m_lastButtonDropped = true;
+        m_buttons.decided(input, dropped);
+        if (dropped)
             return true;
-        }
         m_clicksSeen.append({input.time, input.detail});
         if (m_clicksSeen.size() > kClicksSeenKept)
             m_clicksSeen.removeFirst();
         return false;
     }
-    case WindowSystemInput::Kind::ButtonRelease:
-        m_lastButtonDropped = m_buttonsDropped.remove(input.detail);
-        return m_lastButtonDropped;
+    case WindowSystemInput::Kind::ButtonRelease: {
+        const bool dropped = m_buttons.releaseDropped(input.detail);
+        m_buttons.decided(input, dropped);
+        return dropped;
+    }
     case WindowSystemInput::Kind::KeyboardMoved:
         keyboardMoved(input.window);
         return false;
     case WindowSystemInput::Kind::CloseRequest:
-        closeRequested(input.window, input.time);
-        return false;
+        // Judged by its own time, now: one made during a wait never reaches
+        // Qt, which keeps nothing of it (nor of one for a window a box
+        // blocks, which it drops).
+        return m_waits.comesNow() || m_waits.during(input.time);
     case WindowSystemInput::Kind::None:
         return false;
     }
@@ -354,8 +366,18 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
 
 void InputJudge::closeRequested(QWindow *window, quint32 time)
 {
-    if (window)
-        m_closeTimes[window].append(time);
+    // Qt hands on no close request for a window a box blocks.
+    if (window && window->handle() && !blockingBox(window))
+        m_closes.told(window->winId(), time);
+}
+
+void InputJudge::noteInputTime(const QEvent *event)
+{
+    const auto *input = static_cast<const QInputEvent *>(event);
+    if (event->spontaneous() && input->timestamp() != 0
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease))
+        m_lastInputTime = quint32(input->timestamp());
 }
 
 bool InputJudge::eventFilter(QObject *watched, QEvent *event)
@@ -368,6 +390,7 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
         if (isInScene(watched))
             return false;
         WindowSystemClock::heard(event);
+        noteInputTime(event);
         if (m_waits.isStopped())
             resumed();
         return keyEvent(watched, static_cast<QKeyEvent *>(event));
@@ -381,6 +404,9 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
         if (m_waits.isStopped())
             resumed();
         return closeRequest(watched, event);
+    case QEvent::Show:
+        boxEvent(watched);
+        return false;
     case QEvent::MouseMove:
         WindowSystemClock::heard(event);
         return false;
@@ -388,6 +414,7 @@ bool InputJudge::eventFilter(QObject *watched, QEvent *event)
         if (!InputTargets::isPointerInput(type))
             return false;
         WindowSystemClock::heard(event);
+        noteInputTime(event);
         if (m_waits.isStopped())
             resumed();
         return pointer(watched, event);
@@ -414,6 +441,8 @@ bool InputJudge::pointer(QObject *watched, QEvent *event)
         m_before.clickDropped = true;
         m_before.droppedClickWindow = WindowKeyboard::windowOf(watched);
         m_before.clickTaken = false;
+        if (m_waits.isHolding())
+            emit inputDuringHold();
     }
     return true;
 }
@@ -429,20 +458,16 @@ bool InputJudge::windowMouse(QWindow *window, QEvent *event)
     }
     const auto *mouse = static_cast<const QMouseEvent *>(event);
     const Qt::MouseButton button = mouse->button();
-    if (type == QEvent::MouseButtonRelease) {
-        const bool dropped = m_qtButtonsDropped.testFlag(button);
-        m_qtButtonsDropped.setFlag(button, false);
-        return dropped;
-    }
+    if (type == QEvent::MouseButtonRelease)
+        return m_buttons.qtReleaseDropped(button);
     if (type == QEvent::MouseButtonDblClick) {
         if (dropsClick(window, mouse->position().toPoint(), time))
             return true;
-        if (!m_pressBeforeDropped)
+        if (!m_buttons.takeFirstOfDoubleDropped())
             return false;
         // Its first click did nothing: the second is a click of its own. The
         // widgets had the double click in place of its press, which they are
         // handed now.
-        m_pressBeforeDropped = false;
         QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
                           mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
         press.setTimestamp(mouse->timestamp());
@@ -457,10 +482,7 @@ bool InputJudge::windowMouse(QWindow *window, QEvent *event)
         m_clicksSeen.erase(m_clicksSeen.begin(), seen + 1);
     else
         dropped = clickComes(window, mouse->position().toPoint(), time);
-    m_pressBeforeDropped = m_lastPressDropped;
-    m_lastPressDropped = dropped;
-    if (dropped)
-        m_qtButtonsDropped.setFlag(button);
+    m_buttons.qtPressDecided(button, dropped);
     return dropped;
 }
 
@@ -470,18 +492,45 @@ bool InputJudge::closeRequest(QObject *watched, QEvent *event)
         return false;
     quint32 time = 0;
     if (watched->isWindowType()) {
-        // The requests come in the order the window system made them.
-        const auto found = m_closeTimes.find(static_cast<QWindow *>(watched));
-        if (found != m_closeTimes.end()) {
-            time = found->takeFirst();
-            if (found->isEmpty())
-                m_closeTimes.erase(found);
-        }
+        auto *window = static_cast<QWindow *>(watched);
+        if (window->handle())
+            time = m_closes.take(window->winId()).value_or(0);
     }
     if (!m_waits.comesNow() && !m_waits.during(time))
         return false;
     event->ignore();
     return true;
+}
+
+// ---- Boxes ----
+
+void InputJudge::boxEvent(QObject *watched)
+{
+    auto *box = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+    if (!box || !box->isWindow() || !FreshBoxes::isBox(box))
+        return;
+    m_boxes.opening(box);
+    // Keys the window system handed over after the command that opens the
+    // box, which Qt has not handed on yet: typed before the box showed. Qt
+    // would drop them, the window they went to being blocked from now on,
+    // or give them to the box: they are named in the box.
+    for (KeySeen &seen : m_keysSeen) {
+        if (seen.namedAlready || seen.time == 0 || WindowSystemClock::isAfter(m_lastInputTime, seen.time))
+            continue;
+        seen.namedAlready = true;
+        nameForBox(box, seen.input);
+    }
+}
+
+// A key that the window system sent to a window a box blocks, or that came
+// before the box showed: it works nothing, and is named in the box.
+void InputJudge::nameForBox(QWidget *box, const WindowSystemInput::Input &key)
+{
+    const KeyNames::Typed typed = m_windowSystem.typed(key);
+    if (KeyNames::isModifierKey(typed.key))
+        return;
+    const bool early = m_boxes.tooEarly(box, key.time);
+    m_named->name(box, early ? KeysNamed::Why::BeforeBoxShowed : KeysNamed::Why::BehindBox, typed);
 }
 
 // ---- Keys ----
@@ -494,8 +543,13 @@ InputJudge::KeySeen InputJudge::seenKey(const QKeyEvent *key)
     const quint32 code = key->nativeScanCode();
     const auto seen = std::find_if(m_keysSeen.begin(), m_keysSeen.end(),
                                    [time, code](const KeySeen &k) { return k.time == time && k.code == code; });
-    if (time == 0 || seen == m_keysSeen.end())
-        return {time, code, m_before, false};
+    if (time == 0 || seen == m_keysSeen.end()) {
+        KeySeen now;
+        now.time = time;
+        now.code = code;
+        now.before = m_before;
+        return now;
+    }
     const KeySeen found = *seen;
     m_keysSeen.erase(m_keysSeen.begin(), seen + 1);
     return found;
@@ -521,8 +575,12 @@ bool InputJudge::isCommand(QWidget *target, const QKeyEvent *key)
     const int k = key->key();
     if (KeyNames::holdsCommandModifier(key->modifiers())) {
         // Unless its field or page takes it as its own editing key.
+        // The page is never asked: the web engine keeps the editing command
+        // of such a question for its next key, which would carry out a key
+        // the judge named (Ctrl+A selecting the page for the next letter to
+        // replace).
         if (target && InputTargets::inPage(target))
-            return !EditInput::mayEdit(*key) && !takesAsOwn(target, key);
+            return !EditInput::isPageEditingKey(*key);
         if (target && InputTargets::isField(target))
             return !takesAsOwn(target, key);
         return true;
@@ -532,6 +590,26 @@ bool InputJudge::isCommand(QWidget *target, const QKeyEvent *key)
     if (target && InputTargets::isField(target))
         return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
     return k != Qt::Key_Tab && k != Qt::Key_Backtab;
+}
+
+// A key that a box of buttons or a dialog keeps from its window, or that
+// reached a box before the writer could read it: it works nothing, and is
+// named in the box (or the dialog, or the window clicked).
+bool InputJudge::judgeBlocked(QWidget *reached, const KeySeen &seen, Judgement *judgement)
+{
+    const bool tooEarly = m_boxes.tooEarly(reached, seen.time);
+    if (!seen.blocked && !tooEarly)
+        return false;
+    judgement->fate = Fate::Named;
+    if (tooEarly)
+        judgement->why = KeysNamed::Why::BeforeBoxShowed;
+    else if (m_waits.comesNow() || m_waits.during(seen.time))
+        judgement->why = KeysNamed::Why::DuringWait;
+    else
+        judgement->why = KeysNamed::Why::BehindBox;
+    const QWidget *clicked = seen.before.droppedClickWindow;
+    judgement->tellIn = FreshBoxes::isBox(reached) || !clicked ? reached : seen.before.droppedClickWindow.data();
+    return true;
 }
 
 InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
@@ -548,26 +626,29 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
     const KeySeen seen = seenKey(key);
     const Before &before = seen.before;
     const auto time = quint32(key->timestamp());
+    if (seen.namedAlready) {
+        judgement.fate = Fate::Named;
+        judgement.told = true;
+        return judgement;
+    }
     // 2. After a click that did nothing: it chose no place for what follows.
     if (before.clickDropped && time != 0) {
         judgement.fate = Fate::Named;
-        judgement.why = int(KeysNamed::Why::AfterClickDropped);
+        judgement.why = KeysNamed::Why::AfterClickDropped;
         const bool shows = reached && reached->isVisible() && !InputTargets::isStoreBox(reached);
         judgement.tellIn = shows || !before.droppedClickWindow ? reached : before.droppedClickWindow.data();
         return judgement;
     }
-    if (seen.blocked) {
-        // Meant for a window behind a box: it works nothing there.
-        judgement.fate = Fate::Named;
-        judgement.tellIn = before.droppedClickWindow ? before.droppedClickWindow.data() : reached;
+    const bool duringWait = m_waits.comesNow() || m_waits.during(time);
+    if (judgeBlocked(reached, seen, &judgement))
         return judgement;
-    }
-    if (m_waits.comesNow() || m_waits.during(time)) {
+    if (duringWait) {
         // 3. The long store's box takes its own keys; text there is named
         // (also when the box went before the key reached it).
         if (seen.windowGone && reached) {
             if (KeyNames::isPrintable(key->text()) && !KeyNames::holdsCommandModifier(key->modifiers())) {
                 judgement.fate = Fate::Named;
+                judgement.why = KeysNamed::Why::DuringWait;
                 judgement.tellIn = reached;
             }
             return judgement;
@@ -575,6 +656,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
         if (InputTargets::isStoreBox(reached)) {
             if (KeyNames::isPrintable(key->text()) && !KeyNames::holdsCommandModifier(key->modifiers())) {
                 judgement.fate = Fate::Named;
+                judgement.why = KeysNamed::Why::DuringWait;
                 judgement.tellIn = reached->parentWidget() ? reached->parentWidget()->window() : reached;
             }
             return judgement;
@@ -584,6 +666,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
         if (m_naming || isCommand(target, key)) {
             m_naming = true;
             judgement.fate = Fate::Named;
+            judgement.why = KeysNamed::Why::DuringWait;
             judgement.tellIn = reached;
             return judgement;
         }
@@ -604,7 +687,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
                 judgement.fate = Fate::WithClick;
             } else {
                 judgement.fate = Fate::Named;
-                judgement.why = int(KeysNamed::Why::AfterClickTakenLate);
+                judgement.why = KeysNamed::Why::AfterClickTakenLate;
             }
             return judgement;
         }
@@ -634,7 +717,7 @@ bool InputJudge::keyEvent(QObject *watched, QKeyEvent *key)
         return false;
     if (type == QEvent::KeyRelease) {
         // A release goes where its press went.
-        const auto taken = m_pressesTaken.find(key->key());
+        const auto taken = m_pressesTaken.find(pressOf(key));
         if (taken == m_pressesTaken.end())
             return false;
         if (taken.value() == Fate::Held)
@@ -670,9 +753,19 @@ bool InputJudge::keyEvent(QObject *watched, QKeyEvent *key)
     return true;
 }
 
+// The key on the keyboard a press or release is of: the window system's code
+// where it gives one (Shift pressed between a press and its release changes
+// Qt's key, "1" to "!", not the code), else Qt's key.
+quint32 InputJudge::pressOf(const QKeyEvent *key)
+{
+    return key->nativeScanCode() != 0 ? key->nativeScanCode() | 0x80000000u : quint32(key->key());
+}
+
 void InputJudge::apply(QObject *watched, const QKeyEvent *key, const Judgement &judgement)
 {
-    m_pressesTaken.insert(key->key(), judgement.fate);
+    m_pressesTaken.insert(pressOf(key), judgement.fate);
+    if (m_waits.isHolding() && judgement.fate != Fate::Typed)
+        emit inputDuringHold();
     const KeyNames::Typed typed = HeldInput::typed(key);
     switch (judgement.fate) {
     case Fate::Typed:
@@ -682,11 +775,13 @@ void InputJudge::apply(QObject *watched, const QKeyEvent *key, const Judgement &
         emit keyHeld();
         break;
     case Fate::Named:
+        if (judgement.told)
+            break;
         // During a wait for a page: named by the entry once its keys went on.
-        if (m_waits.isHolding() && judgement.why == int(KeysNamed::Why::DuringWait))
+        if (m_waits.isHolding() && judgement.why == KeysNamed::Why::DuringWait)
             m_held->notTaken(watched, key);
         else
-            m_named->name(judgement.tellIn, KeysNamed::Why(judgement.why), typed);
+            m_named->name(judgement.tellIn, judgement.why, typed);
         break;
     case Fate::WithClick: {
         if (m_withClickWindow != judgement.tellIn) {

@@ -45,13 +45,27 @@
 //    named in the window clicked. Keys sent with a click taken at once (a
 //    tool's click and keys in one go) go on into the field of the window
 //    clicked once it has the keyboard, or are named.
-// 6. Any other key goes where the window system sends it, behind the keys
+// 6. A box of buttons (a question, a message) takes no key typed before it
+//    showed, nor in its first moment on screen (FreshBoxes): such a key is
+//    named in the box. A key the window system sends to a window a box
+//    blocks is named in the box too: it works nothing there.
+// 7. Any other key goes where the window system sends it, behind the keys
 //    still held for its window.
 // Keys named are told in a bar of the window they reached (KeysNamed); a
 // long store's progress box or a window gone hands them to the window
-// clicked. Input without a time of the window system's (the program's own
-// events) and input outside every wait goes on as ever.
+// clicked, a window without room for a bar the window behind it. Input
+// without a time of the window system's (the program's own events) and
+// input outside every wait goes on as ever.
+//
+// A close request is judged by its own time as the window system hands it
+// over (CloseRequests). Nothing the judge names is carried out later: no
+// widget is asked about a key in a way that leaves a command behind (the
+// page is never asked, EditInput::isPageEditingKey()).
+#include "base/closerequests.h"
+#include "base/droppedbuttons.h"
+#include "base/freshboxes.h"
 #include "base/inputwaits.h"
+#include "base/keysnamed.h"
 #include "base/windowsysteminput.h"
 
 #include <QAbstractNativeEventFilter>
@@ -67,7 +81,6 @@
 #include "base/keynames.h"
 
 class HeldInput;
-class KeysNamed;
 class QKeyEvent;
 class QWidget;
 class QWindow;
@@ -93,8 +106,9 @@ public:
     bool holdsKeys() const;
 
     // The window system asks to close `window`, at `time` by its clock: the
-    // close request for that window that comes next is judged by that time.
-    // (On X it is read from the window manager's message; tests tell it.)
+    // close request for that window that Qt hands on next is judged by that
+    // time. (On X the judge reads it from the window manager's message
+    // itself; tests that play the window system's part tell it.)
     void closeRequested(QWindow *window, quint32 time);
 
     // Where keys typed during a wait for a page that were not taken are
@@ -109,6 +123,9 @@ public:
 Q_SIGNALS:
     // A key was held for its page.
     void keyHeld();
+    // During a wait for a page, the writer clicked, or typed a key that was
+    // held or named: they want the window back (the wait's bar shows again).
+    void inputDuringHold();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -141,7 +158,9 @@ private:
         quint32 code = 0;
         Before before;
         bool windowGone = false; // typed into a window that went before Qt took the key
-        bool blocked = false;    // typed into a window a box blocks: meant for it, not the box
+        bool blocked = false;    // typed into a window a box or dialog blocks: meant for it, not the box
+        bool namedAlready = false;      // named as a box opened before Qt handed it on
+        WindowSystemInput::Input input; // as the window system handed it over
     };
     enum class Fate {
         Typed,     // goes on where the window system sends it
@@ -152,8 +171,9 @@ private:
     struct Judgement
     {
         Fate fate = Fate::Typed;
-        int why = 0; // KeysNamed::Why, when named
+        KeysNamed::Why why = KeysNamed::Why::DuringWait; // when named
         QPointer<QWidget> tellIn;
+        bool told = false; // named already: not again
     };
 
     // Clicks and keyboard moves, by the window system's order.
@@ -175,6 +195,8 @@ private:
     // Keys.
     bool keyEvent(QObject *watched, QKeyEvent *key);
     Judgement judge(QObject *watched, const QKeyEvent *key);
+    bool judgeBlocked(QWidget *reached, const KeySeen &seen, Judgement *judgement);
+    static quint32 pressOf(const QKeyEvent *key);
     KeySeen seenKey(const QKeyEvent *key);
     bool isCommand(QWidget *target, const QKeyEvent *key);
     bool takesAsOwn(QWidget *target, const QKeyEvent *key);
@@ -186,6 +208,9 @@ private:
     bool pointer(QObject *watched, QEvent *event);
     bool windowMouse(QWindow *window, QEvent *event);
     bool closeRequest(QObject *watched, QEvent *event);
+    void boxEvent(QObject *watched);
+    void nameForBox(QWidget *box, const WindowSystemInput::Input &key);
+    void noteInputTime(const QEvent *event);
 
     WindowSystemInput m_windowSystem;
     std::unique_ptr<KeysNamed> m_named;
@@ -194,10 +219,11 @@ private:
     // The order so far.
     Before m_before;
     QList<KeySeen> m_keysSeen;                   // by the window system, not reached Qt yet
+    quint32 m_lastInputTime = 0;                 // of the input Qt handed on last
     QList<QPair<quint32, quint32>> m_clicksSeen; // taken presses (time, button) that Qt will hand on
-    QSet<quint32> m_buttonsDropped;              // by the window system's button number: their releases too
-    WindowSystemInput::Input m_lastButton;       // and whether it was dropped
-    bool m_lastButtonDropped = false;
+    DroppedButtons m_buttons;
+    CloseRequests m_closes;
+    FreshBoxes m_boxes;
     bool m_keyboardInStoreBox = false; // the long store's box had the keyboard last
 
     // Keys sent with a click taken at once, waiting for the keyboard to
@@ -225,10 +251,8 @@ private:
         bool valid = false;
     };
     Judged m_judged;
-    bool m_asking = false;           // a widget is asked whether a key is its own
-    QHash<int, Fate> m_pressesTaken; // presses not passed on: their releases go with them
-    Qt::MouseButtons m_qtButtonsDropped;
-    bool m_lastPressDropped = false;
-    bool m_pressBeforeDropped = false; // the press before the last: a double click's first
-    QHash<QWindow *, QList<quint32>> m_closeTimes;
+    bool m_asking = false; // a widget is asked whether a key is its own
+    // Presses not passed on, by their key on the keyboard (pressOf()): their
+    // releases go with them, whatever Shift changed in between.
+    QHash<quint32, Fate> m_pressesTaken;
 };

@@ -12,6 +12,9 @@ using WindowSystemClock::isAfter;
 
 // The spans kept: input comes a batch after its wait at the latest.
 constexpr qsizetype kSpansKept = 16;
+// How long an ended span counts: the batch after a wait comes within
+// moments, also on a machine that is busy.
+constexpr qint64 kSpanCountsMs = 60000;
 
 bool timeNow(quint32 *time)
 {
@@ -20,8 +23,16 @@ bool timeNow(quint32 *time)
 
 } // namespace
 
+bool InputWaits::counts(const Span &span, qint64 now)
+{
+    return span.open || now - span.endedAt <= kSpanCountsMs;
+}
+
 void InputWaits::keep(const Span &span)
 {
+    const qint64 now = ThreadStop::now();
+    m_spans.erase(std::remove_if(m_spans.begin(), m_spans.end(), [now](const Span &s) { return !counts(s, now); }),
+                  m_spans.end());
     m_spans.append(span);
     if (m_spans.size() > kSpansKept)
         m_spans.removeFirst();
@@ -50,7 +61,7 @@ bool InputWaits::resumed()
     quint32 to = 0;
     if (!m_stopKnown || !timeNow(&to))
         return false; // no clock: nothing can be told
-    keep({m_stoppedFrom, to, false});
+    keep({m_stoppedFrom, to, false, ThreadStop::now()});
     return true;
 }
 
@@ -60,7 +71,7 @@ bool InputWaits::holdBegan(bool command)
     ++(command ? m_commands : m_pageWaits);
     quint32 from = 0;
     if (outermost && timeNow(&from))
-        keep({from, 0, true});
+        keep({from, 0, true, 0});
     return outermost;
 }
 
@@ -76,6 +87,7 @@ bool InputWaits::holdEnded(bool command)
         if (span.open) {
             span.open = false;
             span.to = known ? to : span.from;
+            span.endedAt = ThreadStop::now();
         }
     }
     return true;
@@ -85,8 +97,9 @@ bool InputWaits::during(quint32 time) const
 {
     if (time == 0)
         return false;
-    const bool inSpan = std::any_of(m_spans.cbegin(), m_spans.cend(), [time](const Span &span) {
-        return !isAfter(span.from, time) && (span.open || !isAfter(time, span.to));
+    const qint64 now = ThreadStop::now();
+    const bool inSpan = std::any_of(m_spans.cbegin(), m_spans.cend(), [time, now](const Span &span) {
+        return counts(span, now) && !isAfter(span.from, time) && (span.open || !isAfter(time, span.to));
     });
     quint32 storeFrom = 0;
     return inSpan

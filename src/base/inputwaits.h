@@ -42,8 +42,13 @@ private:
         quint32 from = 0;
         quint32 to = 0;
         bool open = false;
+        qint64 endedAt = 0; // ThreadStop's clock, once it ended
     };
     void keep(const Span &span);
+    // Whether the span still counts: input comes a batch after its wait at
+    // the latest, and a span kept for long would, once the window system's
+    // clock wraps (every 49.7 days), hold new input again.
+    static bool counts(const Span &span, qint64 now);
 
     bool m_stopped = false;
     bool m_stopKnown = false;

@@ -11,10 +11,37 @@
 
 namespace {
 
-// Keys of a wait, as against keys of a click the program took.
-bool ofWait(KeysNamed::Why why)
+// Keys of a wait, of a click the program took, of a box: each kind has
+// bars of its own.
+enum class Kind { Wait, Click, Box };
+
+Kind kindOf(KeysNamed::Why why)
 {
-    return why == KeysNamed::Why::DuringWait || why == KeysNamed::Why::AfterClickDropped;
+    switch (why) {
+    case KeysNamed::Why::DuringWait:
+    case KeysNamed::Why::AfterClickDropped:
+        return Kind::Wait;
+    case KeysNamed::Why::AfterClickTakenLate:
+    case KeysNamed::Why::WithClickTakenAtOnce:
+        return Kind::Click;
+    case KeysNamed::Why::BeforeBoxShowed:
+    case KeysNamed::Why::BehindBox:
+        return Kind::Box;
+    }
+    return Kind::Wait;
+}
+
+QString suffixOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Wait:
+        return QString();
+    case Kind::Click:
+        return QStringLiteral("-click");
+    case Kind::Box:
+        return QStringLiteral("-box");
+    }
+    return QString();
 }
 
 } // namespace
@@ -33,7 +60,7 @@ void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key)
     // nothing among them; keys after a click the program took late share
     // the bar of that click.
     auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group &g) {
-        return g.window == window && g.round == m_round && ofWait(g.why) == ofWait(why);
+        return g.window == window && g.round == m_round && kindOf(g.why) == kindOf(why);
     });
     if (group == m_groups.end()) {
         Group made;
@@ -45,8 +72,8 @@ void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key)
     }
     group->keys.append(key);
     group->afterClickDropped = group->afterClickDropped || why == Why::AfterClickDropped;
-    if (why == Why::AfterClickTakenLate)
-        group->why = why; // one typed after the click makes them all a late click's
+    if (why == Why::AfterClickTakenLate || why == Why::BeforeBoxShowed)
+        group->why = why; // one typed after the click makes them all a late click's; one before the box, all early
     tellSoon();
 }
 
@@ -88,10 +115,7 @@ void KeysNamed::tell()
         if (keys.isEmpty())
             continue;
         Notices::Notice notice;
-        notice.key = QStringLiteral("%1-%2%3")
-                         .arg(m_noticeKey)
-                         .arg(group.round)
-                         .arg(ofWait(group.why) ? QString() : QStringLiteral("-click"));
+        notice.key = QStringLiteral("%1-%2%3").arg(m_noticeKey).arg(group.round).arg(suffixOf(kindOf(group.why)));
         switch (group.why) {
         case Why::DuringWait:
         case Why::AfterClickDropped:
@@ -111,6 +135,17 @@ void KeysNamed::tell()
         case Why::WithClickTakenAtOnce:
             notice.text = tr("What you typed as you clicked this window was not taken.");
             notice.details = tr("Not taken: %1. Type it again where you want it.").arg(keys);
+            break;
+        case Why::BeforeBoxShowed:
+            notice.text = tr("What you typed as this box opened was not taken: it answers only what you type once "
+                             "you have read it.");
+            notice.details = tr("Not taken: %1. Choose your answer now; type the words again where you want them "
+                                "once the box has gone.")
+                                 .arg(keys);
+            break;
+        case Why::BehindBox:
+            notice.text = tr("What you typed into the window behind this box was not taken.");
+            notice.details = tr("Not taken: %1. Answer the box first, then type it again where you want it.").arg(keys);
             break;
         }
         Notices::show(window, notice);

@@ -25,10 +25,12 @@ class KeysNamed : public QObject
     Q_OBJECT
 public:
     enum class Why {
-        DuringWait,          // typed while the program was busy
-        AfterClickDropped,   // typed after a click the program could not take then
-        AfterClickTakenLate, // typed after clicking this window, before the program took the click
-        WithClickTakenAtOnce // sent with a click that the program took at once
+        DuringWait,           // typed while the program was busy
+        AfterClickDropped,    // typed after a click the program could not take then
+        AfterClickTakenLate,  // typed after clicking this window, before the program took the click
+        WithClickTakenAtOnce, // sent with a click that the program took at once
+        BeforeBoxShowed,      // reached a box before it showed, or in its first moment on screen
+        BehindBox             // typed into a window that a box or dialog keeps waiting
     };
     // Names the keys typed into `window` (by the entry they were typed into).
     using PageTeller = std::function<void(QWidget *window, const QString &keys)>;

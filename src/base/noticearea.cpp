@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
 {
     auto *holder = new QWidget(host);
@@ -39,10 +41,22 @@ NoticeArea *NoticeArea::madeFor(QWidget *window)
 {
     if (NoticeArea *area = of(window))
         return area;
-    QLayout *layout = window ? window->layout() : nullptr;
-    if (qobject_cast<QMainWindow *>(window) || !layout || layout->menuBar())
+    if (!window || qobject_cast<QMainWindow *>(window))
         return nullptr;
-    auto *area = new NoticeArea(window, window);
+    // A window without a layout of its own (a wizard) lays itself out in a
+    // widget that fills it: the bars go above that widget's layout.
+    QWidget *holder = window;
+    if (!window->layout()) {
+        const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const auto filler = std::find_if(children.cbegin(), children.cend(), [window](const QWidget *child) {
+            return !child->isWindow() && child->layout() && child->geometry() == window->rect();
+        });
+        holder = filler != children.cend() ? *filler : nullptr;
+    }
+    QLayout *layout = holder ? holder->layout() : nullptr;
+    if (!layout || layout->menuBar())
+        return nullptr;
+    auto *area = new NoticeArea(window, holder);
     layout->setMenuBar(area);
     return area;
 }

@@ -31,8 +31,8 @@ public:
     static QWidget *wrap(QWidget *content, QWidget *host);
     // The area of `window` (a top-level widget); null when it has none.
     static NoticeArea *of(QWidget *window);
-    // The same, made now for a window (a dialog) with a layout that has
-    // none yet.
+    // The same, made now for a window (a dialog, a wizard) with a layout
+    // that has none yet.
     static NoticeArea *madeFor(QWidget *window);
 
     NoticeArea(QWidget *host, QWidget *parent);

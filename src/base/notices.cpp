@@ -17,14 +17,29 @@ Watch &watch()
 }
 
 // The area that shows what concerns `where`: its window's, or, where that
-// window has none (or there is no window), the active window's.
+// window has none (or there is no window), the active window's, or else
+// that of another window of the program that shows: what the program tells
+// the writer by itself reaches a window, never only the log.
 NoticeArea *areaFor(QWidget *where)
 {
     QWidget *window = where ? where->window() : nullptr;
     if (NoticeArea *area = NoticeArea::madeFor(window))
         return area;
     QWidget *active = QApplication::activeWindow();
-    return active != window ? NoticeArea::madeFor(active) : nullptr;
+    if (active && active != window) {
+        if (NoticeArea *area = NoticeArea::madeFor(active))
+            return area;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        const Qt::WindowType type = candidate->windowType();
+        if (candidate == window || candidate == active || !candidate->isVisible() || type == Qt::Popup
+            || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        if (NoticeArea *area = NoticeArea::madeFor(candidate))
+            return area;
+    }
+    return nullptr;
 }
 
 } // namespace

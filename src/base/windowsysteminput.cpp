@@ -1,5 +1,7 @@
 #include "base/windowsysteminput.h"
 
+#include "base/keysymbols.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -122,14 +124,21 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
     switch (kind) {
     case XCB_KEY_PRESS: {
         const auto *key = static_cast<const xcb_key_press_event_t *>(message);
-        return {Kind::KeyPress, windowOf(key->event), key->time, key->detail, {}};
+        return {Kind::KeyPress, windowOf(key->event), key->event, key->time, key->detail, {}, key->state};
     }
+    case XCB_MAPPING_NOTIFY:
+        m_keySymbols.clear(); // asked again when next needed
+        return input;
     case XCB_BUTTON_PRESS:
     case XCB_BUTTON_RELEASE: {
         const auto *button = static_cast<const xcb_button_press_event_t *>(message);
         QWindow *window = windowOf(button->event);
-        return {kind == XCB_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease, window, button->time,
-                button->detail, pointIn(window, button->event_x, button->event_y)};
+        return {kind == XCB_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease,
+                window,
+                button->event,
+                button->time,
+                button->detail,
+                pointIn(window, button->event_x, button->event_y)};
     }
     case XCB_FOCUS_IN: {
         // Not a focus that only follows the pointer over the window.
@@ -137,7 +146,7 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
         if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
             return input;
         if (QWindow *window = windowOf(focus->event))
-            return {Kind::KeyboardMoved, window, 0, 0, {}};
+            return {Kind::KeyboardMoved, window, focus->event, 0, 0, {}};
         return input;
     }
     case XCB_GE_GENERIC: {
@@ -146,14 +155,24 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
             return input;
         if (extended->event_type == XCB_INPUT_KEY_PRESS) {
             const auto *key = static_cast<const xcb_input_key_press_event_t *>(message);
-            return {Kind::KeyPress, windowOf(key->event), key->time, key->detail, {}};
+            return {Kind::KeyPress,
+                    windowOf(key->event),
+                    key->event,
+                    key->time,
+                    key->detail,
+                    {},
+                    quint16(key->mods.effective | (key->group.effective << 13))};
         }
         if (extended->event_type != XCB_INPUT_BUTTON_PRESS && extended->event_type != XCB_INPUT_BUTTON_RELEASE)
             return input;
         const auto *button = static_cast<const xcb_input_button_press_event_t *>(message);
         QWindow *window = windowOf(button->event);
-        return {extended->event_type == XCB_INPUT_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease, window,
-                button->time, button->detail, pointIn(window, button->event_x / 65536.0, button->event_y / 65536.0)};
+        return {extended->event_type == XCB_INPUT_BUTTON_PRESS ? Kind::ButtonPress : Kind::ButtonRelease,
+                window,
+                button->event,
+                button->time,
+                button->detail,
+                pointIn(window, button->event_x / 65536.0, button->event_y / 65536.0)};
     }
     case XCB_CLIENT_MESSAGE: {
         const auto *client = static_cast<const xcb_client_message_event_t *>(message);
@@ -161,7 +180,7 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
             || client->data.data32[0] != m_deleteAtom)
             return input;
         if (QWindow *window = windowOf(client->window))
-            return {Kind::CloseRequest, window, client->data.data32[1], 0, {}};
+            return {Kind::CloseRequest, window, client->window, client->data.data32[1], 0, {}};
         return input;
     }
     default:
@@ -172,6 +191,53 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
     Q_UNUSED(message)
     return input;
 #endif
+}
+
+const QList<quint32> &WindowSystemInput::keySymbols() const
+{
+#ifdef MERIDANE_HAVE_XCB
+    xcb_connection_t *connection = xConnection();
+    if (!m_keySymbols.isEmpty() || !connection)
+        return m_keySymbols;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const quint8 count = quint8(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t *reply = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
+    if (reply) {
+        const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(reply);
+        const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
+        m_keySymbols = QList<quint32>(symbols, symbols + length);
+        m_symbolsPerCode = reply->keysyms_per_keycode;
+        m_firstCode = setup->min_keycode;
+        std::free(reply);
+    }
+#endif
+    return m_keySymbols;
+}
+
+KeyNames::Typed WindowSystemInput::typed(const Input &keyPress) const
+{
+    KeyNames::Typed key;
+    const quint16 state = keyPress.state;
+    key.modifiers.setFlag(Qt::ShiftModifier, state & 0x01);
+    key.modifiers.setFlag(Qt::ControlModifier, state & 0x04);
+    key.modifiers.setFlag(Qt::AltModifier, state & 0x08);
+    key.modifiers.setFlag(Qt::MetaModifier, state & 0x40);
+    const QList<quint32> &symbols = keySymbols();
+    const qsizetype first = qsizetype(keyPress.detail - m_firstCode) * m_symbolsPerCode;
+    if (m_symbolsPerCode == 0 || keyPress.detail < m_firstCode || first + m_symbolsPerCode > symbols.size())
+        return key;
+    const quint32 plain = symbols.at(first);
+    const quint32 shifted = m_symbolsPerCode > 1 && symbols.at(first + 1) != 0 ? symbols.at(first + 1) : 0;
+    // Shift, or Caps Lock on a letter, takes the key's second symbol (a
+    // letter's capital where the mapping gives none).
+    const QChar plainLetter = plain < 0x100 ? QChar(char16_t(plain)) : QChar();
+    const bool capital = bool(state & 0x01) != (bool(state & 0x02) && plainLetter.isLetter());
+    quint32 symbol = capital && shifted ? shifted : plain;
+    if (capital && !shifted && plainLetter.isLetter())
+        symbol = plainLetter.toUpper().unicode();
+    KeySymbols::name(symbol, &key);
+    return key;
 }
 
 void WindowSystemInput::redirectKey(void *message, quint32 to)

@@ -12,8 +12,11 @@
 // layouts); elsewhere nothing is (isAvailable() is false) and the program
 // reads Qt's events, which come one by one in order.
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 #include <QtGlobal>
+
+#include "base/keynames.h"
 
 class QWindow;
 
@@ -32,17 +35,26 @@ public:
     {
         Kind kind = Kind::None;
         QWindow *window = nullptr; // the program's window it reaches
+        quint32 nativeWindow = 0;  // the window system's window it was sent to
         quint32 time = 0;          // by the window system's clock (0: none)
         quint32 detail = 0;        // the key's code, the button's number
         QPoint at;                 // a button's point in the window (device independent pixels)
+        quint16 state = 0;         // the modifiers and buttons held (a key's)
     };
 
     // Reads the display the program runs on, where it is X.
     WindowSystemInput();
     bool isAvailable() const { return m_available; }
 
-    // What a native event of the application's filter is.
+    // What a native event of the application's filter is. (A change of the
+    // keyboard's mapping, which comes as None, is taken note of.)
     Input read(const QByteArray &eventType, const void *message) const;
+
+    // The key a key press (read()) is, as Qt would name it: its Qt key, the
+    // modifiers held and the text it types (by the keyboard's mapping: the
+    // text of one key, not of an input method). For a key the program will
+    // never hand to Qt, which would drop it (a window a box blocks).
+    KeyNames::Typed typed(const Input &keyPress) const;
 
     // Hands a key press of a window that has gone (a long store's progress
     // box, closed after the key was typed into it) to the program's window
@@ -59,7 +71,14 @@ public:
     static bool isWheel(quint32 button) { return button >= 4 && button <= 7; }
 
 private:
+    // The window system's key symbols of each key code, asked once and again
+    // after the keyboard's mapping changed.
+    const QList<quint32> &keySymbols() const;
+
     bool m_available = false;
+    mutable QList<quint32> m_keySymbols;
+    mutable int m_symbolsPerCode = 0;
+    mutable quint32 m_firstCode = 0;
     quint32 m_protocolsAtom = 0;
     quint32 m_deleteAtom = 0;
     quint8 m_inputExtension = 0; // the X input extension's code, whose events carry the buttons

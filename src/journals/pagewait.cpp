@@ -184,10 +184,17 @@ PageWaitLoop::Outcome PageWaitLoop::askTheWriter()
         if (m_restartOffered && m_barShowsRestart != restartShown())
             updateBar();
     });
+    // The writer who closed the bar and clicks or types on wants the window
+    // back: the bar, and its way out of the wait, shows again.
+    const QMetaObject::Connection onInput = connect(InputJudge::instance(), &InputJudge::inputDuringHold, this, [this] {
+        if (m_barWindow && !m_decided && !Notices::shown(m_barWindow, QLatin1String(kNoticeKey)))
+            showBar();
+    });
     showBar();
     while (!m_finished && !m_decided)
         m_loop.exec();
     disconnect(onKey);
+    disconnect(onInput);
     if (m_barWindow)
         Notices::dismiss(std::exchange(m_barWindow, nullptr), QLatin1String(kNoticeKey));
     return m_finished ? Outcome::Finished : m_decision;

@@ -59,7 +59,9 @@ private:
 // while the renderer makes progress says so (setLoadProgressing()). Keys
 // typed meanwhile are held for the page (InputJudge); a restart is not offered
 // while keys are held: it would throw them away. The bar goes as the wait
-// ends; closed, the wait goes on.
+// ends; closed, the wait goes on, and the bar shows again at the writer's
+// next click or key in the windows (which take no input meanwhile), so a
+// wait always has its way out.
 //
 // A wait that ends because what it waited for will not come (fail()) ends
 // badly, as does one the writer ends: keys held meanwhile are not taken.

@@ -37,6 +37,11 @@ meridane_add_test(tst_boxanswers SOURCES journals/tst_boxanswers.cpp LABELS jour
 # The writer's input around every kind of wait, on an X display of its own
 # with and without a window manager.
 meridane_add_x_test(tst_waitinput SOURCES journals/tst_waitinput.cpp journals/managerfixture.h
-  journals/entryeditorsupport.h LABELS journals LINKS meridane_wizards WINDOW_MANAGERS openbox)
+  journals/entryeditorsupport.h journals/xwriter.h LABELS journals LINKS meridane_wizards WINDOW_MANAGERS openbox)
 pkg_check_modules(TEST_XCB IMPORTED_TARGET xcb)
 target_link_libraries(tst_waitinput PRIVATE PkgConfig::TEST_XCB)
+# A question answers only what the writer typed once it showed, on an X
+# display of its own with and without a window manager.
+meridane_add_x_test(tst_boxkeys SOURCES journals/tst_boxkeys.cpp journals/managerfixture.h journals/xwriter.h
+  LABELS journals LINKS meridane_todos meridane_records WINDOW_MANAGERS openbox)
+target_link_libraries(tst_boxkeys PRIVATE PkgConfig::TEST_XCB)

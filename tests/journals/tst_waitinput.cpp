@@ -16,11 +16,14 @@
 #include "seamrecorder.h"
 #include "widgetfinder.h"
 #include "xtestmain.h"
+#include "xwriter.h"
 
 #include "base/inputjudge.h"
 #include "base/longstore.h"
 #include "base/notices.h"
+#include "base/quotedtext.h"
 #include "base/threadstop.h"
+#include "exchange/wizards/wizardframe.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "journals/pagewait.h"
 #include "journals/viewjournals.h"
@@ -32,6 +35,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QToolButton>
+#include <QWizardPage>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -45,10 +49,10 @@
 
 using namespace ManagerFixture;
 using namespace EntryEditor;
+using namespace XWriter;
 
 namespace {
 
-constexpr int kKeyGapMs = 60;   // a writer's pace between keys
 constexpr int kGiveUpMs = 2500; // the database's wait for a lock, shortened for the rows that pass it
 
 enum class Kind { LockFor1s, LockFor3s, LockPastGiveUp, LongStore, PageWait, Restart };
@@ -71,168 +75,6 @@ enum class InPlace { IntoPage, Named };
 bool isLock(Kind kind)
 {
     return kind == Kind::LockFor1s || kind == Kind::LockFor3s || kind == Kind::LockPastGiveUp;
-}
-
-// The journal held by another connection (BEGIN IMMEDIATE), on a thread of
-// its own, until told to let go.
-class JournalHolder : public QThread
-{
-public:
-    explicit JournalHolder(QString file)
-        : m_file(std::move(file))
-    {
-    }
-    ~JournalHolder() override
-    {
-        letGo();
-        wait();
-    }
-    std::atomic<bool> held{false};
-    std::atomic<bool> failed{false};
-    void letGo() { m_letGo = true; }
-
-protected:
-    void run() override
-    {
-        const QString name = QStringLiteral("holder");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_file);
-            if (db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                held = true;
-                while (!m_letGo)
-                    QThread::msleep(10);
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            } else {
-                failed = true;
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-
-private:
-    QString m_file;
-    std::atomic<bool> m_letGo{false};
-};
-
-// A close request as a window manager makes it (WM_DELETE_WINDOW), with the
-// X server's time of now, through a connection of its own.
-void requestClose(const QByteArray &display, quint32 window)
-{
-    xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
-    if (!c || xcb_connection_has_error(c))
-        return;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    // The server's time: that of a property changed on a window of its own.
-    const xcb_window_t own = xcb_generate_id(c);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, own, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    const char name[] = "MERIDANE_TIME";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    const xcb_atom_t marker = atom ? atom->atom : xcb_atom_t(XCB_ATOM_WM_NAME);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, own, marker, XCB_ATOM_STRING, 8, 1, "t");
-    std::free(atom);
-    xcb_flush(c);
-    quint32 time = 0;
-    while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-        const bool property = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        if (property)
-            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-        std::free(event);
-        if (property)
-            break;
-    }
-    auto internAtom = [c](const char *atomName) {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(atomName)), atomName), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    xcb_client_message_event_t message;
-    std::memset(&message, 0, sizeof message);
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = internAtom("WM_PROTOCOLS");
-    message.data.data32[0] = internAtom("WM_DELETE_WINDOW");
-    message.data.data32[1] = time;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
-    xcb_disconnect(c);
-}
-
-// The writer, on a thread of its own: real X input at a writer's pace, and
-// looks at the screen (on the program's thread, once it takes events).
-class Writer : public QThread
-{
-public:
-    using Script = std::function<void(Writer &)>;
-    explicit Writer(Script script)
-        : m_input(XTestDisplay::display())
-        , m_script(std::move(script))
-    {
-    }
-    ~Writer() override { wait(); }
-    bool open() { return m_input.open(); }
-    std::atomic<bool> done{false};
-
-    void pause(int ms) { QThread::msleep(quint64(std::max(0, ms))); }
-    // Lower-case letters and blanks, a key every kKeyGapMs.
-    void type(const QString &text)
-    {
-        for (const QChar c : text) {
-            m_input.key(c.unicode());
-            pause(kKeyGapMs);
-        }
-    }
-    void key(unsigned long symbol, bool alt = false, bool control = false)
-    {
-        m_input.key(symbol, alt, control);
-        pause(kKeyGapMs);
-    }
-    void click(QPoint at) { m_input.click(at.x(), at.y()); }
-    // Runs `look` on the program's thread once it takes events.
-    void look(const std::function<void()> &look)
-    {
-        QMetaObject::invokeMethod(qApp, look, Qt::BlockingQueuedConnection);
-    }
-    template<typename T>
-    T see(const std::function<T()> &seen)
-    {
-        T value{};
-        look([&] { value = seen(); });
-        return value;
-    }
-    bool waitUntil(const std::function<bool()> &seen, int limitMs = 60000)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!seen()) {
-            if (waited.elapsed() > limitMs)
-                return false;
-            pause(20);
-        }
-        return true;
-    }
-
-protected:
-    void run() override
-    {
-        m_script(*this);
-        done = true;
-    }
-
-private:
-    XDisplay::XInput m_input;
-    Script m_script;
-};
-
-QPoint centreOf(const QWidget *widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
 }
 
 // Words no page holds: two letters after "zq", one row's own.
@@ -598,6 +440,240 @@ private Q_SLOTS:
         // The keyboard is where the writer can type on.
         if (!windowManager)
             QVERIFY(m_editor->isActiveWindow());
+    }
+
+    // A close request for the editor while a question box blocks it (Qt
+    // drops it), then one during a wait for the database, then an ordinary
+    // one: each is judged by its own time. The one during the wait closes
+    // nothing, then or later; the ordinary one closes the editor.
+    void eachCloseRequestByItsOwnTime()
+    {
+        QVERIFY(editorReady());
+        QToolButton *deleteButton = findButton<QToolButton>(m_manager, QStringLiteral("Delete \nJournal"));
+        QVERIFY(deleteButton);
+        m_manager->entryList()->setCurrentIndex(rowOf(m_manager, QStringLiteral("January")));
+        const QPoint deleteAt = centreOf(deleteButton);
+        const auto editorWindow = quint32(m_editor->winId());
+        const QString journalFile = gpMaster->filePathFor(gpMaster->getCurrentDbInfo());
+        const QString said = word(++m_row, 0);
+        JournalHolder holder(journalFile);
+        QPointer<WindowJEdit> editor = m_editor;
+        std::atomic<bool> questionAnswered{false};
+        Writer writer([&](Writer &w) {
+            // The question, and a close request for the editor it blocks.
+            w.click(deleteAt);
+            w.waitUntil([&w] {
+                return w.see<bool>([] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    return box && box->isVisible();
+                });
+            });
+            w.pause(300);
+            requestClose(XTestDisplay::display(), editorWindow);
+            w.pause(1200);
+            w.key(0xff1b); // Escape: No
+            w.waitUntil([&w] { return w.see<bool>([] { return !QApplication::activeModalWidget(); }); });
+            questionAnswered = true;
+            // A save that waits for the database, and a close request during it.
+            w.look([editor] {
+                if (editor) {
+                    editor->activateWindow();
+                    focusPage(editor, 0);
+                }
+            });
+            w.pause(300);
+            holder.start();
+            w.waitUntil([&holder] { return holder.held || holder.failed; });
+            const qint64 before = ThreadStop::now();
+            w.type(QLatin1Char(' ') + said);
+            w.key('s', false, true);
+            w.waitUntil([before] { return ThreadStop::lastBegan() > before; });
+            w.pause(1000);
+            requestClose(XTestDisplay::display(), editorWindow);
+            w.pause(1500);
+            holder.letGo();
+        });
+        QVERIFY(writer.open());
+        writer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(writer.done, 120000);
+        QVERIFY(questionAnswered);
+        QVERIFY(!holder.failed);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor && storedPage(m_entry).contains(said), 60000);
+        QTest::qWait(1500);
+        // Neither the close request the box blocked nor the one during the
+        // wait closed the editor, nor asked anything.
+        QVERIFY(m_editor && m_editor->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries().size());
+        // An ordinary close request closes it (saved, it asks nothing).
+        requestClose(XTestDisplay::display(), editorWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_editor || !m_editor->isVisible(), 30000);
+    }
+
+    // Ctrl+A typed into the page while the page display does not answer,
+    // after Ctrl+S: the writer stops waiting, and Ctrl+A, named, is never
+    // carried out; the letters typed once the page display answers go into
+    // the page where the keyboard is, replacing nothing.
+    void aKeyNamedDuringAPageWaitIsNeverCarriedOut()
+    {
+        PageWaitLoop::setOfferDelay(1500);
+        QVERIFY(editorReady());
+        const QString kept = pageText(m_editor->pageEditor(0));
+        QVERIFY(!kept.trimmed().isEmpty());
+        const qint64 renderer = rendererOf(m_editor);
+        QVERIFY(renderer > 0);
+        const QString after = word(++m_row, 0);
+        SeamRecorder seams;
+        QPointer<WindowJEdit> editor = m_editor;
+        Writer writer([&](Writer &w) {
+            ::kill(pid_t(renderer), SIGSTOP);
+            w.key('s', false, true);
+            w.waitUntil([&w] { return w.see<bool>([] { return PageWait::underWay() > 0; }); });
+            w.pause(1000);
+            w.key('a', false, true);
+            QPoint stopAt;
+            w.waitUntil([&w, &stopAt, editor] {
+                return w.see<bool>([&stopAt, editor] {
+                    NoticeBar *bar =
+                        editor ? NoticeBars::find(editor, QLatin1String(PageWaitLoop::kNoticeKey)) : nullptr;
+                    QToolButton *stop = NoticeBars::button(bar, QStringLiteral("stopWaitingButton"));
+                    if (stop && stop->isVisible())
+                        stopAt = centreOf(stop);
+                    return stop && stop->isVisible();
+                });
+            });
+            w.click(stopAt);
+            w.waitUntil([&w] { return w.see<bool>([] { return PageWait::underWay() == 0; }); });
+            ::kill(pid_t(renderer), SIGCONT);
+            w.pause(1500);
+            w.type(after);
+        });
+        QVERIFY(writer.open());
+        writer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(writer.done, 120000);
+        ::kill(pid_t(renderer), SIGCONT); // however the writer's part ended
+        PageWaitLoop::setOfferDelay(0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor && pageText(m_editor->pageEditor(0)).contains(after), 60000);
+        const QString page = pageText(m_editor->pageEditor(0));
+        // Nothing of the page was replaced: Ctrl+A selected nothing.
+        QVERIFY2(page.contains(kept.trimmed().left(20)), qPrintable(page));
+        // Ctrl+A was named, to be typed again.
+        QVERIFY2(told(seams).contains(QLatin1String("Ctrl+A")), qPrintable(told(seams)));
+    }
+
+    // The page display does not answer; the writer closes the wait's bar,
+    // then clicks the window: the bar shows again, with its way out.
+    void aClosedWaitBarComesBackAtTheNextClick()
+    {
+        PageWaitLoop::setOfferDelay(1500);
+        QVERIFY(editorReady());
+        const qint64 renderer = rendererOf(m_editor);
+        QVERIFY(renderer > 0);
+        QPointer<WindowJEdit> editor = m_editor;
+        std::atomic<bool> cameBack{false};
+        const auto barButton = [editor](const char *name) {
+            NoticeBar *bar = editor ? NoticeBars::find(editor, QLatin1String(PageWaitLoop::kNoticeKey)) : nullptr;
+            QToolButton *button = NoticeBars::button(bar, QLatin1String(name));
+            return button && button->isVisible() ? centreOf(button) : QPoint();
+        };
+        Writer writer([&](Writer &w) {
+            ::kill(pid_t(renderer), SIGSTOP);
+            w.key('s', false, true);
+            QPoint closeAt;
+            w.waitUntil([&] { return !(closeAt = w.see<QPoint>([&] { return barButton("closeButton"); })).isNull(); });
+            w.click(closeAt);
+            w.waitUntil([&] { return w.see<QPoint>([&] { return barButton("closeButton"); }).isNull(); });
+            w.pause(500);
+            const QPoint title = w.see<QPoint>([editor] {
+                auto *field = editor ? editor->findChild<QLineEdit *>(QStringLiteral("titleEdit")) : nullptr;
+                return field ? centreOf(field) : QPoint();
+            });
+            w.click(title);
+            QPoint stopAt;
+            cameBack = w.waitUntil(
+                [&] { return !(stopAt = w.see<QPoint>([&] { return barButton("stopWaitingButton"); })).isNull(); },
+                20000);
+            if (cameBack)
+                w.click(stopAt);
+            w.waitUntil([&w] { return w.see<bool>([] { return PageWait::underWay() == 0; }); });
+            ::kill(pid_t(renderer), SIGCONT);
+        });
+        QVERIFY(writer.open());
+        writer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(writer.done, 120000);
+        ::kill(pid_t(renderer), SIGCONT);
+        PageWaitLoop::setOfferDelay(0);
+        QVERIFY(cameBack);
+        QTRY_VERIFY_WITH_TIMEOUT(PageWait::underWay() == 0, 60000);
+    }
+
+    // A long store runs behind its progress box over a wizard that has the
+    // keyboard; the writer clicks the journal manager (or the wizard)
+    // behind the box and types, and types on once the box went: every key
+    // is named in a window the writer sees, the wizard among them.
+    void keysIntoAWizardAfterALongStore_data()
+    {
+        QTest::addColumn<bool>("clickWizard");
+        QTest::newRow("a click on the journal manager") << false;
+        QTest::newRow("a click on the wizard") << true;
+    }
+    void keysIntoAWizardAfterALongStore()
+    {
+        QFETCH(bool, clickWizard);
+        QVERIFY(m_manager);
+        WizardFrame wizard(nullptr, QStringLiteral("Journal Import Wizard"), QStringLiteral("Help"));
+        wizard.addPage(new QWizardPage);
+        wizard.setGeometry(300, 200, 520, 380);
+        wizard.show();
+        wizard.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        const QPoint at = clickWizard ? wizard.mapToGlobal(QPoint(40, 40))
+                                      : m_manager->mapToGlobal(QPoint(m_manager->width() - 40, 40));
+        const QString during = word(++m_row, 0);
+        const QString afterBox = word(m_row, 1);
+        QList<QPair<QPointer<QWidget>, QString>> shown;
+        Notices::setWatch([&shown](QWidget *window, const Notices::Notice &notice) {
+            shown.append({window, QuotedText::withoutIsolates(notice.details)});
+        });
+        m_storeEnds = false;
+        std::atomic<bool> storeWanted{false};
+        Writer writer([&](Writer &w) {
+            storeWanted = true;
+            w.waitUntil([&w] { return w.see<bool>([] { return LongStore::isRunning(); }); });
+            w.pause(700);
+            w.click(at);
+            w.pause(250);
+            w.type(during);
+            m_storeEnds = true;
+            w.waitUntil([&w] { return w.see<bool>([] { return !LongStore::isRunning(); }); });
+            w.pause(700);
+            w.type(afterBox);
+        });
+        QVERIFY(writer.open());
+        writer.start();
+        QTRY_VERIFY(storeWanted);
+        {
+            WizardProgress progress(&wizard, QStringLiteral("Importing the journal entries"));
+            const ExchangeProgress step = progress.callback();
+            QElapsedTimer ran;
+            ran.start();
+            for (qint64 done = 0; ran.elapsed() < 120000 && !m_storeEnds; ++done) {
+                QThread::msleep(20);
+                if (!step(done, 1000000))
+                    break;
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(writer.done, 120000);
+        QTest::qWait(1000);
+        Notices::setWatch({});
+        QString named;
+        bool everyWindowKnown = true;
+        for (const auto &[window, details] : shown) {
+            named += details;
+            everyWindowKnown = everyWindowKnown && window;
+        }
+        QVERIFY2(everyWindowKnown, qPrintable(named));
+        QVERIFY2(named.contains(afterBox), qPrintable(named));
     }
 };
 

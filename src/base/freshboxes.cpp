@@ -1,0 +1,40 @@
+#include "base/freshboxes.h"
+
+#include "base/threadstop.h"
+#include "base/windowsysteminput.h"
+#include "base/windowsystemclock.h"
+
+#include <QMessageBox>
+
+#include <algorithm>
+
+bool FreshBoxes::isBox(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) != nullptr;
+}
+
+void FreshBoxes::opening(QWidget *box)
+{
+    m_boxes.erase(
+        std::remove_if(m_boxes.begin(), m_boxes.end(), [box](const Box &b) { return !b.widget || b.widget == box; }),
+        m_boxes.end());
+    // The window system's time now: by the clock learnt from the writer's
+    // input, or asked of the window system where no input told it yet.
+    quint32 now = 0;
+    if (!WindowSystemClock::timeAt(ThreadStop::now(), &now) && !WindowSystemInput::serverTime(&now))
+        return; // no clock: the box takes its keys as they come
+    m_boxes.append({box, now});
+}
+
+const FreshBoxes::Box *FreshBoxes::find(const QWidget *window) const
+{
+    const auto found =
+        std::find_if(m_boxes.cbegin(), m_boxes.cend(), [window](const Box &box) { return box.widget == window; });
+    return found != m_boxes.cend() && window ? &*found : nullptr;
+}
+
+bool FreshBoxes::tooEarly(const QWidget *window, quint32 time) const
+{
+    const Box *box = time != 0 ? find(window) : nullptr;
+    return box && !WindowSystemClock::isAfter(time, box->shownAt + kReadingMs);
+}
