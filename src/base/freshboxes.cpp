@@ -26,15 +26,24 @@ void FreshBoxes::opening(QWidget *box)
     m_boxes.append({box, now});
 }
 
-const FreshBoxes::Box *FreshBoxes::find(const QWidget *window) const
+FreshBoxes::Box *FreshBoxes::find(const QWidget *window)
 {
     const auto found =
-        std::find_if(m_boxes.cbegin(), m_boxes.cend(), [window](const Box &box) { return box.widget == window; });
-    return found != m_boxes.cend() && window ? &*found : nullptr;
+        std::find_if(m_boxes.begin(), m_boxes.end(), [window](const Box &box) { return box.widget == window; });
+    return found != m_boxes.end() && window ? &*found : nullptr;
 }
 
-bool FreshBoxes::tooEarly(const QWidget *window, quint32 time) const
+bool FreshBoxes::refuses(const QWidget *window, quint32 time)
 {
-    const Box *box = time != 0 ? find(window) : nullptr;
-    return box && !WindowSystemClock::isAfter(time, box->shownAt + kReadingMs);
+    using WindowSystemClock::isAfter;
+    Box *box = time != 0 ? find(window) : nullptr;
+    if (!box)
+        return false;
+    const bool early = !isAfter(time, box->shownAt + kReadingMs);
+    const bool typingOn = box->refused && !isAfter(time, box->lastRefused + kTypingOnMs);
+    if (!early && !typingOn)
+        return false;
+    box->refused = true;
+    box->lastRefused = time;
+    return true;
 }

@@ -2,10 +2,12 @@
 // A box of buttons (a question or a message, QMessageBox) answers only what
 // the writer typed once they could read it: no key typed before it showed,
 // by the window system's clock, nor in its first moment on screen (kReadingMs,
-// sooner than anyone reads a question). A writer who clicks "Delete" and
-// types on at once would otherwise answer the question with the space
-// between two words. Browsers hold the buttons of their permission prompts
-// for the same reason.
+// sooner than anyone reads a question), nor any key of the typing that went
+// on from then without a pause (keys less than kTypingOnMs apart): a writer
+// who reads a question stops typing before answering it. A writer who clicks
+// "Delete" and types on at once would otherwise answer the question with the
+// space between two words, or the last letter of a long one. Browsers hold
+// the buttons of their permission prompts for the same reason.
 //
 // The input judge (InputJudge) tells it of every box as Qt shows it, and
 // asks it of every key a box reaches. The box's time is the window system's
@@ -22,6 +24,7 @@ class FreshBoxes
 {
 public:
     static constexpr quint32 kReadingMs = 500;
+    static constexpr quint32 kTypingOnMs = 400;
 
     // Whether the widget is a box of buttons: a window that only asks or tells.
     static bool isBox(const QWidget *window);
@@ -30,16 +33,19 @@ public:
     void opening(QWidget *box);
     // Whether a key typed at `time` (the window system's) that reached
     // `window` came before the writer could read the box it is: false for
-    // any other window, and for input without a time.
-    bool tooEarly(const QWidget *window, quint32 time) const;
+    // any other window, and for input without a time. Asked once for each
+    // key, in the order typed (a key refused keeps the typing after it out).
+    bool refuses(const QWidget *window, quint32 time);
 
 private:
     struct Box
     {
         QPointer<QWidget> widget;
         quint32 shownAt = 0;
+        quint32 lastRefused = 0; // the time of the last key refused
+        bool refused = false;
     };
-    const Box *find(const QWidget *window) const;
+    Box *find(const QWidget *window);
 
     QList<Box> m_boxes;
 };

@@ -373,11 +373,12 @@ void InputJudge::closeRequested(QWindow *window, quint32 time)
 
 void InputJudge::noteInputTime(const QEvent *event)
 {
-    const auto *input = static_cast<const QInputEvent *>(event);
-    if (event->spontaneous() && input->timestamp() != 0
-        && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::MouseButtonRelease))
-        m_lastInputTime = quint32(input->timestamp());
+    const QEvent::Type type = event->type();
+    if (!event->spontaneous()
+        || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease))
+        return;
+    if (const quint64 time = static_cast<const QInputEvent *>(event)->timestamp())
+        m_lastInputTime = quint32(time);
 }
 
 bool InputJudge::eventFilter(QObject *watched, QEvent *event)
@@ -529,7 +530,7 @@ void InputJudge::nameForBox(QWidget *box, const WindowSystemInput::Input &key)
     const KeyNames::Typed typed = m_windowSystem.typed(key);
     if (KeyNames::isModifierKey(typed.key))
         return;
-    const bool early = m_boxes.tooEarly(box, key.time);
+    const bool early = m_boxes.refuses(box, key.time);
     m_named->name(box, early ? KeysNamed::Why::BeforeBoxShowed : KeysNamed::Why::BehindBox, typed);
 }
 
@@ -597,7 +598,7 @@ bool InputJudge::isCommand(QWidget *target, const QKeyEvent *key)
 // named in the box (or the dialog, or the window clicked).
 bool InputJudge::judgeBlocked(QWidget *reached, const KeySeen &seen, Judgement *judgement)
 {
-    const bool tooEarly = m_boxes.tooEarly(reached, seen.time);
+    const bool tooEarly = m_boxes.refuses(reached, seen.time);
     if (!seen.blocked && !tooEarly)
         return false;
     judgement->fate = Fate::Named;
@@ -635,6 +636,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
     if (before.clickDropped && time != 0) {
         judgement.fate = Fate::Named;
         judgement.why = KeysNamed::Why::AfterClickDropped;
+        judgement.duringWait = m_waits.comesNow() || m_waits.during(time);
         const bool shows = reached && reached->isVisible() && !InputTargets::isStoreBox(reached);
         judgement.tellIn = shows || !before.droppedClickWindow ? reached : before.droppedClickWindow.data();
         return judgement;
@@ -781,7 +783,7 @@ void InputJudge::apply(QObject *watched, const QKeyEvent *key, const Judgement &
         if (m_waits.isHolding() && judgement.why == KeysNamed::Why::DuringWait)
             m_held->notTaken(watched, key);
         else
-            m_named->name(judgement.tellIn, judgement.why, typed);
+            m_named->name(judgement.tellIn, judgement.why, typed, judgement.duringWait);
         break;
     case Fate::WithClick: {
         if (m_withClickWindow != judgement.tellIn) {

@@ -173,7 +173,8 @@ private:
         Fate fate = Fate::Typed;
         KeysNamed::Why why = KeysNamed::Why::DuringWait; // when named
         QPointer<QWidget> tellIn;
-        bool told = false; // named already: not again
+        bool told = false;       // named already: not again
+        bool duringWait = true;  // typed while the program was busy
     };
 
     // Clicks and keyboard moves, by the window system's order.

@@ -52,7 +52,7 @@ KeysNamed::KeysNamed(const char *noticeKey, QObject *parent)
 {
 }
 
-void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key)
+void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key, bool typedDuringWait)
 {
     if (std::exchange(m_inputTaken, false))
         ++m_round;
@@ -72,6 +72,7 @@ void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key)
     }
     group->keys.append(key);
     group->afterClickDropped = group->afterClickDropped || why == Why::AfterClickDropped;
+    group->busy = group->busy || (why == Why::DuringWait || (why == Why::AfterClickDropped && typedDuringWait));
     if (why == Why::AfterClickTakenLate || why == Why::BeforeBoxShowed)
         group->why = why; // one typed after the click makes them all a late click's; one before the box, all early
     tellSoon();
@@ -119,8 +120,14 @@ void KeysNamed::tell()
         switch (group.why) {
         case Why::DuringWait:
         case Why::AfterClickDropped:
-            if (group.afterClickDropped) {
+            // The heading says when the keys were typed: a key typed once
+            // the wait was over is never said to be typed while it was busy.
+            if (group.afterClickDropped && group.busy) {
                 notice.text = tr("What you typed while the program was busy, and after a click it could not take "
+                                 "then, was not taken.");
+                notice.details = tr("Not taken: %1. Click where you want it and type it again.").arg(keys);
+            } else if (group.afterClickDropped) {
+                notice.text = tr("What you typed once the program was no longer busy, after a click it could not take "
                                  "then, was not taken.");
                 notice.details = tr("Not taken: %1. Click where you want it and type it again.").arg(keys);
             } else {

@@ -40,8 +40,10 @@ public:
 
     void setPageTeller(PageTeller teller) { m_pageTeller = std::move(teller); }
 
-    // Names the key in a bar of `window` (gone: the active window), soon.
-    void name(QWidget *window, Why why, const KeyNames::Typed &key);
+    // Names the key in a bar of `window` (gone: the active window), soon;
+    // `typedDuringWait`: the key itself was typed while the program was busy
+    // (a key after a click that did nothing may come once the wait is over).
+    void name(QWidget *window, Why why, const KeyNames::Typed &key, bool typedDuringWait = true);
     // Keys held for a page that were not taken, or named while it was
     // waited for: told now, through the page's teller.
     void nameForPage(QWidget *window, const QList<KeyNames::Typed> &keys);
@@ -56,6 +58,7 @@ private:
         bool windowKnown = false;
         Why why = Why::DuringWait;
         bool afterClickDropped = false; // some keys of a wait were typed after a click that did nothing
+        bool busy = false;              // some were typed while the program was busy
         quint64 round = 0;
         QList<KeyNames::Typed> keys;
         qsizetype told = 0;

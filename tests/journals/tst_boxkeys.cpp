@@ -301,6 +301,11 @@ private Q_SLOTS:
             return;
         }
         QVERIFY2(stored(asker, id), qPrintable(saidSince.join(QLatin1Char('\n'))));
+        // A window manager holds a click until it has moved the keyboard: a
+        // space sent with it reaches the window before the click does, and
+        // is typed there, before anything was asked.
+        if (typing == Typing::SpaceWithClick && !XTestDisplay::windowManager().isEmpty())
+            return;
         // The first key typed is named in the box: a word by its letters,
         // a lone space in its quotes.
         const QString first = typing == Typing::Sentence ? QStringLiteral("\u201Cq")
