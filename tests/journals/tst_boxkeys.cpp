@@ -21,6 +21,7 @@
 #include "todos/windowmgrtodos.h"
 
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QToolButton>
@@ -276,14 +277,24 @@ private Q_SLOTS:
                 w.key(kSpace);
                 break;
             }
-            // The question asked, if it still shows, is answered No by a
-            // writer who has read it.
-            w.pause(300);
-            if (w.see<bool>([] { return boxShowing() != nullptr; })) {
-                w.pause(1200);
-                w.key(kEscape);
+            // The question asked, while it shows, is answered No by a writer
+            // who has read it (on a busy machine it may come late).
+            const auto modal = [&w] { return w.see<bool>([] { return QApplication::activeModalWidget() != nullptr; }); };
+            QElapsedTimer answering;
+            answering.start();
+            int quiet = 0; // looks in a row that found no question
+            while (answering.elapsed() < 60000 && quiet < 4) {
+                w.pause(300);
+                if (!modal()) {
+                    ++quiet;
+                    continue;
+                }
+                quiet = 0;
+                if (w.see<bool>([] { return boxShowing() != nullptr; })) {
+                    w.pause(1200);
+                    w.key(kEscape);
+                }
             }
-            w.waitUntil([&w] { return w.see<bool>([] { return !QApplication::activeModalWidget(); }); }, 30000);
         });
         QVERIFY(writer.open());
         writer.start();
