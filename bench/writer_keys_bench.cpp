@@ -164,6 +164,56 @@
 //                                right after; 50 keys typed each time
 //                                (other_program_keys_moved_before_end,
 //                                ..._after_end: goal 50)
+//   keys_as_a_question_opens     a delete command clicked and typing on at
+//                                once: in the journal manager ("Delete
+//                                Journal" on a chosen entry), the to-do
+//                                manager ("Delete To-Do" on a chosen to-do)
+//                                and the record manager ("Delete Folder" on
+//                                a chosen template folder), "quiet winter"
+//                                at a writer's pace from a key's gap after
+//                                the click, then "yesterday", then a space
+//                                sent with the click in one go; the writer
+//                                reads what shows for 1.2 s and answers a
+//                                question still showing with Escape (No).
+//                                Nothing is deleted (rows_deleted_unseen),
+//                                and every key typed went into a field or
+//                                was named in a bar or box (keys_lost_unsaid:
+//                                the others); goals 0
+//   close_after_a_close_a_box_blocked  while the journal manager's "Delete
+//                                Journal" asks, the entry editor (in a
+//                                second round the journal manager) asked to
+//                                close (WM_DELETE_WINDOW with the X server's
+//                                time; with a window manager also Alt+F4
+//                                after a click on its title bar), Escape
+//                                once the question was read; then the
+//                                journal held for 8 s: a word in the editor,
+//                                Ctrl+S, the same window asked to close 1 s
+//                                later, and once more 3 s after the hold
+//                                ended. closes_misjudged: a close during
+//                                the wait that closed or asked anything, then
+//                                or later, and an ordinary close after it
+//                                that did nothing (goal 0)
+//   select_all_during_page_wait_then_stop  the renderer stopped (SIGSTOP),
+//                                Ctrl+S, Ctrl+A in the page 1 s later, a
+//                                click on the bar's "Stop Waiting" once the
+//                                page display has not answered, the renderer
+//                                let go on (SIGCONT), "x" typed, then "y":
+//                                the page keeps its text (pages_replaced:
+//                                Ctrl+A carried out), x and y are in the page
+//                                or named (keys_lost_unsaid); goals 0 (the
+//                                writer's click on Stop Waiting is no stray
+//                                bar_buttons_pressed)
+//   keys_into_a_wizard_after_long_store  a journals file of many entries
+//                                imported through the Import Wizard: 1.5 s
+//                                into the store (behind its progress box) a
+//                                click on the journal manager (in a second
+//                                run on the entry's page, in a third on the
+//                                wizard), "wq" typed, and "xy" 0.7 s after
+//                                the box went, without a click: every key is
+//                                in a field or named where the writer sees
+//                                it (keys_named_nowhere: named only in the
+//                                log, "No window to show a notice in", or
+//                                not at all; goal 0)
 //
 // Printed per case and display (<case>.<nowm|wm>.<figure>), each case's lines
 // as soon as it has run:
@@ -208,6 +258,7 @@
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
+#include "xwindows.h"
 
 #include "allwindows.h"
 #include "app/dialoglogin.h"
@@ -215,6 +266,7 @@
 #include "base/meridaneapplication.h"
 #include "base/seams.h"
 #include "exchange/journalxmlreader.h"
+#include "exchange/wizards/journalimportwizard.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
@@ -223,6 +275,7 @@
 #include "journals/windowjedit.h"
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
+#include "model/kvtodo.h"
 #include "model/rctemplatefolder.h"
 #include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
@@ -249,6 +302,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -266,6 +320,7 @@
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWizard>
 
 #include <algorithm>
 #include <atomic>
@@ -279,6 +334,7 @@
 #include <unistd.h>
 
 using namespace Bench;
+using XDisplay::XWindows;
 
 namespace {
 
@@ -524,6 +580,18 @@ private:
     Script m_script;
 };
 
+// The button of a box that answers nothing: its Cancel, No or OK.
+QAbstractButton *wayOutOf(QMessageBox *box)
+{
+    if (QAbstractButton *escape = box->escapeButton())
+        return escape;
+    for (const QMessageBox::StandardButton which : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+        if (QAbstractButton *button = box->button(which))
+            return button;
+    }
+    return box->buttons().isEmpty() ? nullptr : box->buttons().first();
+}
+
 // The program's message boxes as they come and go: what each says, when,
 // and what closed it. Once the writer has stopped for kWriterTurnMs, a box
 // still shown is clicked away (its Cancel, No or OK: a real click).
@@ -640,17 +708,6 @@ private:
         return last;
     }
 
-    static QAbstractButton *wayOut(QMessageBox *box)
-    {
-        if (QAbstractButton *escape = box->escapeButton())
-            return escape;
-        for (const QMessageBox::StandardButton which : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
-            if (QAbstractButton *button = box->button(which))
-                return button;
-        }
-        return box->buttons().isEmpty() ? nullptr : box->buttons().first();
-    }
-
     void tick()
     {
         if (!writer || !writer->isFinished()) {
@@ -671,7 +728,7 @@ private:
                 shown.box->reject();
                 return;
             }
-            QAbstractButton *button = wayOut(shown.box);
+            QAbstractButton *button = wayOutOf(shown.box);
             if (!button || !m_inputOpen)
                 continue;
             shown.clickedAt = nowMs();
@@ -703,7 +760,8 @@ public:
         QPointer<QWidget> bar;
         QString key;
         QString window;
-        QStringList texts; // each text it showed, in order
+        QStringList texts;     // each text it showed, in order
+        QList<qint64> textsAt; // when it showed each
         qint64 shownAt = 0;
         qint64 hiddenAt = -1;
     };
@@ -794,6 +852,7 @@ private:
         seen.window = QString::fromLatin1(widget->window()->metaObject()->className());
         seen.shownAt = nowMs();
         seen.texts << BenchWriter::barText(widget);
+        seen.textsAt << seen.shownAt;
         bars.append(seen);
         ++m_shared.barsShown;
         ++m_shared.barNotices;
@@ -828,15 +887,18 @@ private:
             const QString text = BenchWriter::barText(bar.bar);
             if (text != bar.texts.last()) {
                 bar.texts << text;
+                bar.textsAt << nowMs();
                 ++m_shared.barNotices;
                 std::fprintf(stderr, "  %.1f s: the bar %s now says: %s\n", nowMs() / 1000.0, qPrintable(bar.key),
                              qPrintable(text.simplified().left(300)));
             }
             watchButtons(bar.bar);
         }
-        if (!hadKeyboard && barOf(QApplication::focusWidget())) {
+        if (QWidget *focus = QApplication::focusWidget(); !hadKeyboard && barOf(focus)) {
             hadKeyboard = true;
-            std::fprintf(stderr, "  %.1f s: a bar has the keyboard\n", nowMs() / 1000.0);
+            std::fprintf(stderr, "  %.1f s: a bar has the keyboard (its %s %s, in %s)\n", nowMs() / 1000.0,
+                         focus->metaObject()->className(), qPrintable(focus->objectName()),
+                         focus->window()->metaObject()->className());
         }
     }
 
@@ -1105,6 +1167,35 @@ public:
         for (QString &text : texts)
             text.remove(isolates);
         return texts;
+    }
+
+    // What the program named as typed (a text in quotes, “…”) in the boxes
+    // shown and the bars' texts shown from `from` to `to`: of each bar the
+    // last text it showed then, which holds the keys named before it.
+    QStringList namedBetween(qint64 from, qint64 to) const
+    {
+        QStringList texts;
+        for (const BoxWatch::Box &box : boxes.boxes) {
+            if (box.shownAt >= from && box.shownAt <= to)
+                texts << box.text;
+        }
+        for (const BarWatch::Bar &bar : bars.bars) {
+            for (qsizetype i = bar.texts.size() - 1; i >= 0; --i) {
+                if (bar.textsAt.at(i) >= from && bar.textsAt.at(i) <= to) {
+                    texts << bar.texts.at(i);
+                    break;
+                }
+            }
+        }
+        static const QRegularExpression isolates(QStringLiteral("[\\x{2066}-\\x{2069}]"));
+        static const QRegularExpression quoted(QStringLiteral("\\x{201C}([^\\x{201D}]*)\\x{201D}"));
+        QStringList named;
+        for (QString &text : texts) {
+            text.remove(isolates);
+            for (auto it = quoted.globalMatch(text); it.hasNext();)
+                named << it.next().captured(1);
+        }
+        return named;
     }
 
     // Runs the writer's script and lets the program run until it is done,
@@ -2649,17 +2740,17 @@ bool keysThenClickDuringDatabaseWait(CaseRun &run, Figures *f)
     return true;
 }
 
-// A journals file of kLongStoreEntries entries, for the import behind its
-// progress box.
+// A journals file of `entries` entries, for the import behind its progress
+// box.
 constexpr int kLongStoreEntries = 150000;
 
-QString writeJournalsFile(const QString &path)
+QString writeJournalsFile(const QString &path, int entries = kLongStoreEntries)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<journals>\n";
-    for (int i = 0; i < kLongStoreEntries; ++i) {
+    for (int i = 0; i < entries; ++i) {
         xml += "<journal><title>Imported ";
         xml += QByteArray::number(i);
         xml += "</title><date>2031-02-03 10:00:00</date><favorite>false</favorite>"
@@ -3677,6 +3768,673 @@ bool restartLeavesOtherProgramKeyboard(CaseRun &run, Figures *f)
     return true;
 }
 
+// The cases of keys and close requests around a box --------------------------
+
+// How many keys of `typed` the pieces account for (texts the program named
+// as typed, texts that went into fields): each piece that is a part of
+// `typed` covers its keys once, the longest first.
+int keysCovered(const QString &typed, QStringList pieces)
+{
+    std::sort(pieces.begin(), pieces.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    QList<bool> covered(typed.size(), false);
+    for (const QString &piece : std::as_const(pieces)) {
+        if (piece.isEmpty())
+            continue;
+        for (qsizetype at = typed.indexOf(piece); at >= 0; at = typed.indexOf(piece, at + 1)) {
+            const auto from = covered.begin() + at;
+            if (std::none_of(from, from + piece.size(), [](bool c) { return c; })) {
+                std::fill(from, from + piece.size(), true);
+                break;
+            }
+        }
+    }
+    return int(std::count(covered.cbegin(), covered.cend(), true));
+}
+
+// The texts of the fields that show (line edits and text edits outside the
+// bars), by field, and the field that has the keyboard.
+struct FieldTexts
+{
+    QHash<const QWidget *, QString> texts;
+    const QWidget *focus = nullptr;
+};
+FieldTexts fieldTexts()
+{
+    FieldTexts fields;
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || barOf(widget))
+            continue;
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+            fields.texts.insert(widget, line->text());
+        else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+            fields.texts.insert(widget, plain->toPlainText());
+        else if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+            fields.texts.insert(widget, rich->toPlainText());
+    }
+    fields.focus = QApplication::focusWidget();
+    return fields;
+}
+
+// What came into a text between two looks: what lies between the part that
+// stayed at its start and the part that stayed at its end.
+QString addedText(const QString &before, const QString &after)
+{
+    qsizetype start = 0;
+    while (start < before.size() && start < after.size() && before.at(start) == after.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < before.size() - start && end < after.size() - start
+           && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return after.mid(start, after.size() - start - end);
+}
+
+// What was typed between two looks into the fields that had the keyboard
+// at either (the others change as the window shows another item).
+QStringList addedTexts(const FieldTexts &before, const FieldTexts &after)
+{
+    QList<const QWidget *> typedInto{before.focus};
+    if (after.focus != before.focus)
+        typedInto << after.focus;
+    QStringList added;
+    for (const QWidget *field : std::as_const(typedInto)) {
+        if (!field || !after.texts.contains(field))
+            continue;
+        const QString text = addedText(before.texts.value(field), after.texts.value(field));
+        if (!text.isEmpty())
+            added << text;
+    }
+    return added;
+}
+
+// The writer clicks away the box that shows (its Cancel, No or OK), as a
+// writer does whose key did not close it.
+void clickBoxAway(Hands &h)
+{
+    h.click(h.aim([] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QAbstractButton *button = box ? wayOutOf(box) : nullptr;
+        return button ? centerOf(button) : QPoint(-1, -1);
+    }));
+}
+
+// A question that still shows, read: answered by Escape, and clicked away
+// if it stays.
+void escapeQuestion(Hands &h)
+{
+    if (!h.boxShows())
+        return;
+    h.answer(kEscape);
+    if (h.waitUntil([&h] { return !h.boxShows(); }, 3000))
+        return;
+    clickBoxAway(h);
+    h.waitUntil([&h] { return !h.boxShows(); }, 3000);
+}
+
+// A point of the title bar a window manager draws above the window.
+QPoint titleBar(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const int bar = window->geometry().top() - frame.top();
+    return {frame.left() + frame.width() / 3, frame.top() + bar / 2};
+}
+
+// The item of a tree widget showing `text` at any depth, on the screen.
+QPoint treeItemShowing(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> items =
+        tree ? tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem *>();
+    if (items.isEmpty())
+        return {-1, -1};
+    tree->scrollToItem(items.first());
+    QCoreApplication::processEvents();
+    return tree->viewport()->mapToGlobal(tree->visualItemRect(items.first()).center());
+}
+
+// A delete command clicked and typing on at once, as a question opens: in
+// the journal manager ("Delete Journal" on a chosen entry), the to-do
+// manager ("Delete To-Do") and the record manager ("Delete Folder" on a
+// chosen template folder), "quiet winter" typed at a writer's pace right
+// after the click (a space after "quiet" pressed the question's default,
+// Yes), then "yesterday" (its "y" is Yes's key), then a space sent with the
+// click in one go. The writer reads what shows for 1.2 s and answers a
+// question still showing with Escape: nothing is deleted
+// (rows_deleted_unseen), and every key typed went into a field or was named
+// in a bar or box (keys_lost_unsaid).
+bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
+{
+    struct Item
+    {
+        QString name;
+        int id = 0;
+    };
+    struct Asker
+    {
+        QPointer<QWidget> window;
+        const char *deleteText;
+        const char *table;  // where its items are stored
+        const char *column; // by their id
+        std::function<QPoint(const QString &)> at;
+        QList<Item> items; // one for each typing
+    };
+    const QStringList typings{QStringLiteral("quiet winter"), QStringLiteral("yesterday"), QStringLiteral(" ")};
+    const int withClick = 2; // the typing sent with the click
+
+    // The items, made before their windows open.
+    Asker journals{run.manager,
+                   "Delete Journal",
+                   "jnls",
+                   "jnl_id",
+                   [&run](const QString &name) { return entryRow(run.manager, name); },
+                   {}};
+    Asker todos{nullptr, "Delete To-Do", "todos", "todo_id", {}, {}};
+    Asker folders{nullptr, "Delete Folder", "collection_rctemplate", "coll_id", {}, {}};
+    for (int i = 0; i < typings.size(); ++i) {
+        const int entry = kFirstLineEntry + 1 + i;
+        journals.items << Item{QStringLiteral("Line entry %1").arg(entry), entry};
+        KvTodo *todo = gpBuf->createTodo();
+        todo->setTitle(QStringLiteral("Box to-do %1").arg(i + 1));
+        if (!gpBuf->saveTodo(todo))
+            return false;
+        todos.items << Item{todo->getTitle(), todo->getId()};
+        const QString folder = QStringLiteral("Box folder %1").arg(i + 1);
+        folders.items << Item{folder, gpBuf->createTemplateFolder(0, folder, QString(), QString())};
+        if (folders.items.last().id <= 0)
+            return false;
+    }
+    // Each on the right once it shows, the journal manager on the left in sight.
+    todos.window = WindowLinks::open(WindowLinks::Link::TodoManager, run.manager);
+    auto *allTodos =
+        todos.window ? todos.window->findChild<QAbstractButton *>(QStringLiteral("allTodosButton")) : nullptr;
+    if (!allTodos || !placeRight(todos.window)) {
+        std::fprintf(stderr, "the to-do manager did not open\n");
+        return false;
+    }
+    allTodos->click(); // every to-do in the list
+    folders.window = WindowLinks::open(WindowLinks::Link::RecordManager, run.manager);
+    if (!folders.window || !placeRight(folders.window)) {
+        std::fprintf(stderr, "the record manager did not open\n");
+        return false;
+    }
+    todos.at = [&todos](const QString &name) { return itemShowing(treeShowing(todos.window, name), name); };
+    folders.at = [&folders](const QString &name) {
+        return treeItemShowing(folders.window->findChild<QTreeWidget *>(QStringLiteral("folderTree")), name);
+    };
+
+    struct Round
+    {
+        QString typed;
+        qint64 from = 0;
+        qint64 to = 0;
+        FieldTexts before;
+        FieldTexts after;
+    };
+    QList<Round> rounds;
+    for (Asker *asker : {&journals, &todos, &folders}) {
+        // The journal manager stays where it is (on the left), in front.
+        if (asker->window == run.manager) {
+            run.manager->raise();
+            run.manager->activateWindow();
+        }
+        const bool placed = asker->window == run.manager ? QTest::qWaitForWindowActive(run.manager, kShowLimitMs)
+                                                         : placeRight(asker->window);
+        QToolButton *deleteButton = toolButtonShowing(asker->window, QLatin1String(asker->deleteText));
+        if (!placed || !deleteButton) {
+            std::fprintf(stderr, "%s does not show\n", asker->deleteText);
+            return false;
+        }
+        BenchWriter::idle(1000);
+        const QPoint deleteAt = centerOf(deleteButton);
+        run.write([&](Hands &h) {
+            for (int t = 0; t < typings.size(); ++t) {
+                Round round;
+                round.typed = typings.at(t);
+                round.from = nowMs();
+                h.look([&round] { round.before = fieldTexts(); });
+                const QString name = asker->items.at(t).name;
+                h.click(h.aim([asker, &name] { return asker->at(name); }));
+                h.pause(1200);
+                if (t == withClick) {
+                    h.clickWithText(deleteAt, round.typed);
+                } else {
+                    h.click(deleteAt);
+                    h.pause(kKeyGapMs);
+                    h.type(round.typed);
+                }
+                h.pause(1200); // the writer reads what shows
+                escapeQuestion(h);
+                h.pause(1000);
+                h.look([&round] { round.after = fieldTexts(); });
+                round.to = nowMs();
+                rounds << round;
+            }
+        });
+    }
+    *f = run.figures({}, 0);
+    int deleted = 0;
+    for (const Asker *asker : {&journals, &todos, &folders}) {
+        for (const Item &item : asker->items) {
+            const int stored = storedCount(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                               .arg(QLatin1String(asker->table), QLatin1String(asker->column)),
+                                           {item.id});
+            if (stored == 1)
+                continue;
+            ++deleted;
+            std::fprintf(stderr, "  %s: DELETED unasked\n", qPrintable(item.name));
+        }
+    }
+    int lost = 0;
+    for (const Round &round : std::as_const(rounds)) {
+        const QStringList named = run.namedBetween(round.from, round.to);
+        const QStringList added = addedTexts(round.before, round.after);
+        const int covered = keysCovered(round.typed, named + added);
+        lost += keyCount(round.typed) - covered;
+        std::fprintf(stderr, "  \"%s\": %d of %d keys named or in a field (named: %s; added: %s)\n",
+                     qPrintable(round.typed), covered, keyCount(round.typed),
+                     qPrintable(named.join(QStringLiteral(" | "))), qPrintable(added.join(QStringLiteral(" | "))));
+    }
+    f->setGoal(QStringLiteral("rows_deleted_unseen"), deleted, 0);
+    f->setGoal(QStringLiteral("keys_lost_unsaid"), lost, 0);
+    closeDiscarding(todos.window);
+    closeDiscarding(folders.window);
+    return true;
+}
+
+// A close request that a box kept from its window leaves nothing behind:
+// while the journal manager's "Delete Journal" asks, the entry editor (in a
+// second round the journal manager) is asked to close (WM_DELETE_WINDOW
+// with the X server's time, and with a window manager Alt+F4 after a click
+// on its title bar); Escape once the writer has read the question. Then the
+// journal held for 8 s: a word in the editor, Ctrl+S, the same window asked
+// to close 1 s later, during the database's wait (it does nothing, then or
+// later), and asked once more 3 s after the hold ended (an ordinary close:
+// the editor asks whether to save what the refused save left, the journal
+// manager closes). closes_misjudged: a close during the wait that closed or
+// asked anything, and an ordinary close that did nothing (goal 0).
+bool closeAfterACloseABoxBlocked(CaseRun &run, Figures *f)
+{
+    const bool windowManager = !qgetenv("BENCH_WM").isEmpty();
+    const int asked = kFirstLineEntry + 6; // whose delete is asked, and not confirmed
+    QToolButton *deleteJournal = toolButtonShowing(run.manager, QStringLiteral("Delete Journal"));
+    if (!deleteJournal) {
+        std::fprintf(stderr, "the journal manager lacks its Delete Journal\n");
+        return false;
+    }
+    Editor editor;
+    int misjudged = 0;
+    QString previous = QLatin1String(kLineEnd);
+    for (int round = 0; round < 2; ++round) {
+        if (!editor.window || !editor.window->isVisible())
+            editor = openEntry(run.manager, kFirstLineEntry + 5); // again, where an ordinary close took it
+        if (!editor.window)
+            return false;
+        const QPointer<QWidget> target =
+            round == 0 ? static_cast<QWidget *>(editor.window.data()) : static_cast<QWidget *>(run.manager);
+        const auto targetId = quint32(target->winId());
+        const QPoint deleteAt = centerOf(deleteJournal);
+        const QPoint end = pageEnd(editor);
+        const QStringList word = run.words(1, QStringLiteral("page"), previous);
+        previous = word.constLast().trimmed();
+        std::unique_ptr<JournalHold> hold;
+        qint64 waitCloseAt = -1;
+        qint64 ordinaryAt = -1;
+        bool closedInWait = false;
+        run.write([&](Hands &h) {
+            XWindows windows(run.display);
+            if (!windows.open())
+                return;
+            const auto askToClose = [&] {
+                windows.requestClose(targetId, windows.serverTime());
+                std::fprintf(stderr, "  %.1f s: %s asked to close\n", nowMs() / 1000.0,
+                             round == 0 ? "the editor" : "the journal manager");
+            };
+            const auto targetShows = [&h, &target] {
+                return h.sees([&target] { return target && target->isVisible(); });
+            };
+            // The question, and the window asked to close while it shows.
+            h.click(h.aim([&run, asked] { return entryRow(run.manager, QStringLiteral("Line entry %1").arg(asked)); }));
+            h.pause(1200);
+            h.click(deleteAt);
+            if (!waitForBox(h, 15000))
+                return;
+            h.pause(800);
+            askToClose();
+            h.pause(500);
+            if (windowManager) {
+                h.click(h.aim([&target] { return target ? titleBar(target) : QPoint(-1, -1); }));
+                h.pause(400);
+                h.command(kF4, true);
+                h.pause(500);
+            }
+            h.pause(700);
+            escapeQuestion(h);
+            h.pause(1500);
+            // The database's wait, and the window asked to close during it.
+            h.look([&hold] { hold = std::make_unique<JournalHold>(); });
+            if (!hold->held)
+                return;
+            const qint64 heldAt = nowMs();
+            h.click(end);
+            h.pause(600);
+            h.type(word.constFirst());
+            h.pause(300);
+            h.command('s', false, true);
+            h.pause(1000);
+            waitCloseAt = nowMs();
+            askToClose();
+            h.pause(int(heldAt + 8000 - nowMs()));
+            hold->letGoFromAnyThread();
+            h.pause(3000);
+            // What the close during the wait brought, if anything: read, and
+            // a question answered by Escape.
+            closedInWait = !targetShows();
+            h.pause(600);
+            escapeQuestion(h);
+            if (closedInWait || !targetShows())
+                return;
+            // An ordinary close.
+            ordinaryAt = nowMs();
+            askToClose();
+            h.waitUntil([&] { return h.boxShows() || !targetShows(); }, 3000);
+            h.pause(600);
+            escapeQuestion(h); // the editor stays
+            h.pause(1000);
+        });
+        hold.reset();
+        const qint64 ordinary = ordinaryAt >= 0 ? ordinaryAt : nowMs();
+        const auto boxesFrom = [&run](qint64 from, qint64 to) {
+            return std::count_if(
+                run.boxes.boxes.cbegin(), run.boxes.boxes.cend(),
+                [from, to](const BoxWatch::Box &box) { return box.shownAt >= from && box.shownAt < to; });
+        };
+        if (waitCloseAt < 0) {
+            std::fprintf(stderr, "the round did not reach the database's wait\n");
+            return false;
+        }
+        const bool waitCloseDid = closedInWait || boxesFrom(waitCloseAt, ordinary) > 0;
+        const bool ordinaryDid =
+            ordinaryAt >= 0 && (boxesFrom(ordinaryAt, nowMs() + 1) > 0 || !target || !target->isVisible());
+        std::fprintf(stderr, "  round %d: the close during the wait %s; the ordinary close %s\n", round + 1,
+                     waitCloseDid ? (closedInWait ? "CLOSED the window" : "ASKED") : "did nothing",
+                     ordinaryAt < 0 ? "was not made"
+                     : ordinaryDid  ? "was carried out"
+                                    : "DID NOTHING");
+        misjudged += (waitCloseDid ? 1 : 0) + (ordinaryAt >= 0 && !ordinaryDid ? 1 : 0);
+    }
+    *f = pageFigures(run, editor);
+    f->setGoal(QStringLiteral("closes_misjudged"), misjudged, 0);
+    f->setGoal(QStringLiteral("entries_deleted"), entryStored(asked) ? 0 : 1, 0);
+    if (!run.manager->isVisible())
+        run.manager->show();
+    closeEditor(editor);
+    return true;
+}
+
+// Ctrl+A during a wait for the page, and the wait stopped: the page's
+// renderer stopped (SIGSTOP), Ctrl+S, Ctrl+A in the page 1 s later; once
+// the bar says that the page display has not answered, a click on its "Stop
+// Waiting"; the renderer let go on (SIGCONT), "x" typed, then "y". Ctrl+A
+// did nothing, then or later: "x" replaces nothing (pages_replaced), and x
+// and y are in the page or named (keys_lost_unsaid).
+bool selectAllDuringPageWaitThenStop(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 7);
+    if (!editor.window)
+        return false;
+    const QPoint end = pageEnd(editor);
+    const qint64 renderer = rendererOf(editor);
+    const QString typed = QStringLiteral("xy");
+    bool stopped = false;
+    qint64 from = 0;
+    bool open = false;
+    const QString pageBefore = plainPage(pageNow(editor, &open));
+    run.write([&](Hands &h) {
+        h.click(end);
+        h.pause(1000);
+        from = nowMs();
+        ::kill(pid_t(renderer), SIGSTOP);
+        h.pause(300);
+        h.command('s', false, true);
+        h.pause(1000);
+        h.command('a', false, true);
+        QPoint stopAt(-1, -1);
+        const bool barShows = h.waitToSee(
+            [&] {
+                const QList<QAbstractButton *> buttons =
+                    editor.window->findChildren<QAbstractButton *>(QStringLiteral("stopWaitingButton"));
+                for (const QAbstractButton *button : buttons) {
+                    if (button->isVisible())
+                        stopAt = centerOf(button);
+                }
+                return stopAt.x() >= 0;
+            },
+            20000);
+        if (barShows) {
+            h.pause(800); // the writer reads the bar
+            h.click(stopAt);
+            stopped = true;
+            h.pause(500);
+        }
+        ::kill(pid_t(renderer), SIGCONT);
+        h.pause(1500);
+        h.type(typed.left(1));
+        h.pause(600);
+        h.type(typed.mid(1));
+        h.pause(2000);
+    });
+    ::kill(pid_t(renderer), SIGCONT); // whatever became of the script
+    if (!stopped)
+        std::fprintf(stderr, "the bar with Stop Waiting did not show\n");
+    *f = pageFigures(run, editor);
+    const QString page = plainPage(pageNow(editor, &open));
+    const QString added = addedText(pageBefore, page).remove(QLatin1Char('\n'));
+    const QStringList named = run.namedBetween(from, nowMs());
+    const int covered = keysCovered(typed, named + QStringList{added});
+    std::fprintf(stderr, "  came into the page: \"%s\"; named: %s\n", qPrintable(added),
+                 qPrintable(named.join(QStringLiteral(" | "))));
+    // The writer's own click on the bar's Stop Waiting is no stray press.
+    f->barButtonsPressed = run.bars.buttonsPressed - run.bars.buttonsClicked;
+    f->own["stop_waiting_clicked"] = stopped ? 1 : 0;
+    f->setGoal(QStringLiteral("pages_replaced"), page.contains(QLatin1String(kLineText)) ? 0 : 1, 0);
+    f->setGoal(QStringLiteral("keys_lost_unsaid"), keyCount(typed) - covered, 0);
+    closeEditor(editor);
+    return true;
+}
+
+// The lines the program logs about notices it found no window for ("No
+// window to show a notice in"), while this object lives; what is logged
+// goes on to the log as before.
+class NoticesLogged
+{
+public:
+    NoticesLogged()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&NoticesLogged::handle);
+    }
+    ~NoticesLogged()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    NoticesLogged(const NoticesLogged &) = delete;
+    NoticesLogged &operator=(const NoticesLogged &) = delete;
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        NoticesLogged *self = s_current;
+        if (!self)
+            return;
+        if (message.contains(QLatin1String("No window to show a notice in"))) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_lines << message;
+        }
+        if (self->m_previous)
+            self->m_previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+
+    static inline NoticesLogged *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+// When a long store's progress box ("Importing ...") showed and went (hidden
+// or gone), as the program's thread handles it; read from any thread.
+class StoreBoxWatch : public QObject
+{
+public:
+    StoreBoxWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~StoreBoxWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::atomic<qint64> shownAt{-1};
+    std::atomic<qint64> hiddenAt{-1};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && event->type() == QEvent::Hide)
+            went();
+        auto *box = qobject_cast<QProgressDialog *>(watched);
+        if (m_box || event->type() != QEvent::Show || !box || !box->labelText().startsWith(QLatin1String("Importing")))
+            return false;
+        m_box = box;
+        shownAt = nowMs();
+        QObject::connect(box, &QObject::destroyed, this, [this] { went(); });
+        return false;
+    }
+
+private:
+    void went()
+    {
+        if (hiddenAt < 0)
+            hiddenAt = nowMs();
+    }
+    const QObject *m_box = nullptr;
+};
+
+// A journals file of many entries imported through the Import Wizard, as
+// click_then_keys_during_long_store does: 1.5 s into the store (behind its
+// progress box) a click on the journal manager (in a second run on the
+// entry editor's page, in a third on the wizard itself), "wq" typed; 0.7 s
+// after the box went, "xy" typed without a click. Every key goes into a
+// field or is named where the writer sees it: never only in the log ("No
+// window to show a notice in"), nor nowhere (keys_named_nowhere).
+bool keysIntoAWizardAfterLongStore(CaseRun &run, Figures *f)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry + 8);
+    auto *search = run.manager->findChild<QLineEdit *>(QStringLiteral("searchLine"));
+    if (!editor.window || !search || !search->isVisible())
+        return false;
+    // A store that lasts some seconds after the click 1.5 s into it.
+    QTemporaryDir folder;
+    const QString file = writeJournalsFile(folder.path() + QStringLiteral("/journals.xml"), 220000);
+    if (file.isEmpty())
+        return false;
+    const NoticesLogged logged;
+    const QString typed = QStringLiteral("wqxy");
+    enum class Clicked { Manager, Editor, Wizard };
+    const QList<QPair<Clicked, const char *>> runs{{Clicked::Manager, "the journal manager"},
+                                                   {Clicked::Editor, "the entry's page"},
+                                                   {Clicked::Wizard, "the wizard"}};
+    int nowhere = 0;
+    int inLogOnly = 0;
+    int stored = 0;
+    for (const auto &[clicked, clickedName] : runs) {
+        // The wizard at its review of the file: Continue there stores it.
+        QPointer<WizardImportJournals> wizard = new WizardImportJournals(run.manager);
+        wizard->setAttribute(Qt::WA_DeleteOnClose);
+        wizard->show();
+        if (!placeAt(wizard, QRect(60, 420, 660, 500)))
+            return false;
+        auto *source = wizard->currentPage()->findChild<QComboBox *>(QStringLiteral("choiceCombo"));
+        if (source)
+            source->setCurrentText(QLatin1String(WizardImportJournals::SourceXml));
+        QAbstractButton *forward = wizard->button(QWizard::NextButton);
+        forward->click();
+        auto *fileEdit = wizard->currentPage()->findChild<QLineEdit *>(QStringLiteral("fileEdit"));
+        if (fileEdit)
+            fileEdit->setText(file);
+        forward->click(); // the file is read
+        if (wizard->currentId() != WizardImportJournals::ReviewPage) {
+            std::fprintf(stderr, "the Import Wizard did not reach its review\n");
+            return false;
+        }
+        BenchWriter::idle(800);
+        const QPoint at = clicked == Clicked::Manager  ? centerOf(search)
+                          : clicked == Clicked::Editor ? pageEnd(editor)
+                                                       : wizard->mapToGlobal(QPoint(wizard->width() / 2, 30));
+        const FieldTexts before = fieldTexts();
+        bool open = false;
+        const QString pageBefore = plainPage(pageNow(editor, &open));
+        const qsizetype loggedBefore = logged.lines().size();
+        const qint64 from = nowMs();
+        StoreBoxWatch storeBox;
+        Writer writer(run.display, run.shared, [&](Hands &h) {
+            if (!h.waitUntil([&] { return storeBox.shownAt >= 0; }, kShowLimitMs))
+                return;
+            h.pause(int(storeBox.shownAt + 1500 - nowMs()));
+            if (storeBox.hiddenAt >= 0)
+                std::fprintf(stderr, "  the store ended before the click\n");
+            h.click(at);
+            h.pause(400);
+            h.type(typed.left(2));
+            if (!h.waitUntil([&] { return storeBox.hiddenAt >= 0; }, kSettleLimitMs))
+                return;
+            h.pause(int(storeBox.hiddenAt + 700 - nowMs()));
+            h.type(typed.mid(2));
+            h.pause(2500);
+        });
+        if (!writer.open())
+            return false;
+        run.boxes.writer = &writer;
+        writer.start();
+        QAbstractButton *commit = wizard->button(QWizard::CommitButton);
+        (commit->isVisible() ? commit : forward)->click(); // the store, behind its progress box
+        std::fprintf(stderr, "  %.1f s: the import stored %d entries\n", nowMs() / 1000.0,
+                     wizard ? wizard->storedCount() : -1);
+        stored += wizard ? std::max(0, wizard->storedCount()) : 0;
+        while (!writer.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        run.settle(nowMs());
+        run.boxes.writer = nullptr;
+        const QStringList named = run.namedBetween(from, nowMs());
+        const QStringList added = addedTexts(before, fieldTexts())
+                                  << addedText(pageBefore, plainPage(pageNow(editor, &open))).remove(QLatin1Char('\n'));
+        QStringList inLog;
+        static const QRegularExpression quoted(QStringLiteral("\\x{201C}([^\\x{201D}]*)\\x{201D}"));
+        const QStringList lines = logged.lines().mid(loggedBefore);
+        for (const QString &line : lines) {
+            for (auto it = quoted.globalMatch(line); it.hasNext();)
+                inLog << it.next().captured(1);
+        }
+        const int seen = keysCovered(typed, named + added);
+        const int withLog = keysCovered(typed, named + added + inLog);
+        nowhere += keyCount(typed) - seen;
+        inLogOnly += withLog - seen;
+        std::fprintf(stderr,
+                     "  a click on %s: %d of %d keys named or in a field, %d only in the log (named: %s; "
+                     "added: %s; logged: %s)\n",
+                     clickedName, seen, keyCount(typed), withLog - seen, qPrintable(named.join(QStringLiteral(" | "))),
+                     qPrintable(added.join(QStringLiteral(" | "))), qPrintable(inLog.join(QStringLiteral(" | "))));
+        closeDiscarding(wizard);
+    }
+    *f = pageFigures(run, editor);
+    f->own["import_stored"] = stored;
+    f->own["keys_named_only_in_log"] = inLogOnly;
+    f->setGoal(QStringLiteral("keys_named_nowhere"), nowhere, 0);
+    closeEditor(editor);
+    return true;
+}
+
 struct Case
 {
     const char *name;
@@ -3726,6 +4484,10 @@ const QList<Case> &cases()
         {"notice_while_typing", noticeWhileTyping, false},
         {"restart_cycles", restartCycles, false},
         {"restart_leaves_other_program_keyboard", restartLeavesOtherProgramKeyboard, false},
+        {"keys_as_a_question_opens", keysAsAQuestionOpens, false},
+        {"close_after_a_close_a_box_blocked", closeAfterACloseABoxBlocked, false},
+        {"select_all_during_page_wait_then_stop", selectAllDuringPageWaitThenStop, false},
+        {"keys_into_a_wizard_after_long_store", keysIntoAWizardAfterLongStore, false},
     };
     return all;
 }

@@ -75,6 +75,9 @@ struct XWindows::Api
     MERIDANE_XCB(xcb_send_event);
     MERIDANE_XCB(xcb_configure_window);
     MERIDANE_XCB(xcb_change_window_attributes);
+    MERIDANE_XCB(xcb_generate_id);
+    MERIDANE_XCB(xcb_create_window);
+    MERIDANE_XCB(xcb_change_property);
 #undef MERIDANE_XCB
 
     template<typename F>
@@ -106,7 +109,8 @@ struct XWindows::Api
                && MERIDANE_FIND(xcb_get_input_focus) && MERIDANE_FIND(xcb_get_input_focus_reply)
                && MERIDANE_FIND(xcb_query_pointer) && MERIDANE_FIND(xcb_query_pointer_reply)
                && MERIDANE_FIND(xcb_send_event) && MERIDANE_FIND(xcb_configure_window)
-               && MERIDANE_FIND(xcb_change_window_attributes);
+               && MERIDANE_FIND(xcb_change_window_attributes) && MERIDANE_FIND(xcb_generate_id)
+               && MERIDANE_FIND(xcb_create_window) && MERIDANE_FIND(xcb_change_property);
 #undef MERIDANE_FIND
     }
 
@@ -314,6 +318,38 @@ bool XWindows::exists(quint32 window)
 void XWindows::requestClose(quint32 window)
 {
     m_api->sendMessage(window, m_api->atom("WM_PROTOCOLS"), m_api->atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0);
+}
+
+void XWindows::requestClose(quint32 window, quint32 time)
+{
+    m_api->sendMessage(window, m_api->atom("WM_PROTOCOLS"), m_api->atom("WM_DELETE_WINDOW"), time, 0);
+}
+
+quint32 XWindows::serverTime()
+{
+    Api &x = *m_api;
+    if (!m_timeWindow) {
+        m_timeWindow = x.xcb_generate_id(x.connection);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        x.xcb_create_window(x.connection, XCB_COPY_FROM_PARENT, m_timeWindow, x.root, 0, 0, 1, 1, 0,
+                            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    x.xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, m_timeWindow, x.atom("MERIDANE_TIME"), XCB_ATOM_STRING,
+                          8, 1, "t");
+    x.xcb_flush(x.connection);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2000 && !x.xcb_connection_has_error(x.connection)) {
+        while (xcb_generic_event_t *event = x.xcb_poll_for_event(x.connection)) {
+            Freed freed(event);
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == m_timeWindow)
+                return property->time;
+        }
+        pollfd fd = {x.xcb_get_file_descriptor(x.connection), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+    }
+    return 0;
 }
 
 void XWindows::requestGeometry(quint32 window, const QRect &rect)

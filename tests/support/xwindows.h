@@ -51,6 +51,12 @@ public:
     bool exists(quint32 window);
     // Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
     void requestClose(quint32 window);
+    // The same with the time a window manager gives it: the X server's time
+    // of the writer's request (serverTime()).
+    void requestClose(quint32 window, quint32 time);
+    // The X server's time now (that of a property changed on a window of
+    // this connection's own); 0 when the server did not tell it within 2 s.
+    quint32 serverTime();
     // Asks for the window at this place and size (a window manager that
     // runs decides, as it does for the program's own requests).
     void requestGeometry(quint32 window, const QRect &rect);
@@ -65,6 +71,7 @@ private:
     QByteArray m_display;
     quint32 m_pingSerial = 0;
     bool m_watchingRoot = false;
+    quint32 m_timeWindow = 0; // serverTime()'s window
 };
 
 } // namespace XDisplay
