@@ -34,8 +34,14 @@
 //                        end, said other than "ok" (goal 0)
 //   rows_lost_unasked    rows a writer keeps (entries, pages, items,
 //                        folders, to-dos, records, writers, databases) gone
-//                        with no box answered in the steps before (goal 0)
+//                        with no box answered in the steps before (goal 0):
+//                        a box is answered by a click, a close request, or
+//                        a key it may take (a message box takes none typed
+//                        in its first half second, nor before it showed;
+//                        another dialog takes keys at once)
 //   deletes_confirmed    rows gone just after a box was answered
+//   box_keys_too_early   keys the walk typed into a message box's first half
+//                        second, which answer nothing
 //   links_opened         links the program handed to the desktop (a stub)
 // and last, random_walk.goals_met: 1 when every goal was met.
 //
@@ -95,6 +101,11 @@ constexpr int kHungLimitMs = 90000; // no answer for this long: ended, as a writ
 constexpr qint64 kIntegrityEveryMs = 120000;
 constexpr qint64 kLoginLimitMs = 240000; // a sanitizer build starts slowly
 constexpr int kBoxAnswerReachSteps = 6;  // a delete follows the box's answer within these steps
+// A message box takes no key typed before it showed nor in its first half
+// second. The walk knows when it last looked and saw no such box; a box
+// shows a moment before it is on the screen, hence the margin.
+constexpr qint64 kBoxReadingMs = 500;
+constexpr qint64 kBoxShownEarlyMs = 100;
 constexpr int kStepsKept = 20;
 constexpr int kCell = 32; // the side of a window's cell, for the walk's memory
 constexpr int kTooManyWindows = 7;
@@ -162,6 +173,13 @@ QString kindOf(const XWindows::Window &window)
     return kind;
 }
 
+// A message box (a question, a message): a small modal window. Other
+// dialogs take keys as they come.
+bool isMessageBox(const XWindows::Window &window)
+{
+    return window.modal && window.rect.width() < 640 && window.rect.height() < 320;
+}
+
 bool isMenu(const XWindows::Window &window)
 {
     return window.popup && window.type != "TOOLTIP" && window.type != "NOTIFICATION" && window.type != "DND";
@@ -212,6 +230,7 @@ struct Figures
     QList<Loss> losses;
     int rowsLost = 0;
     int deletesConfirmed = 0;
+    int boxKeysTooEarly = 0;
     int loginFailures = 0;
 
     void add(const Figures &other)
@@ -227,6 +246,7 @@ struct Figures
         losses += other.losses;
         rowsLost += other.rowsLost;
         deletesConfirmed += other.deletesConfirmed;
+        boxKeysTooEarly += other.boxKeysTooEarly;
         loginFailures += other.loginFailures;
     }
     bool goalsMet() const
@@ -363,7 +383,9 @@ private:
     void menuBarStep(const Window &window);
     void windowOpStep(const Window &window, int normalWindows);
     bool keyboardHere(const Window &window);
+    void lookAtBoxes(const QList<Window> &own);
     void noteBox();
+    void pointerActs();
     void typeText(const QString &text);
     void key(unsigned long symbol, bool alt = false, bool control = false, bool shift = false);
     QPoint pointIn(const Window &window, const QRect &area);
@@ -396,6 +418,11 @@ private:
     QHash<QString, int> m_visits; // per kind of window, cell, menu item
     WalkData::Snapshot m_rows;
     int m_lastBoxStep = -1000;
+    // The modal windows shown, by window: when the walk last looked and saw
+    // none of them, before it saw it.
+    QHash<quint32, qint64> m_modalNotBefore;
+    qint64 m_lastLook = 0;
+    bool m_modalAtStep = false; // a modal window showed as the step began
     qint64 m_lastIntegrity = 0;
     quint32 m_aimedAt = 0;
 };
@@ -766,10 +793,10 @@ void Walk::step()
     }
     bringBack(shown);
 
-    // While a box shows, the keys of a step aimed at any window reach the
-    // box: they may answer it.
-    if (modal)
-        m_lastBoxStep = m_step;
+    // While a box shows, a click or close request of the step, or a key the
+    // box may take, may answer it (pointerActs(), noteBox()).
+    lookAtBoxes(shown);
+    m_modalAtStep = modal != nullptr;
     if (menu && chance(0.75)) {
         menuStep(*menu, shown);
     } else if (modal && chance(0.8)) {
@@ -792,6 +819,7 @@ void Walk::step()
     } else {
         log(QStringLiteral("only a tool tip shows"));
     }
+    lookAtBoxes(ownWindows()); // a box this step opened shows after now
     // A writer's pace, now and then a pause to read.
     pause(chance(0.08) ? bounded(1000, 3000) : bounded(80, 500));
 }
@@ -828,6 +856,7 @@ bool Walk::keyboardHere(const Window &window)
     if (m_windows->keyboardOwner() == pid)
         return true;
     // The writer clicks into the window first: its title, or the window.
+    pointerActs();
     if (m_windowManager && window.rect.top() - window.frameRect.top() > 6)
         m_input->click(window.rect.center().x(), (window.frameRect.top() + window.rect.top()) / 2);
     else
@@ -852,12 +881,39 @@ void Walk::key(unsigned long symbol, bool alt, bool control, bool shift)
     m_input->chord(held, symbol);
 }
 
+void Walk::lookAtBoxes(const QList<Window> &own)
+{
+    QHash<quint32, qint64> shown;
+    for (const Window &window : own) {
+        if (window.modal)
+            shown.insert(window.id, m_modalNotBefore.value(window.id, m_lastLook));
+    }
+    m_modalNotBefore = shown;
+    m_lastLook = m_clock.elapsed();
+}
+
 void Walk::noteBox()
 {
-    // A box that a click of this step opened takes the keys that follow,
-    // wherever they were aimed: they may answer it.
+    // A key that follows goes to the box that shows (the top one), wherever
+    // it was aimed: it may answer it, unless it is a message box that came
+    // less than half a second ago (it showed after the walk last saw none).
     const QList<Window> own = ownWindows();
-    if (std::any_of(own.cbegin(), own.cend(), [](const Window &w) { return w.modal; }))
+    lookAtBoxes(own);
+    const auto top = std::find_if(own.crbegin(), own.crend(), [](const Window &w) { return w.modal; });
+    if (top == own.crend())
+        return;
+    if (!isMessageBox(*top) || m_lastLook >= m_modalNotBefore.value(top->id) + kBoxReadingMs - kBoxShownEarlyMs) {
+        m_lastBoxStep = m_step;
+        return;
+    }
+    ++m_figures->boxKeysTooEarly;
+    log(QStringLiteral("a key in a box's first half second: no answer"));
+}
+
+void Walk::pointerActs()
+{
+    // A box takes a click (on its buttons) and a close request at once.
+    if (m_modalAtStep)
         m_lastBoxStep = m_step;
 }
 
@@ -942,6 +998,7 @@ void Walk::clickMenuItem(const Window &menu, const QString &name)
     ++m_visits[name + QString::number(row)];
     const QPoint p(menu.rect.left() + bounded(menu.rect.width() / 5, menu.rect.width() * 3 / 5 + 1),
                    std::min(menu.rect.bottom() - 3, menu.rect.top() + row * 22 + 11));
+    pointerActs();
     m_input->click(p.x(), p.y());
     log(QStringLiteral("[%1] click item %2 at %3,%4").arg(name).arg(row).arg(p.x()).arg(p.y()));
 }
@@ -959,7 +1016,7 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
     // other windows open.
     const int worn = std::min(24, m_visits.value(kind) / 25);
     // A message box asks for an answer; little else in it does anything.
-    const bool box = window.modal && window.rect.width() < 640 && window.rect.height() < 320;
+    const bool box = isMessageBox(window);
     const bool mainWindow = window.type == "NORMAL" && !dialog;
     const int action =
         pick({24, 7, 6, 5, 4, 14, 9, 10, m_paste ? 4 : 0, 2, mainWindow ? 12 : 2, crowded ? 30 : 6 + worn,
@@ -967,9 +1024,13 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
               : dialog ? 22
                        : 0,
               mainWindow ? 10 : 0});
-    // A box or dialog that takes a key or a click may have been answered.
-    if (dialog && action != 3)
+    // A dialog that takes a key or a click may have been answered; a
+    // message box by a click or a close request (pointerActs()), or by a key
+    // it may take (noteBox()).
+    if (dialog && !box && action != 3)
         m_lastBoxStep = m_step;
+    if (action == 4 || action == 13)
+        pointerActs(); // a drag, a tool bar's click
     switch (action) {
     case 0:
         clickStep(window, 1, 1);
@@ -1045,6 +1106,7 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
 void Walk::clickStep(const Window &window, unsigned int button, int count)
 {
     const QPoint p = pointIn(window, window.rect);
+    pointerActs();
     m_input->clickButton(p.x(), p.y(), button, count);
     static const char *const names[] = {"", "click", "middle click", "right click"};
     log(QStringLiteral("[%1] %2%3 at %4,%5 (window %6)")
@@ -1076,6 +1138,7 @@ void Walk::answerBox(const Window &box)
         const QRect bottom(box.rect.left(), box.rect.top() + box.rect.height() * 2 / 3, box.rect.width(),
                            box.rect.height() / 3);
         const QPoint p = pointIn(box, bottom);
+        pointerActs();
         m_input->click(p.x(), p.y());
         log(QStringLiteral("[%1] box: click at %2,%3 (box %4)")
                 .arg(kind)
@@ -1101,6 +1164,7 @@ void Walk::answerBox(const Window &box)
         }
         break;
     default:
+        pointerActs();
         m_windows->requestClose(box.id);
         log(QStringLiteral("[%1] box: closed by the window's close request").arg(kind));
         break;
@@ -1303,6 +1367,7 @@ void Walk::menuBarStep(const Window &window)
         const int y = window.rect.top() + 11;
         if (x >= window.rect.right())
             break;
+        pointerActs();
         m_input->click(x, y);
         log(QStringLiteral("[%1] menu bar click at %2,%3").arg(kind).arg(x).arg(y));
         // Then, most times, the menu's item met least once it shows.
@@ -1384,6 +1449,8 @@ void Walk::windowOpStep(const Window &window, int normalWindows)
             break;
         }
         const int how = pick({45, titled ? 25 : 0, m_windowManager ? 15 : 0, 15});
+        if (how < 3)
+            pointerActs(); // a close request (Alt+F4 reaches the window manager)
         if (how == 0) {
             m_windows->requestClose(window.id);
             log(QStringLiteral("[%1] close requested").arg(kind));
@@ -1451,6 +1518,7 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
               << loss.keys.mid(0, 20).join(QLatin1Char(' ')) << Qt::endl;
     }
     line("deletes_confirmed", f.deletesConfirmed);
+    line("box_keys_too_early", f.boxKeysTooEarly);
     if (f.loginFailures)
         line("login_failures", f.loginFailures);
     if (linksOpened >= 0)
