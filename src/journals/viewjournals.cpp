@@ -9,6 +9,7 @@
 #include "widgets/chosenrow.h"
 #include "widgets/contextaction.h"
 #include "widgets/filtermodels.h"
+#include "widgets/textdirectiondelegate.h"
 #include "base/ownercallback.h"
 #include "base/seams.h"
 #include "widgets/deletedelsewhere.h"
@@ -46,6 +47,7 @@ ViewJournals::ViewJournals(QWidget *owner)
     : QTreeView(nullptr)
     , m_owner(owner)
 {
+    setItemDelegate(new TextDirectionDelegate(this)); // a right-to-left title against the right edge
     connect(this, &QTreeView::doubleClicked, this, &ViewJournals::journalItemDoubleClicked);
     connect(this, &QTreeView::clicked, this, &ViewJournals::journalItemSingleClicked);
     if (OwnerCallback::className(owner) == QLatin1String(VJ_OWNER)) {

@@ -12,6 +12,7 @@
 #include "widgets/deletedelsewhere.h"
 #include "widgets/helditem.h"
 #include "widgets/rowkeys.h"
+#include "widgets/textdirectiondelegate.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ ViewTodos::ViewTodos(QWidget *owner)
     , m_owner(qobject_cast<WindowMgrTodos *>(owner))
 {
     qCDebug(lcTodos) << "In ViewTodos constructor...";
+    setItemDelegate(new TextDirectionDelegate(this)); // a right-to-left title against the right edge
     connect(this, &QTreeView::doubleClicked, this, &ViewTodos::todoItemDoubleClicked);
     connect(this, &QTreeView::clicked, this, &ViewTodos::todoItemSingleClicked);
     if (!m_owner)

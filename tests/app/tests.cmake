@@ -26,3 +26,5 @@ meridane_add_test(tst_doublescale SOURCES app/tst_doublescale.cpp journals/manag
 meridane_add_test(tst_newafterrefusedleave SOURCES app/tst_newafterrefusedleave.cpp libraries/addressbookfixture.h
   libraries/libraryfixture.h records/recordfixture.h records/recordwriter.h todos/todofixture.h LABELS app
   LINKS meridane_allwindows)
+meridane_add_test(tst_listdirection SOURCES app/tst_listdirection.cpp journals/managerfixture.h todos/todofixture.h
+  LABELS app LINKS meridane_allwindows)
