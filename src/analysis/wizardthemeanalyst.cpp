@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 static void initThemeAnalystImages()
 {
@@ -54,6 +55,15 @@ bool isFolderSource()
 bool isFileSource()
 {
     return isSource(kOneHtml) || isSource(kOneText);
+}
+
+// A page's account of what it shows or did, in a word-wrapped label at the
+// top of the page: the wizard's header, where a subtitle goes, cuts off
+// every line after its second (lists, paths, results).
+void showSubTitle(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 } // namespace
@@ -197,17 +207,19 @@ void TA_ReviewPage::initializePage()
         ui->listLabel->setVisible(r.folder);
         ui->reviewList->setVisible(r.folder);
         ui->listLabel->setText(tr("File(s) to Import as Journal Entries:"));
-        setSubTitle(
-            tr("<p>Shown below is a list of the journals which are ") + tr("contained in the import file or folder.  ")
-            + tr("Please review these items. If you are satisfied that they are correct ")
-            + tr("then click the <em>Continue</em> button. Otherwise, reselect the ") + tr("input files to use.</p>")
-            + QLatin1String(r.leadIn) + where.toHtmlEscaped() + QStringLiteral("'</em></p> "));
+        showSubTitle(ui->subTitleLabel,
+                     tr("<p>Shown below is a list of the journals which are ")
+                         + tr("contained in the import file or folder.  ")
+                         + tr("Please review these items. If you are satisfied that they are correct ")
+                         + tr("then click the <em>Continue</em> button. Otherwise, reselect the ")
+                         + tr("input files to use.</p>") + QLatin1String(r.leadIn) + where.toHtmlEscaped()
+                         + QStringLiteral("'</em></p> "));
         return;
     }
     // The placeholder and "Meridane 0.8": nothing is read.
     ui->listLabel->setVisible(true);
     ui->reviewList->setVisible(true);
-    setSubTitle(QString());
+    showSubTitle(ui->subTitleLabel, QString());
 }
 
 bool TA_ReviewPage::validatePage()
@@ -240,10 +252,11 @@ void TA_ImportResults::initializePage()
         // Nothing was stored: the page says why, naming the file, and the
         // writer may go back and try again.
         StoringPage::offerRetry(this, &m_imported);
-        setSubTitle(tr("<p><b>Import failed</b>: %1</p>").arg(m_result.status.text().toHtmlEscaped())
-                    + tr("<p>Nothing was stored.</p>")
-                    + tr("<p>Click the <em>Back</em> button to change your choices, then <em>Next</em> to try "
-                         "again.</p>"));
+        showSubTitle(ui->subTitleLabel,
+                     tr("<p><b>Import failed</b>: %1</p>").arg(m_result.status.text().toHtmlEscaped())
+                         + tr("<p>Nothing was stored.</p>")
+                         + tr("<p>Click the <em>Back</em> button to change your choices, then <em>Next</em> to try "
+                              "again.</p>"));
         ui->completionLabel->setText(tr("<br><br><p><b>Import Not Complete</b></p>"));
         return;
     }
@@ -255,15 +268,17 @@ void TA_ImportResults::initializePage()
             isSource(kOldDatabase)
                 ? tr("<li>Entries of this source cannot be read: the database file was not opened.</li>")
                 : tr("<li>No input source was chosen.</li>");
-        setSubTitle(tr("<p>Nothing was imported into the database: ") + QStringLiteral("<ul>") + why
-                    + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped() + QStringLiteral("' </li>")
-                    + QStringLiteral("</ul>") + QStringLiteral("</p>"));
+        showSubTitle(ui->subTitleLabel, tr("<p>Nothing was imported into the database: ") + QStringLiteral("<ul>") + why
+                                            + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped()
+                                            + QStringLiteral("' </li>") + QStringLiteral("</ul>")
+                                            + QStringLiteral("</p>"));
         ui->completionLabel->setText(tr("<br><br><p><b>Nothing Imported</b></p>"));
         return;
     }
-    setSubTitle(tr("<p>You have imported the following into the database: ") + QStringLiteral("<ul><li>")
-                + tr(" Journal Entries</li>") + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped()
-                + QStringLiteral("' </li>") + QStringLiteral("</ul>") + QStringLiteral("</p>"));
+    showSubTitle(ui->subTitleLabel, tr("<p>You have imported the following into the database: ")
+                                        + QStringLiteral("<ul><li>") + tr(" Journal Entries</li>")
+                                        + tr("<li>Output format of: '") + s.inputSource.toHtmlEscaped()
+                                        + QStringLiteral("' </li>") + QStringLiteral("</ul>") + QStringLiteral("</p>"));
 }
 
 JournalFiles::Result TA_ImportResults::importChosenFiles()

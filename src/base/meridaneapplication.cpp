@@ -3,6 +3,7 @@
 #include "base/emptypaste.h"
 #include "base/formpaste.h"
 #include "base/inputjudge.h"
+#include "base/screenfit.h"
 #include "base/toolbarkeys.h"
 #include "base/windowkeyboard.h"
 
@@ -13,5 +14,6 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     FormPaste::start();   // before the empty paste's guard, which sees a paste first
     EmptyPaste::start();  // before the judge: it sees only the input the judge lets through
     WindowKeyboard::start();
+    ScreenFit::start();
     InputJudge::instance();
 }

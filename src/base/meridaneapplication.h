@@ -4,8 +4,9 @@
 // (WindowKeyboard), with or without a window manager; the writer's input
 // around the program's waits is judged by the rule of InputJudge; the small
 // tool bars in its forms are reached by keys (ToolBarKeys); a paste with
-// nothing copied takes nothing, in every text box (EmptyPaste), and every
-// other paste into a text box takes one road (FormPaste).
+// nothing copied takes nothing, in every text box (EmptyPaste), every other
+// paste into a text box takes one road (FormPaste), and every window opens
+// within its screen (ScreenFit).
 #include <QApplication>
 
 class MeridaneApplication : public QApplication

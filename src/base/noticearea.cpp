@@ -1,11 +1,11 @@
 #include "base/noticearea.h"
 
 #include "base/noticebar.h"
+#include "base/windowgeometry.h"
 
 #include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,32 +92,57 @@ int NoticeArea::heightForWidth(int width) const
     return QWidget::heightForWidth(width);
 }
 
+QSize NoticeArea::minimumSizeHint() const
+{
+    QSize least = QWidget::minimumSizeHint();
+    if (!isAboveLayout() && !isHidden() && parentWidget())
+        least.setHeight(qMax(least.height(), QWidget::heightForWidth(parentWidget()->contentsRect().width())));
+    return least;
+}
+
 // Qt makes room for the bars by raising the dialog to its least height, in
 // which a word-wrapped label counts one line: a dialog shown at the height
 // its labels need would give the bars lines of its labels instead. The
 // dialog grows to the height its layout needs at its width, wrapped lines
-// included.
+// included. Above a main window's content, the area takes the height its
+// bars need from the content (minimumSizeHint). Either way, where the
+// screen is too low for the bars and the least height of the content, the
+// content scrolls below the bars.
 void NoticeArea::makeRoomInHost()
 {
-    // A dialog not shown yet takes the height it needs as it shows.
-    if (!isAboveLayout() || !m_host->isWindow() || !m_host->isVisible() || !m_host->layout()->hasHeightForWidth())
+    QWidget *window = m_host ? m_host->window() : nullptr;
+    if (!window || !window->isVisible())
+        return; // a window not shown yet takes the size it needs as it shows
+    int needed = 0;
+    if (qobject_cast<QMainWindow *>(m_host)) {
+        // The window's other parts, the bars and the least height of what
+        // the bars sit above (little where it scrolls already).
+        const QWidget *holder = parentWidget();
+        const QLayout *column = holder->layout();
+        const int at = column ? column->indexOf(const_cast<NoticeArea *>(this)) : -1;
+        const QLayoutItem *below = at >= 0 && at + 1 < column->count() ? column->itemAt(at + 1) : nullptr;
+        const int content = below && below->widget() ? below->widget()->minimumSizeHint().height() : 0;
+        needed = window->height() - holder->height() + minimumSizeHint().height() + content;
+    } else if (m_host->isWindow() && m_host->layout()) {
+        const QLayout *layout = m_host->layout();
+        needed = layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(m_host->width())
+                                             : layout->totalMinimumSize().height();
+    } else {
         return;
-    int needed = m_host->layout()->totalMinimumHeightForWidth(m_host->width());
-    if (const QScreen *screen = m_host->screen()) {
-        const int frame = m_host->frameGeometry().height() - m_host->height();
-        needed = qMin(needed, screen->availableGeometry().height() - frame);
     }
-    if (needed > m_host->height())
-        m_host->resize(m_host->width(), needed);
+    WindowGeometry::scrollWhereLarger(window, QSize(window->minimumWidth(), needed));
+    WindowGeometry::growWithinScreen(window, needed);
 }
 
 bool NoticeArea::eventFilter(QObject *watched, QEvent *event)
 {
-    // The dialog's width changed: its least height follows the height the
+    // The window's width changed: its least height follows the height the
     // bars need at the new width.
-    if (watched == m_host && event->type() == QEvent::Resize && isVisible() && isAboveLayout()
-        && static_cast<QResizeEvent *>(event)->oldSize().width() != m_host->width())
+    if (watched == m_host && event->type() == QEvent::Resize && isVisible()
+        && static_cast<QResizeEvent *>(event)->oldSize().width() != m_host->width()) {
         updateGeometry();
+        makeRoomInHost();
+    }
     // A window closed (hidden by the program, not minimized) ends the matters
     // of its notices: one shown again, for another item, starts with none.
     if (watched == m_host && event->type() == QEvent::Hide && !event->spontaneous() && m_host->isWindow()
@@ -141,6 +166,7 @@ NoticeBar *NoticeArea::show(const Notices::Notice &notice)
     connect(bar, &NoticeBar::closed, this, &NoticeArea::remove);
     m_layout->insertWidget(0, bar);
     setVisible(true);
+    bar->show(); // now, not once the event loop runs: the room it needs counts it
     makeRoomInHost();
     return bar;
 }

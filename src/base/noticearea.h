@@ -49,6 +49,9 @@ public:
     // Above a dialog's layout, the height its bars need at the dialog's
     // width, however narrow the width asked about (see the .cpp file).
     int heightForWidth(int width) const override;
+    // Elsewhere (above a main window's content), at the least the height
+    // its bars need at its width: the content below gives way, not a bar.
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,7 +61,9 @@ private:
     // Whether the area sits in its host's layout's menu bar place (a dialog).
     bool isAboveLayout() const;
     // Above a dialog's layout: grows the dialog, within the screen, to the
-    // height its layout needs at its width with the bars shown.
+    // height its layout needs at its width with the bars shown. Where the
+    // screen is too low for the bars and the window's content, the content
+    // scrolls (WindowGeometry::scrollWhereLarger).
     void makeRoomInHost();
 
     QPointer<QWidget> m_host;

@@ -1,6 +1,9 @@
 #include "base/windowgeometry.h"
 
+#include "base/scrolledform.h"
+
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMargins>
 #include <QScreen>
 #include <QSettings>
@@ -21,6 +24,14 @@ QMargins frameOf(const QWidget *window)
     }
     const int border = window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     return {border, window->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border};
+}
+
+// Whether the window has its place: one the program moved, or one on the
+// screen already (a wizard grown by its page), not one about to be placed
+// by the system or centred over its parent as it shows.
+bool isPlaced(const QWidget *window)
+{
+    return window->testAttribute(Qt::WA_Moved) || (window->windowHandle() && window->windowHandle()->isVisible());
 }
 
 QScreen *screenOf(const QWidget *window)
@@ -58,24 +69,79 @@ void fitToScreen(QWidget *window)
     const QScreen *screen = screenOf(window);
     if (!screen)
         return;
-    const QRect room = screen->availableGeometry();
+    const QRect whole = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QSize space = whole.marginsRemoved(frame).size();
     // The size it shows at: as large as its layout needs at the least.
     window->ensurePolished();
-    const QSize shown = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-    const bool fits = shown.width() <= room.width() && shown.height() <= room.height();
-    const bool placed = window->testAttribute(Qt::WA_Moved);
-    if (fits && (!placed || room.contains(QRect(window->pos(), shown))))
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    QSize shown = window->size().expandedTo(least);
+    const bool fits = shown.width() <= space.width() && shown.height() <= space.height();
+    const bool placed = isPlaced(window);
+    if (fits && (!placed || whole.contains(QRect(window->pos(), shown.grownBy(frame)))))
         return;
-    const QMargins frame = frameOf(window);
+    if (scrollWhereLarger(window, least)) // its least size is the room's now, with a scroll bar
+        shown = shown.boundedTo(space).expandedTo(window->minimumSize());
     if (!fits)
-        window->resize(shown.boundedTo(room.marginsRemoved(frame).size()));
+        window->resize(shown.boundedTo(space));
     if (!placed)
         return;
     // Its frame's top left corner within the room, as far as its size lets.
-    const QSize outer = shown.boundedTo(room.marginsRemoved(frame).size()).grownBy(frame);
-    const int x = qBound(room.left(), window->x(), qMax(room.left(), room.right() + 1 - outer.width()));
-    const int y = qBound(room.top(), window->y(), qMax(room.top(), room.bottom() + 1 - outer.height()));
+    const QSize outer = shown.boundedTo(space).grownBy(frame);
+    const int x = qBound(whole.left(), window->x(), qMax(whole.left(), whole.right() + 1 - outer.width()));
+    const int y = qBound(whole.top(), window->y(), qMax(whole.top(), whole.bottom() + 1 - outer.height()));
     window->move(x, y);
+}
+
+QSize room(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    return screen ? screen->availableGeometry().marginsRemoved(frameOf(window)).size() : QSize();
+}
+
+bool scrollWhereLarger(QWidget *window, const QSize &least)
+{
+    const QSize space = room(window);
+    if (!space.isValid() || (least.width() <= space.width() && least.height() <= space.height())
+        || !ScrolledForm::aroundWindowContent(window))
+        return false;
+    // Where the room is larger than the content needs, the window keeps
+    // the content whole, with room for the scroll bar of the other way;
+    // where it is not, the content scrolls.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    QSize kept = least;
+    if (least.height() > space.height())
+        kept.rwidth() += bar;
+    if (least.width() > space.width())
+        kept.rheight() += bar;
+    window->setMinimumSize(kept.boundedTo(space));
+    if (window->width() > space.width() || window->height() > space.height())
+        window->resize(window->size().boundedTo(space));
+    return true;
+}
+
+void growWithinScreen(QWidget *window, int height)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen || height <= window->height())
+        return;
+    const QRect whole = screen->availableGeometry();
+    window->resize(window->width(), qMin(height, room(window).height()));
+    const QRect frame = window->frameGeometry();
+    if (isPlaced(window) && frame.bottom() > whole.bottom())
+        window->move(window->x(), qMax(whole.top(), window->y() - (frame.bottom() - whole.bottom())));
+}
+
+void growToWrappedLines(QWidget *window)
+{
+    const QLayout *layout = window->layout();
+    if (!layout || !layout->hasHeightForWidth())
+        return;
+    const int needed = layout->totalMinimumHeightForWidth(window->width());
+    if (needed <= window->height())
+        return;
+    scrollWhereLarger(window, QSize(window->minimumWidth(), needed));
+    growWithinScreen(window, needed);
 }
 
 QSize grownToHint(QWidget *window, const QSize &defaultSize)

@@ -15,7 +15,7 @@
 #include "widgets/listtags.h"
 #include "base/ownercallback.h"
 #include "widgets/prompteditedi.h"
-#include "widgets/scrolledform.h"
+#include "base/scrolledform.h"
 #include "widgets/titleeditedi.h"
 #include "base/formtextbox.h"
 #include "base/storedpane.h"

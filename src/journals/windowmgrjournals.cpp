@@ -19,6 +19,7 @@
 #include "widgets/browsertags.h"
 #include "widgets/dateeditrange.h"
 #include "widgets/filtermodels.h"
+#include "widgets/listrows.h"
 #include "widgets/filtermodes.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
@@ -332,6 +333,8 @@ void WindowMgrJournals::initializeLayout()
     m_dateTree->setAlternatingRowColors(false);
     m_dateTree->setItemsExpandable(true);
     m_dateTree->setHeaderLabels({tr("Date Filter (Y/M/D)")});
+    // However narrow the window, the pane shows its title whole.
+    m_dateTree->setMinimumWidth(m_dateTree->header()->sectionSizeHint(0) + 2 * m_dateTree->frameWidth());
     leftColumn->addWidget(m_bigDayBox);
     leftColumn->addWidget(m_dateTree);
 
@@ -341,6 +344,7 @@ void WindowMgrJournals::initializeLayout()
     m_filterLabel->setObjectName(QStringLiteral("filterLabel"));
     m_filterLabel->setTextFormat(Qt::RichText);
     m_view = new ViewJournals(this);
+    m_view->setObjectName(QStringLiteral("entryList"));
     m_view->setRootIsDecorated(false);
     m_view->setAlternatingRowColors(true);
     m_view->setModel(m_proxy);
@@ -349,6 +353,7 @@ void WindowMgrJournals::initializeLayout()
     m_view->sortByColumn(1, Qt::AscendingOrder);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setUniformRowHeights(true); // rows are one line each: no measuring of every row
+    ListRows::showAtLeast(m_view, 3);
 
     reportProgress(50, QStringLiteral("Initializing Journal Manager (Advanced Filtering) ... "));
     QWidget *advanced = initializeAdvancedFilterGroup();

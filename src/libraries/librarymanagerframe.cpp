@@ -17,7 +17,7 @@
 #include "widgets/chosenrow.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/elidedgrouptitle.h"
-#include "widgets/scrolledform.h"
+#include "base/scrolledform.h"
 
 #include <QAction>
 #include <QCloseEvent>

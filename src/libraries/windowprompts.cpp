@@ -18,7 +18,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listprompts.h"
-#include "widgets/scrolledform.h"
+#include "base/scrolledform.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,4 +1,5 @@
 #include "records/todotabrecord.h"
+#include "base/fieldlabel.h"
 #include "ui_todotabrecord.h"
 
 #include "base/savemerge.h"
@@ -185,6 +186,9 @@ void TodoTabRecord::finishConstructor()
     // field, so that "Save Record" and the window's other fields are reached
     // by keys; the arrow keys still move from cell to cell.
     ui->recordTable->setTabKeyNavigation(false);
+    // The field that gets the keyboard shows with its label (the table is
+    // narrower than its columns on a small screen).
+    FieldLabel::followCellFields(ui->recordTable);
 }
 
 void TodoTabRecord::orderEditorsForTab()

@@ -149,11 +149,14 @@ void WindowMgrArchives::initializeLayout()
     initializeRecordDetailsGroup();
     // The lists and tables give way first, so that at the window's first
     // size (in select mode too, with the bar along the bottom) the rows
-    // under them show whole; each keeps two of its rows (with its header and
-    // a scroll bar), and the window opens at least as large as that needs.
-    for (QAbstractItemView *list :
-         std::initializer_list<QAbstractItemView *>{m_folderTree, m_templateList, m_view, m_form->table()})
-        ListRows::showAtLeast(list, 2);
+    // under them show whole; the folders and templates keep two of their
+    // rows, the records and the record form three (with a header and a
+    // scroll bar), and the window opens at least as large as that needs
+    // (its content scrolls where the screen is smaller).
+    ListRows::showAtLeast(m_folderTree, 2);
+    ListRows::showAtLeast(m_templateList, 2);
+    ListRows::showAtLeast(m_view, 3);
+    ListRows::showAtLeast(m_form->table(), 3);
     ui->mainSplitter->setSizes({150, 420});
     // The record form, where the writer edits, takes the larger share of the
     // height, the records the rest.

@@ -19,7 +19,7 @@
 #include "widgets/listcategories.h"
 #include "widgets/listrows.h"
 #include "widgets/listtags.h"
-#include "widgets/scrolledform.h"
+#include "base/scrolledform.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -221,7 +221,7 @@ void WindowMgrTodos::initializeLayout()
     m_view->setUniformRowHeights(true); // rows are one line each: no measuring of every row
     m_view->header()->setMinimumSectionSize(20); // the narrowest column ("*")
     ui->listViewSlot->addWidget(m_view);
-    ListRows::showAtLeast(m_view, 3);
+    ListRows::showAtLeast(m_view, 4);
 
     auto *listBar = new QToolBar(tr("Todo ToolBar"), ui->listGroup);
     listBar->setObjectName(QStringLiteral("todoToolBar"));

@@ -8,7 +8,8 @@ namespace ListRows {
 
 // The layouts never make the view lower than its header, `rows` rows and a
 // scroll bar along its foot, so that a writer sees more than the row they
-// are on.
+// are on. A table keeps its first `rows` rows at the heights they have
+// (a row of a record form may be higher than a line), as they change.
 void showAtLeast(QAbstractItemView *view, int rows);
 
 // Widens each column narrower than its title to the title's width, so no

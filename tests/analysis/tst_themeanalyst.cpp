@@ -62,6 +62,13 @@ W *child(QWizard &wizard, const char *name)
     return wizard.findChild<W *>(QLatin1String(name));
 }
 
+// What the page shown says at its top (its subtitle).
+QString pageSubTitle(QWizard &wizard)
+{
+    const auto *label = wizard.currentPage()->findChild<QLabel *>(QStringLiteral("subTitleLabel"));
+    return label ? label->text() : QStringLiteral("(no subtitle label)");
+}
+
 void chooseSource(QWizard &wizard, const char *source)
 {
     auto *combo = child<QComboBox>(wizard, "sourceCombo");
@@ -252,15 +259,15 @@ private Q_SLOTS:
         for (int i = 0; i < list->count(); ++i)
             rows << list->item(i)->text();
         QCOMPARE(rows, QStringList({"a.txt", "B.txt", "c.TEXT"}));
-        QVERIFY(wizard.currentPage()->subTitle().startsWith(
+        QVERIFY(pageSubTitle(wizard).startsWith(
             QLatin1String("<p>Shown below is a list of the journals which are contained in the import file or folder.  "
                           "Please review these items. If you are satisfied that they are correct then click the "
                           "<em>Continue</em> button. Otherwise, reselect the input files to use.</p><p>Text Files "
                           "Will Be Imported from: <br> <em>'")));
-        QVERIFY(wizard.currentPage()->subTitle().endsWith(folder.toHtmlEscaped() + QStringLiteral("'</em></p> ")));
+        QVERIFY(pageSubTitle(wizard).endsWith(folder.toHtmlEscaped() + QStringLiteral("'</em></p> ")));
 
         wizard.next();
-        QCOMPARE(wizard.currentPage()->subTitle(),
+        QCOMPARE(pageSubTitle(wizard),
                  QStringLiteral("<p>You have imported the following into the database: <ul><li> Journal Entries</li>"
                                 "<li>Output format of: 'All Text Files in a Folder' </li></ul></p>"));
         QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
@@ -455,7 +462,7 @@ private Q_SLOTS:
         }
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
         QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
-        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
+        const QString report = QuotedText::withoutIsolates(pageSubTitle(wizard));
         QVERIFY2(report.contains(path.toHtmlEscaped()) && report.contains(cause)
                      && report.contains(QLatin1String("Nothing was stored.")),
                  qPrintable(report));
@@ -485,11 +492,11 @@ private Q_SLOTS:
         wizard.next();
         child<QLineEdit>(wizard, "fileEdit")->setText(folder + QStringLiteral("/a.txt"));
         wizard.next();
-        QCOMPARE(wizard.currentPage()->subTitle(), QString());
+        QCOMPARE(pageSubTitle(wizard), QString());
         QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
         wizard.next();
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
-        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
+        const QString report = QuotedText::withoutIsolates(pageSubTitle(wizard));
         QVERIFY2(report.contains(QStringLiteral("Output format of: '%1' ").arg(source)), qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("Nothing was imported")) && report.contains(why), qPrintable(report));
         QVERIFY2(!report.contains(QLatin1String("You have imported")), qPrintable(report));
@@ -511,10 +518,10 @@ private Q_SLOTS:
         child<QLineEdit>(wizard, "fileEdit")->setText(missing);
         wizard.next();
         QCOMPARE(child<QListWidget>(wizard, "reviewList")->count(), 0);
-        QVERIFY(wizard.currentPage()->subTitle().contains(QLatin1String("&lt;b&gt;x&lt;/b&gt;.txt")));
+        QVERIFY(pageSubTitle(wizard).contains(QLatin1String("&lt;b&gt;x&lt;/b&gt;.txt")));
         wizard.next();
         QVERIFY(child<QLabel>(wizard, "completionLabel")->text().contains(QLatin1String("Import Not Complete")));
-        QVERIFY(QuotedText::withoutIsolates(wizard.currentPage()->subTitle()).contains(missing.toHtmlEscaped()));
+        QVERIFY(QuotedText::withoutIsolates(pageSubTitle(wizard)).contains(missing.toHtmlEscaped()));
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), 0);
     }
 
@@ -566,7 +573,7 @@ private Q_SLOTS:
         WizardThemeAnalyst wizard;
         runWizard(wizard, ThemeAnalyst::kOneText, path);
         QCOMPARE(wizard.currentId(), int(WizardThemeAnalyst::ResultsPage));
-        const QString report = QuotedText::withoutIsolates(wizard.currentPage()->subTitle());
+        const QString report = QuotedText::withoutIsolates(pageSubTitle(wizard));
         QVERIFY2(report.contains(QLatin1String("database is locked"))
                      && report.contains(QLatin1String("Nothing was stored."))
                      && report.contains(QLatin1String("to try again")),

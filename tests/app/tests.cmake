@@ -26,5 +26,11 @@ meridane_add_test(tst_doublescale SOURCES app/tst_doublescale.cpp journals/manag
 meridane_add_test(tst_newafterrefusedleave SOURCES app/tst_newafterrefusedleave.cpp libraries/addressbookfixture.h
   libraries/libraryfixture.h records/recordfixture.h records/recordwriter.h todos/todofixture.h LABELS app
   LINKS meridane_allwindows)
+# The same windows on a smaller screen.
+add_test(NAME tst_doublescale_1280x800 COMMAND tst_doublescale)
+set_tests_properties(tst_doublescale_1280x800 PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIDANE_TEST_SCREEN=1280x800"
+  LABELS app
+  TIMEOUT 900)
 meridane_add_test(tst_listdirection SOURCES app/tst_listdirection.cpp journals/managerfixture.h todos/todofixture.h
   LABELS app LINKS meridane_allwindows)

@@ -201,8 +201,11 @@ class TestKeyboardReach : public QObject
 
     static Opened shown(std::shared_ptr<QWidget> window, const char *start)
     {
-        window->resize(1100, 800);
         window->show();
+        // Wider than the test's screen lets a window open (the program
+        // fits it to the screen as it shows), so that every button of its
+        // tool bars shows.
+        window->resize(1100, 800);
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             return {};

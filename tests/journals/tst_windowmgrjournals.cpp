@@ -1562,9 +1562,13 @@ private Q_SLOTS:
         gpMaster->setCurrentDb(second->getId()); // as a switch leaves it
 
         WindowMgrJournals *manager = openManager();
-        // A new window without saved settings.
+        // A new window without saved settings: the default size at the
+        // default place, moved left as far as its frame needs on the test's
+        // screen (800 wide).
         QCOMPARE(manager->size(), QSize(780, 580));
-        QCOMPARE(manager->pos(), QPoint(20, 20));
+        QCOMPARE(manager->pos().y(), 20);
+        QVERIFY(manager->pos().x() >= 0 && manager->pos().x() <= 20);
+        const QPoint placed = manager->pos();
         manager->resize(790, 560); // within the test's screen
         QApplication::processEvents();
         auto *splitter = manager->findChild<QSplitter *>();
@@ -1576,7 +1580,7 @@ private Q_SLOTS:
         QSettings settings;
         settings.beginGroup(QStringLiteral("WindowJournals"));
         QCOMPARE(settings.value(QStringLiteral("size")).toSize(), QSize(790, 560));
-        QCOMPARE(settings.value(QStringLiteral("pos")).toPoint(), QPoint(20, 20));
+        QCOMPARE(settings.value(QStringLiteral("pos")).toPoint(), placed);
         QCOMPARE(settings.value(QStringLiteral("metabar")).toInt(), left + 2);
         QVERIFY(!settings.value(QStringLiteral("headerState")).toByteArray().isEmpty());
         QCOMPARE(gpMaster->getLastUserName(), QStringLiteral("Ann"));

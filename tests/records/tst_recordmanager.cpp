@@ -329,11 +329,11 @@ private Q_SLOTS:
         QVERIFY(!manager->findChild<QWidget *>(QStringLiteral("selectBar"))->isVisibleTo(manager));
         QCOMPARE(manager->folderTree()->topLevelItem(0)->text(0), QStringLiteral("My Templates"));
 
-        manager->resize(700, 450);
+        manager->resize(700, 500); // above its least size, which keeps three rows of the record form
         manager->move(140, 120);
         manager->close();
         WindowMgrArchives *again = openManager();
-        QCOMPARE(again->size(), QSize(700, 450));
+        QCOMPARE(again->size(), QSize(700, 500));
 
         auto *chooser = new WindowMgrArchives(again);
         m_windows << chooser;

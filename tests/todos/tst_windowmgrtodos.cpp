@@ -434,7 +434,10 @@ private Q_SLOTS:
         Manager m;
         QVERIFY(m.ready);
         QCOMPARE(m->windowTitle(), QStringLiteral("To-Do Lists"));
-        QCOMPARE(m->pos(), QPoint(20, 20));
+        // The default place, moved left as far as its frame needs on the
+        // test's screen (800 wide), and the default size.
+        QCOMPARE(m->pos().y(), 20);
+        QVERIFY(m->pos().x() >= 0 && m->pos().x() <= 20);
         QCOMPARE(m->size(), QSize(780, 580));
         QCOMPARE(m->currentBox(), int(TB_TODAY));
         QCOMPARE(m->currentProjectId(), 0);

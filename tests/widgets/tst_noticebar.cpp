@@ -147,6 +147,74 @@ private Q_SLOTS:
         QCOMPARE(shown->width(), width);
     }
 
+    // Four bars with headings of two lines stack above a main window's
+    // form: each bar keeps every line of its heading and its details (the
+    // form below gives way, and scrolls where the screen is too low for
+    // both), and the window stays within the screen.
+    void stackedBarsKeepTheirHeadingsWhole_data()
+    {
+        QTest::addColumn<int>("formHeight"); // the least height of the form below the bars
+        QTest::addColumn<int>("windowHeight");
+        QTest::newRow("a form of a list and fields, window at its least height") << 150 << 300;
+        QTest::newRow("a form almost as high as the screen") << 700 << 700;
+    }
+    void stackedBarsKeepTheirHeadingsWhole()
+    {
+        QFETCH(int, formHeight);
+        QFETCH(int, windowHeight);
+        QMainWindow window;
+        auto *form = new QWidget;
+        auto *column = new QVBoxLayout(form);
+        auto *list = new QListWidget;
+        list->setMinimumHeight(formHeight - 60);
+        column->addWidget(list);
+        column->addWidget(new QLineEdit);
+        window.setCentralWidget(NoticeArea::wrap(form, &window));
+        window.resize(500, windowHeight);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect room = window.screen()->availableGeometry();
+        QCOMPARE(room.height(), 800); // the offscreen platform's screen
+
+        for (int i = 0; i < NoticeArea::kMaxBars; ++i) {
+            Notices::Notice notice;
+            notice.key = QStringLiteral("store %1").arg(i);
+            notice.text = QStringLiteral("The changes to the to-do \"Pour the concrete of the second floor\" "
+                                         "could not be saved (%1).")
+                              .arg(i + 1);
+            notice.details = QStringLiteral("The journal database did not accept the change: database is locked.");
+            QVERIFY(Notices::show(&window, notice));
+        }
+        const NoticeArea *area = NoticeArea::of(&window);
+        QVERIFY(area);
+        QCOMPARE(area->bars().size(), NoticeArea::kMaxBars);
+        for (NoticeBar *bar : area->bars()) {
+            auto *heading = bar->findChild<QLabel *>(QStringLiteral("textLabel"));
+            auto *details = bar->findChild<QLabel *>(QStringLiteral("detailsLabel"));
+            QVERIFY(heading && details);
+            // Two lines of heading at the bar's width: the case at hand.
+            QTRY_VERIFY(heading->isVisible()
+                        && heading->heightForWidth(heading->width()) >= 2 * heading->fontMetrics().lineSpacing());
+            for (const QLabel *label : {heading, details}) {
+                QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(QStringLiteral("%1: %2 px high at %3 px, needs %4")
+                                            .arg(label->objectName())
+                                            .arg(label->height())
+                                            .arg(label->width())
+                                            .arg(label->heightForWidth(label->width()))));
+                // Nothing of it lies under the next label or outside the window.
+                QVERIFY(label->visibleRegion() == QRegion(label->rect()));
+            }
+            QVERIFY(heading->geometry().bottom() < details->geometry().top());
+        }
+        QCOMPARE(ClippedLabels::first(&window), QString());
+        QVERIFY2(room.contains(window.frameGeometry()), qPrintable(QStringLiteral("%1 px high on a screen of %2")
+                                                                       .arg(window.frameGeometry().height())
+                                                                       .arg(room.height())));
+        // The form keeps the least height it needs, scrolled where the screen is too low.
+        QVERIFY(list->height() >= formHeight - 60);
+    }
+
     // A bar takes its room from no label of its dialog: shown at the
     // height its wrapped labels need, the dialog grows by what the bar
     // needs (no wider, and within the screen), and every label keeps all
