@@ -138,9 +138,25 @@ const char kEditScript[] = R"JS(
 // adopted by the document, not put into it: no element or attribute is
 // added, so what the page is read back as (its HTML, its copies) stays what
 // was loaded and typed.
+//
+// The style sheet is taken up only once the page holds a right-to-left
+// letter (or the right-to-left mark), or a style of its own that sets a
+// direction: before that the page shows the same with it or without. The
+// engine keeps a paragraph read by its own text (unicode-bidi: plaintext) as
+// text of two bytes a letter, and once one is, every key typed costs it
+// more on a large page, as one letter beyond Latin-1 anywhere does (a
+// third more of the renderer's time on a page of 1 MB): a page of Latin
+// letters alone would pay that for nothing, one with Hebrew or Arabic
+// letters pays it anyway.
 const char kDirectionScript[] = R"JS(
 (function () {
   'use strict';
+  // The letters of the right-to-left scripts (Hebrew, Arabic, Syriac, Thaana,
+  // N'Ko, ..., their presentation forms, those beyond the first plane) and
+  // the right-to-left mark.
+  const rightToLeft = /[\u0590-\u08FF\u200F\uFB1D-\uFDFF\uFE70-\uFEFF\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]/u;
+  const direction = /direction/i;
+  const styled = '[style*=direction i], style';
   const free = ':where(:not([dir=ltr i], [dir=rtl i], [dir=auto i], [dir=ltr i] *, [dir=rtl i] *))';
   const sheet = new CSSStyleSheet();
   sheet.replaceSync(':where(address, article, aside, blockquote, body, caption, center, dd, details, div, dl, dt, '
@@ -148,7 +164,34 @@ const char kDirectionScript[] = R"JS(
                     + 'nav, p, pre, section, summary, td, th)' + free + ' { unicode-bidi: plaintext; }'
                     // A list item aligns as its list does, unresolved: "start" is the side its own text begins on.
                     + ' :where(li)' + free + ' { text-align: inherit; }');
-  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+  function setsDirection(element) {
+    return element.localName === 'style' ? direction.test(element.textContent)
+                                         : direction.test(element.getAttribute('style') || '');
+  }
+  // Whether a node added or changed can read otherwise than left to right.
+  function turns(node) {
+    if (node.nodeType === Node.TEXT_NODE)
+      return rightToLeft.test(node.data) || (node.parentNode !== null && node.parentNode.localName === 'style'
+                                             && setsDirection(node.parentNode));
+    if (node.nodeType !== Node.ELEMENT_NODE)
+      return false;
+    return rightToLeft.test(node.textContent) || (node.matches(styled) && setsDirection(node))
+           || Array.prototype.some.call(node.querySelectorAll(styled), setsDirection);
+  }
+  const watch = new MutationObserver(function (records) {
+    const found = records.some(function (record) {
+      if (record.type === 'attributes')
+        return setsDirection(record.target);
+      if (record.type === 'characterData')
+        return turns(record.target);
+      return Array.prototype.some.call(record.addedNodes, turns);
+    });
+    if (!found)
+      return;
+    watch.disconnect();
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+  });
+  watch.observe(document, { subtree: true, childList: true, characterData: true, attributeFilter: ['style'] });
 })();
 )JS";
 

@@ -179,6 +179,53 @@ private Q_SLOTS:
         QCOMPARE(stored->getPageContent(0), typed);
     }
 
+    // A page of Latin letters alone reads left to right without the style
+    // sheet, which would make every key dearer on a large page; where such a
+    // page gives a paragraph a direction by a style of its own, or a mark
+    // starts it, the paragraph still reads by its own text.
+    void latinPagesFollowTheirOwnText_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("paragraph");
+        QTest::addColumn<QString>("side");
+        QTest::addColumn<bool>("sheet");
+        QTest::newRow("Latin letters") << QString() << QStringLiteral("<p id=\"probe\">English, German: \u00DCber</p>")
+                                       << QStringLiteral("left") << false;
+        QTest::newRow("style attribute") << QString()
+                                         << QStringLiteral("<p id=\"probe\" style=\"direction: rtl;\">English</p>")
+                                         << QStringLiteral("left") << true;
+        QTest::newRow("style element") << QStringLiteral("<style>.turned { direction: rtl; }</style>")
+                                       << QStringLiteral("<p id=\"probe\" class=\"turned\">English</p>")
+                                       << QStringLiteral("left") << true;
+        QTest::newRow("right-to-left mark")
+            << QString() << QStringLiteral("<p id=\"probe\">\u200FEnglish</p>") << QStringLiteral("right") << true;
+    }
+
+    void latinPagesFollowTheirOwnText()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, paragraph);
+        QFETCH(QString, side);
+        QFETCH(bool, sheet);
+        const QString page = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">%1</head><body>%2"
+                                            "<p id=\"last\">The end</p></body></html>")
+                                 .arg(head, paragraph);
+        const int id = storeOnePage(QStringLiteral("Latin"), page);
+        QVERIFY(id > 0);
+        QPointer<WindowJEdit> window = open(id);
+        HtmlEditor *editor = window->pageEditor(0);
+        QVERIFY(editor->loadPendingPage());
+        WebEditView *view = pageView(editor);
+
+        const QHash<QString, QString> sides = textSides(view, {QStringLiteral("probe"), QStringLiteral("last")});
+        QCOMPARE(sides.value(QStringLiteral("probe")), side);
+        QCOMPARE(sides.value(QStringLiteral("last")), QStringLiteral("left"));
+        QCOMPARE(view->runScript(QStringLiteral("document.adoptedStyleSheets.length")).toInt(), sheet ? 1 : 0);
+        bool ok = false;
+        QCOMPARE(view->toHtml(&ok), page);
+        QVERIFY(ok);
+    }
+
     // A new paragraph takes the direction of what the writer types into it,
     // and the caret stands where the next letter goes.
     void newParagraphsFollowWhatIsTyped()
@@ -219,6 +266,26 @@ private Q_SLOTS:
                                 .arg(PageScript::literal(kHebrew)))
                 .toBool(),
             20000);
+    }
+
+    // On a page of Latin letters alone, a paragraph without a letter yet
+    // turns as the first Hebrew letter is typed into its text.
+    void typedTextTurnsItsParagraph()
+    {
+        const int id =
+            storeOnePage(QStringLiteral("Year"), QStringLiteral("<p id=\"first\">First</p><p id=\"year\">2024</p>"));
+        QVERIFY(id > 0);
+        QPointer<WindowJEdit> window = open(id);
+        QVERIFY(focusPage(window, 0));
+        HtmlEditor *editor = window->pageEditor(0);
+        WebEditView *view = pageView(editor);
+        editor->moveToBottom();
+        typeLetters(view->view()->focusProxy(), QStringLiteral(" ") + kHebrew);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(editor).endsWith(kHebrew), 20000);
+
+        const QHash<QString, QString> sides = textSides(view, {QStringLiteral("first"), QStringLiteral("year")});
+        QCOMPARE(sides.value(QStringLiteral("first")), QStringLiteral("left"));
+        QCOMPARE(sides.value(QStringLiteral("year")), QStringLiteral("right"));
     }
 };
 
