@@ -41,7 +41,8 @@
 //                        another dialog takes keys at once)
 //   deletes_confirmed    rows gone just after a box was answered
 //   box_keys_too_early   keys the walk typed into a message box's first half
-//                        second, which answer nothing
+//                        second, or typed on from such keys without a pause,
+//                        which answer nothing
 //   links_opened         links the program handed to the desktop (a stub)
 // and last, random_walk.goals_met: 1 when every goal was met.
 //
@@ -106,6 +107,8 @@ constexpr int kBoxAnswerReachSteps = 6;  // a delete follows the box's answer wi
 // shows a moment before it is on the screen, hence the margin.
 constexpr qint64 kBoxReadingMs = 500;
 constexpr qint64 kBoxShownEarlyMs = 100;
+// Nor any key typed on from such a key without a pause of this long.
+constexpr qint64 kBoxTypingOnMs = 400;
 constexpr int kStepsKept = 20;
 constexpr int kCell = 32; // the side of a window's cell, for the walk's memory
 constexpr int kTooManyWindows = 7;
@@ -421,6 +424,7 @@ private:
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
     QHash<quint32, qint64> m_modalNotBefore;
+    QHash<quint32, qint64> m_boxKeyRefusedAt; // by the box: when the walk last typed a key it refused
     qint64 m_lastLook = 0;
     bool m_modalAtStep = false; // a modal window showed as the step began
     qint64 m_lastIntegrity = 0;
@@ -889,6 +893,8 @@ void Walk::lookAtBoxes(const QList<Window> &own)
             shown.insert(window.id, m_modalNotBefore.value(window.id, m_lastLook));
     }
     m_modalNotBefore = shown;
+    for (auto refused = m_boxKeyRefusedAt.begin(); refused != m_boxKeyRefusedAt.end();)
+        refused = shown.contains(refused.key()) ? std::next(refused) : m_boxKeyRefusedAt.erase(refused);
     m_lastLook = m_clock.elapsed();
 }
 
@@ -902,10 +908,14 @@ void Walk::noteBox()
     const auto top = std::find_if(own.crbegin(), own.crend(), [](const Window &w) { return w.modal; });
     if (top == own.crend())
         return;
-    if (!isMessageBox(*top) || m_lastLook >= m_modalNotBefore.value(top->id) + kBoxReadingMs - kBoxShownEarlyMs) {
+    const bool early = m_lastLook < m_modalNotBefore.value(top->id) + kBoxReadingMs - kBoxShownEarlyMs;
+    const auto refused = m_boxKeyRefusedAt.constFind(top->id);
+    const bool typingOn = refused != m_boxKeyRefusedAt.cend() && m_lastLook < *refused + kBoxTypingOnMs;
+    if (!isMessageBox(*top) || (!early && !typingOn)) {
         m_lastBoxStep = m_step;
         return;
     }
+    m_boxKeyRefusedAt.insert(top->id, m_lastLook);
     ++m_figures->boxKeysTooEarly;
     log(QStringLiteral("a key in a box's first half second: no answer"));
 }
