@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -278,17 +279,20 @@ private Q_SLOTS:
                 break;
             }
             // The question asked, while it shows, is answered No by a writer
-            // who has read it (on a busy machine it may come late).
+            // who has read it (on a busy machine it may come late, even
+            // seconds after the keys).
             const auto modal = [&w] { return w.see<bool>([] { return QApplication::activeModalWidget() != nullptr; }); };
             QElapsedTimer answering;
             answering.start();
-            int quiet = 0; // looks in a row that found no question
-            while (answering.elapsed() < 60000 && quiet < 4) {
+            bool asked = false;
+            int quiet = 0; // looks in a row that found no question, once one was seen
+            while (answering.elapsed() < 60000 && (!asked || quiet < 4)) {
                 w.pause(300);
                 if (!modal()) {
                     ++quiet;
                     continue;
                 }
+                asked = true;
                 quiet = 0;
                 if (w.see<bool>([] { return boxShowing() != nullptr; })) {
                     w.pause(1200);
@@ -296,10 +300,24 @@ private Q_SLOTS:
                 }
             }
         });
+        // A question still open once the writer is done would keep this
+        // test in its loop for good: it is answered No, and the row fails.
+        bool leftOpen = false;
+        QTimer leftOver;
+        connect(&leftOver, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!writer.done || !box)
+                return;
+            leftOpen = true;
+            if (QAbstractButton *no = box->button(QMessageBox::No))
+                no->click();
+        });
+        leftOver.start(5000);
         QVERIFY(writer.open());
         writer.start();
         QTRY_VERIFY_WITH_TIMEOUT(writer.done, 90000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
+        QVERIFY2(!leftOpen, "a question stayed open after the writer had answered and gone");
 
         const QString told = toldInBoxes(noticesBefore);
         const QList<Notices::Notice> since = m_notices.mid(noticesBefore);
