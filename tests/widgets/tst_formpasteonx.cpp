@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QStyleHints>
 
 using namespace FormWindows;
 
@@ -98,6 +99,10 @@ class TestFormPasteOnX : public QObject
     {
         QPoint at;
         QVERIFY(QTest::qWaitFor([&] { return !(at = pointIn(box->viewport())).isNull(); }, 20000));
+        // The last row clicked this spot of a box like this one a moment ago:
+        // a click as soon would be a double click, which chooses the word
+        // clicked (and puts it in the selection, which a middle click pastes).
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         m_input->click(at.x(), at.y());
         QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus() && box->window()->isActiveWindow(), 20000);
         box->moveCursor(QTextCursor::End);
