@@ -1,6 +1,7 @@
 #include "widgets/focuseditactions.h"
 
 #include "base/emptypaste.h"
+#include "base/formpaste.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -121,7 +122,7 @@ void runOnBox(Box *box, Command command)
         box->copy();
         break;
     case FocusEditActions::Paste:
-        box->paste();
+        FormPaste::paste(box);
         break;
     case FocusEditActions::SelectAll:
         box->selectAll();

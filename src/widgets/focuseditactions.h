@@ -24,9 +24,10 @@
 // changes, the clipboard, the Part's word (update()) and each menu holding
 // an action as it opens.
 //
-// A command pastes through the field's own paste (QLineEdit::paste(),
-// QTextEdit::paste()), which goes through the box's insertFromMimeData, and
-// does nothing where the field does not take it now.
+// A command pastes as the field's paste keys do: a line by its own paste(),
+// a text box through FormPaste, which reads what the clipboard holds as
+// every paste into a form's box is read; it does nothing where the field
+// does not take it now.
 #include <QObject>
 #include <QPointer>
 

@@ -3,9 +3,10 @@
 // clicks and keys sent through the server: Undo, Redo, Cut, Copy, Paste and
 // Select All, chosen by Alt+E and the command's letter or by clicks on the
 // menu, act on the title, the tag line, the date, the prompt, the summary or
-// the page, whichever has the caret. The part that had the keyboard before holds what the command
-// could wrongly take (an undo step, a redo step, a selection) and stays as
-// it was: the page as the editor reads it to store it, a field as it shows.
+// the page, whichever has the caret. The part that had the keyboard before
+// holds what the command could wrongly take (an undo step, a redo step, a
+// selection) and stays as it was: the page as the editor reads it to store
+// it, a field as it shows.
 // Paste is offered for what the part with the keyboard takes: a picture
 // alone on the clipboard goes into the page, and is never offered to the
 // title.
