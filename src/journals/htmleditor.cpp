@@ -791,6 +791,32 @@ void HtmlEditor::applyActionStates(const QHash<WebEditView::EditAction, WebEditV
         else
             (m_form->*link.action)->setEnabled(state.enabled);
     }
+    emit editStatesChanged();
+}
+
+bool HtmlEditor::pageHoldsFocus(const QWidget *focus) const
+{
+    return m_form->webView->holdsFocus(focus);
+}
+
+bool HtmlEditor::takesCommand(WebEditView::EditAction action) const
+{
+    switch (action) {
+    case WebEditView::Copy:
+        return m_form->actionEditCopy->isEnabled();
+    case WebEditView::SelectAll:
+        return true;
+    case WebEditView::Undo:
+        return takesEdits() && m_form->actionEditUndo->isEnabled();
+    case WebEditView::Redo:
+        return takesEdits() && m_form->actionEditRedo->isEnabled();
+    case WebEditView::Cut:
+        return takesEdits() && m_form->actionEditCut->isEnabled();
+    case WebEditView::Paste:
+        return takesEdits() && m_form->actionEditPaste->isEnabled();
+    default:
+        return false;
+    }
 }
 
 void HtmlEditor::showPageTrouble()

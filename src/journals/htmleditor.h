@@ -105,6 +105,14 @@ public:
     // Asks whether to open the link, then hands it to the desktop.
     void openBookmark(const QUrl &url);
 
+    // Whether the keyboard of its window is in the page, given the window's
+    // focus widget (see WebEditView::holdsFocus()).
+    bool pageHoldsFocus(const QWidget *focus) const;
+    // Whether the page takes the command (Undo, Redo, Cut, Copy, Paste or
+    // SelectAll) now, as its tool bar shows it: its states as last asked of
+    // the page (editStatesChanged() says when they change).
+    bool takesCommand(WebEditView::EditAction action) const;
+
     // A new modeless find dialog over this page, shown.
     DialogFind *openFindDialog();
 
@@ -113,6 +121,10 @@ public:
     // The font sizes offered, smallest first; a size's position is the
     // value of the "fontSize" command.
     static QStringList fontSizeNames();
+
+Q_SIGNALS:
+    // The page's states of its commands changed (takesCommand()).
+    void editStatesChanged();
 
 public Q_SLOTS:
     // Selects the next (or previous) occurrence; false when there is none.

@@ -1139,7 +1139,11 @@ bool WebEditView::hasFocusInWindow() const
 {
     // As its renderer ends, the engine's widget that takes the input goes,
     // and the keyboard with it.
-    const QWidget *focus = window()->focusWidget();
+    return holdsFocus(window()->focusWidget());
+}
+
+bool WebEditView::holdsFocus(const QWidget *focus) const
+{
     return isVisible() && (!focus || focus == this || isAncestorOf(focus));
 }
 

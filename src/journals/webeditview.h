@@ -331,6 +331,9 @@ public:
     // window's focus is in the view (or nowhere, as the engine's widget
     // that took it went with its renderer).
     bool hasFocusInWindow() const;
+    // The same for the focus widget given (null: the window has none), as
+    // a menu bar that took the keyboard for a moment had it.
+    bool holdsFocus(const QWidget *focus) const;
     // Whether a page view shown holds input that its copy lacks: what a
     // restart of the page display now would throw away.
     static bool holdsUncopiedTyping();

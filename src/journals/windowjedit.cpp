@@ -9,6 +9,7 @@
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
 #include "model/itemdomains.h"
+#include "widgets/focuseditactions.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -35,6 +35,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -136,7 +137,7 @@ WindowJEdit::WindowJEdit(QWidget *opener)
     m_iconMinus = ToolParts::resourceIcon("minus-8.png");
     m_iconPlus = ToolParts::resourceIcon("plus-8.png");
     m_iconGear = ToolParts::resourceIcon("gear-10.png");
-    m_editors[0] = new HtmlEditor(this);
+    m_editors[0] = newPageEditor();
     m_pageTitles[0] = tr("Journal Entry");
     initializeLayout();
     initializeContent();
@@ -304,7 +305,14 @@ QWidget *WindowJEdit::createSideArea(QList<QWidget *> *tabOrder)
     tagBar->addSeparator();
     connect(tagBar->addAction(m_iconMinus, tr("Remove the selected tag")), &QAction::triggered, m_listTags,
             &ListTags::removeTag);
-    connect(m_lineEditTag, &QLineEdit::editingFinished, this, &WindowJEdit::addTagToList);
+    // A menu opened from the menu bar only borrows the keyboard: the tag is
+    // finished once the keyboard leaves the line for good (or on Return),
+    // so that the Edit menu's commands find it in the line.
+    connect(m_lineEditTag, &QLineEdit::editingFinished, this, [this] {
+        if (!qobject_cast<QMenu *>(QApplication::activePopupWidget())
+            && !qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+            addTagToList();
+    });
 
     QToolBar *bookmarkBar = smallBar(tr("Bookmark ToolBar"));
     // The same path as the list's own menu: the picker it opens tells this
@@ -362,7 +370,14 @@ void WindowJEdit::initializeContent()
 void WindowJEdit::initializeEditor()
 {
     m_editors[m_currentPage]->setFocus(Qt::OtherFocusReason);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &WindowJEdit::clipboardDataChanged);
+    followPageInEditMenu();
+}
+
+HtmlEditor *WindowJEdit::newPageEditor()
+{
+    auto *editor = new HtmlEditor(this);
+    connect(editor, &HtmlEditor::editStatesChanged, m_editActions, &FocusEditActions::update);
+    return editor;
 }
 
 void WindowJEdit::initializeConnections()

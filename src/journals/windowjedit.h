@@ -18,7 +18,9 @@
 // it is until the writer picks a mode.
 //
 // The page editors carry no shortcuts: the window's menus hold one action
-// per key and act on the page shown.
+// per key. Edit's Undo, Redo, Cut, Copy, Paste and Select All act on the
+// field that has the keyboard (FocusEditActions): the page shown only while
+// it has it. The other commands act on the page shown.
 #include "app/windowmain.h"
 #include "journals/htmleditorowner.h"
 #include "model/kvjournal.h"
@@ -34,6 +36,7 @@
 #include <array>
 #include <memory>
 
+class FocusEditActions;
 class HtmlEditor;
 class KvBookmark;
 class KvTypeJournal;
@@ -168,13 +171,14 @@ public Q_SLOTS:
     void toggleTopArea();
     void toggleSideArea();
 
-    // Commands on the page shown
+    // Commands on the field that has the keyboard (see above)
     void editUndo();
     void editRedo();
     void editCut();
     void editCopy();
     void editPaste();
     void selectAll();
+    // Commands on the page shown
     void textBold();
     void textItalic();
     void textUnderline();
@@ -198,7 +202,6 @@ public Q_SLOTS:
     void printEntry();
     void loadHtmlFile();
     bool saveJournalAs();
-    void clipboardDataChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -227,8 +230,9 @@ private:
     // Construction
     void createActions();
     void createMenus();
-    QMenu *addMenu(const QString &title, std::initializer_list<MenuEntry> entries);
-    void addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> entries);
+    // The actions made are appended to `made`, when given.
+    QMenu *addMenu(const QString &title, std::initializer_list<MenuEntry> entries, QList<QAction *> *made = nullptr);
+    void addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> entries, QList<QAction *> *made = nullptr);
     void createFileActions();
     void createEditActions();
     void createViewActions();
@@ -242,6 +246,9 @@ private:
     QWidget *createSideArea(QList<QWidget *> *tabOrder);
     void initializeContent();
     void initializeEditor();
+    // A page editor of the window, whose states the Edit menu follows.
+    HtmlEditor *newPageEditor();
+    void followPageInEditMenu();
     void initializeConnections();
     void restoreGeometry();
     void storeGeometry();
@@ -365,7 +372,7 @@ private:
     QSize m_smallIconSize{10, 10};
     int m_sideWidth = 150;
 
-    QAction *m_pasteAct = nullptr;
+    FocusEditActions *m_editActions = nullptr;
     std::array<QAction *, 7> m_styleActions{};
     std::array<QAction *, 4> m_alignActions{};
     std::array<void (HtmlEditor::*)(), 7> m_styleCommands{};

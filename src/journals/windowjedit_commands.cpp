@@ -1,5 +1,6 @@
 // The entry editor's editing, formatting, find, print and file commands.
-// All but printing act on the page whose tab is shown.
+// The editing commands act on the field that has the keyboard, the page
+// shown among them; all others but printing on the page shown.
 #include "journals/dialogfind.h"
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
@@ -7,13 +8,13 @@
 #include "base/quotedtext.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/focuseditactions.h"
 #include "widgets/prompteditedi.h"
 #include "base/seams.h"
 #include "widgets/titleeditedi.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QRegularExpression>
@@ -28,6 +29,17 @@ QString bodyOf(const QString &html)
     const QRegularExpressionMatch match = body.match(html);
     return match.hasMatch() ? match.captured(1) : html;
 }
+
+// The page's own form of each command of the Edit menu's fields.
+const struct
+{
+    WebEditView::EditAction action;
+    void (HtmlEditor::*command)();
+} kPageCommands[FocusEditActions::kCommandCount] = {
+    {WebEditView::Undo, &HtmlEditor::editUndo},   {WebEditView::Redo, &HtmlEditor::editRedo},
+    {WebEditView::Cut, &HtmlEditor::editCut},     {WebEditView::Copy, &HtmlEditor::editCopy},
+    {WebEditView::Paste, &HtmlEditor::editPaste}, {WebEditView::SelectAll, &HtmlEditor::editSelectAll},
+};
 } // namespace
 
 void WindowJEdit::onCurrentPage(void (HtmlEditor::*command)())
@@ -35,12 +47,32 @@ void WindowJEdit::onCurrentPage(void (HtmlEditor::*command)())
     (currentEditor()->*command)();
 }
 
-void WindowJEdit::editUndo() { onCurrentPage(&HtmlEditor::editUndo); }
-void WindowJEdit::editRedo() { onCurrentPage(&HtmlEditor::editRedo); }
-void WindowJEdit::editCut() { onCurrentPage(&HtmlEditor::editCut); }
-void WindowJEdit::editCopy() { onCurrentPage(&HtmlEditor::editCopy); }
-void WindowJEdit::editPaste() { onCurrentPage(&HtmlEditor::editPaste); }
-void WindowJEdit::selectAll() { onCurrentPage(&HtmlEditor::editSelectAll); }
+// The page shown takes the Edit menu's field commands while it has the
+// keyboard, as its tool bar shows them. The page tells its states once the
+// typing pauses: after a command of the menu, and as the menu opens, it is
+// asked at once, so that a command chosen right after another (Select All,
+// then Copy) is offered.
+void WindowJEdit::followPageInEditMenu()
+{
+    FocusEditActions::Part page;
+    page.holds = [this](const QWidget *focus) { return currentEditor()->pageHoldsFocus(focus); };
+    page.enabled = [this](FocusEditActions::Command command) {
+        return currentEditor()->takesCommand(kPageCommands[command].action);
+    };
+    page.run = [this](FocusEditActions::Command command) {
+        onCurrentPage(kPageCommands[command].command);
+        currentEditor()->adjustActions();
+    };
+    page.refresh = [this] { currentEditor()->adjustActions(); };
+    m_editActions->setPart(std::move(page));
+}
+
+void WindowJEdit::editUndo() { m_editActions->run(FocusEditActions::Undo); }
+void WindowJEdit::editRedo() { m_editActions->run(FocusEditActions::Redo); }
+void WindowJEdit::editCut() { m_editActions->run(FocusEditActions::Cut); }
+void WindowJEdit::editCopy() { m_editActions->run(FocusEditActions::Copy); }
+void WindowJEdit::editPaste() { m_editActions->run(FocusEditActions::Paste); }
+void WindowJEdit::selectAll() { m_editActions->run(FocusEditActions::SelectAll); }
 void WindowJEdit::textBold() { onCurrentPage(&HtmlEditor::toggleBold); }
 void WindowJEdit::textItalic() { onCurrentPage(&HtmlEditor::toggleItalic); }
 void WindowJEdit::textUnderline() { onCurrentPage(&HtmlEditor::toggleUnderline); }
@@ -94,11 +126,6 @@ void WindowJEdit::moveToPageBottom()
     HtmlEditor *editor = currentEditor();
     editor->setFocus(Qt::OtherFocusReason);
     editor->moveToBottom();
-}
-
-void WindowJEdit::clipboardDataChanged()
-{
-    m_pasteAct->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
 }
 
 // ---- Files ----

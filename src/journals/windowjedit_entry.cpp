@@ -11,6 +11,7 @@
 #include "base/sqlexec.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"
+#include "widgets/focuseditactions.h"
 #include "widgets/lineedittag.h"
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
@@ -287,7 +288,7 @@ void WindowJEdit::resetPages()
 
 HtmlEditor *WindowJEdit::addPageEditor(int slot, const QString &title)
 {
-    auto *editor = new HtmlEditor(this);
+    HtmlEditor *editor = newPageEditor();
     m_editors[slot] = editor;
     m_tabPages->addTab(editor, QString());
     setPageTab(slot, title);
@@ -481,6 +482,7 @@ void WindowJEdit::editorTabChanged(int index)
     qCDebug(lcJournals).nospace() << "In WindowJEdit::editorTabChanged... idTab=" << index;
     if (index >= 0)
         m_currentPage = index;
+    m_editActions->update(); // the Edit menu follows the page shown
 }
 
 int WindowJEdit::pageCount() const

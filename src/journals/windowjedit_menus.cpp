@@ -4,10 +4,10 @@
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
 #include "base/tracelog.h"
+#include "widgets/focuseditactions.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -41,14 +41,14 @@ void WindowJEdit::createMenus()
     createBaseMenu();
 }
 
-QMenu *WindowJEdit::addMenu(const QString &title, std::initializer_list<MenuEntry> entries)
+QMenu *WindowJEdit::addMenu(const QString &title, std::initializer_list<MenuEntry> entries, QList<QAction *> *made)
 {
     QMenu *menu = menuBar()->addMenu(title);
-    addMenuEntries(menu, entries);
+    addMenuEntries(menu, entries, made);
     return menu;
 }
 
-void WindowJEdit::addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> entries)
+void WindowJEdit::addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> entries, QList<QAction *> *made)
 {
     for (const MenuEntry &entry : entries) {
         if (!entry.text) {
@@ -67,6 +67,8 @@ void WindowJEdit::addMenuEntries(QMenu *menu, std::initializer_list<MenuEntry> e
         }
         connect(action, &QAction::triggered, this, entry.slot);
         menu->addAction(action);
+        if (made)
+            *made << action;
     }
 }
 
@@ -96,23 +98,26 @@ void WindowJEdit::createEditActions()
 {
     using W = WindowJEdit;
     constexpr auto P = FontLook::Plain;
-    QMenu *menu = addMenu(tr("&Edit"), {
-        {QT_TR_NOOP("&Undo"), "arrow_undo.png", QKeySequence::Undo, nullptr, &W::editUndo, P},
-        {QT_TR_NOOP("&Redo"), "arrow_redo.png", QKeySequence::Redo, nullptr, &W::editRedo, P},
-        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("Cu&t"), "cut.png", QKeySequence::Cut, nullptr, &W::editCut, P},
-        {QT_TR_NOOP("&Copy"), "page_copy.png", QKeySequence::Copy, nullptr, &W::editCopy, P},
-        {QT_TR_NOOP("&Paste"), "page_paste.png", QKeySequence::Paste, nullptr, &W::editPaste, P},
-        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("&Select All"), "edit-select-all.png", kNoKey, nullptr, &W::selectAll, P},
-        {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
-        {QT_TR_NOOP("&Find"), "edit-select-all.png", QKeySequence::Find, nullptr, &W::searchText, P},
-    });
-    for (QAction *action : menu->actions()) {
-        if (action->text() == tr("&Paste"))
-            m_pasteAct = action;
-    }
-    m_pasteAct->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    // The field commands first, in the order of FocusEditActions::Command.
+    QList<QAction *> made;
+    addMenu(tr("&Edit"),
+            {
+                {QT_TR_NOOP("&Undo"), "arrow_undo.png", QKeySequence::Undo, nullptr, &W::editUndo, P},
+                {QT_TR_NOOP("&Redo"), "arrow_redo.png", QKeySequence::Redo, nullptr, &W::editRedo, P},
+                {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+                {QT_TR_NOOP("Cu&t"), "cut.png", QKeySequence::Cut, nullptr, &W::editCut, P},
+                {QT_TR_NOOP("&Copy"), "page_copy.png", QKeySequence::Copy, nullptr, &W::editCopy, P},
+                {QT_TR_NOOP("&Paste"), "page_paste.png", QKeySequence::Paste, nullptr, &W::editPaste, P},
+                {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+                {QT_TR_NOOP("&Select All"), "edit-select-all.png", kNoKey, nullptr, &W::selectAll, P},
+                {nullptr, nullptr, kNoKey, nullptr, nullptr, P},
+                {QT_TR_NOOP("&Find"), "edit-select-all.png", QKeySequence::Find, nullptr, &W::searchText, P},
+            },
+            &made);
+    FocusEditActions::Actions fieldActions{};
+    for (int i = 0; i < FocusEditActions::kCommandCount; ++i)
+        fieldActions[size_t(i)] = made.at(i);
+    m_editActions = new FocusEditActions(this, fieldActions);
 }
 
 void WindowJEdit::createViewActions()

@@ -45,3 +45,8 @@ target_link_libraries(tst_waitinput PRIVATE PkgConfig::TEST_XCB)
 meridane_add_x_test(tst_boxkeys SOURCES journals/tst_boxkeys.cpp journals/managerfixture.h journals/xwriter.h
   LABELS journals LINKS meridane_todos meridane_records WINDOW_MANAGERS openbox)
 target_link_libraries(tst_boxkeys PRIVATE PkgConfig::TEST_XCB)
+
+# The Edit menu acts on the field that has the keyboard, chosen by real keys
+# and clicks, with and without a window manager.
+meridane_add_x_test(tst_editmenu SOURCES journals/tst_editmenu.cpp journals/entryeditorsupport.h LABELS journals
+  WINDOW_MANAGERS openbox)

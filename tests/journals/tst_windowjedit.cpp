@@ -474,7 +474,14 @@ private Q_SLOTS:
         QCOMPARE(keys.value(QKeySequence(QKeySequence::Find)), QStringLiteral("&Find"));
         QCOMPARE(keys.value(QKeySequence(QStringLiteral("Ctrl+E"))), QStringLiteral("C&enter"));
 
-        // Paste follows the clipboard; the alignments exclude one another.
+        // Paste follows the clipboard, as the field with the keyboard takes
+        // it; the alignments exclude one another.
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *title = child<QLineEdit>(window, "titleEdit");
+        title->setFocus();
+        QTRY_VERIFY(title->hasFocus());
         QVERIFY(!action(window, QStringLiteral("&Paste"))->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("some text"));
         QTRY_VERIFY(action(window, QStringLiteral("&Paste"))->isEnabled());

@@ -312,8 +312,6 @@ private Q_SLOTS:
                 QVERIFY2(names.contains(required), qPrintable(names.join(QLatin1Char(','))));
         }
         for (const Target &target : std::as_const(m_targets)) {
-            if (Way(way) == Way::EditMenu && target.name != QLatin1String("page"))
-                continue; // the Edit menu pastes into the page
             QVERIFY2(target.area, qPrintable(target.name));
             bringForward(target.box);
             focus(target);
