@@ -273,7 +273,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("way");
         for (const char *box : {"rich text box", "plain text box", "QPlainTextEdit"}) {
             for (const auto &[way, name] : ways())
-                QTest::addRow("%s, %s", box, name) << QString::fromLatin1(box) << int(way);
+                QTest::newRow(QByteArray(box).append(", ").append(name).constData())
+                    << QString::fromLatin1(box) << int(way);
         }
     }
 
