@@ -2110,7 +2110,7 @@ bool preferencesLettersReturn(CaseRun &run, Figures *f)
     QAction *open = nullptr;
     const QList<QAction *> actions = run.manager->findChildren<QAction *>();
     for (QAction *action : actions) {
-        if (action->text() == QLatin1String("Preferences..."))
+        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Preferences..."))
             open = action;
     }
     if (!open)
@@ -3008,7 +3008,7 @@ bool newPageTyping(CaseRun &run, Figures *f)
     QMenu *file = menuOf(editor.window, QStringLiteral("&File"), &fileAt);
     QAction *newPage = nullptr;
     for (QAction *action : file ? file->actions() : QList<QAction *>()) {
-        if (action->text() == QLatin1String("New Page..."))
+        if (action->text().remove(QLatin1Char('&')) == QLatin1String("New Page..."))
             newPage = action;
     }
     if (!newPage) {
