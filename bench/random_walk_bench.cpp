@@ -31,10 +31,20 @@
 //                        window answered after more than 2 s or never (goal 0)
 //   integrity_failures   databases (the master and every journal) whose
 //                        PRAGMA integrity_check, every 2 minutes and at the
-//                        end, said other than "ok" (goal 0)
+//                        end, said other than "ok" or could not run ("file
+//                        is not a database", "malformed"), and databases
+//                        whose rows the walk could not read, once until it
+//                        reads them again (goal 0); each follows as a
+//                        "# integrity" line naming the file and the reason.
+//                        Only a file a writer's transaction held for the
+//                        whole wait is left for the next check; one with a
+//                        journal left by an ended program is read as its
+//                        next start rolls it back
 //   rows_lost_unasked    rows a writer keeps (entries, pages, items,
 //                        folders, to-dos, records, writers, databases) gone
-//                        with no box answered in the steps before (goal 0):
+//                        with no box answered in the steps before (goal 0;
+//                        a file that could not be read keeps its rows as
+//                        last read for the next comparison, not as read):
 //                        a box is answered by a click, a close request, or
 //                        a key it may take (a message box takes none typed
 //                        in its first half second, nor before it showed;
@@ -393,6 +403,7 @@ private:
     void key(unsigned long symbol, bool alt = false, bool control = false, bool shift = false);
     QPoint pointIn(const Window &window, const QRect &area);
     void bringBack(const QList<Window> &shown);
+    WalkData::Rows readRows();
     void checkRows();
     void checkIntegrity();
     void log(const QString &what);
@@ -419,7 +430,8 @@ private:
     int m_step = 0;
     QStringList m_lastSteps;
     QHash<QString, int> m_visits; // per kind of window, cell, menu item
-    WalkData::Snapshot m_rows;
+    WalkData::Rows m_rows;
+    QSet<QString> m_unreadable; // files counted as unreadable, until they read again
     int m_lastBoxStep = -1000;
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
@@ -537,7 +549,7 @@ bool Walk::run(qint64 ms, Figures &figures)
     m_pinger = std::make_unique<Pinger>(m_server.display());
     m_clock.start();
     m_lastIntegrity = 0;
-    m_rows = WalkData::snapshot(m_program.dataHome(), {});
+    m_rows = readRows();
     log(QStringLiteral("walk on %1 (display %2), seed %3")
             .arg(m_name, QString::fromLatin1(m_server.display()))
             .arg(m_seed));
@@ -664,7 +676,7 @@ bool Walk::startAndLogIn()
         if (!loginShown && other.id) {
             log(QStringLiteral("logged in: %1").arg(other.title));
             pause(1500);
-            m_rows = WalkData::snapshot(m_program.dataHome(), m_rows);
+            m_rows = readRows();
             return true;
         }
         if (loginShown && other.id && other.modal) {
@@ -704,11 +716,39 @@ void Walk::stopProgram()
     log(QStringLiteral("CRASH: a sanitizer's report while the program went on, log %1").arg(end.log));
 }
 
+QString shortName(const QString &path)
+{
+    const QString below = QStringLiteral("/Meridane/db/");
+    const qsizetype at = path.indexOf(below);
+    return at < 0 ? path : path.mid(at + below.size());
+}
+
+WalkData::Rows Walk::readRows()
+{
+    WalkData::Snapshot now = WalkData::snapshot(m_program.dataHome(), m_rows);
+    // A file that cannot be read is a fault, counted once until it reads
+    // again. Its rows as last read stay the walk's measure, not taken as
+    // read now: rows gone from it by the time it reads again count then.
+    for (auto file = now.unreadable.cbegin(); file != now.unreadable.cend(); ++file) {
+        WalkData::carry(m_rows, file.key(), now.rows);
+        if (m_unreadable.contains(file.key()))
+            continue;
+        m_unreadable.insert(file.key());
+        const QString failure =
+            QStringLiteral("%1: its rows could not be read: %2").arg(shortName(file.key()), file.value().left(2000));
+        m_figures->integrityFailures << QStringLiteral("%1 step %2: %3").arg(m_name).arg(m_step).arg(failure);
+        log(QStringLiteral("INTEGRITY: %1").arg(failure));
+    }
+    for (auto file = m_unreadable.begin(); file != m_unreadable.end();)
+        file = now.unreadable.contains(*file) ? std::next(file) : m_unreadable.erase(file);
+    return now.rows;
+}
+
 void Walk::checkRows()
 {
     QElapsedTimer reading;
     reading.start();
-    const WalkData::Snapshot now = WalkData::snapshot(m_program.dataHome(), m_rows);
+    const WalkData::Rows now = readRows();
     if (m_step % 100 == 0)
         log(QStringLiteral("rows read in %1 ms").arg(reading.elapsed()));
     const QStringList gone = WalkData::gone(m_rows, now);
@@ -717,7 +757,7 @@ void Walk::checkRows()
         return;
     QStringList shown;
     for (const QString &key : gone)
-        shown << key.mid(key.indexOf(QStringLiteral("/Meridane/db/")) + 13);
+        shown << shortName(key);
     if (m_step - m_lastBoxStep <= kBoxAnswerReachSteps) {
         m_figures->deletesConfirmed += int(gone.size());
         log(QStringLiteral("rows gone after a box: %1").arg(shown.mid(0, 12).join(QLatin1Char(' '))));
@@ -740,7 +780,7 @@ void Walk::checkIntegrity()
     log(QStringLiteral("integrity checked: %1 databases, %2 failed, %3 held")
             .arg(integrity.checked)
             .arg(integrity.failures.size())
-            .arg(integrity.unread.size()));
+            .arg(integrity.held.size()));
 }
 
 void Walk::bringBack(const QList<Window> &shown)
