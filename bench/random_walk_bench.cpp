@@ -22,9 +22,12 @@
 //                        and numbers)
 //   crashes              the program's ends by a signal or a sanitizer's
 //                        report, and the sanitizer's reports of a program
-//                        that went on (goal 0); each follows as "# crash" lines
-//                        with the seed, the step, the report's first lines
-//                        and the last 20 steps
+//                        that went on; and as the walk ends it (SIGTERM, to
+//                        which the program answers by ending by it), an end
+//                        by another signal (SIGSEGV, SIGABRT) or an exit
+//                        with a code other than 0 (goal 0); each follows as
+//                        "# crash" lines with the seed, the step, the
+//                        report's first lines and the last 20 steps
 //   exits                other ends (a command that ends the program)
 //   hangs_over_2s        pings (_NET_WM_PING, as a window manager sends
 //                        them, one each half second) that the program's
@@ -213,6 +216,7 @@ struct Crash
     QString report;
     QString log;
     QStringList lastSteps;
+    QString when; // "as the walk ended it", or empty
 };
 
 struct Hang
@@ -696,24 +700,38 @@ void Walk::programEnded()
     m_pinger->aim(0, QString());
     const WalkProgram::End end = m_program.end();
     if (end.crashed) {
-        Crash crash{m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps};
+        Crash crash{m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps, QString()};
         m_figures->crashes.append(crash);
-        log(QStringLiteral("CRASH: signal %1, exit %2, log %3").arg(end.signal).arg(end.exitCode).arg(end.log));
+        log(QStringLiteral("CRASH: %1, log %2").arg(end.how(), end.log));
     } else {
         ++m_figures->exits;
-        log(QStringLiteral("the program ended (exit code %1)").arg(end.exitCode));
+        log(QStringLiteral("the program ended (%1)").arg(end.how()));
     }
 }
 
 void Walk::stopProgram()
 {
     m_pinger->aim(0, QString());
-    // A sanitizer's report that let the program go on is a fault all the same.
-    if (!m_program.stop() || !m_program.end().crashed)
+    // It ended by itself just before: that end, as it was.
+    if (m_program.pid() > 0 && !m_program.running()) {
+        programEnded();
+        return;
+    }
+    if (!m_program.stop())
         return;
     const WalkProgram::End end = m_program.end();
-    m_figures->crashes.append({m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps});
-    log(QStringLiteral("CRASH: a sanitizer's report while the program went on, log %1").arg(end.log));
+    if (end.killed)
+        log(QStringLiteral("the program did not end within 5 s of the walk's SIGTERM: SIGKILL"));
+    if (!end.crashed)
+        return;
+    // A sanitizer's report that let the program go on, or an end of the
+    // program's own making as the walk ended it (a signal other than the
+    // walk's, an exit with a code): a fault all the same.
+    const QString when = end.report.isEmpty() ? QStringLiteral("as the walk ended it (SIGTERM)")
+                                              : QStringLiteral("a sanitizer's report found as the walk ended it");
+    m_figures->crashes.append(
+        {m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps, when});
+    log(QStringLiteral("CRASH %1: %2, log %3").arg(when, end.how(), end.log));
 }
 
 QString shortName(const QString &path)
@@ -1543,7 +1561,9 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
     for (int i = 0; i < f.crashes.size(); ++i) {
         const Crash &crash = f.crashes.at(i);
         out() << "# crash " << i + 1 << ": seed " << crash.seed << ", " << crash.display << ", step " << crash.step
-              << ", signal " << crash.signal << ", exit code " << crash.exitCode << ", log " << crash.log << Qt::endl;
+              << ", signal " << crash.signal << ", exit code " << crash.exitCode
+              << (crash.when.isEmpty() ? QString() : QStringLiteral(", ") + crash.when) << ", log " << crash.log
+              << Qt::endl;
         const QStringList report = crash.report.split(QLatin1Char('\n')).mid(0, 40);
         for (const QString &reportLine : report) {
             if (!reportLine.trimmed().isEmpty())

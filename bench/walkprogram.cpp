@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -44,6 +45,13 @@ WalkProgram::WalkProgram(const QString &scratch, const QString &binary)
 WalkProgram::~WalkProgram()
 {
     stop();
+}
+
+QString WalkProgram::End::how() const
+{
+    if (signal)
+        return QStringLiteral("signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(::strsignal(signal)));
+    return QStringLiteral("exit code %1").arg(exitCode);
 }
 
 QString WalkProgram::dataHome() const
@@ -204,17 +212,24 @@ bool WalkProgram::stop()
         return false;
     ::kill(-m_pid, SIGTERM);
     int status = 0;
-    for (int waited = 0; waited < 100; ++waited) {
-        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            ended(status);
-            m_end.crashed = !m_end.report.isEmpty(); // ended on purpose
-            return true;
-        }
-        ::usleep(50 * 1000);
+    bool gone = false;
+    for (int waited = 0; waited < 100 && !gone; ++waited) {
+        gone = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
+        if (!gone)
+            ::usleep(50 * 1000);
     }
-    ::kill(-m_pid, SIGKILL);
-    ::waitpid(m_pid, &status, 0);
+    if (!gone) {
+        ::kill(-m_pid, SIGKILL);
+        ::waitpid(m_pid, &status, 0);
+    }
     ended(status);
-    m_end.crashed = !m_end.report.isEmpty();
+    m_end.killed = !gone;
+    // The program answers SIGTERM by ending by it (its handlers that remove
+    // temporary files raise it again), and SIGKILL is the walk's own when it
+    // did not end in time; another signal (SIGSEGV, SIGABRT as it ended)
+    // or an exit with a code other than 0 came from the program itself.
+    const bool walksSignal = m_end.signal == SIGTERM || (m_end.killed && m_end.signal == SIGKILL);
+    const bool fault = m_end.signal != 0 ? !walksSignal : m_end.exitCode != 0;
+    m_end.crashed = !m_end.report.isEmpty() || fault;
     return true;
 }

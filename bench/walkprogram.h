@@ -18,12 +18,18 @@ public:
     struct End
     {
         // Ended by a signal, or left a sanitizer's report (one that let the
-        // program go on counts too, even when the walk ended it).
+        // program go on counts too, even when the walk ended it). Ended by
+        // the walk (stop()): by a signal other than the walk's SIGTERM
+        // (SIGSEGV, SIGABRT while it ends), or an exit with a code other
+        // than 0 (the program's own answer to SIGTERM is to end by it).
         bool crashed = false;
-        int exitCode = 0;
+        int exitCode = 0; // -1 when a signal ended it
         int signal = 0;
-        QString log;    // what it wrote on standard error and output
-        QString report; // the sanitizer's report (from its first line), or empty
+        bool killed = false; // stop()'s SIGKILL: no end within 5 s of its SIGTERM
+        QString log;         // what it wrote on standard error and output
+        QString report;      // the sanitizer's report (from its first line), or empty
+        // "exit code 1", "signal 11 (Segmentation fault)".
+        QString how() const;
     };
 
     WalkProgram(const QString &scratch, const QString &binary);
