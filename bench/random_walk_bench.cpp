@@ -10,8 +10,8 @@
 // without something copied); menus; windows moved, resized and closed; boxes
 // answered. It favours windows, cells of windows and menu items it has met
 // least, so that it keeps reaching new windows. When the program ends, the
-// walk notes how (a crash: a signal or a sanitizer's report), starts it
-// again, logs in and goes on.
+// walk notes how (a crash: a signal or a sanitizer's report; an end it did
+// not ask for), starts it again, logs in and goes on.
 //
 // It prints, for each display ("random_walk.nowm." and "random_walk.openbox."
 // before the name) and in sum ("random_walk."):
@@ -28,7 +28,19 @@
 //                        with a code other than 0 (goal 0); each follows as
 //                        "# crash" lines with the seed, the step, the
 //                        report's first lines and the last 20 steps
-//   exits                other ends (a command that ends the program)
+//   exits                the program's other ends of its own (its last
+//                        window closed, or one of ends_unasked)
+//   ends_unasked         those ends the walk did not ask for (goal 0): an
+//                        exit with a code other than 0 (the close of its
+//                        last window ends it with 0); any end during the
+//                        login; an end while a window showed (not a menu)
+//                        that the program had not closed: the Quit command
+//                        and the close of the last window close every
+//                        window first, each announced to the X server as a
+//                        program withdraws a window (ICCCM), while a window
+//                        still open at the end goes with the program. Each
+//                        follows as a "# end unasked" line with the step and
+//                        how it ended
 //   hangs_over_2s        pings (_NET_WM_PING, as a window manager sends
 //                        them, one each half second) that the program's
 //                        window answered after more than 2 s or never (goal 0)
@@ -241,6 +253,7 @@ struct Figures
     QSet<QString> windows;
     QList<Crash> crashes;
     int exits = 0;
+    QStringList endsUnasked; // "<display> step <n>: <how it ended>"
     QList<Hang> hangs;
     int integrityChecks = 0;
     QStringList integrityFailures;
@@ -257,6 +270,7 @@ struct Figures
         windows.unite(other.windows);
         crashes += other.crashes;
         exits += other.exits;
+        endsUnasked += other.endsUnasked;
         hangs += other.hangs;
         integrityChecks += other.integrityChecks;
         integrityFailures += other.integrityFailures;
@@ -268,8 +282,8 @@ struct Figures
     }
     bool goalsMet() const
     {
-        return crashes.isEmpty() && hangs.isEmpty() && integrityFailures.isEmpty() && rowsLost == 0
-               && loginFailures == 0;
+        return crashes.isEmpty() && endsUnasked.isEmpty() && hangs.isEmpty() && integrityFailures.isEmpty()
+               && rowsLost == 0 && loginFailures == 0;
     }
 };
 
@@ -384,8 +398,9 @@ private:
     // The program's windows (menus included), lowest first.
     QList<Window> ownWindows();
     bool startAndLogIn();
-    void programEnded();
-    void stopProgram();
+    void programEnded(bool duringLogin = false);
+    void stopProgram(bool duringLogin = false);
+    QString endUnasked(const WalkProgram::End &end, bool duringLogin);
     void step();
     void menuStep(const Window &menu, const QList<Window> &shown);
     void clickMenuItem(const Window &menu, const QString &name);
@@ -436,6 +451,10 @@ private:
     QHash<QString, int> m_visits; // per kind of window, cell, menu item
     WalkData::Rows m_rows;
     QSet<QString> m_unreadable; // files counted as unreadable, until they read again
+    // The program's windows when the walk last saw any (not only menus),
+    // and those of them the program withdrew (closed, hid) since.
+    QList<Window> m_lastShown;
+    QSet<quint32> m_withdrawn;
     int m_lastBoxStep = -1000;
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
@@ -483,10 +502,18 @@ QList<XWindows::Window> Walk::ownWindows()
     const pid_t pid = m_program.pid();
     if (pid <= 0)
         return own;
+    for (const quint32 id : m_windows->takeWithdrawn())
+        m_withdrawn.insert(id);
     for (const Window &window : m_windows->windows()) {
-        if (window.pid == pid && window.rect.width() > 1 && window.rect.height() > 1)
+        if (window.pid == pid && window.rect.width() > 1 && window.rect.height() > 1) {
             own.append(window);
+            m_withdrawn.remove(window.id); // shown (again)
+        }
     }
+    // What showed last tells, once the program ended, whether it ended
+    // with windows open.
+    if (std::any_of(own.cbegin(), own.cend(), [](const Window &window) { return !window.popup; }))
+        m_lastShown = own;
     return own;
 }
 
@@ -550,6 +577,7 @@ bool Walk::run(qint64 ms, Figures &figures)
         std::fprintf(stderr, "the display could not be reached through the X libraries\n");
         return false;
     }
+    m_windows->watchWithdrawals();
     m_pinger = std::make_unique<Pinger>(m_server.display());
     m_clock.start();
     m_lastIntegrity = 0;
@@ -622,6 +650,8 @@ bool Walk::startAndLogIn()
         std::fprintf(stderr, "the program could not be started\n");
         return false;
     }
+    m_lastShown.clear();
+    m_withdrawn.clear();
     log(QStringLiteral("program started (pid %1)").arg(m_program.pid()));
     QElapsedTimer waited;
     waited.start();
@@ -629,7 +659,7 @@ bool Walk::startAndLogIn()
     Window login;
     while (waited.elapsed() < kLoginLimitMs && !login.id) {
         if (!m_program.running()) {
-            programEnded();
+            programEnded(true);
             return false;
         }
         for (const Window &window : ownWindows()) {
@@ -640,7 +670,7 @@ bool Walk::startAndLogIn()
     }
     if (!login.id) {
         log(QStringLiteral("no login window"));
-        stopProgram();
+        stopProgram(true);
         return false;
     }
     pause(500);
@@ -655,7 +685,7 @@ bool Walk::startAndLogIn()
     }
     if (m_windows->keyboardOwner() != m_program.pid()) {
         log(QStringLiteral("the login window has no keyboard"));
-        stopProgram();
+        stopProgram(true);
         return false;
     }
     for (const char c : QByteArray(BenchWriter::kPassword)) {
@@ -666,7 +696,7 @@ bool Walk::startAndLogIn()
     log(QStringLiteral("password typed, Return"));
     while (waited.elapsed() < kLoginLimitMs) {
         if (!m_program.running()) {
-            programEnded();
+            programEnded(true);
             return false;
         }
         bool loginShown = false;
@@ -685,17 +715,17 @@ bool Walk::startAndLogIn()
         }
         if (loginShown && other.id && other.modal) {
             log(QStringLiteral("the login was refused: %1").arg(other.title));
-            stopProgram();
+            stopProgram(true);
             return false;
         }
         pause(250);
     }
     log(QStringLiteral("the login did not end"));
-    stopProgram();
+    stopProgram(true);
     return false;
 }
 
-void Walk::programEnded()
+void Walk::programEnded(bool duringLogin)
 {
     m_pinger->aim(0, QString());
     const WalkProgram::End end = m_program.end();
@@ -703,18 +733,48 @@ void Walk::programEnded()
         Crash crash{m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps, QString()};
         m_figures->crashes.append(crash);
         log(QStringLiteral("CRASH: %1, log %2").arg(end.how(), end.log));
-    } else {
-        ++m_figures->exits;
-        log(QStringLiteral("the program ended (%1)").arg(end.how()));
+        return;
     }
+    ++m_figures->exits;
+    const QString unasked = endUnasked(end, duringLogin);
+    if (unasked.isEmpty()) {
+        log(QStringLiteral("the program ended (%1)").arg(end.how()));
+        return;
+    }
+    m_figures->endsUnasked << QStringLiteral("%1 step %2: %3").arg(m_name).arg(m_step).arg(unasked);
+    log(QStringLiteral("END UNASKED: %1, log %2").arg(unasked, end.log));
 }
 
-void Walk::stopProgram()
+QString Walk::endUnasked(const WalkProgram::End &end, bool duringLogin)
+{
+    if (duringLogin)
+        return QStringLiteral("%1 during the login").arg(end.how());
+    // The program ends by itself only once its last window closed, and
+    // then with 0.
+    if (end.exitCode != 0)
+        return QStringLiteral("%1, where the close of its last window ends it with 0").arg(end.how());
+    // A window the program closed was withdrawn first; one still open went
+    // with the program.
+    for (const quint32 id : m_windows->takeWithdrawn())
+        m_withdrawn.insert(id);
+    QStringList open;
+    for (const Window &window : std::as_const(m_lastShown)) {
+        if (!window.popup && !m_withdrawn.contains(window.id))
+            open << QStringLiteral("\"%1\"").arg(kindOf(window));
+    }
+    if (open.isEmpty())
+        return QString();
+    return QStringLiteral("%1 while %2 showed: the program ended without closing %3")
+        .arg(end.how(), open.join(QStringLiteral(", ")),
+             open.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+void Walk::stopProgram(bool duringLogin)
 {
     m_pinger->aim(0, QString());
     // It ended by itself just before: that end, as it was.
     if (m_program.pid() > 0 && !m_program.running()) {
-        programEnded();
+        programEnded(duringLogin);
         return;
     }
     if (!m_program.stop())
@@ -1573,6 +1633,9 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
             out() << "#   " << stepLine << Qt::endl;
     }
     line("exits", f.exits);
+    line("ends_unasked", int(f.endsUnasked.size()));
+    for (const QString &end : f.endsUnasked)
+        out() << "# end unasked: " << end << Qt::endl;
     line("hangs_over_2s", int(f.hangs.size()));
     for (const Hang &hang : f.hangs) {
         out() << "# hang: " << hang.display << ", step " << hang.step << ", " << hang.window << ", "
