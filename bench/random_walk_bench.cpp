@@ -69,6 +69,9 @@
 //                        second, or typed on from such keys without a pause,
 //                        which answer nothing
 //   links_opened         links the program handed to the desktop (a stub)
+//   login_failures       (shown when not 0) walks that ended logged out:
+//                        three logins failed in a row, or the last one took
+//                        the rest of the time (goal 0)
 // and last, random_walk.goals_met: 1 when every goal was met.
 //
 // BENCH_WALK_MINUTES: the length (10 unless told), split between the
@@ -78,6 +81,12 @@
 // this benchmark); BENCH_WALK_KEEP=1 keeps the scratch folder (it is kept
 // anyway when a goal was missed). The scratch folder's steps.log names every
 // step, to follow a crash with the same seed.
+//
+// Run as root, the walk starts the program as user nobody; a program that
+// user cannot reach (a build in root's home) runs as a copy of it and of
+// its own libraries in the scratch folder. A program that cannot be started
+// at all (not even that copy) ends the benchmark with the cause and exit
+// status 1.
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
@@ -455,6 +464,7 @@ private:
     // and those of them the program withdrew (closed, hid) since.
     QList<Window> m_lastShown;
     QSet<quint32> m_withdrawn;
+    QString m_cannotStart; // why the program could not be started at all
     int m_lastBoxStep = -1000;
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
@@ -585,22 +595,21 @@ bool Walk::run(qint64 ms, Figures &figures)
     log(QStringLiteral("walk on %1 (display %2), seed %3")
             .arg(m_name, QString::fromLatin1(m_server.display()))
             .arg(m_seed));
-    int failedLogins = 0;
-    bool loggedIn = startAndLogIn();
-    while (m_clock.elapsed() < ms) {
+    int failedLogins = 0; // in a row
+    const auto logIn = [this, &failedLogins] {
+        const bool in = startAndLogIn();
+        failedLogins = in ? 0 : failedLogins + 1;
+        return in;
+    };
+    bool loggedIn = logIn();
+    while (m_clock.elapsed() < ms && m_cannotStart.isEmpty() && failedLogins < 3) {
         if (!loggedIn) {
-            if (++failedLogins >= 3) {
-                std::fprintf(stderr, "the login failed three times: the walk on %s ends early\n", qPrintable(m_name));
-                ++figures.loginFailures;
-                break;
-            }
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
-        failedLogins = 0;
         if (!m_program.running()) {
             programEnded();
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
         if (m_pinger->hung()) {
@@ -608,7 +617,7 @@ bool Walk::run(qint64 ms, Figures &figures)
             m_pinger->aim(0, QString());
             stopProgram();
             m_pinger->clearHung();
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
         ++m_step;
@@ -624,6 +633,17 @@ bool Walk::run(qint64 ms, Figures &figures)
         checkRows();
         if (m_clock.elapsed() - m_lastIntegrity >= kIntegrityEveryMs)
             checkIntegrity();
+    }
+    if (!m_cannotStart.isEmpty()) {
+        std::fprintf(stderr, "the program cannot be started: %s\n", qPrintable(m_cannotStart));
+        return false;
+    }
+    // The walk ends logged out: three logins failed in a row, or the last
+    // one took the rest of its time.
+    if (failedLogins > 0) {
+        std::fprintf(stderr, "the login failed %d time(s) in a row (steps.log says how): the walk on %s ends early\n",
+                     failedLogins, qPrintable(m_name));
+        ++figures.loginFailures;
     }
     figures.steps += m_step;
     figures.minutes += double(m_clock.elapsed()) / 60000.0;
@@ -647,7 +667,8 @@ bool Walk::startAndLogIn()
     m_pinger->aim(0, QString());
     m_aimedAt = 0;
     if (!m_program.start(m_server.display())) {
-        std::fprintf(stderr, "the program could not be started\n");
+        m_cannotStart = m_program.startError();
+        log(QStringLiteral("the program could not be started: %1").arg(m_cannotStart));
         return false;
     }
     m_lastShown.clear();
@@ -659,6 +680,11 @@ bool Walk::startAndLogIn()
     Window login;
     while (waited.elapsed() < kLoginLimitMs && !login.id) {
         if (!m_program.running()) {
+            if (!m_program.end().cannotStart.isEmpty()) {
+                m_cannotStart = m_program.end().cannotStart;
+                log(QStringLiteral("the program could not be started: %1").arg(m_cannotStart));
+                return false;
+            }
             programEnded(true);
             return false;
         }
