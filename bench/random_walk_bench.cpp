@@ -10,8 +10,8 @@
 // without something copied); menus; windows moved, resized and closed; boxes
 // answered. It favours windows, cells of windows and menu items it has met
 // least, so that it keeps reaching new windows. When the program ends, the
-// walk notes how (a crash: a signal or a sanitizer's report), starts it
-// again, logs in and goes on.
+// walk notes how (a crash: a signal or a sanitizer's report; an end it did
+// not ask for), starts it again, logs in and goes on.
 //
 // It prints, for each display ("random_walk.nowm." and "random_walk.openbox."
 // before the name) and in sum ("random_walk."):
@@ -22,19 +22,44 @@
 //                        and numbers)
 //   crashes              the program's ends by a signal or a sanitizer's
 //                        report, and the sanitizer's reports of a program
-//                        that went on (goal 0); each follows as "# crash" lines
-//                        with the seed, the step, the report's first lines
-//                        and the last 20 steps
-//   exits                other ends (a command that ends the program)
+//                        that went on; and as the walk ends it (SIGTERM, to
+//                        which the program answers by ending by it), an end
+//                        by another signal (SIGSEGV, SIGABRT) or an exit
+//                        with a code other than 0 (goal 0); each follows as
+//                        "# crash" lines with the seed, the step, the
+//                        report's first lines and the last 20 steps
+//   exits                the program's other ends of its own (its last
+//                        window closed, or one of ends_unasked)
+//   ends_unasked         those ends the walk did not ask for (goal 0): an
+//                        exit with a code other than 0 (the close of its
+//                        last window ends it with 0); any end during the
+//                        login; an end while a window showed (not a menu)
+//                        that the program had not closed: the Quit command
+//                        and the close of the last window close every
+//                        window first, each announced to the X server as a
+//                        program withdraws a window (ICCCM), while a window
+//                        still open at the end goes with the program. Each
+//                        follows as a "# end unasked" line with the step and
+//                        how it ended
 //   hangs_over_2s        pings (_NET_WM_PING, as a window manager sends
 //                        them, one each half second) that the program's
 //                        window answered after more than 2 s or never (goal 0)
 //   integrity_failures   databases (the master and every journal) whose
 //                        PRAGMA integrity_check, every 2 minutes and at the
-//                        end, said other than "ok" (goal 0)
+//                        end, said other than "ok" or could not run ("file
+//                        is not a database", "malformed"), and databases
+//                        whose rows the walk could not read, once until it
+//                        reads them again (goal 0); each follows as a
+//                        "# integrity" line naming the file and the reason.
+//                        Only a file a writer's transaction held for the
+//                        whole wait is left for the next check; one with a
+//                        journal left by an ended program is read as its
+//                        next start rolls it back
 //   rows_lost_unasked    rows a writer keeps (entries, pages, items,
 //                        folders, to-dos, records, writers, databases) gone
-//                        with no box answered in the steps before (goal 0):
+//                        with no box answered in the steps before (goal 0;
+//                        a file that could not be read keeps its rows as
+//                        last read for the next comparison, not as read):
 //                        a box is answered by a click, a close request, or
 //                        a key it may take (a message box takes none typed
 //                        in its first half second, nor before it showed;
@@ -44,6 +69,9 @@
 //                        second, or typed on from such keys without a pause,
 //                        which answer nothing
 //   links_opened         links the program handed to the desktop (a stub)
+//   login_failures       (shown when not 0) walks that ended logged out:
+//                        three logins failed in a row, or the last one took
+//                        the rest of the time (goal 0)
 // and last, random_walk.goals_met: 1 when every goal was met.
 //
 // BENCH_WALK_MINUTES: the length (10 unless told), split between the
@@ -53,6 +81,12 @@
 // this benchmark); BENCH_WALK_KEEP=1 keeps the scratch folder (it is kept
 // anyway when a goal was missed). The scratch folder's steps.log names every
 // step, to follow a crash with the same seed.
+//
+// Run as root, the walk starts the program as user nobody; a program that
+// user cannot reach (a build in root's home) runs as a copy of it and of
+// its own libraries in the scratch folder. A program that cannot be started
+// at all (not even that copy) ends the benchmark with the cause and exit
+// status 1.
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
@@ -203,6 +237,7 @@ struct Crash
     QString report;
     QString log;
     QStringList lastSteps;
+    QString when; // "as the walk ended it", or empty
 };
 
 struct Hang
@@ -227,6 +262,7 @@ struct Figures
     QSet<QString> windows;
     QList<Crash> crashes;
     int exits = 0;
+    QStringList endsUnasked; // "<display> step <n>: <how it ended>"
     QList<Hang> hangs;
     int integrityChecks = 0;
     QStringList integrityFailures;
@@ -243,6 +279,7 @@ struct Figures
         windows.unite(other.windows);
         crashes += other.crashes;
         exits += other.exits;
+        endsUnasked += other.endsUnasked;
         hangs += other.hangs;
         integrityChecks += other.integrityChecks;
         integrityFailures += other.integrityFailures;
@@ -254,8 +291,8 @@ struct Figures
     }
     bool goalsMet() const
     {
-        return crashes.isEmpty() && hangs.isEmpty() && integrityFailures.isEmpty() && rowsLost == 0
-               && loginFailures == 0;
+        return crashes.isEmpty() && endsUnasked.isEmpty() && hangs.isEmpty() && integrityFailures.isEmpty()
+               && rowsLost == 0 && loginFailures == 0;
     }
 };
 
@@ -370,8 +407,9 @@ private:
     // The program's windows (menus included), lowest first.
     QList<Window> ownWindows();
     bool startAndLogIn();
-    void programEnded();
-    void stopProgram();
+    void programEnded(bool duringLogin = false);
+    void stopProgram(bool duringLogin = false);
+    QString endUnasked(const WalkProgram::End &end, bool duringLogin);
     void step();
     void menuStep(const Window &menu, const QList<Window> &shown);
     void clickMenuItem(const Window &menu, const QString &name);
@@ -393,6 +431,7 @@ private:
     void key(unsigned long symbol, bool alt = false, bool control = false, bool shift = false);
     QPoint pointIn(const Window &window, const QRect &area);
     void bringBack(const QList<Window> &shown);
+    WalkData::Rows readRows();
     void checkRows();
     void checkIntegrity();
     void log(const QString &what);
@@ -419,7 +458,13 @@ private:
     int m_step = 0;
     QStringList m_lastSteps;
     QHash<QString, int> m_visits; // per kind of window, cell, menu item
-    WalkData::Snapshot m_rows;
+    WalkData::Rows m_rows;
+    QSet<QString> m_unreadable; // files counted as unreadable, until they read again
+    // The program's windows when the walk last saw any (not only menus),
+    // and those of them the program withdrew (closed, hid) since.
+    QList<Window> m_lastShown;
+    QSet<quint32> m_withdrawn;
+    QString m_cannotStart; // why the program could not be started at all
     int m_lastBoxStep = -1000;
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
@@ -467,10 +512,18 @@ QList<XWindows::Window> Walk::ownWindows()
     const pid_t pid = m_program.pid();
     if (pid <= 0)
         return own;
+    for (const quint32 id : m_windows->takeWithdrawn())
+        m_withdrawn.insert(id);
     for (const Window &window : m_windows->windows()) {
-        if (window.pid == pid && window.rect.width() > 1 && window.rect.height() > 1)
+        if (window.pid == pid && window.rect.width() > 1 && window.rect.height() > 1) {
             own.append(window);
+            m_withdrawn.remove(window.id); // shown (again)
+        }
     }
+    // What showed last tells, once the program ended, whether it ended
+    // with windows open.
+    if (std::any_of(own.cbegin(), own.cend(), [](const Window &window) { return !window.popup; }))
+        m_lastShown = own;
     return own;
 }
 
@@ -534,29 +587,29 @@ bool Walk::run(qint64 ms, Figures &figures)
         std::fprintf(stderr, "the display could not be reached through the X libraries\n");
         return false;
     }
+    m_windows->watchWithdrawals();
     m_pinger = std::make_unique<Pinger>(m_server.display());
     m_clock.start();
     m_lastIntegrity = 0;
-    m_rows = WalkData::snapshot(m_program.dataHome(), {});
+    m_rows = readRows();
     log(QStringLiteral("walk on %1 (display %2), seed %3")
             .arg(m_name, QString::fromLatin1(m_server.display()))
             .arg(m_seed));
-    int failedLogins = 0;
-    bool loggedIn = startAndLogIn();
-    while (m_clock.elapsed() < ms) {
+    int failedLogins = 0; // in a row
+    const auto logIn = [this, &failedLogins] {
+        const bool in = startAndLogIn();
+        failedLogins = in ? 0 : failedLogins + 1;
+        return in;
+    };
+    bool loggedIn = logIn();
+    while (m_clock.elapsed() < ms && m_cannotStart.isEmpty() && failedLogins < 3) {
         if (!loggedIn) {
-            if (++failedLogins >= 3) {
-                std::fprintf(stderr, "the login failed three times: the walk on %s ends early\n", qPrintable(m_name));
-                ++figures.loginFailures;
-                break;
-            }
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
-        failedLogins = 0;
         if (!m_program.running()) {
             programEnded();
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
         if (m_pinger->hung()) {
@@ -564,7 +617,7 @@ bool Walk::run(qint64 ms, Figures &figures)
             m_pinger->aim(0, QString());
             stopProgram();
             m_pinger->clearHung();
-            loggedIn = startAndLogIn();
+            loggedIn = logIn();
             continue;
         }
         ++m_step;
@@ -580,6 +633,17 @@ bool Walk::run(qint64 ms, Figures &figures)
         checkRows();
         if (m_clock.elapsed() - m_lastIntegrity >= kIntegrityEveryMs)
             checkIntegrity();
+    }
+    if (!m_cannotStart.isEmpty()) {
+        std::fprintf(stderr, "the program cannot be started: %s\n", qPrintable(m_cannotStart));
+        return false;
+    }
+    // The walk ends logged out: three logins failed in a row, or the last
+    // one took the rest of its time.
+    if (failedLogins > 0) {
+        std::fprintf(stderr, "the login failed %d time(s) in a row (steps.log says how): the walk on %s ends early\n",
+                     failedLogins, qPrintable(m_name));
+        ++figures.loginFailures;
     }
     figures.steps += m_step;
     figures.minutes += double(m_clock.elapsed()) / 60000.0;
@@ -603,9 +667,12 @@ bool Walk::startAndLogIn()
     m_pinger->aim(0, QString());
     m_aimedAt = 0;
     if (!m_program.start(m_server.display())) {
-        std::fprintf(stderr, "the program could not be started\n");
+        m_cannotStart = m_program.startError();
+        log(QStringLiteral("the program could not be started: %1").arg(m_cannotStart));
         return false;
     }
+    m_lastShown.clear();
+    m_withdrawn.clear();
     log(QStringLiteral("program started (pid %1)").arg(m_program.pid()));
     QElapsedTimer waited;
     waited.start();
@@ -613,7 +680,12 @@ bool Walk::startAndLogIn()
     Window login;
     while (waited.elapsed() < kLoginLimitMs && !login.id) {
         if (!m_program.running()) {
-            programEnded();
+            if (!m_program.end().cannotStart.isEmpty()) {
+                m_cannotStart = m_program.end().cannotStart;
+                log(QStringLiteral("the program could not be started: %1").arg(m_cannotStart));
+                return false;
+            }
+            programEnded(true);
             return false;
         }
         for (const Window &window : ownWindows()) {
@@ -624,7 +696,7 @@ bool Walk::startAndLogIn()
     }
     if (!login.id) {
         log(QStringLiteral("no login window"));
-        stopProgram();
+        stopProgram(true);
         return false;
     }
     pause(500);
@@ -639,7 +711,7 @@ bool Walk::startAndLogIn()
     }
     if (m_windows->keyboardOwner() != m_program.pid()) {
         log(QStringLiteral("the login window has no keyboard"));
-        stopProgram();
+        stopProgram(true);
         return false;
     }
     for (const char c : QByteArray(BenchWriter::kPassword)) {
@@ -650,7 +722,7 @@ bool Walk::startAndLogIn()
     log(QStringLiteral("password typed, Return"));
     while (waited.elapsed() < kLoginLimitMs) {
         if (!m_program.running()) {
-            programEnded();
+            programEnded(true);
             return false;
         }
         bool loginShown = false;
@@ -664,51 +736,123 @@ bool Walk::startAndLogIn()
         if (!loginShown && other.id) {
             log(QStringLiteral("logged in: %1").arg(other.title));
             pause(1500);
-            m_rows = WalkData::snapshot(m_program.dataHome(), m_rows);
+            m_rows = readRows();
             return true;
         }
         if (loginShown && other.id && other.modal) {
             log(QStringLiteral("the login was refused: %1").arg(other.title));
-            stopProgram();
+            stopProgram(true);
             return false;
         }
         pause(250);
     }
     log(QStringLiteral("the login did not end"));
-    stopProgram();
+    stopProgram(true);
     return false;
 }
 
-void Walk::programEnded()
+void Walk::programEnded(bool duringLogin)
 {
     m_pinger->aim(0, QString());
     const WalkProgram::End end = m_program.end();
     if (end.crashed) {
-        Crash crash{m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps};
+        Crash crash{m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps, QString()};
         m_figures->crashes.append(crash);
-        log(QStringLiteral("CRASH: signal %1, exit %2, log %3").arg(end.signal).arg(end.exitCode).arg(end.log));
-    } else {
-        ++m_figures->exits;
-        log(QStringLiteral("the program ended (exit code %1)").arg(end.exitCode));
+        log(QStringLiteral("CRASH: %1, log %2").arg(end.how(), end.log));
+        return;
     }
+    ++m_figures->exits;
+    const QString unasked = endUnasked(end, duringLogin);
+    if (unasked.isEmpty()) {
+        log(QStringLiteral("the program ended (%1)").arg(end.how()));
+        return;
+    }
+    m_figures->endsUnasked << QStringLiteral("%1 step %2: %3").arg(m_name).arg(m_step).arg(unasked);
+    log(QStringLiteral("END UNASKED: %1, log %2").arg(unasked, end.log));
 }
 
-void Walk::stopProgram()
+QString Walk::endUnasked(const WalkProgram::End &end, bool duringLogin)
+{
+    if (duringLogin)
+        return QStringLiteral("%1 during the login").arg(end.how());
+    // The program ends by itself only once its last window closed, and
+    // then with 0.
+    if (end.exitCode != 0)
+        return QStringLiteral("%1, where the close of its last window ends it with 0").arg(end.how());
+    // A window the program closed was withdrawn first; one still open went
+    // with the program.
+    for (const quint32 id : m_windows->takeWithdrawn())
+        m_withdrawn.insert(id);
+    QStringList open;
+    for (const Window &window : std::as_const(m_lastShown)) {
+        if (!window.popup && !m_withdrawn.contains(window.id))
+            open << QStringLiteral("\"%1\"").arg(kindOf(window));
+    }
+    if (open.isEmpty())
+        return QString();
+    return QStringLiteral("%1 while %2 showed: the program ended without closing %3")
+        .arg(end.how(), open.join(QStringLiteral(", ")),
+             open.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+void Walk::stopProgram(bool duringLogin)
 {
     m_pinger->aim(0, QString());
-    // A sanitizer's report that let the program go on is a fault all the same.
-    if (!m_program.stop() || !m_program.end().crashed)
+    // It ended by itself just before: that end, as it was.
+    if (m_program.pid() > 0 && !m_program.running()) {
+        programEnded(duringLogin);
+        return;
+    }
+    if (!m_program.stop())
         return;
     const WalkProgram::End end = m_program.end();
-    m_figures->crashes.append({m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps});
-    log(QStringLiteral("CRASH: a sanitizer's report while the program went on, log %1").arg(end.log));
+    if (end.killed)
+        log(QStringLiteral("the program did not end within 5 s of the walk's SIGTERM: SIGKILL"));
+    if (!end.crashed)
+        return;
+    // A sanitizer's report that let the program go on, or an end of the
+    // program's own making as the walk ended it (a signal other than the
+    // walk's, an exit with a code): a fault all the same.
+    const QString when = end.report.isEmpty() ? QStringLiteral("as the walk ended it (SIGTERM)")
+                                              : QStringLiteral("a sanitizer's report found as the walk ended it");
+    m_figures->crashes.append(
+        {m_seed, m_name, m_step, end.signal, end.exitCode, end.report, end.log, m_lastSteps, when});
+    log(QStringLiteral("CRASH %1: %2, log %3").arg(when, end.how(), end.log));
+}
+
+QString shortName(const QString &path)
+{
+    const QString below = QStringLiteral("/Meridane/db/");
+    const qsizetype at = path.indexOf(below);
+    return at < 0 ? path : path.mid(at + below.size());
+}
+
+WalkData::Rows Walk::readRows()
+{
+    WalkData::Snapshot now = WalkData::snapshot(m_program.dataHome(), m_rows);
+    // A file that cannot be read is a fault, counted once until it reads
+    // again. Its rows as last read stay the walk's measure, not taken as
+    // read now: rows gone from it by the time it reads again count then.
+    for (auto file = now.unreadable.cbegin(); file != now.unreadable.cend(); ++file) {
+        WalkData::carry(m_rows, file.key(), now.rows);
+        if (m_unreadable.contains(file.key()))
+            continue;
+        m_unreadable.insert(file.key());
+        const QString failure =
+            QStringLiteral("%1: its rows could not be read: %2").arg(shortName(file.key()), file.value().left(2000));
+        m_figures->integrityFailures << QStringLiteral("%1 step %2: %3").arg(m_name).arg(m_step).arg(failure);
+        log(QStringLiteral("INTEGRITY: %1").arg(failure));
+    }
+    for (auto file = m_unreadable.begin(); file != m_unreadable.end();)
+        file = now.unreadable.contains(*file) ? std::next(file) : m_unreadable.erase(file);
+    return now.rows;
 }
 
 void Walk::checkRows()
 {
     QElapsedTimer reading;
     reading.start();
-    const WalkData::Snapshot now = WalkData::snapshot(m_program.dataHome(), m_rows);
+    const WalkData::Rows now = readRows();
     if (m_step % 100 == 0)
         log(QStringLiteral("rows read in %1 ms").arg(reading.elapsed()));
     const QStringList gone = WalkData::gone(m_rows, now);
@@ -717,7 +861,7 @@ void Walk::checkRows()
         return;
     QStringList shown;
     for (const QString &key : gone)
-        shown << key.mid(key.indexOf(QStringLiteral("/Meridane/db/")) + 13);
+        shown << shortName(key);
     if (m_step - m_lastBoxStep <= kBoxAnswerReachSteps) {
         m_figures->deletesConfirmed += int(gone.size());
         log(QStringLiteral("rows gone after a box: %1").arg(shown.mid(0, 12).join(QLatin1Char(' '))));
@@ -740,7 +884,7 @@ void Walk::checkIntegrity()
     log(QStringLiteral("integrity checked: %1 databases, %2 failed, %3 held")
             .arg(integrity.checked)
             .arg(integrity.failures.size())
-            .arg(integrity.unread.size()));
+            .arg(integrity.held.size()));
 }
 
 void Walk::bringBack(const QList<Window> &shown)
@@ -1503,7 +1647,9 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
     for (int i = 0; i < f.crashes.size(); ++i) {
         const Crash &crash = f.crashes.at(i);
         out() << "# crash " << i + 1 << ": seed " << crash.seed << ", " << crash.display << ", step " << crash.step
-              << ", signal " << crash.signal << ", exit code " << crash.exitCode << ", log " << crash.log << Qt::endl;
+              << ", signal " << crash.signal << ", exit code " << crash.exitCode
+              << (crash.when.isEmpty() ? QString() : QStringLiteral(", ") + crash.when) << ", log " << crash.log
+              << Qt::endl;
         const QStringList report = crash.report.split(QLatin1Char('\n')).mid(0, 40);
         for (const QString &reportLine : report) {
             if (!reportLine.trimmed().isEmpty())
@@ -1513,6 +1659,9 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
             out() << "#   " << stepLine << Qt::endl;
     }
     line("exits", f.exits);
+    line("ends_unasked", int(f.endsUnasked.size()));
+    for (const QString &end : f.endsUnasked)
+        out() << "# end unasked: " << end << Qt::endl;
     line("hangs_over_2s", int(f.hangs.size()));
     for (const Hang &hang : f.hangs) {
         out() << "# hang: " << hang.display << ", step " << hang.step << ", " << hang.window << ", "

@@ -18,12 +18,19 @@ public:
     struct End
     {
         // Ended by a signal, or left a sanitizer's report (one that let the
-        // program go on counts too, even when the walk ended it).
+        // program go on counts too, even when the walk ended it). Ended by
+        // the walk (stop()): by a signal other than the walk's SIGTERM
+        // (SIGSEGV, SIGABRT while it ends), or an exit with a code other
+        // than 0 (the program's own answer to SIGTERM is to end by it).
         bool crashed = false;
-        int exitCode = 0;
+        int exitCode = 0; // -1 when a signal ended it
         int signal = 0;
-        QString log;    // what it wrote on standard error and output
-        QString report; // the sanitizer's report (from its first line), or empty
+        bool killed = false; // stop()'s SIGKILL: no end within 5 s of its SIGTERM
+        QString log;         // what it wrote on standard error and output
+        QString report;      // the sanitizer's report (from its first line), or empty
+        QString cannotStart; // the system's loader refused it: its message
+        // "exit code 1", "signal 11 (Segmentation fault)".
+        QString how() const;
     };
 
     WalkProgram(const QString &scratch, const QString &binary);
@@ -31,7 +38,10 @@ public:
     WalkProgram(const WalkProgram &) = delete;
     WalkProgram &operator=(const WalkProgram &) = delete;
 
-    // The folders and stubs; false (said) when they cannot be made.
+    // The folders and stubs; when the benchmark runs as root, a program the
+    // unprivileged user can start (the one named, else a copy of it and of
+    // its own libraries in the scratch folder, which that user reaches).
+    // False (said) when any of it cannot be made.
     bool prepare();
     // The data location of the program (XDG_DATA_HOME) and its home folder.
     QString dataHome() const;
@@ -39,8 +49,10 @@ public:
     // Hands every file below the scratch folder to the program's user.
     void handOver() const;
 
-    // Starts it on the display; false when it could not be started.
+    // Starts it on the display; false when it could not be started, with
+    // the cause in startError().
     bool start(const QByteArray &display);
+    QString startError() const { return m_startError; }
     bool running();
     pid_t pid() const { return m_pid; }
     // How the last run ended (once running() is false).
@@ -50,11 +62,15 @@ public:
     int starts() const { return m_starts; }
 
 private:
+    bool reachForUser();
     void ended(int status);
     QString m_scratch;
     QString m_binary;
+    QString m_libraryPath; // the copy's libraries, searched first
+    QString m_copyFolder;
     pid_t m_pid = -1;
     int m_starts = 0;
     QString m_log;
+    QString m_startError;
     End m_end;
 };

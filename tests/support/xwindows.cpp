@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <poll.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace XDisplay {
@@ -342,6 +343,7 @@ quint32 XWindows::serverTime()
     while (clock.elapsed() < 2000 && !x.xcb_connection_has_error(x.connection)) {
         while (xcb_generic_event_t *event = x.xcb_poll_for_event(x.connection)) {
             Freed freed(event);
+            note(event);
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == m_timeWindow)
                 return property->time;
@@ -365,12 +367,8 @@ void XWindows::requestGeometry(quint32 window, const QRect &rect)
 qint64 XWindows::ping(quint32 window, int limitMs)
 {
     Api &x = *m_api;
-    if (!m_watchingRoot) {
-        // The answer goes to the root window, to those who watch its structure.
-        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        x.xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
-        m_watchingRoot = true;
-    }
+    // The answer goes to the root window, to those who watch its structure.
+    watchRoot(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     const xcb_atom_t protocols = x.atom("WM_PROTOCOLS");
     const xcb_atom_t ping = x.atom("_NET_WM_PING");
     const quint32 serial = ++m_pingSerial;
@@ -381,6 +379,7 @@ qint64 XWindows::ping(quint32 window, int limitMs)
     while (clock.elapsed() < limitMs) {
         while (xcb_generic_event_t *event = x.xcb_poll_for_event(x.connection)) {
             Freed freed(event);
+            note(event);
             if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
                 continue;
             const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
@@ -399,6 +398,41 @@ qint64 XWindows::ping(quint32 window, int limitMs)
         ::poll(&fd, 1, 20);
     }
     return -1;
+}
+
+void XWindows::watchRoot(quint32 eventMask)
+{
+    if ((m_rootEvents & eventMask) == eventMask)
+        return;
+    m_rootEvents |= eventMask;
+    const uint32_t mask = m_rootEvents;
+    m_api->xcb_change_window_attributes(m_api->connection, m_api->root, XCB_CW_EVENT_MASK, &mask);
+    m_api->xcb_flush(m_api->connection);
+}
+
+void XWindows::note(const void *event)
+{
+    // A synthetic event has the high bit of its type set.
+    const auto *unmap = static_cast<const xcb_unmap_notify_event_t *>(event);
+    if (unmap->response_type == (XCB_UNMAP_NOTIFY | 0x80) && unmap->event == m_api->root)
+        m_withdrawn.append(unmap->window);
+}
+
+void XWindows::watchWithdrawals()
+{
+    watchRoot(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+}
+
+QList<quint32> XWindows::takeWithdrawn()
+{
+    Api &x = *m_api;
+    // A reply comes after every event the server sent before it.
+    Freed sync(x.xcb_get_input_focus_reply(x.connection, x.xcb_get_input_focus(x.connection), nullptr));
+    while (xcb_generic_event_t *event = x.xcb_poll_for_event(x.connection)) {
+        Freed freed(event);
+        note(event);
+    }
+    return std::exchange(m_withdrawn, {});
 }
 
 } // namespace XDisplay

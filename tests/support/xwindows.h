@@ -64,14 +64,24 @@ public:
     // waits for its answer: the milliseconds until it came, or -1 when none
     // came within limitMs or the window went meanwhile.
     qint64 ping(quint32 window, int limitMs);
+    // From now on, notes the top-level windows their programs withdraw
+    // (hide or close): a program announces each to the root window (a
+    // synthetic UnmapNotify, ICCCM 4.1.4, which Qt sends as it hides a
+    // window), unlike a window that goes because its program ended.
+    void watchWithdrawals();
+    // The windows withdrawn since the last call, up to now.
+    QList<quint32> takeWithdrawn();
 
 private:
+    void watchRoot(quint32 eventMask);
+    void note(const void *event); // every event read, whatever waited for it
     struct Api;
     std::unique_ptr<Api> m_api;
     QByteArray m_display;
     quint32 m_pingSerial = 0;
-    bool m_watchingRoot = false;
+    quint32 m_rootEvents = 0; // the events of the root window this connection asked for
     quint32 m_timeWindow = 0; // serverTime()'s window
+    QList<quint32> m_withdrawn;
 };
 
 } // namespace XDisplay
