@@ -3901,7 +3901,8 @@ QPoint treeItemShowing(QTreeWidget *tree, const QString &text)
 // click in one go. The writer reads what shows for 1.2 s and answers a
 // question still showing with Escape: nothing is deleted
 // (rows_deleted_unseen), and every key typed went into a field or was named
-// in a bar or box (keys_lost_unsaid).
+// in a bar or box (keys_lost_unsaid; with a window manager the space sent
+// with the click reaches the window before the click, and is left out).
 bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
 {
     struct Item
@@ -3965,6 +3966,7 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
     struct Round
     {
         QString typed;
+        bool sentWithClick = false;
         qint64 from = 0;
         qint64 to = 0;
         FieldTexts before;
@@ -3990,6 +3992,7 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
             for (int t = 0; t < typings.size(); ++t) {
                 Round round;
                 round.typed = typings.at(t);
+                round.sentWithClick = t == withClick;
                 round.from = nowMs();
                 h.look([&round] { round.before = fieldTexts(); });
                 const QString name = asker->items.at(t).name;
@@ -4024,8 +4027,18 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
             std::fprintf(stderr, "  %s: DELETED unasked\n", qPrintable(item.name));
         }
     }
+    // A window manager holds a click until it has moved the keyboard: keys
+    // sent with the click reach the window before it, and go where the
+    // keyboard was (a list takes a space as its own), before anything was
+    // asked: the writer's input to the window, neither the box's nor lost.
+    const bool windowManager = !qgetenv("BENCH_WM").isEmpty();
     int lost = 0;
     for (const Round &round : std::as_const(rounds)) {
+        if (round.sentWithClick && windowManager) {
+            std::fprintf(stderr, "  \"%s\" sent with the click: reached the window before the click\n",
+                         qPrintable(round.typed));
+            continue;
+        }
         const QStringList named = run.namedBetween(round.from, round.to);
         const QStringList added = addedTexts(round.before, round.after);
         const int covered = keysCovered(round.typed, named + added);
