@@ -505,7 +505,11 @@ private Q_SLOTS:
         QVERIFY(m_editor && m_editor->isVisible());
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries().size());
-        // An ordinary close request closes it (saved, it asks nothing).
+        // An ordinary close request closes it (saved, it asks nothing): one
+        // made once no wait holds the program's input (on a busy machine the
+        // page may still be answering for the save).
+        QTRY_VERIFY_WITH_TIMEOUT(PageWait::underWay() == 0 && !InputJudge::instance()->holdsKeys(), 60000);
+        QTest::qWait(500);
         requestClose(XTestDisplay::display(), editorWindow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_editor || !m_editor->isVisible(), 30000);
     }
