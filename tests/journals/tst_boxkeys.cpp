@@ -112,7 +112,10 @@ class TestBoxKeys : public QObject
         return true;
     }
 
-    // The row's item, chosen in its window; its id, and the window and its
+    // The row's item, chosen in its window as by a click on it (the list has
+    // the keyboard, as after the writer's click: a key that reaches the
+    // window before the click on Delete goes to the list, never to a button
+    // an earlier row left the keyboard on); its id, and the window and its
     // delete button.
     int choose(Asker asker, Typing typing, QWidget **window, QToolButton **deleteButton)
     {
@@ -123,6 +126,7 @@ class TestBoxKeys : public QObject
             if (!row.isValid())
                 return -1;
             m_journals->entryList()->setCurrentIndex(row);
+            m_journals->entryList()->setFocus(Qt::MouseFocusReason);
             *window = m_journals;
             *deleteButton = findButton<QToolButton>(m_journals, QStringLiteral("Delete \nJournal"));
             break;
@@ -139,6 +143,7 @@ class TestBoxKeys : public QObject
             if (!found.isValid())
                 return -1;
             m_todos->todoList()->setCurrentIndex(found);
+            m_todos->todoList()->setFocus(Qt::MouseFocusReason);
             *window = m_todos;
             *deleteButton = findButton<QToolButton>(m_todos, QStringLiteral("Delete \nTo-Do"));
             break;
@@ -149,6 +154,7 @@ class TestBoxKeys : public QObject
             if (items.isEmpty())
                 return -1;
             tree->setCurrentItem(items.first());
+            tree->setFocus(Qt::MouseFocusReason);
             *window = m_records;
             *deleteButton = findButton<QToolButton>(m_records, QStringLiteral("Delete \nFolder"));
             break;

@@ -509,6 +509,7 @@ private Q_SLOTS:
         // made once no wait holds the program's input (on a busy machine the
         // page may still be answering for the save).
         QTRY_VERIFY_WITH_TIMEOUT(PageWait::underWay() == 0 && !InputJudge::instance()->holdsKeys(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor && pageText(m_editor->pageEditor(0)).contains(said), 60000);
         QTest::qWait(500);
         requestClose(XTestDisplay::display(), editorWindow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_editor || !m_editor->isVisible(), 30000);
