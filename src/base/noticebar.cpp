@@ -2,7 +2,6 @@
 
 #include "ui_noticebar.h"
 
-#include <QApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
@@ -29,27 +28,7 @@ NoticeBar::NoticeBar(const Notices::Notice &notice, QWidget *parent)
     setAutoFillBackground(true);
     m_form->closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(m_form->closeButton, &QToolButton::clicked, this, [this] { emit closed(this); });
-    connect(qApp, &QApplication::focusChanged, this, &NoticeBar::passOnFocusNotGiven);
     setNotice(notice);
-}
-
-void NoticeBar::passOnFocusNotGiven(QWidget *old, QWidget *now)
-{
-    // Qt moves the keyboard on along the window's Tab chain when the widget
-    // that had it is hidden or disabled (a wizard's button during its work):
-    // the writer gave it to nothing in the bar, so it goes on past the bar.
-    if (!now || !isAncestorOf(now) || !old || old->window() != window() || isAncestorOf(old)
-        || (old->isVisible() && old->isEnabled()))
-        return;
-    for (QWidget *next = now->nextInFocusChain(); next && next != now; next = next->nextInFocusChain()) {
-        if (!next->window() || next->window() != window() || isAncestorOf(next))
-            continue;
-        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    now->clearFocus();
 }
 
 NoticeBar::~NoticeBar() = default;

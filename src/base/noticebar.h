@@ -6,9 +6,7 @@
 // key unless the writer clicks into it or moves into it with Tab: its
 // buttons are tool buttons, which a click does not give the keyboard to and
 // which are never a dialog's default button, so a Return typed into the
-// window never presses one. Nor does the keyboard land in it when the
-// widget that had it is hidden or disabled: it goes on to the window's next
-// widget outside the bar.
+// window never presses one.
 #include "base/notices.h"
 
 #include <QFrame>
@@ -39,7 +37,6 @@ Q_SIGNALS:
 
 private:
     void runAction(int index);
-    void passOnFocusNotGiven(QWidget *old, QWidget *now);
 
     std::unique_ptr<Ui::NoticeBar> m_form;
     Notices::Notice m_notice;
