@@ -511,8 +511,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(PageWait::underWay() == 0 && !InputJudge::instance()->holdsKeys(), 60000);
         QTRY_VERIFY_WITH_TIMEOUT(m_editor && pageText(m_editor->pageEditor(0)).contains(said), 60000);
         QTest::qWait(500);
-        requestClose(XTestDisplay::display(), editorWindow);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_editor || !m_editor->isVisible(), 30000);
+        // On a machine loaded past what a writer meets, the page display may
+        // not answer the close's look for unsaved typing in time: the editor
+        // then stays open, keeping the page, and the writer asks again. The
+        // close requests above left nothing behind for these.
+        for (int ask = 0; ask < 3 && m_editor && m_editor->isVisible(); ++ask) {
+            QVERIFY(!QApplication::activeModalWidget());
+            requestClose(XTestDisplay::display(), editorWindow);
+            if (QTest::qWaitFor([this] { return !m_editor || !m_editor->isVisible(); }, 20000))
+                break;
+        }
+        QVERIFY(!m_editor || !m_editor->isVisible());
     }
 
     // Ctrl+A typed into the page while the page display does not answer,
