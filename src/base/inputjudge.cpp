@@ -222,10 +222,11 @@ bool InputJudge::clickComes(QWindow *window, QPoint at, quint32 time)
     m_before.clickDropped = false;
     m_before.clickTaken = false;
     m_named->inputTaken();
-    // A click on the window that has the keyboard, or on one that never takes
-    // it (a menu, a tool tip): the keys go on where they went.
+    // A click on the window that has the keyboard, on one that never takes
+    // it (a menu, a tool tip), or on one a box keeps input from: the keys go
+    // on where they went.
     if (!clicked || !window || window == QGuiApplication::focusWindow() || !WindowKeyboard::takesKeyboard(clicked)
-        || time == 0)
+        || WindowKeyboard::isBlocked(clicked) || time == 0)
         return false;
     quint32 takenAt = 0;
     m_before.clickTaken = true;
@@ -683,9 +684,13 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
         && before.clickedWindow->isVisible() && time != 0) {
         const bool afterClick = isAfter(time, before.clickedAt) || (before.takenAtOnce && time == before.clickedAt);
         const bool beforeTaken = !before.takenKnown || !isAfter(time, before.takenAt);
-        if (afterClick && beforeTaken) {
+        // The program took the click and asked for the keyboard, but the
+        // window system has not moved it yet: what reaches the window left
+        // was typed for the window clicked.
+        const bool beforeMoved = qint32(time - before.clickedAt) < kKeyboardMovesWithinMs;
+        if (afterClick && (beforeTaken || beforeMoved)) {
             judgement.tellIn = before.clickedWindow;
-            if (before.takenAtOnce) {
+            if (before.takenAtOnce || !beforeTaken) {
                 judgement.fate = Fate::WithClick;
             } else {
                 judgement.fate = Fate::Named;

@@ -43,8 +43,9 @@
 // 5. Keys typed after a click on another window, before the program could
 //    take the click, that reach another window than the one clicked are
 //    named in the window clicked. Keys sent with a click taken at once (a
-//    tool's click and keys in one go) go on into the field of the window
-//    clicked once it has the keyboard, or are named.
+//    tool's click and keys in one go), and keys typed once the program took
+//    the click but before the window system moved the keyboard, go on into
+//    the field of the window clicked once it has the keyboard, or are named.
 // 6. A box of buttons (a question, a message) takes no key typed before it
 //    showed, nor in its first moment on screen (FreshBoxes): such a key is
 //    named in the box. A key the window system sends to a window a box

@@ -41,6 +41,21 @@ bool WindowKeyboard::takesKeyboard(const QWidget *window)
            && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+bool WindowKeyboard::isBlocked(const QWidget *window)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!window || !modal || modal == window || modal->isAncestorOf(window))
+        return false;
+    if (modal->windowModality() == Qt::ApplicationModal)
+        return true;
+    // A window-modal dialog keeps input from the windows it stands over.
+    for (const QWidget *over = modal->parentWidget(); over; over = over->parentWidget()) {
+        if (over->window() == window)
+            return true;
+    }
+    return false;
+}
+
 QWidget *WindowKeyboard::windowOf(const QObject *target)
 {
     if (target->isWidgetType())

@@ -28,6 +28,9 @@ public:
     // Whether the window takes the keyboard when shown or clicked: a window
     // or dialog, not a popup or tool tip, nor one shown without activating.
     static bool takesKeyboard(const QWidget *window);
+    // Whether a modal box or dialog shown keeps input from the window: the
+    // box the writer answers first.
+    static bool isBlocked(const QWidget *window);
     // The top-level widget that an event's target is or belongs to (a
     // widget, or the window of a top-level widget); null for anything else.
     static QWidget *windowOf(const QObject *target);

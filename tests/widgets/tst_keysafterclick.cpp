@@ -194,9 +194,12 @@ void TestKeysAfterClick::keysGoOnWhereTheyWereTypedOnceTheWindowClickedHasTheKey
 // before any program could move the keyboard; the program was not busy. They
 // go on into the field of the window clicked once it has the keyboard, as
 // they would have a moment later. Keys typed while a click waited for the
-// program are named in the window clicked. Keys typed once the program took
-// the click go where the window system sends them: the program moved the
-// keyboard as it took the click, and nothing it could not take is lost.
+// program are named in the window clicked. Keys that reach the window left
+// once the program took the click, before the window system moved the
+// keyboard (it moves it a moment after the program asks), were typed for
+// the window clicked too, and go on there. Keys long after the click go
+// where the window system sends them: a keyboard that never moved leaves
+// the writer typing where it is.
 void TestKeysAfterClick::keysSentWithAClickTakenAtOnce_data()
 {
     QTest::addColumn<int>("clickWaitedMs"); // from the click's making until the program took it
@@ -205,8 +208,9 @@ void TestKeysAfterClick::keysSentWithAClickTakenAtOnce_data()
     QTest::newRow("sent with a click taken at once") << 2 << 1 << "handed on";
     QTest::newRow("sent with a click taken at once, in its very millisecond") << 2 << 0 << "handed on";
     QTest::newRow("typed while the click waited for the program") << 1000 << 500 << "named";
-    QTest::newRow("typed once a click taken at once was taken") << 2 << 100 << "went on";
-    QTest::newRow("typed once a click that waited was taken") << 1000 << 1500 << "went on";
+    QTest::newRow("typed once a click taken at once was taken") << 2 << 100 << "handed on";
+    QTest::newRow("typed once a click that waited was taken") << 1000 << 1500 << "handed on";
+    QTest::newRow("typed long after the click, the keyboard never moved") << 2 << 3500 << "went on";
 }
 
 void TestKeysAfterClick::keysSentWithAClickTakenAtOnce()
