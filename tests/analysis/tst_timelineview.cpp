@@ -336,6 +336,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Meridane"));
     TestTimelineView test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return TestEnvironment::exec(&test, argc, argv);
 }
 #include "tst_timelineview.moc"

@@ -463,7 +463,7 @@ int main(int argc, char **argv)
     MeridaneTestApplication::setApplicationName(QStringLiteral("Meridane"));
     TestDoubleScale tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return TestEnvironment::exec(&tc, argc, argv);
 }
 
 #include "tst_doublescale.moc"

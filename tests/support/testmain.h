@@ -29,5 +29,5 @@ using MeridaneTestApplication = QGuiApplication;
         MeridaneTestApplication::setApplicationName(QStringLiteral("Meridane"));                             \
         TestClass tc;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+        return TestEnvironment::exec(&tc, argc, argv);                                                                \
     }

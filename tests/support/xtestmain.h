@@ -70,25 +70,25 @@ inline void start(XDisplay::XServer &server)
 } // namespace XTestDisplay
 
 // In initTestCase(): skips every test where there is no X display.
-#define MERIDANE_REQUIRE_X_DISPLAY()                                                                         \
-    do {                                                                                                     \
-        if (XTestDisplay::display().isEmpty())                                                               \
-            QSKIP(qPrintable(XTestDisplay::state().unavailable));                                            \
+#define MERIDANE_REQUIRE_X_DISPLAY()                                                                                   \
+    do {                                                                                                               \
+        if (XTestDisplay::display().isEmpty())                                                                         \
+            QSKIP(qPrintable(XTestDisplay::state().unavailable));                                                      \
     } while (false)
 
 // Like MERIDANE_TEST_MAIN, on an X display of the test's own.
-#define MERIDANE_X_TEST_MAIN(TestClass)                                                                      \
-    int main(int argc, char **argv)                                                                          \
-    {                                                                                                        \
-        TestEnvironment::setUp();                                                                            \
-        XDisplay::XServer server;                                                                            \
-        XTestDisplay::start(server);                                                                         \
-        MERIDANE_TEST_ENGINE_SETUP();                                                                        \
-        MeridaneTestApplication app(argc, argv);                                                             \
-        MeridaneTestApplication::setAttribute(Qt::AA_Use96Dpi, true);                                        \
-        MeridaneTestApplication::setOrganizationName(QStringLiteral("Korvel Software"));                     \
-        MeridaneTestApplication::setApplicationName(QStringLiteral("Meridane"));                             \
-        TestClass tc;                                                                                        \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
-        return QTest::qExec(&tc, argc, argv);                                                                \
+#define MERIDANE_X_TEST_MAIN(TestClass)                                                                                \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        TestEnvironment::setUp();                                                                                      \
+        XDisplay::XServer server;                                                                                      \
+        XTestDisplay::start(server);                                                                                   \
+        MERIDANE_TEST_ENGINE_SETUP();                                                                                  \
+        MeridaneTestApplication app(argc, argv);                                                                       \
+        MeridaneTestApplication::setAttribute(Qt::AA_Use96Dpi, true);                                                  \
+        MeridaneTestApplication::setOrganizationName(QStringLiteral("Korvel Software"));                               \
+        MeridaneTestApplication::setApplicationName(QStringLiteral("Meridane"));                                       \
+        TestClass tc;                                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return TestEnvironment::exec(&tc, argc, argv);                                                                 \
     }
