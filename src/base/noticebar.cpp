@@ -2,6 +2,7 @@
 
 #include "ui_noticebar.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
@@ -28,7 +29,21 @@ NoticeBar::NoticeBar(const Notices::Notice &notice, QWidget *parent)
     setAutoFillBackground(true);
     m_form->closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(m_form->closeButton, &QToolButton::clicked, this, [this] { emit closed(this); });
+    connect(qApp, &QApplication::focusChanged, this, &NoticeBar::refuseFocusNotGiven);
     setNotice(notice);
+}
+
+void NoticeBar::refuseFocusNotGiven(QWidget *old, QWidget *now)
+{
+    // Qt moves the keyboard on along the window's Tab chain when the widget
+    // that had it is hidden or disabled (a wizard's button during its work).
+    // The writer gave it to nothing in the bar, nor to the widget after it:
+    // it rests on the window itself, where what comes next is judged as
+    // before, and a space never closes the bar unasked.
+    if (!now || !isAncestorOf(now) || !old || old->window() != window() || isAncestorOf(old)
+        || (old->isVisible() && old->isEnabled()))
+        return;
+    now->clearFocus();
 }
 
 NoticeBar::~NoticeBar() = default;

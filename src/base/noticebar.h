@@ -6,7 +6,8 @@
 // key unless the writer clicks into it or moves into it with Tab: its
 // buttons are tool buttons, which a click does not give the keyboard to and
 // which are never a dialog's default button, so a Return typed into the
-// window never presses one.
+// window never presses one. Nor does the keyboard land in it when the
+// widget that had it is hidden or disabled: it rests on the window.
 #include "base/notices.h"
 
 #include <QFrame>
@@ -37,6 +38,7 @@ Q_SIGNALS:
 
 private:
     void runAction(int index);
+    void refuseFocusNotGiven(QWidget *old, QWidget *now);
 
     std::unique_ptr<Ui::NoticeBar> m_form;
     Notices::Notice m_notice;

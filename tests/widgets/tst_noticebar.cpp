@@ -275,6 +275,54 @@ private Q_SLOTS:
         for (QLineEdit *field : dialog.findChildren<QLineEdit *>())
             QVERIFY(field->mapTo(&dialog, QPoint(0, field->height())).y() <= dialog.height());
     }
+
+    void theKeyboardNeverFallsIntoABar_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("the button with the keyboard disabled") << false;
+        QTest::newRow("the button with the keyboard hidden") << true;
+    }
+
+    // The button that has the keyboard is disabled or hidden while the
+    // window works, a bar showing after it in the Tab chain: the keyboard
+    // rests on the window, never in the bar, and a space closes nothing.
+    void theKeyboardNeverFallsIntoABar()
+    {
+        QFETCH(bool, hide);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *field = new QLineEdit(&dialog);
+        auto *button = new QPushButton(QStringLiteral("Import"), &dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
+        QVERIFY(Notices::show(&dialog, notice));
+        auto *bar = dialog.findChild<NoticeBar *>();
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+
+        if (hide)
+            button->hide();
+        else
+            button->setEnabled(false);
+        QCoreApplication::processEvents();
+        QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        QVERIFY(bar->isVisible());
+
+        // The writer may still move into the bar with Tab.
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    }
 };
 
 MERIDANE_TEST_MAIN(TestNoticeBar)
