@@ -31,6 +31,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QMutex>
 #include <QThread>
@@ -459,6 +460,11 @@ private Q_SLOTS:
         JournalHolder holder(journalFile);
         QPointer<WindowJEdit> editor = m_editor;
         std::atomic<bool> questionAnswered{false};
+        // The save waits out the lock however loaded the machine: it never
+        // gives up before the holder lets go.
+        QVERIFY(SqlConnection::setLockWait(QSqlDatabase::database(), 60000));
+        const auto restoreLockWait = qScopeGuard(
+            [] { SqlConnection::setLockWait(QSqlDatabase::database(), SqlConnection::kBusyTimeoutMs); });
         Writer writer([&](Writer &w) {
             // The question, and a close request for the editor it blocks.
             w.click(deleteAt);
