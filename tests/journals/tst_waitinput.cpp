@@ -73,6 +73,30 @@ enum class Moment {
 // Where the words typed in place (before any click) go.
 enum class InPlace { IntoPage, Named };
 
+// Counts the close events an object is sent, taken or not: on a window, the
+// close requests Qt handed on; on a widget, those that reached its closeEvent().
+class CloseEvents : public QObject
+{
+public:
+    explicit CloseEvents(QObject *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        if (event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        if (event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+
+public:
+    bool blocked = false; // by a modal window, as Qt last told it
+};
+
 bool isLock(Kind kind)
 {
     return kind == Kind::LockFor1s || kind == Kind::LockFor3s || kind == Kind::LockPastGiveUp;
@@ -463,8 +487,8 @@ private Q_SLOTS:
         // The save waits out the lock however loaded the machine: it never
         // gives up before the holder lets go.
         QVERIFY(SqlConnection::setLockWait(QSqlDatabase::database(), 60000));
-        const auto restoreLockWait = qScopeGuard(
-            [] { SqlConnection::setLockWait(QSqlDatabase::database(), SqlConnection::kBusyTimeoutMs); });
+        const auto restoreLockWait =
+            qScopeGuard([] { SqlConnection::setLockWait(QSqlDatabase::database(), SqlConnection::kBusyTimeoutMs); });
         Writer writer([&](Writer &w) {
             // The question, and a close request for the editor it blocks.
             w.click(deleteAt);
@@ -518,16 +542,36 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_editor && pageText(m_editor->pageEditor(0)).contains(said), 60000);
         QTest::qWait(500);
         // On a machine loaded past what a writer meets, the page display may
-        // not answer the close's look for unsaved typing in time: the editor
-        // then stays open, keeping the page, and the writer asks again. The
-        // close requests above left nothing behind for these.
+        // still be busy as the close comes (a close during a wait for it
+        // does nothing), or not answer the close's look for unsaved typing in
+        // time: the editor then stays open, keeping the page, and the writer
+        // asks again once nothing is waited for. The close requests above
+        // left nothing behind for these.
+        const CloseEvents toWindow(m_editor->windowHandle());
+        const CloseEvents toEditor(m_editor);
+        QStringList asked;
         for (int ask = 0; ask < 3 && m_editor && m_editor->isVisible(); ++ask) {
             QVERIFY(!QApplication::activeModalWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(PageWait::underWay() == 0 && !InputJudge::instance()->holdsKeys(), 60000);
             requestClose(XTestDisplay::display(), editorWindow);
             if (QTest::qWaitFor([this] { return !m_editor || !m_editor->isVisible(); }, 20000))
                 break;
+            QWindow *modal = QGuiApplication::modalWindow();
+            asked.append(
+                QStringLiteral("request %1: %2 close events handed on, %3 reached the editor, waits for a "
+                               "page under way: %4, modal window: %5, editor told blocked: %6")
+                    .arg(ask + 1)
+                    .arg(toWindow.count)
+                    .arg(toEditor.count)
+                    .arg(PageWait::underWay())
+                    .arg(modal ? QStringLiteral("%1 '%2' %3")
+                                     .arg(QString::fromLatin1(modal->metaObject()->className()), modal->title(),
+                                          modal->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                               : QStringLiteral("none"))
+                    .arg(toEditor.blocked));
+            qInfo("The editor stayed open: %s", qPrintable(asked.constLast()));
         }
-        QVERIFY(!m_editor || !m_editor->isVisible());
+        QVERIFY2(!m_editor || !m_editor->isVisible(), qPrintable(asked.join(QLatin1String("; "))));
     }
 
     // Ctrl+A typed into the page while the page display does not answer,

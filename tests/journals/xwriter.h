@@ -111,7 +111,9 @@ void requestClose(const QByteArray &display, quint32 window)
     message.data.data32[0] = internAtom("WM_DELETE_WINDOW");
     message.data.data32[1] = time;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-    xcb_flush(c);
+    // A round trip before going: a server that finds the connection closed
+    // may drop what it had not read of it yet, the request among it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
 }
 

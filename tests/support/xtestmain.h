@@ -83,12 +83,5 @@ inline void start(XDisplay::XServer &server)
         TestEnvironment::setUp();                                                                                      \
         XDisplay::XServer server;                                                                                      \
         XTestDisplay::start(server);                                                                                   \
-        MERIDANE_TEST_ENGINE_SETUP();                                                                                  \
-        MeridaneTestApplication app(argc, argv);                                                                       \
-        MeridaneTestApplication::setAttribute(Qt::AA_Use96Dpi, true);                                                  \
-        MeridaneTestApplication::setOrganizationName(QStringLiteral("Korvel Software"));                               \
-        MeridaneTestApplication::setApplicationName(QStringLiteral("Meridane"));                                       \
-        TestClass tc;                                                                                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return TestEnvironment::exec(&tc, argc, argv);                                                                 \
+        MERIDANE_TEST_RUN(TestClass);                                                                                  \
     }
