@@ -100,9 +100,9 @@
 #include "benchsupport.h"
 #include "benchwriter.h"
 
-#include "base/meridaneapplication.h"
+#include "input/meridaneapplication.h"
 #include "base/seams.h"
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "journals/htmleditor.h"
 #include "journals/pagewait.h"
 #include "journals/viewjournals.h"

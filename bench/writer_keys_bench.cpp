@@ -263,7 +263,7 @@
 #include "allwindows.h"
 #include "app/dialoglogin.h"
 #include "app/startup.h"
-#include "base/meridaneapplication.h"
+#include "input/meridaneapplication.h"
 #include "base/seams.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/wizards/journalimportwizard.h"

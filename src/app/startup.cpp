@@ -11,7 +11,7 @@
 #include "journals/windowmgrjournals.h"
 #include "base/datalocation.h"
 #include "base/leftoverfiles.h"
-#include "base/meridaneapplication.h"
+#include "input/meridaneapplication.h"
 #include "base/quotedtext.h"
 #include "storage/kvdbbuffer.h"
 #include "base/tracelog.h"

@@ -1,6 +1,6 @@
 #include "base/emptypaste.h"
 
-#include "base/editablebox.h"
+#include "base/widgetkinds.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -18,8 +18,8 @@ namespace {
 // null for anything else.
 QWidget *editableBoxOf(QObject *target, bool viewportToo)
 {
-    QWidget *box = EditableBox::itself(target);
-    return box || !viewportToo ? box : EditableBox::ofViewport(target);
+    QWidget *box = WidgetKinds::editableBox(target);
+    return box || !viewportToo ? box : WidgetKinds::editableBoxOfViewport(target);
 }
 
 const char kGuarded[] = "meridaneEmptyPasteGuarded";

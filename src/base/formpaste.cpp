@@ -1,6 +1,6 @@
 #include "base/formpaste.h"
 
-#include "base/editablebox.h"
+#include "base/widgetkinds.h"
 #include "base/pastedtext.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ FormPaste::FormPaste(QObject *parent)
 
 bool FormPaste::paste(QWidget *box, QClipboard::Mode mode)
 {
-    if (!EditableBox::itself(box))
+    if (!WidgetKinds::editableBox(box))
         return false;
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (mode == QClipboard::Selection && !clipboard->supportsSelection())
@@ -80,7 +80,7 @@ bool FormPaste::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         // The key first: a key may reach an object that is being destroyed.
         const auto *key = static_cast<QKeyEvent *>(event);
-        QWidget *box = key->matches(QKeySequence::Paste) ? EditableBox::itself(watched) : nullptr;
+        QWidget *box = key->matches(QKeySequence::Paste) ? WidgetKinds::editableBox(watched) : nullptr;
         if (!box)
             return false;
         // As the box reads the key: Ctrl+Shift+Insert pastes the selection.
@@ -94,7 +94,7 @@ bool FormPaste::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         // A middle click pastes the selection where the window system has one.
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        QWidget *box = mouse->button() == Qt::MiddleButton ? EditableBox::ofViewport(watched) : nullptr;
+        QWidget *box = mouse->button() == Qt::MiddleButton ? WidgetKinds::editableBoxOfViewport(watched) : nullptr;
         if (!box || !QGuiApplication::clipboard()->supportsSelection())
             return false;
         const QPointF at = mouse->position();
@@ -104,7 +104,7 @@ bool FormPaste::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        QWidget *box = EditableBox::ofViewport(watched);
+        QWidget *box = WidgetKinds::editableBoxOfViewport(watched);
         if (!box || startedIn(drop->source(), box))
             return false;
         // The box showed where the drop would go while the drag moved: it is told that the drag left.
@@ -121,8 +121,8 @@ bool FormPaste::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Show:
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
-            QWidget *box = EditableBox::itself(menu->parentWidget());
-            if (QWidget *owner = box ? box : EditableBox::ofViewport(menu->parentWidget()))
+            QWidget *box = WidgetKinds::editableBox(menu->parentWidget());
+            if (QWidget *owner = box ? box : WidgetKinds::editableBoxOfViewport(menu->parentWidget()))
                 routeMenu(menu, owner);
         }
         return false;

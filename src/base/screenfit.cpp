@@ -1,5 +1,6 @@
 #include "base/screenfit.h"
 
+#include "base/widgetkinds.h"
 #include "base/windowgeometry.h"
 
 #include <QAbstractPrintDialog>
@@ -10,7 +11,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLayout>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
@@ -28,7 +28,7 @@ bool isProgramWindow(const QWidget *widget)
     const Qt::WindowType type = widget->windowType();
     if (type != Qt::Window && type != Qt::Dialog)
         return false;
-    return !qobject_cast<const QMessageBox *>(widget) && !qobject_cast<const QFileDialog *>(widget)
+    return !WidgetKinds::isButtonBox(widget) && !qobject_cast<const QFileDialog *>(widget)
            && !qobject_cast<const QInputDialog *>(widget) && !qobject_cast<const QProgressDialog *>(widget)
            && !qobject_cast<const QColorDialog *>(widget) && !qobject_cast<const QFontDialog *>(widget)
            && !qobject_cast<const QErrorMessage *>(widget) && !qobject_cast<const QAbstractPrintDialog *>(widget)

@@ -1,7 +1,7 @@
 #include "journals/htmleditor.h"
 
 #include "journals/dialogfind.h"
-#include "base/editinput.h"
+#include "input/editinput.h"
 #include "journals/highlighter.h"
 #include "journals/htmleditorform.h"
 #include "journals/htmleditorowner.h"

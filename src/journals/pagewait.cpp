@@ -2,7 +2,7 @@
 
 #include "base/noticebar.h"
 #include "base/notices.h"
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "journals/rendererwatch.h"
 
 #include <QApplication>

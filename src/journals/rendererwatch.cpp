@@ -3,7 +3,7 @@
 #include "journals/pagewait.h"
 #include "base/notices.h"
 #include "base/seams.h"
-#include "base/windowkeyboard.h"
+#include "input/windowkeyboard.h"
 #include "base/tracelog.h"
 
 #include <QApplication>

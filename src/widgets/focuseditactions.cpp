@@ -2,6 +2,7 @@
 
 #include "base/emptypaste.h"
 #include "base/formpaste.h"
+#include "base/widgetkinds.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -214,7 +215,7 @@ void FocusEditActions::followFocus()
     m_focus = focus;
     if (focus)
         focus->installEventFilter(this);
-    QWidget *field = m_part.holds && m_part.holds(focus) ? nullptr : fieldOf(focus);
+    QWidget *field = m_part.holds && m_part.holds(focus) ? nullptr : WidgetKinds::typingField(focus);
     if (field != m_field || !m_watching) {
         watchField(field);
         m_watching = true;
@@ -248,7 +249,7 @@ void FocusEditActions::updateStates(bool withPaste)
 {
     QWidget *focus = focusWidget();
     const bool inPart = m_part.holds && m_part.holds(focus);
-    QWidget *field = inPart ? nullptr : fieldOf(focus);
+    QWidget *field = inPart ? nullptr : WidgetKinds::typingField(focus);
     for (int i = 0; i < kCommandCount; ++i) {
         const auto command = Command(i);
         if (!m_actions[i] || (command == Paste && !withPaste && !inPart))
@@ -264,20 +265,8 @@ void FocusEditActions::run(Command command)
         m_part.run(command);
         return;
     }
-    if (QWidget *field = fieldOf(focus))
+    if (QWidget *field = WidgetKinds::typingField(focus))
         runOn(field, command);
-}
-
-QWidget *FocusEditActions::fieldOf(QWidget *widget)
-{
-    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
-        || qobject_cast<QPlainTextEdit *>(widget))
-        return widget;
-    if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
-        return spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
-    if (auto *combo = qobject_cast<QComboBox *>(widget))
-        return combo->lineEdit(); // null unless it is editable
-    return nullptr;
 }
 
 bool FocusEditActions::takes(const QWidget *field, Command command)

@@ -72,10 +72,7 @@ public:
     // changed.
     void update();
 
-    // The field that takes the commands for `widget` (the line of a spin box
-    // or an editable combo box), or null when it takes none.
-    static QWidget *fieldOf(QWidget *widget);
-    // Whether the field (as fieldOf() gives it) takes the command now.
+    // Whether the field (WidgetKinds::typingField) takes the command now.
     static bool takes(const QWidget *field, Command command);
     // Runs the command on the field where it takes it now.
     static void runOn(QWidget *field, Command command);

@@ -2,11 +2,11 @@
 
 #include "base/notices.h"
 #include "base/seams.h"
+#include "base/widgetkinds.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QMessageBox>
 #include <QWidget>
 
 void Refusal::showIn(QWidget *where) const
@@ -35,7 +35,7 @@ bool RefusalInNextDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::Show || m_refusal.isEmpty() || !m_parent)
         return false;
     auto *dialog = qobject_cast<QDialog *>(watched);
-    if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog) || !dialog->parentWidget()
+    if (!dialog || !dialog->isWindow() || WidgetKinds::isButtonBox(dialog) || !dialog->parentWidget()
         || dialog->parentWidget()->window() != m_parent->window())
         return false;
     qApp->removeEventFilter(this);

@@ -16,9 +16,9 @@
 #include "widgetfinder.h"
 #include "writelock.h"
 
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/threadstop.h"
-#include "base/windowsystemclock.h"
+#include "input/windowsystemclock.h"
 #include "journals/viewjournals.h"
 #include "storage/sqlconnection.h"
 #include "todos/viewtodos.h"

@@ -11,7 +11,7 @@
 #include "xtestmain.h"
 #include "xwriter.h"
 
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/notices.h"
 #include "base/quotedtext.h"
 #include "journals/viewjournals.h"

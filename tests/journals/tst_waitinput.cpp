@@ -18,7 +18,7 @@
 #include "xtestmain.h"
 #include "xwriter.h"
 
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/longstore.h"
 #include "base/notices.h"
 #include "base/quotedtext.h"

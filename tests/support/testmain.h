@@ -8,7 +8,7 @@
 // run under a QGuiApplication, their web engine started as the program's is.
 #ifdef QT_WIDGETS_LIB
 #include "app/enginesetup.h"
-#include "base/meridaneapplication.h"
+#include "input/meridaneapplication.h"
 using MeridaneTestApplication = MeridaneApplication;
 #define MERIDANE_TEST_ENGINE_SETUP() EngineSetup::prepare()
 #else

@@ -7,11 +7,8 @@ meridane_add_test(tst_taglists SOURCES widgets/tst_taglists.cpp widgets/fakeowne
 meridane_add_test(tst_itemlists SOURCES widgets/tst_itemlists.cpp widgets/fakeowners.h LABELS widgets)
 meridane_add_test(tst_savemerge SOURCES widgets/tst_savemerge.cpp LABELS widgets)
 meridane_add_test(tst_keptvalue SOURCES widgets/tst_keptvalue.cpp LABELS widgets)
-meridane_add_test(tst_keysafterclick SOURCES widgets/tst_keysafterclick.cpp LABELS widgets)
-meridane_add_test(tst_inputafterwait SOURCES widgets/tst_inputafterwait.cpp LABELS widgets)
 meridane_add_test(tst_noticebar SOURCES widgets/tst_noticebar.cpp LABELS widgets)
 meridane_add_test(tst_noticeplaces SOURCES widgets/tst_noticeplaces.cpp LABELS widgets)
-meridane_add_test(tst_keysymbols SOURCES widgets/tst_keysymbols.cpp LABELS widgets)
 meridane_add_test(tst_seams SOURCES widgets/tst_seams.cpp LABELS widgets)
 meridane_add_x_test(tst_emptyclipboard SOURCES widgets/tst_emptyclipboard.cpp widgets/formwindows.h
   journals/managerfixture.h journals/entryeditorsupport.h libraries/addressbookfixture.h libraries/libraryfixture.h

@@ -1,17 +1,10 @@
-#include "base/freshboxes.h"
+#include "input/freshboxes.h"
 
 #include "base/threadstop.h"
-#include "base/windowsysteminput.h"
-#include "base/windowsystemclock.h"
-
-#include <QMessageBox>
+#include "input/windowsysteminput.h"
+#include "input/windowsystemclock.h"
 
 #include <algorithm>
-
-bool FreshBoxes::isBox(const QWidget *window)
-{
-    return qobject_cast<const QMessageBox *>(window) != nullptr;
-}
 
 void FreshBoxes::opening(QWidget *box)
 {

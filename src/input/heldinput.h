@@ -28,7 +28,7 @@
 
 #include <functional>
 
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 class HeldInput : public QObject
 {

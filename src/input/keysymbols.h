@@ -3,7 +3,7 @@
 // code (Qt::Key) and the text the key types. For the keys the program reads
 // from the window system itself and never hands to Qt (WindowSystemInput):
 // to name them to the writer as Qt would.
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 #include <QtGlobal>
 

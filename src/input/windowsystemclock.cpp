@@ -1,4 +1,4 @@
-#include "base/windowsystemclock.h"
+#include "input/windowsystemclock.h"
 
 #include "base/threadstop.h"
 

@@ -1,6 +1,6 @@
-#include "base/windowsysteminput.h"
+#include "input/windowsysteminput.h"
 
-#include "base/keysymbols.h"
+#include "input/keysymbols.h"
 
 #include <QGuiApplication>
 #include <QWindow>

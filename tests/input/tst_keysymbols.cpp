@@ -4,8 +4,8 @@
 // character by their names, a command by its keys.
 #include "testmain.h"
 
-#include "base/keynames.h"
-#include "base/keysymbols.h"
+#include "input/keynames.h"
+#include "input/keysymbols.h"
 
 class TestKeySymbols : public QObject
 {

@@ -1,15 +1,10 @@
-#include "base/inputtargets.h"
+#include "input/inputtargets.h"
 
 #include "base/longstore.h"
 #include "base/noticebar.h"
-#include "base/windowkeyboard.h"
+#include "input/windowkeyboard.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 namespace InputTargets {
@@ -25,14 +20,6 @@ bool inPage(const QWidget *widget)
         }
     }
     return false;
-}
-
-bool isField(const QWidget *widget)
-{
-    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->isEditable();
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-           || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
 QWidget *keyTarget(QObject *watched)

@@ -1,6 +1,6 @@
-#include "base/heldinput.h"
+#include "input/heldinput.h"
 
-#include "base/windowkeyboard.h"
+#include "input/windowkeyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

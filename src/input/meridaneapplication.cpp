@@ -1,11 +1,11 @@
-#include "base/meridaneapplication.h"
+#include "input/meridaneapplication.h"
 
 #include "base/emptypaste.h"
 #include "base/formpaste.h"
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/screenfit.h"
 #include "base/toolbarkeys.h"
-#include "base/windowkeyboard.h"
+#include "input/windowkeyboard.h"
 
 MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     : QApplication(argc, argv)

@@ -1,4 +1,4 @@
-#include "base/keysymbols.h"
+#include "input/keysymbols.h"
 
 #include <QChar>
 #include <QString>

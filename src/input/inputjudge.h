@@ -62,12 +62,12 @@
 // over (CloseRequests). Nothing the judge names is carried out later: no
 // widget is asked about a key in a way that leaves a command behind (the
 // page is never asked, EditInput::isPageEditingKey()).
-#include "base/closerequests.h"
-#include "base/droppedbuttons.h"
-#include "base/freshboxes.h"
-#include "base/inputwaits.h"
-#include "base/keysnamed.h"
-#include "base/windowsysteminput.h"
+#include "input/closerequests.h"
+#include "input/droppedbuttons.h"
+#include "input/freshboxes.h"
+#include "input/inputwaits.h"
+#include "input/keysnamed.h"
+#include "input/windowsysteminput.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QHash>
@@ -79,7 +79,7 @@
 #include <functional>
 #include <memory>
 
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 class HeldInput;
 class QKeyEvent;

@@ -1,6 +1,6 @@
 #pragma once
 // What the input judge (InputJudge) asks of the widget a key or a click
-// reaches: whether it types (a field, a page), whether it takes input while
+// reaches: whether it is (in) a page, whether it takes input while
 // the program waits (a wait's own bar, a long store's progress box).
 #include <QEvent>
 
@@ -12,8 +12,6 @@ namespace InputTargets {
 // Whether the widget is (in) a page view, whose keys edit or move in the
 // page, or stands for one (its focus proxies lead into it).
 bool inPage(const QWidget *widget);
-// Whether the widget is a field that takes typing.
-bool isField(const QWidget *widget);
 // The widget a key reaches: the widget it was sent to, or the one that has
 // the keyboard in the window it was sent to.
 QWidget *keyTarget(QObject *watched);

@@ -12,11 +12,11 @@
 #include "testmain.h"
 #include "timedinput.h"
 
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/longstore.h"
 #include "base/noticearea.h"
 #include "base/threadstop.h"
-#include "base/windowsystemclock.h"
+#include "input/windowsystemclock.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "base/editinput.h"
+#include "input/editinput.h"
 
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "base/windowkeyboard.h"
+#include "input/windowkeyboard.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -26,9 +26,6 @@ public:
     static constexpr quint32 kReadingMs = 500;
     static constexpr quint32 kTypingOnMs = 400;
 
-    // Whether the widget is a box of buttons: a window that only asks or tells.
-    static bool isBox(const QWidget *window);
-
     // Qt shows the box now.
     void opening(QWidget *box);
     // Whether a key typed at `time` (the window system's) that reached

@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 class QWidget;
 

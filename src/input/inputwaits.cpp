@@ -1,8 +1,8 @@
-#include "base/inputwaits.h"
+#include "input/inputwaits.h"
 
 #include "base/longstore.h"
 #include "base/threadstop.h"
-#include "base/windowsystemclock.h"
+#include "input/windowsystemclock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "base/keysnamed.h"
+#include "input/keysnamed.h"
 
 #include "base/notices.h"
 

@@ -1,4 +1,4 @@
-#include "base/droppedbuttons.h"
+#include "input/droppedbuttons.h"
 
 #include <utility>
 

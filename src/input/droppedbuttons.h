@@ -5,7 +5,7 @@
 // dropped). On X a press is judged as the window system hands it over, by
 // the window system's button number; Qt's own events (elsewhere, and a press
 // Qt makes of its own) by Qt's button.
-#include "base/windowsysteminput.h"
+#include "input/windowsysteminput.h"
 
 #include <QSet>
 #include <Qt>

@@ -1,4 +1,4 @@
-#include "base/closerequests.h"
+#include "input/closerequests.h"
 
 #include "base/threadstop.h"
 

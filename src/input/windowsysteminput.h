@@ -16,7 +16,7 @@
 #include <QPoint>
 #include <QtGlobal>
 
-#include "base/keynames.h"
+#include "input/keynames.h"
 
 class QWindow;
 

@@ -1,14 +1,15 @@
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 
-#include "base/editinput.h"
-#include "base/heldinput.h"
-#include "base/inputtargets.h"
-#include "base/keysnamed.h"
+#include "input/editinput.h"
+#include "input/heldinput.h"
+#include "input/inputtargets.h"
+#include "input/keysnamed.h"
 #include "base/longstore.h"
 #include "base/noticebar.h"
 #include "base/threadstop.h"
-#include "base/windowkeyboard.h"
-#include "base/windowsystemclock.h"
+#include "base/widgetkinds.h"
+#include "input/windowkeyboard.h"
+#include "input/windowsystemclock.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -313,7 +314,7 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
         // would drop it unsaid. A key meant for the window behind a box of
         // buttons is never the box's answer, wait or not.
         QWidget *box = blockingBox(input.window);
-        if (box && FreshBoxes::isBox(box)) {
+        if (box && WidgetKinds::isButtonBox(box)) {
             nameForBox(box, input);
             return true;
         }
@@ -509,7 +510,7 @@ bool InputJudge::closeRequest(QObject *watched, QEvent *event)
 void InputJudge::boxEvent(QObject *watched)
 {
     auto *box = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
-    if (!box || !box->isWindow() || !FreshBoxes::isBox(box))
+    if (!box || !box->isWindow() || !WidgetKinds::isButtonBox(box))
         return;
     m_boxes.opening(box);
     // Keys the window system handed over after the command that opens the
@@ -583,13 +584,13 @@ bool InputJudge::isCommand(QWidget *target, const QKeyEvent *key)
         // replace).
         if (target && InputTargets::inPage(target))
             return !EditInput::isPageEditingKey(*key);
-        if (target && InputTargets::isField(target))
+        if (target && WidgetKinds::typingField(target))
             return !takesAsOwn(target, key);
         return true;
     }
     if (target && InputTargets::inPage(target))
         return false;
-    if (target && InputTargets::isField(target))
+    if (target && WidgetKinds::typingField(target))
         return k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
     return k != Qt::Key_Tab && k != Qt::Key_Backtab;
 }
@@ -610,7 +611,7 @@ bool InputJudge::judgeBlocked(QWidget *reached, const KeySeen &seen, Judgement *
     else
         judgement->why = KeysNamed::Why::BehindBox;
     const QWidget *clicked = seen.before.droppedClickWindow;
-    judgement->tellIn = FreshBoxes::isBox(reached) || !clicked ? reached : seen.before.droppedClickWindow.data();
+    judgement->tellIn = WidgetKinds::isButtonBox(reached) || !clicked ? reached : seen.before.droppedClickWindow.data();
     return true;
 }
 
@@ -819,8 +820,7 @@ void InputJudge::keysWithClickReach(QWindow *now)
     if (!clicked)
         return;
     QWidget *field = clicked->focusWidget();
-    const bool typesText =
-        qobject_cast<QLineEdit *>(field) || qobject_cast<QTextEdit *>(field) || qobject_cast<QPlainTextEdit *>(field);
+    const bool typesText = WidgetKinds::typingField(field) != nullptr;
     const bool onlyText = std::all_of(keys.cbegin(), keys.cend(), [](const KeyNames::Typed &key) {
         return !KeyNames::holdsCommandModifier(key.modifiers) && KeyNames::isPrintable(key.text);
     });

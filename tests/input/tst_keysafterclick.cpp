@@ -9,9 +9,9 @@
 #include "noticebars.h"
 #include "testmain.h"
 
-#include "base/inputjudge.h"
+#include "input/inputjudge.h"
 #include "base/noticearea.h"
-#include "base/windowsystemclock.h"
+#include "input/windowsystemclock.h"
 
 #include <QAction>
 #include <QLineEdit>

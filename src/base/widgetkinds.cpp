@@ -1,0 +1,65 @@
+#include "base/widgetkinds.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+bool boxTakesEdits(const QWidget *box)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(box))
+        return text->textInteractionFlags() & Qt::TextEditable;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
+        return plain->textInteractionFlags() & Qt::TextEditable;
+    return false;
+}
+
+} // namespace
+
+namespace WidgetKinds {
+
+QWidget *typingField(QWidget *widget)
+{
+    if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
+        || qobject_cast<QPlainTextEdit *>(widget))
+        return widget;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+        return spin->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->lineEdit(); // null unless the writer can type into it
+    return nullptr;
+}
+
+const QWidget *typingField(const QWidget *widget)
+{
+    return typingField(const_cast<QWidget *>(widget));
+}
+
+QWidget *editableBox(QObject *target)
+{
+    if (!target || !target->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(target);
+    return boxTakesEdits(widget) ? widget : nullptr;
+}
+
+QWidget *editableBoxOfViewport(QObject *target)
+{
+    if (!target || !target->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(target);
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget && boxTakesEdits(area) ? area : nullptr;
+}
+
+bool isButtonBox(const QWidget *window)
+{
+    return qobject_cast<const QMessageBox *>(window) != nullptr;
+}
+
+} // namespace WidgetKinds
