@@ -20,7 +20,9 @@ class CloseKeeper : public QObject
 public:
     static CloseKeeper *of(const QWidget *window)
     {
-        return window ? window->findChild<CloseKeeper *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        // Found by name: a class without a meta-object of its own.
+        QObject *child = window ? window->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly) : nullptr;
+        return dynamic_cast<CloseKeeper *>(child);
     }
     static CloseKeeper *make(QWidget *window)
     {
@@ -46,10 +48,12 @@ private:
     explicit CloseKeeper(QWidget *window)
         : QObject(window)
     {
+        setObjectName(kName);
         window->installEventFilter(this);
     }
     QWidget *window() const { return static_cast<QWidget *>(parent()); }
 
+    static inline const QString kName = QStringLiteral("meridane_closekeeper");
     int m_waits = 0;
     bool m_closeAsked = false;
 };

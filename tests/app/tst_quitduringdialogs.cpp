@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -277,9 +278,16 @@ private Q_SLOTS:
         QTimer watch;
         watch.setInterval(10);
         QWidget *passed = nullptr;
+        bool confirmingTheRest = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == passed || !modal->isVisible())
+            if (!modal || !modal->isVisible())
+                return;
+            if (confirmingTheRest) {
+                confirm(modal); // the outer dialogs, once the one closed over has ended
+                return;
+            }
+            if (modal == passed)
                 return;
             if (!asking.isTheDialog(modal)) {
                 passed = modal;
@@ -309,6 +317,8 @@ private Q_SLOTS:
                             stayedWhileAsking = window && window->isVisible() && asked && asked->isVisible();
                             if (asked)
                                 confirm(asked);
+                            confirmingTheRest = true;
+                            watch.start();
                         },
                         Qt::QueuedConnection);
                 },
@@ -336,6 +346,8 @@ private Q_SLOTS:
         QCOMPARE(status, 0);
         QVERIFY(dialogShown);
         QVERIFY2(!window, "the window stayed");
+        const QWidgetList left = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(left.cbegin(), left.cend(), [](const QWidget *w) { return w->isVisible(); }));
         if (ending == Ending::CloseWindow)
             QVERIFY2(stayedWhileAsking, "the window went while its dialog waited");
         if (asking.stored)
