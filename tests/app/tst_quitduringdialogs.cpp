@@ -1,10 +1,10 @@
 // A window goes only once its own dialogs have ended. The program asked to
 // quit (QCoreApplication::quit, as a desktop's log-out may) while a window's
-// dialog waits ends cleanly: the dialog ends as cancelled, nothing of it is
-// stored, every window goes. A window closed while its dialog waits stays
-// until the dialog has ended: what the writer then confirms is stored whole,
-// and the window goes after. Either way nothing is freed twice or used once
-// freed (the sanitizers tell).
+// dialog, box or menu waits ends cleanly: the dialog ends as cancelled,
+// nothing of it is stored, every window goes. A window closed while its
+// dialog waits stays until the dialog has ended: what the writer then
+// confirms is stored whole, and the window goes after. Either way nothing is
+// freed twice or used once freed (the sanitizers tell).
 #include "../libraries/libraryfixture.h"
 #include "testmain.h"
 
@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -178,6 +179,18 @@ Asking askingFor(const QString &kind)
             QStringLiteral("Old Europe"),
             rows(QStringLiteral("collection_bookmark"), QStringLiteral("coll_id = 10 AND coll_name = 'Old Europe'"))};
     }
+    if (kind == QLatin1String("bookmark manager, a context menu")) {
+        return {bookmarkManager,
+                [](QWidget *window) {
+                    auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("folderTree"));
+                    tree->setCurrentItem(LibraryFixture::itemWithId(tree, 10));
+                    QVERIFY(QMetaObject::invokeMethod(tree, "customContextMenuRequested", Q_ARG(QPoint, QPoint(5, 5))));
+                },
+                ofClass<QMenu>(),
+                {},
+                QString(),
+                {}};
+    }
     if (kind == QLatin1String("bookmark manager, New Library"))
         return newLibrary(bookmarkManager, "newLibrary", QStringLiteral("library_bookmark"));
     if (kind == QLatin1String("contact manager, New Library"))
@@ -207,7 +220,9 @@ Asking askingFor(const QString &kind)
 // Closes the dialog as the writer who confirms it does.
 void confirm(QWidget *modal)
 {
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+    if (auto *menu = qobject_cast<QMenu *>(modal)) {
+        menu->close(); // nothing chosen
+    } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         box->button(QMessageBox::Yes)->click();
     } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
         if (qobject_cast<QFileDialog *>(dialog))
@@ -252,7 +267,7 @@ private Q_SLOTS:
             "prompt manager, New Library",           "bookmark manager, New Library",
             "contact manager, New Library",          "place manager, New Library",
             "prompt manager, a message box",         "prompt manager, an input dialog inside its categories",
-            "prompt import wizard, a file dialog",
+            "prompt import wizard, a file dialog",   "bookmark manager, a context menu",
         };
         for (const char *kind : kinds) {
             QTest::addRow("%s: window closed", kind) << QString::fromLatin1(kind) << Ending::CloseWindow;
@@ -281,6 +296,8 @@ private Q_SLOTS:
         bool confirmingTheRest = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                modal = QApplication::activePopupWidget();
             if (!modal || !modal->isVisible())
                 return;
             if (confirmingTheRest) {
