@@ -124,16 +124,18 @@ bool CloseKeeper::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-// The window a dialog with this parent belongs to.
-QWidget *ownerOf(QWidget *parent)
+// The window a dialog with this parent belongs to: for one without a
+// parent, the window the writer worked in, unless that is the dialog itself.
+QWidget *ownerOf(QWidget *parent, const QWidget *dialog)
 {
-    return parent ? parent->window() : QApplication::activeWindow();
+    QWidget *owner = parent ? parent->window() : QApplication::activeWindow();
+    return owner == dialog ? nullptr : owner;
 }
 
 } // namespace
 
-Wait::Wait(QWidget *parent)
-    : m_window(ownerOf(parent))
+Wait::Wait(QWidget *parent, const QWidget *dialog)
+    : m_window(ownerOf(parent, dialog))
 {
     QuitKeeper::instance().begin();
     if (m_window)
@@ -147,21 +149,15 @@ Wait::~Wait()
     QuitKeeper::instance().end();
 }
 
-bool waits(const QWidget *window)
-{
-    const CloseKeeper *keeper = CloseKeeper::of(window);
-    return keeper && keeper->waits();
-}
-
 int exec(QDialog *dialog)
 {
-    const Wait wait(dialog->parentWidget());
+    const Wait wait(dialog->parentWidget(), dialog);
     return dialog->exec();
 }
 
 QAction *exec(QMenu *menu, const QPoint &at)
 {
-    const Wait wait(menu->parentWidget());
+    const Wait wait(menu->parentWidget(), menu);
     return menu->exec(at);
 }
 

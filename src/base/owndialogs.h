@@ -43,11 +43,12 @@ inline QAction *exec(QMenu &menu, const QPoint &at)
 
 // The window of `parent` waits while this lives, for a dialog that Qt makes
 // and runs itself (QFileDialog::getOpenFileName and the like) with
-// `parent` as its parent.
+// `parent` as its parent. The dialog itself, when given, is never taken for
+// the window it belongs to.
 class Wait
 {
 public:
-    explicit Wait(QWidget *parent);
+    explicit Wait(QWidget *parent, const QWidget *dialog = nullptr);
     ~Wait();
     Wait(const Wait &) = delete;
     Wait &operator=(const Wait &) = delete;
@@ -55,8 +56,5 @@ public:
 private:
     QPointer<QWidget> m_window;
 };
-
-// Whether a dialog of `window`'s own waits now.
-bool waits(const QWidget *window);
 
 } // namespace OwnDialogs
