@@ -5,6 +5,7 @@
 #include "analysis/timelineview.h"
 #include "analysis/timelinezoom.h"
 #include "analysis/wizardpatternanalyst.h"
+#include "base/owndialogs.h"
 #include "journals/toolparts.h"
 #include "journals/windowlinks.h"
 #include "model/kvcategory.h"
@@ -392,8 +393,8 @@ void WindowTimeline::addChosenTag(int id)
 
 void WindowTimeline::addTemplate()
 {
-    TimelineTemplateChooser chooser;
-    if (chooser.exec() == QDialog::Rejected)
+    TimelineTemplateChooser chooser(this); // its window stays while it waits
+    if (OwnDialogs::exec(chooser) == QDialog::Rejected)
         return;
     const int id = chooser.getChosenTemplateId();
     if (RcTemplate *tmpl = gpBuf && id >= 0 ? gpBuf->getRecordTemplate(id) : nullptr)

@@ -1,5 +1,6 @@
 #include "app/dialogdbmanager.h"
 #include "base/formtextbox.h"
+#include "base/owndialogs.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/dialoggeneric.h"
 #include "app/appmessages.h"
@@ -384,7 +385,7 @@ bool DialogDbManager::copyDatabase()
     DialogGeneric dialog(this);
     prepareCopyDialog(&dialog, chosen);
     // A copy that is refused asks again with what the writer typed.
-    while (dialog.exec() == QDialog::Accepted) {
+    while (OwnDialogs::exec(dialog) == QDialog::Accepted) {
         const QString name = dialog.getText1();
         // An empty name or a name in use is refused with a message of its own.
         const bool nameRefused = !KvDbMaster::isUsableName(name) || gpMaster->databaseNamed(name, -1);
@@ -506,7 +507,7 @@ bool DialogDbManager::addDbFromFile()
             Notices::saveRefused(&dialog, tr("The database could not be added"), gpMaster->lastError());
         return added != nullptr;
     });
-    if (dialog.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted)
         return false;
     Notices::saved(this);
     reloadList();

@@ -4,6 +4,7 @@
 #include "app/dialogpasswordhint.h"
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
+#include "base/owndialogs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -195,7 +196,7 @@ int DialogLogin::showProgressValue(int value, const QString &text)
 void DialogLogin::addUser()
 {
     DialogAddUser dialog(this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.getUser())
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted || !dialog.getUser())
         return;
     KvUser *writer = dialog.getUser();
     m_writerBox->addItem(writer->getLoginName(), writer->getId());
@@ -224,5 +225,5 @@ void DialogLogin::showPasswordHint()
     // Whole, however long: it is the writer's way back in.
     const QString hint = gpMaster ? gpMaster->getPasswordHint(m_writerBox->currentText()) : QString();
     DialogPasswordHint box(hint, this);
-    box.exec();
+    OwnDialogs::exec(box);
 }

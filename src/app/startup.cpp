@@ -5,6 +5,7 @@
 #include "app/enginesetup.h"
 #include "app/kvdbmaster.h"
 #include "app/windowmain.h"
+#include "base/owndialogs.h"
 #include "journals/scratchfolder.h"
 #include "journals/webeditview.h"
 #include "journals/windowlinks.h"
@@ -143,7 +144,7 @@ int startMeridane(const StartupOptions &options)
     auto *login = new DialogLogin(nullptr);
     if (options.prepareEditors) // while the writer types
         QTimer::singleShot(0, login, &WebEditView::startEngine);
-    if (login->exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(login) != QDialog::Accepted)
         return -1;
     // From here on the login dialog is the progress display.
     login->show();

@@ -1,6 +1,7 @@
 #include "app/windowmain.h"
 #include "app/dialogchangepassword.h"
 #include "app/kvdbmaster.h"
+#include "base/owndialogs.h"
 #include "base/tracelog.h"
 #include "journals/windowlinks.h"
 #include "widgets/dialogpreferences.h"
@@ -109,7 +110,7 @@ void WindowMain::changePassword()
     qCDebug(lcApp) << "In WindowMain::changePassword...";
     // The dialog stores the change itself, and stays open when it is refused.
     DialogChangePassword dialog(this);
-    dialog.exec();
+    OwnDialogs::exec(dialog);
 }
 
 void WindowMain::showGraphs() { qCDebug(lcApp) << "In WindowMain::showGraphs..."; }

@@ -1,4 +1,5 @@
 #include "base/seams.h"
+#include "base/owndialogs.h"
 #include "base/printfileguard.h"
 #include "base/quotedtext.h"
 #include "base/tracelog.h"
@@ -92,8 +93,9 @@ private:
 
 QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
 {
-    // On the heap: a parent deleted while the box is open deletes the box
-    // with it, which would free a box on the stack under its own scope.
+    // The box's window stays while it waits (OwnDialogs); on the heap all
+    // the same, for a parent inside the window that the window's own code
+    // may delete meanwhile.
     QPointer<QMessageBox> box = new QMessageBox(r.icon, r.title, QString(), r.buttons, r.parent);
     box->setTextFormat(r.textFormat);
     box->setText(r.text);
@@ -108,7 +110,7 @@ QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
     // A box answers a command of the writer's: it is modal, as every box,
     // and takes its keys at once (what comes by itself is a notice, Notices).
     const CopiesWithoutIsolates copies(box);
-    const int answer = box->exec();
+    const int answer = OwnDialogs::exec(box.data());
     if (!box)
         return QMessageBox::NoButton; // gone with its parent: answered by nobody
     delete box.data();
@@ -117,6 +119,7 @@ QMessageBox::StandardButton defaultMessageBox(const MessageRequest &r)
 
 QStringList defaultFileDialog(const FileRequest &r)
 {
+    const OwnDialogs::Wait wait(r.parent);
     switch (r.kind) {
     case FileRequest::OpenFile: {
         const QString f = QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
@@ -229,7 +232,7 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
     auto &fn = slot<InputTextFn>();
     if (fn)
         return fn({parent, title, label, text}, answer);
-    // On the heap, as the message box: its parent may go while it is open.
+    // On the heap, as the message box.
     QPointer<QInputDialog> dialog = new QInputDialog(parent);
     dialog->setWindowTitle(title);
     dialog->setLabelText(label);
@@ -241,7 +244,7 @@ bool getText(QWidget *parent, const QString &title, const QString &label, const 
             line->setMaxLength(int(qMin<qsizetype>(text.size() + line->maxLength(), std::numeric_limits<int>::max())));
     }
     dialog->setTextValue(text);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const bool accepted = OwnDialogs::exec(dialog.data()) == QDialog::Accepted;
     if (!dialog)
         return false; // gone with its parent: answered by nobody
     if (accepted && answer)
@@ -260,6 +263,7 @@ bool getItem(QWidget *parent, const QString &title, const QString &label, const 
     auto &fn = slot<InputItemFn>();
     if (fn)
         return fn({parent, title, label, items, current, editable}, answer);
+    const OwnDialogs::Wait wait(parent);
     bool ok = false;
     const QString value = QInputDialog::getItem(parent, title, label, items, current, editable, &ok);
     if (ok && answer)
@@ -274,7 +278,10 @@ void setColorDialog(ColorFn fn)
 QColor getColor(const QColor &initial, QWidget *parent)
 {
     auto &fn = slot<ColorFn>();
-    return fn ? fn(initial, parent) : QColorDialog::getColor(initial, parent);
+    if (fn)
+        return fn(initial, parent);
+    const OwnDialogs::Wait wait(parent);
+    return QColorDialog::getColor(initial, parent);
 }
 
 void setFontDialog(FontFn fn)
@@ -286,6 +293,7 @@ bool getFont(const QFont &initial, QWidget *parent, QFont *chosen)
     auto &fn = slot<FontFn>();
     if (fn)
         return fn(initial, parent, chosen);
+    const OwnDialogs::Wait wait(parent);
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, parent);
     if (ok && chosen)
@@ -305,7 +313,7 @@ bool execPrintDialog(QPrinter *printer, QWidget *parent)
     QPointer<QPrintDialog> dialog = new QPrintDialog(printer, parent);
     if (!PrintFileGuard::install(dialog))
         qCWarning(lcWidgets) << "The print dialog's file name cannot be checked before it is opened.";
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const bool accepted = OwnDialogs::exec(dialog.data()) == QDialog::Accepted;
     if (!dialog)
         return false; // gone with its parent: nothing is printed
     delete dialog.data();

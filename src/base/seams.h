@@ -32,9 +32,11 @@ struct MessageRequest
     Qt::TextFormat textFormat = Qt::PlainText;
     Qt::TextFormat informativeFormat = Qt::PlainText;
 };
-// The default box is modal; when its parent goes while it is open (the
-// window deleted meanwhile), it goes too and answers NoButton. The default
-// text and print dialogs likewise answer as cancelled.
+// The default box is modal, and its window does not go while it waits
+// (OwnDialogs); should its parent go all the same (a widget the window's own
+// code deletes meanwhile), it goes too and answers NoButton. The default
+// text and print dialogs likewise answer as cancelled. So do the default
+// file, item, colour and font dialogs.
 using MessageBoxFn = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 void setMessageBox(MessageBoxFn fn); // empty restores the default
 QMessageBox::StandardButton messageBox(const MessageRequest &request);

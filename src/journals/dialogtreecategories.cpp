@@ -1,4 +1,5 @@
 #include "journals/dialogtreecategories.h"
+#include "base/owndialogs.h"
 #include "widgets/dialogmenubar.h"
 #include "base/notices.h"
 #include "exchange/categoryxmlwriter.h"
@@ -330,7 +331,7 @@ void DialogTreeCategories::exportCategories()
     if (!m_tree->currentItem())
         return;
     DialogExportImport chooser(this);
-    if (chooser.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser) != QDialog::Accepted)
         return;
     const QString path =
         QDir::cleanPath(chooser.getDirectoryPath().trimmed() + QLatin1Char('/') + chooser.getFilename().trimmed());

@@ -1,5 +1,6 @@
 #include "journals/htmleditor.h"
 
+#include "base/owndialogs.h"
 #include "journals/dialogfind.h"
 #include "input/editinput.h"
 #include "journals/highlighter.h"
@@ -690,7 +691,7 @@ void HtmlEditor::insertHtml()
     field->setFocus(Qt::OtherFocusReason);
     auto *highlighter = new Highlighter(field->document());
     const QPointer<HtmlEditor> self(this);
-    const bool accepted = m_insertDialog->exec() == QDialog::Accepted;
+    const bool accepted = OwnDialogs::exec(m_insertDialog) == QDialog::Accepted;
     if (!self)
         return; // the editor went while the dialog was open
     const QString markup = field->toPlainText();

@@ -1,5 +1,6 @@
 #include "journals/toolparts.h"
 #include "base/notices.h"
+#include "base/owndialogs.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "storage/kvdbbuffer.h"
@@ -86,7 +87,7 @@ void execItemMenu(QWidget *dialog, const QString &title, const QString &itemText
         else
             menu.addSeparator();
     }
-    menu.exec(at);
+    OwnDialogs::exec(menu, at);
 }
 
 bool askNameUntilStored(QWidget *dialog, const QString &title, const QString &label, const QString &offered,

@@ -1,6 +1,7 @@
 // The page commands of the entry editor: add, rename, re-order and delete.
 // Added, renamed and deleted pages change the cached entry at once and are
 // stored with the entry's next save; until then they count as changes.
+#include "base/owndialogs.h"
 #include "journals/dialogpagereorder.h"
 #include "journals/htmleditor.h"
 #include "journals/windowjedit.h"
@@ -47,7 +48,7 @@ bool WindowJEdit::editPageProperties(const QString &title, QString *name, QStrin
     dialog.setTitle(title);
     dialog.setText1(*name);
     dialog.setText3(*description);
-    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted || dialog.getText1().isEmpty())
         return false;
     if (dialog.wasEdited(1))
         *name = dialog.getText1();
@@ -168,7 +169,7 @@ void WindowJEdit::reorderPages()
     if (!m_journal || !gpBuf)
         return;
     DialogPageReorder dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted)
         return;
     const QList<int> order = dialog.getChosenOrder();
     if (!saveJournal())

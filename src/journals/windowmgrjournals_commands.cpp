@@ -8,6 +8,7 @@
 #include "app/kvdbmaster.h"
 #include "app/kvuser.h"
 #include "app/kvwindowcounts.h"
+#include "base/owndialogs.h"
 #include "journals/dialogbigday.h"
 #include "journals/dialogjournaltypes.h"
 #include "journals/dialogtesting.h"
@@ -154,7 +155,7 @@ void WindowMgrJournals::deleteJournalEntry() { m_view->deleteJournalEntry(); }
 void WindowMgrJournals::journalTypeManager()
 {
     DialogJournalTypes dialog(this);
-    dialog.exec();
+    OwnDialogs::exec(dialog);
 }
 
 void WindowMgrJournals::importJournalEntries() { WindowLinks::open(WindowLinks::Link::JournalImportWizard, this); }
@@ -163,7 +164,7 @@ void WindowMgrJournals::exportJournalEntries() { WindowLinks::open(WindowLinks::
 void WindowMgrJournals::showBigdayDialog()
 {
     DialogBigday dialog(nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted)
         return;
     // Every journal manager shows the box as it is stored now.
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -205,7 +206,7 @@ void WindowMgrJournals::showCategoryManager()
     // Every journal manager follows each change at once (followCategories).
     DialogTreeCategories dialog(this, false);
     dialog.redisplayTree();
-    dialog.exec();
+    OwnDialogs::exec(dialog);
 }
 
 void WindowMgrJournals::showTestingDialog()
@@ -219,7 +220,7 @@ void WindowMgrJournals::showTestingDialog()
 void WindowMgrJournals::showWriterMgr()
 {
     DialogWriters dialog(this, 0);
-    dialog.exec();
+    OwnDialogs::exec(dialog);
 }
 
 void WindowMgrJournals::showAboutDialog()
@@ -324,7 +325,7 @@ void WindowMgrJournals::openDatabase()
     {
         // Gone before the switch deletes the windows it leaves behind.
         DialogDbSelect select(this, current->getId());
-        if (select.exec() != QDialog::Accepted || refusedWhileLongStoreRuns())
+        if (OwnDialogs::exec(select) != QDialog::Accepted || refusedWhileLongStoreRuns())
             return;
         chosen = select.getChosenDatabase();
     }

@@ -5,7 +5,7 @@
 // ascending id order, except the one left out; the box below describes the
 // selected one. A chooser only reports the choice: it changes nothing.
 //
-// Callers make a new chooser for every request, run exec() and, when it is
+// Callers make a new chooser for every request, run OwnDialogs::exec() and, when it is
 // accepted, ask for the chosen library (null when nothing was chosen).
 #include <QDialog>
 

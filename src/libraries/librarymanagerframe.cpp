@@ -3,6 +3,7 @@
 // close. The library and folder commands are in librarymanagerframe_folders.cpp.
 #include "libraries/librarymanagerframe.h"
 #include "base/notices.h"
+#include "base/owndialogs.h"
 #include "base/refusaltext.h"
 #include "base/seams.h"
 #include "base/tracelog.h"
@@ -672,13 +673,13 @@ std::unique_ptr<QMenu> LibraryManagerFrame::makeFolderMenu()
 void LibraryManagerFrame::folderContextMenu(const QPoint &at)
 {
     if (std::unique_ptr<QMenu> menu = makeFolderMenu())
-        menu->exec(ui->folderTree->viewport()->mapToGlobal(at));
+        OwnDialogs::exec(menu.get(), ui->folderTree->viewport()->mapToGlobal(at));
 }
 
 void LibraryManagerFrame::itemListContextMenu(const QPoint &at)
 {
     if (std::unique_ptr<QMenu> menu = makeItemListMenu())
-        menu->exec(ui->itemList->viewport()->mapToGlobal(at));
+        OwnDialogs::exec(menu.get(), ui->itemList->viewport()->mapToGlobal(at));
 }
 
 // ---- Window events ----

@@ -2,6 +2,7 @@
 // close and delete library; new root folder, new child folder, folder
 // properties and delete folder. Names and descriptions are asked for in the
 // generic dialog; deletes ask first and say what goes with them.
+#include "base/owndialogs.h"
 #include "base/quotedtext.h"
 #include "base/savemerge.h"
 #include "base/seams.h"
@@ -71,7 +72,7 @@ void LibraryManagerFrame::openLibraryCommand()
     trace("openLibrary");
     checkOpenLibrary();
     std::unique_ptr<DialogLibraryChooser> chooser(m_kind.makeChooser(this, 0));
-    if (chooser->exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser.get()) != QDialog::Accepted)
         return;
     KvLibrary *chosen = chooser->chosenLibrary();
     if (!chosen || !mayMoveOn())
@@ -100,7 +101,7 @@ void LibraryManagerFrame::deleteLibrary()
     std::unique_ptr<DialogLibraryChooser> chooser(m_kind.makeChooser(this, open ? m_libraryId : -1));
     chooser->setDescriptionLabelText(tr("Choose one of the libraries in the list to delete"));
     chooser->setWindowTitle(text(m_kind.deleteLibraryTitle));
-    if (chooser->exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser.get()) != QDialog::Accepted)
         return;
     const KvLibrary *chosen = chooser->chosenLibrary();
     if (!chosen)

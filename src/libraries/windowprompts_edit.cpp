@@ -2,6 +2,7 @@
 // collections, subcollections and prompts, the details area's save, clear and
 // change test, the bookmark hand-back and the exchange wizards.
 #include "base/notices.h"
+#include "base/owndialogs.h"
 #include "base/seams.h"
 #include "base/sqlexec.h"
 #include "base/tracelog.h"
@@ -75,7 +76,7 @@ bool askCollection(QWidget *parent, const CollectionDialog &d, CollectionTexts *
         dialog.setText6(texts->postLabel2);
     }
     refusal.showIn(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.getText1().isEmpty())
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted || dialog.getText1().isEmpty())
         return false;
     *texts = {dialog.getText1(), dialog.getText3(), dialog.getText4(), dialog.getText5(), dialog.getText6()};
     return true;
@@ -180,7 +181,7 @@ void WindowPrompts::openPromptLibrary()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::openPromptLibrary";
     DialogPromptLibraries chooser(this, 0);
-    if (chooser.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser) != QDialog::Accepted)
         return;
     KvLibraryPrompt *chosen = chooser.getChosenLibrary();
     if (!chosen || !savePendingPrompt(false))
@@ -198,7 +199,7 @@ void WindowPrompts::deletePromptLibrary()
     DialogPromptLibraries chooser(this, checkOpenLibrary() ? m_libraryId : -1);
     chooser.setDescriptionLabelText(tr("Choose one of the libraries in the list to delete"));
     chooser.setWindowTitle(tr("Delete a Prompt Library"));
-    if (chooser.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser) != QDialog::Accepted)
         return;
     KvLibraryPrompt *chosen = chooser.getChosenLibrary();
     if (!chosen)

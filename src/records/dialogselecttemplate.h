@@ -11,7 +11,7 @@ class TemplateChooser;
 }
 
 // "Select a Record Template": the template folders and the templates of the
-// folder chosen. Run it with exec(); when it was accepted,
+// folder chosen. Run it with OwnDialogs::exec(); when it was accepted,
 // getChosenTemplateId() is the chosen template's id, or -1 when none was
 // chosen. Set a filter flag before exec() to offer only the templates that
 // have a date field (onlyTimelineable) or a date field and a number field

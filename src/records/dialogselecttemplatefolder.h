@@ -9,7 +9,7 @@ namespace Ui {
 class TemplateChooser;
 }
 
-// "Select a Template Folder": the template folders. Run it with exec();
+// "Select a Template Folder": the template folders. Run it with OwnDialogs::exec();
 // when it was accepted, getChosenFolderId() is the selected folder's id, or
 // -1 when none is selected. Its note says what the folder is chosen for.
 class DialogSelectTemplateFolder : public QDialog

@@ -1,5 +1,6 @@
 #include "records/rcfieldpages.h"
 #include "base/formtextbox.h"
+#include "base/owndialogs.h"
 #include "ui_rcfieldpage.h"
 
 #include "base/tracelog.h"
@@ -212,7 +213,7 @@ void RcPageNumber::selectUnits()
         return;
     DialogNumberUnits dialog(this, true);
     dialog.setAsChooseDialog(true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted)
         return;
     if (const RcMetaUnitGroup *group = dialog.getChosenUnitSet()) {
         m_unitSetId = group->getId();

@@ -1,5 +1,6 @@
 #include "records/recordwindows.h"
 
+#include "base/owndialogs.h"
 #include "journals/windowlinks.h"
 #include "records/dialogselecttemplate.h"
 #include "records/dialogselecttemplatefolder.h"
@@ -14,10 +15,10 @@ void registerRecordWindows()
     });
     WindowLinks::setChooser(WindowLinks::Chooser::TemplateFolder, [](QWidget *parent) {
         DialogSelectTemplateFolder chooser(parent, DialogSelectTemplateFolder::Purpose::ImportRecords);
-        return chooser.exec() == QDialog::Accepted ? chooser.getChosenFolderId() : -1;
+        return OwnDialogs::exec(chooser) == QDialog::Accepted ? chooser.getChosenFolderId() : -1;
     });
     WindowLinks::setChooser(WindowLinks::Chooser::Template, [](QWidget *parent) {
         DialogSelectTemplate chooser(parent);
-        return chooser.exec() == QDialog::Accepted ? chooser.getChosenTemplateId() : -1;
+        return OwnDialogs::exec(chooser) == QDialog::Accepted ? chooser.getChosenTemplateId() : -1;
     });
 }

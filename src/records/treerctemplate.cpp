@@ -1,6 +1,7 @@
 #include "records/treerctemplate.h"
 
 #include "base/notices.h"
+#include "base/owndialogs.h"
 #include "base/seams.h"
 #include "model/rcmeta.h"
 #include "model/rctemplate.h"
@@ -101,7 +102,7 @@ void TreeRcTemplate::contextMenu(const QPoint &pos)
             &TreeRcTemplate::newReferenceField);
     menu.addSeparator();
     connect(menu.addAction(tr("Delete Field...")), &QAction::triggered, this, &TreeRcTemplate::deleteField);
-    menu.exec(mapToGlobal(pos));
+    OwnDialogs::exec(menu, mapToGlobal(pos));
 }
 
 void TreeRcTemplate::addField(WindowRcTemplate::OwnedField field, const QString &label, RceComponentType kind)

@@ -1,4 +1,5 @@
 #include "records/windowmgrarchives.h"
+#include "base/owndialogs.h"
 #include "ui_windowmgrarchives.h"
 
 #include "base/notices.h"
@@ -443,7 +444,7 @@ void WindowMgrArchives::moveTemplate()
     if (!leaveShownRecord())
         return;
     DialogSelectTemplateFolder chooser(this);
-    const bool chosen = chooser.exec() == QDialog::Accepted && chooser.getChosenFolderId() >= 1;
+    const bool chosen = OwnDialogs::exec(chooser) == QDialog::Accepted && chooser.getChosenFolderId() >= 1;
     // The writer may have deleted folders in the chooser, the current one
     // (with the template) among them: what went leaves this window too, and
     // nothing is moved.

@@ -1,5 +1,6 @@
 #include "todos/todorecordtab.h"
 
+#include "base/owndialogs.h"
 #include "records/dialogselecttemplate.h"
 
 #include <QGridLayout>
@@ -47,7 +48,7 @@ TodoTabRecord::Stored TodoRecordTab::storeChanges(RcTemplateInstance *record)
 int TodoRecordTab::chooseTemplateId()
 {
     DialogSelectTemplate chooser(m_window);
-    if (chooser.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser) != QDialog::Accepted)
         return -1;
     return chooser.getChosenTemplateId();
 }

@@ -1,4 +1,5 @@
 // The to-do manager's details form and the commands on the shown to-do.
+#include "base/owndialogs.h"
 #include "journals/dialogtreecategories.h"
 #include "model/kvlists.h"
 #include "model/kvcategory.h"
@@ -622,7 +623,7 @@ void WindowMgrTodos::showTodoProjectDialog()
     // The choice is held by the details until the to-do is stored.
     DialogTreeProjects dialog(this);
     dialog.selectProject(m_detailsProjectId);
-    if (dialog.exec() == QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) == QDialog::Accepted)
         setDetailsProject(gpBuf ? gpBuf->getTodoProject(dialog.getSelectedProjectId()) : nullptr);
     displayProjSchedCat();
 }
@@ -660,7 +661,7 @@ void WindowMgrTodos::showScheduleDialog()
                                  refusalText(tr("Your choice stays in the dialog; press OK to try again.")));
             return false;
         });
-        dialog.exec();
+        OwnDialogs::exec(dialog);
     }
     displayProjSchedCat();
 }
@@ -677,7 +678,7 @@ void WindowMgrTodos::selectCategories()
     DialogTreeCategories dialog(this, true);
     dialog.setTopicDomain(TD_JOURNALS);
     dialog.fillCategoryTree(&ticked);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (OwnDialogs::exec(dialog) == QDialog::Accepted) {
         QList<KvCategory *> chosen;
         for (int id : dialog.getSelectedCategoryIds()) {
             if (KvCategory *category = gpBuf->getCategory(id))

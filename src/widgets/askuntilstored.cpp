@@ -1,6 +1,7 @@
 #include "widgets/askuntilstored.h"
 
 #include "base/notices.h"
+#include "base/owndialogs.h"
 #include "widgets/dialoggeneric.h"
 
 namespace AskUntilStored {
@@ -18,7 +19,7 @@ bool askOnce(QWidget *parent, const Form &form, const Refusal &refusal, Texts *t
     dialog.setText3(texts->description);
     dialog.setSelected(1);
     refusal.showIn(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(dialog) != QDialog::Accepted)
         return false;
     *texts = {dialog.getText1(), dialog.getText3()};
     return true;

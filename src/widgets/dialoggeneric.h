@@ -11,7 +11,7 @@ class QTextEdit;
 
 // The modal form through which windows ask for a name, a description and a
 // few more short texts. The caller labels the fields it needs (a field shows
-// once its label is set), fills them for a properties dialog, runs exec() and
+// once its label is set), fills them for a properties dialog, runs it (OwnDialogs::exec()) and
 // reads the fields back after "OK". The dialog validates and stores nothing.
 // A field the writer left alone gives back exactly the text set into it, so
 // a caller that writes every field back changes nothing the writer did not

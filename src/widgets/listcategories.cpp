@@ -1,4 +1,5 @@
 #include "widgets/listcategories.h"
+#include "base/owndialogs.h"
 #include "journals/dialogtreecategories.h"
 #include "model/kvcategory.h"
 #include "storage/kvdbbuffer.h"
@@ -23,7 +24,7 @@ bool ListCategories::selectCategories()
     DialogTreeCategories chooser(this, true);
     chooser.setTopicDomain(m_domain);
     chooser.fillCategoryTree(&categoryList);
-    if (chooser.exec() != QDialog::Accepted)
+    if (OwnDialogs::exec(chooser) != QDialog::Accepted)
         return false;
     const QList<int> ids = chooser.getSelectedCategoryIds();
     categoryList.clear();

@@ -34,3 +34,5 @@ set_tests_properties(tst_doublescale_1280x800 PROPERTIES
   TIMEOUT 900)
 meridane_add_test(tst_listdirection SOURCES app/tst_listdirection.cpp journals/managerfixture.h todos/todofixture.h
   LABELS app LINKS meridane_allwindows)
+meridane_add_test(tst_quitduringdialogs SOURCES app/tst_quitduringdialogs.cpp libraries/libraryfixture.h LABELS app
+  LINKS meridane_allwindows meridane_libraries)
