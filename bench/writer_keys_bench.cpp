@@ -2130,16 +2130,18 @@ bool todoSaveRefusedReturn(CaseRun &run, Figures *f)
     return true;
 }
 
-bool preferencesLettersReturn(CaseRun &run, Figures *f)
+// The preferences, opened by the journal manager's command; null when they
+// did not show.
+DialogPreferences *openPreferences(WindowMgrJournals *manager)
 {
     QAction *open = nullptr;
-    const QList<QAction *> actions = run.manager->findChildren<QAction *>();
+    const QList<QAction *> actions = manager->findChildren<QAction *>();
     for (QAction *action : actions) {
         if (action->text().remove(QLatin1Char('&')) == QLatin1String("Preferences..."))
             open = action;
     }
     if (!open)
-        return false;
+        return nullptr;
     open->trigger();
     DialogPreferences *dialog = nullptr;
     waitFor(
@@ -2152,6 +2154,12 @@ bool preferencesLettersReturn(CaseRun &run, Figures *f)
             return dialog != nullptr;
         },
         kShowLimitMs);
+    return dialog;
+}
+
+bool preferencesLettersReturn(CaseRun &run, Figures *f)
+{
+    DialogPreferences *dialog = openPreferences(run.manager);
     auto *letters = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("letterCount")) : nullptr;
     if (!letters)
         return false;
@@ -4785,26 +4793,7 @@ bool wheelOverTodoDetails(CaseRun &run, const WheelSeen &seen, WheelTotals *tota
 // list, then the dialog scrolled; Close.
 bool wheelOverPreferences(CaseRun &run, const WheelSeen &seen, WheelTotals *totals)
 {
-    QAction *open = nullptr;
-    const QList<QAction *> actions = run.manager->findChildren<QAction *>();
-    for (QAction *action : actions) {
-        if (action->text().remove(QLatin1Char('&')) == QLatin1String("Preferences..."))
-            open = action;
-    }
-    if (!open)
-        return false;
-    open->trigger();
-    QPointer<DialogPreferences> dialog;
-    waitFor(
-        [&] {
-            const QList<QWidget *> windows = QApplication::topLevelWidgets();
-            for (QWidget *window : windows) {
-                if (auto *shown = qobject_cast<DialogPreferences *>(window); shown && shown->isVisible())
-                    dialog = shown;
-            }
-            return dialog != nullptr;
-        },
-        kShowLimitMs);
+    QPointer<DialogPreferences> dialog = openPreferences(run.manager);
     if (!dialog || !QTest::qWaitForWindowActive(dialog, kShowLimitMs))
         return false;
     BenchWriter::idle(1000);

@@ -38,7 +38,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -61,7 +61,7 @@ enum class Field {
 };
 
 // How the writer gives the field the keyboard.
-enum class Given { Click, Tab };
+enum class Given { Nothing, Click, Tab };
 
 constexpr unsigned long kTab = 0xff09;
 constexpr int kNotches = 3;
@@ -422,25 +422,44 @@ private Q_SLOTS:
 
     // The pointer rests on a field the writer has not chosen and the wheel
     // turns: nothing changes, nothing takes the keyboard, and the window's
-    // save stores what was stored.
-    void wheelOverAFieldLeavesItsValue_data()
+    // save stores what was stored. Once the writer has clicked or tabbed
+    // into the field, the wheel turns it, and the save stores what it chose.
+    void wheelTurnsAFieldOnlyWithTheKeyboard_data()
     {
         QTest::addColumn<Field>("field");
         QTest::addColumn<int>("notches"); // towards the writer when positive
-        QTest::newRow("record form, date") << Field::RecordDate << kNotches;
-        QTest::newRow("record form, number's unit") << Field::RecordUnit << kNotches;
-        QTest::newRow("entry editor, Date") << Field::EntryDate << -kNotches; // at midnight: up
-        QTest::newRow("entry editor, zoom slider") << Field::EntryZoom << -kNotches;
-        QTest::newRow("entry editor, view tabs") << Field::EntryViewTabs << kNotches;
-        QTest::newRow("to-do details, Focus") << Field::TodoFocus << kNotches;
-        QTest::newRow("to-do details, estimate's unit") << Field::TodoUnit << kNotches;
-        QTest::newRow("to-do details, Completion Datetime") << Field::TodoCompletion << kNotches;
-        QTest::newRow("preferences, summary source") << Field::PreferencesSource << kNotches;
+        QTest::addColumn<Given>("given"); // then the keyboard given so
+        const QList<std::tuple<Field, int, const char *>> fields{
+            {Field::RecordDate, kNotches, "record form, date"},
+            {Field::RecordUnit, kNotches, "record form, number's unit"},
+            {Field::EntryDate, -kNotches, "entry editor, Date"}, // at midnight: up
+            {Field::EntryZoom, -kNotches, "entry editor, zoom slider"},
+            {Field::EntryViewTabs, kNotches, "entry editor, view tabs"},
+            {Field::TodoFocus, kNotches, "to-do details, Focus"},
+            {Field::TodoUnit, kNotches, "to-do details, estimate's unit"},
+            {Field::TodoCompletion, kNotches, "to-do details, Completion Datetime"},
+            {Field::PreferencesSource, kNotches, "preferences, summary source"},
+        };
+        for (const auto &[field, notches, name] : fields)
+            QTest::addRow("%s", name) << field << notches << Given::Nothing;
+        QTest::addRow("record form, date, clicked") << Field::RecordDate << kNotches << Given::Click;
+        QTest::addRow("record form, number's unit, tabbed into") << Field::RecordUnit << kNotches << Given::Tab;
+        QTest::addRow("entry editor, Date, clicked") << Field::EntryDate << -kNotches << Given::Click;
+        QTest::addRow("entry editor, zoom slider, clicked") << Field::EntryZoom << -kNotches << Given::Click;
+        // The page's own tabs come after the page, which takes Tab as a
+        // character: the to-do manager's tabs stand for a tab bar.
+        QTest::addRow("to-do manager, its tabs, tabbed into") << Field::TodoTabs << kNotches << Given::Tab;
+        QTest::addRow("to-do details, Focus, tabbed into") << Field::TodoFocus << kNotches << Given::Tab;
+        QTest::addRow("to-do details, estimate's unit, tabbed into") << Field::TodoUnit << kNotches << Given::Tab;
+        QTest::addRow("to-do details, Completion Datetime, clicked")
+            << Field::TodoCompletion << kNotches << Given::Click;
+        QTest::addRow("preferences, summary source, tabbed into") << Field::PreferencesSource << kNotches << Given::Tab;
     }
-    void wheelOverAFieldLeavesItsValue()
+    void wheelTurnsAFieldOnlyWithTheKeyboard()
     {
         QFETCH(Field, field);
         QFETCH(int, notches);
+        QFETCH(Given, given);
         const Form form = formOf(field);
         QWidget *window = open(form);
         QVERIFY2(window, "the window did not open");
@@ -454,9 +473,23 @@ private Q_SLOTS:
         turn(centreOf(target), notches);
         QCOMPARE(valuesShown(window), shownBefore);
         QVERIFY2(QApplication::focusWidget() == keyboard, qPrintable(describe(QApplication::focusWidget())));
+        if (given == Given::Nothing) {
+            save(form, window);
+            QCOMPARE(stored(form), storedBefore);
+            return;
+        }
 
+        give(target, given);
+        if (QTest::currentTestFailed())
+            return;
+        const QString withKeyboard = valueOf(target);
+        turn(centreOf(target), notches);
+        QVERIFY2(valueOf(target) != withKeyboard, "the wheel did not turn the field that has the keyboard");
+        QVERIFY(hasKeyboard(target));
+        if (field == Field::EntryZoom || field == Field::TodoTabs)
+            return; // what is shown, not stored
         save(form, window);
-        QCOMPARE(stored(form), storedBefore);
+        QVERIFY2(stored(form) != storedBefore, "the value the wheel chose was not stored");
     }
 
     // The wheel turned over a form scrolls it, also once a field comes
@@ -495,58 +528,6 @@ private Q_SLOTS:
 
         save(form, window);
         QCOMPARE(stored(form), storedBefore);
-    }
-
-    // A field the writer clicked or tabbed into takes the wheel, which did
-    // nothing over it a moment before; the window's save stores its value.
-    void wheelTurnsTheFieldWithTheKeyboard_data()
-    {
-        QTest::addColumn<Field>("field");
-        QTest::addColumn<Given>("given");
-        QTest::addColumn<int>("notches");
-        QTest::newRow("record form, date, clicked") << Field::RecordDate << Given::Click << kNotches;
-        QTest::newRow("record form, number's unit, tabbed into") << Field::RecordUnit << Given::Tab << kNotches;
-        QTest::newRow("entry editor, Date, clicked") << Field::EntryDate << Given::Click << -kNotches;
-        QTest::newRow("entry editor, zoom slider, clicked") << Field::EntryZoom << Given::Click << -kNotches;
-        // The page's own tabs come after the page, which takes Tab as a
-        // character: the to-do manager's tabs stand for a tab bar.
-        QTest::newRow("to-do manager, its tabs, tabbed into") << Field::TodoTabs << Given::Tab << kNotches;
-        QTest::newRow("to-do details, Focus, tabbed into") << Field::TodoFocus << Given::Tab << kNotches;
-        QTest::newRow("to-do details, estimate's unit, tabbed into") << Field::TodoUnit << Given::Tab << kNotches;
-        QTest::newRow("to-do details, Completion Datetime, clicked")
-            << Field::TodoCompletion << Given::Click << kNotches;
-        QTest::newRow("preferences, summary source, tabbed into") << Field::PreferencesSource << Given::Tab << kNotches;
-    }
-    void wheelTurnsTheFieldWithTheKeyboard()
-    {
-        QFETCH(Field, field);
-        QFETCH(Given, given);
-        QFETCH(int, notches);
-        const Form form = formOf(field);
-        QWidget *window = open(form);
-        QVERIFY2(window, "the window did not open");
-        QWidget *target = shownField(window, field);
-        QVERIFY(target);
-        const QString storedBefore = stored(form);
-        const QString valueBefore = valueOf(target);
-        const QWidget *keyboard = QApplication::focusWidget();
-
-        turn(centreOf(target), notches);
-        QCOMPARE(valueOf(target), valueBefore);
-        QVERIFY2(QApplication::focusWidget() == keyboard, qPrintable(describe(QApplication::focusWidget())));
-
-        give(target, given);
-        if (QTest::currentTestFailed())
-            return;
-        const QString withKeyboard = valueOf(target);
-        turn(centreOf(target), notches);
-        QVERIFY2(valueOf(target) != withKeyboard, "the wheel did not turn the field that has the keyboard");
-        QVERIFY(hasKeyboard(target));
-
-        if (field == Field::EntryZoom || field == Field::TodoTabs)
-            return; // what is shown, not stored
-        save(form, window);
-        QVERIFY2(stored(form) != storedBefore, "the value the wheel chose was not stored");
     }
 };
 
