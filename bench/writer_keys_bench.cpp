@@ -1568,18 +1568,27 @@ QString storedPage(int id, int order = 0)
     return html;
 }
 
-int storedCount(const QString &sql, const QVariantList &values = {})
+// The first column of the first row the query finds, as stored; empty when
+// it finds none.
+QString storedText(const QString &sql, const QVariantList &values = {})
 {
-    int count = -1;
+    QString text;
     readJournal([&](QSqlDatabase &db) {
         QSqlQuery q(db);
         q.prepare(sql);
         for (const QVariant &value : values)
             q.addBindValue(value);
         if (q.exec() && q.next())
-            count = q.value(0).toInt();
+            text = q.value(0).toString();
     });
-    return count;
+    return text;
+}
+
+int storedCount(const QString &sql, const QVariantList &values = {})
+{
+    bool read = false;
+    const int count = storedText(sql, values).toInt(&read);
+    return read ? count : -1;
 }
 
 bool entryStored(int id)
@@ -4671,20 +4680,6 @@ struct WheelTotals
         std::fprintf(stderr, "  the save stored %s '%s', not '%s'\n", what, qPrintable(after), qPrintable(before));
     }
 };
-
-QString storedText(const QString &sql, const QVariantList &values = {})
-{
-    QString text;
-    readJournal([&](QSqlDatabase &db) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant &value : values)
-            q.addBindValue(value);
-        if (q.exec() && q.next())
-            text = q.value(0).toString();
-    });
-    return text;
-}
 
 // A window of the program at its own first size, on the right of the
 // journal manager, active.
