@@ -214,6 +214,20 @@
 //                                it (keys_named_nowhere: named only in the
 //                                log, "No window to show a notice in", or
 //                                not at all; goal 0)
+//   wheel_over_forms             the pointer resting on each value field of
+//                                the record form (its date, a number's
+//                                unit), the entry editor (its Date), the
+//                                to-do details (Completion Datetime, the
+//                                estimate's unit) and the preferences (the
+//                                summary's source, at QT_SCALE_FACTOR=2),
+//                                three notches each way; each form then
+//                                scrolled by the wheel from top to bottom
+//                                and back with the pointer in its middle;
+//                                the window's save: no field changed, shown
+//                                or stored (values_changed), the keyboard
+//                                where it was (keyboard_moved); goals 0
+//                                (forms_scrolled: the forms the wheel took
+//                                to their end and back)
 //
 // Printed per case and display (<case>.<nowm|wm>.<figure>), each case's lines
 // as soon as it has run:
@@ -258,7 +272,9 @@
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
+#include "wheelvalues.h"
 #include "xwindows.h"
+#include "../tests/records/recordwriter.h"
 
 #include "allwindows.h"
 #include "app/dialoglogin.h"
@@ -277,6 +293,9 @@
 #include "journals/windowmgrjournals.h"
 #include "model/kvtodo.h"
 #include "model/rctemplatefolder.h"
+#include "records/listrctemplates.h"
+#include "records/treefolderstemplates.h"
+#include "records/windowmgrarchives.h"
 #include "records/windowrctemplate.h"
 #include "storage/kvdbbuffer.h"
 #include "widgets/dialogpreferences.h"
@@ -305,6 +324,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -460,6 +481,9 @@ public:
         ++m_shared.commandsTyped;
         pause(kKeyGapMs);
     }
+    // The wheel turned by `notches` with the pointer at a point of the
+    // screen: down (towards the writer) when positive.
+    void wheel(QPoint at, int notches) { m_input.wheel(at.x(), at.y(), notches); }
     // A key held down for ms, as a writer who leans on it.
     void hold(unsigned long symbol, int ms)
     {
@@ -1544,18 +1568,27 @@ QString storedPage(int id, int order = 0)
     return html;
 }
 
-int storedCount(const QString &sql, const QVariantList &values = {})
+// The first column of the first row the query finds, as stored; empty when
+// it finds none.
+QString storedText(const QString &sql, const QVariantList &values = {})
 {
-    int count = -1;
+    QString text;
     readJournal([&](QSqlDatabase &db) {
         QSqlQuery q(db);
         q.prepare(sql);
         for (const QVariant &value : values)
             q.addBindValue(value);
         if (q.exec() && q.next())
-            count = q.value(0).toInt();
+            text = q.value(0).toString();
     });
-    return count;
+    return text;
+}
+
+int storedCount(const QString &sql, const QVariantList &values = {})
+{
+    bool read = false;
+    const int count = storedText(sql, values).toInt(&read);
+    return read ? count : -1;
 }
 
 bool entryStored(int id)
@@ -1705,7 +1738,8 @@ using CaseFn = std::function<bool(CaseRun &, Figures *)>;
 bool controlTyping(CaseRun &run, Figures *f)
 {
     const Editor editor = openEntry(run.manager, kFirstLineEntry);
-    if (!editor.window)
+    // Lower, so that its side scrolls.
+    if (!editor.window || !placeAt(editor.window, QRect(820, 20, 600, 420)))
         return false;
     const QPoint end = pageEnd(editor);
     const QStringList words = run.words(4, QStringLiteral("page"), QLatin1String(kLineEnd));
@@ -2105,16 +2139,18 @@ bool todoSaveRefusedReturn(CaseRun &run, Figures *f)
     return true;
 }
 
-bool preferencesLettersReturn(CaseRun &run, Figures *f)
+// The preferences, opened by the journal manager's command; null when they
+// did not show.
+DialogPreferences *openPreferences(WindowMgrJournals *manager)
 {
     QAction *open = nullptr;
-    const QList<QAction *> actions = run.manager->findChildren<QAction *>();
+    const QList<QAction *> actions = manager->findChildren<QAction *>();
     for (QAction *action : actions) {
         if (action->text().remove(QLatin1Char('&')) == QLatin1String("Preferences..."))
             open = action;
     }
     if (!open)
-        return false;
+        return nullptr;
     open->trigger();
     DialogPreferences *dialog = nullptr;
     waitFor(
@@ -2127,6 +2163,12 @@ bool preferencesLettersReturn(CaseRun &run, Figures *f)
             return dialog != nullptr;
         },
         kShowLimitMs);
+    return dialog;
+}
+
+bool preferencesLettersReturn(CaseRun &run, Figures *f)
+{
+    DialogPreferences *dialog = openPreferences(run.manager);
     auto *letters = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("letterCount")) : nullptr;
     if (!letters)
         return false;
@@ -4448,6 +4490,400 @@ bool keysIntoAWizardAfterLongStore(CaseRun &run, Figures *f)
     return true;
 }
 
+// The wheel over forms --------------------------------------------------------
+
+// The wheel's notches as the window system hands them to the program's
+// windows (whatever becomes of them then): a look after a turn waits for
+// them.
+class WheelSeen : public QObject
+{
+public:
+    WheelSeen() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WheelSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::atomic<int> notches{0};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWindowType() && event->spontaneous())
+            ++notches;
+        return false;
+    }
+};
+
+// What a turn of the wheel may change in a window: the values of its date,
+// time and number fields, drop-down lists, sliders (not scroll bars) and
+// tab bars, by Qt's classes.
+QHash<const QWidget *, QString> wheelValues(const QWidget *window)
+{
+    QHash<const QWidget *, QString> values;
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (WheelValues::turnsByWheel(widget))
+            values.insert(widget, WheelValues::valueOf(widget));
+    }
+    return values;
+}
+
+// The centre of a widget as the X server counts the screen's pixels: the
+// program's own pixels are larger at a scale above 1.
+QPoint screenCentreOf(const QWidget *widget)
+{
+    return widget->mapToGlobal(widget->rect().center()) * widget->devicePixelRatioF();
+}
+
+QString nameOf(const QWidget *widget)
+{
+    return widget ? QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                  : QStringLiteral("nothing");
+}
+
+// The writer's wheel over one window's forms, on the writer's thread, and
+// what it changed: the fields a look after a turn found changed (each once)
+// and the turns after which the keyboard was elsewhere than before.
+class WheelWatch
+{
+public:
+    WheelWatch(Hands &hands, const WheelSeen &seen, QWidget *window)
+        : m_hands(hands)
+        , m_seen(seen)
+    {
+        m_hands.look([&] {
+            m_window = window;
+            m_values = wheelValues(window);
+            m_keyboard = QApplication::focusWidget();
+        });
+    }
+    int valuesChanged = 0;
+    int keyboardMoved = 0;
+    int formsScrolled = 0;
+
+    // `notches` of the wheel with the pointer at a point of the screen:
+    // down (towards the writer) when positive.
+    void turn(QPoint at, int notches)
+    {
+        const int before = m_seen.notches;
+        m_hands.wheel(at, notches);
+        m_hands.waitUntil([&] { return m_seen.notches >= before + std::abs(notches); }, 10000);
+        m_hands.look([this] { look(); });
+    }
+    // The pointer rests on the field: three notches each way.
+    void restOn(const std::function<QWidget *()> &field)
+    {
+        const QPoint at = m_hands.aim([&] {
+            QWidget *widget = field();
+            for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+                if (auto *area = qobject_cast<QScrollArea *>(w))
+                    area->ensureWidgetVisible(widget);
+            }
+            return widget && widget->isVisible() ? screenCentreOf(widget) : QPoint(-1, -1);
+        });
+        if (at.x() < 0) {
+            std::fprintf(stderr, "  a field to rest the pointer on is not shown\n");
+            return;
+        }
+        QString name;
+        m_hands.look([&] { name = nameOf(field()); });
+        std::fprintf(stderr, "  %.1f s: the pointer rests on %s\n", nowMs() / 1000.0, qPrintable(name));
+        turn(at, 3);
+        turn(at, -3);
+    }
+    // The form scrolled by the wheel, a notch at a time, from its top to
+    // its bottom and back, the pointer in its middle (a form that needs no
+    // scrolling: three notches each way).
+    void scrollThrough(const std::function<QWidget *()> &form)
+    {
+        QPointer<QWidget> shown;
+        QPointer<QScrollBar> bar;
+        const QPoint middle = m_hands.aim([&] {
+            shown = form();
+            auto *area = qobject_cast<QAbstractScrollArea *>(shown);
+            bar = area && area->verticalScrollBar()->maximum() > 0 ? area->verticalScrollBar() : nullptr;
+            if (bar)
+                bar->setValue(0);
+            return shown ? screenCentreOf(area ? area->viewport() : shown.data()) : QPoint(-1, -1);
+        });
+        if (middle.x() < 0) {
+            std::fprintf(stderr, "  a form to scroll is not shown\n");
+            return;
+        }
+        constexpr int kNotchLimit = 40; // a form that never gets there is stuck
+        bool reachedEnd = false;
+        for (const int way : {1, -1}) {
+            for (int i = 0; i < (bar ? kNotchLimit : 3); ++i) {
+                bool atEnd = false;
+                m_hands.look([&] { atEnd = bar && bar->value() == (way > 0 ? bar->maximum() : bar->minimum()); });
+                if (atEnd)
+                    break;
+                turn(middle, way);
+            }
+            m_hands.look([&] { reachedEnd = reachedEnd || (way > 0 && bar && bar->value() == bar->maximum()); });
+        }
+        formsScrolled += reachedEnd ? 1 : 0;
+        QString name;
+        m_hands.look([&] { name = nameOf(shown); });
+        std::fprintf(stderr, "  %.1f s: %s under the wheel: %s\n", nowMs() / 1000.0, qPrintable(name),
+                     !bar         ? "needs no scrolling"
+                     : reachedEnd ? "scrolled to its end and back"
+                                  : "never reached its end");
+    }
+
+private:
+    void look()
+    {
+        if (!m_window)
+            return;
+        const QHash<const QWidget *, QString> now = wheelValues(m_window);
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (!m_values.contains(it.key()) || m_values.value(it.key()) == it.value() || m_changed.contains(it.key()))
+                continue;
+            m_changed.insert(it.key());
+            ++valuesChanged;
+            std::fprintf(stderr, "  %.1f s: the wheel changed %s from '%s' to '%s'\n", nowMs() / 1000.0,
+                         qPrintable(nameOf(it.key())), qPrintable(m_values.value(it.key())), qPrintable(it.value()));
+        }
+        QWidget *keyboard = QApplication::focusWidget();
+        if (keyboard != m_keyboard) {
+            ++keyboardMoved;
+            std::fprintf(stderr, "  %.1f s: the wheel moved the keyboard from %s to %s\n", nowMs() / 1000.0,
+                         qPrintable(nameOf(m_keyboard)), qPrintable(nameOf(keyboard)));
+            m_keyboard = keyboard;
+        }
+    }
+
+    Hands &m_hands;
+    const WheelSeen &m_seen;
+    QPointer<QWidget> m_window;
+    QHash<const QWidget *, QString> m_values;
+    QSet<const QWidget *> m_changed;
+    QPointer<QWidget> m_keyboard;
+};
+
+// What the wheel did to one window: its figures so far, and the stored
+// values compared once the window's save has run.
+struct WheelTotals
+{
+    int valuesChanged = 0;
+    int keyboardMoved = 0;
+    int formsScrolled = 0;
+    void add(const WheelWatch &watch)
+    {
+        valuesChanged += watch.valuesChanged;
+        keyboardMoved += watch.keyboardMoved;
+        formsScrolled += watch.formsScrolled;
+    }
+    void compareStored(const char *what, const QString &before, const QString &after)
+    {
+        if (before == after)
+            return;
+        ++valuesChanged;
+        std::fprintf(stderr, "  the save stored %s '%s', not '%s'\n", what, qPrintable(after), qPrintable(before));
+    }
+};
+
+// A window of the program at its own first size, on the right of the
+// journal manager, active.
+bool placeAtFirstSize(QWidget *window)
+{
+    return placeAt(window, QRect(QPoint(820, 20), window->size()));
+}
+
+// The record form: a template with a date, texts and numbers with units
+// (RecordFixture's "Day") and a record of it, in the record manager.
+bool wheelOverRecordForm(CaseRun &run, const WheelSeen &seen, WheelTotals *totals)
+{
+    RcTemplate *day = RecordFixture::dayTemplate();
+    RcTemplateInstance *record = day ? RecordFixture::newRecord(day, QStringLiteral("Monday")) : nullptr;
+    auto *manager = qobject_cast<WindowMgrArchives *>(WindowLinks::open(WindowLinks::Link::RecordManager, run.manager));
+    if (!record || !manager || !placeAtFirstSize(manager))
+        return false;
+    manager->folderTree()->setCurrentItem(manager->folderTree()->topLevelItem(0));
+    for (int row = 0; row < manager->templateList()->count(); ++row) {
+        if (manager->templateList()->item(row)->data(Qt::UserRole).toInt() == day->getId())
+            manager->templateList()->setCurrentRow(row);
+    }
+    if (!manager->loadInstanceDetails(record->getId()))
+        return false;
+    BenchWriter::idle(800);
+    TodoTabRecord *form = manager->recordForm();
+    const auto cell = [form](const QString &caption, int column) {
+        const int row = RecordWriter::rowOf(form, caption);
+        form->table()->scrollTo(form->table()->model()->index(row, column));
+        return form->table()->cellWidget(row, column);
+    };
+    const QString before = RecordFixture::storedRecord(record->getId());
+    run.write([&](Hands &h) {
+        WheelWatch watch(h, seen, manager);
+        watch.restOn([&] { return cell(QStringLiteral("When"), 2); });
+        watch.restOn([&] { return cell(QStringLiteral("Weight"), 3); });
+        watch.scrollThrough([form] { return form->table(); });
+        totals->add(watch);
+        h.click(h.aim([form] { return screenCentreOf(form->saveButton()); }));
+    });
+    totals->compareStored("the record", before, RecordFixture::storedRecord(record->getId()));
+    closeDiscarding(manager);
+    return true;
+}
+
+// The entry editor: its Date, then its side scrolled; Ctrl+S.
+bool wheelOverEntryEditor(CaseRun &run, const WheelSeen &seen, WheelTotals *totals)
+{
+    const Editor editor = openEntry(run.manager, kFirstLineEntry);
+    // Lower, so that its side scrolls.
+    if (!editor.window || !placeAt(editor.window, QRect(820, 20, 600, 420)))
+        return false;
+    const QString sql = QStringLiteral("SELECT jnl_date FROM jnls WHERE jnl_id = ?");
+    const QString before = storedText(sql, {editor.id});
+    QPointer<WindowJEdit> window = editor.window;
+    run.write([&](Hands &h) {
+        WheelWatch watch(h, seen, window);
+        watch.restOn([window] { return window->findChild<QWidget *>(QStringLiteral("dateTimeEdit")); });
+        watch.scrollThrough(
+            [window] { return window->findChild<QAbstractScrollArea *>(QStringLiteral("formScrollArea")); });
+        totals->add(watch);
+        h.command('s', false, true);
+    });
+    totals->compareStored("the entry's date", before, storedText(sql, {editor.id}));
+    closeEditor(editor);
+    return true;
+}
+
+// The to-do details of "Call Ann": its Completion Datetime and the
+// estimate's unit, then the details scrolled; Ctrl+S.
+bool wheelOverTodoDetails(CaseRun &run, const WheelSeen &seen, WheelTotals *totals)
+{
+    QWidget *window = WindowLinks::open(WindowLinks::Link::TodoManager, run.manager);
+    if (!window || !placeAtFirstSize(window))
+        return false;
+    BenchWriter::idle(1000);
+    QTreeView *list = treeShowing(window, QStringLiteral("Call Ann"));
+    const QPoint todo = list ? itemShowing(list, QStringLiteral("Call Ann")) : QPoint(-1, -1);
+    const auto field = [window](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
+    const QString sql = QStringLiteral("SELECT in_inbox || in_somedaybox || in_nextbox || ' ' || est_time_units || ' ' "
+                                       "|| completion_date FROM todos WHERE todo_id = 1");
+    const QString before = storedText(sql);
+    run.write([&](Hands &h) {
+        h.click(todo);
+        h.waitToSee([&] { return field("titleEdit") && field("titleEdit")->isEnabled(); }, 10000);
+        h.pause(800);
+        WheelWatch watch(h, seen, window);
+        watch.restOn([&] { return field("completionEdit"); });
+        watch.restOn([&] { return field("unitCombo"); });
+        watch.scrollThrough([&]() -> QWidget * {
+            for (auto *area : window->findChildren<QScrollArea *>()) {
+                if (area->isAncestorOf(field("completionEdit")))
+                    return area;
+            }
+            return nullptr;
+        });
+        totals->add(watch);
+        h.command('s', false, true);
+    });
+    totals->compareStored("the to-do", before, storedText(sql));
+    closeDiscarding(window);
+    return true;
+}
+
+// The preferences (the program at double scale): the summary's source
+// list, then the dialog scrolled; Close.
+bool wheelOverPreferences(CaseRun &run, const WheelSeen &seen, WheelTotals *totals)
+{
+    QPointer<DialogPreferences> dialog = openPreferences(run.manager);
+    if (!dialog || !QTest::qWaitForWindowActive(dialog, kShowLimitMs))
+        return false;
+    BenchWriter::idle(1000);
+    const QString sql = QStringLiteral("SELECT value FROM startup WHERE field = 'timeline_summary_type'");
+    const QString before = storedText(sql);
+    run.write([&](Hands &h) {
+        WheelWatch watch(h, seen, dialog);
+        watch.restOn([&] { return dialog->findChild<QComboBox *>(); });
+        // The dialog's content scrolls where the screen is too small for it.
+        watch.scrollThrough([&]() -> QWidget * {
+            auto *area = dialog->findChild<QScrollArea *>();
+            return area ? static_cast<QWidget *>(area) : dialog.data();
+        });
+        totals->add(watch);
+        h.click(h.aim([&] {
+            QPushButton *close = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == QLatin1String("Close"))
+                    close = button;
+            }
+            return close ? screenCentreOf(close) : QPoint(-1, -1);
+        }));
+    });
+    totals->compareStored("the summary's source", before, storedText(sql));
+    if (dialog)
+        dialog->close();
+    return true;
+}
+
+// The preferences in a run of this case of their own, at double scale
+// (set before a program starts): its figures, from its lines.
+bool wheelOverPreferencesScaled(WheelTotals *totals)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    env.insert(QStringLiteral("BENCH_WHEEL_PREFERENCES"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setChildProcessModifier([] { ::setpgid(0, 0); }); // its display and engine end with it
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--case"), QStringLiteral("wheel_over_forms")});
+    if (!child.waitForFinished(kCaseLimitMs)) {
+        if (child.processId() > 0)
+            ::kill(-pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+        return false;
+    }
+    bool found = false;
+    const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(": ");
+        const auto value = [&] { return int(line.mid(colon + 2).toDouble()); };
+        if (colon < 0)
+            continue;
+        if (line.left(colon).endsWith(".values_changed")) {
+            totals->valuesChanged += value();
+            found = true;
+        } else if (line.left(colon).endsWith(".keyboard_moved")) {
+            totals->keyboardMoved += value();
+        } else if (line.left(colon).endsWith(".forms_scrolled")) {
+            totals->formsScrolled += value();
+        }
+    }
+    return found && child.exitCode() == 0;
+}
+
+// The pointer resting on each value field of four forms (the record form's
+// date and a number's unit, the entry editor's Date, the to-do details'
+// Completion Datetime and estimate's unit, the preferences' summary source
+// at double scale), three notches each way; then each form scrolled by the
+// wheel from top to bottom and back with the pointer in its middle; then
+// the window's save. No field changes (values_changed: each field a look
+// after a turn found changed, and each stored value the save changed) and
+// the keyboard stays where it was (keyboard_moved); goals 0.
+bool wheelOverForms(CaseRun &run, Figures *f)
+{
+    WheelSeen seen;
+    WheelTotals totals;
+    bool ran = false;
+    if (qEnvironmentVariableIsSet("BENCH_WHEEL_PREFERENCES")) {
+        ran = wheelOverPreferences(run, seen, &totals);
+    } else {
+        ran = wheelOverRecordForm(run, seen, &totals) && wheelOverEntryEditor(run, seen, &totals)
+              && wheelOverTodoDetails(run, seen, &totals) && wheelOverPreferencesScaled(&totals);
+    }
+    if (!ran)
+        return false;
+    *f = run.figures({}, 0);
+    f->own["forms_scrolled"] = totals.formsScrolled;
+    f->setGoal(QStringLiteral("values_changed"), totals.valuesChanged, 0);
+    f->setGoal(QStringLiteral("keyboard_moved"), totals.keyboardMoved, 0);
+    return true;
+}
+
 struct Case
 {
     const char *name;
@@ -4501,6 +4937,7 @@ const QList<Case> &cases()
         {"close_after_a_close_a_box_blocked", closeAfterACloseABoxBlocked, false},
         {"select_all_during_page_wait_then_stop", selectAllDuringPageWaitThenStop, false},
         {"keys_into_a_wizard_after_long_store", keysIntoAWizardAfterLongStore, false},
+        {"wheel_over_forms", wheelOverForms, false},
     };
     return all;
 }

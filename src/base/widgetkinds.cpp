@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTextEdit>
 
 namespace {
@@ -17,6 +19,13 @@ bool boxTakesEdits(const QWidget *box)
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(box))
         return plain->textInteractionFlags() & Qt::TextEditable;
     return false;
+}
+
+bool turnsByWheel(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QTabBar *>(widget)
+           || (qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget));
 }
 
 } // namespace
@@ -55,6 +64,17 @@ QWidget *editableBoxOfViewport(QObject *target)
     auto *widget = static_cast<QWidget *>(target);
     auto *area = qobject_cast<QAbstractScrollArea *>(widget->parentWidget());
     return area && area->viewport() == widget && boxTakesEdits(area) ? area : nullptr;
+}
+
+QWidget *wheelValue(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (turnsByWheel(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
 }
 
 bool isButtonBox(const QWidget *window)

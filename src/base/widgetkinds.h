@@ -21,6 +21,13 @@ QWidget *editableBox(QObject *target);
 // mouse, drops and the context menu.
 QWidget *editableBoxOfViewport(QObject *target);
 
+// The widget whose value a turn of the wheel changes that `widget` is or
+// sits in (the line inside a date, time or number field or a drop-down
+// list), within its window: a date, time or number field, a drop-down
+// list, a slider (not a scroll bar, which only scrolls what holds it) or a
+// tab bar; null for anything else.
+QWidget *wheelValue(QWidget *widget);
+
 // Whether the window is a box of buttons: a window that only asks or tells
 // (a question, a message: QMessageBox), whose keys answer it.
 bool isButtonBox(const QWidget *window);

@@ -2,9 +2,10 @@
 
 #include "base/emptypaste.h"
 #include "base/formpaste.h"
-#include "input/inputjudge.h"
 #include "base/screenfit.h"
 #include "base/toolbarkeys.h"
+#include "input/inputjudge.h"
+#include "input/wheelrule.h"
 #include "input/windowkeyboard.h"
 
 MeridaneApplication::MeridaneApplication(int &argc, char **argv)
@@ -15,5 +16,6 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     EmptyPaste::start();  // before the judge: it sees only the input the judge lets through
     WindowKeyboard::start();
     ScreenFit::start();
+    WheelRule::start(); // before the judge: a wheel it drops reaches no field
     InputJudge::instance();
 }

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QThread>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -36,6 +35,7 @@ namespace {
 
 using TimedInput::clickAt;
 using TimedInput::keyAt;
+using TimedInput::wheelAt;
 
 constexpr quint32 kStopMs = 400; // the database's wait, a long store
 
@@ -119,17 +119,6 @@ bool activate(const Window &w, QWidget *focus)
     });
 }
 
-void wheelAt(QWidget *widget, quint32 time)
-{
-    QWidget *window = widget->window();
-    const QPointF at = widget->mapTo(window, widget->rect().center());
-    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    wheel.setTimestamp(time);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
-}
-
 // The writer's keys, 20 ms apart from `time` on: letters as typed, "^x"
 // Ctrl+x, "⏎" Return, "⎋" Escape, "⌦" Delete.
 void typeAt(QWidget *window, const QString &keys, quint32 time)
@@ -196,8 +185,9 @@ class TestInputAfterWait : public QObject
 
 private Q_SLOTS:
     // A click on another window's button, a double click on a list's row,
-    // the wheel on a slider: made during the stop they do nothing, not as
-    // the thread comes back and not later; made after it they work.
+    // the wheel on a slider that has the keyboard: made during the stop they
+    // do nothing, not as the thread comes back and not later; made after it
+    // they work.
     void pointerInputDuringAStopDoesNothing_data()
     {
         QTest::addColumn<QString>("input");
@@ -217,7 +207,9 @@ private Q_SLOTS:
         Clock clock;
         Window editor(QStringLiteral("Editor"), 400);
         Window manager(QStringLiteral("Manager"), 0);
-        QVERIFY(activate(editor, editor.field));
+        // The wheel turns a slider only while it has the keyboard (WheelRule).
+        const bool wheel = input == QLatin1String("wheel");
+        QVERIFY(wheel ? activate(manager, manager.slider) : activate(editor, editor.field));
         const quint32 from = stop(clock, longStore);
         const quint32 at = duringStop ? from + 50 : afterStop(clock);
         if (input == QLatin1String("click")) {
@@ -233,7 +225,7 @@ private Q_SLOTS:
                                     Qt::LeftButton, QEvent::MouseButtonRelease, {}, int(time + 20));
             }
         } else {
-            wheelAt(manager.slider, at);
+            wheelAt(manager.slider, QPoint(0, 120), at);
         }
         QTest::qWait(100); // what was held would be carried out by now
         const int done = manager.clicks + manager.doubleClicks + manager.slider->value();

@@ -46,6 +46,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/shownmessagebox.h
   ${_support}/testmaster.cpp ${_support}/testmaster.h
   ${_support}/viewfocus.h
+  ${_support}/wheelvalues.h
   ${_support}/widgetfinder.h
   ${_support}/xtestmain.h)
 set_target_properties(meridane_testsupport PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)

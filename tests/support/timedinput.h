@@ -1,11 +1,12 @@
 #pragma once
 // The writer's input as the window system hands it over, each event with
 // the time it was made by the window system's clock: to the window first,
-// spontaneous, as real clicks and keys come.
+// spontaneous, as real clicks, keys and turns of the wheel come.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointF>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
@@ -47,6 +48,20 @@ inline void keyAt(QWidget *window, int key, Qt::KeyboardModifiers modifiers, con
     release.setTimestamp(time);
     QSpontaneKeyEvent::setSpontaneous(&release);
     QCoreApplication::instance()->notify(handle, &release);
+}
+
+// The wheel turned over the centre of `widget`, made at `time`: `angle` in
+// eighths of a degree (a notch up is (0, 120), down (0, -120), sideways on
+// x), and the pixels a touchpad scrolls with it (none for a mouse's wheel).
+inline void wheelAt(QWidget *widget, QPoint angle, quint32 time, QPoint pixels = QPoint())
+{
+    QWidget *window = widget->window();
+    const QPointF at = widget->mapTo(window, QPointF(widget->rect().center()));
+    QWheelEvent wheel(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    wheel.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
 }
 
 } // namespace TimedInput
