@@ -4,6 +4,7 @@
 #include "app/journalfile.h"
 #include "app/kvdbmaster.h"
 #include "storage/sqlconnection.h"
+#include "base/notices.h"
 #include "base/seams.h"
 
 #include <QFileInfo>
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+const char DialogDbExternal::kNoFileNotice[] = "noFileChosen";
 
 namespace {
 const QString kConnectionName = QStringLiteral("ExernalDb");
@@ -114,15 +117,31 @@ void DialogDbExternal::selectDbFile()
         return;
     }
     m_pathField->setText(file);
+    Notices::dismiss(this, QLatin1String(kNoFileNotice));
     QString name;
     QString description;
     readDbInfo(file, &name, &description);
-    m_nameField->setText(name);
-    m_descriptionField->setPlainText(description);
+    // What the writer typed stays; what a file filled in follows the file.
+    if (m_nameField->text().isEmpty() || m_nameField->text() == m_nameFromFile) {
+        m_nameField->setText(name);
+        m_nameFromFile = name;
+    }
+    if (m_descriptionField->toPlainText().isEmpty() || m_descriptionField->toPlainText() == m_descriptionFromFile) {
+        m_descriptionField->setPlainText(description);
+        m_descriptionFromFile = m_descriptionField->toPlainText();
+    }
 }
 
 void DialogDbExternal::onOk()
 {
+    if (getFilePath().isEmpty()) {
+        Notices::Notice notice;
+        notice.key = QLatin1String(kNoFileNotice);
+        notice.text = tr("No file was chosen.");
+        notice.details = tr("Choose the journal database file to add with \"Select...\".");
+        Notices::show(this, notice);
+        return;
+    }
     if (m_take && !m_take())
         return;
     accept();

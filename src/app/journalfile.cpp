@@ -209,10 +209,20 @@ bool sameFile(const QFileDevice &open, const QString &name)
 
 QString whyLinked(const QString &file)
 {
-    if (!QFileInfo(file).isSymLink())
-        return QString();
-    return QStringLiteral("It is a symbolic link: a Writer's journal is used through its own file only, never "
-                          "through a link.");
+    if (QFileInfo(file).isSymLink())
+        return QStringLiteral("It is a symbolic link: a Writer's journal is used through its own file only, never "
+                              "through a link.");
+    // The folder by the very bytes the system is handed: a link there makes
+    // every file of it another folder's.
+    const QByteArray path = SystemPath::encoded(file);
+    qsizetype cut = path.lastIndexOf('/');
+    while (cut > 0 && path.at(cut - 1) == '/')
+        --cut;
+    struct stat status = {};
+    if (cut > 0 && ::lstat(path.left(cut).constData(), &status) == 0 && S_ISLNK(status.st_mode))
+        return QStringLiteral("Its folder is a symbolic link: a Writer's journal is used through its own folder and "
+                              "file only, never through a link.");
+    return QString();
 }
 
 QString whyUnusable(const QString &file, Kind kind, const OwnFileCheck &check)

@@ -29,8 +29,10 @@ using OwnFileCheck = std::function<QString(const QString &file)>;
 QString whyNotOpenOnItself(const QSqlDatabase &db, const QString &file, const OwnFileCheck &check);
 
 // Why the file at `file` is not a database's own file: a symbolic link
-// stands there (it could lead anywhere, another writer's journal too). Empty
-// when none does.
+// stands there, or at the folder that holds it (a Writer's folder); either
+// could lead anywhere, another writer's journal or folder too. Empty when
+// none does. Links above that folder (the data folder reached through one)
+// lead every Writer's folder alike and are no matter here.
 QString whyLinked(const QString &file);
 
 // Copies the database file `source` to `target` (VACUUM INTO a temporary

@@ -132,8 +132,14 @@ KvDbInfo *KvDbMaster::insertDatabaseCopy(const QString &name, const QString &des
          info->getCreationDateTimeString(), info->getPath(), info->getLastBackupDate(),
          info->getLastBackupLocation()});
     const QString target = DataLocation::writerFolder(folder) + QLatin1Char('/') + info->getPath();
-    QString why;
-    if (!inserted || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why, sourceCheck)) {
+    // Into the Writer's own folder only: through a link the copy would land
+    // in any folder, another Writer's among them.
+    QString why = JournalFile::whyLinked(target);
+    if (!why.isEmpty())
+        why =
+            QStringLiteral("The database file \"%1\" cannot be written. %2").arg(QuotedText::isolatedPath(target), why);
+    if (!inserted || !why.isEmpty()
+        || !JournalFile::copy(sourceFile, target, JournalFile::Overwrite::Never, info, &why, sourceCheck)) {
         if (inserted && copyFailed)
             *copyFailed = true;
         if (!why.isEmpty())

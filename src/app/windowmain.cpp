@@ -38,9 +38,9 @@ void openToolWindow(ToolWindow which, WindowMain *asker)
 }
 }
 
-void WindowMain::setCentralWidget(QWidget *content)
+void WindowMain::setCentralWidget(QWidget *content, NoticeArea::Place notices)
 {
-    QMainWindow::setCentralWidget(NoticeArea::wrap(content, this));
+    QMainWindow::setCentralWidget(NoticeArea::wrap(content, this, notices));
 }
 
 WindowMain::WindowMain(QWidget *)

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/noticearea.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -26,8 +28,9 @@ public:
     void createBaseMenu();
 
     // Sets the window's content below its notice area (NoticeArea), where
-    // what the program tells by itself shows; in place of QMainWindow's.
-    void setCentralWidget(QWidget *content);
+    // what the program tells by itself shows, or above it; in place of
+    // QMainWindow's.
+    void setCentralWidget(QWidget *content, NoticeArea::Place notices = NoticeArea::Place::AboveContent);
 
 public Q_SLOTS:
     void changePassword();

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
+QWidget *NoticeArea::wrap(QWidget *content, QWidget *host, Place place)
 {
     auto *holder = new QWidget(host);
     holder->setObjectName(QStringLiteral("noticeHolder"));
@@ -19,7 +19,7 @@ QWidget *NoticeArea::wrap(QWidget *content, QWidget *host)
     layout->setSpacing(0);
     layout->addWidget(new NoticeArea(host, holder));
     if (content)
-        layout->addWidget(content, 1);
+        layout->insertWidget(place == Place::AboveContent ? 1 : 0, content, 1);
     return holder;
 }
 
@@ -116,12 +116,12 @@ void NoticeArea::makeRoomInHost()
     int needed = 0;
     if (qobject_cast<QMainWindow *>(m_host)) {
         // The window's other parts, the bars and the least height of what
-        // the bars sit above (little where it scrolls already).
+        // the bars sit above or below (little where it scrolls already).
         const QWidget *holder = parentWidget();
         const QLayout *column = holder->layout();
         const int at = column ? column->indexOf(const_cast<NoticeArea *>(this)) : -1;
-        const QLayoutItem *below = at >= 0 && at + 1 < column->count() ? column->itemAt(at + 1) : nullptr;
-        const int content = below && below->widget() ? below->widget()->minimumSizeHint().height() : 0;
+        const QLayoutItem *beside = column && column->count() == 2 && at >= 0 ? column->itemAt(1 - at) : nullptr;
+        const int content = beside && beside->widget() ? beside->widget()->minimumSizeHint().height() : 0;
         needed = window->height() - holder->height() + minimumSizeHint().height() + content;
     } else if (m_host->isWindow() && m_host->layout()) {
         const QLayout *layout = m_host->layout();

@@ -1,7 +1,10 @@
 #pragma once
 // The place of a window's notices (Notices): a strip above its page or its
 // form that holds its bars (NoticeBar), the newest first, and takes no room
-// while none shows. Showing or closing a bar moves no keyboard focus.
+// while none shows. Showing or closing a bar moves no keyboard focus. A
+// main window whose content the writer works in down to its foot (the
+// record manager's form under its lists) has the strip at its foot instead:
+// a bar that comes there moves nothing the writer aims at (see Place).
 //
 // A window that closes takes its bars away with it.
 //
@@ -26,9 +29,17 @@ public:
     // At most this many bars show; a newer one pushes the oldest out.
     static constexpr int kMaxBars = 4;
 
-    // A widget that holds a new notice area of `host` above `content`, to
-    // be the host's central widget.
-    static QWidget *wrap(QWidget *content, QWidget *host);
+    // Where a main window's notice area sits. Above its content, a bar
+    // that comes pushes the content down (it gives way from its top). At
+    // the content's foot, the window grows by the bar where it is at its
+    // least height (the bar takes the new room) and otherwise the content
+    // gives way from its foot: what is higher up stays where it is under
+    // the writer's pointer.
+    enum class Place { AboveContent, BelowContent };
+
+    // A widget that holds a new notice area of `host` above `content` (or
+    // below it), to be the host's central widget.
+    static QWidget *wrap(QWidget *content, QWidget *host, Place place = Place::AboveContent);
     // The area of `window` (a top-level widget); null when it has none.
     static NoticeArea *of(QWidget *window);
     // The same, made now for a window (a dialog, a wizard) with a layout
@@ -49,8 +60,8 @@ public:
     // Above a dialog's layout, the height its bars need at the dialog's
     // width, however narrow the width asked about (see the .cpp file).
     int heightForWidth(int width) const override;
-    // Elsewhere (above a main window's content), at the least the height
-    // its bars need at its width: the content below gives way, not a bar.
+    // Elsewhere (above or below a main window's content), at the least the
+    // height its bars need at its width: the content gives way, not a bar.
     QSize minimumSizeHint() const override;
 
 protected:

@@ -234,9 +234,13 @@ bool aroundMainWindowContent(QMainWindow *window)
     bool done = false;
     if (QWidget *central = window->centralWidget()) {
         QLayout *holder = central->layout();
-        const bool holdsNotices =
-            holder && holder->count() == 2 && qobject_cast<NoticeArea *>(holder->itemAt(0)->widget());
-        QWidget *content = holdsNotices ? holder->itemAt(1)->widget() : central;
+        // The notice area sits above the content, or below it.
+        const int notices = !holder || holder->count() != 2                           ? -1
+                            : qobject_cast<NoticeArea *>(holder->itemAt(0)->widget()) ? 0
+                            : qobject_cast<NoticeArea *>(holder->itemAt(1)->widget()) ? 1
+                                                                                      : -1;
+        const bool holdsNotices = notices >= 0;
+        QWidget *content = holdsNotices ? holder->itemAt(1 - notices)->widget() : central;
         if (auto *scrolled = dynamic_cast<FormScrollArea *>(content)) {
             scrolled->setScrolling(Qt::Horizontal | Qt::Vertical);
         } else if (content) {

@@ -150,4 +150,15 @@ QSize grownToHint(QWidget *window, const QSize &defaultSize)
     return defaultSize.expandedTo(window->sizeHint());
 }
 
+QPoint lowerRightCorner(const QWidget *window, const QSize &size)
+{
+    const QScreen *screen = screenOf(window);
+    if (!screen)
+        return {};
+    const QRect whole = screen->availableGeometry();
+    const QSize outer = size.grownBy(frameOf(window));
+    return {qMax(whole.left(), whole.right() + 1 - outer.width()),
+            qMax(whole.top(), whole.bottom() + 1 - outer.height())};
+}
+
 } // namespace WindowGeometry

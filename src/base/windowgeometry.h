@@ -54,4 +54,11 @@ void growToWrappedLines(QWidget *window);
 // show cut. Its screen bounds it as the window opens (fitToScreen).
 QSize grownToHint(QWidget *window, const QSize &defaultSize);
 
+// A default place for a window `size` large that opens beside another one
+// placed at the top left of the screen (the to-do manager beside the journal
+// manager at the first start): its frame in the lower right corner of the
+// room its screen offers, so that it hides as little of the other as the
+// screen allows.
+QPoint lowerRightCorner(const QWidget *window, const QSize &size);
+
 } // namespace WindowGeometry

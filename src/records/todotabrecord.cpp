@@ -283,7 +283,12 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
     m_textEditors.append(m_notesEditor);
 
     addFieldRows(record);
-    ui->recordTable->resizeColumnsToContents();
+    // The other columns fit their contents; the values keep the room they
+    // take (sizing every column to its contents would shrink them too, until
+    // the table is next resized, and a click where a field was would land
+    // beside it).
+    for (const int column : {0, 1, 3})
+        ui->recordTable->resizeColumnToContents(column);
     orderEditorsForTab();
 }
 

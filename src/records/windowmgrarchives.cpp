@@ -4,6 +4,7 @@
 
 #include "base/notices.h"
 #include "base/seams.h"
+#include "base/storedpane.h"
 #include "base/tracelog.h"
 #include "base/unsavedchanges.h"
 #include "base/windowgeometry.h"
@@ -35,6 +36,7 @@
 
 namespace {
 const char WMA_GROUP[] = "WindowArchives";
+const char WMA_RECORDS_PANE[] = "recordsPane";
 const char WMA_TEMPLATES_HINT[] = "<font size='small'>Select a template folder to see the templates</font>";
 const char WMA_NO_FOLDER_HINT[] = "<font size='small'>Select a folder to see templates</font>";
 const char WMA_RECORDS_HINT[] = "<font size='small'>Select a template to see records</font>";
@@ -74,9 +76,18 @@ void WindowMgrArchives::finishConstructor()
     initializeConnections();
     createStatusBar();
     setWindowTitle(m_selectMode ? tr("Select a Record") : tr("Record and To-Do Archives Manager"));
+    restoreSizes();
+}
+
+void WindowMgrArchives::restoreSizes()
+{
     // The record form shows its rows from the first time on.
     WindowGeometry::restore(this, QLatin1String(WMA_GROUP), WindowGeometry::grownToHint(this, QSize(600, 400)),
                             QPoint(100, 100));
+    // The records open as high as the writer left them (at first as few
+    // rows as they show at the least); the form takes the rest.
+    StoredPane::restore(ui->rightSplitter, 0, QLatin1String(WMA_GROUP), QLatin1String(WMA_RECORDS_PANE),
+                        ui->recordsGroup->minimumSizeHint().height(), height());
 }
 
 // ---- Construction ----
@@ -116,6 +127,9 @@ void WindowMgrArchives::createMenus()
          &WindowMgrArchives::createNewTemplateInstance},
         {QT_TR_NOOP("&Records"), QT_TR_NOOP("&Delete Record..."), QT_TR_NOOP("Delete the selected record"),
          &WindowMgrArchives::deleteInstance},
+        {QT_TR_NOOP("&Records"), nullptr, nullptr, nullptr},
+        {QT_TR_NOOP("&Records"), QT_TR_NOOP("&Save Record"), QT_TR_NOOP("Save the changes of the record shown"),
+         &WindowMgrArchives::saveInstance},
     };
     createBaseActions();
     QMenu *menu = nullptr;
@@ -135,6 +149,12 @@ void WindowMgrArchives::createMenus()
             connect(action, &QAction::triggered, this, e.run);
         else
             connect(action, &QAction::triggered, this, &QWidget::close);
+        // Ctrl+S saves the record shown, as "Save Record" does and as every
+        // window that saves takes it.
+        if (e.run == &WindowMgrArchives::saveInstance) {
+            action->setObjectName(QStringLiteral("saveRecordAct"));
+            action->setShortcut(QKeySequence::Save);
+        }
     }
     createBaseMenu();
 }
@@ -159,13 +179,16 @@ void WindowMgrArchives::initializeLayout()
     ListRows::showAtLeast(m_view, 3);
     ListRows::showAtLeast(m_form->table(), 3);
     ui->mainSplitter->setSizes({150, 420});
-    // The record form, where the writer edits, takes the larger share of the
-    // height, the records the rest.
-    ui->rightSplitter->setSizes({100, 200});
+    // The writer works in the form and the lists down to the window's foot.
+    // Bars come at the foot, where the window grows by them or the lowest
+    // parts give way (the form, the template list), so that nothing moves
+    // under the pointer: only those parts follow the window's height (the
+    // records keep the height their pane was given, restoreSizes()).
+    ui->leftColumnLayout->setStretchFactor(ui->templatesGroup, 1);
     ui->selectBar->setVisible(m_selectMode);
     if (m_selectMode)
         connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
-    setCentralWidget(central);
+    setCentralWidget(central, NoticeArea::Place::BelowContent);
 }
 
 void WindowMgrArchives::setupToolBar()
@@ -863,5 +886,6 @@ void WindowMgrArchives::closeEvent(QCloseEvent *event)
     }
     m_form->clearWidgets();
     WindowGeometry::save(this, QLatin1String(WMA_GROUP));
+    StoredPane::save(ui->rightSplitter, 0, QLatin1String(WMA_GROUP), QLatin1String(WMA_RECORDS_PANE));
     event->accept();
 }

@@ -56,10 +56,15 @@ class WindowMgrArchives;
 // keeps the template chosen current and highlighted while the folder holds
 // it, and with a folder chosen the hint names the folder.
 //
+// Its bars (Notices) come at its foot, below the form: the window grows by
+// them or the form and the template list give up their lowest rows, so that
+// nothing the writer aims at moves. When the window's height changes, the
+// form and the template list follow; the records keep their height.
+//
 // Closing hides the window and stores its size and position (group
-// "WindowArchives"). Changes typed into the shown record and not saved yet
-// are not dropped unasked: the writer saves them, discards them or keeps the
-// window open.
+// "WindowArchives") and the records' height. Changes typed into the shown
+// record and not saved yet are not dropped unasked: the writer saves them,
+// discards them or keeps the window open.
 class WindowMgrArchives : public WindowMain, public ChoiceAsker
 {
     Q_OBJECT
@@ -171,6 +176,8 @@ protected:
 
 private:
     void finishConstructor();
+    // The stored size and place, and the height of the records.
+    void restoreSizes();
     void createMenus();
     void initializeLayout();
     void setupToolBar();

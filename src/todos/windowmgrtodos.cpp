@@ -318,7 +318,9 @@ void WindowMgrTodos::restoreSettings()
     QSettings settings;
     settings.beginGroup(QLatin1String(WMT_CLASS));
     resize(settings.value(QStringLiteral("size"), QSize(780, 580)).toSize());
-    move(settings.value(QStringLiteral("pos"), QPoint(20, 20)).toPoint());
+    // At first in the screen's lower right corner: the journal manager opens
+    // at the top left at the same start, and neither hides the other.
+    move(settings.value(QStringLiteral("pos"), WindowGeometry::lowerRightCorner(this, size())).toPoint());
     WindowGeometry::fitToScreen(this);
     ui->splitter->setSizes({width() - 250, 250});
     settings.endGroup();

@@ -32,6 +32,8 @@ set_tests_properties(tst_doublescale_1280x800 PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;MERIDANE_TEST_SCREEN=1280x800"
   LABELS app
   TIMEOUT 900)
+meridane_add_test(tst_firstplaces SOURCES app/tst_firstplaces.cpp journals/managerfixture.h LABELS app
+  LINKS meridane_allwindows)
 meridane_add_test(tst_listdirection SOURCES app/tst_listdirection.cpp journals/managerfixture.h todos/todofixture.h
   LABELS app LINKS meridane_allwindows)
 meridane_add_test(tst_quitduringdialogs SOURCES app/tst_quitduringdialogs.cpp libraries/libraryfixture.h LABELS app

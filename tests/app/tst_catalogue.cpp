@@ -491,6 +491,57 @@ private Q_SLOTS:
         QCOMPARE(dbinfoName(bens), QStringLiteral("Database for Ben"));
     }
 
+    // A Writer's folder that is a symbolic link takes no copy and is not
+    // copied from, and no record is written into a journal there: through
+    // the link the files could be any folder's, another Writer's among
+    // them. The reason is said, and nothing is listed or written.
+    void aWritersFolderThatIsALinkIsNeitherCopiedNorWritten_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a copy of the Basic Database into it") << "copy into";
+        QTest::newRow("a copy of a database of it") << "copy from";
+        QTest::newRow("a database of it renamed") << "rename";
+    }
+
+    void aWritersFolderThatIsALinkIsNeitherCopiedNorWritten()
+    {
+        QFETCH(QString, what);
+        KvUser *ann = AppFixture::logInNewWriter(QStringLiteral("Ann"));
+        QVERIFY(ann);
+        KvDbInfo *second =
+            gpMaster->createDatabase(QStringLiteral("Second"), QString(), ann->getDirPath(), ann->getDefaultDbId(), -1);
+        QVERIFY(second);
+        const QString own = gpMaster->filePathFor(second);
+        const QString folder = DataLocation::writerFolder(ann->getDirPath());
+        const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("ann"));
+        QVERIFY(QDir().rename(folder, elsewhere));
+        QVERIFY(QFile::link(elsewhere, folder));
+        const QStringList before = QDir(elsewhere).entryList(QDir::Files | QDir::Hidden);
+        const QString reason = QStringLiteral("Its folder is a symbolic link: a Writer's journal is used through its "
+                                              "own folder and file only, never through a link.");
+
+        SeamRecorder seams;
+        if (what == QLatin1String("rename")) {
+            second->setName(QStringLiteral("Renamed"));
+            QVERIFY(!gpMaster->saveDbInfo(second));
+            QCOMPARE(QuotedText::withoutIsolates(gpMaster->lastError()),
+                     QStringLiteral("The file \"%1\" cannot be written. %2").arg(own, reason));
+            QCOMPARE(second->getName(), QStringLiteral("Second"));
+        } else {
+            const int source =
+                what == QLatin1String("copy into") ? AppFixture::basicDatabase()->getId() : second->getId();
+            QVERIFY(!gpMaster->createDatabase(QStringLiteral("Copy"), QString(), ann->getDirPath(), source, -1));
+            const QString said = QuotedText::withoutIsolates(gpMaster->lastError());
+            QVERIFY2(said.startsWith(QStringLiteral("The database file \"%1/").arg(folder))
+                         && said.endsWith(QStringLiteral("\" cannot be written. ") + reason),
+                     qPrintable(said));
+            QCOMPARE(metadbRows(second->getId() + 1), 0);
+        }
+        QVERIFY(seams.messages.isEmpty());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(dbinfoName(own), QStringLiteral("Second"));
+    }
+
     // A nameless database could not be told from the others.
     void emptyDatabaseNamesAreRefused_data()
     {

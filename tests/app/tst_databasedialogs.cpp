@@ -1823,6 +1823,102 @@ private Q_SLOTS:
         QVERIFY(seams.messages.isEmpty());
     }
 
+    // A name or description the writer typed stays when a file is chosen
+    // (before it, or over what the file chosen before filled in); a field
+    // left empty, or as the file before filled it, follows the file chosen.
+    // Choosing used to replace both with the file's.
+    void externalDialogKeepsWhatTheWriterTyped_data()
+    {
+        QTest::addColumn<QString>("nameFirst");        // typed before a file is chosen
+        QTest::addColumn<QString>("descriptionFirst"); // typed before a file is chosen
+        QTest::addColumn<QString>("nameBetween");      // typed after the first file (null: nothing)
+        QTest::addColumn<QString>("name");             // after the second file
+        QTest::addColumn<QString>("description");
+        QTest::newRow("nothing typed") << ""
+                                       << "" << QString() << "Travel"
+                                       << "trips";
+        QTest::newRow("a name and a description typed first") << "Old journal"
+                                                              << "from the attic" << QString() << "Old journal"
+                                                              << "from the attic";
+        QTest::newRow("a name typed first") << "Old journal"
+                                            << "" << QString() << "Old journal"
+                                            << "trips";
+        QTest::newRow("a description typed first") << ""
+                                                   << "from the attic" << QString() << "Travel"
+                                                   << "from the attic";
+        QTest::newRow("the file's name changed") << ""
+                                                 << ""
+                                                 << "Basic Database (old)"
+                                                 << "Basic Database (old)"
+                                                 << "trips";
+        QTest::newRow("the file's name emptied") << ""
+                                                 << ""
+                                                 << ""
+                                                 << "Travel"
+                                                 << "trips";
+    }
+
+    void externalDialogKeepsWhatTheWriterTyped()
+    {
+        QFETCH(QString, nameFirst);
+        QFETCH(QString, descriptionFirst);
+        QFETCH(QString, nameBetween);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        const QString first = TestEnvironment::newTempPath(QStringLiteral("first.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), first, JournalFile::Overwrite::Never));
+        DialogDbExternal dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{first} << QStringList{gpMaster->filePathFor(gpMaster->getDbInfo(3))};
+        QTest::keyClicks(line(&dialog, "nameField"), nameFirst);
+        QTest::keyClicks(text(&dialog), descriptionFirst);
+        click(&dialog, QStringLiteral("Select..."));
+        QCOMPARE(dialog.getName(), nameFirst.isEmpty() ? QStringLiteral("Basic Database") : nameFirst);
+        QCOMPARE(dialog.getDescription(), descriptionFirst.isEmpty()
+                                              ? QStringLiteral("The journal database installed with Meridane")
+                                              : descriptionFirst);
+        if (!nameBetween.isNull()) {
+            line(&dialog, "nameField")->selectAll();
+            QTest::keyClick(line(&dialog, "nameField"), Qt::Key_Delete);
+            QTest::keyClicks(line(&dialog, "nameField"), nameBetween);
+        }
+        click(&dialog, QStringLiteral("Select..."));
+        QCOMPARE(dialog.getName(), name);
+        QCOMPARE(dialog.getDescription(), description);
+        QVERIFY(seams.messages.isEmpty());
+    }
+
+    // OK with no file chosen says so in a bar, and adds nothing; the bar
+    // goes once a file is chosen (it used to stay), and OK then adds it.
+    void externalDialogSaysWhenNoFileWasChosen()
+    {
+        const QString outside = TestEnvironment::newTempPath(QStringLiteral("old journal.jdb"));
+        QVERIFY(JournalFile::copy(TestDatabases::basicDatabaseFile(), outside, JournalFile::Overwrite::Never));
+        DialogDbManager dialog(nullptr, 0);
+        SeamRecorder seams;
+        seams.fileAnswers << QStringList{outside};
+        QStringList toldBefore;
+        QStringList toldAfter;
+        AppFixture::whenModal<DialogDbExternal>([&](DialogDbExternal *external) {
+            line(external, "nameField")->setText(QStringLiteral("Old journal"));
+            click(external, QStringLiteral("OK"));
+            toldBefore = NoticeBars::texts(external);
+            click(external, QStringLiteral("Select..."));
+            toldAfter = NoticeBars::texts(external);
+            click(external, QStringLiteral("OK"));
+            if (external->isVisible()) // refused: nothing more to try
+                click(external, QStringLiteral("Cancel"));
+        });
+        trigger(&dialog, kAdd);
+        QCOMPARE(toldBefore, QStringList{QStringLiteral("No file was chosen. Choose the journal database file to add "
+                                                        "with \"Select...\".")});
+        QCOMPARE(toldAfter, QStringList());
+        QCOMPARE(seams.boxTexts(), QStringList());
+        QCOMPARE(entries(&dialog).last(), QStringLiteral("Old journal"));
+    }
+
     // Any file can be chosen: one that is no journal database is named with
     // the reason at once, and not taken.
     void externalDialogWithFileThatIsNoJournal_data()

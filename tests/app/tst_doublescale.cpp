@@ -13,6 +13,7 @@
 #include "clippedlabels.h"
 #include "fixedclock.h"
 #include "freshcache.h"
+#include "offscreenscreen.h"
 #include "seamrecorder.h"
 #include "testmain.h"
 #include "viewfocus.h"
@@ -57,7 +58,6 @@
 #include "todos/viewtodos.h"
 #include "todos/windowmgrtodos.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -442,20 +442,8 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     TestEnvironment::setUp();
-    const QString config = TestEnvironment::newTempPath(QStringLiteral("screen.json"));
-    QFile file(config);
-    const QSize pixels = screenPixels();
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QStringLiteral(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                          .arg(pixels.width())
-                          .arg(pixels.height())
-                          .toUtf8())
-               < 0)
+    if (!OffscreenScreen::use(screenPixels()))
         return 1;
-    file.close();
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     qputenv("QT_SCALE_FACTOR", "2");
     MERIDANE_TEST_ENGINE_SETUP();
     MeridaneTestApplication app(argc, argv);

@@ -339,9 +339,10 @@ private Q_SLOTS:
 
     // A switch opens the Writer's own file only: another Writer's journal put
     // at the name of a database in the Writer's list (a symbolic link, a
-    // hard link), or a symbolic link to anything, is refused before it is
-    // opened, with a reason that names nobody; the open database stays open
-    // and the other journal as it was.
+    // hard link), or a symbolic link to anything (at the file's name or the
+    // Writer's folder), is refused before it is opened, with a reason that
+    // names nobody; the open database stays open and the other journal as
+    // it was.
     void anotherWritersJournalAtAnOwnNameIsNotOpened_data()
     {
         QTest::addColumn<QString>("reach");
@@ -354,6 +355,10 @@ private Q_SLOTS:
         QTest::newRow("a hard link of another Writer's journal") << "hard link" << anothers;
         QTest::newRow("a symbolic link to a file of no list") << "unlisted link" << linked;
         QTest::newRow("another Writer's database") << "record" << anothers;
+        QTest::newRow("the Writer's folder a symbolic link") << "folder link"
+                                                             << "Its folder is a symbolic link: a Writer's journal is "
+                                                                "used through its own folder and file only, never "
+                                                                "through a link.";
     }
 
     void anotherWritersJournalAtAnOwnNameIsNotOpened()
@@ -371,6 +376,11 @@ private Q_SLOTS:
         const QString own = gpMaster->filePathFor(target);
         if (reach == QLatin1String("record")) {
             target = gpMaster->getDbInfo(ben->getDefaultDbId());
+        } else if (reach == QLatin1String("folder link")) {
+            const QString folder = DataLocation::writerFolder(ann->getDirPath());
+            const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("ann"));
+            QVERIFY(QDir().rename(folder, elsewhere));
+            QVERIFY(QFile::link(elsewhere, folder));
         } else if (reach == QLatin1String("unlisted link")) {
             const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("unlisted.jdb"));
             QVERIFY(QFile::rename(own, elsewhere));

@@ -12,6 +12,7 @@
 #include "app/dialogwriters.h"
 #include "app/dialoglogin.h"
 #include "app/enginesetup.h"
+#include "app/journalfile.h"
 #include "app/startup.h"
 #include "storage/kvdbbuffer.h"
 
@@ -543,25 +544,31 @@ private Q_SLOTS:
     }
 
     // Another Writer's journal put at the name of the Writer's default
-    // journal (a symbolic link, a hard link) ends the start as a journal that
-    // cannot be used does: it is never opened, shown or written, and the
-    // reason names nobody. It used to open with the other Writer's entries
-    // under the Writer's name.
+    // journal (a symbolic link, a hard link), or the Writer's folder made a
+    // symbolic link (to the folder moved elsewhere, or to another Writer's,
+    // which holds a copy of Bob's journal under the name of Ana's), ends the
+    // start as a journal that cannot be used does: it is never opened, shown
+    // or written, and the reason names nobody. It used to open with the other
+    // Writer's entries under the Writer's name, and through a linked folder.
     void anotherWritersJournalAsTheDefaultEndsTheStart_data()
     {
-        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<QString>("reach");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a symbolic link") << false
+        const QString folderLinked = QStringLiteral("Its folder is a symbolic link: a Writer's journal is used through "
+                                                    "its own folder and file only, never through a link.");
+        QTest::newRow("a symbolic link") << "link"
                                          << "It is a symbolic link: a Writer's journal is used through its own file "
                                             "only, never through a link.";
-        QTest::newRow("a hard link") << true
+        QTest::newRow("a hard link") << "hard link"
                                      << "It is a journal in another Writer's list of databases, and a Writer's "
                                         "journals are that Writer's alone.";
+        QTest::newRow("the Writer's folder a link to it moved elsewhere") << "folder moved" << folderLinked;
+        QTest::newRow("the Writer's folder a link to another Writer's") << "folder of another" << folderLinked;
     }
 
     void anotherWritersJournalAsTheDefaultEndsTheStart()
     {
-        QFETCH(bool, hardLink);
+        QFETCH(QString, reach);
         QFETCH(QString, reason);
         QVERIFY(AppFixture::freshInstall());
         KvUser *ana = AppFixture::addWriter(QStringLiteral("Ana"), QStringLiteral("pw"));
@@ -571,12 +578,27 @@ private Q_SLOTS:
         const QString bobs = gpMaster->filePathFor(gpMaster->getDbInfo(bob->getDefaultDbId()));
         QVERIFY(TestDatabases::execOnFile(
             bobs, {QStringLiteral("INSERT INTO jnls (jnl_id, jnl_title) VALUES (1, 'Bob''s entry')")}));
-        QVERIFY(QFile::remove(anas));
-        if (hardLink)
-            QCOMPARE(::link(QFile::encodeName(bobs).constData(), QFile::encodeName(anas).constData()), 0);
-        else
-            QVERIFY(QFile::link(QStringLiteral("../%1/%2").arg(bob->getDirPath(), QFileInfo(bobs).fileName()), anas));
+        const QString anasFolder = QFileInfo(anas).absolutePath();
+        if (reach == QLatin1String("folder moved")) {
+            const QString elsewhere = TestEnvironment::newTempPath(QStringLiteral("ana"));
+            QVERIFY(QDir().rename(anasFolder, elsewhere));
+            QVERIFY(QFile::link(elsewhere, anasFolder));
+        } else if (reach == QLatin1String("folder of another")) {
+            const QString bobsFolder = QFileInfo(bobs).absolutePath();
+            QVERIFY(JournalFile::copy(bobs, bobsFolder + QLatin1Char('/') + QFileInfo(anas).fileName(),
+                                      JournalFile::Overwrite::Never));
+            QVERIFY(QDir(anasFolder).removeRecursively());
+            QVERIFY(QFile::link(bobsFolder, anasFolder));
+        } else {
+            QVERIFY(QFile::remove(anas));
+            if (reach == QLatin1String("hard link"))
+                QCOMPARE(::link(QFile::encodeName(bobs).constData(), QFile::encodeName(anas).constData()), 0);
+            else
+                QVERIFY(QFile::link(QStringLiteral("../%1/%2").arg(bob->getDirPath(), QFileInfo(bobs).fileName()),
+                                    anas));
+        }
         const QByteArray before = fileBytes(bobs);
+        const QByteArray anasBefore = fileBytes(anas);
 
         logInWhenAsked(QStringLiteral("Ana"), QStringLiteral("pw"));
         SeamRecorder seams;
@@ -588,6 +610,7 @@ private Q_SLOTS:
         QCOMPARE(visibleWindowTitles(), QStringList());
         QVERIFY(!QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).isOpen());
         QCOMPARE(fileBytes(bobs), before);
+        QCOMPARE(fileBytes(anas), anasBefore);
     }
 
     // The writer's own database carrying code of its own ends the start

@@ -8,7 +8,9 @@
 // a save stores what the writer changed in its window and nothing older: a
 // value changed and changed back, two managers (or a manager and a to-do's
 // "Record" tab) on one record each saving after the other, a refused save;
-// the small tool bars under the lists show.
+// Ctrl+S saves; the small tool bars under the lists show; the form's values
+// keep their room from one record to the next, and bars come where they
+// move nothing the writer aims at.
 #include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
@@ -30,6 +32,7 @@
 #include "records/dialogselecttemplatefolder.h"
 #include "records/listrctemplates.h"
 #include "records/recordeditors.h"
+#include "records/recordparts.h"
 #include "records/todotabrecord.h"
 #include "records/treefolderstemplates.h"
 #include "records/viewinstances.h"
@@ -1612,6 +1615,155 @@ private Q_SLOTS:
         RecordWriter::edit(tab, QStringLiteral("Steps"), -1);
         show(todoIds.last());
         QCOMPARE(RecordWriter::storedValue(record, QStringLiteral("Steps")), QStringLiteral("5|-1"));
+    }
+
+    // The values take the room the other columns of the record form leave,
+    // whichever record it shows next (a click on its row, New Record): a
+    // click where a field showed lands in that field of the record shown
+    // now, and the keys typed next go into it. They used to shrink to their
+    // contents, so such a click landed in the "Units/Links" cell beside.
+    void theValuesKeepTheRoomTheOtherColumnsLeave_data()
+    {
+        QTest::addColumn<bool>("newRecord");
+        QTest::newRow("a click on another record") << false;
+        QTest::newRow("New Record") << true;
+    }
+
+    void theValuesKeepTheRoomTheOtherColumnsLeave()
+    {
+        QFETCH(bool, newRecord);
+        RcTemplateInstance *a = storedDay(QStringLiteral("A"));
+        RcTemplateInstance *b = storedDay(QStringLiteral("B"));
+        QVERIFY(a && b);
+        WindowMgrArchives *manager = openShowing(a);
+        QVERIFY(manager);
+        activateWindowOf(manager);
+        QTableWidget *table = manager->recordForm()->table();
+        const auto filled = [table] {
+            int columns = 0;
+            for (int c = 0; c < table->columnCount(); ++c)
+                columns += table->columnWidth(c);
+            return columns == table->viewport()->width();
+        };
+        manager->resize(manager->width() + 150, manager->height()); // the writer widens the window
+        QTRY_VERIFY(filled());
+        auto *note = RecordWriter::cellOf<QcTextEdit>(manager->recordForm(), QStringLiteral("Note"));
+        QVERIFY(note);
+        // Near the field's right end, where the writer reads what it holds.
+        const QPoint aimed = note->mapToGlobal(QPoint(note->width() - 10, note->height() / 2));
+
+        if (newRecord)
+            manager->createNewTemplateInstance();
+        else
+            clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(b->getId()));
+        QVERIFY(manager->shownInstanceId() != a->getId());
+        QCoreApplication::processEvents();
+        QVERIFY(filled());
+        note = RecordWriter::cellOf<QcTextEdit>(manager->recordForm(), QStringLiteral("Note"));
+        QVERIFY(note);
+        const QString before = note->toPlainText();
+        QTest::mouseClick(manager->windowHandle(), Qt::LeftButton, {}, manager->mapFromGlobal(aimed));
+        QTRY_COMPARE(QApplication::focusWidget(), note);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+        QVERIFY2(note->toPlainText().contains(QLatin1String("xy")), qPrintable(note->toPlainText()));
+        QCOMPARE(note->toPlainText().size(), before.size() + 2);
+    }
+
+    // A bar that comes by itself (a refused save, a number that is none)
+    // moves nothing the writer aims at: it comes at the window's foot, and
+    // the record form, the records, the folders and the templates keep their
+    // places on the screen, at the window's first size (the window grows by
+    // the bars) and in a larger window (the form and the templates give up
+    // their lowest rows). A bar at the top pushed them down under the
+    // pointer, so a click aimed at a field landed on another.
+    void barsMoveNothingTheWriterAimsAt_data()
+    {
+        QTest::addColumn<bool>("larger");
+        QTest::newRow("the first size") << false;
+        QTest::newRow("a larger window") << true;
+    }
+
+    void barsMoveNothingTheWriterAimsAt()
+    {
+        QFETCH(bool, larger);
+        RcTemplateInstance *a = storedDay(QStringLiteral("A"));
+        RcTemplateInstance *b = storedDay(QStringLiteral("B"));
+        QVERIFY(a && b);
+        WindowMgrArchives *manager = openOn(m_day);
+        if (larger)
+            manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(a->getId()));
+        QCOMPARE(manager->shownInstanceId(), a->getId());
+        TodoTabRecord *form = manager->recordForm();
+        const QList<QWidget *> aimedAt{RecordWriter::cellOf<QcTextEdit>(form, QStringLiteral("Note")),
+                                       RecordWriter::cellOf<QcLineEdit>(form, QStringLiteral("Steps")),
+                                       form->saveButton(),
+                                       manager->recordsView()->viewport(),
+                                       manager->folderTree()->viewport(),
+                                       manager->templateList()->viewport()};
+        QVERIFY(!aimedAt.contains(nullptr));
+        const auto places = [&aimedAt] {
+            QList<QPoint> at;
+            for (const QWidget *w : aimedAt)
+                at << w->mapToGlobal(QPoint(0, 0));
+            return at;
+        };
+        QCoreApplication::processEvents(); // the form's fields laid out where the writer sees them
+        const QList<QPoint> before = places();
+
+        RecordWriter::cellOf<QcLineEdit>(form, QStringLiteral("Steps"))->setText(QStringLiteral("many"));
+        clickRow(manager->recordsView(), manager->recordsProxy()->findIndexByInstanceId(b->getId()));
+        RecordParts::tellRefused(manager, QStringLiteral("The record could not be saved"),
+                                 QStringLiteral("Your changes are still shown; try saving again. "));
+        QTRY_COMPARE(NoticeBars::shown(manager).size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
+        // Below the form, within the window.
+        const QWidget *table = form->table();
+        for (const NoticeBar *bar : NoticeBars::shown(manager)) {
+            const QRect shown(bar->mapTo(manager, QPoint(0, 0)), bar->size());
+            QVERIFY(shown.top() >= table->mapTo(manager, QPoint(0, table->height())).y());
+            QVERIFY(manager->rect().contains(shown));
+        }
+    }
+
+    // Ctrl+S stores the record shown, as "Save Record" does, wherever the
+    // keyboard is in the window (Records > "Save Record" bears it); the
+    // field keeps the keyboard.
+    void ctrlSSavesTheRecordShown_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("in a text") << "Note"
+                                   << "note+";
+        QTest::newRow("in a number") << "Steps"
+                                     << "51|-1";
+        QTest::newRow("in a date") << "When"
+                                   << "2021-03-05 10:00:00";
+    }
+
+    void ctrlSSavesTheRecordShown()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, stored);
+        RcTemplateInstance *record = storedDay(QStringLiteral("A"));
+        QVERIFY(record);
+        WindowMgrArchives *manager = openShowing(record);
+        QVERIFY(manager);
+        activateWindowOf(manager);
+        QVERIFY(QTest::qWaitForWindowActive(manager));
+        RecordWriter::edit(manager->recordForm(), caption, 1);
+        QWidget *field = QApplication::focusWidget();
+        QVERIFY(field && manager->recordForm()->isAncestorOf(field));
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(RecordWriter::storedValue(record, caption), stored);
+        QVERIFY(!manager->recordForm()->hasChanges());
+        QCOMPARE(QApplication::focusWidget(), field);
+        auto *action = manager->findChild<QAction *>(QStringLiteral("saveRecordAct"));
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(action->text(), QStringLiteral("&Save Record"));
     }
 
     void onlyStoredCellsTakeTyping_data()

@@ -40,6 +40,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/genericanswers.h
   ${_support}/modalanswer.h
   ${_support}/noticebars.h
+  ${_support}/offscreenscreen.h
   ${_support}/timedinput.h
   ${_support}/pdffile.h
   ${_support}/seamrecorder.cpp ${_support}/seamrecorder.h

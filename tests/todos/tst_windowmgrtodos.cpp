@@ -47,6 +47,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -434,10 +435,14 @@ private Q_SLOTS:
         Manager m;
         QVERIFY(m.ready);
         QCOMPARE(m->windowTitle(), QStringLiteral("To-Do Lists"));
-        // The default place, moved left as far as its frame needs on the
-        // test's screen (800 wide), and the default size.
-        QCOMPARE(m->pos().y(), 20);
-        QVERIFY(m->pos().x() >= 0 && m->pos().x() <= 20);
+        // The default place, the screen's lower right corner (beside the
+        // journal manager at its top left), its frame within the screen,
+        // and the default size.
+        const QRect room = m->screen()->availableGeometry();
+        const int rightGap = room.right() + 1 - (m->x() + m->width());
+        const int footGap = room.bottom() + 1 - (m->y() + m->height());
+        QVERIFY2(rightGap >= 0 && rightGap <= 10 && footGap >= 0 && footGap <= 40,
+                 qPrintable(QStringLiteral("%1 %2").arg(rightGap).arg(footGap)));
         QCOMPARE(m->size(), QSize(780, 580));
         QCOMPARE(m->currentBox(), int(TB_TODAY));
         QCOMPARE(m->currentProjectId(), 0);
