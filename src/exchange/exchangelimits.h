@@ -38,11 +38,11 @@ public:
     // title, a label, an address or a date is shown on one line, in lists,
     // trees and one-line fields, and a line field holds at most kMaxLineChars
     // characters (UTF-16 units) whole; a prompt, a description, a note or a
-    // record's text is shown in a box that a writer reads and edits, which
-    // lays out kMaxTextChars at once. A file holding a longer value is
-    // refused where the value starts, naming it: stored, it would hold each
-    // window that shows it (the time and memory of a layout grow with the
-    // value).
+    // record's text is shown in a box that a writer reads and edits, where
+    // kMaxTextChars (some hundred pages) still show within a second. A file
+    // holding a longer value is refused where the value starts, naming it:
+    // stored, it would hold each window that shows it (the time and memory
+    // of a layout grow with the value).
     enum class Value { Line, Text };
     static constexpr qsizetype kMaxLineChars = 32767;
     static constexpr qsizetype kMaxTextChars = 256 * 1024;
