@@ -1,4 +1,5 @@
 #include "benchsupport.h"
+#include "benchdisplay.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,7 +22,10 @@ void report(const QString &name, double value)
     out() << name << ": " << QString::number(value, 'f', value < 10 ? 3 : 1) << Qt::endl;
 }
 
-void report(const char *name, double value) { report(QString::fromUtf8(name), value); }
+void report(const char *name, double value)
+{
+    report(QString::fromUtf8(name), value);
+}
 
 double median(QList<double> values)
 {
@@ -147,6 +151,31 @@ BusyProcesses::~BusyProcesses()
         process->kill();
         process->waitForFinished();
     }
+}
+
+bool runOnOwnDisplay(const char *program, const char *argument)
+{
+    XServer display;
+    if (!display.start()) {
+        std::fprintf(stderr, "no X display (Xvfb) for the figures taken on one\n");
+        return false;
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.display()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QString::fromLocal8Bit(program), {QString::fromLatin1(argument)});
+    if (!run.waitForStarted())
+        return false;
+    while (run.state() != QProcess::NotRunning || run.canReadLine()) {
+        run.waitForReadyRead(1000);
+        while (run.canReadLine())
+            out() << QString::fromUtf8(run.readLine()) << Qt::flush;
+    }
+    out() << QString::fromUtf8(run.readAll()) << Qt::flush;
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
 }
 
 } // namespace Bench

@@ -46,6 +46,11 @@ bool addChildCategories(QSqlQuery &q);
 // one width (ids 1 to count).
 bool addTags(QSqlDatabase &db, int count);
 
+// Runs `program` again with `argument` on an X display of its own (an Xvfb
+// server it starts and ends), passing its lines on to out(); false when the
+// display could not be started or the run failed.
+bool runOnOwnDisplay(const char *program, const char *argument);
+
 // Memory of this process in MB: the peak since the last reset ("VmHWM:")
 // or another line of /proc/self/status ("VmRSS:"); -1 when unknown.
 void resetPeakRss();

@@ -2,12 +2,15 @@
 // holds 100 MiB of words (its time and the process's peak memory), the
 // journals XML export and import on a journal of 100,000 entries made as the
 // journal benchmark's (three 2 KB pages, four tags and two categories each),
-// and the XBEL import of 10,000 bookmarks in 100 folders. Prints one
-// "name: value" line per figure; arguments name the parts to run
-// ("large_page", "journals", "xbel"; all without any). Runs offscreen, in a
+// the XBEL import of 10,000 bookmarks in 100 folders, and values as long as
+// their fields may be, imported and shown on a real display (largevalues.h).
+// Prints one "name: value" line per figure; arguments name the parts to run
+// ("large_page", "journals", "xbel", "large_values"; all without any). Runs
+// offscreen, but for the large values (an Xvfb server of its own), in a
 // temporary folder.
 #include "benchjournal.h"
 #include "benchsupport.h"
+#include "largevalues.h"
 #include "exchange/journalxmlreader.h"
 #include "exchange/journalxmlwriter.h"
 #include "exchange/xbelreader.h"
@@ -17,7 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -214,6 +217,15 @@ bool measureXbel(const QString &folder)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], LargeValues::kOnDisplay) == 0) {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            return 1;
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Meridane"));
+        return LargeValues::measure(dir.path()) ? 0 : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -229,6 +241,8 @@ int main(int argc, char **argv)
     if (wanted("journals") && !measureJournals(dir.path()))
         return 1;
     if (wanted("xbel") && !measureXbel(dir.path()))
+        return 1;
+    if (wanted("large_values") && !runOnOwnDisplay(argv[0], LargeValues::kOnDisplay))
         return 1;
     return 0;
 }

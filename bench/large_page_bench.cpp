@@ -50,7 +50,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -311,33 +310,6 @@ int measureOnDisplay()
     return failed;
 }
 
-// Runs this program again on an X display of its own for the figures that
-// need one, passing its lines on; false when it could not.
-bool runOnDisplay(const char *program)
-{
-    XServer display;
-    if (!display.start()) {
-        std::fprintf(stderr, "no X display (Xvfb) for the figures taken on one\n");
-        return false;
-    }
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QString::fromLocal8Bit(program), {QString::fromLatin1(kOnDisplay)});
-    if (!run.waitForStarted())
-        return false;
-    while (run.state() != QProcess::NotRunning || run.canReadLine()) {
-        run.waitForReadyRead(1000);
-        while (run.canReadLine())
-            out() << QString::fromUtf8(run.readLine()) << Qt::flush;
-    }
-    out() << QString::fromUtf8(run.readAll()) << Qt::flush;
-    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -368,7 +340,7 @@ int main(int argc, char **argv)
             ? 0
             : 1;
     WebEditView::dropSpareViews();
-    if (!qEnvironmentVariableIsSet("BENCH_NO_DISPLAY") && !runOnDisplay(argv[0]))
+    if (!qEnvironmentVariableIsSet("BENCH_NO_DISPLAY") && !runOnOwnDisplay(argv[0], kOnDisplay))
         ++failed;
     return failed;
 }

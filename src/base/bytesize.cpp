@@ -1,4 +1,5 @@
 #include "base/bytesize.h"
+#include "base/counttext.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -33,13 +34,7 @@ QString textBeside(qint64 bytes, qint64 other)
     const QString rounded = text(bytes);
     if (bytes == other || rounded != text(other) || bytes < 1024)
         return rounded;
-    // Grouped in thousands (also where the locale's own options leave the
-    // groups out): seven digits and more read at a glance so.
-    QLocale grouped;
-    QLocale::NumberOptions options = grouped.numberOptions();
-    options.setFlag(QLocale::OmitGroupSeparator, false);
-    grouped.setNumberOptions(options);
-    return QCoreApplication::translate("ByteSize", "%1 (%2 bytes)").arg(rounded, grouped.toString(bytes));
+    return QCoreApplication::translate("ByteSize", "%1 (%2 bytes)").arg(rounded, CountText::grouped(bytes));
 }
 
 } // namespace ByteSize

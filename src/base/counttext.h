@@ -11,4 +11,9 @@ namespace CountText {
 // in place of "%1".
 QString of(qint64 count, const QString &one, const QString &many);
 
+// The count in the writer's locale, grouped in thousands (also where the
+// locale's own options leave the groups out): "32,768" in the C locale,
+// "32.768" in German. Five digits and more read at a glance so.
+QString grouped(qint64 count);
+
 } // namespace CountText

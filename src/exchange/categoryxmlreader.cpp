@@ -40,7 +40,7 @@ bool CategoryXmlReader::read(QIODevice *device)
             if (name == QLatin1String("category"))
                 readCategory(xml, -1);
             else if (name == QLatin1String("desc"))
-                m_description = xml.text();
+                m_description = xml.text(FileFields::kDescription, [] { return tr("the file"); });
             else
                 return false;
             return true;
@@ -59,11 +59,15 @@ void CategoryXmlReader::readCategory(XmlReading &xml, int parent)
     // The category takes its place before its children, wherever its name stands.
     const int index = int(m_categories->size());
     m_categories->append(ImportedCategory{parent, QString(), QString()});
+    const auto item = [&] {
+        return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "category"), index + 1,
+                                          m_categories->at(index).name);
+    };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("name"))
-            (*m_categories)[index].name = xml.text();
+            (*m_categories)[index].name = xml.text(FileFields::kName, item);
         else if (name == QLatin1String("desc"))
-            (*m_categories)[index].description = xml.text();
+            (*m_categories)[index].description = xml.text(FileFields::kDescription, item);
         else if (name == QLatin1String("category"))
             readCategory(xml, index);
         else

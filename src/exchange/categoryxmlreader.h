@@ -19,7 +19,9 @@ struct ImportedCategory;
 // makes the categories under new ids, in document order.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
-// end is refused with the line and column where reading stopped.
+// end is refused with the line and column where reading stopped, and so is
+// one holding a name or description longer than its field may be
+// (ExchangeLimits::Field), where the value starts.
 class CategoryXmlReader
 {
     Q_DECLARE_TR_FUNCTIONS(CategoryXmlReader)

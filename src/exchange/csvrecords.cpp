@@ -36,10 +36,12 @@ bool CsvRecords::parse(QStringView text)
             ++line;
             continue;
         }
-        Record record{{}, line};
+        Record record{{}, line, {}};
         while (true) {
+            const bool quoted = i < n && text.at(i) == quote;
+            record.starts.append({line, i - lineStart + (quoted ? 2 : 1)});
             QString field;
-            if (i < n && text.at(i) == quote) {
+            if (quoted) {
                 const qint64 openLine = line;
                 const qint64 openColumn = i - lineStart + 1;
                 bool closed = false;

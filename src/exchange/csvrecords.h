@@ -16,10 +16,17 @@
 class CsvRecords
 {
 public:
+    // A place in the text, counted from 1.
+    struct Place
+    {
+        qint64 line;
+        qint64 column;
+    };
     struct Record
     {
         QStringList fields;
-        qint64 line; // where it starts, from 1
+        qint64 line;         // where it starts, from 1
+        QList<Place> starts; // where each field's text starts (after its opening quote)
     };
 
     // False when a quoted field is not closed before the end; error()

@@ -1,5 +1,6 @@
 #include "exchange/exchangelimits.h"
 #include "base/bytesize.h"
+#include "base/counttext.h"
 #include "base/quotedtext.h"
 #include "model/kvjournal.h"
 
@@ -113,6 +114,27 @@ ExchangeStatus ExchangeLimits::tooLarge(const QString &fileName, qint64 size, Fo
                                    tr("%1 is too large to import: %2, where a %3 may hold at most %4. %5")
                                        .arg(file, ByteSize::textBeside(size, bound.maxBytes), tr(bound.kind),
                                             ByteSize::textBeside(bound.maxBytes, size), why));
+}
+
+ExchangeStatus ExchangeLimits::tooLong(const Field &field, const QString &item, qsizetype chars, qint64 line,
+                                       qint64 column)
+{
+    // One arg(): an item's name that holds "%3" stays as it is.
+    return ExchangeStatus::failure(
+        ExchangeStatus::TooLarge,
+        tr("The %1 of %2 holds %3 characters, more than the %4 a %1 may hold: the windows show it at once, and a "
+           "longer one would keep them from answering.")
+            .arg(tr(field.what), item, CountText::grouped(chars), CountText::grouped(maxChars(field.value))),
+        line, column);
+}
+
+QString ExchangeLimits::itemOfFile(const char *kind, qsizetype number, const QString &name, const QString &of)
+{
+    const QString counted =
+        tr("%1 %2 of %3").arg(tr(kind), QString::number(number), of.isEmpty() ? tr("the file") : of);
+    if (name.isEmpty())
+        return counted;
+    return tr("the %1 \"%2\" (%3)").arg(tr(kind), QuotedText::named(name), counted);
 }
 
 QString ExchangeLimits::tooDeepMessage()

@@ -33,6 +33,38 @@ public:
 
     static qint64 maxBytes(Format format);
 
+    // Each value a file holds is bounded as well, by what the windows that
+    // show it show at once, far below what the file may hold: a name, a
+    // title, a label, an address or a date is shown on one line, in lists,
+    // trees and one-line fields, and a line field holds at most kMaxLineChars
+    // characters (UTF-16 units) whole; a prompt, a description, a note or a
+    // record's text is shown in a box that a writer reads and edits, where
+    // kMaxTextChars (some hundred pages) still show within a second. A file
+    // holding a longer value is refused where the value starts, naming it:
+    // stored, it would hold each window that shows it (the time and memory
+    // of a layout grow with the value).
+    enum class Value { Line, Text };
+    static constexpr qsizetype kMaxLineChars = 32767;
+    static constexpr qsizetype kMaxTextChars = 256 * 1024;
+    static constexpr qsizetype maxChars(Value value) { return value == Value::Line ? kMaxLineChars : kMaxTextChars; }
+    // A value of a file as a refusal names it: its kind and what it is
+    // ("title", untranslated: the refusal translates it).
+    struct Field
+    {
+        Value value;
+        const char *what;
+    };
+    static constexpr bool fits(const Field &field, qsizetype chars) { return chars <= maxChars(field.value); }
+    // The refusal of a value longer than its field may be: "The <field> of
+    // <item> holds <chars> characters, more than ...", where the value starts.
+    static ExchangeStatus tooLong(const Field &field, const QString &item, qsizetype chars, qint64 line, qint64 column);
+    // How a refusal names an item of the file: by its name, when known, and
+    // its place among the items of its kind, counted from 1 ("the bookmark
+    // "Louvre" (bookmark 3 of the file)", "bookmark 3 of the file"). `kind`
+    // untranslated; `of` what it is counted in, translated (empty: the file).
+    static QString itemOfFile(const char *kind, qsizetype number, const QString &name = QString(),
+                              const QString &of = QString());
+
     // False, with a TooLarge status naming the file, when the device holds
     // more than the format's maximum. A sequential device has no size to
     // check up front: whoever reads it whole reads at most the maximum.
@@ -51,3 +83,27 @@ public:
     // Gives the name to a file opened from its handle, which knows none.
     static void nameDevice(QIODevice *device, const QString &fileName);
 };
+
+// The fields of the files, each of its kind of value, as refusals name them.
+namespace FileFields {
+using Field = ExchangeLimits::Field;
+constexpr ExchangeLimits::Value kLineValue = ExchangeLimits::Value::Line;
+constexpr ExchangeLimits::Value kTextValue = ExchangeLimits::Value::Text;
+inline constexpr Field kName{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "name")};
+inline constexpr Field kTitle{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "title")};
+inline constexpr Field kLabel{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "label")};
+inline constexpr Field kQualifier{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "qualifier")};
+inline constexpr Field kAddress{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "address")};
+inline constexpr Field kDate{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "date")};
+inline constexpr Field kNumber{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "number")};
+inline constexpr Field kFieldName{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "field name")};
+inline constexpr Field kTag{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "tag")};
+inline constexpr Field kJournalType{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "journal type")};
+inline constexpr Field kSubtype{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "subtype")};
+inline constexpr Field kCategoryPath{kLineValue, QT_TRANSLATE_NOOP("ExchangeLimits", "category path")};
+inline constexpr Field kDescription{kTextValue, QT_TRANSLATE_NOOP("ExchangeLimits", "description")};
+inline constexpr Field kPrompt{kTextValue, QT_TRANSLATE_NOOP("ExchangeLimits", "prompt")};
+inline constexpr Field kNote{kTextValue, QT_TRANSLATE_NOOP("ExchangeLimits", "note")};
+inline constexpr Field kSummary{kTextValue, QT_TRANSLATE_NOOP("ExchangeLimits", "summary")};
+inline constexpr Field kText{kTextValue, QT_TRANSLATE_NOOP("ExchangeLimits", "text")};
+} // namespace FileFields

@@ -12,25 +12,29 @@ namespace FolderTreeXml {
 const FolderShape<KvCollectionPrompt> &promptFolders()
 {
     using C = KvCollectionPrompt;
+    using namespace FileFields;
     static const FolderShape<C> shape{"prompt",
-                                      {{"title", &C::setName, &C::getName, nullptr, true},
-                                       {"desc", &C::setDescription, &C::getDescription},
-                                       {"prefix_label", &C::setPreLabel, &C::getPreLabel},
-                                       {"suffix1_label", &C::setPostLabel1, &C::getPostLabel1},
-                                       {"suffix2_label", &C::setPostLabel2, &C::getPostLabel2},
-                                       {"icon", nullptr, &C::getIcon}},
-                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the prompt collection \"%1\"")};
+                                      {{"title", kName, &C::setName, &C::getName, nullptr, true},
+                                       {"desc", kDescription, &C::setDescription, &C::getDescription},
+                                       {"prefix_label", kLabel, &C::setPreLabel, &C::getPreLabel},
+                                       {"suffix1_label", kLabel, &C::setPostLabel1, &C::getPostLabel1},
+                                       {"suffix2_label", kLabel, &C::setPostLabel2, &C::getPostLabel2},
+                                       {"icon", kName, nullptr, &C::getIcon}},
+                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the prompt collection \"%1\""),
+                                      QT_TRANSLATE_NOOP("ExchangeLimits", "collection")};
     return shape;
 }
 
 const FolderShape<KvCollectionBookmark> &bookmarkFolders()
 {
     using C = KvCollectionBookmark;
+    using namespace FileFields;
     static const FolderShape<C> shape{"bookmark",
-                                      {{"title", &C::setName, &C::getName, nullptr, true},
-                                       {"desc", &C::setDescription, &C::getDescription},
-                                       {"icon", nullptr, &C::getIcon, "metadata"}},
-                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the bookmark folder \"%1\"")};
+                                      {{"title", kName, &C::setName, &C::getName, nullptr, true},
+                                       {"desc", kDescription, &C::setDescription, &C::getDescription},
+                                       {"icon", kName, nullptr, &C::getIcon, "metadata"}},
+                                      QT_TRANSLATE_NOOP("XmlFileWriter", "the bookmark folder \"%1\""),
+                                      QT_TRANSLATE_NOOP("ExchangeLimits", "folder")};
     return shape;
 }
 

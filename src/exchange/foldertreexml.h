@@ -32,6 +32,8 @@ struct FolderShape
     struct Text
     {
         const char *element;
+        // What the value is, and the kind that bounds it when read.
+        ExchangeLimits::Field field;
         // How the reader keeps it; null: passed over when read.
         void (Collection::*set)(const QString &);
         QString (Collection::*get)() const;
@@ -46,6 +48,9 @@ struct FolderShape
     // How a folder is named to the writer (XmlFileWriter::setItem), with %1
     // for its name.
     const char *folderWhat = nullptr;
+    // What a refusal calls a folder (untranslated, in the "ExchangeLimits"
+    // context), counted in the file (ExchangeLimits::itemOfFile).
+    const char *folderKind = nullptr;
 };
 
 namespace FolderTreeXml {
@@ -100,11 +105,13 @@ public:
     void setPassOver(PassOver passOver) { m_passOver = std::move(passOver); }
 
     // The folder the reader stands on, with everything in it; the
-    // recursion is bounded by the reading's depth limit.
+    // recursion is bounded by the reading's depth limit. A text longer than
+    // its field may be refuses the file, naming the folder.
     void readFolder(Collection *parent)
     {
         m_made->push_back(std::make_unique<Collection>(true, true));
         Collection *folder = m_made->back().get();
+        const qsizetype number = ++m_folders;
         if (parent)
             parent->addSubcollection(folder);
         else
@@ -120,7 +127,9 @@ public:
             }
             for (const auto &text : m_shape.texts) {
                 if (text.set && !text.wrapper && name == QLatin1String(text.element)) {
-                    (folder->*text.set)(m_xml.text());
+                    (folder->*text.set)(m_xml.text(text.field, [&] {
+                        return ExchangeLimits::itemOfFile(m_shape.folderKind, number, folder->getName());
+                    }));
                     return true;
                 }
             }
@@ -137,6 +146,7 @@ private:
     Attach m_attachTop;
     ReadItem m_readItem;
     PassOver m_passOver;
+    qsizetype m_folders = 0; // read so far
 };
 
 // Writes collections as folders; a collection met again below itself is

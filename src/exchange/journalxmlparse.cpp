@@ -55,6 +55,7 @@ ExchangeStatus JournalXmlParse::readOnce(QIODevice *device, const ExchangeProgre
     bool stored = true;
     m_entry = 0;
     if (xml.enterRoot(QLatin1String("journals"), tr("The file is not a journal entries file."))) {
+        const auto fileItem = [] { return tr("the file"); };
         xml.forEachChild([&](QStringView name) {
             if (name == QLatin1String("journal")) {
                 // Read again, the file neither asks the progress again for
@@ -75,9 +76,9 @@ ExchangeStatus JournalXmlParse::readOnce(QIODevice *device, const ExchangeProgre
                     xml.reader().raiseError(tr("The entries could not be stored."));
                 }
             } else if (name == QLatin1String("title")) {
-                m_title = xml.text();
+                m_title = xml.text(FileFields::kTitle, fileItem);
             } else if (name == QLatin1String("desc")) {
-                m_description = xml.text();
+                m_description = xml.text(FileFields::kDescription, fileItem);
             } else {
                 return false;
             }
@@ -96,11 +97,7 @@ QString JournalXmlParse::unspreadableMessage(const JournalXmlRecord &record, con
 {
     const QString file =
         m_fileName.isEmpty() ? tr("The file") : tr("The file \"%1\"").arg(QuotedText::isolatedPath(m_fileName));
-    const QString title = record.title.value_or(QString());
-    const QString entry =
-        title.isEmpty()
-            ? tr("entry %1 of the file").arg(m_entry)
-            : tr("the entry \"%1\" (entry %2 of the file)").arg(QuotedText::named(title), QString::number(m_entry));
+    const QString entry = entryItem(record);
     const qint64 pageBytes = ExchangeLimits::kMaxPageBytes;
     const QString what = part.isEmpty() ? tr("a part (a picture, a tag, a script or a style sheet)")
                                         : tr("%1 of %2").arg(part, ByteSize::textBeside(partBytes, pageBytes));
@@ -111,17 +108,25 @@ QString JournalXmlParse::unspreadableMessage(const JournalXmlRecord &record, con
              ByteSize::textBeside(pageBytes, part.isEmpty() ? 0 : partBytes));
 }
 
+QString JournalXmlParse::entryItem(const JournalXmlRecord &record) const
+{
+    return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "entry"), m_entry,
+                                      record.title.value_or(QString()));
+}
+
 void JournalXmlParse::readJournal(XmlReading &xml, JournalXmlRecord *record)
 {
+    using namespace FileFields;
+    const auto item = [&] { return entryItem(*record); };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title"))
-            record->title = xml.text();
+            record->title = xml.text(kTitle, item);
         else if (name == QLatin1String("date"))
-            record->date = xml.text();
+            record->date = xml.text(kDate, item);
         else if (name == QLatin1String("favorite"))
             record->favorite = xml.text() == QLatin1String("true");
         else if (name == QLatin1String("summary"))
-            record->summary = xml.text();
+            record->summary = xml.text(kSummary, item);
         else if (name == QLatin1String("summary_type")) {
             const QString mode = xml.text();
             if (mode == QLatin1String("prompt"))
@@ -131,7 +136,7 @@ void JournalXmlParse::readJournal(XmlReading &xml, JournalXmlRecord *record)
             else if (mode == QLatin1String("custom"))
                 record->summaryType = JST_CUSTOM;
         } else if (name == QLatin1String("prompt"))
-            record->prompt = xml.text();
+            record->prompt = xml.text(kPrompt, item);
         else if (name == QLatin1String("type_subtype"))
             readTypeSubtype(xml, record);
         else if (name == QLatin1String("bookmark"))
@@ -139,7 +144,7 @@ void JournalXmlParse::readJournal(XmlReading &xml, JournalXmlRecord *record)
         else if (name == QLatin1String("category"))
             readCategory(xml, record);
         else if (name == QLatin1String("tag"))
-            record->tags.append(xml.text());
+            record->tags.append(xml.text(kTag, item));
         else if (name == QLatin1String("page"))
             readPage(xml, record);
         else
@@ -148,14 +153,15 @@ void JournalXmlParse::readJournal(XmlReading &xml, JournalXmlRecord *record)
     });
 }
 
-void JournalXmlParse::readTypeSubtype(XmlReading &xml, JournalXmlRecord *record)
+void JournalXmlParse::readTypeSubtype(XmlReading &xml, JournalXmlRecord *record) const
 {
     QString type, subtype;
+    const auto item = [&] { return entryItem(*record); };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("type"))
-            type = xml.text();
+            type = xml.text(FileFields::kJournalType, item);
         else if (name == QLatin1String("subtype"))
-            subtype = xml.text();
+            subtype = xml.text(FileFields::kSubtype, item);
         else
             return false;
         return true;
@@ -165,15 +171,19 @@ void JournalXmlParse::readTypeSubtype(XmlReading &xml, JournalXmlRecord *record)
         record->typeSubtypes.append({type, subtype});
 }
 
-void JournalXmlParse::readBookmark(XmlReading &xml, JournalXmlRecord *record)
+void JournalXmlParse::readBookmark(XmlReading &xml, JournalXmlRecord *record) const
 {
     JournalXmlRecord::Bookmark bookmark;
-    bookmark.url = xml.attribute(QLatin1String("href"));
+    const auto item = [&] {
+        return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "bookmark"), record->bookmarks.size() + 1,
+                                          bookmark.title, entryItem(*record));
+    };
+    bookmark.url = xml.attribute(QLatin1String("href"), FileFields::kAddress, item);
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title"))
-            bookmark.title = xml.text();
+            bookmark.title = xml.text(FileFields::kTitle, item);
         else if (name == QLatin1String("desc"))
-            bookmark.description = xml.text();
+            bookmark.description = xml.text(FileFields::kDescription, item);
         else
             return false;
         return true;
@@ -181,13 +191,13 @@ void JournalXmlParse::readBookmark(XmlReading &xml, JournalXmlRecord *record)
     record->bookmarks.append(std::move(bookmark));
 }
 
-void JournalXmlParse::readCategory(XmlReading &xml, JournalXmlRecord *record)
+void JournalXmlParse::readCategory(XmlReading &xml, JournalXmlRecord *record) const
 {
     QString path;
     xml.forEachChild([&](QStringView name) {
         if (name != QLatin1String("value"))
             return false;
-        path = xml.text();
+        path = xml.text(FileFields::kCategoryPath, [&] { return entryItem(*record); });
         return true;
     });
     record->categoryPaths.append(path);
@@ -220,11 +230,15 @@ void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
         unspreadable = pieces.largePart;
         partName = pieces.largePart.begin >= 0 ? PageSpread::partName(text, pieces.largePart) : QString();
     };
+    const auto item = [&] {
+        return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "page"), record->pages.size() + 1,
+                                          page.title, entryItem(*record));
+    };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title")) {
-            page.title = xml.text();
+            page.title = xml.text(FileFields::kTitle, item);
         } else if (name == QLatin1String("desc")) {
-            page.description = xml.text();
+            page.description = xml.text(FileFields::kDescription, item);
         } else if (name == QLatin1String("content")) {
             line = xml.lineNumber();
             column = xml.columnNumber();

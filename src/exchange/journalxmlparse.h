@@ -63,7 +63,9 @@ struct JournalXmlRecord
 // so it may run on a thread of its own.
 //
 // The document is read to its end: one that is not well-formed anywhere is
-// refused with the line and column where reading stopped.
+// refused with the line and column where reading stopped, and so is one
+// holding a value other than a page's content longer than its field may be
+// (ExchangeLimits::Field), where the value starts, naming it and its entry.
 //
 // A page's content larger, as stored, than a page may hold (ExchangeLimits::
 // kMaxPageBytes) is spread as the import of a text or HTML file spreads its
@@ -103,10 +105,12 @@ private:
     // again without reading texts in place.
     ExchangeStatus readOnce(QIODevice *device, const ExchangeProgress &progress, const Sink &sink);
     void readJournal(XmlReading &xml, JournalXmlRecord *record);
-    static void readTypeSubtype(XmlReading &xml, JournalXmlRecord *record);
-    static void readBookmark(XmlReading &xml, JournalXmlRecord *record);
-    static void readCategory(XmlReading &xml, JournalXmlRecord *record);
+    void readTypeSubtype(XmlReading &xml, JournalXmlRecord *record) const;
+    void readBookmark(XmlReading &xml, JournalXmlRecord *record) const;
+    void readCategory(XmlReading &xml, JournalXmlRecord *record) const;
     void readPage(XmlReading &xml, JournalXmlRecord *record);
+    // The entry read so far, as a refusal names it.
+    QString entryItem(const JournalXmlRecord &record) const;
     // Why the file is refused for the next page of the entry read so far,
     // whose content cannot be spread for the part (empty when not known).
     QString unspreadableMessage(const JournalXmlRecord &record, const QString &part, qint64 partBytes) const;

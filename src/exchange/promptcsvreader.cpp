@@ -11,6 +11,11 @@
 
 #include <algorithm>
 
+namespace {
+constexpr ExchangeLimits::Field kSubcollectionName{ExchangeLimits::Value::Line,
+                                                   QT_TRANSLATE_NOOP("ExchangeLimits", "subcollection name")};
+} // namespace
+
 PromptCsvReader::PromptCsvReader(KvDbBuffer &cache)
     : m_cache(cache)
 {
@@ -54,7 +59,9 @@ bool PromptCsvReader::read(QIODevice *device)
         return false;
     }
     const auto blank = [](const QString &field) { return field.trimmed().isEmpty(); };
+    qsizetype row = 0;
     for (const CsvRecords::Record &record : csv.records()) {
+        ++row;
         // The first field names the subcollection; the others, with the
         // commas between them, are the prompt. A row of a spreadsheet wider
         // than two columns ends in empty cells: a prompt of commas alone is none.
@@ -64,12 +71,28 @@ bool PromptCsvReader::read(QIODevice *device)
             ++m_rowsPassedOver;
             continue;
         }
-        if (one)
-            add(QString(), record.fields.first());
-        else
-            add(record.fields.first(), record.fields.mid(1).join(QLatin1Char(',')));
+        const QString name = one ? QString() : record.fields.first();
+        const QString text = one ? record.fields.first() : record.fields.mid(1).join(QLatin1Char(','));
+        if (!fits(kSubcollectionName, name, record, row, 0)
+            || !fits(FileFields::kText, text, record, row, one ? 0 : 1)) {
+            clear();
+            return false;
+        }
+        add(name, text);
     }
     return true;
+}
+
+bool PromptCsvReader::fits(const ExchangeLimits::Field &field, const QString &value, const CsvRecords::Record &record,
+                           qsizetype row, int fieldIndex)
+{
+    if (ExchangeLimits::fits(field, value.size()))
+        return true;
+    const CsvRecords::Place at = record.starts.value(fieldIndex, {record.line, 1});
+    m_status =
+        ExchangeLimits::tooLong(field, ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "row"), row),
+                                value.size(), at.line, at.column);
+    return false;
 }
 
 void PromptCsvReader::add(const QString &name, const QString &text)

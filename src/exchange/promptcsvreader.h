@@ -1,4 +1,6 @@
 #pragma once
+#include "exchange/csvrecords.h"
+#include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,9 @@ class QIODevice;
 // holding its prompts in file order. The text is decoded by TextDecoder (a
 // byte-order mark, else UTF-8, else the encoding found); a file that cannot
 // be decoded, is larger than the maximum or leaves a quote open is refused
-// whole.
+// whole; so is one with a subcollection name or a prompt longer than its
+// field may be (ExchangeLimits::Field), naming the row and where the field
+// starts.
 class PromptCsvReader
 {
     Q_DECLARE_TR_FUNCTIONS(PromptCsvReader)
@@ -58,6 +62,11 @@ public:
 
 private:
     void add(const QString &name, const QString &text);
+    // Whether the value of the record's field (from 0) fits `field`; if
+    // not, the refusal names the record (the row-th, counted from 1) and
+    // where the field starts.
+    bool fits(const ExchangeLimits::Field &field, const QString &value, const CsvRecords::Record &record, qsizetype row,
+              int fieldIndex);
     void clear();
     // The count of a store, noting the cause when it failed.
     int stored(int count);

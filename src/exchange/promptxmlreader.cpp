@@ -43,6 +43,7 @@ bool PromptXmlReader::read(QIODevice *device)
     m_status = ExchangeStatus();
     XmlReading xml(device, ExchangeLimits::PromptXml);
     if (xml.enterRoot(QLatin1String("promptlib"), tr("The file is not a prompt library file."))) {
+        const auto libraryItem = [] { return tr("the library"); };
         m_library = std::make_unique<KvLibraryPrompt>(true);
         FolderTreeReader<KvCollectionPrompt> folders(
             xml, FolderTreeXml::promptFolders(), &m_collections,
@@ -52,9 +53,9 @@ bool PromptXmlReader::read(QIODevice *device)
             if (name == FolderTreeXml::kFolder)
                 folders.readFolder(nullptr);
             else if (name == QLatin1String("libname"))
-                m_library->setName(xml.text());
+                m_library->setName(xml.text(FileFields::kName, libraryItem));
             else if (name == QLatin1String("desc"))
-                m_library->setDescription(xml.text());
+                m_library->setDescription(xml.text(FileFields::kDescription, libraryItem));
             else
                 return false; // also a prompt outside any folder: it has no collection to go to
             return true;
@@ -76,7 +77,7 @@ void PromptXmlReader::readPrompt(XmlReading &xml, KvCollectionPrompt *collection
     QSet<KvCategory *> categories; // each linked once, however often the file names it
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("content"))
-            prompt->setPrompt(xml.text());
+            prompt->setPrompt(xml.text(FileFields::kText, [this] { return promptItem(); }));
         else if (name == QLatin1String("info"))
             readInfo(xml, prompt, &categories);
         else
@@ -87,15 +88,16 @@ void PromptXmlReader::readPrompt(XmlReading &xml, KvCollectionPrompt *collection
 
 void PromptXmlReader::readInfo(XmlReading &xml, KvPrompt *prompt, QSet<KvCategory *> *categories)
 {
+    const auto item = [this] { return promptItem(); };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("metadata"))
             readMetadata(xml, prompt, categories);
         else if (name == QLatin1String("prefix"))
-            prompt->setQualifierPre(xml.text());
+            prompt->setQualifierPre(xml.text(FileFields::kQualifier, item));
         else if (name == QLatin1String("suffix1"))
-            prompt->setQualifierPost1(xml.text());
+            prompt->setQualifierPost1(xml.text(FileFields::kQualifier, item));
         else if (name == QLatin1String("suffix2"))
-            prompt->setQualifierPost2(xml.text());
+            prompt->setQualifierPost2(xml.text(FileFields::kQualifier, item));
         else
             return false;
         return true;
@@ -121,6 +123,11 @@ void PromptXmlReader::readMetadata(XmlReading &xml, KvPrompt *prompt, QSet<KvCat
         }
         return true;
     });
+}
+
+QString PromptXmlReader::promptItem() const
+{
+    return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "prompt"), qsizetype(m_prompts.size()));
 }
 
 QStringList PromptXmlReader::deletedCategories() const

@@ -28,7 +28,9 @@ class XmlReading;
 // and unknown elements are passed over. Reading stores nothing.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
-// end is refused with the line and column where reading stopped.
+// end is refused with the line and column where reading stopped, and so is
+// one holding a value longer than its field may be (ExchangeLimits::Field),
+// where the value starts.
 class PromptXmlReader
 {
     Q_DECLARE_TR_FUNCTIONS(PromptXmlReader)
@@ -67,6 +69,8 @@ private:
     void readPrompt(XmlReading &xml, KvCollectionPrompt *collection);
     void readInfo(XmlReading &xml, KvPrompt *prompt, QSet<KvCategory *> *categories);
     void readMetadata(XmlReading &xml, KvPrompt *prompt, QSet<KvCategory *> *categories);
+    // The prompt being read, as a refusal names it.
+    QString promptItem() const;
     void clear();
 
     KvDbBuffer &m_cache;

@@ -25,6 +25,7 @@ void RecordXmlReader::clear()
 {
     m_stored = false;
     m_referencesLeftOut = 0;
+    m_fieldsRead = 0;
     m_records.clear();
     m_valuePlaces.clear();
     m_template.reset();
@@ -77,11 +78,16 @@ void RecordXmlReader::readField(XmlReading &xml)
     auto field = std::make_shared<M>();
     m_owned.push_back(field);
     m_template->addComponentAssociation(field.get());
+    const qsizetype number = ++m_fieldsRead;
+    const auto item = [&] {
+        return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "field"), number, field->getLabel(),
+                                          tr("the record template"));
+    };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("label"))
-            field->setLabel(xml.text());
+            field->setLabel(xml.text(FileFields::kLabel, item));
         else if (name == QLatin1String("desc"))
-            field->setDescription(xml.text());
+            field->setDescription(xml.text(FileFields::kDescription, item));
         else
             return false;
         return true;
@@ -90,11 +96,12 @@ void RecordXmlReader::readField(XmlReading &xml)
 
 void RecordXmlReader::readTemplate(XmlReading &xml)
 {
+    const auto templateItem = [] { return tr("the record template"); };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title")) {
-            m_template->setName(xml.text());
+            m_template->setName(xml.text(FileFields::kName, templateItem));
         } else if (name == QLatin1String("desc")) {
-            m_template->setDescription(xml.text());
+            m_template->setDescription(xml.text(FileFields::kDescription, templateItem));
         } else if (name == QLatin1String("metaDate")) {
             if (!m_template->getDateComponentList()->isEmpty()) {
                 xml.refuse(ExchangeStatus::WrongFormat,
@@ -124,18 +131,25 @@ void RecordXmlReader::readTemplate(XmlReading &xml)
 }
 
 template<class V, class Set>
-void RecordXmlReader::readValue(XmlReading &xml, RcTemplateInstance *record, Set set)
+void RecordXmlReader::readValue(XmlReading &xml, RcTemplateInstance *record, const ExchangeLimits::Field &field,
+                                Set set)
 {
     auto value = std::make_shared<V>();
     m_owned.push_back(value);
     m_valuePlaces.push_back({value.get(), record, V::kKind, xml.lineNumber(), xml.columnNumber()});
     if constexpr (std::is_same_v<V, RcValueDate>)
         value->setDatetimeValue(QString()); // no date until the file gives one
+    // A value is named by its field, once its label is read.
+    const auto item = [&] {
+        const QString inRecord = recordItem();
+        const QString label = value->getLabel();
+        return label.isEmpty() ? inRecord : tr("the field \"%1\" of %2").arg(QuotedText::named(label), inRecord);
+    };
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("label"))
-            value->setLabel(xml.text());
+            value->setLabel(xml.text(FileFields::kFieldName, item));
         else if (name == QLatin1String("value"))
-            set(value.get(), xml.text());
+            set(value.get(), xml.text(field, item));
         else
             return false;
         return true;
@@ -148,17 +162,25 @@ void RecordXmlReader::readValue(XmlReading &xml, RcTemplateInstance *record, Set
         record->addStringAssociation(value.get());
 }
 
+QString RecordXmlReader::recordItem() const
+{
+    return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "record"), m_records.size());
+}
+
 void RecordXmlReader::readRecord(XmlReading &xml, RcTemplateInstance *record)
 {
+    using namespace FileFields;
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("notes"))
-            record->setNotes(xml.text());
+            record->setNotes(xml.text(kNote, [this] { return recordItem(); }));
         else if (name == QLatin1String("valueDate"))
-            readValue<RcValueDate>(xml, record, [](RcValueDate *v, const QString &t) { v->setStoredText(t); });
+            readValue<RcValueDate>(xml, record, kDate, [](RcValueDate *v, const QString &t) { v->setStoredText(t); });
         else if (name == QLatin1String("valueNumber"))
-            readValue<RcValueNumber>(xml, record, [](RcValueNumber *v, const QString &t) { v->setNumberValue(t); });
+            readValue<RcValueNumber>(xml, record, kNumber,
+                                     [](RcValueNumber *v, const QString &t) { v->setNumberValue(t); });
         else if (name == QLatin1String("valueString"))
-            readValue<RcValueString>(xml, record, [](RcValueString *v, const QString &t) { v->setStringValue(t); });
+            readValue<RcValueString>(xml, record, kText,
+                                     [](RcValueString *v, const QString &t) { v->setStringValue(t); });
         else if (name == QLatin1String("valueReference"))
             countReference(xml);
         else

@@ -1,4 +1,5 @@
 #pragma once
+#include "exchange/exchangelimits.h"
 #include "exchange/exchangestatus.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,8 @@ class XmlReading;
 // one that holds a second template, a second date field (a template has at
 // most one), a value with no field of its kind to belong to, or a number
 // value that is not a number its field's kind can hold ("1e309" for a
-// double), at the place of each.
+// double), at the place of each. A value longer than its field may be
+// (ExchangeLimits::Field) refuses it where the value starts, naming it.
 class RecordXmlReader
 {
     Q_DECLARE_TR_FUNCTIONS(RecordXmlReader)
@@ -79,7 +81,9 @@ private:
     template<class M>
     void readField(XmlReading &xml);
     template<class V, class Set>
-    void readValue(XmlReading &xml, RcTemplateInstance *record, Set set);
+    void readValue(XmlReading &xml, RcTemplateInstance *record, const ExchangeLimits::Field &field, Set set);
+    // The record being read, as a refusal names it.
+    QString recordItem() const;
     void checkValues(XmlReading &xml);
     void countReference(XmlReading &xml);
     void clear();
@@ -95,6 +99,7 @@ private:
     std::vector<std::shared_ptr<void>> m_owned;
     bool m_stored = false;
     int m_referencesLeftOut = 0;
+    qsizetype m_fieldsRead = 0; // of the template, of every kind
     // Where each value stands, to name the place of a value found wrong
     // once the whole template is read.
     struct ValuePlace

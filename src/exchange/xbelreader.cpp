@@ -55,11 +55,12 @@ bool XbelReader::read(QIODevice *device)
             [this](KvCollectionBookmark *top) { m_library->addCollection(top); },
             [this, &xml](KvCollectionBookmark *folder) { readBookmark(xml, folder); });
         folders.setPassOver([this](QStringView name) { passOver(name); });
+        const auto libraryItem = [] { return tr("the library"); };
         xml.forEachChild([&](QStringView name) {
             if (name == QLatin1String("title"))
-                m_library->setName(xml.text());
+                m_library->setName(xml.text(FileFields::kName, libraryItem));
             else if (name == QLatin1String("desc"))
-                m_library->setDescription(xml.text());
+                m_library->setDescription(xml.text(FileFields::kDescription, libraryItem));
             else if (name == FolderTreeXml::kFolder)
                 folders.readFolder(nullptr);
             else if (name == QLatin1String("bookmark"))
@@ -93,14 +94,18 @@ void XbelReader::readBookmark(XmlReading &xml, KvCollectionBookmark *folder)
         folder = m_library->getDefaultCollection();
     m_bookmarks.push_back(std::make_unique<KvBookmark>());
     KvBookmark *bookmark = m_bookmarks.back().get();
-    bookmark->setUrl(xml.attribute(QLatin1String("href")));
+    const auto item = [this, bookmark] {
+        return ExchangeLimits::itemOfFile(QT_TRANSLATE_NOOP("ExchangeLimits", "bookmark"),
+                                          qsizetype(m_bookmarks.size()), bookmark->getName());
+    };
+    bookmark->setUrl(xml.attribute(QLatin1String("href"), FileFields::kAddress, item));
     folder->addBookmark(bookmark);
     QSet<KvCategory *> categories; // each linked once, however often the file names it
     xml.forEachChild([&](QStringView name) {
         if (name == QLatin1String("title")) {
-            bookmark->setName(xml.text());
+            bookmark->setName(xml.text(FileFields::kTitle, item));
         } else if (name == QLatin1String("desc")) {
-            bookmark->setDescription(xml.text());
+            bookmark->setDescription(xml.text(FileFields::kDescription, item));
         } else if (name == QLatin1String("info")) {
             xml.forEachChild([&](QStringView inner) {
                 if (inner != QLatin1String("metadata"))

@@ -30,7 +30,9 @@ class XmlReading;
 // for the writer to be told. Reading stores nothing.
 //
 // A file is taken whole or not at all: one that is not well-formed to its
-// end is refused with the line and column where reading stopped.
+// end is refused with the line and column where reading stopped, and so is
+// one holding a value longer than its field may be (ExchangeLimits::Field),
+// where the value starts (an address: where its bookmark's start tag ends).
 class XbelReader
 {
     Q_DECLARE_TR_FUNCTIONS(XbelReader)

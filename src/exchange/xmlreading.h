@@ -74,6 +74,23 @@ public:
     // The attribute of the current element; empty when absent.
     QString attribute(QLatin1String name) const { return m_reader.attributes().value(name).toString(); }
 
+    // The value of a field (ExchangeLimits::Field), read as text() or
+    // attribute() read it, when it is no longer than the field may be; a
+    // longer one refuses the file (TooLarge) where the element's start tag
+    // ends, naming the field of `item()` (called only then), and gives an
+    // empty text.
+    template<class Item>
+    QString text(const ExchangeLimits::Field &field, const Item &item)
+    {
+        const qint64 line = lineNumber(), column = columnNumber();
+        return bounded(text(), field, item, line, column);
+    }
+    template<class Item>
+    QString attribute(QLatin1String name, const ExchangeLimits::Field &field, const Item &item)
+    {
+        return bounded(attribute(name), field, item, lineNumber(), columnNumber());
+    }
+
     // Refuses the file for a cause of the reader's own, at the place the
     // reading stands on (or the one given); the reading stops, and finish()
     // reports this status.
@@ -111,6 +128,15 @@ private:
         const QXmlStreamReader &m_reader;
     };
 
+    template<class Item>
+    QString bounded(QString value, const ExchangeLimits::Field &field, const Item &item, qint64 line, qint64 column)
+    {
+        if (ExchangeLimits::fits(field, value.size()))
+            return value;
+        const ExchangeStatus refusal = ExchangeLimits::tooLong(field, item(), value.size(), line, column);
+        refuseAt(refusal.code(), refusal.message(), line, column);
+        return QString();
+    }
     // The next token, every one of them read through here; Invalid once the
     // file is refused for an entity from outside it.
     QXmlStreamReader::TokenType next();

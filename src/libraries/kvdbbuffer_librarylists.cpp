@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QSet>
 
 namespace {
 
@@ -114,14 +115,40 @@ void KvDbBuffer::loadBookmarkCollectionsCombo(QComboBox *combo, KvLibraryBookmar
         fillCollectionCombo(combo, library->getCollections());
 }
 
+namespace {
+// The subcollections below `parent`, each after the one it is nested in,
+// named by their path from the collection; each met once, however the
+// lists point.
+void addNestedSubcollections(QComboBox *combo, KvCollectionPrompt *parent, const QString &path,
+                             QSet<const KvCollectionPrompt *> *met)
+{
+    for (KvCollectionPrompt *child : *parent->getSubcollections()) {
+        if (!child || met->contains(child))
+            continue;
+        met->insert(child);
+        const QString name = path.isEmpty() ? child->getName() : path + QStringLiteral("::") + child->getName();
+        combo->addItem(name, child->getId());
+        addNestedSubcollections(combo, child, name, met);
+    }
+}
+} // namespace
+
 void KvDbBuffer::loadPromptSubcollections(int collectionId, QComboBox *combo)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadPromptSubcollections...";
     if (!combo)
         return;
     combo->clear();
-    if (KvCollectionPrompt *collection = getPromptCollection(collectionId))
-        fillCollectionCombo(combo, collection->getSubcollections());
+    KvCollectionPrompt *collection = getPromptCollection(collectionId);
+    if (!collection)
+        return;
+    // The prompt manager lists the prompts of the row chosen here: a
+    // collection's own prompts and those of subcollections nested deeper
+    // (an imported file may file them so) have rows too.
+    if (!collection->getPrompts()->isEmpty())
+        combo->addItem(tr("%1 (the collection itself)").arg(collection->getName()), collection->getId());
+    QSet<const KvCollectionPrompt *> met{collection};
+    addNestedSubcollections(combo, collection, QString(), &met);
 }
 
 void KvDbBuffer::loadBookmarkSubcollections(int collectionId, QComboBox *combo)

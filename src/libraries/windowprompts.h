@@ -1,7 +1,10 @@
 #pragma once
 // The prompt manager: one prompt library at a time, with its collections and
 // their subcollections (two fixed levels) and the prompts of the chosen
-// subcollection. The collection's (or subcollection's) three labels caption
+// subcollection. A collection's own prompts, and those of subcollections
+// nested deeper, which an imported file may hold, have rows of the
+// subcollection box as well (KvDbBuffer::loadPromptSubcollections): every
+// prompt stored is listed somewhere. The collection's (or subcollection's) three labels caption
 // the three qualifiers of its prompts. The details area edits the selected
 // prompt: text, qualifiers, favourite flag, categories and bookmarks.
 //
@@ -156,6 +159,12 @@ private:
     void enterNoSubcollectionState();
     void enterNoCollectionState();
     void setQualifierLabels(const KvCollectionPrompt *subcollection, const KvCollectionPrompt *collection);
+    // Whose labels a blank label of the subcollection shows: the one it is
+    // nested in, or, for the collection's own prompts, the collection's.
+    const KvCollectionPrompt *labelParent(const KvCollectionPrompt *subcollection) const;
+    // Whether the subcollection box has the row of the collection's own
+    // prompts chosen: the subcollection commands have no subcollection then.
+    bool showsCollectionItself() const;
     // The labels of the current subcollection as stored now.
     void refreshQualifierLabels();
     void showPrompt(KvPrompt *prompt);

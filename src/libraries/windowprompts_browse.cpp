@@ -89,12 +89,10 @@ void WindowPrompts::changedSubcollectionSelection(int)
     m_currentSubcollectionName = ui->subcollectionCombo->itemText(index);
     m_currentSubcollectionId = ui->subcollectionCombo->itemData(index).toInt();
     const KvCollectionPrompt *subcollection = gpBuf->getPromptCollection(m_currentSubcollectionId);
-    const KvCollectionPrompt *collection =
-        subcollection ? gpBuf->getPromptCollection(subcollection->getParentId()) : nullptr;
     ui->subcollectionDescription->clear();
-    if (subcollection)
+    if (subcollection && !showsCollectionItself())
         ui->subcollectionDescription->setHtml(LibraryText::greyDescription(subcollection->getDescription()));
-    setQualifierLabels(subcollection, collection);
+    setQualifierLabels(subcollection, labelParent(subcollection));
     redisplayPromptList();
     disablePromptAttributeWidgets(true);
 }
@@ -107,7 +105,22 @@ void WindowPrompts::refreshQualifierLabels()
     // One that another window deleted meanwhile (a newer one may have its id) has no labels to show.
     if (!subcollection || m_shownCollections.went(m_currentSubcollectionId, subcollection))
         return;
-    setQualifierLabels(subcollection, gpBuf->getPromptCollection(subcollection->getParentId()));
+    setQualifierLabels(subcollection, labelParent(subcollection));
+}
+
+const KvCollectionPrompt *WindowPrompts::labelParent(const KvCollectionPrompt *subcollection) const
+{
+    if (!subcollection)
+        return nullptr;
+    // The collection's own prompts take its labels, blank or not.
+    if (subcollection->getParentId() <= 0)
+        return subcollection;
+    return gpBuf->getPromptCollection(subcollection->getParentId());
+}
+
+bool WindowPrompts::showsCollectionItself() const
+{
+    return ui->subcollectionCombo->currentIndex() >= 0 && m_currentSubcollectionId == m_currentCollectionId;
 }
 
 void WindowPrompts::setQualifierLabels(const KvCollectionPrompt *subcollection, const KvCollectionPrompt *collection)

@@ -374,7 +374,7 @@ void WindowPrompts::newPromptSubcollection()
 void WindowPrompts::propertiesPromptSubcollection()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::propertiesPromptSubcollection";
-    if (ui->subcollectionCombo->currentIndex() < 0)
+    if (ui->subcollectionCombo->currentIndex() < 0 || showsCollectionItself())
         return;
     const int id = m_currentSubcollectionId;
     const QString name = m_currentSubcollectionName;
@@ -410,7 +410,7 @@ void WindowPrompts::deletePromptSubcollection()
 {
     qCDebug(lcLibraries) << "In WindowPrompts::deletePromptSubcollection";
     const int index = ui->subcollectionCombo->currentIndex();
-    if (index < 0)
+    if (index < 0 || showsCollectionItself())
         return;
     const QString name = ui->subcollectionCombo->itemText(index);
     const int id = ui->subcollectionCombo->itemData(index).toInt();
@@ -440,7 +440,15 @@ void WindowPrompts::deletePromptSubcollection()
         return;
     }
     reportStored();
-    ui->subcollectionCombo->removeItem(index);
+    // The rows of the subcollections nested in it, named by paths below its
+    // own, go with it; the row after them takes its place (else the one before).
+    QComboBox *box = ui->subcollectionCombo;
+    const QString nestedPath = name + QStringLiteral("::");
+    int next = index + 1;
+    while (next < box->count() && box->itemText(next).startsWith(nestedPath))
+        ++next;
+    const QVariant nextId = next < box->count() ? box->itemData(next) : box->itemData(index - 1);
+    refillSubcollections(nextId.isValid() ? nextId.toInt() : -1);
 }
 
 // ---- Prompts ----

@@ -216,8 +216,7 @@ public:
     // The journal map as it is; getAllJournals loads it whole on first use.
     const QMap<int, KvJournal *> &getJournalMap() const { return m_journals.map(); }
     const QMap<int, KvJournal *> &getAllJournals();
-    int loadJournalTreeByDate(QTreeWidget *tree, int year, int month, int day, bool byYear, bool byMonth,
-                              bool byDay);
+    int loadJournalTreeByDate(QTreeWidget *tree, int year, int month, int day, bool byYear, bool byMonth, bool byDay);
 
     // The entry lists and trees of the journal manager, the entry chooser,
     // the journal type dialog and the entry editor. Entries are visited in
@@ -229,8 +228,8 @@ public:
     // Empties the model and fills it with the entries dated from the first
     // day of the chosen year, month or day up to the next one; without a
     // flag with every entry, whatever its date.
-    int loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year, int month,
-                               int day, bool byYear, bool byMonth, bool byDay);
+    int loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year, int month, int day,
+                               bool byYear, bool byMonth, bool byDay);
     int loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller, int categoryId);
     int loadJournalModelByTag(JournalListModel *model, ControllerJournals *controller, int tagId);
     int loadJournalEntriesIntoTreeWidget(QTreeWidget *tree);
@@ -245,8 +244,7 @@ public:
     int loadJournalBookmarks(KvJournal *entry, ListBookmarks *list);
     // The first and the day after the last day of the date window; invalid
     // dates when no flag is set (every date).
-    static QPair<QDate, QDate> journalDateWindow(int year, int month, int day, bool byYear, bool byMonth,
-                                                 bool byDay);
+    static QPair<QDate, QDate> journalDateWindow(int year, int month, int day, bool byYear, bool byMonth, bool byDay);
 
     // Association loading of entries, types and categories
     int fillTagsForJournal(KvJournal *entry);
@@ -488,7 +486,11 @@ public:
     // A null library leaves the combo box as it was.
     void loadPromptCollectionsCombo(QComboBox *combo, KvLibraryPrompt *library);
     void loadBookmarkCollectionsCombo(QComboBox *combo, KvLibraryBookmark *library);
-    // The subcollections of a collection; an unknown id leaves the box empty.
+    // The rows of a collection's prompts, for the prompt manager: first the
+    // collection itself when it holds prompts of its own, then its
+    // subcollections at every depth, each after the one it is nested in and
+    // named by its path from the collection ("Short::Deeper"): every prompt
+    // of the collection is under one row. An unknown id leaves the box empty.
     void loadPromptSubcollections(int collectionId, QComboBox *combo);
     void loadBookmarkSubcollections(int collectionId, QComboBox *combo);
     // The prompts of a collection, read afresh; a category id above 0 keeps
@@ -508,8 +510,7 @@ public:
     // place rows: name, notes, folder name, id, parent id, "PLACE".
     int loadBookmarkTree(KvLibraryBookmark *library, int folderId, int categoryId, QTreeWidget *tree,
                          bool favoritesOnly);
-    int loadContactTree(KvLibraryContact *library, int folderId, int categoryId, QTreeWidget *tree,
-                        bool favoritesOnly);
+    int loadContactTree(KvLibraryContact *library, int folderId, int categoryId, QTreeWidget *tree, bool favoritesOnly);
     int loadPlaceTree(KvLibraryPlace *library, int folderId, int categoryId, QTreeWidget *tree, bool favoritesOnly);
     // The bookmarks of one folder only.
     int loadBookmarkList(int folderId, int categoryId, QListWidget *list, bool favoritesOnly);
@@ -707,8 +708,8 @@ public:
     int deleteRcMetaUnit(int id);
 
     // Food (read only)
-    RcMetaFood *getMetaFood(int foodNumber);    // the food table
-    RcMetaFood *getMetaFoodField(int id);       // a food field of a template
+    RcMetaFood *getMetaFood(int foodNumber); // the food table
+    RcMetaFood *getMetaFoodField(int id);    // a food field of a template
     const QMap<int, RcMetaFood *> &getAllMetaFoods();
     RcMetaNutrientDefinition *getMetaFoodNutrient(int number);
     KvCategoryFood *getFoodCategory(int id);
@@ -784,8 +785,7 @@ public:
     // collection (a group without prompts still makes its subcollection).
     // The number of prompts stored; -1 also without a stored target, or
     // for a target deleted since it was chosen (lastError names it).
-    int importPromptsIntoSubcollection(KvCollectionPrompt *target,
-                                       QMap<QString, KvCollectionPrompt *> *subcollections);
+    int importPromptsIntoSubcollection(KvCollectionPrompt *target, QMap<QString, KvCollectionPrompt *> *subcollections);
     int importPromptSubcollectionsIntoCollection(KvCollectionPrompt *target,
                                                  QMap<QString, KvCollectionPrompt *> *subcollections);
     // The templates filed in the folder itself (not its sub-folders) with as

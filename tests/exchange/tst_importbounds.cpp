@@ -317,6 +317,246 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM jnls")), entries);
     }
 
+    // Each value a file holds is bounded by its field: a value as long as
+    // its field may be is taken (and stored whole), one character more
+    // refuses the file where the value starts (where its start tag ends,
+    // for an address), naming the value and its item, and nothing is
+    // stored. Every reader, every kind of value.
+    void valuesWithinTheirFields_data()
+    {
+        QTest::addColumn<int>("reader");
+        QTest::addColumn<QString>("document"); // "@" where the value goes
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("value");   // its first characters; the rest is filled
+        QTest::addColumn<QString>("fill");    // the character it is filled with
+        QTest::addColumn<bool>("attribute");  // refused where the start tag ends
+        QTest::addColumn<QString>("refusal"); // what the refusal names
+        QTest::addColumn<QString>("stored");  // the longest stored value's length; empty: not stored
+        const int line = int(ExchangeLimits::kMaxLineChars);
+        const int text = int(ExchangeLimits::kMaxTextChars);
+        const QString prompts = QStringLiteral("<?xml version=\"1.0\"?>\n<promptlib>\n");
+        const QString xbel = QStringLiteral("<?xml version=\"1.0\"?>\n<xbel version=\"1.0\">\n");
+        const QString categories = QStringLiteral("<?xml version=\"1.0\"?>\n<categories>\n");
+        const QString records = QStringLiteral("<?xml version=\"1.0\"?>\n<records version=\"2.0\"><template>\n");
+        const QString journals = QStringLiteral("<?xml version=\"1.0\"?>\n<journals>\n");
+        const QString entry = QStringLiteral("<journal><title>Walk</title>\n");
+        const QString walk = QStringLiteral("the entry \"Walk\" (entry 1 of the file)");
+        const auto length = [](const char *column, const char *table) {
+            return QStringLiteral("SELECT MAX(LENGTH(%1)) FROM %2").arg(QLatin1String(column), QLatin1String(table));
+        };
+        struct Row
+        {
+            const char *name;
+            Reader reader;
+            QString document;
+            int limit;
+            QString refusal;
+            QString stored;
+            QString value = QString();
+            QString fill = QStringLiteral("x");
+            bool attribute = false;
+        };
+        const Row rows[] = {
+            {"prompt library: the library's name", PromptXml, prompts + "<libname>@</libname></promptlib>", line,
+             "The name of the library", length("lib_name", "library_prompt")},
+            {"prompt library: a collection's description", PromptXml,
+             prompts + "<folder><title>Daily</title>\n<desc>@</desc></folder></promptlib>", text,
+             "The description of the collection \"Daily\" (collection 1 of the file)",
+             length("coll_description", "collection_prompt")},
+            {"prompt library: a subcollection's name", PromptXml,
+             prompts + "<folder><title>A</title>\n<folder><title>@</title></folder></folder></promptlib>", line,
+             "The name of collection 2 of the file", length("coll_name", "collection_prompt")},
+            {"prompt library: a label", PromptXml,
+             prompts + "<folder><title>A</title><prefix_label>@</prefix_label></folder></promptlib>", line,
+             "The label of the collection \"A\" (collection 1 of the file)", length("pre_label", "collection_prompt")},
+            {"prompt library: a prompt of several pages", PromptXml,
+             prompts
+                 + "<folder><title>A</title><folder><title>B</title>\n<prompt><content>@</content></prompt>"
+                   "</folder></folder></promptlib>",
+             text, "The text of prompt 1 of the file", length("prompt", "prompts"),
+             QStringLiteral("Write about a door.\n\n"), QStringLiteral("\u00e9")},
+            {"prompt library: a qualifier", PromptXml,
+             prompts
+                 + "<folder><title>A</title><folder><title>B</title><prompt><content>x</content>\n"
+                   "<info><suffix2>@</suffix2></info></prompt></folder></folder></promptlib>",
+             line, "The qualifier of prompt 1 of the file", length("qualifier_post2", "prompts")},
+            {"XBEL: the library's title", Xbel, xbel + "<title>@</title></xbel>", line, "The name of the library",
+             length("lib_name", "library_bookmark"), QString(), QStringLiteral("\u00e9")},
+            {"XBEL: a folder's title", Xbel, xbel + "<folder>\n<title>@</title></folder></xbel>", line,
+             "The name of folder 1 of the file", length("coll_name", "collection_bookmark")},
+            {"XBEL: a folder's description", Xbel,
+             xbel + "<folder><title>Trips</title>\n<desc>@</desc></folder></xbel>", text,
+             "The description of the folder \"Trips\" (folder 1 of the file)",
+             length("coll_description", "collection_bookmark")},
+            {"XBEL: an address with its query", Xbel,
+             xbel + "<folder><title>F</title>\n<bookmark href=\"@\"><title>A</title></bookmark></folder></xbel>", line,
+             "The address of bookmark 1 of the file", length("url_value", "bookmarks"),
+             QStringLiteral("https://example.org/search?q="), QStringLiteral("x"), true},
+            {"XBEL: a bookmark's title", Xbel,
+             xbel + "<bookmark href=\"https://a.example/\">\n<title>@</title></bookmark></xbel>", line,
+             "The title of bookmark 1 of the file", length("url_name", "bookmarks")},
+            {"XBEL: a bookmark's description", Xbel,
+             xbel
+                 + "<folder><title>F</title><bookmark href=\"https://a.example/\"><title>Louvre</title>\n"
+                   "<desc>@</desc></bookmark></folder></xbel>",
+             text, "The description of the bookmark \"Louvre\" (bookmark 1 of the file)",
+             length("url_description", "bookmarks")},
+            {"categories: the file's description", CategoryXml, categories + "<desc>@</desc></categories>", text,
+             "The description of the file", QString()},
+            {"categories: a category's name", CategoryXml,
+             categories + "<category><name>@</name></category></categories>", line,
+             "The name of category 1 of the file", length("cat_name", "cats")},
+            {"categories: a nested category's description", CategoryXml,
+             categories
+                 + "<category><name>A</name><category><name>B</name>\n<desc>@</desc></category></category>"
+                   "</categories>",
+             text, "The description of the category \"B\" (category 2 of the file)", length("cat_desc", "cats")},
+            {"records: the template's name", RecordXml, records + "<title>@</title></template></records>", line,
+             "The name of the record template", length("mt_name", "rctemplate")},
+            {"records: a field's label", RecordXml,
+             records + "<metaString>\n<label>@</label></metaString></template></records>", line,
+             "The label of field 1 of the record template", length("ms_label", "rcmeta_string")},
+            {"records: a field's description", RecordXml,
+             records + "<metaNumber><label>Weight</label>\n<desc>@</desc></metaNumber></template></records>", text,
+             "The description of the field \"Weight\" (field 1 of the record template)",
+             length("mn_description", "rcmeta_number")},
+            {"records: a record's note", RecordXml,
+             records + "<record>\n<notes>@</notes></record></template></records>", text,
+             "The note of record 1 of the file", length("notes", "rctemplate_instance")},
+            {"records: a value's field name, before its field", RecordXml,
+             records
+                 + "<record><valueString>\n<label>@</label></valueString></record>\n"
+                   "<metaString><label>@</label></metaString></template></records>",
+             line, "The field name of record 1 of the file", length("ms_label", "rcmeta_string")},
+            {"records: a text value", RecordXml,
+             records
+                 + "<metaString><label>Mood</label></metaString><record><valueString><label>Mood</label>\n"
+                   "<value>@</value></valueString></record></template></records>",
+             text, "The text of the field \"Mood\" of record 1 of the file", length("vs_rcvalue", "rcvalue_string")},
+            {"records: a number value", RecordXml,
+             records
+                 + "<metaNumber><label>Weight</label></metaNumber><record><valueNumber><label>Weight</label>\n"
+                   "<value>@</value></valueNumber></record></template></records>",
+             line, "The number of the field \"Weight\" of record 1 of the file", length("rcvalue", "rcvalue_number"),
+             QStringLiteral("1."), QStringLiteral("0")},
+            {"records: a date value", RecordXml,
+             records
+                 + "<metaDate><label>When</label></metaDate><record><valueDate><label>When</label>\n"
+                   "<value>@</value></valueDate></record></template></records>",
+             line, "The date of the field \"When\" of record 1 of the file", length("vd_rcvalue", "rcvalue_date")},
+            {"journal entries: the file's title", JournalXml, journals + "<title>@</title></journals>", line,
+             "The title of the file", QString()},
+            {"journal entries: the file's description", JournalXml, journals + "<desc>@</desc></journals>", text,
+             "The description of the file", QString()},
+            {"journal entries: an entry's title", JournalXml,
+             journals + "<journal>\n<title>@</title></journal></journals>", line, "The title of entry 1 of the file",
+             QString()},
+            {"journal entries: a date", JournalXml, journals + entry + "<date>@</date></journal></journals>", line,
+             "The date of " + walk, QString()},
+            {"journal entries: a summary", JournalXml, journals + entry + "<summary>@</summary></journal></journals>",
+             text, "The summary of " + walk, QString()},
+            {"journal entries: a prompt", JournalXml, journals + entry + "<prompt>@</prompt></journal></journals>",
+             text, "The prompt of " + walk, QString()},
+            {"journal entries: a journal type", JournalXml,
+             journals + entry + "<type_subtype><type>@</type></type_subtype></journal></journals>", line,
+             "The journal type of " + walk, QString()},
+            {"journal entries: a subtype", JournalXml,
+             journals + entry
+                 + "<type_subtype><type>Personal</type><subtype>@</subtype></type_subtype></journal>"
+                   "</journals>",
+             line, "The subtype of " + walk, QString()},
+            {"journal entries: a tag", JournalXml, journals + entry + "<tag>@</tag></journal></journals>", line,
+             "The tag of " + walk, QString()},
+            {"journal entries: a category path", JournalXml,
+             journals + entry + "<category><value>@</value></category></journal></journals>", line,
+             "The category path of " + walk, QString(), QStringLiteral("Work::")},
+            {"journal entries: a bookmark's address", JournalXml,
+             journals + entry + "<bookmark href=\"@\"><title>Map</title></bookmark></journal></journals>", line,
+             "The address of bookmark 1 of " + walk, QString(), QStringLiteral("https://example.org/map?at="),
+             QStringLiteral("x"), true},
+            {"journal entries: a bookmark's title", JournalXml,
+             journals + entry
+                 + "<bookmark href=\"https://a.example/\"><title>@</title></bookmark></journal></journals>",
+             line, "The title of bookmark 1 of " + walk, QString()},
+            {"journal entries: a bookmark's description", JournalXml,
+             journals + entry
+                 + "<bookmark href=\"https://a.example/\"><title>Map</title><desc>@</desc></bookmark>"
+                   "</journal></journals>",
+             text, "The description of the bookmark \"Map\" (bookmark 1 of " + walk + ")", QString()},
+            {"journal entries: a page's title", JournalXml,
+             journals + entry + "<page><title>@</title><content>x</content></page></journal></journals>", line,
+             "The title of page 1 of " + walk, QString()},
+            {"journal entries: a page's description", JournalXml,
+             journals + entry
+                 + "<page><title>Morning</title><desc>@</desc><content>x</content></page></journal>"
+                   "</journals>",
+             text, "The description of the page \"Morning\" (page 1 of " + walk + ")", QString()},
+            {"journal entries stored: an entry's title", JournalImport,
+             journals + "<journal>\n<title>@</title></journal></journals>", line, "The title of entry 1 of the file",
+             length("jnl_title", "jnls")},
+            {"journal entries stored: a tag of the second entry", JournalImport,
+             journals + entry + "</journal>\n<journal><tag>@</tag></journal></journals>", line,
+             "The tag of entry 2 of the file", length("tag_content", "tag")},
+            {"comma-delimited prompts: a subcollection name", PromptCsv, "Morning,What went well?\n@,What was hard?\n",
+             line, "The subcollection name of row 2 of the file", length("coll_name", "collection_prompt")},
+            {"comma-delimited prompts: a quoted prompt", PromptCsv, "\n\nMorning,\"@\"\n", text,
+             "The text of row 1 of the file", length("prompt", "prompts"), QStringLiteral("What, and\nwhy? ")},
+        };
+        for (const Row &row : rows) {
+            for (const int over : {0, 1}) {
+                QTest::addRow("%s, %s", row.name, over ? "one character more" : "as long as it may be")
+                    << int(row.reader) << row.document << row.limit + over << row.value << row.fill << row.attribute
+                    << (over ? row.refusal : QString()) << row.stored;
+            }
+        }
+    }
+    void valuesWithinTheirFields()
+    {
+        QFETCH(int, reader);
+        QFETCH(QString, document);
+        QFETCH(int, limit);
+        QFETCH(QString, value);
+        QFETCH(QString, fill);
+        QFETCH(QString, refusal);
+        QFETCH(QString, stored);
+        const QString filled = value + fill.repeated(limit - int(value.size()));
+        FreshCache cache;
+        const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/values.file");
+        QVERIFY(ExchangeFixture::writeAll(path, QString(document).replace(QLatin1Char('@'), filled).toUtf8()));
+        const auto rows = [] {
+            return FreshCache::count(QStringLiteral(
+                "SELECT (SELECT COUNT(*) FROM jnls) + (SELECT COUNT(*) FROM prompts) + (SELECT COUNT(*) FROM "
+                "bookmarks) + (SELECT COUNT(*) FROM cats) + (SELECT "
+                "COUNT(*) FROM rctemplate) + (SELECT COUNT(*) FROM tag)"));
+        };
+        const int before = rows();
+        const ExchangeStatus status = storeFile(Reader(reader), *cache.buffer(), path);
+        if (refusal.isEmpty()) {
+            QVERIFY2(status.isOk(), qPrintable(status.text().left(500)));
+            if (!stored.isEmpty())
+                QCOMPARE(FreshCache::count(stored), limit);
+            return;
+        }
+        QCOMPARE(status.code(), ExchangeStatus::TooLarge);
+        QLocale grouped = QLocale::c();
+        grouped.setNumberOptions({});
+        const QString expected = QStringLiteral("%1 holds %2 characters, more than the %3 a ")
+                                     .arg(refusal, grouped.toString(limit), grouped.toString(limit - 1));
+        QVERIFY2(QuotedText::withoutIsolates(status.message()).startsWith(expected), qPrintable(status.message()));
+        // Where the value starts: just after its element's start tag (the
+        // column the reader counts), or the field's first character in a
+        // comma-delimited file; an address where its start tag ends.
+        const QString written = QString(document).replace(QLatin1Char('@'), filled);
+        qsizetype at = document.indexOf(QLatin1Char('@'));
+        QFETCH(bool, attribute);
+        if (attribute)
+            at = written.indexOf(QLatin1Char('>'), at) + 1;
+        const qsizetype lineStart = written.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
+        QCOMPARE(status.line(), written.left(at).count(QLatin1Char('\n')) + 1);
+        QCOMPARE(status.column(), at - lineStart + (reader == PromptCsv ? 1 : 0));
+        QCOMPARE(rows(), before);
+    }
+
     // Sizes in messages read as measured, to one decimal, never rounded up
     // to the next whole unit.
     void sizesReadAsMeasured_data()

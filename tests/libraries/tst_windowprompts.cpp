@@ -3,6 +3,7 @@
 // the insertion of a composed prompt into an entry editor.
 #include "activewindow.h"
 #include "libraryfixture.h"
+#include "testenvironment.h"
 #include "testmain.h"
 #include "widgetfinder.h"
 
@@ -11,6 +12,7 @@
 #include "journals/windowlinks.h"
 #include "journals/windowmgrjournals.h"
 #include "allwindows.h"
+#include "exchange/promptxmlreader.h"
 #include "libraries/windowprompts.h"
 #include "model/kvcategory.h"
 #include "model/kvcollectionprompt.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +50,13 @@ class TestWindowPrompts : public QObject
     QTextEdit *promptText() const { return child<QTextEdit>(m_window, "promptText"); }
     QLineEdit *line(const char *name) const { return child<QLineEdit>(m_window, name); }
     QString label(const char *name) const { return child<QLabel>(m_window, name)->text(); }
+    static QStringList itemTexts(const QComboBox *box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }
     QString listTitle() const
     {
         return QuotedText::withoutIsolates(child<QGroupBox>(m_window, "promptListGroup")->title());
@@ -177,6 +187,63 @@ private Q_SLOTS:
         m_window->createNewPrompt();
         settle();
         QCOMPARE(promptCount(), before);
+    }
+
+    // Whatever a prompt library import stores is listed: a collection's own
+    // prompts (also in a collection without subcollections) have the first
+    // row of the subcollection box, a subcollection nested deeper a row
+    // named by its path, and there the writer sees and deletes them. The
+    // subcollection commands leave the collection's own row alone.
+    void everyImportedPromptIsListed()
+    {
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("imported.xml"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<?xml version=\"1.0\"?>\n<promptlib><libname>Imported</libname>\n"
+                       "<folder><title>Alone</title><prompt><content>Own prompt</content></prompt></folder>\n"
+                       "<folder><title>Tree</title><prompt><content>Top prompt</content></prompt>\n"
+                       "  <folder><title>Mid</title><prompt><content>Mid prompt</content></prompt>\n"
+                       "    <folder><title>Low</title><prompt><content>Low prompt</content></prompt></folder>\n"
+                       "  </folder>\n</folder></promptlib>\n");
+        }
+        PromptXmlReader reader(*gpBuf);
+        QVERIFY2(reader.read(path), qPrintable(reader.status().text()));
+        const int library = reader.store();
+        QVERIFY(library > 0);
+        ChooserAnswer chosen(library);
+        QMetaObject::invokeMethod(m_window, "openPromptLibrary");
+        QVERIFY(chosen.seen());
+        QCOMPARE(itemTexts(collections()), QStringList({"Alone", "Tree"}));
+        QCOMPARE(itemTexts(subcollections()), QStringList{"Alone (the collection itself)"});
+        QCOMPARE(listTexts(prompts()), QStringList{"Own prompt"});
+        collections()->setCurrentIndex(1);
+        QCOMPARE(itemTexts(subcollections()), QStringList({"Tree (the collection itself)", "Mid", "Mid::Low"}));
+        QCOMPARE(listTexts(prompts()), QStringList{"Top prompt"});
+        subcollections()->setCurrentIndex(2);
+        QCOMPARE(listTexts(prompts()), QStringList{"Low prompt"});
+        QCOMPARE(listTitle(), QStringLiteral("Prompts for 'Mid::Low' "));
+
+        // The collection's own row is no subcollection to delete or change.
+        subcollections()->setCurrentIndex(0);
+        const QStringList collectionRows =
+            tableRows(QStringLiteral("SELECT coll_id, coll_name, coll_description FROM collection_prompt"));
+        QMetaObject::invokeMethod(m_window, "deletePromptSubcollection");
+        QMetaObject::invokeMethod(m_window, "propertiesPromptSubcollection");
+        settle();
+        QVERIFY(m_seams->messages.isEmpty());
+        QCOMPARE(tableRows(QStringLiteral("SELECT coll_id, coll_name, coll_description FROM collection_prompt")),
+                 collectionRows);
+
+        // Deleted where it is listed.
+        collections()->setCurrentIndex(0);
+        const int before = promptCount();
+        choosePrompt(prompts()->item(0)->data(Qt::UserRole).toInt());
+        m_seams->messageAnswers.enqueue(QMessageBox::Yes);
+        QMetaObject::invokeMethod(m_window, "deletePrompt");
+        QCOMPARE(promptCount(), before - 1);
+        QCOMPARE(FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM prompts WHERE prompt = 'Own prompt'")), 0);
+        QCOMPARE(prompts()->count(), 0);
     }
 
     void categoryFilterTakesDirectChildren()

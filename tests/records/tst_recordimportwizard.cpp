@@ -7,6 +7,7 @@
 #include "seamrecorder.h"
 #include "testmain.h"
 
+#include "exchange/exchangelimits.h"
 #include "exchange/wizards/recordimportwizard.h"
 
 #include <QListWidget>
@@ -144,8 +145,8 @@ private Q_SLOTS:
                  QStringLiteral("Press Continue to store the import as shown."));
     }
 
-    // A template name of 40,008 characters (from the file, or of the
-    // template the records merge into) is shortened on the rename and
+    // A long template name (from the file, or of the template the records
+    // merge into, 40,008 characters) is shortened on the rename and
     // summary pages, so the wizard stays within the screen; the name field
     // holds it whole and the import stores it whole.
     void aLongNameLeavesTheWizardOnTheScreen_data()
@@ -157,7 +158,12 @@ private Q_SLOTS:
     void aLongNameLeavesTheWizardOnTheScreen()
     {
         QFETCH(bool, merge);
-        const QString longName = QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
+        // A file gives a name as long as a name may be; a template stored
+        // before files were bounded may have a longer one.
+        const QString end = QStringLiteral(" the end");
+        const QString longName =
+            QStringLiteral("0123456789").repeated(4000).left(merge ? 40000 : ExchangeLimits::kMaxLineChars - end.size())
+            + end;
         if (merge)
             QVERIFY(makeTemplate(longName, {{RCE_REFERENCE, QStringLiteral("Entry"), QStringLiteral("RCR_JOURNAL")},
                                             {RCE_REFERENCE, QStringLiteral("Site"), QStringLiteral("RCR_BOOKMARK")}}));

@@ -4,6 +4,7 @@
 // nothing, and the results name the real counts.
 #include "base/quotedtext.h"
 #include "base/seams.h"
+#include "exchange/exchangelimits.h"
 #include "exchange/wizards/bookmarkimportwizard.h"
 #include "exchange/wizards/exportwizard.h"
 #include "exchange/wizards/journalexportwizard.h"
@@ -47,6 +48,14 @@ using namespace WizardWalker;
 using ExchangeFixture::dataPath;
 
 namespace {
+// A name as long as a file may give one (what a line field holds whole),
+// ending in words that must not be lost.
+QString longestName()
+{
+    const QString end = QStringLiteral(" the end");
+    return QStringLiteral("0123456789").repeated(4000).left(ExchangeLimits::kMaxLineChars - end.size()) + end;
+}
+
 // Rich text as the writer reads it (no invisible isolates around names).
 QString shownText(const QString &html)
 {
@@ -130,6 +139,8 @@ private Q_SLOTS:
     void recordImport();
     void recordImportKeepsTheNameAsRead_data();
     void recordImportKeepsTheNameAsRead();
+    void aValueLongerThanItsFieldIsRefusedOnTheReview_data();
+    void aValueLongerThanItsFieldIsRefusedOnTheReview();
     void helpAlternatesWithTheApology();
     void helpShowsItsMarkupFormatted_data();
     void helpShowsItsMarkupFormatted();
@@ -1089,17 +1100,18 @@ void TestImportWizards::bookmarkImportFitsItsDefaultSize()
 }
 
 // The new library's name and description come from the file: pressing
-// Continue without touching them stores them exactly as read, not cut at a
-// line field's 32,767 characters nor with line breaks and blanks a text
-// field writes in its own way. What the writer edits is stored as edited.
+// Continue without touching them stores them exactly as read, a name as long
+// as a name may be (what a line field holds) whole, without line breaks and
+// blanks a text field writes in its own way. What the writer edits is stored
+// as edited.
 void TestImportWizards::bookmarkImportKeepsTheNameAndDescriptionAsRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("typedName"); // null: left alone
     QTest::addColumn<QString>("storedName");
-    const QString longName = QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
-    QTest::newRow("a name of 40,008 characters") << longName << QStringLiteral("plain") << QString() << longName;
+    const QString longName = longestName();
+    QTest::newRow("a name as long as a name may be") << longName << QStringLiteral("plain") << QString() << longName;
     QTest::newRow("line breaks and blanks of elsewhere")
         << QStringLiteral("Trips") << QStringLiteral("one\r\ntwo\u00a0three\u2028four\rfive\n") << QString()
         << QStringLiteral("Trips");
@@ -1171,15 +1183,14 @@ void addNameRows()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("typedName");
     QTest::addColumn<QString>("storedName");
-    const QString longName = QStringLiteral("0123456789").repeated(4000) + QStringLiteral(" the end");
-    QTest::newRow("a name of 40,008 characters") << longName << QStringLiteral("plain") << QString() << longName;
+    const QString longName = longestName();
+    QTest::newRow("a name as long as a name may be") << longName << QStringLiteral("plain") << QString() << longName;
     QTest::newRow("markup, line breaks and blanks of elsewhere")
         << QStringLiteral(" Use <b>bold</b>\u00a0here ")
-        << QStringLiteral("Use <b>bold</b> & <i>this</i>\r\ntwo\u00a0three\u2028four\rfive\n")
-        << QString() << QStringLiteral(" Use <b>bold</b>\u00a0here ");
-    QTest::newRow("a name the writer typed")
-        << longName << QStringLiteral("<p>one</p><p>two</p>") << QStringLiteral("  Travel ")
-        << QStringLiteral("Travel");
+        << QStringLiteral("Use <b>bold</b> & <i>this</i>\r\ntwo\u00a0three\u2028four\rfive\n") << QString()
+        << QStringLiteral(" Use <b>bold</b>\u00a0here ");
+    QTest::newRow("a name the writer typed") << longName << QStringLiteral("<p>one</p><p>two</p>")
+                                             << QStringLiteral("  Travel ") << QStringLiteral("Travel");
 }
 
 void typeName(QWizard *wizard, const QString &typed)
@@ -1192,6 +1203,109 @@ void typeName(QWizard *wizard, const QString &typed)
     QTest::keyClicks(edit, typed);
 }
 } // namespace
+
+// A file holding a value longer than its field may be is refused on the
+// review page, where the wizard reads it: the page names the value, its
+// item, line and column, shows nothing of the file and cannot go on, and
+// nothing is stored. A value as long as its field may be is shown.
+void TestImportWizards::aValueLongerThanItsFieldIsRefusedOnTheReview_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("document"); // "@" where the value goes
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    const int line = int(ExchangeLimits::kMaxLineChars);
+    const int text = int(ExchangeLimits::kMaxTextChars);
+    const QByteArray prompts = "<?xml version=\"1.0\"?>\n<promptlib><libname>L</libname>\n<folder><title>F</title>"
+                               "<folder><title>S</title>\n<prompt><content>@</content></prompt></folder></folder>"
+                               "</promptlib>\n";
+    QTest::newRow("prompt library, a prompt of its most") << "prompts" << prompts << text << QString();
+    QTest::newRow("prompt library, a prompt one longer")
+        << "prompts" << prompts << text + 1
+        << "The text of prompt 1 of the file holds 262,145 characters, more than the 262,144 a text may hold: the "
+           "windows show it at once, and a longer one would keep them from answering. (line 4, column 17)";
+    QTest::newRow("comma-delimited prompts, a subcollection name one longer")
+        << "csv" << QByteArray("Morning,What went well?\n@,What was hard?\n") << line + 1
+        << "The subcollection name of row 2 of the file holds 32,768 characters, more than the 32,767 a subcollection "
+           "name may hold: the windows show it at once, and a longer one would keep them from answering. (line 2, "
+           "column 1)";
+    const QByteArray xbel = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><title>Trips</title>\n<folder>"
+                            "<title>F</title>\n<bookmark href=\"https://a.example/\"><title>@</title></bookmark>"
+                            "</folder></xbel>\n";
+    QTest::newRow("bookmarks, a title of its most") << "bookmarks" << xbel << line << QString();
+    QTest::newRow("bookmarks, a title one longer")
+        << "bookmarks" << xbel << line + 1
+        << "The title of bookmark 1 of the file holds 32,768 characters, more than the 32,767 a title may hold: the "
+           "windows show it at once, and a longer one would keep them from answering. (line 4, column 43)";
+    QTest::newRow("records, a note one longer")
+        << "records"
+        << QByteArray("<?xml version=\"1.0\"?>\n<records version=\"2.0\"><template><title>Walks</title>\n"
+                      "<record><notes>@</notes></record></template></records>\n")
+        << text + 1
+        << "The note of record 1 of the file holds 262,145 characters, more than the 262,144 a note may hold: the "
+           "windows show it at once, and a longer one would keep them from answering. (line 3, column 15)";
+    QTest::newRow("journal entries, a summary one longer")
+        << "journals"
+        << QByteArray("<?xml version=\"1.0\"?>\n<journals><journal><title>Walk</title>\n<summary>@</summary>"
+                      "</journal></journals>\n")
+        << text + 1
+        << "The summary of the entry \"Walk\" (entry 1 of the file) holds 262,145 characters, more than the 262,144 a "
+           "summary may hold: the windows show it at once, and a longer one would keep them from answering. (line 3, "
+           "column 9)";
+}
+
+void TestImportWizards::aValueLongerThanItsFieldIsRefusedOnTheReview()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, document);
+    QFETCH(int, length);
+    QFETCH(QString, refusal);
+    FreshCache cache;
+    SeamRecorder seams;
+    const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.file");
+    QVERIFY(ExchangeFixture::writeAll(path, document.replace('@', QByteArray(length, 'x'))));
+    const QString stored =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM jnls) + (SELECT COUNT(*) FROM prompts) + (SELECT COUNT(*) FROM "
+                       "collection_prompt) + (SELECT COUNT(*) FROM bookmarks) + (SELECT COUNT(*) FROM rctemplate)");
+    const int before = FreshCache::count(stored);
+    std::unique_ptr<QWizard> wizard;
+    if (kind == QLatin1String("prompts") || kind == QLatin1String("csv")) {
+        wizard = std::make_unique<WizardImportPrompts>(nullptr);
+        wizard->show();
+        child<QRadioButton>(wizard.get(), kind == QLatin1String("csv") ? "secondRadio" : "firstRadio")
+            ->setChecked(true);
+        QVERIFY(next(wizard.get()));
+    } else if (kind == QLatin1String("journals")) {
+        auto *journals = new WizardImportJournals(nullptr);
+        wizard.reset(journals);
+        wizard->show();
+        chooseSource(journals, WizardImportJournals::SourceXml);
+        QVERIFY(next(wizard.get()));
+    } else if (kind == QLatin1String("bookmarks")) {
+        wizard = std::make_unique<WizardImportBookmarks>(nullptr);
+    } else {
+        wizard = std::make_unique<WizardImportRecords>(nullptr);
+    }
+    wizard->show();
+    child<QLineEdit>(wizard.get(), "fileEdit")->setText(path);
+    QVERIFY(next(wizard.get()));
+    QVERIFY2(pageName(wizard.get()).endsWith(QLatin1String("ReviewPage")), qPrintable(pageName(wizard.get())));
+    const QString status = shownText(child<QLabel>(wizard.get(), "statusLabel")->text());
+    auto *tree = child<QTreeWidget>(wizard.get(), "reviewTree");
+    auto *list = child<QListWidget>(wizard.get(), "reviewList");
+    const int shown =
+        (tree && tree->isVisible() ? tree->topLevelItemCount() : 0) + (list && list->isVisible() ? list->count() : 0);
+    if (refusal.isEmpty()) {
+        QVERIFY2(canGoOn(wizard.get()), qPrintable(status));
+        QVERIFY(shown > 0);
+        return;
+    }
+    QVERIFY2(status.contains(QStringLiteral("The file cannot be imported")) && status.contains(refusal),
+             qPrintable(status));
+    QVERIFY(!canGoOn(wizard.get()));
+    QCOMPARE(shown, 0);
+    QCOMPARE(FreshCache::count(stored), before);
+}
 
 void TestImportWizards::promptImportKeepsTheNameAndDescriptionAsRead_data()
 {
@@ -1332,11 +1446,11 @@ void TestImportWizards::recordImportKeepsTheNameAsRead()
     SeamRecorder seams;
     const QString path = ExchangeFixture::freshFolder() + QStringLiteral("/long.xml");
     QVERIFY(ExchangeFixture::writeAll(
-        path, (QStringLiteral("<?xml version=\"1.0\"?>\n<records><version>2.0</version><template><title>")
-               + xmlText(name)
-               + QStringLiteral("</title><metaString><label>Note</label><desc></desc></metaString></template>"
-                                "</records>\n"))
-                  .toUtf8()));
+        path,
+        (QStringLiteral("<?xml version=\"1.0\"?>\n<records><version>2.0</version><template><title>") + xmlText(name)
+         + QStringLiteral("</title><metaString><label>Note</label><desc></desc></metaString></template>"
+                          "</records>\n"))
+            .toUtf8()));
     WizardImportRecords wizard(nullptr, 1);
     wizard.show();
     child<QLineEdit>(&wizard, "fileEdit")->setText(path);
