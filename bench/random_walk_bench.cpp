@@ -260,8 +260,9 @@ bool isQuestionBox(const XWindows::Window &window)
 
 // Where a box's own text begins in its picture: below a bar that may show
 // at its top (its colour differs from the box's, which shows below the
-// buttons), the first dark pixel right of the box's icon. None when the
-// picture holds no such text (a window the server keeps black).
+// buttons), the first line of dark pixels right of the box's icon, at its
+// first letter. None when the picture holds no such text (a window the
+// server keeps black).
 std::optional<QPoint> textStart(const XWindows::Picture &picture)
 {
     constexpr int kRightOfIcon = 48;
@@ -277,11 +278,24 @@ std::optional<QPoint> textStart(const XWindows::Picture &picture)
         if (picture.at(6, row) != background)
             y = row + 1;
     }
-    for (; y < picture.height * 2 / 3; ++y) {
+    const auto firstDark = [&](int row) {
         for (int x = kRightOfIcon; x < picture.width - 10; ++x) {
-            if (dark(picture.at(x, y)))
-                return QPoint(x, y);
+            if (dark(picture.at(x, row)))
+                return x;
         }
+        return -1;
+    };
+    for (; y < picture.height * 2 / 3; ++y) {
+        if (firstDark(y) < 0)
+            continue;
+        // The line's letters reach down a dozen rows: its leftmost one.
+        int left = picture.width;
+        for (int row = y; row < std::min(y + 12, picture.height); ++row) {
+            const int x = firstDark(row);
+            if (x >= 0)
+                left = std::min(left, x);
+        }
+        return QPoint(left, y);
     }
     return std::nullopt;
 }
@@ -1181,7 +1195,7 @@ void Walk::step()
         const Save save = saveOf(*window, titles);
         const bool fresh = m_firstSeen.value(window->id, -1) == m_step - 1;
         if (!menu && fresh && (save == Save::Close || save == Save::Escape) && (!modal || modal == window)
-            && chance(0.35)) {
+            && chance(0.5)) {
             pointerPhase(*window);
             lookAtBoxes(ownWindows());
             return;

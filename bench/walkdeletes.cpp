@@ -186,10 +186,13 @@ Excuses::Judged Excuses::judge(const QStringList &gone, const WalkData::Snapshot
             }
         }
         judged.excused += took;
+        QStringList shown;
+        for (const QString &key : took.mid(0, 6))
+            shown << key.section(QLatin1Char('/'), -1);
         judged.said << QStringLiteral("\"%1\" took %2 row(s): %3")
                            .arg(question->text.left(160))
                            .arg(took.size())
-                           .arg(took.mid(0, 6).join(QLatin1Char(' ')));
+                           .arg(shown.join(QLatin1Char(' ')));
         question = m_pending.erase(question);
     }
     for (const QString &key : std::as_const(sorted)) {
