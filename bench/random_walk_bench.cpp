@@ -8,8 +8,12 @@
 // program's windows only: clicks, double and right clicks, the wheel, drags;
 // keys, shortcuts and typed text; pasting (Ctrl+V and Shift+Insert, with and
 // without something copied); menus; windows moved, resized and closed; boxes
-// answered. It favours windows, cells of windows and menu items it has met
-// least, so that it keeps reaching new windows. When the program ends, the
+// answered, each read first (its text selected with the mouse and the
+// selection read). It favours windows, cells of windows and menu items it
+// has met least, so that it keeps reaching new windows. Now and then it
+// moves the pointer and turns the wheel alone over a window (a pointer
+// phase: no click, no key), then stores the window by its keys, and
+// compares every stored value before and after. When the program ends, the
 // walk notes how (a crash: a signal or a sanitizer's report; an end it did
 // not ask for), starts it again, logs in and goes on.
 //
@@ -28,6 +32,13 @@
 //                        with a code other than 0 (goal 0); each follows as
 //                        "# crash" lines with the seed, the step, the
 //                        report's first lines and the last 20 steps
+//   renderer_crashes     page renderers (the web engine's processes two
+//                        levels below the program) that ended by a signal
+//                        other than SIGTERM and SIGKILL, the engine's own
+//                        end of a renderer whose page went (goal 0), as
+//                        the kernel's process connector tells them (root
+//                        only: -1 when it does not); each follows as a
+//                        "# renderer crash" line
 //   exits                the program's other ends of its own (its last
 //                        window closed, or one of ends_unasked)
 //   ends_unasked         those ends the walk did not ask for (goal 0): an
@@ -41,9 +52,13 @@
 //                        still open at the end goes with the program. Each
 //                        follows as a "# end unasked" line with the step and
 //                        how it ended
+//   ends_hung            ends the walk asked for (SIGTERM) that did not come
+//                        within 5 s, so that the walk killed the program
+//                        (goal 0); each follows as a "# end hung" line
 //   hangs_over_2s        pings (_NET_WM_PING, as a window manager sends
-//                        them, one each half second) that the program's
-//                        window answered after more than 2 s or never (goal 0)
+//                        them, one each half second, from the login on)
+//                        that the program's window answered after more than
+//                        2 s or never (goal 0)
 //   integrity_failures   databases (the master and every journal) whose
 //                        PRAGMA integrity_check, every 2 minutes and at the
 //                        end, said other than "ok" or could not run ("file
@@ -57,14 +72,25 @@
 //                        next start rolls it back
 //   rows_lost_unasked    rows a writer keeps (entries, pages, items,
 //                        folders, to-dos, records, writers, databases) gone
-//                        with no box answered in the steps before (goal 0;
+//                        without a delete question that named them (goal 0;
 //                        a file that could not be read keeps its rows as
 //                        last read for the next comparison, not as read):
-//                        a box is answered by a click, a close request, or
-//                        a key it may take (a message box takes none typed
-//                        in its first half second, nor before it showed;
-//                        another dialog takes keys at once)
-//   deletes_confirmed    rows gone just after a box was answered
+//                        a question answered by what may be its Yes (a
+//                        click, Return, a space, a letter; not Escape, Alt+N
+//                        or a close request) excuses the item it names, or
+//                        what a delete of it takes with it (walkdeletes.h),
+//                        once, whenever it goes; a key a message box takes
+//                        none of in its first half second, nor before it
+//                        showed, answers nothing
+//   deletes_confirmed    rows the questions answered took
+//   tags_cleaned_up      tags no entry or to-do carried, gone (a journal
+//                        manager's clean-up removes them)
+//   values_changed_unasked
+//                        stored values (every column of every table, links
+//                        included) changed by a pointer phase and its save
+//                        (goal 0); each follows as a "# value changed" line
+//                        naming the database, table, row and column
+//   pointer_phases       the pointer phases walked
 //   box_keys_too_early   keys the walk typed into a message box's first half
 //                        second, or typed on from such keys without a pause,
 //                        which answer nothing
@@ -90,9 +116,12 @@
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
+#include "processends.h"
 #include "walkdata.h"
+#include "walkdeletes.h"
 #include "walkjournal.h"
 #include "walkprogram.h"
+#include "walkvalues.h"
 #include "xdisplay.h"
 #include "xwindows.h"
 
@@ -118,6 +147,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -135,7 +165,6 @@ constexpr int kPingEveryMs = 500;
 constexpr int kHungLimitMs = 90000; // no answer for this long: ended, as a writer ends it
 constexpr qint64 kIntegrityEveryMs = 120000;
 constexpr qint64 kLoginLimitMs = 240000; // a sanitizer build starts slowly
-constexpr int kBoxAnswerReachSteps = 6;  // a delete follows the box's answer within these steps
 // A message box takes no key typed before it showed nor in its first half
 // second. The walk knows when it last looked and saw no such box; a box
 // shows a moment before it is on the screen, hence the margin.
@@ -146,6 +175,10 @@ constexpr qint64 kBoxTypingOnMs = 400;
 constexpr int kStepsKept = 20;
 constexpr int kCell = 32; // the side of a window's cell, for the walk's memory
 constexpr int kTooManyWindows = 7;
+// How long the program may take to answer: after a save or a close by
+// keys, before the walk reads what it stored; when asked what a box's text
+// selected holds.
+constexpr int kSettleMs = 30000;
 const QRect kScreen(0, 0, 1600, 1000); // as XServer makes it
 
 // X key symbols.
@@ -217,6 +250,56 @@ bool isMessageBox(const XWindows::Window &window)
     return window.modal && window.rect.width() < 640 && window.rect.height() < 320;
 }
 
+// A question the program asks: a box with no title of its own, which bears
+// the program's name (every delete question is one).
+bool isQuestionBox(const XWindows::Window &window)
+{
+    return window.modal && window.title == QLatin1String("Meridane") && window.rect.width() < 900
+           && window.rect.height() < 700;
+}
+
+// Where a box's own text begins in its picture: below a bar that may show
+// at its top (its colour differs from the box's, which shows below the
+// buttons), the first line of dark pixels right of the box's icon, at its
+// first letter. None when the picture holds no such text (a window the
+// server keeps black).
+std::optional<QPoint> textStart(const XWindows::Picture &picture)
+{
+    constexpr int kRightOfIcon = 48;
+    if (picture.width <= kRightOfIcon + 10 || picture.height < 40)
+        return std::nullopt;
+    const quint32 background = picture.at(picture.width - 2, picture.height - 2);
+    const auto dark = [](quint32 rgb) {
+        return ((rgb >> 16 & 0xff) * 3 + (rgb >> 8 & 0xff) * 6 + (rgb & 0xff)) / 10 < 100;
+    };
+    // Below the last row of the upper half whose edge is not the box's own.
+    int y = 0;
+    for (int row = 0; row < picture.height / 2; ++row) {
+        if (picture.at(6, row) != background)
+            y = row + 1;
+    }
+    const auto firstDark = [&](int row) {
+        for (int x = kRightOfIcon; x < picture.width - 10; ++x) {
+            if (dark(picture.at(x, row)))
+                return x;
+        }
+        return -1;
+    };
+    for (; y < picture.height * 2 / 3; ++y) {
+        if (firstDark(y) < 0)
+            continue;
+        // The line's letters reach down a dozen rows: its leftmost one.
+        int left = picture.width;
+        for (int row = y; row < std::min(y + 12, picture.height); ++row) {
+            const int x = firstDark(row);
+            if (x >= 0)
+                left = std::min(left, x);
+        }
+        return QPoint(left, y);
+    }
+    return std::nullopt;
+}
+
 bool isMenu(const XWindows::Window &window)
 {
     return window.popup && window.type != "TOOLTIP" && window.type != "NOTIFICATION" && window.type != "DND";
@@ -263,13 +346,19 @@ struct Figures
     QList<Crash> crashes;
     int exits = 0;
     QStringList endsUnasked; // "<display> step <n>: <how it ended>"
+    QStringList endsHung;    // the same, for ends that took the walk's SIGKILL
     QList<Hang> hangs;
     int integrityChecks = 0;
     QStringList integrityFailures;
     QList<Loss> losses;
     int rowsLost = 0;
     int deletesConfirmed = 0;
+    int tagsCleanedUp = 0;
     int boxKeysTooEarly = 0;
+    int pointerPhases = 0;
+    QStringList valueChanges; // "<display> step <n>: <change>", one per value
+    QStringList rendererCrashes;
+    bool renderersWatched = true;
     int loginFailures = 0;
 
     void add(const Figures &other)
@@ -280,21 +369,78 @@ struct Figures
         crashes += other.crashes;
         exits += other.exits;
         endsUnasked += other.endsUnasked;
+        endsHung += other.endsHung;
         hangs += other.hangs;
         integrityChecks += other.integrityChecks;
         integrityFailures += other.integrityFailures;
         losses += other.losses;
         rowsLost += other.rowsLost;
         deletesConfirmed += other.deletesConfirmed;
+        tagsCleanedUp += other.tagsCleanedUp;
         boxKeysTooEarly += other.boxKeysTooEarly;
+        pointerPhases += other.pointerPhases;
+        valueChanges += other.valueChanges;
+        rendererCrashes += other.rendererCrashes;
+        renderersWatched = renderersWatched && other.renderersWatched;
         loginFailures += other.loginFailures;
     }
     bool goalsMet() const
     {
-        return crashes.isEmpty() && endsUnasked.isEmpty() && hangs.isEmpty() && integrityFailures.isEmpty()
-               && rowsLost == 0 && loginFailures == 0;
+        return crashes.isEmpty() && endsUnasked.isEmpty() && endsHung.isEmpty() && hangs.isEmpty()
+               && integrityFailures.isEmpty() && rowsLost == 0 && valueChanges.isEmpty() && rendererCrashes.isEmpty()
+               && loginFailures == 0;
     }
 };
+
+// How a window stores what it shows, by keys, for the pointer phases: Ctrl+S
+// (an entry editor, the to-do manager), Escape (Preferences, which stores
+// as it closes) or its close (the managers that store the item shown as
+// they close, asking first where they ask). Other windows store nothing
+// by keys.
+enum class Save { None, ControlS, Escape, Close };
+
+// `entryTitles` are the titles of the stored entries, which an entry
+// editor's window bears (with "*" once changed).
+Save saveOf(const XWindows::Window &window, const QSet<QString> &entryTitles)
+{
+    QString title = window.title;
+    if (title.endsWith(QLatin1Char('*')))
+        title.chop(1);
+    if (window.type == "NORMAL"
+        && (entryTitles.contains(title) || title == QLatin1String("New Journal") || title == QLatin1String("untitled")
+            || title.startsWith(QLatin1String("To-Do Lists"))))
+        return Save::ControlS;
+    if (title.startsWith(QLatin1String("Preferences for")))
+        return Save::Escape;
+    static const char *const closing[] = {"Record and To-Do Archives Manager",
+                                          "Record Template Editor",
+                                          "Prompt Manager",
+                                          "Bookmark Manager",
+                                          "Contact Manager",
+                                          "Contacts Manager",
+                                          "Manage Information about Places",
+                                          "Place Manager"};
+    for (const char *start : closing) {
+        if (title.startsWith(QLatin1String(start)))
+            return Save::Close;
+    }
+    return Save::None;
+}
+
+const char *saveName(Save save)
+{
+    switch (save) {
+    case Save::ControlS:
+        return "Ctrl+S";
+    case Save::Escape:
+        return "Escape";
+    case Save::Close:
+        return "its close";
+    case Save::None:
+        break;
+    }
+    return "none";
+}
 
 // Pings the program's window from a thread of its own, as a window manager
 // does, and notes each answer that came after more than kHangMs or never.
@@ -385,11 +531,14 @@ private:
 class Walk
 {
 public:
-    Walk(quint32 seed, QRandomGenerator &random, WalkProgram &program, const QString &scratch, bool windowManager,
-         bool paste, QFile &stepLog)
+    // `ends` follows the program's page renderers; null when the kernel
+    // does not tell this process their ends.
+    Walk(quint32 seed, QRandomGenerator &random, WalkProgram &program, ProcessEnds *ends, const QString &scratch,
+         bool windowManager, bool paste, QFile &stepLog)
         : m_seed(seed)
         , m_random(random)
         , m_program(program)
+        , m_ends(ends)
         , m_scratch(scratch)
         , m_windowManager(windowManager)
         , m_paste(paste)
@@ -403,6 +552,16 @@ public:
 
 private:
     using Window = XWindows::Window;
+    // What the walk's input into a box may answer: Escape, a close request
+    // and Alt+N answer No; a click on its buttons, Return, a space or a
+    // letter may answer Yes.
+    enum class Answer { None, MaybeYes, No };
+    struct BoxSeen
+    {
+        bool read = false;
+        std::optional<WalkDeletes::Question> question; // a delete question, as read
+        Answer answer = Answer::None;                  // the walk's last input into it
+    };
 
     // The program's windows (menus included), lowest first.
     QList<Window> ownWindows();
@@ -423,17 +582,27 @@ private:
     void copyStep(const Window &window);
     void menuBarStep(const Window &window);
     void windowOpStep(const Window &window, int normalWindows);
+    void pointerPhase(const Window &window);
+    bool phaseSave(const Window &window, Save save, bool first);
+    bool answered(const Window &window, int limitMs);
+    QSet<QString> entryTitles() const;
     bool keyboardHere(const Window &window);
+    bool keyboardGiven(const Window &window);
     void lookAtBoxes(const QList<Window> &own);
+    std::optional<Window> topBox(const QList<Window> &own) const;
+    void readBox(const Window &box);
+    void readNewBox();
     void noteBox();
+    void towardBox(const Window &box);
     void pointerActs();
     void typeText(const QString &text);
     void key(unsigned long symbol, bool alt = false, bool control = false, bool shift = false);
     QPoint pointIn(const Window &window, const QRect &area);
     void bringBack(const QList<Window> &shown);
-    WalkData::Rows readRows();
+    WalkData::Snapshot readRows();
     void checkRows();
     void checkIntegrity();
+    void checkRenderers();
     void log(const QString &what);
     int pick(std::initializer_list<int> weights);
     int bounded(int low, int high) { return high <= low ? low : low + int(m_random.bounded(quint32(high - low))); }
@@ -443,6 +612,7 @@ private:
     quint32 m_seed;
     QRandomGenerator &m_random;
     WalkProgram &m_program;
+    ProcessEnds *m_ends;
     QString m_scratch;
     bool m_windowManager;
     bool m_paste;
@@ -458,18 +628,23 @@ private:
     int m_step = 0;
     QStringList m_lastSteps;
     QHash<QString, int> m_visits; // per kind of window, cell, menu item
-    WalkData::Rows m_rows;
+    WalkData::Snapshot m_rows;
     QSet<QString> m_unreadable; // files counted as unreadable, until they read again
     // The program's windows when the walk last saw any (not only menus),
     // and those of them the program withdrew (closed, hid) since.
     QList<Window> m_lastShown;
     QSet<quint32> m_withdrawn;
-    QString m_cannotStart; // why the program could not be started at all
-    int m_lastBoxStep = -1000;
+    QHash<quint32, int> m_firstSeen; // each window of the program: the step at whose end it first showed
+    QString m_cannotStart;           // why the program could not be started at all
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
     QHash<quint32, qint64> m_modalNotBefore;
     QHash<quint32, qint64> m_boxKeyRefusedAt; // by the box: when the walk last typed a key it refused
+    QHash<quint32, BoxSeen> m_boxes;          // the modal windows shown, as the walk read and answered them
+    Answer m_answer = Answer::MaybeYes;       // what the step's input into a box may answer
+    // The delete questions answered by what may be their Yes, until the
+    // rows they name go.
+    WalkDeletes::Excuses m_excuses;
     qint64 m_lastLook = 0;
     bool m_modalAtStep = false; // a modal window showed as the step began
     qint64 m_lastIntegrity = 0;
@@ -518,6 +693,8 @@ QList<XWindows::Window> Walk::ownWindows()
         if (window.pid == pid && window.rect.width() > 1 && window.rect.height() > 1) {
             own.append(window);
             m_withdrawn.remove(window.id); // shown (again)
+            if (!m_firstSeen.contains(window.id))
+                m_firstSeen.insert(window.id, m_step);
         }
     }
     // What showed last tells, once the program ended, whether it ended
@@ -592,6 +769,8 @@ bool Walk::run(qint64 ms, Figures &figures)
     m_clock.start();
     m_lastIntegrity = 0;
     m_rows = readRows();
+    if (!m_ends)
+        log(QStringLiteral("the page renderers' ends are not watched"));
     log(QStringLiteral("walk on %1 (display %2), seed %3")
             .arg(m_name, QString::fromLatin1(m_server.display()))
             .arg(m_seed));
@@ -631,6 +810,7 @@ bool Walk::run(qint64 ms, Figures &figures)
                          hang.ms < 0 ? QStringLiteral("never") : QStringLiteral("after %1 ms").arg(hang.ms)));
         }
         checkRows();
+        checkRenderers();
         if (m_clock.elapsed() - m_lastIntegrity >= kIntegrityEveryMs)
             checkIntegrity();
     }
@@ -657,6 +837,7 @@ bool Walk::run(qint64 ms, Figures &figures)
     }
     m_pinger.reset();
     checkRows();
+    checkRenderers();
     checkIntegrity();
     log(QStringLiteral("walk on %1 ends after %2 steps").arg(m_name).arg(m_step));
     return true;
@@ -671,8 +852,12 @@ bool Walk::startAndLogIn()
         log(QStringLiteral("the program could not be started: %1").arg(m_cannotStart));
         return false;
     }
+    if (m_ends)
+        m_ends->follow(m_program.pid());
     m_lastShown.clear();
     m_withdrawn.clear();
+    m_firstSeen.clear();
+    m_boxes.clear();
     log(QStringLiteral("program started (pid %1)").arg(m_program.pid()));
     QElapsedTimer waited;
     waited.start();
@@ -699,6 +884,8 @@ bool Walk::startAndLogIn()
         stopProgram(true);
         return false;
     }
+    // The login opens the journal: a wait the writer sees as one too.
+    m_pinger->aim(login.id, kindOf(login));
     pause(500);
     for (int tries = 0; tries < 20 && m_windows->keyboardOwner() != m_program.pid(); ++tries)
         pause(250);
@@ -736,7 +923,10 @@ bool Walk::startAndLogIn()
         if (!loginShown && other.id) {
             log(QStringLiteral("logged in: %1").arg(other.title));
             pause(1500);
-            m_rows = readRows();
+            // What went while the program was away or starting counts as
+            // anything else that goes; what it was asked went with it.
+            checkRows();
+            m_excuses.clear();
             return true;
         }
         if (loginShown && other.id && other.modal) {
@@ -803,11 +993,19 @@ void Walk::stopProgram(bool duringLogin)
         programEnded(duringLogin);
         return;
     }
+    // What the program's processes do from now on is the walk's doing.
+    if (m_ends)
+        m_ends->letGo();
     if (!m_program.stop())
         return;
     const WalkProgram::End end = m_program.end();
-    if (end.killed)
-        log(QStringLiteral("the program did not end within 5 s of the walk's SIGTERM: SIGKILL"));
+    if (end.killed) {
+        m_figures->endsHung << QStringLiteral("%1 step %2: no end within 5 s of the walk's SIGTERM, so SIGKILL, log %3")
+                                   .arg(m_name)
+                                   .arg(m_step)
+                                   .arg(end.log);
+        log(QStringLiteral("END HUNG: the program did not end within 5 s of the walk's SIGTERM: SIGKILL"));
+    }
     if (!end.crashed)
         return;
     // A sanitizer's report that let the program go on, or an end of the
@@ -827,14 +1025,14 @@ QString shortName(const QString &path)
     return at < 0 ? path : path.mid(at + below.size());
 }
 
-WalkData::Rows Walk::readRows()
+WalkData::Snapshot Walk::readRows()
 {
     WalkData::Snapshot now = WalkData::snapshot(m_program.dataHome(), m_rows);
     // A file that cannot be read is a fault, counted once until it reads
     // again. Its rows as last read stay the walk's measure, not taken as
     // read now: rows gone from it by the time it reads again count then.
     for (auto file = now.unreadable.cbegin(); file != now.unreadable.cend(); ++file) {
-        WalkData::carry(m_rows, file.key(), now.rows);
+        WalkData::carry(m_rows.rows, file.key(), now.rows);
         if (m_unreadable.contains(file.key()))
             continue;
         m_unreadable.insert(file.key());
@@ -845,31 +1043,74 @@ WalkData::Rows Walk::readRows()
     }
     for (auto file = m_unreadable.begin(); file != m_unreadable.end();)
         file = now.unreadable.contains(*file) ? std::next(file) : m_unreadable.erase(file);
-    return now.rows;
+    return now;
 }
 
 void Walk::checkRows()
 {
     QElapsedTimer reading;
     reading.start();
-    const WalkData::Rows now = readRows();
+    const WalkData::Snapshot now = readRows();
     if (m_step % 100 == 0)
         log(QStringLiteral("rows read in %1 ms").arg(reading.elapsed()));
-    const QStringList gone = WalkData::gone(m_rows, now);
-    m_rows = now;
+    const QStringList gone = WalkData::gone(m_rows.rows, now.rows);
+    const WalkData::Snapshot before = std::exchange(m_rows, now);
     if (gone.isEmpty())
         return;
-    QStringList shown;
-    for (const QString &key : gone)
-        shown << shortName(key);
-    if (m_step - m_lastBoxStep <= kBoxAnswerReachSteps) {
-        m_figures->deletesConfirmed += int(gone.size());
-        log(QStringLiteral("rows gone after a box: %1").arg(shown.mid(0, 12).join(QLatin1Char(' '))));
-        return;
+    // A box the program hid before it deleted may still show a moment: a
+    // delete question the walk answered by what may be its Yes counts as
+    // answered from now on.
+    lookAtBoxes(ownWindows());
+    for (BoxSeen &box : m_boxes) {
+        if (box.question && box.answer == Answer::MaybeYes)
+            m_excuses.answered(*std::exchange(box.question, std::nullopt));
     }
-    m_figures->rowsLost += int(gone.size());
-    m_figures->losses.append({m_name, m_step, shown});
-    log(QStringLiteral("ROWS LOST UNASKED: %1").arg(shown.mid(0, 30).join(QLatin1Char(' '))));
+    const WalkDeletes::Excuses::Judged judged = m_excuses.judge(gone, before);
+    const auto shown = [](const QStringList &keys, int most) {
+        QStringList names;
+        for (const QString &key : keys.mid(0, most))
+            names << shortName(key);
+        return names.join(QLatin1Char(' '));
+    };
+    for (const QString &said : judged.said)
+        log(QStringLiteral("rows gone as a question answered asked: %1").arg(said));
+    m_figures->deletesConfirmed += int(judged.excused.size());
+    if (!judged.cleanedUp.isEmpty()) {
+        m_figures->tagsCleanedUp += int(judged.cleanedUp.size());
+        log(QStringLiteral("tags no entry or to-do carried, cleaned up: %1").arg(shown(judged.cleanedUp, 12)));
+    }
+    if (judged.lost.isEmpty())
+        return;
+    QStringList lost;
+    for (const QString &key : judged.lost)
+        lost << shortName(key);
+    m_figures->rowsLost += int(judged.lost.size());
+    m_figures->losses.append({m_name, m_step, lost});
+    log(QStringLiteral("ROWS LOST UNASKED: %1").arg(shown(judged.lost, 30)));
+}
+
+void Walk::checkRenderers()
+{
+    if (!m_ends)
+        return;
+    if (m_ends->takeLost())
+        log(QStringLiteral("the kernel dropped process events: a renderer's end may have gone unseen"));
+    for (const ProcessEnds::End &end : m_ends->takeSignalled()) {
+        const QString how = QStringLiteral("renderer pid %1 (%2 levels below the program) ended by signal %3 (%4)%5")
+                                .arg(end.pid)
+                                .arg(end.depth)
+                                .arg(end.signal)
+                                .arg(QString::fromLocal8Bit(::strsignal(end.signal)),
+                                     end.coreDumped ? QStringLiteral(", core dumped") : QString());
+        // The web engine ends a renderer it no longer needs (its page's
+        // window closed) by SIGTERM, and by SIGKILL where that takes long.
+        if (end.signal == SIGTERM || end.signal == SIGKILL) {
+            log(QStringLiteral("%1: the web engine's own end of a renderer").arg(how));
+            continue;
+        }
+        m_figures->rendererCrashes << QStringLiteral("%1 step %2: %3").arg(m_name).arg(m_step).arg(how);
+        log(QStringLiteral("RENDERER CRASH: %1").arg(how));
+    }
 }
 
 void Walk::checkIntegrity()
@@ -942,9 +1183,24 @@ void Walk::step()
     bringBack(shown);
 
     // While a box shows, a click or close request of the step, or a key the
-    // box may take, may answer it (pointerActs(), noteBox()).
+    // box may take, may answer it (pointerActs(), noteBox()); a writer reads
+    // it first (readNewBox()).
     lookAtBoxes(shown);
     m_modalAtStep = modal != nullptr;
+    m_answer = Answer::MaybeYes;
+    // A window that stores as it closes, just opened: now and then the
+    // pointer alone over it before anything else reaches it, then its close.
+    const QSet<QString> titles = entryTitles();
+    for (const Window *window : std::as_const(candidates)) {
+        const Save save = saveOf(*window, titles);
+        const bool fresh = m_firstSeen.value(window->id, -1) == m_step - 1;
+        if (!menu && fresh && (save == Save::Close || save == Save::Escape) && (!modal || modal == window)
+            && chance(0.5)) {
+            pointerPhase(*window);
+            lookAtBoxes(ownWindows());
+            return;
+        }
+    }
     if (menu && chance(0.75)) {
         menuStep(*menu, shown);
     } else if (modal && chance(0.8)) {
@@ -1003,8 +1259,11 @@ bool Walk::keyboardHere(const Window &window)
     noteBox();
     if (m_windows->keyboardOwner() == pid)
         return true;
-    // The writer clicks into the window first: its title, or the window.
+    // The writer clicks into the window first: its title, or the window's
+    // edge, which answers no box.
+    const Answer answer = std::exchange(m_answer, Answer::None);
     pointerActs();
+    m_answer = answer;
     if (m_windowManager && window.rect.top() - window.frameRect.top() > 6)
         m_input->click(window.rect.center().x(), (window.frameRect.top() + window.rect.top()) / 2);
     else
@@ -1015,6 +1274,16 @@ bool Walk::keyboardHere(const Window &window)
         return true;
     log(QStringLiteral("keys withheld: the keyboard is not the program's"));
     return false;
+}
+
+bool Walk::keyboardGiven(const Window &window)
+{
+    // As a window manager gives it, without a click into the window.
+    if (m_windows->keyboardWindow() != window.id)
+        m_windows->giveKeyboard(window.id);
+    for (int tries = 0; tries < 20 && m_windows->keyboardWindow() != window.id; ++tries)
+        pause(100);
+    return m_windows->keyboardWindow() == window.id;
 }
 
 void Walk::key(unsigned long symbol, bool alt, bool control, bool shift)
@@ -1040,6 +1309,85 @@ void Walk::lookAtBoxes(const QList<Window> &own)
     for (auto refused = m_boxKeyRefusedAt.begin(); refused != m_boxKeyRefusedAt.end();)
         refused = shown.contains(refused.key()) ? std::next(refused) : m_boxKeyRefusedAt.erase(refused);
     m_lastLook = m_clock.elapsed();
+    // A delete question gone since the walk's last input into it was
+    // answered by that input: its delete is excused once it is stored.
+    for (auto box = m_boxes.begin(); box != m_boxes.end();) {
+        if (shown.contains(box.key())) {
+            ++box;
+            continue;
+        }
+        if (box->question && box->answer == Answer::MaybeYes) {
+            m_excuses.answered(*box->question);
+            log(QStringLiteral("a delete question answered by what may be its Yes: \"%1\"")
+                    .arg(box->question->text.left(200)));
+        } else if (box->question) {
+            log(QStringLiteral("a delete question closed %1: \"%2\"")
+                    .arg(box->answer == Answer::No ? QStringLiteral("by a No") : QStringLiteral("unanswered"),
+                         box->question->text.left(200)));
+        }
+        box = m_boxes.erase(box);
+    }
+}
+
+std::optional<XWindows::Window> Walk::topBox(const QList<Window> &own) const
+{
+    const auto top = std::find_if(own.crbegin(), own.crend(), [](const Window &w) { return w.modal; });
+    if (top == own.crend())
+        return std::nullopt;
+    return *top;
+}
+
+void Walk::readNewBox()
+{
+    const QList<Window> own = ownWindows();
+    lookAtBoxes(own);
+    const std::optional<Window> top = topBox(own);
+    if (top && !m_boxes.value(top->id).read)
+        readBox(*top);
+}
+
+void Walk::readBox(const Window &box)
+{
+    BoxSeen &seen = m_boxes[box.id];
+    seen.read = true;
+    if (!isQuestionBox(box))
+        return;
+    // A writer reads a box before answering it. The walk selects its text
+    // with the mouse from its first line on (a box's text can be selected,
+    // as a writer copies it) and reads what the selection holds, once the
+    // box could be read. The press is on the text, right of the box's icon,
+    // never on a button.
+    const qint64 readable = m_modalNotBefore.value(box.id, m_lastLook) + kBoxReadingMs + 200;
+    if (m_clock.elapsed() < readable)
+        pause(int(readable - m_clock.elapsed()));
+    const QString kind = kindOf(box);
+    const std::optional<QPoint> text = textStart(m_windows->picture(box.id));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The first letter's middle (glyphs begin below their line's top),
+        // else where the first line is in a box without a bar.
+        const QPoint at = text ? *text + QPoint(1 + attempt * 3, 5 + attempt * 2) : QPoint(64 + attempt * 8, 16);
+        const quint32 before = m_windows->serverTime();
+        const QPoint from = box.rect.topLeft() + at;
+        const QPoint to(box.rect.right() - 6, box.rect.bottom() - 6);
+        m_input->drag(from.x(), from.y(), to.x(), to.y());
+        answered(box, kSettleMs);
+        const XWindows::Selected selected = m_windows->primarySelection(kSettleMs);
+        if (!selected.owned || selected.text.trimmed().isEmpty() || qint32(selected.time - before) < 0)
+            continue;
+        seen.question = WalkDeletes::deleteQuestion(selected.text);
+        log(QStringLiteral("[%1] box read: \"%2\"%3")
+                .arg(kind, QString(selected.text).replace(QLatin1Char('\n'), QLatin1String("\\n")).left(300),
+                     seen.question ? QStringLiteral(" (a delete question naming \"%1\")").arg(seen.question->name)
+                                   : QString()));
+        return;
+    }
+    log(QStringLiteral("[%1] the box's text could not be selected: nothing it asks is known").arg(kind));
+}
+
+void Walk::towardBox(const Window &box)
+{
+    if (m_answer != Answer::None)
+        m_boxes[box.id].answer = m_answer;
 }
 
 void Walk::noteBox()
@@ -1049,14 +1397,16 @@ void Walk::noteBox()
     // less than half a second ago (it showed after the walk last saw none).
     const QList<Window> own = ownWindows();
     lookAtBoxes(own);
-    const auto top = std::find_if(own.crbegin(), own.crend(), [](const Window &w) { return w.modal; });
-    if (top == own.crend())
+    const std::optional<Window> top = topBox(own);
+    if (!top)
         return;
     const bool early = m_lastLook < m_modalNotBefore.value(top->id) + kBoxReadingMs - kBoxShownEarlyMs;
     const auto refused = m_boxKeyRefusedAt.constFind(top->id);
     const bool typingOn = refused != m_boxKeyRefusedAt.cend() && m_lastLook < *refused + kBoxTypingOnMs;
     if (!isMessageBox(*top) || (!early && !typingOn)) {
-        m_lastBoxStep = m_step;
+        if (!m_boxes.value(top->id).read)
+            readBox(*top);
+        towardBox(*top);
         return;
     }
     m_boxKeyRefusedAt.insert(top->id, m_lastLook);
@@ -1067,8 +1417,9 @@ void Walk::noteBox()
 void Walk::pointerActs()
 {
     // A box takes a click (on its buttons) and a close request at once.
-    if (m_modalAtStep)
-        m_lastBoxStep = m_step;
+    readNewBox();
+    if (const std::optional<Window> top = topBox(ownWindows()))
+        towardBox(*top);
 }
 
 void Walk::typeText(const QString &text)
@@ -1172,17 +1523,19 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
     // A message box asks for an answer; little else in it does anything.
     const bool box = isMessageBox(window);
     const bool mainWindow = window.type == "NORMAL" && !dialog;
+    // The pointer alone over a window whose values it may change: one that
+    // stores them by Ctrl+S first (what was typed before is stored before
+    // the phase), a window that stores nothing by keys now and then. Not
+    // over a window a box holds: neither the pointer nor keys reach it.
+    const Save save = saveOf(window, entryTitles());
+    const bool free = !m_modalAtStep || window.modal;
+    const int phase = !free || box ? 0 : save == Save::ControlS ? 8 : save == Save::None ? 1 : 0;
     const int action =
         pick({24, 7, 6, 5, 4, 14, 9, 10, m_paste ? 4 : 0, 2, mainWindow ? 12 : 2, crowded ? 30 : 6 + worn,
               box      ? 70
               : dialog ? 22
                        : 0,
-              mainWindow ? 10 : 0});
-    // A dialog that takes a key or a click may have been answered; a
-    // message box by a click or a close request (pointerActs()), or by a key
-    // it may take (noteBox()).
-    if (dialog && !box && action != 3)
-        m_lastBoxStep = m_step;
+              mainWindow ? 10 : 0, phase});
     if (action == 4 || action == 13)
         pointerActs(); // a drag, a tool bar's click
     switch (action) {
@@ -1234,6 +1587,9 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
     case 12:
         answerBox(window);
         break;
+    case 14:
+        pointerPhase(window);
+        break;
     default: {
         // The tool bars below the menu bar: where most windows open from.
         QString slotKey;
@@ -1282,6 +1638,7 @@ void Walk::answerBox(const Window &box)
         }
         break;
     case 1:
+        m_answer = Answer::No;
         if (keyboardHere(box)) {
             m_input->key(kEscape);
             log(QStringLiteral("[%1] box: Escape").arg(kind));
@@ -1310,14 +1667,17 @@ void Walk::answerBox(const Window &box)
             log(QStringLiteral("[%1] box: Tab x%2, Space").arg(kind).arg(tabs));
         }
         break;
-    case 4:
+    case 4: {
+        const char letter = "ynodcs"[bounded(0, 6)];
+        m_answer = letter == 'y' ? Answer::MaybeYes : letter == 'n' ? Answer::No : Answer::None;
         if (keyboardHere(box)) {
-            const char letter = "ynodcs"[bounded(0, 6)];
             key(static_cast<unsigned char>(letter), true);
             log(QStringLiteral("[%1] box: Alt+%2").arg(kind).arg(QLatin1Char(letter)));
         }
         break;
+    }
     default:
+        m_answer = Answer::No;
         pointerActs();
         m_windows->requestClose(box.id);
         log(QStringLiteral("[%1] box: closed by the window's close request").arg(kind));
@@ -1327,8 +1687,6 @@ void Walk::answerBox(const Window &box)
 
 void Walk::keyStep(const Window &window)
 {
-    if (!keyboardHere(window))
-        return;
     struct Named
     {
         unsigned long symbol;
@@ -1379,6 +1737,10 @@ void Walk::keyStep(const Window &window)
         at -= k.weight;
     }
     const int times = chance(0.2) ? bounded(2, 6) : 1;
+    if (chosen->symbol == kEscape)
+        m_answer = Answer::No;
+    if (!keyboardHere(window))
+        return;
     for (int i = 0; i < times; ++i)
         key(chosen->symbol, false, false, chosen->shift);
     log(QStringLiteral("[%1] key %2%3")
@@ -1388,8 +1750,6 @@ void Walk::keyStep(const Window &window)
 
 void Walk::shortcutStep(const Window &window)
 {
-    if (!keyboardHere(window))
-        return;
     const QString kind = kindOf(window);
     switch (pick({55, 12, 25, 8})) {
     case 0: {
@@ -1398,6 +1758,8 @@ void Walk::shortcutStep(const Window &window)
             letter = 'w';
         if (letter == 'v' && !m_paste)
             letter = 'z';
+        if (!keyboardHere(window))
+            return;
         key(static_cast<unsigned char>(letter), false, true);
         log(QStringLiteral("[%1] Ctrl+%2").arg(kind).arg(QChar(QLatin1Char(letter)).toUpper()));
         break;
@@ -1406,12 +1768,18 @@ void Walk::shortcutStep(const Window &window)
         char letter = char('a' + bounded(0, 26));
         if (letter == 'v' && !m_paste)
             letter = 'z';
+        if (!keyboardHere(window))
+            return;
         key(static_cast<unsigned char>(letter), false, true, true);
         log(QStringLiteral("[%1] Ctrl+Shift+%2").arg(kind).arg(QChar(QLatin1Char(letter)).toUpper()));
         break;
     }
     case 2: {
+        // A box's buttons: Alt+Y its Yes, Alt+N its No.
         const char letter = char('a' + bounded(0, 26));
+        m_answer = letter == 'n' ? Answer::No : letter == 'y' ? Answer::MaybeYes : Answer::None;
+        if (!keyboardHere(window))
+            return;
         key(static_cast<unsigned char>(letter), true);
         log(QStringLiteral("[%1] Alt+%2").arg(kind).arg(QChar(QLatin1Char(letter)).toUpper()));
         break;
@@ -1433,6 +1801,10 @@ void Walk::shortcutStep(const Window &window)
             {kLeft, true, false, false, "Alt+Left"},      {kBackSpace, false, true, false, "Ctrl+BackSpace"},
             {kDelete, false, true, false, "Ctrl+Delete"}, {kPageDown, false, true, false, "Ctrl+Page Down"}};
         const Named &chosen = others[bounded(0, int(std::size(others)))];
+        if (chosen.symbol == kF4 && chosen.alt)
+            m_answer = Answer::No; // a close request, through the window manager
+        if (!keyboardHere(window))
+            return;
         key(chosen.symbol, chosen.alt, chosen.control, chosen.shift);
         log(QStringLiteral("[%1] %2").arg(kind, QLatin1String(chosen.name)));
         break;
@@ -1603,6 +1975,7 @@ void Walk::windowOpStep(const Window &window, int normalWindows)
             break;
         }
         const int how = pick({45, titled ? 25 : 0, m_windowManager ? 15 : 0, 15});
+        m_answer = Answer::No; // a close of a box, or Escape in it
         if (how < 3)
             pointerActs(); // a close request (Alt+F4 reaches the window manager)
         if (how == 0) {
@@ -1627,6 +2000,165 @@ void Walk::windowOpStep(const Window &window, int normalWindows)
         log(QStringLiteral("[%1] title bar double click").arg(kind));
         break;
     }
+}
+
+QSet<QString> Walk::entryTitles() const
+{
+    QSet<QString> titles;
+    for (auto table = m_rows.rows.cbegin(); table != m_rows.rows.cend(); ++table) {
+        if (table.key().endsWith(QLatin1String("|jnls"))) {
+            for (const WalkData::Row &row : table.value())
+                titles.insert(row.name);
+        }
+    }
+    return titles;
+}
+
+bool Walk::answered(const Window &window, int limitMs)
+{
+    // A ping comes back once the program has handled what came before it.
+    return m_windows->ping(window.id, limitMs) >= 0;
+}
+
+bool Walk::phaseSave(const Window &window, Save save, bool first)
+{
+    const QString kind = kindOf(window);
+    if (save == Save::None)
+        return true;
+    if (save == Save::Close) {
+        m_windows->requestClose(window.id);
+    } else {
+        if (!keyboardGiven(window)) {
+            log(QStringLiteral("[%1] the window took no keyboard: not saved").arg(kind));
+            return false;
+        }
+        if (save == Save::ControlS)
+            key('s', false, true);
+        else
+            m_input->key(kEscape);
+    }
+    log(QStringLiteral("[%1] %2 by %3")
+            .arg(kind, first ? QStringLiteral("stored first") : QStringLiteral("stored"),
+                 QLatin1String(saveName(save))));
+    // A window that marks its changes ("*" in its title, as an entry editor
+    // does) has stored them once the mark went; a save may wait for a page
+    // and answer pings meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    QList<Window> own;
+    while (answered(window, kSettleMs) && waited.elapsed() < kSettleMs) {
+        own = ownWindows();
+        const auto shown = std::find_if(own.cbegin(), own.cend(), [&](const Window &w) { return w.id == window.id; });
+        if (shown == own.cend() || !shown->title.endsWith(QLatin1Char('*')) || topBox(own))
+            break;
+        pause(200);
+    }
+    pause(300);
+    own = ownWindows();
+    lookAtBoxes(own);
+    const std::optional<Window> box = topBox(own);
+    if (!box || box->id == window.id)
+        return true;
+    readBox(*box);
+    // Before the phase, a save that asks anything leaves the box to the
+    // walk; after it, a question as the window closes (whether to save
+    // its changes) is answered Save, Alt+S: the pointer alone made them.
+    if (first || save != Save::Close || !isMessageBox(*box)) {
+        log(QStringLiteral("[%1] the save asked something: left to the walk").arg(kind));
+        return false;
+    }
+    m_answer = Answer::None;
+    if (keyboardGiven(*box)) {
+        const qint64 readable = m_modalNotBefore.value(box->id, m_lastLook) + kBoxReadingMs + 200;
+        if (m_clock.elapsed() < readable)
+            pause(int(readable - m_clock.elapsed()));
+        key('s', true);
+        log(QStringLiteral("[%1] the window asked a question as it closed, after the pointer alone: Alt+S (Save)")
+                .arg(kind));
+        answered(window, kSettleMs);
+    }
+    return true;
+}
+
+void Walk::pointerPhase(const Window &window)
+{
+    const QString kind = kindOf(window);
+    const Save save = saveOf(window, entryTitles());
+    ++m_figures->pointerPhases;
+    log(QStringLiteral("[%1] pointer phase: moves and turns of the wheel, no click, no key, then its save (%2)")
+            .arg(kind, QLatin1String(saveName(save))));
+    // What the walk typed before is stored first, so that the save that
+    // ends the phase stores only what the pointer changed. A window that
+    // stores as it closes comes to its phase as it opened.
+    if (save == Save::ControlS && !phaseSave(window, save, true))
+        return;
+    // Read once they stand still: the same twice in a row, no file held.
+    const auto readValues = [this] {
+        WalkValues::Values values = WalkValues::read(m_program.dataHome());
+        for (int tries = 0; tries < 10; ++tries) {
+            pause(400);
+            WalkValues::Values again = WalkValues::read(m_program.dataHome());
+            const bool still = again.held.isEmpty() && WalkValues::changes(values, again).isEmpty();
+            values = std::move(again);
+            if (still)
+                break;
+        }
+        for (const QString &file : std::as_const(values.held))
+            log(QStringLiteral("%1 held by a writer: its values left out").arg(shortName(file)));
+        return values;
+    };
+    const WalkValues::Values before = readValues();
+    const QRect area = window.rect.adjusted(4, 4, -4, -4);
+    const int moves = bounded(6, 16);
+    bool boxShowed = false;
+    for (int i = 0; i < moves && m_program.running(); ++i) {
+        if (const std::optional<Window> box = topBox(ownWindows()); box && box->id != window.id) {
+            log(QStringLiteral("[%1] a box showed during the pointer phase: %2").arg(kind, box->title));
+            boxShowed = true;
+            break;
+        }
+        switch (pick({30, 45, 25})) {
+        case 0: {
+            const QPoint p = pointIn(window, area);
+            m_input->moveTo(p.x(), p.y());
+            log(QStringLiteral("[%1] pointer to %2,%3").arg(kind).arg(p.x()).arg(p.y()));
+            break;
+        }
+        case 1: {
+            // Over a field, a list or a form: a notch or a few.
+            const QPoint p = pointIn(window, area);
+            const int notches = bounded(1, 4) * (chance(0.5) ? 1 : -1);
+            m_input->wheel(p.x(), p.y(), notches);
+            log(QStringLiteral("[%1] pointer wheel %2 at %3,%4").arg(kind).arg(notches).arg(p.x()).arg(p.y()));
+            break;
+        }
+        default: {
+            // A form scrolled from its middle, as a writer reads down it:
+            // the fields pass under the resting pointer.
+            const QPoint middle = area.center();
+            const int notches = bounded(3, 9) * (chance(0.6) ? 1 : -1);
+            m_input->wheel(middle.x(), middle.y(), notches);
+            log(QStringLiteral("[%1] pointer wheel %2 at the middle, %3,%4")
+                    .arg(kind)
+                    .arg(notches)
+                    .arg(middle.x())
+                    .arg(middle.y()));
+            break;
+        }
+        }
+        pause(bounded(60, 250));
+    }
+    if (!m_program.running())
+        return;
+    if (!boxShowed)
+        phaseSave(window, save, false);
+    const QList<WalkValues::Change> changed = WalkValues::changes(before, readValues());
+    for (const WalkValues::Change &change : changed) {
+        m_figures->valueChanges
+            << QStringLiteral("%1 step %2 [%3]: %4").arg(m_name).arg(m_step).arg(kind, change.text());
+        log(QStringLiteral("VALUE CHANGED UNASKED: %1").arg(change.text()));
+    }
+    log(QStringLiteral("[%1] pointer phase ends: %2 value(s) changed").arg(kind).arg(changed.size()));
 }
 
 int linesIn(const QString &path)
@@ -1658,10 +2190,17 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
         for (const QString &stepLine : crash.lastSteps)
             out() << "#   " << stepLine << Qt::endl;
     }
+    // -1: the kernel did not tell the walk how the renderers ended.
+    line("renderer_crashes", f.renderersWatched ? int(f.rendererCrashes.size()) : -1);
+    for (const QString &crash : f.rendererCrashes)
+        out() << "# renderer crash: " << crash << Qt::endl;
     line("exits", f.exits);
     line("ends_unasked", int(f.endsUnasked.size()));
     for (const QString &end : f.endsUnasked)
         out() << "# end unasked: " << end << Qt::endl;
+    line("ends_hung", int(f.endsHung.size()));
+    for (const QString &end : f.endsHung)
+        out() << "# end hung: " << end << Qt::endl;
     line("hangs_over_2s", int(f.hangs.size()));
     for (const Hang &hang : f.hangs) {
         out() << "# hang: " << hang.display << ", step " << hang.step << ", " << hang.window << ", "
@@ -1677,6 +2216,15 @@ void print(const QString &prefix, const Figures &f, int linksOpened)
               << loss.keys.mid(0, 20).join(QLatin1Char(' ')) << Qt::endl;
     }
     line("deletes_confirmed", f.deletesConfirmed);
+    line("tags_cleaned_up", f.tagsCleanedUp);
+    line("values_changed_unasked", int(f.valueChanges.size()));
+    constexpr int kChangesShown = 40;
+    for (const QString &change : f.valueChanges.mid(0, kChangesShown))
+        out() << "# value changed: " << change << Qt::endl;
+    if (f.valueChanges.size() > kChangesShown)
+        out() << "# value changed: ... and " << f.valueChanges.size() - kChangesShown << " more (steps.log)"
+              << Qt::endl;
+    line("pointer_phases", f.pointerPhases);
     line("box_keys_too_early", f.boxKeysTooEarly);
     if (f.loginFailures)
         line("login_failures", f.loginFailures);
@@ -1738,12 +2286,20 @@ int runWalk()
                       .arg(displays.join(QLatin1Char(',')), paste ? QStringLiteral("on") : QStringLiteral("off"))
                       .toUtf8());
 
+    // The page renderers' ends, as the kernel tells them (root only).
+    ProcessEnds ends;
+    QString unwatched;
+    const bool watching = ends.start(&unwatched);
+    if (!watching)
+        std::fprintf(stderr, "the page renderers' ends are not watched: %s\n", qPrintable(unwatched));
     QRandomGenerator random(seed);
     Figures sum;
     QList<QPair<QString, Figures>> each;
     for (const QString &display : std::as_const(displays)) {
         Figures figures;
-        Walk walk(seed, random, child, scratch, display == QLatin1String("openbox"), paste, stepLog);
+        figures.renderersWatched = watching;
+        Walk walk(seed, random, child, watching ? &ends : nullptr, scratch, display == QLatin1String("openbox"), paste,
+                  stepLog);
         if (!walk.run(qint64(minutes * 60000.0 / double(displays.size())), figures))
             return 1;
         each.append({display, figures});

@@ -1,159 +1,90 @@
 #include "walkdata.h"
+#include "walkfile.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include <functional>
 
 namespace WalkData {
 
 namespace {
 
+// A kept table and the expressions of what the walk reads of each row: its
+// key, its name, its parents (a comma-separated list of "table|key" in the
+// same file), its group and its uses (both may be "NULL").
 struct Kept
 {
     const char *table;
-    const char *key; // an expression of the row's key
+    const char *key;
+    const char *name;
+    const char *parents;
+    const char *group = "NULL";
+    const char *uses = "NULL";
 };
+
+// Parents through a link table: "<parentTable>|<id>" for each of its rows.
+#define MERIDANE_LINKED(parentTable, link, parentColumn, childColumn, childTable, childKey)                            \
+    "(SELECT group_concat('" parentTable "|' || l." parentColumn ", ',') FROM " link " l WHERE l." childColumn         \
+    " = " childTable "." childKey ")"
+// A folder's parent folder (parent_id, 0 for none) and the libraries that
+// list it.
+#define MERIDANE_FOLDER(kind)                                                                                          \
+    "IFNULL(CASE WHEN parent_id > 0 THEN 'collection_" kind "|' || parent_id END, '') || ',' || "                      \
+    "IFNULL(" MERIDANE_LINKED("library_" kind, "collection2" kind "library", "lib_id", "coll_id", "collection_" kind,  \
+                              "coll_id") ", '')"
+// A tree's parent (0 for none).
+#define MERIDANE_TREE(table, parentColumn) "CASE WHEN " parentColumn " > 0 THEN '" table "|' || " parentColumn " END"
 
 const Kept kJournalTables[] = {
-    {"jnls", "jnl_id"},
-    {"jnl2page", "jnl_id || ':' || page_order"},
-    {"cats", "cat_id"},
-    {"tag", "tag_id"},
-    {"jnl_type", "type_id"},
-    {"library_prompt", "lib_id"},
-    {"library_bookmark", "lib_id"},
-    {"library_contact", "lib_id"},
-    {"library_place", "lib_id"},
-    {"collection_prompt", "coll_id"},
-    {"collection_bookmark", "coll_id"},
-    {"collection_contact", "coll_id"},
-    {"collection_place", "coll_id"},
-    {"collection_rctemplate", "coll_id"},
-    {"collection_todoproject", "coll_id"},
-    {"prompts", "prompt_id"},
-    {"bookmarks", "bookmark_id"},
-    {"contacts", "contact_id"},
-    {"places", "place_id"},
-    {"todos", "todo_id"},
-    {"rctemplate", "tid"},
-    {"rctemplate_instance", "tiid"},
+    {"jnls", "jnl_id", "jnl_title", "NULL"},
+    {"jnl2page", "jnl_id || ':' || page_order", "page_title", "'jnls|' || jnl_id", "'jnls|' || jnl_id"},
+    {"cats", "cat_id", "cat_name", MERIDANE_TREE("cats", "cat_parent")},
+    {"tag", "tag_id", "tag_content", "NULL", "NULL",
+     "(SELECT COUNT(*) FROM jnl2tag l WHERE l.tag_id = tag.tag_id) + "
+     "(SELECT COUNT(*) FROM todo2tag l WHERE l.tag_id = tag.tag_id)"},
+    {"jnl_type", "type_id", "type_name", MERIDANE_TREE("jnl_type", "parent_id")},
+    {"library_prompt", "lib_id", "lib_name", "NULL"},
+    {"library_bookmark", "lib_id", "lib_name", "NULL"},
+    {"library_contact", "lib_id", "lib_name", "NULL"},
+    {"library_place", "lib_id", "lib_name", "NULL"},
+    {"collection_prompt", "coll_id", "coll_name", MERIDANE_FOLDER("prompt")},
+    {"collection_bookmark", "coll_id", "coll_name", MERIDANE_FOLDER("bookmark")},
+    {"collection_contact", "coll_id", "coll_name", MERIDANE_FOLDER("contact")},
+    {"collection_place", "coll_id", "coll_name", MERIDANE_FOLDER("place")},
+    {"collection_rctemplate", "coll_id", "coll_name", MERIDANE_TREE("collection_rctemplate", "parent_id")},
+    {"collection_todoproject", "coll_id", "coll_name", MERIDANE_TREE("collection_todoproject", "parent_id")},
+    {"prompts", "prompt_id", "prompt",
+     MERIDANE_LINKED("collection_prompt", "prompt2collection", "collection_id", "prompt_id", "prompts", "prompt_id")},
+    {"bookmarks", "bookmark_id", "url_name",
+     MERIDANE_LINKED("collection_bookmark", "bookmark2collection", "collection_id", "bookmark_id", "bookmarks",
+                     "bookmark_id")},
+    {"contacts", "contact_id",
+     "IFNULL(first_name, '') || ' ' || IFNULL(middle_name, '') || ' ' || IFNULL(last_name, '')",
+     MERIDANE_LINKED("collection_contact", "contact2collection", "collection_id", "contact_id", "contacts",
+                     "contact_id")},
+    {"places", "place_id", "place_name",
+     MERIDANE_LINKED("collection_place", "place2collection", "collection_id", "place_id", "places", "place_id")},
+    {"todos", "todo_id", "title", "NULL"},
+    {"rctemplate", "tid", "mt_name",
+     MERIDANE_LINKED("collection_rctemplate", "rc_template2group", "group_id", "tid", "rctemplate", "tid")},
+    {"rctemplate_instance", "tiid", "notes", "'rctemplate|' || tid"},
 };
 
-const Kept kMasterTables[] = {{"user", "uid"}, {"metadb", "dbid"}};
+const Kept kMasterTables[] = {{"user", "uid", "login_name", "NULL"}, {"metadb", "dbid", "name", "'user|' || uid"}};
 
-// SQLite's primary result codes that the reads tell apart.
-constexpr int kBusy = 5;
-constexpr int kLocked = 6;
-constexpr int kReadOnly = 8; // a journal to roll back, which a read-only connection cannot
+#undef MERIDANE_LINKED
+#undef MERIDANE_FOLDER
+#undef MERIDANE_TREE
 
-bool isMaster(const QString &file)
-{
-    return QFileInfo(file).fileName() == QLatin1String("master.jdb");
-}
-
-QString dbFolder(const QString &dataHome)
-{
-    return dataHome + QStringLiteral("/Meridane/db");
-}
-
-int primaryCode(const QSqlError &error)
-{
-    return error.nativeErrorCode().toInt() & 0xff;
-}
-
-QSqlError failure(const QString &why)
-{
-    return QSqlError(why, QString(), QSqlError::ConnectionError);
-}
-
-QString reason(const QSqlError &error)
-{
-    const QString said = error.databaseText().trimmed();
-    return said.isEmpty() ? error.text().trimmed() : said;
-}
-
-// Reads the open database; an invalid error when it read all it meant to.
-using Reader = std::function<QSqlError(QSqlDatabase &)>;
-
-struct Outcome
-{
-    enum Kind { Read, Held, Gone, Failed };
-    Kind kind = Read;
-    QString why; // Failed: SQLite's reason
-};
-
-// Runs `read` on a connection to `path` of its own, closed again at once.
-QSqlError onConnection(const QString &path, bool readOnly, const Reader &read)
-{
-    static int serial = 0;
-    const QString name = QStringLiteral("walk-read-%1").arg(++serial);
-    QSqlError error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        if (readOnly) {
-            QUrl uri = QUrl::fromLocalFile(path);
-            uri.setQuery(QStringLiteral("mode=ro"));
-            db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-            // A moment's wait for a writer's transaction, never long.
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=300"));
-        } else {
-            db.setDatabaseName(path);
-        }
-        error = db.open() ? read(db) : db.lastError();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return error;
-}
-
-// A copy of the file and the journal beside it, read as the program's next
-// start finds the file: rolled back. No program holds the file then (one
-// that did would keep its journal from counting as left behind).
-QSqlError onRolledBackCopy(const QString &file, const Reader &read)
-{
-    const QTemporaryDir folder;
-    const QString copy = folder.filePath(QStringLiteral("copy.jdb"));
-    if (!folder.isValid() || !QFile::copy(file, copy))
-        return failure(QStringLiteral("the file could not be copied to roll back the journal left beside it"));
-    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        if (QFile::exists(file + suffix) && !QFile::copy(file + suffix, copy + suffix))
-            return failure(QStringLiteral("the journal left beside the file could not be copied"));
-    }
-    return onConnection(copy, false, read);
-}
-
-Outcome withFile(const QString &file, const Reader &read)
-{
-    QSqlError error = onConnection(file, true, read);
-    if (error.isValid() && primaryCode(error) == kReadOnly)
-        error = onRolledBackCopy(file, read);
-    if (!error.isValid())
-        return {Outcome::Read, QString()};
-    const int code = primaryCode(error);
-    if (code == kBusy || code == kLocked)
-        return {Outcome::Held, QString()};
-    if (!QFileInfo::exists(file))
-        return {Outcome::Gone, QString()};
-    return {Outcome::Failed, reason(error)};
-}
-
-// The keys of the rows kept in the open database, in one read transaction:
-// every table as of one moment.
-QSqlError readRows(QSqlDatabase &db, const QString &file, Rows &rows)
+// The rows kept in the open database, every table as of one moment; for
+// the master database also the journal files it lists, by file name.
+QSqlError readRows(QSqlDatabase &db, const QString &file, Rows &rows, QHash<QString, QString> &listed)
 {
     rows.clear();
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN")))
-        return q.lastError();
-    const auto read = [&]() -> QSqlError {
+    return WalkFile::inOneRead(db, [&](QSqlDatabase &open) -> QSqlError {
+        QSqlQuery q(open);
         // Asked, not taken from QSqlDatabase::tables(), which answers an
         // empty list for a file that is not a database.
         QSet<QString> tables;
@@ -163,59 +94,84 @@ QSqlError readRows(QSqlDatabase &db, const QString &file, Rows &rows)
             tables.insert(q.value(0).toString());
         if (q.lastError().isValid())
             return q.lastError();
-        const bool master = isMaster(file);
+        const bool master = WalkFile::isMaster(file);
         const Kept *begin = master ? std::begin(kMasterTables) : std::begin(kJournalTables);
         const Kept *end = master ? std::end(kMasterTables) : std::end(kJournalTables);
+        const QString prefix = file + QLatin1Char('|');
         for (const Kept *kept = begin; kept != end; ++kept) {
             if (!tables.contains(QLatin1String(kept->table)))
                 continue;
-            if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(kept->key), QLatin1String(kept->table))))
+            if (!q.exec(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6")
+                            .arg(QLatin1String(kept->key), QLatin1String(kept->name), QLatin1String(kept->parents),
+                                 QLatin1String(kept->group), QLatin1String(kept->uses), QLatin1String(kept->table))))
                 return q.lastError();
-            QSet<QString> &ids = rows[file + QLatin1Char('|') + QLatin1String(kept->table)];
-            while (q.next())
-                ids.insert(q.value(0).toString());
+            QHash<QString, Row> &table = rows[prefix + QLatin1String(kept->table)];
+            while (q.next()) {
+                Row row;
+                row.name = q.value(1).toString();
+                for (const QString &parent : q.value(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    row.parents << prefix + parent;
+                if (!q.isNull(3))
+                    row.group = prefix + q.value(3).toString();
+                row.uses = q.isNull(4) ? -1 : q.value(4).toInt();
+                table.insert(q.value(0).toString(), row);
+            }
             if (q.lastError().isValid())
                 return q.lastError();
         }
-        return QSqlError();
-    };
-    const QSqlError error = read();
-    q.finish();
-    q.exec(QStringLiteral("COMMIT"));
-    return error;
+        if (master && tables.contains(QStringLiteral("metadb"))) {
+            if (!q.exec(QStringLiteral("SELECT dbid, path FROM metadb")))
+                return q.lastError();
+            while (q.next())
+                listed.insert(QFileInfo(q.value(1).toString()).fileName(),
+                              prefix + QStringLiteral("metadb|") + q.value(0).toString());
+        }
+        return q.lastError();
+    });
 }
 
 } // namespace
 
 QStringList databases(const QString &dataHome)
 {
-    QStringList files;
-    QDirIterator found(dbFolder(dataHome), {QStringLiteral("*.jdb")}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files << found.next();
-    files.sort();
-    return files;
+    return WalkFile::databases(dataHome);
 }
 
-Snapshot snapshot(const QString &dataHome, const Rows &previous)
+Snapshot snapshot(const QString &dataHome, const Snapshot &previous)
 {
     Snapshot result;
-    for (const QString &file : databases(dataHome)) {
+    QHash<QString, QString> listed; // by file name
+    for (const QString &file : WalkFile::databases(dataHome)) {
         Rows own;
-        const Outcome outcome = withFile(file, [&](QSqlDatabase &db) { return readRows(db, file, own); });
+        const WalkFile::Outcome outcome =
+            WalkFile::read(file, [&](QSqlDatabase &db) { return readRows(db, file, own, listed); });
         switch (outcome.kind) {
-        case Outcome::Read:
+        case WalkFile::Outcome::Read:
             result.rows.insert(own);
             break;
-        case Outcome::Held: // as it was
-            carry(previous, file, result.rows);
+        case WalkFile::Outcome::Held: // as it was
+            carry(previous.rows, file, result.rows);
+            if (WalkFile::isMaster(file)) {
+                for (auto owner = previous.owners.cbegin(); owner != previous.owners.cend(); ++owner)
+                    listed.insert(QFileInfo(owner.key()).fileName(), owner.value());
+            }
             break;
-        case Outcome::Gone:
+        case WalkFile::Outcome::Gone:
             break;
-        case Outcome::Failed:
+        case WalkFile::Outcome::Failed:
             result.unreadable.insert(file, outcome.why);
             break;
         }
+    }
+    for (const QString &file : WalkFile::databases(dataHome)) {
+        const QString owner = listed.value(QFileInfo(file).fileName());
+        if (!owner.isEmpty())
+            result.owners.insert(file, owner);
+    }
+    // A file gone since keeps the owner it had: its delete is judged by it.
+    for (auto owner = previous.owners.cbegin(); owner != previous.owners.cend(); ++owner) {
+        if (!result.owners.contains(owner.key()))
+            result.owners.insert(owner.key(), owner.value());
     }
     return result;
 }
@@ -233,26 +189,38 @@ QStringList gone(const Rows &before, const Rows &after)
 {
     QStringList keys;
     for (auto table = before.constBegin(); table != before.constEnd(); ++table) {
-        const QSet<QString> now = after.value(table.key());
-        for (const QString &id : table.value()) {
-            if (!now.contains(id))
-                keys << table.key() + QLatin1Char('|') + id;
+        const QHash<QString, Row> now = after.value(table.key());
+        for (auto row = table.value().constBegin(); row != table.value().constEnd(); ++row) {
+            if (!now.contains(row.key()))
+                keys << table.key() + QLatin1Char('|') + row.key();
         }
     }
     keys.sort();
     return keys;
 }
 
+const Row *find(const Rows &rows, const QString &fullKey)
+{
+    const qsizetype at = fullKey.lastIndexOf(QLatin1Char('|'));
+    if (at < 0)
+        return nullptr;
+    const auto table = rows.constFind(fullKey.left(at));
+    if (table == rows.constEnd())
+        return nullptr;
+    const auto row = table->constFind(fullKey.mid(at + 1));
+    return row == table->constEnd() ? nullptr : &*row;
+}
+
 Integrity checkIntegrity(const QString &dataHome)
 {
     Integrity result;
-    const QDir folder(dbFolder(dataHome));
-    for (const QString &file : databases(dataHome)) {
+    const QDir folder(WalkFile::folder(dataHome));
+    for (const QString &file : WalkFile::databases(dataHome)) {
         QString said;
-        Outcome outcome;
+        WalkFile::Outcome outcome;
         // A writer's transaction holds the file for a moment: a few tries.
         for (int attempt = 0; attempt < 10; ++attempt) {
-            outcome = withFile(file, [&](QSqlDatabase &db) {
+            outcome = WalkFile::read(file, [&](QSqlDatabase &db) {
                 said.clear();
                 QSqlQuery q(db);
                 if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
@@ -263,17 +231,17 @@ Integrity checkIntegrity(const QString &dataHome)
                 said = lines.join(QStringLiteral("; "));
                 return q.lastError(); // what it said before it stopped stays
             });
-            if (outcome.kind != Outcome::Held)
+            if (outcome.kind != WalkFile::Outcome::Held)
                 break;
         }
         const QString name = folder.relativeFilePath(file);
         switch (outcome.kind) {
-        case Outcome::Held:
+        case WalkFile::Outcome::Held:
             result.held << name;
             break;
-        case Outcome::Gone:
+        case WalkFile::Outcome::Gone:
             break;
-        case Outcome::Failed:
+        case WalkFile::Outcome::Failed:
             ++result.checked;
             result.failures << name + QStringLiteral(": ")
                                    + (said.isEmpty()
@@ -281,7 +249,7 @@ Integrity checkIntegrity(const QString &dataHome)
                                           : said.left(2000) + QStringLiteral("; the check stopped: ") + outcome.why)
                                          .left(4000);
             break;
-        case Outcome::Read:
+        case WalkFile::Outcome::Read:
             ++result.checked;
             if (said != QLatin1String("ok"))
                 result.failures << name + QStringLiteral(": ") + said.left(2000);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
 
@@ -24,6 +25,8 @@ namespace {
 // The user the program runs as when the benchmark runs as root.
 constexpr uid_t kProgramUser = 65534; // nobody
 constexpr gid_t kProgramGroup = 65534;
+// How long the program may take to end once the walk's SIGTERM came.
+constexpr qint64 kEndMs = 5000;
 
 // The programs a link could be handed to: each only notes the link.
 const char *const kLinkOpeners[] = {
@@ -346,7 +349,9 @@ bool WalkProgram::stop()
     ::kill(-m_pid, SIGTERM);
     int status = 0;
     bool gone = false;
-    for (int waited = 0; waited < 100 && !gone; ++waited) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!gone && waited.elapsed() < kEndMs) {
         gone = ::waitpid(m_pid, &status, WNOHANG) == m_pid;
         if (!gone)
             ::usleep(50 * 1000);

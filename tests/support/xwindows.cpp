@@ -79,6 +79,14 @@ struct XWindows::Api
     MERIDANE_XCB(xcb_generate_id);
     MERIDANE_XCB(xcb_create_window);
     MERIDANE_XCB(xcb_change_property);
+    MERIDANE_XCB(xcb_get_selection_owner);
+    MERIDANE_XCB(xcb_get_selection_owner_reply);
+    MERIDANE_XCB(xcb_convert_selection);
+    MERIDANE_XCB(xcb_set_input_focus);
+    MERIDANE_XCB(xcb_get_image);
+    MERIDANE_XCB(xcb_get_image_reply);
+    MERIDANE_XCB(xcb_get_image_data);
+    MERIDANE_XCB(xcb_get_image_data_length);
 #undef MERIDANE_XCB
 
     template<typename F>
@@ -111,7 +119,11 @@ struct XWindows::Api
                && MERIDANE_FIND(xcb_query_pointer) && MERIDANE_FIND(xcb_query_pointer_reply)
                && MERIDANE_FIND(xcb_send_event) && MERIDANE_FIND(xcb_configure_window)
                && MERIDANE_FIND(xcb_change_window_attributes) && MERIDANE_FIND(xcb_generate_id)
-               && MERIDANE_FIND(xcb_create_window) && MERIDANE_FIND(xcb_change_property);
+               && MERIDANE_FIND(xcb_create_window) && MERIDANE_FIND(xcb_change_property)
+               && MERIDANE_FIND(xcb_get_selection_owner) && MERIDANE_FIND(xcb_get_selection_owner_reply)
+               && MERIDANE_FIND(xcb_convert_selection) && MERIDANE_FIND(xcb_set_input_focus)
+               && MERIDANE_FIND(xcb_get_image) && MERIDANE_FIND(xcb_get_image_reply)
+               && MERIDANE_FIND(xcb_get_image_data) && MERIDANE_FIND(xcb_get_image_data_length);
 #undef MERIDANE_FIND
     }
 
@@ -138,11 +150,12 @@ struct XWindows::Api
         return name;
     }
 
-    // The property's value as bytes (of 32-bit items where it holds such), empty when unset.
-    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
+    // The property's value as bytes (of 32-bit items where it holds such),
+    // empty when unset; at most `longs` 32-bit items of it.
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, uint32_t longs = 4096)
     {
         Freed reply(
-            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 4096), nullptr));
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longs), nullptr));
         if (!reply || reply->type == XCB_ATOM_NONE)
             return QByteArray();
         return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.p)),
@@ -301,6 +314,30 @@ qint64 XWindows::keyboardOwner()
     return 0;
 }
 
+XWindows::Picture XWindows::picture(quint32 window)
+{
+    Api &x = *m_api;
+    Picture picture;
+    Freed size(x.xcb_get_geometry_reply(x.connection, x.xcb_get_geometry(x.connection, window), nullptr));
+    if (!size)
+        return picture;
+    Freed image(x.xcb_get_image_reply(
+        x.connection,
+        x.xcb_get_image(x.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, size->width, size->height, ~0u),
+        nullptr));
+    // Only the server's usual layout: 24 bits of colour in 32-bit pixels.
+    const int count = int(size->width) * int(size->height);
+    if (!image || image->depth != 24 || x.xcb_get_image_data_length(image.p) < count * 4)
+        return picture;
+    picture.width = size->width;
+    picture.height = size->height;
+    picture.pixels.resize(count);
+    std::memcpy(picture.pixels.data(), x.xcb_get_image_data(image.p), size_t(count) * 4);
+    for (quint32 &pixel : picture.pixels)
+        pixel &= 0xffffff;
+    return picture;
+}
+
 QPoint XWindows::pointer()
 {
     Api &x = *m_api;
@@ -326,17 +363,24 @@ void XWindows::requestClose(quint32 window, quint32 time)
     m_api->sendMessage(window, m_api->atom("WM_PROTOCOLS"), m_api->atom("WM_DELETE_WINDOW"), time, 0);
 }
 
+quint32 XWindows::ownWindow()
+{
+    Api &x = *m_api;
+    if (!m_ownWindow) {
+        m_ownWindow = x.xcb_generate_id(x.connection);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        x.xcb_create_window(x.connection, XCB_COPY_FROM_PARENT, m_ownWindow, x.root, 0, 0, 1, 1, 0,
+                            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    return m_ownWindow;
+}
+
 quint32 XWindows::serverTime()
 {
     Api &x = *m_api;
-    if (!m_timeWindow) {
-        m_timeWindow = x.xcb_generate_id(x.connection);
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        x.xcb_create_window(x.connection, XCB_COPY_FROM_PARENT, m_timeWindow, x.root, 0, 0, 1, 1, 0,
-                            XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    }
-    x.xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, m_timeWindow, x.atom("MERIDANE_TIME"), XCB_ATOM_STRING,
-                          8, 1, "t");
+    const xcb_window_t own = ownWindow();
+    x.xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, own, x.atom("MERIDANE_TIME"), XCB_ATOM_STRING, 8, 1,
+                          "t");
     x.xcb_flush(x.connection);
     QElapsedTimer clock;
     clock.start();
@@ -345,13 +389,97 @@ quint32 XWindows::serverTime()
             Freed freed(event);
             note(event);
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == m_timeWindow)
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && property->window == own)
                 return property->time;
         }
         pollfd fd = {x.xcb_get_file_descriptor(x.connection), POLLIN, 0};
         ::poll(&fd, 1, 20);
     }
     return 0;
+}
+
+quint32 XWindows::keyboardWindow()
+{
+    Api &x = *m_api;
+    Freed focus(x.xcb_get_input_focus_reply(x.connection, x.xcb_get_input_focus(x.connection), nullptr));
+    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return 0;
+    xcb_window_t window = focus->focus;
+    while (window && window != x.root) {
+        if (x.hasPid(window))
+            return window;
+        xcb_window_t parent = 0;
+        x.children(window, &parent);
+        window = parent;
+    }
+    return 0;
+}
+
+void XWindows::giveKeyboard(quint32 window)
+{
+    Api &x = *m_api;
+    if (!x.cardinals(x.root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).isEmpty()) {
+        // A pager's request (source 2), which a window manager honours.
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = x.atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        x.xcb_send_event(x.connection, 0, x.root,
+                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                         reinterpret_cast<const char *>(&event));
+    } else {
+        x.xcb_set_input_focus(x.connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    }
+    x.xcb_flush(x.connection);
+}
+
+QByteArray XWindows::convertSelection(const char *target, int limitMs)
+{
+    Api &x = *m_api;
+    const xcb_window_t own = ownWindow();
+    const xcb_atom_t into = x.atom("MERIDANE_SELECTION");
+    x.xcb_convert_selection(x.connection, own, XCB_ATOM_PRIMARY, x.atom(target), into, XCB_CURRENT_TIME);
+    x.xcb_flush(x.connection);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs && !x.xcb_connection_has_error(x.connection)) {
+        while (xcb_generic_event_t *event = x.xcb_poll_for_event(x.connection)) {
+            Freed freed(event);
+            note(event);
+            const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
+            if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY || notify->requestor != own
+                || notify->target != x.atom(target))
+                continue;
+            if (notify->property == XCB_ATOM_NONE)
+                return QByteArray(); // refused
+            // A selection of a few lines; one too large for a single
+            // property (sent in parts, INCR) is not read.
+            return x.property(own, into, XCB_GET_PROPERTY_TYPE_ANY, 1 << 18);
+        }
+        pollfd fd = {x.xcb_get_file_descriptor(x.connection), POLLIN, 0};
+        ::poll(&fd, 1, 20);
+    }
+    return QByteArray();
+}
+
+XWindows::Selected XWindows::primarySelection(int limitMs)
+{
+    Api &x = *m_api;
+    Selected result;
+    Freed owner(x.xcb_get_selection_owner_reply(x.connection, x.xcb_get_selection_owner(x.connection, XCB_ATOM_PRIMARY),
+                                                nullptr));
+    result.owned = owner && owner->owner != XCB_NONE;
+    if (!result.owned)
+        return result;
+    const QByteArray time = convertSelection("TIMESTAMP", limitMs);
+    if (time.size() >= 4)
+        std::memcpy(&result.time, time.constData(), 4);
+    result.text = QString::fromUtf8(convertSelection("UTF8_STRING", limitMs));
+    return result;
 }
 
 void XWindows::requestGeometry(quint32 window, const QRect &rect)

@@ -46,6 +46,34 @@ public:
     // nearest of its ancestors that names one; with the focus following the
     // pointer, the window under it); 0 when no such window has it.
     qint64 keyboardOwner();
+    // The program's window (as windows() names it) that holds the keyboard;
+    // 0 when none does.
+    quint32 keyboardWindow();
+    // Gives the window the keyboard as a window manager does: through the
+    // one that runs (_NET_ACTIVE_WINDOW), else by setting the focus itself.
+    void giveKeyboard(quint32 window);
+    // What the primary selection holds (the text last selected with the
+    // mouse), asked of its owner as a program that pastes it asks: its text
+    // (UTF8_STRING) and the X server's time at which the owner took it
+    // (TIMESTAMP). `owned` is false when no program owns it; `text` is empty
+    // when the owner did not answer within limitMs.
+    struct Selected
+    {
+        bool owned = false;
+        QString text;
+        quint32 time = 0;
+    };
+    Selected primarySelection(int limitMs);
+    // What a window shows, as the X server holds it: its pixels, 0xRRGGBB
+    // each, row after row; empty when it could not be read.
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        QList<quint32> pixels;
+        quint32 at(int x, int y) const { return pixels.value(y * width + x); }
+    };
+    Picture picture(quint32 window);
     // The point of the pointer on the screen.
     QPoint pointer();
     bool exists(quint32 window);
@@ -75,12 +103,16 @@ public:
 private:
     void watchRoot(quint32 eventMask);
     void note(const void *event); // every event read, whatever waited for it
+    quint32 ownWindow();          // an input-only window of this connection's own
+    // Asks the primary selection's owner for `target` into a property of
+    // ownWindow(); its bytes, empty when no answer came in time.
+    QByteArray convertSelection(const char *target, int limitMs);
     struct Api;
     std::unique_ptr<Api> m_api;
     QByteArray m_display;
     quint32 m_pingSerial = 0;
     quint32 m_rootEvents = 0; // the events of the root window this connection asked for
-    quint32 m_timeWindow = 0; // serverTime()'s window
+    quint32 m_ownWindow = 0;
     QList<quint32> m_withdrawn;
 };
 
