@@ -258,6 +258,7 @@
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
+#include "journalsfile.h"
 #include "xwindows.h"
 
 #include "allwindows.h"
@@ -2746,19 +2747,7 @@ constexpr int kLongStoreEntries = 150000;
 
 QString writeJournalsFile(const QString &path, int entries = kLongStoreEntries)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<journals>\n";
-    for (int i = 0; i < entries; ++i) {
-        xml += "<journal><title>Imported ";
-        xml += QByteArray::number(i);
-        xml += "</title><date>2031-02-03 10:00:00</date><favorite>false</favorite>"
-               "<page><title>Page 1</title><content>&lt;p&gt;An imported day.&lt;/p&gt;</content></page>"
-               "</journal>\n";
-    }
-    xml += "</journals>\n";
-    return file.write(xml) == xml.size() && file.flush() ? path : QString();
+    return JournalsFile::write(path, entries);
 }
 
 // An import behind its progress box: the writer clicks the entry editor's

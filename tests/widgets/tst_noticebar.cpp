@@ -323,6 +323,67 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Tab);
         QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
     }
+
+    void theKeyboardComesBackToTheWindowNotABar_data()
+    {
+        QTest::addColumn<bool>("writerInBar");
+        QTest::newRow("the button with the keyboard hidden while another window worked") << false;
+        QTest::newRow("the writer had moved into the bar") << true;
+    }
+
+    // Another window works over the dialog (a long store's progress box),
+    // and the button that had the dialog's keyboard is hidden meanwhile, a
+    // bar shown after it in the Tab chain; once the other window goes, the
+    // dialog is active again and Qt looks for the next widget of its chain:
+    // the keyboard rests on the window, never in the bar, unless the writer
+    // had moved into the bar, where it comes back.
+    void theKeyboardComesBackToTheWindowNotABar()
+    {
+        QFETCH(bool, writerInBar);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *field = new QLineEdit(&dialog);
+        auto *button = new QPushButton(QStringLiteral("Continue"), &dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
+        QVERIFY(Notices::show(&dialog, notice));
+        auto *bar = dialog.findChild<NoticeBar *>();
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        if (writerInBar) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Tab);
+            QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            button->setFocus(Qt::MouseFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+        }
+
+        QWidget work;
+        work.setGeometry(dialog.geometry().translated(40, 40));
+        work.show();
+        work.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&work));
+        if (!writerInBar)
+            button->hide();
+        work.hide();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCoreApplication::processEvents();
+        if (writerInBar) {
+            QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+            return;
+        }
+        QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        QVERIFY(bar->isVisible());
+    }
 };
 
 MERIDANE_TEST_MAIN(TestNoticeBar)
