@@ -47,7 +47,7 @@ enum class Typing {
     HeldFromClick,      // Return pressed 0.1 s after the click and held 0.8 s
     HeldAsItOpens,      // Return pressed 0.3 s after the click and held 2 s
     AnswerPressedAgain, // a space 0.2 s after the click, then Return every 0.3 s: Yes
-    KeypadDigits        // "123" on the keypad (Num Lock on) right after the click
+    KeypadDigits        // "123" on the keypad (Num Lock on) sent with the click
 };
 
 constexpr QLatin1String kReturnName("Return");
@@ -82,7 +82,7 @@ const QList<QPair<Typing, const char *>> kTypings{
     {Typing::SpaceAfterClick, "a space right after the click"},
     {Typing::SpaceWithClick, "a space sent with the click"},
     {Typing::AnswerAfterReading, "a space once the question was read"},
-    {Typing::KeypadDigits, "keypad digits right after the click"},
+    {Typing::KeypadDigits, "keypad digits sent with the click"},
 #else
     {Typing::HeldFromClick, "Return pressed 0.1 s after the click, held 0.8 s"},
     {Typing::HeldAsItOpens, "Return pressed 0.3 s after the click, held 2 s"},
@@ -346,10 +346,7 @@ private Q_SLOTS:
             }
             case Typing::KeypadDigits:
                 w.key(kNumLock); // on
-                w.click(at);
-                w.pause(kKeyGapMs);
-                for (unsigned long digit = kKeypad1; digit < kKeypad1 + 3; ++digit)
-                    w.key(digit);
+                w.clickWithKeys(at, {kKeypad1, kKeypad1 + 1, kKeypad1 + 2});
                 break;
             }
             // The question asked, while it shows, is answered No by a writer
@@ -420,10 +417,11 @@ private Q_SLOTS:
             QVERIFY2(found.captured(1).toDouble() >= heldFor(typing) - 0.1, qPrintable(last));
             return;
         }
-        // A window manager holds a click until it has moved the keyboard: a
-        // space sent with it reaches the window before the click does, and
-        // is typed there, before anything was asked.
-        if (typing == Typing::SpaceWithClick && !XTestDisplay::windowManager().isEmpty())
+        // A window manager holds a click until it has moved the keyboard:
+        // keys sent with it reach the window before the click does, and are
+        // typed there, before anything was asked.
+        if ((typing == Typing::SpaceWithClick || typing == Typing::KeypadDigits)
+            && !XTestDisplay::windowManager().isEmpty())
             return;
         // The first key typed is named in the box: a word by its letters,
         // a lone space in its quotes.
