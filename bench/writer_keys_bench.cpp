@@ -4010,9 +4010,9 @@ bool openDeleteAskers(CaseRun &run, int rounds, std::array<DeleteAsker, 3> *aske
 }
 
 // The asker's window in front (the journal manager where it is, on the
-// left), the writer looking at it: its delete button; null when it does
-// not show.
-QToolButton *bringDeleteAsker(CaseRun &run, const DeleteAsker &asker)
+// left), the writer looking at it: the point of its delete button; none
+// (-1, -1) when it does not show.
+QPoint bringDeleteAsker(CaseRun &run, const DeleteAsker &asker)
 {
     if (asker.window == run.manager) {
         run.manager->raise();
@@ -4023,10 +4023,10 @@ QToolButton *bringDeleteAsker(CaseRun &run, const DeleteAsker &asker)
     QToolButton *deleteButton = toolButtonShowing(asker.window, QLatin1String(asker.deleteText));
     if (!placed || !deleteButton) {
         std::fprintf(stderr, "%s does not show\n", asker.deleteText);
-        return nullptr;
+        return {-1, -1};
     }
     BenchWriter::idle(1000);
-    return deleteButton;
+    return centerOf(deleteButton);
 }
 
 // The items a delete took that the writer never chose to delete.
@@ -4081,10 +4081,9 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
     };
     QList<Round> rounds;
     for (const DeleteAsker &asker : askers) {
-        QToolButton *deleteButton = bringDeleteAsker(run, asker);
-        if (!deleteButton)
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
             return false;
-        const QPoint deleteAt = centerOf(deleteButton);
         run.write([&](Hands &h) {
             for (int t = 0; t < typings.size(); ++t) {
                 Round round;
@@ -4158,10 +4157,9 @@ bool heldKeyAsAQuestionOpens(CaseRun &run, Figures *f)
         return false;
     int namedOnce = 0;
     for (const DeleteAsker &asker : askers) {
-        QToolButton *deleteButton = bringDeleteAsker(run, asker);
-        if (!deleteButton)
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
             return false;
-        const QPoint deleteAt = centerOf(deleteButton);
         for (int r = 0; r < holds.size(); ++r) {
             const qint64 from = nowMs();
             run.write([&](Hands &h) {
@@ -4208,10 +4206,9 @@ bool answerPressedAgain(CaseRun &run, Figures *f)
     double longest = 0;
     int answered = 0;
     for (const DeleteAsker &asker : askers) {
-        QToolButton *deleteButton = bringDeleteAsker(run, asker);
-        if (!deleteButton)
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
             return false;
-        const QPoint deleteAt = centerOf(deleteButton);
         const qsizetype boxesBefore = run.boxes.boxes.size();
         run.write([&](Hands &h) {
             const QString name = asker.items.constFirst().name;

@@ -44,6 +44,33 @@ std::unique_ptr<QWidget> windowOf(const QString &kind, int width)
     return window;
 }
 
+// A dialog with a field and a button, active, a bar shown after them in
+// its Tab chain.
+struct DialogWithBar
+{
+    QDialog dialog;
+    QLineEdit *field = new QLineEdit(&dialog);
+    QPushButton *button = new QPushButton(QStringLiteral("Continue"), &dialog);
+    NoticeBar *bar = nullptr;
+
+    bool show()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return false;
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
+        Notices::show(&dialog, notice);
+        bar = dialog.findChild<NoticeBar *>();
+        return bar && QTest::qWaitFor([this] { return bar->isVisible(); });
+    }
+};
+
 // The lowest row of the label's picture that differs from its background.
 int lowestInkRow(QLabel *label)
 {
@@ -289,22 +316,12 @@ private Q_SLOTS:
     void theKeyboardNeverFallsIntoABar()
     {
         QFETCH(bool, hide);
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        auto *field = new QLineEdit(&dialog);
-        auto *button = new QPushButton(QStringLiteral("Import"), &dialog);
-        layout->addWidget(field);
-        layout->addWidget(button);
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        Notices::Notice notice;
-        notice.key = QStringLiteral("test");
-        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
-        QVERIFY(Notices::show(&dialog, notice));
-        auto *bar = dialog.findChild<NoticeBar *>();
-        QVERIFY(bar);
-        QTRY_VERIFY(bar->isVisible());
+        DialogWithBar shown;
+        QVERIFY(shown.show());
+        QDialog &dialog = shown.dialog;
+        QLineEdit *field = shown.field;
+        QPushButton *button = shown.button;
+        NoticeBar *bar = shown.bar;
         button->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), button);
 
@@ -340,22 +357,11 @@ private Q_SLOTS:
     void theKeyboardComesBackToTheWindowNotABar()
     {
         QFETCH(bool, writerInBar);
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        auto *field = new QLineEdit(&dialog);
-        auto *button = new QPushButton(QStringLiteral("Continue"), &dialog);
-        layout->addWidget(field);
-        layout->addWidget(button);
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        Notices::Notice notice;
-        notice.key = QStringLiteral("test");
-        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
-        QVERIFY(Notices::show(&dialog, notice));
-        auto *bar = dialog.findChild<NoticeBar *>();
-        QVERIFY(bar);
-        QTRY_VERIFY(bar->isVisible());
+        DialogWithBar shown;
+        QVERIFY(shown.show());
+        QDialog &dialog = shown.dialog;
+        QPushButton *button = shown.button;
+        NoticeBar *bar = shown.bar;
         if (writerInBar) {
             button->setFocus(Qt::TabFocusReason);
             QTest::keyClick(button, Qt::Key_Tab);
