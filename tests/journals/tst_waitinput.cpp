@@ -771,13 +771,13 @@ private Q_SLOTS:
             }
             return QString();
         };
-        const QMetaObject::Connection watch = connect(qApp, &QApplication::focusChanged, this, [&] {
-            QTimer::singleShot(0, this, [&] {
+        QObject watch; // ends the looks that are still to come with this test
+        connect(qApp, &QApplication::focusChanged, &watch, [&] {
+            QTimer::singleShot(0, &watch, [&] {
                 if (inBar.isEmpty())
                     inBar = inABar();
             });
         });
-        const auto unwatch = qScopeGuard([watch] { disconnect(watch); });
         qint64 storeMs = 0;
         for (int entries = 20000; storeMs < 10000; entries *= 2) {
             QVERIFY2(entries <= 2560000, "the import never took ten seconds");
