@@ -169,7 +169,8 @@
 //                                Journal" on a chosen entry), the to-do
 //                                manager ("Delete To-Do" on a chosen to-do)
 //                                and the record manager ("Delete Folder" on
-//                                a chosen template folder), "quiet winter"
+//                                a chosen template folder) (the three
+//                                askers), "quiet winter"
 //                                at a writer's pace from a key's gap after
 //                                the click, then "yesterday", then a space
 //                                sent with the click in one go; the writer
@@ -179,6 +180,23 @@
 //                                and every key typed went into a field or
 //                                was named in a bar or box (keys_lost_unsaid:
 //                                the others); goals 0
+//   held_key_as_a_question_opens  in the three askers, Return pressed 0.3 s
+//                                after the click on the delete command and
+//                                held 2 s, then pressed 0.1 s after it and
+//                                held 0.8 s; the writer reads what shows for
+//                                1.2 s and answers a question still showing
+//                                with Escape (No): nothing is deleted
+//                                (rows_deleted_unseen, goal 0);
+//                                held_keys_named: the rounds whose box named
+//                                Return once with how long it was held
+//   answer_pressed_again         in the three askers, a space 0.2 s after
+//                                the click on the delete command, then
+//                                Return every 0.3 s while the question
+//                                shows: the question is answered (Yes) by
+//                                those keys (answered_by_keys), at most
+//                                1.5 s after it showed (answered_after_s:
+//                                the longest of the three; goal 1.5 at
+//                                most)
 //   close_after_a_close_a_box_blocked  while the journal manager's "Delete
 //                                Journal" asks, the entry editor (in a
 //                                second round the journal manager) asked to
@@ -272,6 +290,7 @@
 #include "benchdisplay.h"
 #include "benchsupport.h"
 #include "benchwriter.h"
+#include "journalsfile.h"
 #include "wheelvalues.h"
 #include "xwindows.h"
 #include "../tests/records/recordwriter.h"
@@ -344,6 +363,7 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -374,6 +394,7 @@ constexpr int kSettleLimitMs = 180000;
 constexpr int kShowLimitMs = 60000;
 constexpr int kCaseLimitMs = 420000; // a run of one case, start-up included
 constexpr unsigned long kReturn = 0xff0d;
+constexpr unsigned long kSpace = 0x20;
 constexpr unsigned long kEscape = 0xff1b;
 constexpr unsigned long kDelete = 0xffff;
 constexpr unsigned long kF4 = 0xffc1;
@@ -1083,12 +1104,16 @@ struct Figures
     int falseNotTaken = 0;
     std::map<QString, double> own;   // the case's own figures
     std::map<QString, double> goals; // of those, the ones with a goal: their goal
+    std::map<QString, double> most;  // and the ones with a goal of at most so much
     bool goalsMet() const
     {
-        const bool ownMet = std::all_of(goals.cbegin(), goals.cend(), [this](const auto &goal) {
+        const auto meets = [this](const auto &goal, bool atMost) {
             const auto found = own.find(goal.first);
-            return found != own.cend() && found->second == goal.second;
-        });
+            return found != own.cend() && (atMost ? found->second <= goal.second : found->second == goal.second);
+        };
+        const bool ownMet =
+            std::all_of(goals.cbegin(), goals.cend(), [&meets](const auto &goal) { return meets(goal, false); })
+            && std::all_of(most.cbegin(), most.cend(), [&meets](const auto &goal) { return meets(goal, true); });
         return misplaced == 0 && lostUnsaid == 0 && strayNewLines == 0 && falseNotTaken == 0 && restartsUncaused == 0
                && boxesAnsweredByKey == boxesForKeys && barKeysTaken == 0 && barButtonsPressed == 0 && !barsHadKeyboard
                && carriedOutLater == 0 && ownMet;
@@ -1098,6 +1123,12 @@ struct Figures
     {
         own[name] = value;
         goals[name] = goal;
+    }
+    // A figure of the case's own, with the most it should be.
+    void setAtMost(const QString &name, double value, double goal)
+    {
+        own[name] = value;
+        most[name] = goal;
     }
 };
 
@@ -1220,6 +1251,27 @@ public:
                 named << it.next().captured(1);
         }
         return named;
+    }
+
+    // What the bars shown inside message boxes said from `from` to `to`,
+    // every text each showed, in the order shown, as the writer reads them.
+    QStringList boxBarsBetween(qint64 from, qint64 to) const
+    {
+        QList<QPair<qint64, QString>> shown;
+        for (const BarWatch::Bar &bar : bars.bars) {
+            if (bar.window != QLatin1String("QMessageBox"))
+                continue;
+            for (qsizetype i = 0; i < bar.texts.size(); ++i) {
+                if (bar.textsAt.at(i) >= from && bar.textsAt.at(i) <= to)
+                    shown.append({bar.textsAt.at(i), bar.texts.at(i)});
+            }
+        }
+        std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        static const QRegularExpression isolates(QStringLiteral("[\\x{2066}-\\x{2069}]"));
+        QStringList texts;
+        for (const auto &[at, text] : std::as_const(shown))
+            texts << QString(text).remove(isolates);
+        return texts;
     }
 
     // Runs the writer's script and lets the program run until it is done,
@@ -2788,19 +2840,7 @@ constexpr int kLongStoreEntries = 150000;
 
 QString writeJournalsFile(const QString &path, int entries = kLongStoreEntries)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<journals>\n";
-    for (int i = 0; i < entries; ++i) {
-        xml += "<journal><title>Imported ";
-        xml += QByteArray::number(i);
-        xml += "</title><date>2031-02-03 10:00:00</date><favorite>false</favorite>"
-               "<page><title>Page 1</title><content>&lt;p&gt;An imported day.&lt;/p&gt;</content></page>"
-               "</journal>\n";
-    }
-    xml += "</journals>\n";
-    return file.write(xml) == xml.size() && file.flush() ? path : QString();
+    return JournalsFile::write(path, entries);
 }
 
 // An import behind its progress box: the writer clicks the entry editor's
@@ -3934,59 +3974,61 @@ QPoint treeItemShowing(QTreeWidget *tree, const QString &text)
     return tree->viewport()->mapToGlobal(tree->visualItemRect(items.first()).center());
 }
 
-// A delete command clicked and typing on at once, as a question opens: in
-// the journal manager ("Delete Journal" on a chosen entry), the to-do
-// manager ("Delete To-Do") and the record manager ("Delete Folder" on a
-// chosen template folder), "quiet winter" typed at a writer's pace right
-// after the click (a space after "quiet" pressed the question's default,
-// Yes), then "yesterday" (its "y" is Yes's key), then a space sent with the
-// click in one go. The writer reads what shows for 1.2 s and answers a
-// question still showing with Escape: nothing is deleted
-// (rows_deleted_unseen), and every key typed went into a field or was named
-// in a bar or box (keys_lost_unsaid; with a window manager the space sent
-// with the click reaches the window before the click, and is left out).
-bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
+// A window whose delete command asks a question, with items of its own to
+// delete (made before the window opens): the journal manager ("Delete
+// Journal" on a chosen entry), the to-do manager ("Delete To-Do") and the
+// record manager ("Delete Folder" on a chosen template folder).
+struct DeleteAsker
 {
     struct Item
     {
         QString name;
         int id = 0;
     };
-    struct Asker
-    {
-        QPointer<QWidget> window;
-        const char *deleteText;
-        const char *table;  // where its items are stored
-        const char *column; // by their id
-        std::function<QPoint(const QString &)> at;
-        QList<Item> items; // one for each typing
-    };
-    const QStringList typings{QStringLiteral("quiet winter"), QStringLiteral("yesterday"), QStringLiteral(" ")};
-    const int withClick = 2; // the typing sent with the click
+    QPointer<QWidget> window;
+    const char *deleteText;
+    const char *table;  // where its items are stored
+    const char *column; // by their id
+    std::function<QPoint(const QString &)> at;
+    QList<Item> items; // one for each round
 
-    // The items, made before their windows open.
-    Asker journals{run.manager,
-                   "Delete Journal",
-                   "jnls",
-                   "jnl_id",
-                   [&run](const QString &name) { return entryRow(run.manager, name); },
-                   {}};
-    Asker todos{nullptr, "Delete To-Do", "todos", "todo_id", {}, {}};
-    Asker folders{nullptr, "Delete Folder", "collection_rctemplate", "coll_id", {}, {}};
-    for (int i = 0; i < typings.size(); ++i) {
+    bool stored(const Item &item) const
+    {
+        return storedCount(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                               .arg(QLatin1String(table), QLatin1String(column)),
+                           {item.id})
+               == 1;
+    }
+};
+
+// The three askers, `rounds` items each, their windows open (the managers
+// of to-dos and records on the right, the journal manager on the left).
+bool openDeleteAskers(CaseRun &run, int rounds, std::array<DeleteAsker, 3> *askers)
+{
+    DeleteAsker &journals = (*askers)[0];
+    DeleteAsker &todos = (*askers)[1];
+    DeleteAsker &folders = (*askers)[2];
+    journals = {run.manager,
+                "Delete Journal",
+                "jnls",
+                "jnl_id",
+                [&run](const QString &name) { return entryRow(run.manager, name); },
+                {}};
+    todos = {nullptr, "Delete To-Do", "todos", "todo_id", {}, {}};
+    folders = {nullptr, "Delete Folder", "collection_rctemplate", "coll_id", {}, {}};
+    for (int i = 0; i < rounds; ++i) {
         const int entry = kFirstLineEntry + 1 + i;
-        journals.items << Item{QStringLiteral("Line entry %1").arg(entry), entry};
+        journals.items << DeleteAsker::Item{QStringLiteral("Line entry %1").arg(entry), entry};
         KvTodo *todo = gpBuf->createTodo();
         todo->setTitle(QStringLiteral("Box to-do %1").arg(i + 1));
         if (!gpBuf->saveTodo(todo))
             return false;
-        todos.items << Item{todo->getTitle(), todo->getId()};
+        todos.items << DeleteAsker::Item{todo->getTitle(), todo->getId()};
         const QString folder = QStringLiteral("Box folder %1").arg(i + 1);
-        folders.items << Item{folder, gpBuf->createTemplateFolder(0, folder, QString(), QString())};
+        folders.items << DeleteAsker::Item{folder, gpBuf->createTemplateFolder(0, folder, QString(), QString())};
         if (folders.items.last().id <= 0)
             return false;
     }
-    // Each on the right once it shows, the journal manager on the left in sight.
     todos.window = WindowLinks::open(WindowLinks::Link::TodoManager, run.manager);
     auto *allTodos =
         todos.window ? todos.window->findChild<QAbstractButton *>(QStringLiteral("allTodosButton")) : nullptr;
@@ -4000,10 +4042,75 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
         std::fprintf(stderr, "the record manager did not open\n");
         return false;
     }
-    todos.at = [&todos](const QString &name) { return itemShowing(treeShowing(todos.window, name), name); };
-    folders.at = [&folders](const QString &name) {
-        return treeItemShowing(folders.window->findChild<QTreeWidget *>(QStringLiteral("folderTree")), name);
+    QPointer<QWidget> todoWindow = todos.window;
+    QPointer<QWidget> folderWindow = folders.window;
+    todos.at = [todoWindow](const QString &name) { return itemShowing(treeShowing(todoWindow, name), name); };
+    folders.at = [folderWindow](const QString &name) {
+        return treeItemShowing(folderWindow->findChild<QTreeWidget *>(QStringLiteral("folderTree")), name);
     };
+    return true;
+}
+
+// The asker's window in front (the journal manager where it is, on the
+// left), the writer looking at it: the point of its delete button; none
+// (-1, -1) when it does not show.
+QPoint bringDeleteAsker(CaseRun &run, const DeleteAsker &asker)
+{
+    if (asker.window == run.manager) {
+        run.manager->raise();
+        run.manager->activateWindow();
+    }
+    const bool placed =
+        asker.window == run.manager ? QTest::qWaitForWindowActive(run.manager, kShowLimitMs) : placeRight(asker.window);
+    QToolButton *deleteButton = toolButtonShowing(asker.window, QLatin1String(asker.deleteText));
+    if (!placed || !deleteButton) {
+        std::fprintf(stderr, "%s does not show\n", asker.deleteText);
+        return {-1, -1};
+    }
+    BenchWriter::idle(1000);
+    return centerOf(deleteButton);
+}
+
+// The items a delete took that the writer never chose to delete.
+int deletedUnseen(const std::array<DeleteAsker, 3> &askers, const std::function<bool(int round)> &answeredYes = {})
+{
+    int deleted = 0;
+    for (const DeleteAsker &asker : askers) {
+        for (int round = 0; round < asker.items.size(); ++round) {
+            const DeleteAsker::Item &item = asker.items.at(round);
+            if (asker.stored(item) || (answeredYes && answeredYes(round)))
+                continue;
+            ++deleted;
+            std::fprintf(stderr, "  %s: DELETED unasked\n", qPrintable(item.name));
+        }
+    }
+    return deleted;
+}
+
+void closeDeleteAskers(CaseRun &run, const std::array<DeleteAsker, 3> &askers)
+{
+    for (const DeleteAsker &asker : askers) {
+        if (asker.window != run.manager)
+            closeDiscarding(asker.window);
+    }
+}
+
+// A delete command clicked and typing on at once, as a question opens: in
+// the three askers (DeleteAsker), "quiet winter" typed at a writer's pace
+// right after the click (a space after "quiet" pressed the question's
+// default, Yes), then "yesterday" (its "y" is Yes's key), then a space sent
+// with the click in one go. The writer reads what shows for 1.2 s and
+// answers a question still showing with Escape: nothing is deleted
+// (rows_deleted_unseen), and every key typed went into a field or was named
+// in a bar or box (keys_lost_unsaid; with a window manager the space sent
+// with the click reaches the window before the click, and is left out).
+bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
+{
+    const QStringList typings{QStringLiteral("quiet winter"), QStringLiteral("yesterday"), QStringLiteral(" ")};
+    const int withClick = 2; // the typing sent with the click
+    std::array<DeleteAsker, 3> askers;
+    if (!openDeleteAskers(run, int(typings.size()), &askers))
+        return false;
 
     struct Round
     {
@@ -4015,21 +4122,10 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
         FieldTexts after;
     };
     QList<Round> rounds;
-    for (Asker *asker : {&journals, &todos, &folders}) {
-        // The journal manager stays where it is (on the left), in front.
-        if (asker->window == run.manager) {
-            run.manager->raise();
-            run.manager->activateWindow();
-        }
-        const bool placed = asker->window == run.manager ? QTest::qWaitForWindowActive(run.manager, kShowLimitMs)
-                                                         : placeRight(asker->window);
-        QToolButton *deleteButton = toolButtonShowing(asker->window, QLatin1String(asker->deleteText));
-        if (!placed || !deleteButton) {
-            std::fprintf(stderr, "%s does not show\n", asker->deleteText);
+    for (const DeleteAsker &asker : askers) {
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
             return false;
-        }
-        BenchWriter::idle(1000);
-        const QPoint deleteAt = centerOf(deleteButton);
         run.write([&](Hands &h) {
             for (int t = 0; t < typings.size(); ++t) {
                 Round round;
@@ -4037,8 +4133,8 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
                 round.sentWithClick = t == withClick;
                 round.from = nowMs();
                 h.look([&round] { round.before = fieldTexts(); });
-                const QString name = asker->items.at(t).name;
-                h.click(h.aim([asker, &name] { return asker->at(name); }));
+                const QString name = asker.items.at(t).name;
+                h.click(h.aim([&asker, &name] { return asker.at(name); }));
                 h.pause(1200);
                 if (t == withClick) {
                     h.clickWithText(deleteAt, round.typed);
@@ -4057,18 +4153,7 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
         });
     }
     *f = run.figures({}, 0);
-    int deleted = 0;
-    for (const Asker *asker : {&journals, &todos, &folders}) {
-        for (const Item &item : asker->items) {
-            const int stored = storedCount(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                               .arg(QLatin1String(asker->table), QLatin1String(asker->column)),
-                                           {item.id});
-            if (stored == 1)
-                continue;
-            ++deleted;
-            std::fprintf(stderr, "  %s: DELETED unasked\n", qPrintable(item.name));
-        }
-    }
+    const int deleted = deletedUnseen(askers);
     // A window manager holds a click until it has moved the keyboard: keys
     // sent with the click reach the window before it, and go where the
     // keyboard was (a list takes a space as its own), before anything was
@@ -4091,8 +4176,112 @@ bool keysAsAQuestionOpens(CaseRun &run, Figures *f)
     }
     f->setGoal(QStringLiteral("rows_deleted_unseen"), deleted, 0);
     f->setGoal(QStringLiteral("keys_lost_unsaid"), lost, 0);
-    closeDiscarding(todos.window);
-    closeDiscarding(folders.window);
+    closeDeleteAskers(run, askers);
+    return true;
+}
+
+// Return held down as a question opens, in the three askers: pressed 0.3 s
+// after the click on the delete command and held 2 s, then pressed 0.1 s
+// after it and held 0.8 s (the X server repeats it from 0.66 s on). The
+// writer reads what shows for 1.2 s and answers a question still showing
+// with Escape: nothing is deleted (rows_deleted_unseen); held_keys_named:
+// the rounds whose box named Return once, with how long it was held.
+bool heldKeyAsAQuestionOpens(CaseRun &run, Figures *f)
+{
+    struct Hold
+    {
+        int afterClickMs;
+        int heldMs;
+    };
+    const QList<Hold> holds{{300, 2000}, {100, 800}};
+    std::array<DeleteAsker, 3> askers;
+    if (!openDeleteAskers(run, int(holds.size()), &askers))
+        return false;
+    int namedOnce = 0;
+    for (const DeleteAsker &asker : askers) {
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
+            return false;
+        for (int r = 0; r < holds.size(); ++r) {
+            const qint64 from = nowMs();
+            run.write([&](Hands &h) {
+                const QString name = asker.items.at(r).name;
+                h.click(h.aim([&asker, &name] { return asker.at(name); }));
+                h.pause(1200);
+                h.click(deleteAt);
+                h.pause(holds.at(r).afterClickMs);
+                h.hold(kReturn, holds.at(r).heldMs);
+                h.pause(1200); // the writer reads what shows
+                escapeQuestion(h);
+                h.pause(1000);
+            });
+            // The box's bar, as it read last.
+            const QStringList told = run.boxBarsBetween(from, nowMs());
+            const QString last = told.isEmpty() ? QString() : told.last();
+            static const QRegularExpression held(QStringLiteral("Return, held \\d+\\.\\d s"));
+            const bool once = held.match(last).hasMatch() && last.count(QLatin1String("Return")) == 1;
+            namedOnce += once ? 1 : 0;
+            std::fprintf(stderr, "  %s, Return held %d ms: %s\n", asker.deleteText, holds.at(r).heldMs,
+                         qPrintable(last.isEmpty() ? QStringLiteral("nothing named in the box") : last));
+        }
+    }
+    *f = run.figures({}, 0);
+    f->own["held_keys_named"] = namedOnce;
+    f->setGoal(QStringLiteral("rows_deleted_unseen"), deletedUnseen(askers), 0);
+    closeDeleteAskers(run, askers);
+    return true;
+}
+
+// A writer who reads the question and answers it by pressing the answer
+// again: in the three askers, a space 0.2 s after the click on the delete
+// command (refused: too soon), then Return every 0.3 s while the question
+// shows (up to 6 s). answered_after_s: the longest time from a box on
+// screen to its answer by those keys (goal: at most 1.5 s; a box the
+// writer's keys never answered counts until the benchmark closed it);
+// answered_by_keys: the boxes so answered (Yes).
+bool answerPressedAgain(CaseRun &run, Figures *f)
+{
+    std::array<DeleteAsker, 3> askers;
+    if (!openDeleteAskers(run, 1, &askers))
+        return false;
+    constexpr double kNeverS = 999;
+    double longest = 0;
+    int answered = 0;
+    for (const DeleteAsker &asker : askers) {
+        const QPoint deleteAt = bringDeleteAsker(run, asker);
+        if (deleteAt.x() < 0)
+            return false;
+        const qsizetype boxesBefore = run.boxes.boxes.size();
+        run.write([&](Hands &h) {
+            const QString name = asker.items.constFirst().name;
+            h.click(h.aim([&asker, &name] { return asker.at(name); }));
+            h.pause(1200);
+            const qint64 clicked = nowMs();
+            h.click(deleteAt);
+            h.pause(int(clicked + 200 - nowMs()));
+            h.answer(kSpace);
+            for (int tap = 1; tap <= 20; ++tap) {
+                h.pause(int(clicked + 200 + tap * 300 - nowMs()));
+                if (!h.boxShows())
+                    break;
+                h.answer(kReturn);
+            }
+        });
+        const BoxWatch::Box *box = boxesBefore < run.boxes.boxes.size() ? &run.boxes.boxes.at(boxesBefore) : nullptr;
+        const bool byKeys = box && box->hiddenAt >= 0 && (box->clickedAt < 0 || box->hiddenAt < box->clickedAt);
+        const double after = box && box->hiddenAt >= 0 ? (box->hiddenAt - box->shownAt) / 1000.0 : -1;
+        answered += byKeys && !asker.stored(asker.items.constFirst()) ? 1 : 0;
+        // A box the keys never answered counts until the benchmark closed
+        // it; no box at all, for ever.
+        longest = std::max(longest, box ? after : kNeverS);
+        std::fprintf(stderr, "  %s: %s %.2f s after the box showed (%s)\n", asker.deleteText,
+                     byKeys ? "answered by the keys" : "NOT answered by the keys", after,
+                     box ? qPrintable(box->answer) : "no box");
+    }
+    *f = run.figures({}, 0);
+    f->own["answered_by_keys"] = answered;
+    f->setAtMost(QStringLiteral("answered_after_s"), longest, 1.5);
+    closeDeleteAskers(run, askers);
     return true;
 }
 
@@ -4934,6 +5123,8 @@ const QList<Case> &cases()
         {"restart_cycles", restartCycles, false},
         {"restart_leaves_other_program_keyboard", restartLeavesOtherProgramKeyboard, false},
         {"keys_as_a_question_opens", keysAsAQuestionOpens, false},
+        {"held_key_as_a_question_opens", heldKeyAsAQuestionOpens, false},
+        {"answer_pressed_again", answerPressedAgain, false},
         {"close_after_a_close_a_box_blocked", closeAfterACloseABoxBlocked, false},
         {"select_all_during_page_wait_then_stop", selectAllDuringPageWaitThenStop, false},
         {"keys_into_a_wizard_after_long_store", keysIntoAWizardAfterLongStore, false},

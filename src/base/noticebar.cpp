@@ -3,6 +3,7 @@
 #include "ui_noticebar.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
@@ -29,21 +30,46 @@ NoticeBar::NoticeBar(const Notices::Notice &notice, QWidget *parent)
     setAutoFillBackground(true);
     m_form->closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(m_form->closeButton, &QToolButton::clicked, this, [this] { emit closed(this); });
+    m_form->closeButton->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &NoticeBar::refuseFocusNotGiven);
     setNotice(notice);
 }
 
+bool NoticeBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        m_focusInReason = static_cast<QFocusEvent *>(event)->reason();
+    return QFrame::eventFilter(watched, event);
+}
+
 void NoticeBar::refuseFocusNotGiven(QWidget *old, QWidget *now)
 {
+    if (!now || !isAncestorOf(now)) {
+        // The writer moved on from the bar inside its window: it no longer
+        // holds the window's keyboard.
+        if (now && now->window() == window())
+            m_holdsKeyboard = false;
+        return;
+    }
+    if (isAncestorOf(old))
+        return;
     // Qt moves the keyboard on along the window's Tab chain when the widget
     // that had it is hidden or disabled (a wizard's button during its work).
-    // The writer gave it to nothing in the bar, nor to the widget after it:
-    // it rests on the window itself, where what comes next is judged as
-    // before, and a space never closes the bar unasked.
-    if (!now || !isAncestorOf(now) || !old || old->window() != window() || isAncestorOf(old)
-        || (old->isVisible() && old->isEnabled()))
+    const bool movedOn = old && old->window() == window() && !(old->isVisible() && old->isEnabled());
+    // A window made active again looks for the widget that had its keyboard;
+    // one hidden or disabled meanwhile (the wizard went on to its next page
+    // behind a long store's box) makes Qt take the next of the Tab chain,
+    // which may be a bar shown meanwhile. Only a bar the writer had moved
+    // into gets the keyboard back so.
+    const bool pickedOnActivation = m_focusInReason == Qt::ActiveWindowFocusReason && !m_holdsKeyboard;
+    if (movedOn || pickedOnActivation) {
+        // The writer gave it to nothing in the bar, nor to the widget after
+        // it: it rests on the window itself, where what comes next is
+        // judged as before, and a space never closes the bar unasked.
+        now->clearFocus();
         return;
-    now->clearFocus();
+    }
+    m_holdsKeyboard = true;
 }
 
 NoticeBar::~NoticeBar() = default;
@@ -82,6 +108,7 @@ void NoticeBar::setNotice(const Notices::Notice &notice)
         button->setText(action.text);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, i] { runAction(i); });
         m_form->actionRow->addWidget(button);
     }

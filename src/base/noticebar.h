@@ -7,7 +7,9 @@
 // buttons are tool buttons, which a click does not give the keyboard to and
 // which are never a dialog's default button, so a Return typed into the
 // window never presses one. Nor does the keyboard land in it when the
-// widget that had it is hidden or disabled: it rests on the window.
+// widget that had it is hidden or disabled, whether its window is active
+// then or is made active again afterwards (Qt then takes the next widget
+// of the Tab chain): it rests on the window.
 #include "base/notices.h"
 
 #include <QFrame>
@@ -36,6 +38,9 @@ Q_SIGNALS:
     // The writer closed it, or one of its buttons ended it.
     void closed(NoticeBar *bar);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void runAction(int index);
     void refuseFocusNotGiven(QWidget *old, QWidget *now);
@@ -43,4 +48,8 @@ private:
     std::unique_ptr<Ui::NoticeBar> m_form;
     Notices::Notice m_notice;
     quint64 m_serial = 0; // counts the notices shown in it
+    // Why the keyboard came to a widget of the bar last (told before Qt
+    // says where it came from).
+    Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
+    bool m_holdsKeyboard = false; // the writer moved into the bar and has not moved on inside the window
 };

@@ -194,6 +194,8 @@ bool InputJudge::takesInputDuringWait(const QObject *watched) const
 
 // ---- Clicks and keyboard moves ----
 
+// 1. A click, the wheel or a drag made during a wait does nothing, but on
+// the wait's own bar and the long store's box.
 bool InputJudge::dropsClick(QWindow *window, QPoint at, quint32 time) const
 {
     if (!m_waits.comesNow() && !m_waits.during(time))
@@ -305,6 +307,7 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
         KeySeen seen;
         seen.time = input.time;
         seen.code = input.detail;
+        seen.heldSince = m_keysDown.pressed(input.detail, input.time);
         seen.before = m_before;
         seen.input = input;
         // Typed during a wait into a window that went meanwhile (a long
@@ -315,7 +318,7 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
         // buttons is never the box's answer, wait or not.
         QWidget *box = blockingBox(input.window);
         if (box && WidgetKinds::isButtonBox(box)) {
-            nameForBox(box, input);
+            nameForBox(box, input, seen.heldSince);
             return true;
         }
         const bool duringWait = m_before.clickDropped || m_waits.comesNow() || m_waits.during(input.time);
@@ -336,6 +339,11 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
             m_keysSeen.removeFirst();
         return false;
     }
+    case WindowSystemInput::Kind::KeyRelease:
+        // A key named as held down tells the whole time it was held.
+        if (const quint32 since = m_keysDown.released(input.detail, input.time))
+            m_named->released(input.detail, since, input.time);
+        return false;
     case WindowSystemInput::Kind::ButtonPress: {
         const bool dropped = WindowSystemInput::isWheel(input.detail) ? dropsClick(input.window, input.at, input.time)
                                                                       : clickComes(input.window, input.at, input.time);
@@ -356,7 +364,7 @@ bool InputJudge::nativeEventFilter(const QByteArray &eventType, void *message, q
         keyboardMoved(input.window);
         return false;
     case WindowSystemInput::Kind::CloseRequest:
-        // Judged by its own time, now: one made during a wait never reaches
+        // 1. Judged by its own time, now: one made during a wait never reaches
         // Qt, which keeps nothing of it (nor of one for a window a box
         // blocks, which it drops).
         return m_waits.comesNow() || m_waits.during(input.time);
@@ -499,6 +507,7 @@ bool InputJudge::closeRequest(QObject *watched, QEvent *event)
         if (window->handle())
             time = m_closes.take(window->winId()).value_or(0);
     }
+    // 1. A close request made during a wait.
     if (!m_waits.comesNow() && !m_waits.during(time))
         return false;
     event->ignore();
@@ -507,6 +516,7 @@ bool InputJudge::closeRequest(QObject *watched, QEvent *event)
 
 // ---- Boxes ----
 
+// 6. A box of buttons shows: what was typed before it is named in it.
 void InputJudge::boxEvent(QObject *watched)
 {
     auto *box = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
@@ -521,19 +531,32 @@ void InputJudge::boxEvent(QObject *watched)
         if (seen.namedAlready || seen.time == 0 || WindowSystemClock::isAfter(m_lastInputTime, seen.time))
             continue;
         seen.namedAlready = true;
-        nameForBox(box, seen.input);
+        nameForBox(box, seen.input, seen.heldSince);
     }
 }
 
-// A key that the window system sent to a window a box blocks, or that came
-// before the box showed: it works nothing, and is named in the box.
-void InputJudge::nameForBox(QWidget *box, const WindowSystemInput::Input &key)
+// 6. A key that the window system sent to a window a box blocks, or that
+// came before the box showed: it works nothing, and is named in the box.
+void InputJudge::nameForBox(QWidget *box, const WindowSystemInput::Input &key, quint32 heldSince)
 {
     const KeyNames::Typed typed = m_windowSystem.typed(key);
     if (KeyNames::isModifierKey(typed.key))
         return;
-    const bool early = m_boxes.refuses(box, key.time);
-    m_named->name(box, early ? KeysNamed::Why::BeforeBoxShowed : KeysNamed::Why::BehindBox, typed);
+    const bool early = m_boxes.refuses(box, {key.time, key.detail, heldSince});
+    m_named->name(box, early ? KeysNamed::Why::BeforeBoxShowed : KeysNamed::Why::BehindBox,
+                  withHold(typed, key.detail, key.time, heldSince));
+}
+
+KeyNames::Typed InputJudge::withHold(KeyNames::Typed typed, quint32 code, quint32 time, quint32 heldSince) const
+{
+    typed.code = code;
+    typed.downAt = heldSince;
+    if (heldSince != time) {
+        // Up to its release where it was let go already.
+        const quint32 end = m_keysDown.endOf(code, heldSince);
+        typed.heldMs = (end != 0 && isAfter(end, time) ? end : time) - heldSince;
+    }
+    return typed;
 }
 
 // ---- Keys ----
@@ -550,6 +573,7 @@ InputJudge::KeySeen InputJudge::seenKey(const QKeyEvent *key)
         KeySeen now;
         now.time = time;
         now.code = code;
+        now.heldSince = time;
         now.before = m_before;
         return now;
     }
@@ -595,12 +619,12 @@ bool InputJudge::isCommand(QWidget *target, const QKeyEvent *key)
     return k != Qt::Key_Tab && k != Qt::Key_Backtab;
 }
 
-// A key that a box of buttons or a dialog keeps from its window, or that
+// 6. A key that a box of buttons or a dialog keeps from its window, or that
 // reached a box before the writer could read it: it works nothing, and is
 // named in the box (or the dialog, or the window clicked).
 bool InputJudge::judgeBlocked(QWidget *reached, const KeySeen &seen, Judgement *judgement)
 {
-    const bool tooEarly = m_boxes.refuses(reached, seen.time);
+    const bool tooEarly = m_boxes.refuses(reached, {seen.time, seen.code, seen.heldSince});
     if (!seen.blocked && !tooEarly)
         return false;
     judgement->fate = Fate::Named;
@@ -629,6 +653,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
     const KeySeen seen = seenKey(key);
     const Before &before = seen.before;
     const auto time = quint32(key->timestamp());
+    judgement.heldSince = seen.heldSince;
     if (seen.namedAlready) {
         judgement.fate = Fate::Named;
         judgement.told = true;
@@ -700,7 +725,7 @@ InputJudge::Judgement InputJudge::judge(QObject *watched, const QKeyEvent *key)
             return judgement;
         }
     }
-    // 6. Behind the keys still held for its window.
+    // 7. Behind the keys still held for its window.
     if (m_held->holdsFor(reached))
         judgement.fate = Fate::Held;
     return judgement;
@@ -774,7 +799,8 @@ void InputJudge::apply(QObject *watched, const QKeyEvent *key, const Judgement &
     m_pressesTaken.insert(pressOf(key), judgement.fate);
     if (m_waits.isHolding() && judgement.fate != Fate::Typed)
         emit inputDuringHold();
-    const KeyNames::Typed typed = HeldInput::typed(key);
+    const KeyNames::Typed typed =
+        withHold(HeldInput::typed(key), key->nativeScanCode(), quint32(key->timestamp()), judgement.heldSince);
     switch (judgement.fate) {
     case Fate::Typed:
         break;
@@ -807,7 +833,7 @@ void InputJudge::apply(QObject *watched, const QKeyEvent *key, const Judgement &
     }
 }
 
-// Keys typed with a click the program took at once go on in the window
+// 5. Keys typed with a click the program took at once go on in the window
 // clicked once it has the keyboard, as they would have a moment later, if
 // they only type text into a field; otherwise they are named there.
 void InputJudge::keysWithClickReach(QWindow *now)

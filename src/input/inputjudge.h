@@ -47,9 +47,11 @@
 //    the click but before the window system moved the keyboard, go on into
 //    the field of the window clicked once it has the keyboard, or are named.
 // 6. A box of buttons (a question, a message) takes no key typed before it
-//    showed, nor in its first moment on screen (FreshBoxes): such a key is
-//    named in the box. A key the window system sends to a window a box
-//    blocks is named in the box too: it works nothing there.
+//    showed, nor in its first moment on screen, nor the repeats of a key
+//    held down since then, until it is pressed again (FreshBoxes): such a
+//    key is named in the box, a key held down once with how long it was
+//    held. A key the window system sends to a window a box blocks is named
+//    in the box too: it works nothing there.
 // 7. Any other key goes where the window system sends it, behind the keys
 //    still held for its window.
 // Keys named are told in a bar of the window they reached (KeysNamed); a
@@ -66,6 +68,7 @@
 #include "input/droppedbuttons.h"
 #include "input/freshboxes.h"
 #include "input/inputwaits.h"
+#include "input/keysdown.h"
 #include "input/keysnamed.h"
 #include "input/windowsysteminput.h"
 
@@ -157,9 +160,10 @@ private:
     {
         quint32 time = 0;
         quint32 code = 0;
+        quint32 heldSince = 0; // when its hold began (KeysDown): `time` unless it repeats
         Before before;
-        bool windowGone = false; // typed into a window that went before Qt took the key
-        bool blocked = false;    // typed into a window a box or dialog blocks: meant for it, not the box
+        bool windowGone = false;        // typed into a window that went before Qt took the key
+        bool blocked = false;           // typed into a window a box or dialog blocks: meant for it, not the box
         bool namedAlready = false;      // named as a box opened before Qt handed it on
         WindowSystemInput::Input input; // as the window system handed it over
     };
@@ -174,8 +178,9 @@ private:
         Fate fate = Fate::Typed;
         KeysNamed::Why why = KeysNamed::Why::DuringWait; // when named
         QPointer<QWidget> tellIn;
-        bool told = false;       // named already: not again
-        bool duringWait = true;  // typed while the program was busy
+        bool told = false;      // named already: not again
+        bool duringWait = true; // typed while the program was busy
+        quint32 heldSince = 0;  // when the key's hold began (KeysDown)
     };
 
     // Clicks and keyboard moves, by the window system's order.
@@ -211,10 +216,13 @@ private:
     bool windowMouse(QWindow *window, QEvent *event);
     bool closeRequest(QObject *watched, QEvent *event);
     void boxEvent(QObject *watched);
-    void nameForBox(QWidget *box, const WindowSystemInput::Input &key);
+    void nameForBox(QWidget *box, const WindowSystemInput::Input &key, quint32 heldSince);
+    // The key as named, with how long it was held down if it repeated.
+    KeyNames::Typed withHold(KeyNames::Typed typed, quint32 code, quint32 time, quint32 heldSince) const;
     void noteInputTime(const QEvent *event);
 
     WindowSystemInput m_windowSystem;
+    KeysDown m_keysDown;
     std::unique_ptr<KeysNamed> m_named;
     std::unique_ptr<HeldInput> m_held;
 

@@ -1,6 +1,7 @@
 #include "input/keynames.h"
 #include "base/quotedtext.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QStringList>
 
@@ -47,9 +48,12 @@ QString describe(const QList<Typed> &keys)
 {
     QStringList parts;
     QString typed;
+    const auto quoted = [](const QString &text) {
+        return QStringLiteral("\u201C%1\u201D").arg(QuotedText::isolated(text));
+    };
     const auto endTyped = [&] {
         if (!typed.isEmpty())
-            parts << QStringLiteral("\u201C%1\u201D").arg(QuotedText::isolated(std::exchange(typed, QString())));
+            parts << quoted(std::exchange(typed, QString()));
     };
     for (const Typed &key : keys) {
         if (key.inputMethod) {
@@ -58,12 +62,22 @@ QString describe(const QList<Typed> &keys)
         }
         if (isModifierKey(key.key))
             continue;
-        if (!holdsCommandModifier(key.modifiers) && isPrintable(key.text)) {
+        const bool text = !holdsCommandModifier(key.modifiers) && isPrintable(key.text);
+        if (text && key.heldMs == 0) {
             typed += key.text;
             continue;
         }
+        // A key of the keypad by its own name ("Enter", not "Num+Enter").
+        const Qt::KeyboardModifiers modifiers = key.modifiers & ~Qt::KeypadModifier;
+        const QString name =
+            text ? quoted(key.text)
+                 : QKeySequence(QKeyCombination(modifiers, Qt::Key(key.key))).toString(QKeySequence::NativeText);
+        if (name.isEmpty())
+            continue; // a key Qt has no name for: nothing to tell
         endTyped();
-        parts << QKeySequence(QKeyCombination(key.modifiers, Qt::Key(key.key))).toString(QKeySequence::NativeText);
+        parts << (key.heldMs == 0 ? name
+                                  : QCoreApplication::translate("KeyNames", "%1, held %2 s")
+                                        .arg(name, QString::number(key.heldMs / 1000.0, 'f', 1)));
     }
     endTyped();
     return parts.join(QStringLiteral(", "));

@@ -44,6 +44,23 @@ QString suffixOf(Kind kind)
     return QString();
 }
 
+// What a box refused: keys that type nothing to type again (a key pressed
+// or held, Return, Escape), one word, or words.
+enum class Refused { Keys, Word, Words };
+
+Refused refusedIn(const QList<KeyNames::Typed> &keys)
+{
+    const auto isText = [](const KeyNames::Typed &key) {
+        return !KeyNames::holdsCommandModifier(key.modifiers) && KeyNames::isPrintable(key.text);
+    };
+    if (keys.size() == 1 || std::none_of(keys.cbegin(), keys.cend(), isText))
+        return Refused::Keys;
+    const bool oneWord = std::all_of(keys.cbegin(), keys.cend(), [&isText](const KeyNames::Typed &key) {
+        return isText(key) && key.heldMs == 0 && !key.text.contains(QLatin1Char(' '));
+    });
+    return oneWord ? Refused::Word : Refused::Words;
+}
+
 } // namespace
 
 KeysNamed::KeysNamed(const char *noticeKey, QObject *parent)
@@ -52,8 +69,30 @@ KeysNamed::KeysNamed(const char *noticeKey, QObject *parent)
 {
 }
 
+KeyNames::Typed *KeysNamed::heldAlready(quint32 code, quint32 downAt, Group **in)
+{
+    if (code == 0)
+        return nullptr;
+    for (Group &group : m_groups) {
+        for (KeyNames::Typed &named : group.keys) {
+            if (named.code == code && named.downAt == downAt) {
+                *in = &group;
+                return &named;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key, bool typedDuringWait)
 {
+    Group *held = nullptr;
+    if (KeyNames::Typed *named = key.heldMs > 0 ? heldAlready(key.code, key.downAt, &held) : nullptr) {
+        named->heldMs = std::max(named->heldMs, key.heldMs);
+        held->changed = true;
+        tellSoon();
+        return;
+    }
     if (std::exchange(m_inputTaken, false))
         ++m_round;
     // The keys of a wait share a bar, those typed after a click that did
@@ -71,10 +110,22 @@ void KeysNamed::name(QWidget *window, Why why, const KeyNames::Typed &key, bool 
         group = m_groups.insert(m_groups.end(), made);
     }
     group->keys.append(key);
+    group->changed = true;
     group->afterClickDropped = group->afterClickDropped || why == Why::AfterClickDropped;
     group->busy = group->busy || (why == Why::DuringWait || (why == Why::AfterClickDropped && typedDuringWait));
     if (why == Why::AfterClickTakenLate || why == Why::BeforeBoxShowed)
         group->why = why; // one typed after the click makes them all a late click's; one before the box, all early
+    tellSoon();
+}
+
+void KeysNamed::released(quint32 code, quint32 downAt, quint32 time)
+{
+    Group *held = nullptr;
+    KeyNames::Typed *named = heldAlready(code, downAt, &held);
+    if (!named || named->heldMs == 0)
+        return; // named as pressed once, or not at all
+    named->heldMs = time - downAt;
+    held->changed = true;
     tellSoon();
 }
 
@@ -106,9 +157,8 @@ void KeysNamed::tellSoon()
 void KeysNamed::tell()
 {
     for (Group &group : m_groups) {
-        if (group.keys.size() == group.told)
+        if (!std::exchange(group.changed, false))
             continue;
-        group.told = group.keys.size();
         QWidget *window = group.window;
         if (group.windowKnown && !window)
             window = QApplication::activeWindow(); // gone: where the writer works now
@@ -146,9 +196,23 @@ void KeysNamed::tell()
         case Why::BeforeBoxShowed:
             notice.text = tr("What you typed as this box opened was not taken: it answers only what you type once "
                              "you have read it.");
-            notice.details = tr("Not taken: %1. Choose your answer now; type the words again where you want them "
-                                "once the box has gone.")
-                                 .arg(keys);
+            // Keys only came too early; words are to be typed again where
+            // the writer wants them.
+            switch (refusedIn(group.keys)) {
+            case Refused::Keys:
+                notice.details = tr("Not taken: %1. Choose your answer now.").arg(keys);
+                break;
+            case Refused::Word:
+                notice.details = tr("Not taken: %1. Choose your answer now; type it again where you want it once "
+                                    "the box has gone.")
+                                     .arg(keys);
+                break;
+            case Refused::Words:
+                notice.details = tr("Not taken: %1. Choose your answer now; type the words again where you want them "
+                                    "once the box has gone.")
+                                     .arg(keys);
+                break;
+            }
             break;
         case Why::BehindBox:
             notice.text = tr("What you typed into the window behind this box was not taken.");
@@ -158,7 +222,7 @@ void KeysNamed::tell()
         Notices::show(window, notice);
     }
     // Groups of rounds gone by are told: only the words of the current one may grow.
-    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
-                                  [this](const Group &g) { return g.round != m_round && g.told == g.keys.size(); }),
-                   m_groups.end());
+    m_groups.erase(
+        std::remove_if(m_groups.begin(), m_groups.end(), [this](const Group &g) { return g.round != m_round; }),
+        m_groups.end());
 }

@@ -4,6 +4,8 @@
 // in quotes, other keys by their names (KeyNames). Keys named one after the
 // other in the same window join one bar; once the judge has taken input of
 // the writer's since (a key, a click), keys named later show in a new bar.
+// A key held down is named once: its repeats, and then its release, tell
+// how long it was held ("Return, held 2.0 s").
 //
 // Keys named during a wait for a page are told once the keys held for it
 // have gone on, by the entry they were typed into, beside what the page
@@ -43,7 +45,13 @@ public:
     // Names the key in a bar of `window` (gone: the active window), soon;
     // `typedDuringWait`: the key itself was typed while the program was busy
     // (a key after a click that did nothing may come once the wait is over).
+    // A repeat of a key held down that is named already (by its code and
+    // the start of its hold) tells how long it was held instead.
     void name(QWidget *window, Why why, const KeyNames::Typed &key, bool typedDuringWait = true);
+    // The key of code `code`, held down since `downAt`, was let go at
+    // `time` (the window system's clock): if it was named as held, the bar
+    // tells the whole time.
+    void released(quint32 code, quint32 downAt, quint32 time);
     // Keys held for a page that were not taken, or named while it was
     // waited for: told now, through the page's teller.
     void nameForPage(QWidget *window, const QList<KeyNames::Typed> &keys);
@@ -61,8 +69,10 @@ private:
         bool busy = false;              // some were typed while the program was busy
         quint64 round = 0;
         QList<KeyNames::Typed> keys;
-        qsizetype told = 0;
+        bool changed = false; // since it was told
     };
+    // The key named already whose hold began at `downAt`, if any, and its group.
+    KeyNames::Typed *heldAlready(quint32 code, quint32 downAt, Group **in);
     void tellSoon();
     void tell();
 

@@ -9,10 +9,12 @@
 
 namespace KeySymbols {
 
-// Sets `key`'s key and text (its modifiers are left as they are): Latin-1
-// and Unicode symbols type their character; Return, Tab, Escape, the arrows,
-// the function keys and the modifier keys are named by their Qt key and
-// type nothing; any other symbol is Qt::Key_unknown.
+// Sets `key`'s key and text (its modifiers are left as they are, the
+// keypad's mark added to a key of the keypad): Latin-1 and Unicode symbols
+// type their character, and so do the keypad's digits and signs; Return,
+// Tab, Escape, the arrows, the function keys, the modifier keys and the
+// keypad's keys without Num Lock are named by their Qt key and type
+// nothing; any other symbol is Qt::Key_unknown.
 void name(quint32 symbol, KeyNames::Typed *key);
 
 } // namespace KeySymbols

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The key symbols of Num Lock and of the keypad's keys.
+constexpr quint32 kNumLock = 0xff7f;
+constexpr quint32 kKeypadFirst = 0xff80;
+constexpr quint32 kKeypadLast = 0xffbd;
+
 #ifdef MERIDANE_HAVE_XCB
 xcb_connection_t *xConnection()
 {
@@ -122,9 +127,16 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
     const auto *generic = static_cast<const xcb_generic_event_t *>(message);
     const quint8 kind = generic->response_type & 0x7f;
     switch (kind) {
-    case XCB_KEY_PRESS: {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
         const auto *key = static_cast<const xcb_key_press_event_t *>(message);
-        return {Kind::KeyPress, windowOf(key->event), key->event, key->time, key->detail, {}, key->state};
+        return {kind == XCB_KEY_PRESS ? Kind::KeyPress : Kind::KeyRelease,
+                windowOf(key->event),
+                key->event,
+                key->time,
+                key->detail,
+                {},
+                key->state};
     }
     case XCB_MAPPING_NOTIFY:
         m_keySymbols.clear(); // asked again when next needed
@@ -153,9 +165,9 @@ WindowSystemInput::Input WindowSystemInput::read(const QByteArray &eventType, co
         const auto *extended = static_cast<const xcb_ge_generic_event_t *>(message);
         if (m_inputExtension == 0 || extended->extension != m_inputExtension)
             return input;
-        if (extended->event_type == XCB_INPUT_KEY_PRESS) {
+        if (extended->event_type == XCB_INPUT_KEY_PRESS || extended->event_type == XCB_INPUT_KEY_RELEASE) {
             const auto *key = static_cast<const xcb_input_key_press_event_t *>(message);
-            return {Kind::KeyPress,
+            return {extended->event_type == XCB_INPUT_KEY_PRESS ? Kind::KeyPress : Kind::KeyRelease,
                     windowOf(key->event),
                     key->event,
                     key->time,
@@ -211,6 +223,23 @@ const QList<quint32> &WindowSystemInput::keySymbols() const
         m_firstCode = setup->min_keycode;
         std::free(reply);
     }
+    // The modifier whose keys bear Num_Lock.
+    m_numLockMask = 0;
+    xcb_get_modifier_mapping_reply_t *modifiers =
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    if (modifiers && m_symbolsPerCode > 0) {
+        const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(modifiers);
+        const int perModifier = modifiers->keycodes_per_modifier;
+        for (int modifier = 0; modifier < 8 && m_numLockMask == 0; ++modifier) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t code = codes[modifier * perModifier + i];
+                const qsizetype at = qsizetype(code - m_firstCode) * m_symbolsPerCode;
+                if (code >= m_firstCode && at < m_keySymbols.size() && m_keySymbols.at(at) == kNumLock)
+                    m_numLockMask = quint16(1u << modifier);
+            }
+        }
+    }
+    std::free(modifiers);
 #endif
     return m_keySymbols;
 }
@@ -236,6 +265,11 @@ KeyNames::Typed WindowSystemInput::typed(const Input &keyPress) const
     quint32 symbol = capital && shifted ? shifted : plain;
     if (capital && !shifted && plainLetter.isLetter())
         symbol = plainLetter.toUpper().unicode();
+    // Num Lock takes a keypad key's second symbol (its digit), and Shift
+    // its first again, as X reads them.
+    const bool keypad = shifted >= kKeypadFirst && shifted <= kKeypadLast;
+    if (keypad && (state & m_numLockMask) != 0)
+        symbol = (state & 0x01) != 0 ? plain : shifted;
     KeySymbols::name(symbol, &key);
     return key;
 }

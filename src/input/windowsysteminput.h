@@ -26,6 +26,7 @@ public:
     enum class Kind {
         None,
         KeyPress,
+        KeyRelease,
         ButtonPress,
         ButtonRelease,
         KeyboardMoved, // the window system gave the keyboard to `window`
@@ -51,9 +52,10 @@ public:
     Input read(const QByteArray &eventType, const void *message) const;
 
     // The key a key press (read()) is, as Qt would name it: its Qt key, the
-    // modifiers held and the text it types (by the keyboard's mapping: the
-    // text of one key, not of an input method). For a key the program will
-    // never hand to Qt, which would drop it (a window a box blocks).
+    // modifiers held and the text it types (by the keyboard's mapping and
+    // the locks on, the keypad's digits with Num Lock: the text of one key,
+    // not of an input method). For a key the program will never hand to
+    // Qt, which would drop it (a window a box blocks).
     KeyNames::Typed typed(const Input &keyPress) const;
 
     // Hands a key press of a window that has gone (a long store's progress
@@ -72,13 +74,14 @@ public:
 
 private:
     // The window system's key symbols of each key code, asked once and again
-    // after the keyboard's mapping changed.
+    // after the keyboard's mapping changed (with the modifier Num Lock is).
     const QList<quint32> &keySymbols() const;
 
     bool m_available = false;
     mutable QList<quint32> m_keySymbols;
     mutable int m_symbolsPerCode = 0;
     mutable quint32 m_firstCode = 0;
+    mutable quint16 m_numLockMask = 0; // the modifier of the key Num Lock (0: none)
     quint32 m_protocolsAtom = 0;
     quint32 m_deleteAtom = 0;
     quint8 m_inputExtension = 0; // the X input extension's code, whose events carry the buttons

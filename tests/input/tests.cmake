@@ -7,3 +7,5 @@ meridane_add_x_test(tst_wheelrule SOURCES input/tst_wheelrule.cpp journals/manag
   journals/entryeditorsupport.h records/recordfixture.h records/recordwriter.h LABELS input
   LINKS meridane_allwindows WINDOW_MANAGERS openbox)
 meridane_add_test(tst_wheelfields SOURCES input/tst_wheelfields.cpp LABELS input)
+meridane_add_test(tst_freshboxes SOURCES input/tst_freshboxes.cpp LABELS input)
+meridane_add_test(tst_keysnamed SOURCES input/tst_keysnamed.cpp LABELS input)

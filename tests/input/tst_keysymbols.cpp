@@ -1,7 +1,8 @@
 // The keys the program reads from the window system itself, and never hands
 // to Qt, are named as Qt names them: a letter by the letter it types (its
-// capital with Shift or Caps Lock), Return and the other keys that type no
-// character by their names, a command by its keys.
+// capital with Shift or Caps Lock), a keypad's digit or sign by its
+// character, Return and the other keys that type no character by their
+// names, a command by its keys; a key without a name is left out.
 #include "testmain.h"
 
 #include "input/keynames.h"
@@ -28,6 +29,10 @@ private Q_SLOTS:
         QTest::newRow("Ctrl+S") << 0x73u << int(Qt::ControlModifier) << QStringLiteral("Ctrl+S");
         QTest::newRow("a modifier alone") << 0xffe1u << int(Qt::ShiftModifier) << QString();
         QTest::newRow("unknown") << 0xfe50u << 0 << QString();
+        QTest::newRow("a keypad digit") << 0xffb3u << 0 << QStringLiteral("\u201C3\u201D");
+        QTest::newRow("a keypad sign") << 0xffabu << 0 << QStringLiteral("\u201C+\u201D");
+        QTest::newRow("the keypad's Enter") << 0xff8du << 0 << QStringLiteral("Enter");
+        QTest::newRow("a keypad key without Num Lock") << 0xff9cu << 0 << QStringLiteral("End");
     }
     void namedAsQtNamesThem()
     {

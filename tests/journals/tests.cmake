@@ -45,6 +45,12 @@ target_link_libraries(tst_waitinput PRIVATE PkgConfig::TEST_XCB)
 meridane_add_x_test(tst_boxkeys SOURCES journals/tst_boxkeys.cpp journals/managerfixture.h journals/xwriter.h
   LABELS journals LINKS meridane_todos meridane_records WINDOW_MANAGERS openbox)
 target_link_libraries(tst_boxkeys PRIVATE PkgConfig::TEST_XCB)
+# The same with Return held down from about the moment the question opens,
+# or pressed again until it answers.
+meridane_add_x_test(tst_boxkeysheld SOURCES journals/tst_boxkeys.cpp journals/managerfixture.h journals/xwriter.h
+  LABELS journals LINKS meridane_todos meridane_records WINDOW_MANAGERS openbox)
+target_link_libraries(tst_boxkeysheld PRIVATE PkgConfig::TEST_XCB)
+target_compile_definitions(tst_boxkeysheld PRIVATE MERIDANE_BOXKEYS_HELD)
 
 # The Edit menu acts on the field that has the keyboard, chosen by real keys
 # and clicks, with and without a window manager.

@@ -1,11 +1,14 @@
 // A box answers only what the writer typed once they could read it, on a
 // real X display (an Xvfb server of the test's own, with and without a
 // window manager): the writer clicks a delete command and types on at once
-// (a sentence, a word, a space), or sends a space with the click in one go,
-// and the question that opens takes none of it. Those keys work nothing:
-// they are named in the box, and what was asked about stays until the
-// writer answers. A writer who reads the question and then answers it by
-// keys is answered as ever.
+// (a sentence, a word, a space, keypad digits), sends a space with the
+// click in one go, or holds Return down from about the moment the question
+// opens, and the question takes none of it (nor any repeat of the held
+// key). Those keys work nothing: they are named in the box as they print, a
+// held key once with how long it was held, and what was asked about stays
+// until the writer answers. A writer who reads the question and then
+// answers it by keys is answered as ever, also one who taps Return until
+// the box answers.
 #include "../journals/managerfixture.h"
 #include "widgetfinder.h"
 #include "xtestmain.h"
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -35,15 +39,30 @@ namespace {
 
 enum class Asker { DeleteEntry, DeleteTodo, DeleteFolder };
 enum class Typing {
-    Sentence,          // "quiet winter" at a writer's pace, right after the click
-    Word,              // "yesterday": its "y" would answer Yes
-    SpaceAfterClick,   // one space, right after the click
-    SpaceWithClick,    // a space sent with the click, before any question could show
-    AnswerAfterReading // a space once the question has been on screen a moment: Yes
+    Sentence,           // "quiet winter" at a writer's pace, right after the click
+    Word,               // "yesterday": its "y" would answer Yes
+    SpaceAfterClick,    // one space, right after the click
+    SpaceWithClick,     // a space sent with the click, before any question could show
+    AnswerAfterReading, // a space once the question has been on screen a moment: Yes
+    HeldFromClick,      // Return pressed 0.1 s after the click and held 0.8 s
+    HeldAsItOpens,      // Return pressed 0.3 s after the click and held 2 s
+    AnswerPressedAgain, // a space 0.2 s after the click, then Return every 0.3 s: Yes
+    KeypadDigits        // "123" on the keypad (Num Lock on) sent with the click
 };
+
+constexpr QLatin1String kReturnName("Return");
 
 constexpr unsigned long kSpace = 0x20;
 constexpr unsigned long kEscape = 0xff1b;
+constexpr unsigned long kReturn = 0xff0d;
+constexpr unsigned long kNumLock = 0xff7f;
+constexpr unsigned long kKeypad1 = 0xffb1;
+
+// How long a key was held in each row that holds one (seconds).
+double heldFor(Typing typing)
+{
+    return typing == Typing::HeldFromClick ? 0.8 : typing == Typing::HeldAsItOpens ? 2.0 : 0.0;
+}
 
 int count(const QString &sql, const QVariantList &values)
 {
@@ -53,6 +72,23 @@ int count(const QString &sql, const QVariantList &values)
         q.addBindValue(value);
     return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
+
+// The rows of this program: two programs run them, each within a test's
+// time, the keys held down or pressed again in the second.
+const QList<QPair<Typing, const char *>> kTypings{
+#ifndef MERIDANE_BOXKEYS_HELD
+    {Typing::Sentence, "a sentence typed on"},
+    {Typing::Word, "a word beginning with y"},
+    {Typing::SpaceAfterClick, "a space right after the click"},
+    {Typing::SpaceWithClick, "a space sent with the click"},
+    {Typing::AnswerAfterReading, "a space once the question was read"},
+    {Typing::KeypadDigits, "keypad digits sent with the click"},
+#else
+    {Typing::HeldFromClick, "Return pressed 0.1 s after the click, held 0.8 s"},
+    {Typing::HeldAsItOpens, "Return pressed 0.3 s after the click, held 2 s"},
+    {Typing::AnswerPressedAgain, "a space 0.2 s after the click, then Return every 0.3 s"},
+#endif
+};
 
 QMessageBox *boxShowing()
 {
@@ -87,8 +123,7 @@ class TestBoxKeys : public QObject
     {
         int entry = 100;
         for (const Asker asker : {Asker::DeleteEntry, Asker::DeleteTodo, Asker::DeleteFolder}) {
-            for (const Typing typing : {Typing::Sentence, Typing::Word, Typing::SpaceAfterClick, Typing::SpaceWithClick,
-                                        Typing::AnswerAfterReading}) {
+            for (const auto &[typing, typingName] : kTypings) {
                 const QString name = itemName(asker, typing);
                 int id = -1;
                 if (asker == Asker::DeleteEntry) {
@@ -188,6 +223,17 @@ class TestBoxKeys : public QObject
         return told.join(QLatin1Char('\n'));
     }
 
+    // The details of the bar shown in a box last since notice `from`: what
+    // the writer reads once the keys have been named.
+    QString lastToldInABox(qsizetype from) const
+    {
+        for (qsizetype i = m_notices.size() - 1; i >= from; --i) {
+            if (m_inBox.at(i))
+                return QuotedText::withoutIsolates(m_notices.at(i).details);
+        }
+        return QString();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -232,15 +278,8 @@ private Q_SLOTS:
             {Asker::DeleteTodo, "to-do manager, Delete To-Do"},
             {Asker::DeleteFolder, "record manager, Delete Folder"},
         };
-        const QList<QPair<Typing, const char *>> typings{
-            {Typing::Sentence, "a sentence typed on"},
-            {Typing::Word, "a word beginning with y"},
-            {Typing::SpaceAfterClick, "a space right after the click"},
-            {Typing::SpaceWithClick, "a space sent with the click"},
-            {Typing::AnswerAfterReading, "a space once the question was read"},
-        };
         for (const auto &[asker, askerName] : askers) {
-            for (const auto &[typing, typingName] : typings)
+            for (const auto &[typing, typingName] : kTypings)
                 QTest::addRow("%s: %s", askerName, typingName) << asker << typing;
         }
     }
@@ -283,11 +322,39 @@ private Q_SLOTS:
                 w.pause(1200); // the writer reads the question
                 w.key(kSpace);
                 break;
+            case Typing::HeldFromClick:
+            case Typing::HeldAsItOpens:
+                w.click(at);
+                w.pause(typing == Typing::HeldFromClick ? 100 : 300);
+                w.hold(kReturn, int(heldFor(typing) * 1000));
+                break;
+            case Typing::AnswerPressedAgain: {
+                w.click(at);
+                w.pause(200);
+                w.key(kSpace);
+                // Return every 0.3 s from the space on, while the question
+                // shows (up to 6 s).
+                QElapsedTimer tapping;
+                tapping.start();
+                for (int tap = 1; tap <= 20; ++tap) {
+                    w.pause(int(tap * 300 - tapping.elapsed()));
+                    if (!w.see<bool>([] { return QApplication::activeModalWidget() != nullptr; }))
+                        break;
+                    w.key(kReturn);
+                }
+                break;
+            }
+            case Typing::KeypadDigits:
+                w.key(kNumLock); // on
+                w.clickWithKeys(at, {kKeypad1, kKeypad1 + 1, kKeypad1 + 2});
+                break;
             }
             // The question asked, while it shows, is answered No by a writer
             // who has read it (on a busy machine it may come late, even
             // seconds after the keys).
-            const auto modal = [&w] { return w.see<bool>([] { return QApplication::activeModalWidget() != nullptr; }); };
+            const auto modal = [&w] {
+                return w.see<bool>([] { return QApplication::activeModalWidget() != nullptr; });
+            };
             QElapsedTimer answering;
             answering.start();
             bool asked = false;
@@ -324,28 +391,44 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(writer.done, 90000);
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
         QVERIFY2(!leftOpen, "a question stayed open after the writer had answered and gone");
+        if (typing == Typing::KeypadDigits) {
+            XDisplay::XInput hand(XTestDisplay::display());
+            QVERIFY(hand.open());
+            hand.key(kNumLock); // off again
+        }
 
         const QString told = toldInBoxes(noticesBefore);
         const QList<Notices::Notice> since = m_notices.mid(noticesBefore);
         QStringList saidSince;
         for (const Notices::Notice &notice : since)
             saidSince << QuotedText::withoutIsolates(notice.details);
-        if (typing == Typing::AnswerAfterReading) {
+        if (typing == Typing::AnswerAfterReading || typing == Typing::AnswerPressedAgain) {
             // The writer's own answer: Yes, the default.
             QVERIFY2(!stored(asker, id), qPrintable(saidSince.join(QLatin1Char('\n'))));
             return;
         }
         QVERIFY2(stored(asker, id), qPrintable(saidSince.join(QLatin1Char('\n'))));
-        // A window manager holds a click until it has moved the keyboard: a
-        // space sent with it reaches the window before the click does, and
-        // is typed there, before anything was asked.
-        if (typing == Typing::SpaceWithClick && !XTestDisplay::windowManager().isEmpty())
+        if (heldFor(typing) > 0) {
+            // Named once, with how long it was held.
+            const QString last = lastToldInABox(noticesBefore);
+            static const QRegularExpression held(QStringLiteral("Return, held (\\d+\\.\\d) s"));
+            const QRegularExpressionMatch found = held.match(last);
+            QVERIFY2(found.hasMatch() && last.count(kReturnName) == 1, qPrintable(last));
+            QVERIFY2(found.captured(1).toDouble() >= heldFor(typing) - 0.1, qPrintable(last));
+            return;
+        }
+        // A window manager holds a click until it has moved the keyboard:
+        // keys sent with it reach the window before the click does, and are
+        // typed there, before anything was asked.
+        if ((typing == Typing::SpaceWithClick || typing == Typing::KeypadDigits)
+            && !XTestDisplay::windowManager().isEmpty())
             return;
         // The first key typed is named in the box: a word by its letters,
         // a lone space in its quotes.
-        const QString first = typing == Typing::Sentence ? QStringLiteral("\u201Cq")
-                              : typing == Typing::Word   ? QStringLiteral("\u201Cy")
-                                                         : QStringLiteral("\u201C \u201D");
+        const QString first = typing == Typing::Sentence       ? QStringLiteral("\u201Cq")
+                              : typing == Typing::Word         ? QStringLiteral("\u201Cy")
+                              : typing == Typing::KeypadDigits ? QStringLiteral("\u201C123\u201D")
+                                                               : QStringLiteral("\u201C \u201D");
         QVERIFY2(told.contains(first), qPrintable(told + QLatin1Char('\n') + saidSince.join(QLatin1Char('\n'))));
     }
 };

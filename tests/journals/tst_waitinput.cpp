@@ -12,6 +12,7 @@
 // soon anything happened.
 #include "../journals/managerfixture.h"
 #include "entryeditorsupport.h"
+#include "journalsfile.h"
 #include "noticebars.h"
 #include "seamrecorder.h"
 #include "widgetfinder.h"
@@ -20,25 +21,31 @@
 
 #include "input/inputjudge.h"
 #include "base/longstore.h"
+#include "base/noticebar.h"
 #include "base/notices.h"
 #include "base/quotedtext.h"
 #include "base/threadstop.h"
+#include "exchange/wizards/journalimportwizard.h"
 #include "exchange/wizards/wizardframe.h"
 #include "exchange/wizards/wizardprogress.h"
 #include "journals/pagewait.h"
 #include "journals/viewjournals.h"
 #include "storage/sqlconnection.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QLineEdit>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QWizardPage>
 #include <QWebEngineView>
+#include <QTemporaryDir>
 #include <QWindow>
+#include <QWizard>
 
 #include <xcb/xcb.h>
 
@@ -738,6 +745,98 @@ private Q_SLOTS:
         }
         QVERIFY2(everyWindowKnown, qPrintable(named));
         QVERIFY2(named.contains(afterBox), qPrintable(named));
+    }
+
+    // The Import Wizard stores a journals file behind its progress box, the
+    // file made larger until the store takes ten seconds or more; the
+    // writer clicks the wizard during the store and types, and types on
+    // once the box went. The keyboard never rests on a bar meanwhile or
+    // after (a space typed next would close it unasked), and every key is
+    // named.
+    void keysIntoTheImportWizardAfterALongImport()
+    {
+        QVERIFY(m_manager);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // The widget of a bar that had the keyboard once Qt was done moving
+        // it (when the next key could come), once one had.
+        QString inBar;
+        const auto inABar = [] {
+            QWidget *focus = QApplication::focusWidget();
+            for (QObject *o = focus; o; o = o->parent()) {
+                if (qobject_cast<NoticeBar *>(o))
+                    return QStringLiteral("%1 %2 in %3")
+                        .arg(QLatin1String(focus->metaObject()->className()), focus->objectName(),
+                             QLatin1String(focus->window()->metaObject()->className()));
+            }
+            return QString();
+        };
+        QObject watch; // ends the looks that are still to come with this test
+        connect(qApp, &QApplication::focusChanged, &watch, [&] {
+            QTimer::singleShot(0, &watch, [&] {
+                if (inBar.isEmpty())
+                    inBar = inABar();
+            });
+        });
+        qint64 storeMs = 0;
+        for (int entries = 20000; storeMs < 10000; entries *= 2) {
+            QVERIFY2(entries <= 2560000, "the import never took ten seconds");
+            const QString file =
+                JournalsFile::write(folder.filePath(QStringLiteral("journals-%1.xml").arg(entries)), entries);
+            QVERIFY(!file.isEmpty());
+            QPointer<WizardImportJournals> wizard = new WizardImportJournals(m_manager);
+            wizard->setAttribute(Qt::WA_DeleteOnClose);
+            const auto closeWizard = qScopeGuard([wizard] {
+                if (wizard)
+                    wizard->close();
+            });
+            wizard->setGeometry(300, 200, 620, 480);
+            wizard->show();
+            wizard->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(wizard));
+            auto *source = wizard->currentPage()->findChild<QComboBox *>(QStringLiteral("choiceCombo"));
+            QVERIFY(source);
+            source->setCurrentText(QLatin1String(WizardImportJournals::SourceXml));
+            QAbstractButton *forward = wizard->button(QWizard::NextButton);
+            forward->click();
+            auto *fileEdit = wizard->currentPage()->findChild<QLineEdit *>(QStringLiteral("fileEdit"));
+            QVERIFY(fileEdit);
+            fileEdit->setText(file);
+            forward->click(); // the file is read
+            QCOMPARE(wizard->currentId(), int(WizardImportJournals::ReviewPage));
+            const QPoint at = wizard->mapToGlobal(QPoint(wizard->width() / 2, 40));
+            const QString during = word(++m_row, 0);
+            const QString afterBox = word(m_row, 1);
+            SeamRecorder seams;
+            Writer writer([&](Writer &w) {
+                const auto importing = [] { return LongStore::running().contains(QLatin1String("Importing")); };
+                if (!w.waitUntil([&w, importing] { return w.see<bool>(importing); }, 120000))
+                    return;
+                w.pause(1500);
+                w.click(at);
+                w.pause(400);
+                w.type(during);
+                w.waitUntil([&w] { return w.see<bool>([] { return !LongStore::isRunning(); }); }, 600000);
+                w.pause(700);
+                w.type(afterBox);
+                w.pause(1000);
+            });
+            QVERIFY(writer.open());
+            writer.start();
+            QAbstractButton *commit = wizard->button(QWizard::CommitButton);
+            QElapsedTimer store;
+            store.start();
+            (commit->isVisible() ? commit : forward)->click(); // the store, behind its progress box
+            storeMs = store.elapsed();
+            qInfo("%d entries stored in %.1f s", entries, double(storeMs) / 1000.0);
+            QVERIFY(wizard);
+            QCOMPARE(wizard->storedCount(), entries);
+            QTRY_VERIFY_WITH_TIMEOUT(writer.done, 120000);
+            QTest::qWait(1000);
+            const QString named = told(seams);
+            QVERIFY2(inBar.isEmpty(), qPrintable(inBar));
+            QVERIFY2(named.contains(during) && named.contains(afterBox), qPrintable(named));
+        }
     }
 };
 

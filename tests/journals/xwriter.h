@@ -146,6 +146,15 @@ public:
         m_input.key(symbol, alt, control);
         pause(kKeyGapMs);
     }
+    // A key held down for `ms`, as a writer who leans on it (the X server
+    // repeats it meanwhile).
+    void hold(unsigned long symbol, int ms)
+    {
+        m_input.press(symbol, true);
+        pause(ms);
+        m_input.press(symbol, false);
+        pause(kKeyGapMs);
+    }
     void click(QPoint at) { m_input.click(at.x(), at.y()); }
     // A click and keys sent with it in one go, as a tool sends them.
     void clickWithKeys(QPoint at, const QList<unsigned long> &symbols)

@@ -10,6 +10,7 @@ add_library(meridane_testsupport_data STATIC
   ${_support}/freshcache.cpp ${_support}/freshcache.h
   ${_support}/smalldisk.h
   ${_support}/journalondisk.h
+  ${_support}/journalsfile.h
   ${_support}/writelock.h
   ${_support}/localtimezone.h
   ${_support}/markupliketexts.h

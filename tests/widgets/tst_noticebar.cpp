@@ -44,6 +44,33 @@ std::unique_ptr<QWidget> windowOf(const QString &kind, int width)
     return window;
 }
 
+// A dialog with a field and a button, active, a bar shown after them in
+// its Tab chain.
+struct DialogWithBar
+{
+    QDialog dialog;
+    QLineEdit *field = new QLineEdit(&dialog);
+    QPushButton *button = new QPushButton(QStringLiteral("Continue"), &dialog);
+    NoticeBar *bar = nullptr;
+
+    bool show()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return false;
+        Notices::Notice notice;
+        notice.key = QStringLiteral("test");
+        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
+        Notices::show(&dialog, notice);
+        bar = dialog.findChild<NoticeBar *>();
+        return bar && QTest::qWaitFor([this] { return bar->isVisible(); });
+    }
+};
+
 // The lowest row of the label's picture that differs from its background.
 int lowestInkRow(QLabel *label)
 {
@@ -289,22 +316,12 @@ private Q_SLOTS:
     void theKeyboardNeverFallsIntoABar()
     {
         QFETCH(bool, hide);
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        auto *field = new QLineEdit(&dialog);
-        auto *button = new QPushButton(QStringLiteral("Import"), &dialog);
-        layout->addWidget(field);
-        layout->addWidget(button);
-        dialog.show();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        Notices::Notice notice;
-        notice.key = QStringLiteral("test");
-        notice.text = QStringLiteral("What you typed while the program was busy was not taken.");
-        QVERIFY(Notices::show(&dialog, notice));
-        auto *bar = dialog.findChild<NoticeBar *>();
-        QVERIFY(bar);
-        QTRY_VERIFY(bar->isVisible());
+        DialogWithBar shown;
+        QVERIFY(shown.show());
+        QDialog &dialog = shown.dialog;
+        QLineEdit *field = shown.field;
+        QPushButton *button = shown.button;
+        NoticeBar *bar = shown.bar;
         button->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), button);
 
@@ -322,6 +339,56 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QTest::keyClick(field, Qt::Key_Tab);
         QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void theKeyboardComesBackToTheWindowNotABar_data()
+    {
+        QTest::addColumn<bool>("writerInBar");
+        QTest::newRow("the button with the keyboard hidden while another window worked") << false;
+        QTest::newRow("the writer had moved into the bar") << true;
+    }
+
+    // Another window works over the dialog (a long store's progress box),
+    // and the button that had the dialog's keyboard is hidden meanwhile, a
+    // bar shown after it in the Tab chain; once the other window goes, the
+    // dialog is active again and Qt looks for the next widget of its chain:
+    // the keyboard rests on the window, never in the bar, unless the writer
+    // had moved into the bar, where it comes back.
+    void theKeyboardComesBackToTheWindowNotABar()
+    {
+        QFETCH(bool, writerInBar);
+        DialogWithBar shown;
+        QVERIFY(shown.show());
+        QDialog &dialog = shown.dialog;
+        QPushButton *button = shown.button;
+        NoticeBar *bar = shown.bar;
+        if (writerInBar) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Tab);
+            QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            button->setFocus(Qt::MouseFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), button);
+        }
+
+        QWidget work;
+        work.setGeometry(dialog.geometry().translated(40, 40));
+        work.show();
+        work.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&work));
+        if (!writerInBar)
+            button->hide();
+        work.hide();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCoreApplication::processEvents();
+        if (writerInBar) {
+            QTRY_VERIFY(bar->isAncestorOf(QApplication::focusWidget()));
+            return;
+        }
+        QVERIFY(!bar->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(&dialog, Qt::Key_Space);
+        QVERIFY(bar->isVisible());
     }
 };
 
