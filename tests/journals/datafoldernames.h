@@ -4,8 +4,9 @@
 // hard link to it elsewhere, a link to a folder on the way, ".." in its
 // path (also after a link, where the system's ".." leaves the link's
 // target), and a name relative to the working folder. Each row of a test
-// takes a new file, so nothing a view kept from an earlier row answers for
-// it; a watch on the file (WatchedFile) sees whether anything opened it.
+// takes a new file (NamedFile), so nothing a view kept from an earlier row
+// answers for it; a watch on the file sees whether anything opened it.
+#include "hostilefiles.h"
 #include "testenvironment.h"
 
 #include "base/datalocation.h"
@@ -141,5 +142,39 @@ inline QString nameOf(const QString &file, Way way)
     }
     return QString();
 }
+
+// A new file holding `bytes`, in the data folder (or, for a row that shows
+// what still loads, outside it), the name the way gives it, and a watch on
+// it for anything that opens it from then on; the working folder as the
+// way needs it while this lives.
+class NamedFile
+{
+public:
+    NamedFile(const QByteArray &bytes, Way way, Place place, bool inside = true,
+              const QString &suffix = QStringLiteral("jdb"))
+        : m_file(inside ? newFile(bytes, place, suffix) : outsideFile(bytes, suffix))
+        , m_working(way)
+        , m_name(m_file.isEmpty() ? QString() : nameOf(m_file, way))
+        , m_watched(m_file)
+    {
+    }
+
+    bool isValid() const { return !m_name.isEmpty() && m_watched.isValid(); }
+    QString name() const { return m_name; }
+    bool wasOpened() { return m_watched.wasOpened(); }
+
+private:
+    static QString outsideFile(const QByteArray &bytes, const QString &suffix)
+    {
+        const QString path = TestEnvironment::newTempPath(QStringLiteral("outside.") + suffix);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+    }
+
+    QString m_file;
+    WorkingFolder m_working;
+    QString m_name;
+    HostileFiles::WatchedFile m_watched;
+};
 
 } // namespace DataFolderNames

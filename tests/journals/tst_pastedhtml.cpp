@@ -130,26 +130,16 @@ private Q_SLOTS:
         QFETCH(int, place);
         QFETCH(bool, inside);
         QFETCH(bool, referenced);
-        const QByteArray bytes = HostileFiles::pictureBytes();
-        QString file = TestEnvironment::newTempPath(QStringLiteral("outside.png"));
-        if (inside) {
-            file = DataFolderNames::newFile(bytes, DataFolderNames::Place(place));
-        } else {
-            QFile outside(file);
-            QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write(bytes) == bytes.size());
-        }
-        QVERIFY(!file.isEmpty());
-        const DataFolderNames::WorkingFolder working{DataFolderNames::Way(way)};
-        const QString name = DataFolderNames::nameOf(file, DataFolderNames::Way(way));
-        QVERIFY(!name.isEmpty());
-        HostileFiles::WatchedFile watched(file);
-        QVERIFY(watched.isValid());
+        DataFolderNames::NamedFile named(HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+                                         DataFolderNames::Place(place), inside);
+        QVERIFY(named.isValid());
+        const QString name = named.name();
         const QString written = referenced ? QStringLiteral("&#102;i&#x6C;e:\t") + name.mid(5) : name.toHtmlEscaped();
 
         const QString cleaned = PastedHtml::clean(QStringLiteral("<p>a<img src=\"%1\" alt=\"x\">b</p>").arg(written));
         QCOMPARE(cleaned, inside ? QStringLiteral("<p>ab</p>")
                                  : QStringLiteral("<p>a<img src=\"%1\" alt=\"x\">b</p>").arg(written));
-        QVERIFY(!watched.wasOpened());
+        QVERIFY(!named.wasOpened());
     }
 
     // Of two attributes of the same name (in any case) the first counts, as

@@ -230,15 +230,11 @@ private Q_SLOTS:
         QFETCH(int, way);
         QFETCH(int, place);
         QFETCH(bool, styleSheet);
-        const QString file =
-            DataFolderNames::newFile(styleSheet ? QByteArray("p { color: #123456; }") : HostileFiles::pictureBytes(),
-                                     DataFolderNames::Place(place));
-        QVERIFY(!file.isEmpty());
-        const DataFolderNames::WorkingFolder working{DataFolderNames::Way(way)};
-        const QString name = DataFolderNames::nameOf(file, DataFolderNames::Way(way));
-        QVERIFY(!name.isEmpty());
-        HostileFiles::WatchedFile watched(file);
-        QVERIFY(watched.isValid());
+        DataFolderNames::NamedFile named(styleSheet ? QByteArray("p { color: #123456; }")
+                                                    : HostileFiles::pictureBytes(),
+                                         DataFolderNames::Way(way), DataFolderNames::Place(place));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
 
         SafeTextDocument document;
         if (styleSheet) {
@@ -248,13 +244,13 @@ private Q_SLOTS:
                                  .arg(name.toHtmlEscaped()));
             QTextCursor cursor(document.firstBlock());
             cursor.movePosition(QTextCursor::NextCharacter);
-            QVERIFY(!watched.wasOpened());
+            QVERIFY(!named.wasOpened());
             QVERIFY(cursor.charFormat().foreground().color() != QColor(0x12, 0x34, 0x56));
             return;
         }
         document.setHtml(QStringLiteral("<p>a picture: <img src=\"%1\"></p>").arg(name.toHtmlEscaped()));
         QVERIFY(document.size().width() > 0); // laid out: the picture has been asked for
-        QVERIFY(!watched.wasOpened());
+        QVERIFY(!named.wasOpened());
         QCOMPARE(pictureSize(&document, name), refused());
     }
 
@@ -299,13 +295,10 @@ private Q_SLOTS:
         QFETCH(QString, view);
         QFETCH(int, way);
         QFETCH(int, place);
-        const QString file = DataFolderNames::newFile(HostileFiles::pictureBytes(), DataFolderNames::Place(place));
-        QVERIFY(!file.isEmpty());
-        const DataFolderNames::WorkingFolder working{DataFolderNames::Way(way)};
-        const QString name = DataFolderNames::nameOf(file, DataFolderNames::Way(way));
-        QVERIFY(!name.isEmpty());
-        HostileFiles::WatchedFile watched(file);
-        QVERIFY(watched.isValid());
+        DataFolderNames::NamedFile named(HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+                                         DataFolderNames::Place(place));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
         const QString html = QStringLiteral("<p>Pictures<img src=\"%1\"></p>").arg(name.toHtmlEscaped());
 
         if (view == QLatin1String("print")) {
@@ -314,7 +307,7 @@ private Q_SLOTS:
             printer.setOutputFileName(TestEnvironment::newTempPath(QStringLiteral("entry.pdf")));
             PagedPrintout printout(html, html, html, true);
             QVERIFY(printout.print(&printer));
-            QVERIFY(!watched.wasOpened());
+            QVERIFY(!named.wasOpened());
             return;
         }
         QVERIFY(insertEntry({6, "2011-01-01 10:00:00", "Hostile", 5, {}, {}, "", html}));
@@ -322,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2030, 1, 1), QStringLiteral("<p>Pictures</p>"), name));
         inView(view, [&](QTextDocument *document) {
             QVERIFY(document->size().width() > 0); // laid out: the picture has been asked for
-            QVERIFY(!watched.wasOpened());
+            QVERIFY(!named.wasOpened());
             QCOMPARE(pictureSize(document, name), refused());
         });
     }

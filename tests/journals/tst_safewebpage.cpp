@@ -305,17 +305,12 @@ private Q_SLOTS:
         QFETCH(int, place);
         QFETCH(bool, styleSheet);
         QFETCH(bool, inside);
-        const QByteArray bytes = styleSheet ? QByteArray("p { color: #123456; }") : HostileFiles::pictureBytes();
         // The engine applies a style sheet only from a file whose name says it is one.
-        const QString suffix = styleSheet ? QStringLiteral("css") : QStringLiteral("jdb");
-        const QString file = inside ? DataFolderNames::newFile(bytes, DataFolderNames::Place(place), suffix)
-                                    : writeFile(QStringLiteral("outside.") + suffix, bytes);
-        QVERIFY(!file.isEmpty());
-        const DataFolderNames::WorkingFolder working{DataFolderNames::Way(way)};
-        const QString name = DataFolderNames::nameOf(file, DataFolderNames::Way(way));
-        QVERIFY(!name.isEmpty());
-        HostileFiles::WatchedFile watched(file);
-        QVERIFY(watched.isValid());
+        DataFolderNames::NamedFile named(
+            styleSheet ? QByteArray("p { color: #123456; }") : HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+            DataFolderNames::Place(place), inside, styleSheet ? QStringLiteral("css") : QStringLiteral("jdb"));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
 
         const QString markup = styleSheet
                                    ? QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p id=\"styled\">x</p>")
@@ -332,7 +327,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(script(shown + QStringLiteral(".complete")).toBool(), 10000);
             QCOMPARE(script(shown + QStringLiteral(".naturalWidth")).toInt(), inside ? 0 : 7);
         }
-        QCOMPARE(watched.wasOpened(), !inside);
+        QCOMPARE(named.wasOpened(), !inside);
         QVERIFY(m_editor->getContent().contains(name));
     }
 
