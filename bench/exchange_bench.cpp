@@ -25,6 +25,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace Bench;
 
@@ -38,6 +39,16 @@ int entryCount()
 const int kEntries = entryCount();
 const int kBookmarks = 10000;
 const int kFolders = 100;
+
+// The processor time the process has spent, all its threads together, in
+// milliseconds: beside a time on the clock, what a busy machine's waits do
+// not add to.
+double processorMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // The journal file as the program's one journal, with a new, empty cache.
 bool openJournalWithCache(const QString &path)
@@ -145,9 +156,11 @@ bool measureJournals(const QString &folder)
         return false;
     QFile::remove(journal);
     timer.start();
+    const double processor = processorMs();
     JournalXmlReader reader(*gpBuf);
     const int stored = reader.importFile(file);
     report(QStringLiteral("import_journals_xml_%1_ms").arg(kEntries), timer.nsecsElapsed() / 1e6);
+    report(QStringLiteral("import_journals_xml_%1_cpu_ms").arg(kEntries), processorMs() - processor);
     if (stored != kEntries) {
         std::fprintf(stderr, "import stored %d entries: %s\n", stored, qPrintable(reader.status().text()));
         return false;
