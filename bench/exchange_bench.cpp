@@ -7,7 +7,9 @@
 // Prints one "name: value" line per figure; arguments name the parts to run
 // ("large_page", "journals", "xbel", "large_values"; all without any). Runs
 // offscreen, but for the large values (an Xvfb server of its own), in a
-// temporary folder.
+// temporary folder. EXCHANGE_BENCH_ENTRIES=<n> makes the journal of the
+// journals part n entries long (a profile under valgrind); the names of its
+// figures say n.
 #include "benchjournal.h"
 #include "benchsupport.h"
 #include "largevalues.h"
@@ -26,14 +28,30 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace Bench;
 
 namespace {
 
-const int kEntries = 100000;
+int entryCount()
+{
+    const int asked = qEnvironmentVariableIntValue("EXCHANGE_BENCH_ENTRIES");
+    return asked > 0 ? asked : 100000;
+}
+const int kEntries = entryCount();
 const int kBookmarks = 10000;
 const int kFolders = 100;
+
+// The processor time the process has spent, all its threads together, in
+// milliseconds: beside a time on the clock, what a busy machine's waits do
+// not add to.
+double processorMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // The journal file as the program's one journal, with a new, empty cache.
 bool openJournalWithCache(const QString &path)
@@ -120,16 +138,16 @@ bool measureJournals(const QString &folder)
     gpBuf->getAllJournals();
     gpBuf->getAllTags();
     gpBuf->getAllBookmarks();
-    report(QStringLiteral("loaded_journal_rss_100000_mb"), rssMb("VmRSS:"));
+    report(QStringLiteral("loaded_journal_rss_%1_mb").arg(kEntries), rssMb("VmRSS:"));
 
     resetPeakRss();
     QElapsedTimer timer;
     timer.start();
     JournalXmlWriter writer(*gpBuf);
     const int written = writer.writeAll(file);
-    report(QStringLiteral("export_journals_xml_100000_ms"), timer.nsecsElapsed() / 1e6);
-    report(QStringLiteral("export_peak_rss_100000_mb"), rssMb("VmHWM:"));
-    report(QStringLiteral("export_file_100000_mb"), QFileInfo(file).size() / 1048576.0);
+    report(QStringLiteral("export_journals_xml_%1_ms").arg(kEntries), timer.nsecsElapsed() / 1e6);
+    report(QStringLiteral("export_peak_rss_%1_mb").arg(kEntries), rssMb("VmHWM:"));
+    report(QStringLiteral("export_file_%1_mb").arg(kEntries), QFileInfo(file).size() / 1048576.0);
     if (written != kEntries) {
         std::fprintf(stderr, "export wrote %d entries: %s\n", written, qPrintable(writer.status().text()));
         return false;
@@ -141,9 +159,11 @@ bool measureJournals(const QString &folder)
         return false;
     QFile::remove(journal);
     timer.start();
+    const double processor = processorMs();
     JournalXmlReader reader(*gpBuf);
     const int stored = reader.importFile(file);
-    report(QStringLiteral("import_journals_xml_100000_ms"), timer.nsecsElapsed() / 1e6);
+    report(QStringLiteral("import_journals_xml_%1_ms").arg(kEntries), timer.nsecsElapsed() / 1e6);
+    report(QStringLiteral("import_journals_xml_%1_cpu_ms").arg(kEntries), processorMs() - processor);
     if (stored != kEntries) {
         std::fprintf(stderr, "import stored %d entries: %s\n", stored, qPrintable(reader.status().text()));
         return false;
@@ -158,7 +178,7 @@ bool measureJournals(const QString &folder)
     JournalXmlReader cancelled(*gpBuf);
     cancelled.setProgress([](qint64 done, qint64 total) { return done < total / 2; });
     const int result = cancelled.importFile(file);
-    report(QStringLiteral("import_journals_xml_100000_cancelled_half_ms"), timer.nsecsElapsed() / 1e6);
+    report(QStringLiteral("import_journals_xml_%1_cancelled_half_ms").arg(kEntries), timer.nsecsElapsed() / 1e6);
     QSqlQuery left(QStringLiteral("SELECT COUNT(*) FROM jnls"));
     if (result != -1 || !left.next() || left.value(0).toInt() != 0) {
         std::fprintf(stderr, "a cancelled import stored entries\n");

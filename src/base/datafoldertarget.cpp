@@ -7,15 +7,19 @@
 
 namespace DataFolderTarget {
 
+QByteArray resolvedFolder()
+{
+    return SystemPath::resolved(SystemPath::absolute(SystemPath::encoded(DataLocation::root())));
+}
+
 bool isInside(const QString &path)
 {
     if (path.isEmpty())
         return false;
     // Bytes throughout: a link's target that is not UTF-8 is followed as
     // the system follows it, not as its text would read.
-    const QByteArray folder = SystemPath::resolved(SystemPath::absolute(SystemPath::encoded(DataLocation::root())));
     const QByteArray target = SystemPath::resolved(SystemPath::absolute(SystemPath::encoded(path)));
-    return SystemPath::isWithin(target, folder);
+    return SystemPath::isWithin(target, resolvedFolder());
 }
 
 QString refusal(const QString &path)

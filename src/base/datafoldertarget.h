@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The one rule for every file the writer names (a backup, an export, a page
@@ -16,6 +17,10 @@ namespace DataFolderTarget {
 // not exist yet is judged through its nearest existing folder. A relative
 // path counts from the working folder. An empty path lies nowhere.
 bool isInside(const QString &path);
+
+// The data folder as the system reaches it: symbolic links and ".."
+// resolved, byte for byte (SystemPath).
+QByteArray resolvedFolder();
 
 // Why `path` may not be written at the writer's request, as one sentence
 // that names the path and the data folder; empty when it may.

@@ -1,4 +1,5 @@
 #include "base/localfile.h"
+#include "base/datafolderfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace LocalFile {
 bool isLoadable(const QString &path, qint64 maxBytes)
 {
     const QFileInfo info(path); // follows links
-    return !path.isEmpty() && info.isFile() && info.size() <= maxBytes;
+    return !path.isEmpty() && info.isFile() && info.size() <= maxBytes && !DataFolderFiles::isDataFolderFile(path);
 }
 
 namespace {

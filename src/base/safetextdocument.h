@@ -1,8 +1,8 @@
 #pragma once
 // A text document that shows pictures (and reads style sheets) only from
-// local regular files of bounded size (LocalFile), from data: URLs and from
-// the program's own resources. Any other name, or a file that is refused or
-// cannot be read, shows a small placeholder picture.
+// local regular files of bounded size outside the data folder (LocalFile),
+// from data: URLs and from the program's own resources. Any other name, or a
+// file that is refused or cannot be read, shows a small placeholder picture.
 //
 // Qt's own text documents read whatever file a picture names, whole and in
 // the GUI thread: <img src="/dev/zero"> in a page fills the memory, a FIFO

@@ -214,12 +214,12 @@ void JournalXmlParse::readPage(XmlReading &xml, JournalXmlRecord *record)
     qint64 line = 0, column = 0;
     std::optional<PageSpread::LargePart> unspreadable;
     QString partName;
-    const auto takeContent = [&](QStringView text) {
+    const auto takeContent = [&](QStringView text, QString *gathered) {
         page.content.clear();
         page.spread.clear();
         unspreadable.reset();
         if (!PageSpread::isTooLarge(text)) {
-            page.content = text.toString();
+            page.content = gathered ? std::move(*gathered) : text.toString();
             return;
         }
         PageSpread::Pieces pieces = PageSpread::spread(text);

@@ -4,13 +4,6 @@
 
 namespace XmlCharacters {
 
-bool allowed(char32_t c)
-{
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    return !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
-}
-
 QString code(char32_t c)
 {
     return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();

@@ -8,7 +8,13 @@
 // ("U+000C", "a form feed"), "a control character" for the others.
 namespace XmlCharacters {
 
-bool allowed(char32_t c);
+// Inline: the reading of a file asks it of every character.
+inline bool allowed(char32_t c)
+{
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    return !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
 // "U+000C".
 QString code(char32_t c);
 // "a form feed".

@@ -131,7 +131,8 @@ QString XmlReading::text()
     }
 }
 
-bool XmlReading::textInPlace(qsizetype inPlaceChars, const std::function<void(QStringView text)> &take)
+bool XmlReading::textInPlace(qsizetype inPlaceChars,
+                             const std::function<void(QStringView text, QString *gathered)> &take)
 {
     QString gathered;
     bool handed = false;
@@ -141,7 +142,7 @@ bool XmlReading::textInPlace(qsizetype inPlaceChars, const std::function<void(QS
             if (handed)
                 return false;
             if (gathered.isEmpty() && m_reader.text().size() >= inPlaceChars) {
-                take(m_reader.text());
+                take(m_reader.text(), nullptr);
                 handed = true;
             } else {
                 gathered += m_reader.text();
@@ -155,7 +156,7 @@ bool XmlReading::textInPlace(qsizetype inPlaceChars, const std::function<void(QS
             return true;
         default: // the end of the element, or of the reading
             if (!handed)
-                take(gathered);
+                take(gathered, &gathered);
             return true;
         }
     }

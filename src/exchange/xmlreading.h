@@ -64,13 +64,15 @@ public:
     // The text of the current element, as text() reads it, handed to
     // `take` once it is read: a text the reader reads in one piece of at
     // least `inPlaceChars` characters where the reader holds it, without a
-    // copy (the view is good only during the call), before the reader
-    // reads on. The reader holds such a piece whole, and a copy beside it
-    // would double what a large text takes. False when more text followed
-    // a piece so handed (a comment or a CDATA section came after it):
+    // copy (the view is good only during the call, and `gathered` null),
+    // before the reader reads on. The reader holds such a piece whole, and
+    // a copy beside it would double what a large text takes. Any other text
+    // is gathered as text() gathers it, into a string that `take` may move
+    // from (`gathered`, which `text` views). False when more text followed
+    // a piece handed in place (a comment or a CDATA section came after it):
     // what was handed is then only part of the text, and the reading stops
     // there, to be done again without reading in place.
-    bool textInPlace(qsizetype inPlaceChars, const std::function<void(QStringView text)> &take);
+    bool textInPlace(qsizetype inPlaceChars, const std::function<void(QStringView text, QString *gathered)> &take);
     // The attribute of the current element; empty when absent.
     QString attribute(QLatin1String name) const { return m_reader.attributes().value(name).toString(); }
 

@@ -1,15 +1,20 @@
 #include "journals/pastedhtml.h"
+#include "base/datafolderfiles.h"
+#include "base/systempath.h"
 #include "exchange/plaintextmarkup.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QMimeData>
 #include <QSet>
 #include <QStringView>
+#include <QUrl>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -489,11 +494,47 @@ bool isLinkAllowed(QStringView address)
     return schemes.contains(schemeOf(address));
 }
 
-bool isPictureAllowed(QStringView address)
+// The pictures of one paste that name files of the data folder, which no
+// page reads (DataFolderFiles): each is dropped, as a picture from
+// elsewhere is. An address is read as the page display reads it: tabs and
+// line breaks in it ignored, blanks and control characters around it too,
+// and a relative one counts from the working folder, where the display
+// looks for it. Each address is judged once in a paste.
+class DataFolderPictures
+{
+public:
+    bool isNamed(QStringView address)
+    {
+        QString url = decodedValue(address);
+        url.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        const qsizetype begin = std::find_if(url.cbegin(), url.cend(), [](QChar c) { return c > u' '; }) - url.cbegin();
+        qsizetype end = url.size();
+        while (end > begin && url.at(end - 1) <= u' ')
+            --end;
+        url = url.mid(begin, end - begin);
+        const auto judged = m_judged.constFind(url);
+        if (judged != m_judged.cend())
+            return *judged;
+        if (!m_files)
+            m_files.emplace();
+        QUrl file = QUrl::fromLocalFile(QDir::currentPath() + QLatin1Char('/')).resolved(QUrl(url));
+        if (file.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+            file.setHost(QString());
+        const bool named = m_files->holds(SystemPath::ofUrl(file));
+        m_judged.insert(url, named);
+        return named;
+    }
+
+private:
+    std::optional<DataFolderFiles> m_files; // made for the first local picture
+    QHash<QString, bool> m_judged;
+};
+
+bool isPictureAllowed(QStringView address, DataFolderPictures &dataFolder)
 {
     const QString scheme = schemeOf(address);
     if (scheme.isEmpty() || scheme == QLatin1String("file"))
-        return true;
+        return !dataFolder.isNamed(address);
     return scheme == QLatin1String("data")
            && QStringView(decodedValue(address))
                   .trimmed()
@@ -529,12 +570,12 @@ bool isAttributeWritten(const QString &element, const QString &name, QStringView
     return true;
 }
 
-void writeStartTag(LimitedMarkup &out, const Tag &tag)
+void writeStartTag(LimitedMarkup &out, const Tag &tag, DataFolderPictures &dataFolder)
 {
     if (tag.name == QLatin1String("img")) {
         const auto src = std::find_if(tag.attributes.cbegin(), tag.attributes.cend(),
                                       [](const auto &attribute) { return attribute.first == QLatin1String("src"); });
-        if (src == tag.attributes.cend() || !isPictureAllowed(src->second))
+        if (src == tag.attributes.cend() || !isPictureAllowed(src->second, dataFolder))
             return; // a picture from elsewhere would only show as broken
     }
     out.append(QLatin1Char('<'));
@@ -621,6 +662,7 @@ QString clean(const QString &html, qsizetype maxLength, bool *overLimit)
     qsizetype i = 0;
     QString droppedName; // an element dropped with its content, while inside it
     int droppedDepth = 0;
+    DataFolderPictures dataFolder;
     while (i < n && !out.isOver()) {
         const qsizetype open = html.indexOf(QLatin1Char('<'), i);
         const qsizetype textEnd = open < 0 ? n : open;
@@ -659,7 +701,7 @@ QString clean(const QString &html, qsizetype maxLength, bool *overLimit)
         if (!keptElements().contains(tag.name))
             continue;
         if (start) {
-            writeStartTag(out, tag);
+            writeStartTag(out, tag, dataFolder);
         } else if (tag.name != QLatin1String("br") && tag.name != QLatin1String("img")
                    && tag.name != QLatin1String("hr") && tag.name != QLatin1String("wbr")
                    && tag.name != QLatin1String("col")) {

@@ -8,7 +8,9 @@
 // remains: no script, style sheet (<style>, <link>), frame, object, form
 // control or embedded document; no event handler; no style attribute that
 // names a resource; links only to web, mail and local addresses; pictures
-// only from local files and data: addresses. The content of dropped
+// only from local files outside the data folder (no page reads a file of
+// it, by whatever name: DataFolderFiles) and data: addresses, a relative
+// name counting from the working folder. The content of dropped
 // elements that hold text to show stays, that of the others goes. Of two
 // attributes of the same name the first counts, as in the engine.
 //

@@ -14,8 +14,9 @@
 //   when the program loads it (or to an anchor in it): a meta refresh, a
 //   followed link or a sent form goes nowhere.
 // - Every request is filtered: pictures, style sheets and fonts load only
-//   from local regular files of bounded size (LocalFile::isLoadable);
-//   nothing else loads: no other scheme (http, ws, ...), no XHR or fetch, no
+//   from local regular files of bounded size outside the data folder
+//   (LocalFile::isLoadable), whatever name the page gives them; nothing
+//   else loads: no other scheme (http, ws, ...), no XHR or fetch, no
 //   WebSocket, media, object, prefetch, ping or worker.
 // - Plug-ins, the PDF viewer, DNS prefetch, hyperlink auditing, windows
 //   opened by the page, script access to the clipboard and navigation by a

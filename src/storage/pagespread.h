@@ -48,10 +48,13 @@ qsizetype quoteReferenceAt(QStringView text);
 // Text in one script, however long, is not cut for it.
 constexpr qint64 kMaxScriptChanges = 64 * 1024;
 constexpr int kEmojiChangeWeight = 16;
-// Whether the page is larger, as stored, than a page may hold.
+// Whether the page is larger, as stored, than a page may hold. A character
+// takes six bytes at most as stored ("&quot;"): a page of fewer than a sixth
+// of the limit in characters is within it, and its characters are not
+// counted.
 inline bool isTooLarge(QStringView html)
 {
-    return storedBytes(html) > kMaxPageBytes;
+    return html.size() > kMaxPageBytes / 6 && storedBytes(html) > kMaxPageBytes;
 }
 
 // A part that nothing divides (a tag, a comment, a script or a style

@@ -1,7 +1,8 @@
 #pragma once
 // Files that a page may name as a picture but that no view may read: a FIFO
 // (whose opening blocks a reader until someone writes), a huge sparse file,
-// and a small picture to show that ordinary pictures still load.
+// a file watched for anyone opening it, and a small picture to show that
+// ordinary pictures still load.
 #include "testenvironment.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -35,6 +37,53 @@ inline QString sparsePicture(qint64 size = 100LL * 1024 * 1024)
     QFile file(path);
     return !path.isEmpty() && file.resize(size) ? path : QString();
 }
+
+// The picture's PNG bytes.
+inline QByteArray pictureBytes()
+{
+    QFile file(picture());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file whose every opening is seen, by whatever name and by whichever
+// process (the kernel tells: inotify), from the watch's start on.
+class WatchedFile
+{
+public:
+    explicit WatchedFile(const QString &path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~WatchedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WatchedFile(const WatchedFile &) = delete;
+    WatchedFile &operator=(const WatchedFile &) = delete;
+
+    bool isValid() const { return m_fd >= 0 && m_watch >= 0; }
+    bool wasOpened()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                m_opened = m_opened || (event->mask & IN_OPEN);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return m_opened;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+    bool m_opened = false;
+};
 
 // A FIFO whose opening by a reader is seen: a watcher polls for a reader
 // (an open for writing without waiting succeeds only while one is there),

@@ -24,11 +24,14 @@ meridane_add_test(tst_databaseswitch SOURCES journals/tst_databaseswitch.cpp jou
   journals/entryeditorsupport.h records/recordfixture.h exchange/wizards/wizardwalker.h LABELS journals
   LINKS meridane_allwindows)
 meridane_add_test(tst_journaldialogs SOURCES journals/tst_journaldialogs.cpp LABELS journals)
-meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h LABELS journals)
-meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h LABELS journals)
+meridane_add_test(tst_safewebpage SOURCES journals/tst_safewebpage.cpp journals/hostilefiles.h journals/datafoldernames.h
+  LABELS journals)
+meridane_add_test(tst_safepreviews SOURCES journals/tst_safepreviews.cpp journals/managerfixture.h journals/hostilefiles.h
+  journals/datafoldernames.h LABELS journals)
 meridane_add_test(tst_dialogtesting SOURCES journals/tst_dialogtesting.cpp LABELS journals)
 meridane_add_test(tst_previewhtml SOURCES journals/tst_previewhtml.cpp LABELS journals)
-meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp LABELS journals)
+meridane_add_test(tst_pastedhtml SOURCES journals/tst_pastedhtml.cpp journals/datafoldernames.h
+  journals/hostilefiles.h LABELS journals)
 meridane_add_test(tst_editorkeys SOURCES journals/tst_editorkeys.cpp journals/entryeditorsupport.h
   journals/renderersupport.h LABELS journals)
 meridane_add_test(tst_pagecommands SOURCES journals/tst_pagecommands.cpp journals/entryeditorsupport.h LABELS journals)

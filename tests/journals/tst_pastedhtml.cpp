@@ -1,6 +1,8 @@
 // What a paste puts into a page: the clipboard's HTML written anew with only
-// the markup of formatted text, and plain text escaped with its lines and
-// blanks kept.
+// the markup of formatted text (no picture of the data folder, by any name),
+// and plain text escaped with its lines and blanks kept.
+#include "datafoldernames.h"
+#include "hostilefiles.h"
 #include "testmain.h"
 
 #include "journals/pastedhtml.h"
@@ -101,6 +103,43 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, cleaned);
         QCOMPARE(PastedHtml::clean(html), cleaned);
+    }
+
+    // A picture naming a file of the data folder, by any name the page
+    // display would reach it by, is dropped as a picture from elsewhere is,
+    // and nothing is opened to tell; one outside it stays, also through a
+    // hard link.
+    void dropsPicturesOfTheDataFolder_data()
+    {
+        using DataFolderNames::Way;
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<bool>("referenced"); // the scheme written with character references, a tab inside
+        for (const DataFolderNames::Row &row : DataFolderNames::rows(false))
+            QTest::addRow("%s", row.tag) << int(row.way) << int(row.place) << true << false;
+        QTest::newRow("file URL written with references and a tab") << int(Way::FileUrl) << 0 << true << true;
+        QTest::newRow("outside, by its path") << int(Way::Path) << 0 << false << false;
+        QTest::newRow("outside, by its file URL") << int(Way::FileUrl) << 0 << false << false;
+        QTest::newRow("outside, by a hard link") << int(Way::HardLink) << 0 << false << false;
+    }
+
+    void dropsPicturesOfTheDataFolder()
+    {
+        QFETCH(int, way);
+        QFETCH(int, place);
+        QFETCH(bool, inside);
+        QFETCH(bool, referenced);
+        DataFolderNames::NamedFile named(HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+                                         DataFolderNames::Place(place), inside);
+        QVERIFY(named.isValid());
+        const QString name = named.name();
+        const QString written = referenced ? QStringLiteral("&#102;i&#x6C;e:\t") + name.mid(5) : name.toHtmlEscaped();
+
+        const QString cleaned = PastedHtml::clean(QStringLiteral("<p>a<img src=\"%1\" alt=\"x\">b</p>").arg(written));
+        QCOMPARE(cleaned, inside ? QStringLiteral("<p>ab</p>")
+                                 : QStringLiteral("<p>a<img src=\"%1\" alt=\"x\">b</p>").arg(written));
+        QVERIFY(!named.wasOpened());
     }
 
     // Of two attributes of the same name (in any case) the first counts, as

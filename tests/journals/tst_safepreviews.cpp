@@ -1,8 +1,11 @@
 // Rich text views that show entry or page HTML read pictures only from
-// regular files of bounded size: a page naming a device, a FIFO or a huge
-// file as a picture neither blocks the program nor fills its memory, and
-// ordinary pictures still show. The entry previews, the big-day box and its
-// dialog's preview, and printed entries.
+// regular files of bounded size outside the data folder: a page naming a
+// device, a FIFO or a huge file as a picture neither blocks the program nor
+// fills its memory, one naming a file of the data folder (another writer's
+// journal) by any name never makes the program read it, and ordinary
+// pictures still show. The entry previews, the big-day box and its dialog's
+// preview, and printed entries.
+#include "datafoldernames.h"
 #include "hostilefiles.h"
 #include "managerfixture.h"
 #include "testmain.h"
@@ -15,9 +18,13 @@
 
 #include <QPixmap>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace ManagerFixture;
 
@@ -87,6 +94,36 @@ class TestSafePreviews : public QObject
 {
     Q_OBJECT
 
+    // Shows the view, with the entry "Hostile" (the manager's preview, the
+    // entry chooser's) or the Big Day settings (the box, its dialog), and
+    // hands its document, laid out, to check.
+    void inView(const QString &view, const std::function<void(QTextDocument *)> &check)
+    {
+        if (view == QLatin1String("preview") || view == QLatin1String("bigDayBox")) {
+            WindowMgrJournals manager(nullptr, false);
+            manager.show();
+            if (view == QLatin1String("preview"))
+                manager.entryList()->journalItemSingleClicked(rowOf(&manager, QStringLiteral("Hostile")));
+            auto *shown = manager.findChild<QTextEdit *>(view);
+            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
+            check(shown->document());
+        } else if (view == QLatin1String("bigDayDialog")) {
+            DialogBigday dialog(nullptr);
+            auto *shown = dialog.findChild<QTextBrowser *>();
+            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
+            check(shown->document());
+        } else {
+            QWidget opener;
+            WindowJSelector chooser(&opener);
+            chooser.show();
+            QTreeWidget *tree = chooser.entryTree();
+            tree->setCurrentItem(tree->findItems(QStringLiteral("Hostile"), Qt::MatchExactly, 1).first());
+            auto *shown = chooser.findChild<QTextEdit *>();
+            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
+            check(shown->document());
+        }
+    }
+
 private Q_SLOTS:
     void init() { QVERIFY(logInWithEntries()); }
 
@@ -99,6 +136,7 @@ private Q_SLOTS:
         QTest::newRow("relative picture in the working folder") << "relative" << true;
         QTest::newRow("picture in a data URL") << "data" << true;
         QTest::newRow("link to a picture") << "link" << true;
+        QTest::newRow("hard link to a picture") << "hard link" << true;
         QTest::newRow("device") << "/dev/zero" << false;
         QTest::newRow("device by file URL") << "file:///dev/zero" << false;
         QTest::newRow("link to a device") << "device link" << false;
@@ -128,6 +166,9 @@ private Q_SLOTS:
             name = QStringLiteral("here.png");
         } else if (kind == QLatin1String("data")) {
             name = dataUrl(picture);
+        } else if (kind == QLatin1String("hard link")) {
+            name = TestEnvironment::newTempPath(QStringLiteral("hard.png"));
+            QVERIFY(::link(QFile::encodeName(picture).constData(), QFile::encodeName(name).constData()) == 0);
         } else if (kind == QLatin1String("link") || kind == QLatin1String("device link")) {
             name = TestEnvironment::newTempPath(QStringLiteral("link.png"));
             QVERIFY(QFile::link(kind == QLatin1String("link") ? picture : QStringLiteral("/dev/zero"), name));
@@ -171,6 +212,48 @@ private Q_SLOTS:
         QCOMPARE(device.toString(), QString());
     }
 
+    // A picture or a style sheet in the data folder is never read, by any
+    // name: the placeholder shows, the style is not applied.
+    void documentReadsNothingOfTheDataFolder_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("styleSheet");
+        for (const DataFolderNames::Row &row : DataFolderNames::rows()) {
+            QTest::addRow("picture by %s", row.tag) << int(row.way) << int(row.place) << false;
+            QTest::addRow("style sheet by %s", row.tag) << int(row.way) << int(row.place) << true;
+        }
+    }
+
+    void documentReadsNothingOfTheDataFolder()
+    {
+        QFETCH(int, way);
+        QFETCH(int, place);
+        QFETCH(bool, styleSheet);
+        DataFolderNames::NamedFile named(styleSheet ? QByteArray("p { color: #123456; }")
+                                                    : HostileFiles::pictureBytes(),
+                                         DataFolderNames::Way(way), DataFolderNames::Place(place));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
+
+        SafeTextDocument document;
+        if (styleSheet) {
+            document.setHtml(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+                                            "</head>"
+                                            "<body><p>styled</p></body></html>")
+                                 .arg(name.toHtmlEscaped()));
+            QTextCursor cursor(document.firstBlock());
+            cursor.movePosition(QTextCursor::NextCharacter);
+            QVERIFY(!named.wasOpened());
+            QVERIFY(cursor.charFormat().foreground().color() != QColor(0x12, 0x34, 0x56));
+            return;
+        }
+        document.setHtml(QStringLiteral("<p>a picture: <img src=\"%1\"></p>").arg(name.toHtmlEscaped()));
+        QVERIFY(document.size().width() > 0); // laid out: the picture has been asked for
+        QVERIFY(!named.wasOpened());
+        QCOMPARE(pictureSize(&document, name), refused());
+    }
+
     // Every view that shows entry or page HTML, each with a page naming a
     // FIFO, a device, a huge file and a good picture.
     void viewsShowOnlySafePictures_data()
@@ -190,30 +273,51 @@ private Q_SLOTS:
         QVERIFY(insertEntry({6, "2011-01-01 10:00:00", "Hostile", 5, {}, {}, "", page.html()}));
         // The box's picture setting names the FIFO; the phrase carries the rest.
         QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2030, 1, 1), page.html(), page.fifo.path()));
+        inView(view, [&page](QTextDocument *document) { page.check(document); });
+    }
 
-        if (view == QLatin1String("preview") || view == QLatin1String("bigDayBox")) {
-            WindowMgrJournals manager(nullptr, false);
-            manager.show();
-            if (view == QLatin1String("preview"))
-                manager.entryList()->journalItemSingleClicked(rowOf(&manager, QStringLiteral("Hostile")));
-            auto *shown = manager.findChild<QTextEdit *>(view);
-            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
-            page.check(shown->document());
-        } else if (view == QLatin1String("bigDayDialog")) {
-            DialogBigday dialog(nullptr);
-            auto *shown = dialog.findChild<QTextBrowser *>();
-            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
-            page.check(shown->document());
-        } else {
-            QWidget opener;
-            WindowJSelector chooser(&opener);
-            chooser.show();
-            QTreeWidget *tree = chooser.entryTree();
-            tree->setCurrentItem(tree->findItems(QStringLiteral("Hostile"), Qt::MatchExactly, 1).first());
-            auto *shown = chooser.findChild<QTextEdit *>();
-            QVERIFY(shown->toPlainText().contains(QLatin1String("Pictures")));
-            page.check(shown->document());
+    // Every view, a page and the Big Day's picture naming a picture of the
+    // data folder, by every name, and a print of such a page: the file is
+    // never opened, the views show the placeholder.
+    void viewsReadNothingOfTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("place");
+        for (const char *view : {"preview", "bigDayBox", "bigDayDialog", "chooser", "print"}) {
+            for (const DataFolderNames::Row &row : DataFolderNames::rows())
+                QTest::addRow("%s, %s", view, row.tag) << QString::fromLatin1(view) << int(row.way) << int(row.place);
         }
+    }
+
+    void viewsReadNothingOfTheDataFolder()
+    {
+        QFETCH(QString, view);
+        QFETCH(int, way);
+        QFETCH(int, place);
+        DataFolderNames::NamedFile named(HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+                                         DataFolderNames::Place(place));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
+        const QString html = QStringLiteral("<p>Pictures<img src=\"%1\"></p>").arg(name.toHtmlEscaped());
+
+        if (view == QLatin1String("print")) {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(TestEnvironment::newTempPath(QStringLiteral("entry.pdf")));
+            PagedPrintout printout(html, html, html, true);
+            QVERIFY(printout.print(&printer));
+            QVERIFY(!named.wasOpened());
+            return;
+        }
+        QVERIFY(insertEntry({6, "2011-01-01 10:00:00", "Hostile", 5, {}, {}, "", html}));
+        // The box's picture setting names the file, as a picture chosen for it would.
+        QVERIFY(gpBuf->saveBigdayInfo(true, QDate(2030, 1, 1), QStringLiteral("<p>Pictures</p>"), name));
+        inView(view, [&](QTextDocument *document) {
+            QVERIFY(document->size().width() > 0); // laid out: the picture has been asked for
+            QVERIFY(!named.wasOpened());
+            QCOMPARE(pictureSize(document, name), refused());
+        });
     }
 
     void printingReadsOnlySafePictures()

@@ -1,8 +1,9 @@
 // Page HTML is data, never code: a hostile page in the page editor runs no
-// script, reads no file and reaches no address, while the editor's own
-// scripts (editing, find, undo, change reports) keep working and local
-// pictures keep showing. And the recipe for a page of the program's own
-// that runs installed scripts.
+// script, reads no file and reaches no address (no file of the data folder,
+// by any name), while the editor's own scripts (editing, find, undo, change
+// reports) keep working and local pictures keep showing. And the recipe for
+// a page of the program's own that runs installed scripts.
+#include "datafoldernames.h"
 #include "hostilefiles.h"
 #include "seamrecorder.h"
 #include "testenvironment.h"
@@ -275,6 +276,59 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(script(picked + QStringLiteral(".complete")).toBool(), 10000);
         QCOMPARE(script(picked + QStringLiteral(".naturalWidth")).toInt(), shown ? 7 : 0);
         QVERIFY(!fifo.wasOpened());
+    }
+
+    // A picture or a style sheet of the data folder is never read, by any
+    // name the engine reaches it by: the picture stays empty, the style is
+    // not applied, the file is never opened, and the page keeps its markup
+    // as it was given. Outside the data folder both load, also through a
+    // hard link.
+    void pageReadsNothingOfTheDataFolder_data()
+    {
+        using DataFolderNames::Way;
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("styleSheet");
+        QTest::addColumn<bool>("inside");
+        for (const DataFolderNames::Row &row : DataFolderNames::rows(false)) {
+            QTest::addRow("picture by %s", row.tag) << int(row.way) << int(row.place) << false << true;
+            QTest::addRow("style sheet by %s", row.tag) << int(row.way) << int(row.place) << true << true;
+        }
+        QTest::newRow("picture outside, by its path") << int(Way::Path) << 0 << false << false;
+        QTest::newRow("picture outside, by a hard link") << int(Way::HardLink) << 0 << false << false;
+        QTest::newRow("style sheet outside, by its path") << int(Way::Path) << 0 << true << false;
+    }
+
+    void pageReadsNothingOfTheDataFolder()
+    {
+        QFETCH(int, way);
+        QFETCH(int, place);
+        QFETCH(bool, styleSheet);
+        QFETCH(bool, inside);
+        // The engine applies a style sheet only from a file whose name says it is one.
+        DataFolderNames::NamedFile named(
+            styleSheet ? QByteArray("p { color: #123456; }") : HostileFiles::pictureBytes(), DataFolderNames::Way(way),
+            DataFolderNames::Place(place), inside, styleSheet ? QStringLiteral("css") : QStringLiteral("jdb"));
+        QVERIFY(named.isValid());
+        const QString name = named.name();
+
+        const QString markup = styleSheet
+                                   ? QStringLiteral("<link rel=\"stylesheet\" href=\"%1\"><p id=\"styled\">x</p>")
+                                   : QStringLiteral("<p><img id=\"shown\" src=\"%1\"></p>");
+        QVERIFY(show(markup.arg(name.toHtmlEscaped())));
+        if (styleSheet) {
+            const QString colour = QStringLiteral("getComputedStyle(document.getElementById('styled')).color");
+            if (inside)
+                QVERIFY(script(colour).toString() != QLatin1String("rgb(18, 52, 86)"));
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(script(colour).toString(), QStringLiteral("rgb(18, 52, 86)"), 10000);
+        } else {
+            const QString shown = QStringLiteral("document.getElementById('shown')");
+            QTRY_VERIFY_WITH_TIMEOUT(script(shown + QStringLiteral(".complete")).toBool(), 10000);
+            QCOMPARE(script(shown + QStringLiteral(".naturalWidth")).toInt(), inside ? 0 : 7);
+        }
+        QCOMPARE(named.wasOpened(), !inside);
+        QVERIFY(m_editor->getContent().contains(name));
     }
 
     // A page of the program's own (the timeline) runs scripts from its
