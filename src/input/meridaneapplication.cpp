@@ -4,6 +4,7 @@
 #include "base/formpaste.h"
 #include "input/inputjudge.h"
 #include "base/screenfit.h"
+#include "base/screenfulstyle.h"
 #include "base/toolbarkeys.h"
 #include "input/windowkeyboard.h"
 
@@ -15,5 +16,6 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     EmptyPaste::start();  // before the judge: it sees only the input the judge lets through
     WindowKeyboard::start();
     ScreenFit::start();
+    ScreenfulStyle::start();
     InputJudge::instance();
 }

@@ -5,8 +5,9 @@
 // around the program's waits is judged by the rule of InputJudge; the small
 // tool bars in its forms are reached by keys (ToolBarKeys); a paste with
 // nothing copied takes nothing, in every text box (EmptyPaste), every other
-// paste into a text box takes one road (FormPaste), and every window opens
-// within its screen (ScreenFit).
+// paste into a text box takes one road (FormPaste), every window opens
+// within its screen (ScreenFit), and a view's cell lays out no more than a
+// screenful of a long text (ScreenfulStyle).
 #include <QApplication>
 
 class MeridaneApplication : public QApplication

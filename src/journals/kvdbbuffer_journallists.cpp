@@ -11,6 +11,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
+#include "base/longtext.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -25,8 +26,7 @@ QDate firstOfNextMonth(int year, int month)
 }
 } // namespace
 
-QPair<QDate, QDate> KvDbBuffer::journalDateWindow(int year, int month, int day, bool byYear, bool byMonth,
-                                                  bool byDay)
+QPair<QDate, QDate> KvDbBuffer::journalDateWindow(int year, int month, int day, bool byYear, bool byMonth, bool byDay)
 {
     QDate from;
     QDate to;
@@ -77,8 +77,8 @@ QList<KvJournal *> chooseEntries(const QMap<int, KvJournal *> &all, Test passes)
 }
 } // namespace
 
-int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year,
-                                       int month, int day, bool byYear, bool byMonth, bool byDay)
+int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year, int month,
+                                       int day, bool byYear, bool byMonth, bool byDay)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalModelByDate...";
     const int read = m_journals.isRetrieved() ? 0 : int(getAllJournals().size());
@@ -98,8 +98,7 @@ int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJourna
     return count;
 }
 
-int KvDbBuffer::loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller,
-                                           int categoryId)
+int KvDbBuffer::loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller, int categoryId)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalModelByCategory...";
     const int read = m_journals.isRetrieved() ? 0 : int(getAllJournals().size());
@@ -154,8 +153,8 @@ int KvDbBuffer::loadJournalDateTree(QTreeWidget *tree)
     const QMap<int, KvJournal *> &entries = getAllJournals();
     // The items are linked up before they join the tree, which then takes
     // them all at once; hashes stand in for the searches by text.
-    QList<QTreeWidgetItem *> topLevel{new QTreeWidgetItem(QStringList{tr("All Dates"), QStringLiteral("0"),
-                                                                      QStringLiteral("0")})};
+    QList<QTreeWidgetItem *> topLevel{
+        new QTreeWidgetItem(QStringList{tr("All Dates"), QStringLiteral("0"), QStringLiteral("0")})};
     QHash<QString, QTreeWidgetItem *> years;
     QHash<QString, QTreeWidgetItem *> months; // by year + "-" + month
     QSet<QString> days;                       // year + "-" + month + "-" + day
@@ -216,7 +215,7 @@ int KvDbBuffer::loadJournalTypes(QComboBox *combo)
     int added = 0;
     for (const KvTypeJournal *type : getAllJournalTypes()) {
         if (type && type->getParentId() == 0) {
-            combo->addItem(type->getName(), type->getId());
+            combo->addItem(LongText::screenful(type->getName()), type->getId());
             ++added;
         }
     }
@@ -235,7 +234,7 @@ int KvDbBuffer::loadJournalSubtypes(int typeId, QComboBox *combo)
     for (KvTypeJournal *subtype : getAllJournalTypes()) {
         if (!subtype || subtype->getParentId() != typeId)
             continue;
-        combo->addItem(subtype->getName(), subtype->getId());
+        combo->addItem(LongText::screenful(subtype->getName()), subtype->getId());
         if (!type->getSubtypeList()->contains(subtype))
             type->addSubtype(subtype);
         ++added;

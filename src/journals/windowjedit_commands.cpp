@@ -12,6 +12,7 @@
 #include "widgets/prompteditedi.h"
 #include "base/seams.h"
 #include "widgets/titleeditedi.h"
+#include "base/longtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,27 +68,90 @@ void WindowJEdit::followPageInEditMenu()
     m_editActions->setPart(std::move(page));
 }
 
-void WindowJEdit::editUndo() { m_editActions->run(FocusEditActions::Undo); }
-void WindowJEdit::editRedo() { m_editActions->run(FocusEditActions::Redo); }
-void WindowJEdit::editCut() { m_editActions->run(FocusEditActions::Cut); }
-void WindowJEdit::editCopy() { m_editActions->run(FocusEditActions::Copy); }
-void WindowJEdit::editPaste() { m_editActions->run(FocusEditActions::Paste); }
-void WindowJEdit::selectAll() { m_editActions->run(FocusEditActions::SelectAll); }
-void WindowJEdit::textBold() { onCurrentPage(&HtmlEditor::toggleBold); }
-void WindowJEdit::textItalic() { onCurrentPage(&HtmlEditor::toggleItalic); }
-void WindowJEdit::textUnderline() { onCurrentPage(&HtmlEditor::toggleUnderline); }
-void WindowJEdit::textStrikethrough() { onCurrentPage(&HtmlEditor::formatStrikeThrough); }
-void WindowJEdit::fontName() { onCurrentPage(&HtmlEditor::formatFontName); }
-void WindowJEdit::fontSize() { onCurrentPage(&HtmlEditor::formatFontSize); }
-void WindowJEdit::textColor() { onCurrentPage(&HtmlEditor::formatTextColor); }
-void WindowJEdit::textBackground() { onCurrentPage(&HtmlEditor::formatBackgroundColor); }
-void WindowJEdit::increaseIndent() { onCurrentPage(&HtmlEditor::formatIncreaseIndent); }
-void WindowJEdit::decreaseIndent() { onCurrentPage(&HtmlEditor::formatDecreaseIndent); }
-void WindowJEdit::bulletedList() { onCurrentPage(&HtmlEditor::formatBulletedList); }
-void WindowJEdit::numberedList() { onCurrentPage(&HtmlEditor::formatNumberedList); }
-void WindowJEdit::createLink() { onCurrentPage(&HtmlEditor::createLink); }
-void WindowJEdit::insertHtml() { onCurrentPage(&HtmlEditor::insertHtml); }
-void WindowJEdit::insertImage() { onCurrentPage(&HtmlEditor::insertImage); }
+void WindowJEdit::editUndo()
+{
+    m_editActions->run(FocusEditActions::Undo);
+}
+void WindowJEdit::editRedo()
+{
+    m_editActions->run(FocusEditActions::Redo);
+}
+void WindowJEdit::editCut()
+{
+    m_editActions->run(FocusEditActions::Cut);
+}
+void WindowJEdit::editCopy()
+{
+    m_editActions->run(FocusEditActions::Copy);
+}
+void WindowJEdit::editPaste()
+{
+    m_editActions->run(FocusEditActions::Paste);
+}
+void WindowJEdit::selectAll()
+{
+    m_editActions->run(FocusEditActions::SelectAll);
+}
+void WindowJEdit::textBold()
+{
+    onCurrentPage(&HtmlEditor::toggleBold);
+}
+void WindowJEdit::textItalic()
+{
+    onCurrentPage(&HtmlEditor::toggleItalic);
+}
+void WindowJEdit::textUnderline()
+{
+    onCurrentPage(&HtmlEditor::toggleUnderline);
+}
+void WindowJEdit::textStrikethrough()
+{
+    onCurrentPage(&HtmlEditor::formatStrikeThrough);
+}
+void WindowJEdit::fontName()
+{
+    onCurrentPage(&HtmlEditor::formatFontName);
+}
+void WindowJEdit::fontSize()
+{
+    onCurrentPage(&HtmlEditor::formatFontSize);
+}
+void WindowJEdit::textColor()
+{
+    onCurrentPage(&HtmlEditor::formatTextColor);
+}
+void WindowJEdit::textBackground()
+{
+    onCurrentPage(&HtmlEditor::formatBackgroundColor);
+}
+void WindowJEdit::increaseIndent()
+{
+    onCurrentPage(&HtmlEditor::formatIncreaseIndent);
+}
+void WindowJEdit::decreaseIndent()
+{
+    onCurrentPage(&HtmlEditor::formatDecreaseIndent);
+}
+void WindowJEdit::bulletedList()
+{
+    onCurrentPage(&HtmlEditor::formatBulletedList);
+}
+void WindowJEdit::numberedList()
+{
+    onCurrentPage(&HtmlEditor::formatNumberedList);
+}
+void WindowJEdit::createLink()
+{
+    onCurrentPage(&HtmlEditor::createLink);
+}
+void WindowJEdit::insertHtml()
+{
+    onCurrentPage(&HtmlEditor::insertHtml);
+}
+void WindowJEdit::insertImage()
+{
+    onCurrentPage(&HtmlEditor::insertImage);
+}
 
 void WindowJEdit::textStyle(QAction *action)
 {
@@ -157,11 +221,11 @@ bool WindowJEdit::saveJournalAs()
 // The writer's texts are escaped; the pages are HTML already.
 QString WindowJEdit::printBody()
 {
-    QString body = QStringLiteral("<h3>%1</h3>").arg(m_titleEdit->text().toHtmlEscaped());
+    QString body = QStringLiteral("<h3>%1</h3>").arg(titleText().toHtmlEscaped());
     body +=
         QStringLiteral("<br><em>%1</em> %2")
             .arg(tr("Date:"), QLocale::c().toString(entryDateTime(), QStringLiteral("dddd, MMM dd, yyyy @ h:mm AP")));
-    const QString prompt = m_promptEdit->toPlainText();
+    const QString prompt = promptText();
     if (!prompt.isEmpty())
         body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Prompt:"), prompt.toHtmlEscaped());
     for (int i = 0; i < pageCount(); ++i) {
@@ -178,7 +242,7 @@ QString WindowJEdit::printFooter() const
 {
     const QString now = QLocale::c().toString(Clock::now(), QStringLiteral("ddd, MMM dd, yyyy  hh:mm:ss"));
     return QStringLiteral("<b>%1</b> &nbsp; &nbsp; &nbsp; &nbsp; <em>%2 %3</em> &nbsp; &nbsp; &nbsp; &nbsp; ")
-        .arg(m_titleEdit->text().toHtmlEscaped(), tr("Printed on:"), now);
+        .arg(LongText::screenful(titleText()).toHtmlEscaped(), tr("Printed on:"), now);
 }
 
 void WindowJEdit::printEntry()

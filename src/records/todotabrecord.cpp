@@ -26,6 +26,8 @@
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/linkopener.h"
+#include "base/partshown.h"
+#include "base/longtext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -350,7 +352,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         chooser->setValueId(value->getId());
         for (const RcMetaUnit *each : *group->getUnits()) {
             if (each)
-                chooser->addItem(each->getName(), each->getId());
+                chooser->addItem(LongText::screenful(each->getName()), each->getId());
         }
         // The value's own unit, found by its id: two units of a set may share a name.
         chooser->showStored(value->getUnitId());
@@ -369,8 +371,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
     }
 }
 
-void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId, int referencedId,
-                                    const QString &text)
+void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId, int referencedId, const QString &text)
 {
     const int row = appendRow();
     addLabel(row, 1, label, true, Qt::PlainText);
@@ -765,7 +766,7 @@ bool TodoTabRecord::putTarget(int valueId, int kind, int targetId, const QString
     QcLineEdit *editor = lineEditOfValue(valueId);
     if (!editor)
         return false;
-    editor->setText(text);
+    PartShown::show(editor, text);
     editor->setReferencedId(targetId);
     editor->setReferenceKind(kind);
     setLinkItem(editor->getRow(), 3, LinkType(OpenBookmark + kind - RCR_BOOKMARK), targetId);

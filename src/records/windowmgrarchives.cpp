@@ -21,6 +21,7 @@
 #include "widgets/deletedelsewhere.h"
 #include "widgets/listrows.h"
 #include "widgets/nameintitle.h"
+#include "base/longtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,10 +228,10 @@ void WindowMgrArchives::initializeTemplatesFolderTree()
     ui->folderTreeSlot->layout()->addWidget(m_folderTree);
     QToolBar *bar = RecordParts::smallToolBar(m_folderTree, tr("Template ToolBar"));
     bar->setObjectName(QStringLiteral("folderToolBar"));
-    RecordParts::addIconAction(bar, "/plus-8.png",
-                               {tr("Create a child folder of the selected template folder"),
-                                [this] { m_folderTree->addChildFolder(); }},
-                               this);
+    RecordParts::addIconAction(
+        bar, "/plus-8.png",
+        {tr("Create a child folder of the selected template folder"), [this] { m_folderTree->addChildFolder(); }},
+        this);
     bar->addSeparator();
     RecordParts::addIconAction(bar, "/minus-8.png",
                                {tr("Delete the selected folder"), [this] { m_folderTree->deleteFolder(); }}, this);
@@ -253,10 +254,10 @@ void WindowMgrArchives::initializeTemplatesList()
     RecordParts::addIconAction(bar, "/plus-8.png",
                                {tr("Create a new template"), [this] { m_templateList->newTemplate(); }}, this);
     bar->addSeparator();
-    RecordParts::addIconAction(bar, "/minus-8.png",
-                               {tr("Delete the selected template and all of its records"),
-                                [this] { m_templateList->deleteTemplate(); }},
-                               this);
+    RecordParts::addIconAction(
+        bar, "/minus-8.png",
+        {tr("Delete the selected template and all of its records"), [this] { m_templateList->deleteTemplate(); }},
+        this);
     bar->addSeparator();
     RecordParts::addGearButton(bar,
                                {{tr("Edit the selected template"), [this] { m_templateList->editTemplate(); }},
@@ -478,13 +479,34 @@ void WindowMgrArchives::moveTemplate()
     m_templateList->refreshView();
 }
 
-void WindowMgrArchives::createNewTemplateFolder() { m_folderTree->addRootFolder(); }
-void WindowMgrArchives::editTemplateFolder() { m_folderTree->renameFolder(); }
-void WindowMgrArchives::deleteFolder() { m_folderTree->deleteFolder(); }
-void WindowMgrArchives::newTemplate() { m_templateList->newTemplate(); }
-void WindowMgrArchives::editRcTemplate() { m_templateList->editTemplate(); }
-void WindowMgrArchives::deleteTemplate() { m_templateList->deleteTemplate(); }
-void WindowMgrArchives::deleteInstance() { m_view->deleteInstance(); }
+void WindowMgrArchives::createNewTemplateFolder()
+{
+    m_folderTree->addRootFolder();
+}
+void WindowMgrArchives::editTemplateFolder()
+{
+    m_folderTree->renameFolder();
+}
+void WindowMgrArchives::deleteFolder()
+{
+    m_folderTree->deleteFolder();
+}
+void WindowMgrArchives::newTemplate()
+{
+    m_templateList->newTemplate();
+}
+void WindowMgrArchives::editRcTemplate()
+{
+    m_templateList->editTemplate();
+}
+void WindowMgrArchives::deleteTemplate()
+{
+    m_templateList->deleteTemplate();
+}
+void WindowMgrArchives::deleteInstance()
+{
+    m_view->deleteInstance();
+}
 
 void WindowMgrArchives::importRecords()
 {
@@ -646,7 +668,7 @@ bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
     m_currentInstanceId = instance->getId();
     m_form->displayWidgets(instance);
     if (m_selectMode)
-        ui->selectedRecordLine->setText(instance->getNotes());
+        ui->selectedRecordLine->setText(LongText::screenful(instance->getNotes()));
     return true;
 }
 
@@ -853,10 +875,10 @@ void WindowMgrArchives::closeEvent(QCloseEvent *event)
         if (m_form->hasChanges())
             tellShownRecordDeleted();
         dropShownRecord();
-    } else if (!UnsavedChanges::maySave(
-                   nullptr, QString(), tr("The record has been modified.\nDo you want to save your changes?"),
-                   m_form->shownRecord() && m_form->hasChanges(),
-                   [this] { return saveInstanceDetails(m_currentInstanceId, true) != nullptr; })) {
+    } else if (!UnsavedChanges::maySave(nullptr, QString(),
+                                        tr("The record has been modified.\nDo you want to save your changes?"),
+                                        m_form->shownRecord() && m_form->hasChanges(),
+                                        [this] { return saveInstanceDetails(m_currentInstanceId, true) != nullptr; })) {
         event->ignore();
         return;
     }

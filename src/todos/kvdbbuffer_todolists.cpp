@@ -7,6 +7,7 @@
 #include "base/tracelog.h"
 #include "todos/controllertodos.h"
 #include "widgets/plaintooltip.h"
+#include "base/longtext.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -66,8 +67,8 @@ QTreeWidgetItem *KvDbBuffer::loadTodoProjects(QTreeWidget *tree, bool allProject
     getAllTodos();
     QTreeWidgetItem *all = nullptr;
     if (allProjects) {
-        all = new QTreeWidgetItem(QStringList{QStringLiteral("*All Projects*"), QStringLiteral("0"),
-                                              QStringLiteral("0")});
+        all = new QTreeWidgetItem(
+            QStringList{QStringLiteral("*All Projects*"), QStringLiteral("0"), QStringLiteral("0")});
         tree->addTopLevelItem(all);
     }
     QList<QTreeWidgetItem *> items;
@@ -94,7 +95,7 @@ int KvDbBuffer::loadTodoProjects(QComboBox *combo)
     int listed = 0;
     for (const KvTodoProject *project : getAllTodoProjects()) {
         if (project) {
-            combo->addItem(project->getName(), project->getId());
+            combo->addItem(LongText::screenful(project->getName()), project->getId());
             ++listed;
         }
     }
