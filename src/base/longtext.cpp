@@ -23,7 +23,8 @@ qsizetype screenLength(const QString &text)
     const qsizetype end = qMin(text.size(), LongText::kScreenLetters);
     qsizetype lines = 0;
     for (qsizetype i = 0; i < end; ++i) {
-        if (endsLine(text.at(i)) && ++lines > LongText::kScreenLines)
+        const bool crlf = text.at(i) == QLatin1Char('\n') && i > 0 && text.at(i - 1) == QLatin1Char('\r');
+        if (endsLine(text.at(i)) && !crlf && ++lines == LongText::kScreenLines)
             return i;
     }
     return wholeLetters(text, end);
@@ -35,7 +36,7 @@ namespace LongText {
 
 bool fitsScreen(const QString &text)
 {
-    if (text.size() <= kScreenLines)
+    if (text.size() < kScreenLines)
         return true;
     return screenLength(text) == text.size();
 }

@@ -33,8 +33,9 @@ inline constexpr qsizetype kParagraphLetters = 65536;
 // What ends a text shown in part.
 inline constexpr QChar kCutMark = QChar(0x2026);
 
-// Whether the text fits a screenful (at most kScreenLetters characters
-// and kScreenLines line breaks).
+// Whether the text fits a screenful: at most kScreenLetters characters on
+// at most kScreenLines lines ("\r\n" ends one line, as "\n", "\r" and the
+// line and paragraph separators do).
 bool fitsScreen(const QString &text);
 // The text where it fits a screenful; else its beginning that does, never
 // splitting a letter outside the basic plane, and kCutMark.

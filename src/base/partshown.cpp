@@ -38,11 +38,12 @@ QString textOf(const Box *box)
     return box->toPlainText();
 }
 
-// The field's name as its label gives it; empty where it has none.
+// The field's name as its label gives it, else its accessible name (a
+// table's cell widget that is out of view); empty where it has none.
 QString labelOf(const QWidget *field)
 {
     const QWidget *label = FieldLabel::of(field);
-    QString text;
+    QString text = field->accessibleName();
     if (const auto *own = qobject_cast<const QLabel *>(label))
         text = own->text();
     else if (const auto *button = qobject_cast<const QAbstractButton *>(label))

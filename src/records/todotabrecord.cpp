@@ -264,15 +264,19 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
     if (!tmpl)
         return;
 
-    // Names, descriptions and notes are the writer's text: shown, never read as markup.
+    // Names, descriptions and notes are the writer's text: shown, never read
+    // as markup, a screenful of a long one.
     int row = appendRow();
     addLabel(row, 1, tr("Template Name"), false, Qt::PlainText);
-    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getName().toHtmlEscaped() + QStringLiteral("</b>"), true,
-             Qt::RichText);
+    addLabel(row, 2,
+             QStringLiteral("<b>") + LongText::screenful(tmpl->getName()).toHtmlEscaped() + QStringLiteral("</b>"),
+             true, Qt::RichText);
     row = appendRow();
     addLabel(row, 1, tr("Template <br>Description"), true, Qt::RichText);
-    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getDescription().toHtmlEscaped() + QStringLiteral("</b>"), true,
-             Qt::RichText);
+    addLabel(row, 2,
+             QStringLiteral("<b>") + LongText::screenful(tmpl->getDescription()).toHtmlEscaped()
+                 + QStringLiteral("</b>"),
+             true, Qt::RichText);
     ui->recordTable->setRowHeight(row, 35);
     row = appendRow();
     addLabel(row, 1, tr("Record Notes"), true, Qt::PlainText);
