@@ -6,9 +6,11 @@
 // (`long_value.bookmark_<n>mib.open_s`), and while the long bookmark's row was
 // chosen until its details showed (`….choose_s`), and the peak memory of the
 // whole run (`….peak_mib`). Each size runs in a process of its own, so each
-// peak is its own. Runs offscreen, with settings in a temporary folder.
+// peak is its own. Runs offscreen, with settings in a temporary folder, on
+// the program's application object (its rules for views and fields).
 // BENCH_MIB=1,5,30 (the default) chooses the sizes.
 #include "benchsupport.h"
+#include "input/meridaneapplication.h"
 #include "libraries/windowbookmarks.h"
 #include "storage/kvdbbuffer.h"
 
@@ -177,7 +179,7 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--one") == 0) {
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        QApplication app(argc, argv);
+        MeridaneApplication app(argc, argv); // the program's application, with its rules
         return measure(QString::fromLatin1(argv[2]).toDouble());
     }
     QCoreApplication app(argc, argv);

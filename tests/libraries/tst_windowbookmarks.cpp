@@ -5,6 +5,7 @@
 #include "activewindow.h"
 #include "addressbookfixture.h"
 #include "libraryfixture.h"
+#include "longvalues.h"
 #include "testmain.h"
 #include "widgetfinder.h"
 
@@ -188,6 +189,58 @@ private Q_SLOTS:
         QVERIFY(m_seams->messages.isEmpty());
         QCOMPARE(this->stored(qPrintable(column), 103), stored);
         QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
+    }
+
+    void aLongStoredTextShowsInPart_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("name") << "url_name"
+                              << "nameLine"
+                              << "Name";
+        QTest::newRow("location") << "url_value"
+                                  << "locationLine"
+                                  << "Location";
+        QTest::newRow("description") << "url_description"
+                                     << "descriptionEdit"
+                                     << "Description";
+    }
+    // A stored text of megabytes (from an import, another program) shows at
+    // once: the list lays out a screenful of a name, and a field shows its
+    // beginning, read-only, and says so. A save of another change stores
+    // it whole, and the next bookmark shows whole again, editable.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        const QString value = LongValues::text(QStringLiteral("Alps "));
+        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = 103").arg(column), {value}));
+        m_cache->reopen();
+        m_window->close();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        m_window->show();
+        chooseBookmark(103);
+        QCOMPARE(m_window->currentBookmarkId(), 103);
+        if (column == QLatin1String("url_name")) {
+            const int row = items()->indexOfTopLevelItem(itemWithId(items(), 103, 3));
+            LongValues::checkCellCut(items(), items()->model()->index(row, 0), value);
+        }
+        if (auto *line = m_window->findChild<QLineEdit *>(field))
+            LongValues::checkShownInPart(line, value, label);
+        else
+            LongValues::checkShownInPart(child<QPlainTextEdit>(m_window, qPrintable(field)), value, label);
+        QVERIFY(!m_window->detailsWereModified());
+
+        favorite()->click();
+        chooseBookmark(104); // saves the change
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QCOMPARE(this->stored(qPrintable(column), 103), value);
+        QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
+        QTRY_VERIFY(NoticeBars::texts(m_window).filter(QStringLiteral("too long to edit")).isEmpty());
+        QVERIFY(!nameLine()->isReadOnly() && !locationLine()->isReadOnly() && !description()->isReadOnly());
+        QCOMPARE(nameLine()->text(), QStringLiteral("Kyoto"));
     }
 
     void aValueChangedBackIsStored_data()

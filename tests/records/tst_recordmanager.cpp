@@ -12,6 +12,7 @@
 #include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
+#include "longvalues.h"
 #include "noticebars.h"
 #include "recordfixture.h"
 #include "recordwriter.h"
@@ -557,6 +558,50 @@ private Q_SLOTS:
         QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
         QCOMPARE(storedText(), stored + QLatin1Char('x'));
         QCOMPARE(editor->toPlainText(), stored + QLatin1Char('x'));
+    }
+
+    void aLongStoredTextShowsInPart_data()
+    {
+        QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
+        QTest::addColumn<int>("column");      // its column in the records table
+        QTest::newRow("notes") << "Record Notes" << 0;
+        QTest::newRow("text value") << "Note" << 2;
+    }
+    // Notes or a text value of megabytes (from an import, another program)
+    // show at once: the records table lays out a screenful of them, the
+    // form's box its part, read-only, and says so; "Save Record" of another
+    // change stores them whole.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, column);
+        const bool notes = caption == QLatin1String("Record Notes");
+        const QString stored = LongValues::text(caption + QStringLiteral(": "));
+        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        QVERIFY(record);
+        const int id = record->getId();
+        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
+        if (!notes) {
+            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(stored);
+            QVERIFY(gpBuf->saveRcTemplateInstance(record));
+        }
+        const auto storedText = [&] {
+            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
+                         : storedValue(RCE_STRING, noteId);
+        };
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        const QModelIndex row = manager->recordsProxy()->findIndexByInstanceId(id);
+        LongValues::checkCellCut(manager->recordsView(), row.siblingAtColumn(column), stored);
+        clickRow(manager->recordsView(), row);
+        QCOMPARE(manager->shownInstanceId(), id);
+        LongValues::checkShownInPart(rowEditor<QcTextEdit>(manager, caption), stored, caption);
+
+        change(manager, QStringLiteral("Steps"), 1);
+        pressSave(manager);
+        QCOMPARE(storedText(), stored);
+        QCOMPARE(manager->recordForm()->shownRecord()->getNotes(), notes ? stored : QStringLiteral("Monday"));
     }
 
     // Closing the manager with changes typed into the shown record asks

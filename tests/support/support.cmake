@@ -39,6 +39,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/dialoganswers.h
   ${_support}/genericanswers.h
   ${_support}/modalanswer.h
+  ${_support}/longvalues.h
   ${_support}/noticebars.h
   ${_support}/timedinput.h
   ${_support}/pdffile.h
