@@ -10,6 +10,7 @@
 #include "base/partshown.h"
 #include "base/savemerge.h"
 #include "widgets/kepttext.h"
+#include "widgets/plaintooltip.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -155,6 +156,26 @@ private Q_SLOTS:
         QFETCH(int, takes);
         QCOMPARE(LongText::boxTakes(text), takes < 0 ? text.size() : qsizetype(takes));
         QCOMPARE(LongText::boxPart(text), takes < 0 ? text : text.left(takes) + LongText::kCutMark);
+    }
+
+    void aToolTipShowsAScreenful_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString words = LongValues::text(QStringLiteral("Folder"), 1);
+        QTest::newRow("short") << QStringLiteral("Old world") << QStringLiteral("Old world");
+        QTest::newRow("megabytes") << words << LongText::screenful(words);
+        const QString markup = QStringLiteral("<b>bold</b> & ") + words;
+        QTest::newRow("megabytes that look like markup")
+            << markup << QStringLiteral("<qt>%1</qt>").arg(LongText::screenful(markup).toHtmlEscaped());
+    }
+    // A writer's text as a tool tip (a folder's description) lays out a
+    // screenful of it, as written.
+    void aToolTipShowsAScreenful()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(plainToolTip(text), shown);
     }
 
     void aFieldShowsAPartOfWhatItCannotTake()
