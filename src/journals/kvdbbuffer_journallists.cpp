@@ -26,7 +26,8 @@ QDate firstOfNextMonth(int year, int month)
 }
 } // namespace
 
-QPair<QDate, QDate> KvDbBuffer::journalDateWindow(int year, int month, int day, bool byYear, bool byMonth, bool byDay)
+QPair<QDate, QDate> KvDbBuffer::journalDateWindow(int year, int month, int day, bool byYear, bool byMonth,
+                                                  bool byDay)
 {
     QDate from;
     QDate to;
@@ -77,8 +78,8 @@ QList<KvJournal *> chooseEntries(const QMap<int, KvJournal *> &all, Test passes)
 }
 } // namespace
 
-int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year, int month,
-                                       int day, bool byYear, bool byMonth, bool byDay)
+int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJournals *controller, int year,
+                                       int month, int day, bool byYear, bool byMonth, bool byDay)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalModelByDate...";
     const int read = m_journals.isRetrieved() ? 0 : int(getAllJournals().size());
@@ -98,7 +99,8 @@ int KvDbBuffer::loadJournalModelByDate(JournalListModel *model, ControllerJourna
     return count;
 }
 
-int KvDbBuffer::loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller, int categoryId)
+int KvDbBuffer::loadJournalModelByCategory(JournalListModel *model, ControllerJournals *controller,
+                                           int categoryId)
 {
     qCDebug(lcStorage) << "In KvDbBuffer::loadJournalModelByCategory...";
     const int read = m_journals.isRetrieved() ? 0 : int(getAllJournals().size());
@@ -153,8 +155,8 @@ int KvDbBuffer::loadJournalDateTree(QTreeWidget *tree)
     const QMap<int, KvJournal *> &entries = getAllJournals();
     // The items are linked up before they join the tree, which then takes
     // them all at once; hashes stand in for the searches by text.
-    QList<QTreeWidgetItem *> topLevel{
-        new QTreeWidgetItem(QStringList{tr("All Dates"), QStringLiteral("0"), QStringLiteral("0")})};
+    QList<QTreeWidgetItem *> topLevel{new QTreeWidgetItem(QStringList{tr("All Dates"), QStringLiteral("0"),
+                                                                      QStringLiteral("0")})};
     QHash<QString, QTreeWidgetItem *> years;
     QHash<QString, QTreeWidgetItem *> months; // by year + "-" + month
     QSet<QString> days;                       // year + "-" + month + "-" + day

@@ -68,90 +68,27 @@ void WindowJEdit::followPageInEditMenu()
     m_editActions->setPart(std::move(page));
 }
 
-void WindowJEdit::editUndo()
-{
-    m_editActions->run(FocusEditActions::Undo);
-}
-void WindowJEdit::editRedo()
-{
-    m_editActions->run(FocusEditActions::Redo);
-}
-void WindowJEdit::editCut()
-{
-    m_editActions->run(FocusEditActions::Cut);
-}
-void WindowJEdit::editCopy()
-{
-    m_editActions->run(FocusEditActions::Copy);
-}
-void WindowJEdit::editPaste()
-{
-    m_editActions->run(FocusEditActions::Paste);
-}
-void WindowJEdit::selectAll()
-{
-    m_editActions->run(FocusEditActions::SelectAll);
-}
-void WindowJEdit::textBold()
-{
-    onCurrentPage(&HtmlEditor::toggleBold);
-}
-void WindowJEdit::textItalic()
-{
-    onCurrentPage(&HtmlEditor::toggleItalic);
-}
-void WindowJEdit::textUnderline()
-{
-    onCurrentPage(&HtmlEditor::toggleUnderline);
-}
-void WindowJEdit::textStrikethrough()
-{
-    onCurrentPage(&HtmlEditor::formatStrikeThrough);
-}
-void WindowJEdit::fontName()
-{
-    onCurrentPage(&HtmlEditor::formatFontName);
-}
-void WindowJEdit::fontSize()
-{
-    onCurrentPage(&HtmlEditor::formatFontSize);
-}
-void WindowJEdit::textColor()
-{
-    onCurrentPage(&HtmlEditor::formatTextColor);
-}
-void WindowJEdit::textBackground()
-{
-    onCurrentPage(&HtmlEditor::formatBackgroundColor);
-}
-void WindowJEdit::increaseIndent()
-{
-    onCurrentPage(&HtmlEditor::formatIncreaseIndent);
-}
-void WindowJEdit::decreaseIndent()
-{
-    onCurrentPage(&HtmlEditor::formatDecreaseIndent);
-}
-void WindowJEdit::bulletedList()
-{
-    onCurrentPage(&HtmlEditor::formatBulletedList);
-}
-void WindowJEdit::numberedList()
-{
-    onCurrentPage(&HtmlEditor::formatNumberedList);
-}
-void WindowJEdit::createLink()
-{
-    onCurrentPage(&HtmlEditor::createLink);
-}
-void WindowJEdit::insertHtml()
-{
-    onCurrentPage(&HtmlEditor::insertHtml);
-}
-void WindowJEdit::insertImage()
-{
-    onCurrentPage(&HtmlEditor::insertImage);
-}
+void WindowJEdit::editUndo() { m_editActions->run(FocusEditActions::Undo); }
+void WindowJEdit::editRedo() { m_editActions->run(FocusEditActions::Redo); }
+void WindowJEdit::editCut() { m_editActions->run(FocusEditActions::Cut); }
+void WindowJEdit::editCopy() { m_editActions->run(FocusEditActions::Copy); }
+void WindowJEdit::editPaste() { m_editActions->run(FocusEditActions::Paste); }
+void WindowJEdit::selectAll() { m_editActions->run(FocusEditActions::SelectAll); }
+void WindowJEdit::textBold() { onCurrentPage(&HtmlEditor::toggleBold); }
+void WindowJEdit::textItalic() { onCurrentPage(&HtmlEditor::toggleItalic); }
+void WindowJEdit::textUnderline() { onCurrentPage(&HtmlEditor::toggleUnderline); }
+void WindowJEdit::textStrikethrough() { onCurrentPage(&HtmlEditor::formatStrikeThrough); }
+void WindowJEdit::fontName() { onCurrentPage(&HtmlEditor::formatFontName); }
+void WindowJEdit::fontSize() { onCurrentPage(&HtmlEditor::formatFontSize); }
+void WindowJEdit::textColor() { onCurrentPage(&HtmlEditor::formatTextColor); }
+void WindowJEdit::textBackground() { onCurrentPage(&HtmlEditor::formatBackgroundColor); }
+void WindowJEdit::increaseIndent() { onCurrentPage(&HtmlEditor::formatIncreaseIndent); }
+void WindowJEdit::decreaseIndent() { onCurrentPage(&HtmlEditor::formatDecreaseIndent); }
+void WindowJEdit::bulletedList() { onCurrentPage(&HtmlEditor::formatBulletedList); }
+void WindowJEdit::numberedList() { onCurrentPage(&HtmlEditor::formatNumberedList); }
+void WindowJEdit::createLink() { onCurrentPage(&HtmlEditor::createLink); }
+void WindowJEdit::insertHtml() { onCurrentPage(&HtmlEditor::insertHtml); }
+void WindowJEdit::insertImage() { onCurrentPage(&HtmlEditor::insertImage); }
 
 void WindowJEdit::textStyle(QAction *action)
 {

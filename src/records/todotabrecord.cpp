@@ -375,7 +375,8 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
     }
 }
 
-void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId, int referencedId, const QString &text)
+void TodoTabRecord::addReferenceRow(int kind, const QString &label, int valueId, int referencedId,
+                                    const QString &text)
 {
     const int row = appendRow();
     addLabel(row, 1, label, true, Qt::PlainText);

@@ -228,10 +228,10 @@ void WindowMgrArchives::initializeTemplatesFolderTree()
     ui->folderTreeSlot->layout()->addWidget(m_folderTree);
     QToolBar *bar = RecordParts::smallToolBar(m_folderTree, tr("Template ToolBar"));
     bar->setObjectName(QStringLiteral("folderToolBar"));
-    RecordParts::addIconAction(
-        bar, "/plus-8.png",
-        {tr("Create a child folder of the selected template folder"), [this] { m_folderTree->addChildFolder(); }},
-        this);
+    RecordParts::addIconAction(bar, "/plus-8.png",
+                               {tr("Create a child folder of the selected template folder"),
+                                [this] { m_folderTree->addChildFolder(); }},
+                               this);
     bar->addSeparator();
     RecordParts::addIconAction(bar, "/minus-8.png",
                                {tr("Delete the selected folder"), [this] { m_folderTree->deleteFolder(); }}, this);
@@ -254,10 +254,10 @@ void WindowMgrArchives::initializeTemplatesList()
     RecordParts::addIconAction(bar, "/plus-8.png",
                                {tr("Create a new template"), [this] { m_templateList->newTemplate(); }}, this);
     bar->addSeparator();
-    RecordParts::addIconAction(
-        bar, "/minus-8.png",
-        {tr("Delete the selected template and all of its records"), [this] { m_templateList->deleteTemplate(); }},
-        this);
+    RecordParts::addIconAction(bar, "/minus-8.png",
+                               {tr("Delete the selected template and all of its records"),
+                                [this] { m_templateList->deleteTemplate(); }},
+                               this);
     bar->addSeparator();
     RecordParts::addGearButton(bar,
                                {{tr("Edit the selected template"), [this] { m_templateList->editTemplate(); }},
@@ -479,34 +479,13 @@ void WindowMgrArchives::moveTemplate()
     m_templateList->refreshView();
 }
 
-void WindowMgrArchives::createNewTemplateFolder()
-{
-    m_folderTree->addRootFolder();
-}
-void WindowMgrArchives::editTemplateFolder()
-{
-    m_folderTree->renameFolder();
-}
-void WindowMgrArchives::deleteFolder()
-{
-    m_folderTree->deleteFolder();
-}
-void WindowMgrArchives::newTemplate()
-{
-    m_templateList->newTemplate();
-}
-void WindowMgrArchives::editRcTemplate()
-{
-    m_templateList->editTemplate();
-}
-void WindowMgrArchives::deleteTemplate()
-{
-    m_templateList->deleteTemplate();
-}
-void WindowMgrArchives::deleteInstance()
-{
-    m_view->deleteInstance();
-}
+void WindowMgrArchives::createNewTemplateFolder() { m_folderTree->addRootFolder(); }
+void WindowMgrArchives::editTemplateFolder() { m_folderTree->renameFolder(); }
+void WindowMgrArchives::deleteFolder() { m_folderTree->deleteFolder(); }
+void WindowMgrArchives::newTemplate() { m_templateList->newTemplate(); }
+void WindowMgrArchives::editRcTemplate() { m_templateList->editTemplate(); }
+void WindowMgrArchives::deleteTemplate() { m_templateList->deleteTemplate(); }
+void WindowMgrArchives::deleteInstance() { m_view->deleteInstance(); }
 
 void WindowMgrArchives::importRecords()
 {
@@ -875,10 +854,10 @@ void WindowMgrArchives::closeEvent(QCloseEvent *event)
         if (m_form->hasChanges())
             tellShownRecordDeleted();
         dropShownRecord();
-    } else if (!UnsavedChanges::maySave(nullptr, QString(),
-                                        tr("The record has been modified.\nDo you want to save your changes?"),
-                                        m_form->shownRecord() && m_form->hasChanges(),
-                                        [this] { return saveInstanceDetails(m_currentInstanceId, true) != nullptr; })) {
+    } else if (!UnsavedChanges::maySave(
+                   nullptr, QString(), tr("The record has been modified.\nDo you want to save your changes?"),
+                   m_form->shownRecord() && m_form->hasChanges(),
+                   [this] { return saveInstanceDetails(m_currentInstanceId, true) != nullptr; })) {
         event->ignore();
         return;
     }

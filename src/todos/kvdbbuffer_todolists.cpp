@@ -67,8 +67,8 @@ QTreeWidgetItem *KvDbBuffer::loadTodoProjects(QTreeWidget *tree, bool allProject
     getAllTodos();
     QTreeWidgetItem *all = nullptr;
     if (allProjects) {
-        all = new QTreeWidgetItem(
-            QStringList{QStringLiteral("*All Projects*"), QStringLiteral("0"), QStringLiteral("0")});
+        all = new QTreeWidgetItem(QStringList{QStringLiteral("*All Projects*"), QStringLiteral("0"),
+                                              QStringLiteral("0")});
         tree->addTopLevelItem(all);
     }
     QList<QTreeWidgetItem *> items;
