@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -80,6 +81,16 @@ public:
         QTimer::singleShot(0, this, [this] { tellOrNot(); });
     }
 
+    // A field deleted with its part (a form built anew) takes its bar
+    // along, once the field is gone from its window.
+    ~Guard() override
+    {
+        if (!m_told || !m_shownIn)
+            return;
+        QWidget *window = m_shownIn;
+        QTimer::singleShot(0, window, [window, key = key()] { Notices::dismiss(window, key); });
+    }
+
     static Guard *of(const QWidget *field)
     {
         return static_cast<Guard *>(field->findChild<QObject *>(QLatin1String(kGuardName), Qt::FindDirectChildrenOnly));
@@ -95,8 +106,7 @@ public:
         field->removeEventFilter(guard);
         guard->setParent(nullptr);
         guard->deleteLater();
-        if (guard->m_told)
-            Notices::dismiss(field, guard->key());
+        guard->setTold(false);
         field->setReadOnly(guard->m_windowReadOnly);
     }
 
@@ -118,16 +128,18 @@ private:
     QString key() const { return QStringLiteral("partShown:%1").arg(quintptr(m_field), 0, 16); }
 
     // A field the window keeps read-only only shows: nothing to say.
-    void tellOrNot()
+    void tellOrNot() { setTold(!m_windowReadOnly && m_field->parentWidget()); }
+
+    void setTold(bool tell)
     {
-        const bool tell = !m_windowReadOnly && m_field->parentWidget();
         if (tell == m_told)
             return;
         m_told = tell;
         if (!tell) {
-            Notices::dismiss(m_field, key());
+            Notices::dismiss(m_shownIn, key());
             return;
         }
+        m_shownIn = m_field->window();
         const QLocale locale;
         const QString label = labelOf(m_field);
         const QString shown = locale.toString(m_shownLetters);
@@ -151,6 +163,7 @@ private:
     Field *m_field;
     bool m_windowReadOnly;
     bool m_told = false;
+    QPointer<QWidget> m_shownIn; // the window of the bar
     QString m_shown;
     qsizetype m_shownLetters;
     qsizetype m_wholeLetters;

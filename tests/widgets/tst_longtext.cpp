@@ -222,6 +222,17 @@ private Q_SLOTS:
         QTRY_VERIFY(form.bars().isEmpty());
     }
 
+    // A form built anew (the record form for another record) deletes its
+    // fields: a field's bar goes with it.
+    void aFieldDeletedTakesItsBarAlong()
+    {
+        Form<QTextEdit> form;
+        QVERIFY(PartShown::show(form.field, letters(LongText::kParagraphLetters + 1)));
+        QTRY_COMPARE(NoticeBars::texts(&form.dialog).filter(QStringLiteral("too long to edit")).size(), 1);
+        delete form.field;
+        QTRY_VERIFY(NoticeBars::texts(&form.dialog).filter(QStringLiteral("too long to edit")).isEmpty());
+    }
+
     // A form gets the whole stored text back from a field that shows its
     // part: it counts as unchanged, a save stores what the item holds, and
     // keys typed into the field change nothing.
