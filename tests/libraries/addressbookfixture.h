@@ -356,6 +356,24 @@ inline void checkShownInPart(QWidget *window, const QString &path, const QString
     }
 }
 
+// The window shows item 103 with the long `stored` text at `path`: the field
+// shows its part and says so, and counts as unchanged; the favourite flag
+// ticked and `showOther` (which shows item 102, saving the change) store the
+// text whole (`select` reads it back), and the next item shows whole again.
+template<class Window>
+void checkLongTextKeptWhole(Window *window, const QString &path, const QString &select, const QString &label,
+                            const QString &stored, const SeamRecorder &seams, const std::function<void()> &showOther)
+{
+    checkShownInPart(window, path, stored, label);
+    QVERIFY(!window->detailsWereModified());
+    at<QCheckBox>(window, QStringLiteral("favoriteBox"))->click();
+    showOther();
+    QVERIFY(seams.noBoxNorRefusal());
+    QCOMPARE(FreshCache::scalar(select).toString(), stored);
+    QTRY_VERIFY(NoticeBars::texts(window).filter(QStringLiteral("too long to edit")).isEmpty());
+    QVERIFY(!at<QPlainTextEdit>(window, QStringLiteral("notesEdit"))->isReadOnly());
+}
+
 // One _data row per field: its path and new value.
 inline void addFieldRows(const QList<Field> &fields)
 {

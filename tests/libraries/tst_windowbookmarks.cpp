@@ -65,6 +65,19 @@ class TestWindowBookmarks : public QObject
             .toString();
     }
     int bookmarkCount() const { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")); }
+    // Stores the value into the bookmark's column and shows the bookmark in a
+    // window that reads the journal afresh, as the next run of the program would.
+    void storeAndShow(int id, const QString &column, const QString &value)
+    {
+        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = %2").arg(column).arg(id),
+                         {value}));
+        m_cache->reopen();
+        m_window->close();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        m_window->show();
+        chooseBookmark(id);
+        QCOMPARE(m_window->currentBookmarkId(), id);
+    }
     // Types as the writer does, so the field counts as edited.
     static void type(QLineEdit *line, const QString &text)
     {
@@ -176,13 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, column);
         QFETCH(QString, stored);
-        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = 103").arg(column), {stored}));
-        m_cache->reopen();
-        m_window->close();
-        m_window = new WindowBookmarks(nullptr, BD_NONE);
-        m_window->show();
-        chooseBookmark(103);
-        QCOMPARE(m_window->currentBookmarkId(), 103);
+        storeAndShow(103, column, stored);
         QVERIFY(!m_window->detailsWereModified());
         favorite()->click();
         chooseBookmark(104); // saves the change
@@ -216,13 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, label);
         const QString value = LongValues::text(QStringLiteral("Alps "));
-        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = 103").arg(column), {value}));
-        m_cache->reopen();
-        m_window->close();
-        m_window = new WindowBookmarks(nullptr, BD_NONE);
-        m_window->show();
-        chooseBookmark(103);
-        QCOMPARE(m_window->currentBookmarkId(), 103);
+        storeAndShow(103, column, value);
         if (column == QLatin1String("url_name")) {
             const int row = items()->indexOfTopLevelItem(itemWithId(items(), 103, 3));
             LongValues::checkCellCut(items(), items()->model()->index(row, 0), value);

@@ -221,14 +221,7 @@ private Q_SLOTS:
         QVERIFY(execWith(update, {stored}));
         reopenFromDisk();
         chooseContact(103);
-        checkShownInPart(m_window, path, stored, label);
-        QVERIFY(!m_window->detailsWereModified());
-        at<QCheckBox>(m_window, QStringLiteral("favoriteBox"))->click();
-        chooseContact(102); // saves the change
-        QVERIFY(m_seams->noBoxNorRefusal());
-        QCOMPARE(FreshCache::scalar(select).toString(), stored);
-        QTRY_VERIFY(NoticeBars::texts(m_window).filter(QStringLiteral("too long to edit")).isEmpty());
-        QVERIFY(!at<QPlainTextEdit>(m_window, QStringLiteral("notesEdit"))->isReadOnly());
+        checkLongTextKeptWhole(m_window.data(), path, select, label, stored, *m_seams, [this] { chooseContact(102); });
     }
 
     // A long stored text edited by the writer is stored as edited, whole.

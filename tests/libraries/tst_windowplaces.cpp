@@ -202,14 +202,7 @@ private Q_SLOTS:
             const int row = list->indexOfTopLevelItem(itemWithId(list, 103, 3));
             LongValues::checkCellCut(list, list->model()->index(row, 0), stored);
         }
-        checkShownInPart(m_window, path, stored, label);
-        QVERIFY(!m_window->detailsWereModified());
-        at<QCheckBox>(m_window, QStringLiteral("favoriteBox"))->click();
-        choosePlace(102); // saves the change
-        QVERIFY(m_seams->noBoxNorRefusal());
-        QCOMPARE(FreshCache::scalar(select).toString(), stored);
-        QTRY_VERIFY(NoticeBars::texts(m_window).filter(QStringLiteral("too long to edit")).isEmpty());
-        QVERIFY(!at<QPlainTextEdit>(m_window, QStringLiteral("notesEdit"))->isReadOnly());
+        checkLongTextKeptWhole(m_window.data(), path, select, label, stored, *m_seams, [this] { choosePlace(102); });
     }
 
     // Closing the window saves pending changes, stores the start-up library

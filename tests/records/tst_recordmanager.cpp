@@ -285,6 +285,31 @@ class TestRecordManager : public QObject
         QVERIFY(manager->addJournalAssociation(gpBuf->getJournal(times > 0 ? 1 + times : 1), line->getValueId()));
     }
 
+    // A record of the day template whose notes (`caption` "Record Notes") or
+    // text value "Note" hold `stored`; `storedText` reads that text back from
+    // the journal.
+    RcTemplateInstance *recordHolding(const QString &caption, const QString &stored,
+                                      std::function<QString()> *storedText)
+    {
+        const bool notes = caption == QLatin1String("Record Notes");
+        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        if (!record)
+            return nullptr;
+        const int id = record->getId();
+        RcValueString *note = valueOf<RcValueString>(record, QStringLiteral("Note"));
+        const int noteId = note->getId();
+        if (!notes) {
+            note->setStringValue(stored);
+            if (!gpBuf->saveRcTemplateInstance(record))
+                return nullptr;
+        }
+        *storedText = [notes, id, noteId] {
+            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
+                         : storedValue(RCE_STRING, noteId);
+        };
+        return record;
+    }
+
     static void pressSave(WindowMgrArchives *manager)
     {
         QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
@@ -523,19 +548,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, caption);
         QFETCH(QString, stored);
-        const bool notes = caption == QLatin1String("Record Notes");
-        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        std::function<QString()> storedText;
+        RcTemplateInstance *record = recordHolding(caption, stored, &storedText);
         QVERIFY(record);
         const int id = record->getId();
-        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
-        if (!notes) {
-            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(stored);
-            QVERIFY(gpBuf->saveRcTemplateInstance(record));
-        }
-        const auto storedText = [&] {
-            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
-                         : storedValue(RCE_STRING, noteId);
-        };
         QCOMPARE(storedText(), stored);
 
         WindowMgrArchives *manager = openOn(m_day);
@@ -577,18 +593,10 @@ private Q_SLOTS:
         QFETCH(int, column);
         const bool notes = caption == QLatin1String("Record Notes");
         const QString stored = LongValues::text(caption + QStringLiteral(": "));
-        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        std::function<QString()> storedText;
+        RcTemplateInstance *record = recordHolding(caption, stored, &storedText);
         QVERIFY(record);
         const int id = record->getId();
-        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
-        if (!notes) {
-            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(stored);
-            QVERIFY(gpBuf->saveRcTemplateInstance(record));
-        }
-        const auto storedText = [&] {
-            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
-                         : storedValue(RCE_STRING, noteId);
-        };
         WindowMgrArchives *manager = openOn(m_day);
         manager->resize(1000, 800);
         QVERIFY(QTest::qWaitForWindowExposed(manager));

@@ -79,22 +79,10 @@ struct Manager
     explicit Manager(const QString &moreRows = QString(), const QVariantList &values = {})
         : clock(kNow)
     {
-        ready = cache.isReady() && makeTodos() && (moreRows.isEmpty() || run(moreRows, values));
+        ready = cache.isReady() && makeTodos() && (moreRows.isEmpty() || FreshCache::exec(moreRows, values));
         window = std::make_unique<WindowMgrTodos>();
     }
     ~Manager() { window.reset(); } // before the cache it points into
-
-    static bool run(const QString &sql, const QVariantList &values)
-    {
-        if (values.isEmpty())
-            return FreshCache::exec(sql);
-        QSqlQuery q;
-        if (!q.prepare(sql))
-            return false;
-        for (const QVariant &value : values)
-            q.addBindValue(value);
-        return q.exec();
-    }
 
     WindowMgrTodos *operator->() const { return window.get(); }
     WindowMgrTodos *get() const { return window.get(); }
