@@ -119,7 +119,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_field && event->type() == QEvent::ParentChange)
+        // Placed in its window; a field taken out of it (its window going)
+        // keeps its bar until it goes itself.
+        if (watched == m_field && event->type() == QEvent::ParentChange && m_field->parentWidget())
             tellOrNot();
         return false;
     }
