@@ -10,12 +10,15 @@
 //   several lines one of at most kBoxLetters with no paragraph longer than
 //   kParagraphLetters; a longer value is shown in part, read-only
 //   (PartShown), and kept whole.
-// Measured on Qt 6.4 (release, one processor of a current desktop): a line
-// field of 64 Ki characters takes a key in about 40 ms and one of 1 MiB in
-// 600; a box takes a key in 30 ms with a paragraph of 64 Ki characters and
-// 570 with one of 1 MiB, while a box of 20 MiB of short paragraphs still
-// takes keys at once but shows only after a second (1 MiB: 0.15 s), and
-// reading its text back for a save's comparison costs 20 ms per MiB.
+// Measured on Qt 6.4 (release build, one processor of a current desktop, the
+// machine otherwise quiet): a line field takes a key in 26 ms at 64 Ki
+// characters, 126 ms at 256 Ki and 354 ms at 1 MiB; a box takes a key in 40
+// to 50 ms with a paragraph of 256 Ki characters and in 430 to 530 ms with
+// one of 1 MiB (which it shows after 0.7 to 1 s), while a box of 20 MiB of
+// short paragraphs takes keys at once and shows after 0.35 s; reading a
+// box's text back for a save's comparison costs 8 ms per MiB. The limits
+// keep every value an import takes in (a prompt, a description or a note of
+// 256 Ki characters, a name of 32 Ki) whole and editable.
 #include <QString>
 
 namespace LongText {
@@ -29,7 +32,7 @@ inline constexpr qsizetype kLineLetters = 65536;
 // The longest value a box of several lines takes to edit, and the longest
 // paragraph in it.
 inline constexpr qsizetype kBoxLetters = 1024 * 1024;
-inline constexpr qsizetype kParagraphLetters = 65536;
+inline constexpr qsizetype kParagraphLetters = 256 * 1024;
 // What ends a text shown in part.
 inline constexpr QChar kCutMark = QChar(0x2026);
 
