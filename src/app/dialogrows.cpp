@@ -1,5 +1,6 @@
 #include "app/dialogrows.h"
 #include "app/kvdbmaster.h"
+#include "base/partshown.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,13 +27,13 @@ void lookReadOnly(QWidget *field, bool readOnly)
 
 void showReadOnly(QLineEdit *field, bool readOnly)
 {
-    field->setReadOnly(readOnly);
+    PartShown::setReadOnly(field, readOnly);
     lookReadOnly(field, readOnly);
 }
 
 void showReadOnly(QTextEdit *field, bool readOnly)
 {
-    field->setReadOnly(readOnly);
+    PartShown::setReadOnly(field, readOnly);
     lookReadOnly(field, readOnly);
 }
 

@@ -3,6 +3,7 @@
 #include "base/emptypaste.h"
 #include "base/formpaste.h"
 #include "base/screenfit.h"
+#include "base/screenfulstyle.h"
 #include "base/toolbarkeys.h"
 #include "input/inputjudge.h"
 #include "input/wheelrule.h"
@@ -17,5 +18,6 @@ MeridaneApplication::MeridaneApplication(int &argc, char **argv)
     WindowKeyboard::start();
     ScreenFit::start();
     WheelRule::start(); // before the judge: a wheel it drops reaches no field
+    ScreenfulStyle::start();
     InputJudge::instance();
 }

@@ -6,8 +6,9 @@
 // tool bars in its forms are reached by keys (ToolBarKeys); the wheel
 // changes a value only where the writer put the keyboard (WheelRule); a
 // paste with nothing copied takes nothing, in every text box (EmptyPaste),
-// every other paste into a text box takes one road (FormPaste), and every
-// window opens within its screen (ScreenFit).
+// every other paste into a text box takes one road (FormPaste), every
+// window opens within its screen (ScreenFit), and a view's cell lays out no
+// more than a screenful of a long text (ScreenfulStyle).
 #include <QApplication>
 
 class MeridaneApplication : public QApplication

@@ -11,6 +11,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listtags.h"
+#include "base/longtext.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -216,7 +217,7 @@ int KvDbBuffer::loadJournalTypes(QComboBox *combo)
     int added = 0;
     for (const KvTypeJournal *type : getAllJournalTypes()) {
         if (type && type->getParentId() == 0) {
-            combo->addItem(type->getName(), type->getId());
+            combo->addItem(LongText::screenful(type->getName()), type->getId());
             ++added;
         }
     }
@@ -235,7 +236,7 @@ int KvDbBuffer::loadJournalSubtypes(int typeId, QComboBox *combo)
     for (KvTypeJournal *subtype : getAllJournalTypes()) {
         if (!subtype || subtype->getParentId() != typeId)
             continue;
-        combo->addItem(subtype->getName(), subtype->getId());
+        combo->addItem(LongText::screenful(subtype->getName()), subtype->getId());
         if (!type->getSubtypeList()->contains(subtype))
             type->addSubtype(subtype);
         ++added;

@@ -198,7 +198,10 @@ void WindowJEdit::setupTitleBar()
     m_buttonToggleSide = new QToolButton(this);
     m_buttonToggleSide->setObjectName(QStringLiteral("buttonToggleSide"));
 
-    bar->addWidget(new QLabel(tr("  Title:"), this));
+    // Labels that name their fields, where the window says something of them.
+    auto *titleLabel = new QLabel(tr("  Title:"), this);
+    titleLabel->setBuddy(m_titleEdit);
+    bar->addWidget(titleLabel);
     bar->addWidget(m_titleEdit);
     bar->addWidget(new QLabel(tr("  Date:"), this));
     bar->addWidget(m_dateTimeEdit);
@@ -217,7 +220,9 @@ QWidget *WindowJEdit::createTopArea()
     m_promptEdit->setObjectName(QStringLiteral("promptEdit"));
     FormTextBox::tabMovesOn(m_promptEdit); // only the pages take Tab as a character
     auto *promptRow = new QHBoxLayout;
-    promptRow->addWidget(new QLabel(tr("Prompt:"), this));
+    auto *promptLabel = new QLabel(tr("Prompt:"), this);
+    promptLabel->setBuddy(m_promptEdit);
+    promptRow->addWidget(promptLabel);
     promptRow->addWidget(m_buttonGetPrompt);
     auto *promptLayout = new QVBoxLayout(m_groupPrompt);
     promptLayout->addLayout(promptRow);

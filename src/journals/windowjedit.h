@@ -289,8 +289,10 @@ private:
     void holdShownTypes();
     void followAssociations();
 
-    // The prompt and the summary as stored while their boxes show them
-    // unchanged: a text box makes its own line breaks and blanks.
+    // The title, the prompt and the summary as stored while their fields
+    // show them unchanged: a text box makes its own line breaks and blanks,
+    // and a long text shows in part (PartShown).
+    QString titleText() const;
     QString promptText() const;
     QString summaryText() const;
     void showSummary(const QString &summary);
@@ -336,6 +338,7 @@ private:
     int m_summaryMode = -1;
     int m_firstWordsPage = 0; // the page whose first words are the summary
     QString m_keptCustomText;
+    KeptText m_keptTitle;
     KeptText m_keptPrompt;
     KeptText m_keptSummary;
     int m_storedSummaryMode = -1;

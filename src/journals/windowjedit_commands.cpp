@@ -12,6 +12,7 @@
 #include "widgets/prompteditedi.h"
 #include "base/seams.h"
 #include "widgets/titleeditedi.h"
+#include "base/longtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,11 +158,11 @@ bool WindowJEdit::saveJournalAs()
 // The writer's texts are escaped; the pages are HTML already.
 QString WindowJEdit::printBody()
 {
-    QString body = QStringLiteral("<h3>%1</h3>").arg(m_titleEdit->text().toHtmlEscaped());
+    QString body = QStringLiteral("<h3>%1</h3>").arg(titleText().toHtmlEscaped());
     body +=
         QStringLiteral("<br><em>%1</em> %2")
             .arg(tr("Date:"), QLocale::c().toString(entryDateTime(), QStringLiteral("dddd, MMM dd, yyyy @ h:mm AP")));
-    const QString prompt = m_promptEdit->toPlainText();
+    const QString prompt = promptText();
     if (!prompt.isEmpty())
         body += QStringLiteral("<br><em>%1</em> %2").arg(tr("Prompt:"), prompt.toHtmlEscaped());
     for (int i = 0; i < pageCount(); ++i) {
@@ -178,7 +179,7 @@ QString WindowJEdit::printFooter() const
 {
     const QString now = QLocale::c().toString(Clock::now(), QStringLiteral("ddd, MMM dd, yyyy  hh:mm:ss"));
     return QStringLiteral("<b>%1</b> &nbsp; &nbsp; &nbsp; &nbsp; <em>%2 %3</em> &nbsp; &nbsp; &nbsp; &nbsp; ")
-        .arg(m_titleEdit->text().toHtmlEscaped(), tr("Printed on:"), now);
+        .arg(LongText::screenful(titleText()).toHtmlEscaped(), tr("Printed on:"), now);
 }
 
 void WindowJEdit::printEntry()

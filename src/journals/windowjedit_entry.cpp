@@ -356,7 +356,7 @@ bool WindowJEdit::saveJournal()
     m_journal->setTags(&m_listTags->tagList);
     m_journal->setBookmarks(&m_listBookmarks->bookmarkList);
     m_journal->setCategories(&m_listCategories->categoryList);
-    m_journal->setTitle(m_titleEdit->text());
+    m_journal->setTitle(titleText());
     // An untouched date stays as stored (see entryDateTime()).
     if (m_dateMark)
         m_journal->setDate(m_dateTimeEdit->dateTime().toString(QLatin1String(WJE_STORED_DATE_FORMAT)));
@@ -390,6 +390,7 @@ bool WindowJEdit::saveJournal()
     registerEditor();
     // The title line is left as typed: an empty one stays empty.
     showTitleInWindow(m_journal->getTitle());
+    m_keptTitle.renew(m_titleEdit, m_journal->getTitle());
     // The prompt and summary boxes stand for what they hold now (the prompt
     // is stored trimmed: the blanks typed around it stay in the box).
     m_keptPrompt.renew(m_promptEdit, promptText());

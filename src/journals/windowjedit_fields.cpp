@@ -7,6 +7,7 @@
 #include "journals/windowlinks.h"
 #include "model/kvtypejournal.h"
 #include "storage/kvdbbuffer.h"
+#include "base/partshown.h"
 #include "base/safetextdocument.h"
 #include "base/tracelog.h"
 #include "widgets/lineedittag.h"
@@ -31,17 +32,20 @@ constexpr qsizetype kSummaryPageLimit = 64 * 1024; // characters of a page read 
 
 void WindowJEdit::setTitle(const QString &title)
 {
-    const QString shown = showTitleInWindow(title);
-    // A title from elsewhere may be longer than a line holds at first: cut
-    // short there, a save would store it so.
-    KeptText::makeRoom(m_titleEdit, shown);
-    m_titleEdit->setText(shown);
+    // A title from elsewhere may be longer than a line holds at first, or
+    // than it takes to edit (shown in part): a save stores it whole.
+    m_keptTitle.show(m_titleEdit, showTitleInWindow(title));
     setWindowModified(false);
+}
+
+QString WindowJEdit::titleText() const
+{
+    return m_keptTitle.text(m_titleEdit);
 }
 
 QString WindowJEdit::nameForWriter() const
 {
-    return m_titleEdit ? m_titleEdit->text().trimmed() : QString();
+    return m_titleEdit ? titleText().trimmed() : QString();
 }
 
 QString WindowJEdit::showTitleInWindow(const QString &title)
@@ -120,7 +124,7 @@ void WindowJEdit::showStoredSummaryMode()
 {
     for (QToolButton *button : {m_buttonUsePrompt, m_buttonUseFirstWords, m_buttonUseTextBelow})
         button->setChecked(false);
-    m_summaryText->setReadOnly(true);
+    PartShown::setReadOnly(m_summaryText, true);
     m_summaryMode = -1;
     m_keptCustomText = summaryText();
 }
@@ -166,7 +170,7 @@ void WindowJEdit::clickedUsePrompt(bool)
     m_buttonUsePrompt->setChecked(true);
     m_buttonUseFirstWords->setChecked(false);
     m_buttonUseTextBelow->setChecked(false);
-    m_summaryText->setReadOnly(true);
+    PartShown::setReadOnly(m_summaryText, true);
     applySummary(JST_PROMPT, promptText());
 }
 
@@ -177,7 +181,7 @@ void WindowJEdit::clickedUseFirstWords(bool)
     m_buttonUsePrompt->setChecked(false);
     m_buttonUseTextBelow->setChecked(false);
     m_summaryText->setAcceptRichText(false);
-    m_summaryText->setReadOnly(true);
+    PartShown::setReadOnly(m_summaryText, true);
     applySummary(JST_FIRST, firstWordsSummary());
 }
 
@@ -191,7 +195,7 @@ void WindowJEdit::clickedUseTextBelow(bool)
 
 void WindowJEdit::useTextBelow()
 {
-    m_summaryText->setReadOnly(false);
+    PartShown::setReadOnly(m_summaryText, false);
     m_summaryText->setEnabled(true);
     m_buttonUsePrompt->setChecked(false);
     m_buttonUseFirstWords->setChecked(false);

@@ -18,6 +18,7 @@
 #include "widgets/listtags.h"
 #include "base/counttext.h"
 #include "base/quotedtext.h"
+#include "base/longtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -196,7 +197,7 @@ void WindowMgrJournals::loadPreview(int id)
     m_chosenJournal = entry;
     // A row whose entry went names nothing chosen (see insertJournalInfo).
     if (m_select && m_selectedLine)
-        m_selectedLine->setText(entry ? entry->getTitle() : QString());
+        m_selectedLine->setText(entry ? LongText::screenful(entry->getTitle()) : QString());
 }
 
 // ---- Tags and categories ----

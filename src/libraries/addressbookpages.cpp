@@ -1,4 +1,5 @@
 #include "libraries/addressbookpages.h"
+#include "base/longtext.h"
 #include "libraries/samelinks.h"
 #include "model/kvaddress.h"
 #include "storage/kvdbbuffer.h"
@@ -17,10 +18,13 @@
 
 void ComboText::show(QComboBox *combo, const QString &text)
 {
-    int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The box measures every item as it opens: a long text's item holds a
+    // screenful of it, its line field the text (or its part).
+    m_item = LongText::screenful(text);
+    int index = combo->findText(m_item, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
-        combo->insertItem(1, text);
-        index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->insertItem(1, m_item);
+        index = combo->findText(m_item, Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
     combo->setCurrentIndex(index);
     if (QLineEdit *line = combo->lineEdit())
@@ -30,8 +34,9 @@ void ComboText::show(QComboBox *combo, const QString &text)
 
 QString ComboText::text(const QComboBox *combo) const
 {
-    const QLineEdit *line = combo->lineEdit();
-    return line ? m_kept.text(line) : combo->currentText();
+    if (const QLineEdit *line = combo->lineEdit())
+        return m_kept.text(line);
+    return combo->currentText() == m_item ? m_stored : combo->currentText();
 }
 
 void ComboText::renew(QComboBox *combo, const QString &stored)

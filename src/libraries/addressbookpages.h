@@ -30,7 +30,8 @@ class PhoneEmailPage;
 
 // A stored text shown in an editable combo box that a form writes back: the
 // item with exactly this text (case included) becomes current; a text that
-// no item has is inserted as item 1 and made current, so that it shows.
+// no item has is inserted as item 1 and made current, so that it shows (a
+// screenful of a long text: the box's line field shows the text, or its part).
 // Until the writer changes what the box shows, the form gets back the stored
 // text exactly as it was (the box's line field alone would end it at 32,767
 // characters). As KeptText, it merges with what the item holds at a save
@@ -60,6 +61,7 @@ public:
 private:
     KeptText m_kept;
     QString m_stored;
+    QString m_item; // the item shown for it
 };
 
 // Name, kind ("Home", "Work", "Other" or typed), two street lines, city,

@@ -13,6 +13,7 @@
 #include "model/kvprompt.h"
 #include "storage/kvdbbuffer.h"
 #include "libraries/librarytreeloader.h"
+#include "base/longtext.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -45,7 +46,7 @@ void fillCollectionCombo(QComboBox *combo, QList<Collection *> *collections)
     combo->clear();
     for (const Collection *collection : *collections) {
         if (collection)
-            combo->addItem(collection->getName(), collection->getId());
+            combo->addItem(LongText::screenful(collection->getName()), collection->getId());
     }
 }
 
@@ -93,7 +94,7 @@ int KvDbBuffer::loadPromptLibrariesCombo(QComboBox *combo)
     for (auto it = libraries.cbegin(); it != libraries.cend(); ++it) {
         if (!it.value())
             continue;
-        combo->addItem(it.value()->getName(), it.key());
+        combo->addItem(LongText::screenful(it.value()->getName()), it.key());
         ++added;
     }
     return added;

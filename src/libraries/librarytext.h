@@ -1,4 +1,5 @@
 #pragma once
+#include "base/longtext.h"
 #include "base/quotedtext.h"
 #include "base/seams.h"
 #include "widgets/nameintitle.h"
@@ -16,10 +17,11 @@ inline QString escaped(const QString &text)
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// A description in a read-only rich-text box: in grey, as written.
+// A description in a read-only rich-text box: in grey, as written, a
+// screenful of it (its lines make one paragraph there).
 inline QString greyDescription(const QString &description)
 {
-    return QStringLiteral("<font color=grey>") + escaped(description) + QStringLiteral("</font>");
+    return QStringLiteral("<font color=grey>") + escaped(LongText::screenful(description)) + QStringLiteral("</font>");
 }
 
 // See widgets/shortcutmarks.h: the journal dialogs' menus use it too.

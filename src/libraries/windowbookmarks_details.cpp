@@ -13,6 +13,7 @@
 #include "widgets/linkopener.h"
 #include "widgets/listcategories.h"
 #include "base/counttext.h"
+#include "base/longtext.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,7 +54,7 @@ void WindowBookmarks::showBookmark(KvBookmark *bookmark)
     gpBuf->loadBookmarkJournals(m_currentBookmarkId, details->journalsList);
     if (isSelectMode()) {
         insertButton()->setEnabled(true);
-        selectedNameLine()->setText(bookmark->getName());
+        selectedNameLine()->setText(LongText::screenful(bookmark->getName()));
     }
 }
 
@@ -125,7 +126,7 @@ void WindowBookmarks::renewDetails(KvBookmark *bookmark)
     m_favoriteShown = bookmark->getFavorite();
     m_categoriesShown = m_categoryList->categoryList;
     if (isSelectMode() && bookmark->getId() == m_currentBookmarkId)
-        selectedNameLine()->setText(bookmark->getName());
+        selectedNameLine()->setText(LongText::screenful(bookmark->getName()));
     setWidgetsUnmodified();
     m_categoryList->modified = false;
 }

@@ -15,6 +15,7 @@
 #include "widgets/listbookmarks.h"
 #include "widgets/listcategories.h"
 #include "widgets/listprompts.h"
+#include "base/longtext.h"
 
 #include <QTreeWidgetItemIterator>
 
@@ -280,7 +281,7 @@ void WindowPrompts::showPrompt(KvPrompt *prompt)
     disablePromptAttributeWidgets(false);
     markDetailsUnmodified();
     if (m_insertMode)
-        ui->selectedPromptBox->setPlainText(prompt->getPrompt());
+        ui->selectedPromptBox->setPlainText(LongText::boxPart(prompt->getPrompt()));
     refreshQualifierLabels();
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/listcategories.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/listprompts.h"
+#include "base/longtext.h"
 
 #include <algorithm>
 #include <functional>
@@ -248,7 +249,7 @@ void WindowPrompts::newPromptCollection()
     if (id < 1)
         return;
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
-    ui->collectionCombo->addItem(texts.name, id);
+    ui->collectionCombo->addItem(LongText::screenful(texts.name), id);
     // The new collection itself, whatever the names of the others.
     ui->collectionCombo->setCurrentIndex(ui->collectionCombo->findData(id));
 }
@@ -368,7 +369,7 @@ void WindowPrompts::newPromptSubcollection()
         return;
     m_shownCollections.hold(gpBuf->getPromptCollection(id));
     // Appended at the end; the first item of an empty box becomes current.
-    ui->subcollectionCombo->addItem(texts.name, id);
+    ui->subcollectionCombo->addItem(LongText::screenful(texts.name), id);
 }
 
 void WindowPrompts::propertiesPromptSubcollection()
@@ -855,7 +856,7 @@ void WindowPrompts::renewDetails(const PromptValues &stored, bool keepCategories
     // A list kept with the writer's ticks stands for what is stored: its ticks are a change.
     m_shown = stored;
     if (m_insertMode)
-        ui->selectedPromptBox->setPlainText(stored.text);
+        ui->selectedPromptBox->setPlainText(LongText::boxPart(stored.text));
 }
 
 bool WindowPrompts::detailsWereModified()

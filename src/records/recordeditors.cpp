@@ -1,5 +1,6 @@
 #include "records/recordeditors.h"
 #include "base/formtextbox.h"
+#include "base/partshown.h"
 
 #include "base/savemerge.h"
 #include "model/rcvalue.h"
@@ -73,9 +74,9 @@ QcLineEdit::QcLineEdit()
     : QLineEdit(nullptr)
     , m_number({[this] { return text(); },
                 [this](const QString &stored) {
-                    const QString shown = m_shownAs ? m_shownAs(stored) : stored;
-                    KeptText::makeRoom(this, shown);
-                    setText(shown);
+                    // A text that is no number is shown as it is stored: a
+                    // part of it where it is longer than a line takes.
+                    PartShown::show(this, m_shownAs ? m_shownAs(stored) : stored);
                 },
                 [](const QString &typed) { return typed; }})
     , m_reference({[this] { return m_referenceKind != 0 ? m_referencedId : m_reference.stored(); },
@@ -91,6 +92,6 @@ QcLineEdit::~QcLineEdit() = default;
 
 void QcLineEdit::showReference(int storedId, const QString &shownText)
 {
-    setText(shownText);
+    PartShown::show(this, shownText);
     m_reference.show(storedId);
 }

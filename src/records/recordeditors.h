@@ -40,7 +40,12 @@ public:
     int getValueId() const { return m_valueId; }
     void setValueId(int id) { m_valueId = id; }
     QString fieldLabel() const { return m_label; }
-    void setFieldLabel(const QString &label) { m_label = label; }
+    // Also the editor's accessible name: a table's cell has no label of its own.
+    void setFieldLabel(const QString &label)
+    {
+        m_label = label;
+        setAccessibleName(label);
+    }
 
     // Shows the stored text, the cursor after it.
     void showStored(const QString &text);
@@ -153,7 +158,12 @@ public:
     int getValueId() const { return m_valueId; }
     void setValueId(int id) { m_valueId = id; }
     QString fieldLabel() const { return m_label; }
-    void setFieldLabel(const QString &label) { m_label = label; }
+    // Also the editor's accessible name, as for a text.
+    void setFieldLabel(const QString &label)
+    {
+        m_label = label;
+        setAccessibleName(label);
+    }
 
     // A number: how a stored text is shown (set before showNumber), and the
     // stored text shown so.

@@ -26,6 +26,8 @@
 #include "storage/kvdbbuffer.h"
 #include "widgets/deletedelsewhere.h"
 #include "widgets/linkopener.h"
+#include "base/partshown.h"
+#include "base/longtext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -262,15 +264,19 @@ void TodoTabRecord::displayWidgets(RcTemplateInstance *record)
     if (!tmpl)
         return;
 
-    // Names, descriptions and notes are the writer's text: shown, never read as markup.
+    // Names, descriptions and notes are the writer's text: shown, never read
+    // as markup, a screenful of a long one.
     int row = appendRow();
     addLabel(row, 1, tr("Template Name"), false, Qt::PlainText);
-    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getName().toHtmlEscaped() + QStringLiteral("</b>"), true,
-             Qt::RichText);
+    addLabel(row, 2,
+             QStringLiteral("<b>") + LongText::screenful(tmpl->getName()).toHtmlEscaped() + QStringLiteral("</b>"),
+             true, Qt::RichText);
     row = appendRow();
     addLabel(row, 1, tr("Template <br>Description"), true, Qt::RichText);
-    addLabel(row, 2, QStringLiteral("<b>") + tmpl->getDescription().toHtmlEscaped() + QStringLiteral("</b>"), true,
-             Qt::RichText);
+    addLabel(row, 2,
+             QStringLiteral("<b>") + LongText::screenful(tmpl->getDescription()).toHtmlEscaped()
+                 + QStringLiteral("</b>"),
+             true, Qt::RichText);
     ui->recordTable->setRowHeight(row, 35);
     row = appendRow();
     addLabel(row, 1, tr("Record Notes"), true, Qt::PlainText);
@@ -355,7 +361,7 @@ void TodoTabRecord::addFieldRows(RcTemplateInstance *record)
         chooser->setValueId(value->getId());
         for (const RcMetaUnit *each : *group->getUnits()) {
             if (each)
-                chooser->addItem(each->getName(), each->getId());
+                chooser->addItem(LongText::screenful(each->getName()), each->getId());
         }
         // The value's own unit, found by its id: two units of a set may share a name.
         chooser->showStored(value->getUnitId());
@@ -770,7 +776,7 @@ bool TodoTabRecord::putTarget(int valueId, int kind, int targetId, const QString
     QcLineEdit *editor = lineEditOfValue(valueId);
     if (!editor)
         return false;
-    editor->setText(text);
+    PartShown::show(editor, text);
     editor->setReferencedId(targetId);
     editor->setReferenceKind(kind);
     setLinkItem(editor->getRow(), 3, LinkType(OpenBookmark + kind - RCR_BOOKMARK), targetId);

@@ -23,6 +23,7 @@
 #include "widgets/deletedelsewhere.h"
 #include "widgets/listrows.h"
 #include "widgets/nameintitle.h"
+#include "base/longtext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -670,7 +671,7 @@ bool WindowMgrArchives::loadInstanceDetails(RcTemplateInstance *instance)
     m_currentInstanceId = instance->getId();
     m_form->displayWidgets(instance);
     if (m_selectMode)
-        ui->selectedRecordLine->setText(instance->getNotes());
+        ui->selectedRecordLine->setText(LongText::screenful(instance->getNotes()));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/deletedelsewhere.h"
 #include "widgets/askuntilstored.h"
 #include "base/seams.h"
+#include "base/longtext.h"
 
 #include <QMenuBar>
 
@@ -80,7 +81,7 @@ void DialogTreeProjects::selectProject()
     const KvTodoProject *project = item && gpBuf ? gpBuf->getTodoProject(item->text(1).toInt()) : nullptr;
     if (!project)
         return;
-    ui->selectedLine->setText(project->getName());
+    ui->selectedLine->setText(LongText::screenful(project->getName()));
     // In grey, as written: markup as text, line breaks and blanks kept.
     ui->descriptionView->setHtml(QStringLiteral("<font color=grey><span style=\"white-space:pre-wrap\">")
                                  + project->getDescription().toHtmlEscaped() + QStringLiteral("</span></font>"));

@@ -7,6 +7,7 @@
 #include "base/tracelog.h"
 #include "todos/controllertodos.h"
 #include "widgets/plaintooltip.h"
+#include "base/longtext.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -94,7 +95,7 @@ int KvDbBuffer::loadTodoProjects(QComboBox *combo)
     int listed = 0;
     for (const KvTodoProject *project : getAllTodoProjects()) {
         if (project) {
-            combo->addItem(project->getName(), project->getId());
+            combo->addItem(LongText::screenful(project->getName()), project->getId());
             ++listed;
         }
     }

@@ -1,29 +1,25 @@
 #include "widgets/kepttext.h"
 
+#include "base/partshown.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include <limits>
 #include <type_traits>
-
-void KeptText::makeRoom(QLineEdit *line, const QString &text)
-{
-    if (text.size() > line->maxLength())
-        line->setMaxLength(int(qMin<qsizetype>(text.size() + line->maxLength(), std::numeric_limits<int>::max())));
-}
 
 void KeptText::show(QLineEdit *line, const QString &stored)
 {
-    makeRoom(line, stored); // the writer edits all of the stored text
-    line->setText(stored); // the writer's undo starts from the stored text
+    // The writer edits all of the stored text, or none of a part; the
+    // writer's undo starts from what the line shows.
+    PartShown::show(line, stored);
     m_stored = stored;
     m_shown = line->text();
 }
 
 void KeptText::show(QTextEdit *edit, const QString &stored)
 {
-    edit->setPlainText(stored);
+    PartShown::show(edit, stored);
     edit->moveCursor(QTextCursor::End);
     m_stored = stored;
     m_shown = edit->toPlainText();
@@ -31,7 +27,7 @@ void KeptText::show(QTextEdit *edit, const QString &stored)
 
 void KeptText::show(QPlainTextEdit *edit, const QString &stored)
 {
-    edit->setPlainText(stored);
+    PartShown::show(edit, stored);
     m_stored = stored;
     m_shown = edit->toPlainText();
 }

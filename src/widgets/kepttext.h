@@ -10,9 +10,11 @@ class QTextEdit;
 // A stored text shown in a field that a form writes back. A field may not
 // show a stored text exactly: a line field ends at its length limit (32,767
 // characters unless told otherwise), a text field makes its own line breaks
-// of "\r\n" and line separators and blanks of no-break spaces. So the field
-// is made to hold the whole text, and until the writer changes what it
-// shows, the form gets back the stored text exactly as it was.
+// of "\r\n" and line separators and blanks of no-break spaces, and a text
+// longer than the field takes to edit is shown in part, read-only
+// (PartShown). So the field is made to hold the whole text where it takes
+// it, and until the writer changes what it shows, the form gets back the
+// stored text exactly as it was: a part is never stored for the whole.
 //
 // The same item may be open in another window that stores a newer text: a
 // save asks merged() what to store (the writer's text where they changed the
@@ -21,9 +23,9 @@ class QTextEdit;
 class KeptText
 {
 public:
-    // Puts the stored text into the field (replacing what it held, the
-    // cursor after it, nothing to undo: the writer's undo stops at the stored
-    // text) and remembers it and what the field shows for it.
+    // Puts the stored text into the field, or its part (replacing what it
+    // held, the cursor after it, nothing to undo: the writer's undo stops at
+    // the stored text) and remembers it and what the field shows for it.
     void show(QLineEdit *line, const QString &stored);
     // The same for a text field, which shows the text as plain text.
     void show(QTextEdit *edit, const QString &stored);
@@ -65,10 +67,6 @@ public:
     void renew(QLineEdit *line, const QString &stored);
     void renew(QTextEdit *edit, const QString &stored);
     void renew(QPlainTextEdit *edit, const QString &stored);
-
-    // Widens the line's limit (32,767 characters at first) so that it holds
-    // the whole text, and as much typing beyond it as it took anyway.
-    static void makeRoom(QLineEdit *line, const QString &text);
 
 private:
     template<class Field>

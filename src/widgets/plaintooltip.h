@@ -1,13 +1,18 @@
 #pragma once
+#include "base/longtext.h"
+
 #include <QString>
 #include <QTextDocument>
 
-// Writer text (a description) shown as a tool tip. Qt takes a tool tip that
-// looks like markup for rich text; such a text is escaped, so that it shows
-// as typed, line breaks included, and loads nothing.
+// Writer text (a description) shown as a tool tip: a screenful of it, as a
+// list's cell shows one (a tool tip lays out all it is given as it shows).
+// Qt takes a tool tip that looks like markup for rich text; such a text is
+// escaped, so that it shows as typed, line breaks included, and loads
+// nothing.
 inline QString plainToolTip(const QString &text)
 {
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    const QString shown = LongText::screenful(text);
+    if (!Qt::mightBeRichText(shown))
+        return shown;
+    return QStringLiteral("<qt>%1</qt>").arg(shown.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }

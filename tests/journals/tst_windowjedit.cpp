@@ -4,6 +4,7 @@
 #include "entryeditorsupport.h"
 #include "freshcache.h"
 #include "hostilefiles.h"
+#include "longvalues.h"
 #include "testdatabases.h"
 #include "noticebars.h"
 #include "seamrecorder.h"
@@ -736,6 +737,30 @@ private Q_SLOTS:
         QCOMPARE(storedText("jnl_title", window->journalIdLoaded()), QString());
         QCOMPARE(window->windowTitle(), QStringLiteral("untitled[*]"));
         QCOMPARE(line->text(), QString());
+    }
+
+    // A title and a prompt of megabytes (from an import, another program)
+    // show at once: the title line and the prompt box show their part,
+    // read-only, and say so; a save of another change stores them whole.
+    void aLongStoredTitleAndPromptShowInPart()
+    {
+        const QString title = LongValues::text(QStringLiteral("Title "));
+        const QString prompt = LongValues::text(QStringLiteral("Prompt "));
+        const int id = storeEntry(title, {QStringLiteral("short")}, JST_FIRST, prompt);
+        m_cache->reopen(); // as the next run reads it
+        WindowJEdit *window = EntryEditor::open(id);
+        LongValues::checkShownInPart(child<QLineEdit>(window, "titleEdit"), title, QStringLiteral("Title"));
+        LongValues::checkShownInPart(child<QTextEdit>(window, "promptEdit"), prompt, QStringLiteral("Prompt"));
+        QVERIFY(!window->isEntryModified());
+        child<QCheckBox>(window, "favoriteCheck")->click();
+        QVERIFY(window->saveJournal());
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QCOMPARE(storedText("jnl_title", id), title);
+        QCOMPARE(storedText("favorite", id), QStringLiteral("1"));
+        QCOMPARE(FreshCache::scalar(QStringLiteral("SELECT jnl_prompt FROM jnl2prompt WHERE jnl_id = %1").arg(id))
+                     .toString(),
+                 prompt);
+        QCOMPARE(window->nameForWriter(), title);
     }
 
     void whatCountsAsAChange_data()

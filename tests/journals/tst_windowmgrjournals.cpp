@@ -3,6 +3,7 @@
 // form, the database switch and what closing stores.
 #include "activewindow.h"
 #include "entryeditorsupport.h"
+#include "longvalues.h"
 #include "managerfixture.h"
 #include "modalanswer.h"
 #include "seamrecorder.h"
@@ -1053,6 +1054,36 @@ private Q_SLOTS:
         manager->loadPreview(99);
         QCOMPARE(manager->chosenJournalId(), 99);
         QCOMPARE(preview(manager), QString());
+    }
+
+    // An entry stored with a title and a prompt of megabytes (from an
+    // import, another program) shows at once: the list lays out a screenful
+    // of its title, the preview the beginning of its prompt, and a journal
+    // chooser's line of the chosen entry a screenful of its title.
+    void aLongStoredTitleAndPromptShowAtOnce_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::newRow("manager") << false;
+        QTest::newRow("journal chooser") << true;
+    }
+    void aLongStoredTitleAndPromptShowAtOnce()
+    {
+        QFETCH(bool, select);
+        const QString title = LongValues::text(QStringLiteral("Long "));
+        const QString prompt = LongValues::text(QStringLiteral("Why "));
+        QVERIFY(insertEntry({6, "2011-06-07 08:00:00", title, 5, {}, {}, prompt, "<p>Short page</p>"}));
+        auto *manager = new WindowMgrJournals(nullptr, select);
+        m_windows << manager;
+        manager->show();
+        const QModelIndex row = rowOf(manager, title);
+        LongValues::checkCellCut(manager->entryList(), row.siblingAtColumn(2), title);
+        manager->entryList()->journalItemSingleClicked(row);
+        QCOMPARE(manager->chosenJournalId(), 6);
+        const QString shown = preview(manager);
+        QVERIFY(shown.startsWith(QStringLiteral("Prompt : Why a long stored value")));
+        QVERIFY2(shown.size() < PreviewHtml::kWholePageLimit, qPrintable(QString::number(shown.size())));
+        if (select)
+            QCOMPARE(child<QLineEdit>(manager, "selectedLine")->text(), LongText::screenful(title));
     }
 
     // A click on the row of an entry whose first page is one paragraph of

@@ -4,6 +4,7 @@
 // can set, read and compare every field of a form.
 #include "activewindow.h"
 #include "libraryfixture.h"
+#include "longvalues.h"
 
 #include "model/kvbookmark.h"
 #include "model/kvcategory.h"
@@ -321,6 +322,56 @@ inline void addStoredTextRows(const QList<StoredField> &fields)
             QTest::addRow("%s, line breaks and blanks of elsewhere", qPrintable(f.path))
                 << f.path << f.update() << f.select() << textOfElsewhere();
     }
+}
+
+// One _data row per field named in `labels` (its path and its label as the
+// form shows it), for a stored text of megabytes in it.
+inline void addLongTextRows(const QList<StoredField> &fields,
+                            const QList<std::pair<const char *, const char *>> &labels)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("label");
+    for (const auto &[path, label] : labels) {
+        for (const StoredField &f : fields) {
+            if (f.path == QLatin1String(path))
+                QTest::addRow("%s", path) << f.path << f.update() << f.select() << QString::fromLatin1(label);
+        }
+    }
+}
+
+// The field at `path` (a line, an editable combo box's line, a text box)
+// shows its part of the long `value`, and says so (LongValues).
+inline void checkShownInPart(QWidget *window, const QString &path, const QString &value, const QString &label)
+{
+    if (auto *combo = at<QComboBox>(window, path)) {
+        // Its item holds a screenful, for the list as it opens.
+        QCOMPARE(combo->itemText(combo->currentIndex()), LongText::screenful(value));
+        LongValues::checkShownInPart(combo->lineEdit(), value, label);
+    } else if (auto *line = at<QLineEdit>(window, path)) {
+        LongValues::checkShownInPart(line, value, label);
+    } else {
+        LongValues::checkShownInPart(at<QPlainTextEdit>(window, path), value, label);
+    }
+}
+
+// The window shows item 103 with the long `stored` text at `path`: the field
+// shows its part and says so, and counts as unchanged; the favourite flag
+// ticked and `showOther` (which shows item 102, saving the change) store the
+// text whole (`select` reads it back), and the next item shows whole again.
+template<class Window>
+void checkLongTextKeptWhole(Window *window, const QString &path, const QString &select, const QString &label,
+                            const QString &stored, const SeamRecorder &seams, const std::function<void()> &showOther)
+{
+    checkShownInPart(window, path, stored, label);
+    QVERIFY(!window->detailsWereModified());
+    at<QCheckBox>(window, QStringLiteral("favoriteBox"))->click();
+    showOther();
+    QVERIFY(seams.noBoxNorRefusal());
+    QCOMPARE(FreshCache::scalar(select).toString(), stored);
+    QTRY_VERIFY(NoticeBars::texts(window).filter(QStringLiteral("too long to edit")).isEmpty());
+    QVERIFY(!at<QPlainTextEdit>(window, QStringLiteral("notesEdit"))->isReadOnly());
 }
 
 // One _data row per field: its path and new value.

@@ -43,12 +43,7 @@ inline bool exec(const QString &sql)
 // Runs one statement with its values bound in order.
 inline bool execWith(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q;
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        q.addBindValue(value);
-    return q.exec();
+    return FreshCache::exec(sql, values);
 }
 
 // Texts an import or another program may store that the library forms'

@@ -3,6 +3,7 @@
 // counter, which only the bookmark manager moves.
 #include "activewindow.h"
 #include "libraryfixture.h"
+#include "longvalues.h"
 #include "testmain.h"
 
 #include "app/kvwindowcounts.h"
@@ -217,6 +218,29 @@ private Q_SLOTS:
         QTest::keyClicks(name, QStringLiteral("Lyon by night"));
         insertButton(picker)->click();
         QCOMPARE(owner.received, QStringList{"Lyon by night"});
+    }
+
+    // A bookmark stored with a name of megabytes shows at once: the picker's
+    // line of the chosen bookmark shows a screenful of it, the name field its
+    // part; the whole name goes back, and stays stored as it was.
+    void handsBackALongNameWhole()
+    {
+        const QString name = LongValues::text(QStringLiteral("Lyon "));
+        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET url_name = ? WHERE bookmark_id = 105"), {name}));
+        asker::WindowPlaces owner;
+        auto *picker = qobject_cast<WindowBookmarks *>(
+            WindowLinks::open(WindowLinks::Link::BookmarkPicker, &owner, int(BD_PLACE)));
+        QVERIFY(picker);
+        choose(picker, 105);
+        QCOMPARE(picker->currentBookmarkId(), 105);
+        QCOMPARE(child<QLineEdit>(picker, "selectedNameLine")->text(), LongText::screenful(name));
+        LongValues::checkShownInPart(child<QLineEdit>(picker, "nameLine"), name, QStringLiteral("Name"));
+        insertButton(picker)->click();
+        QCOMPARE(owner.received, QStringList{name});
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QCOMPARE(
+            FreshCache::scalar(QStringLiteral("SELECT url_name FROM bookmarks WHERE bookmark_id = 105")).toString(),
+            name);
     }
 
     // Two pickers, opened from two contact windows, show one bookmark. The

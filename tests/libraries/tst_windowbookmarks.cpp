@@ -5,6 +5,7 @@
 #include "activewindow.h"
 #include "addressbookfixture.h"
 #include "libraryfixture.h"
+#include "longvalues.h"
 #include "testmain.h"
 #include "widgetfinder.h"
 
@@ -64,6 +65,19 @@ class TestWindowBookmarks : public QObject
             .toString();
     }
     int bookmarkCount() const { return FreshCache::count(QStringLiteral("SELECT COUNT(*) FROM bookmarks")); }
+    // Stores the value into the bookmark's column and shows the bookmark in a
+    // window that reads the journal afresh, as the next run of the program would.
+    void storeAndShow(int id, const QString &column, const QString &value)
+    {
+        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = %2").arg(column).arg(id),
+                         {value}));
+        m_cache->reopen();
+        m_window->close();
+        m_window = new WindowBookmarks(nullptr, BD_NONE);
+        m_window->show();
+        chooseBookmark(id);
+        QCOMPARE(m_window->currentBookmarkId(), id);
+    }
     // Types as the writer does, so the field counts as edited.
     static void type(QLineEdit *line, const QString &text)
     {
@@ -175,19 +189,59 @@ private Q_SLOTS:
     {
         QFETCH(QString, column);
         QFETCH(QString, stored);
-        QVERIFY(execWith(QStringLiteral("UPDATE bookmarks SET %1 = ? WHERE bookmark_id = 103").arg(column), {stored}));
-        m_cache->reopen();
-        m_window->close();
-        m_window = new WindowBookmarks(nullptr, BD_NONE);
-        m_window->show();
-        chooseBookmark(103);
-        QCOMPARE(m_window->currentBookmarkId(), 103);
+        storeAndShow(103, column, stored);
         QVERIFY(!m_window->detailsWereModified());
         favorite()->click();
         chooseBookmark(104); // saves the change
         QVERIFY(m_seams->messages.isEmpty());
         QCOMPARE(this->stored(qPrintable(column), 103), stored);
         QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
+    }
+
+    void aLongStoredTextShowsInPart_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("name") << "url_name"
+                              << "nameLine"
+                              << "Name";
+        QTest::newRow("location") << "url_value"
+                                  << "locationLine"
+                                  << "Location";
+        QTest::newRow("description") << "url_description"
+                                     << "descriptionEdit"
+                                     << "Description";
+    }
+    // A stored text of megabytes (from an import, another program) shows at
+    // once: the list lays out a screenful of a name, and a field shows its
+    // beginning, read-only, and says so. A save of another change stores
+    // it whole, and the next bookmark shows whole again, editable.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        const QString value = LongValues::text(QStringLiteral("Alps "));
+        storeAndShow(103, column, value);
+        if (column == QLatin1String("url_name")) {
+            const int row = items()->indexOfTopLevelItem(itemWithId(items(), 103, 3));
+            LongValues::checkCellCut(items(), items()->model()->index(row, 0), value);
+        }
+        if (auto *line = m_window->findChild<QLineEdit *>(field))
+            LongValues::checkShownInPart(line, value, label);
+        else
+            LongValues::checkShownInPart(child<QPlainTextEdit>(m_window, qPrintable(field)), value, label);
+        QVERIFY(!m_window->detailsWereModified());
+
+        favorite()->click();
+        chooseBookmark(104); // saves the change
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QCOMPARE(this->stored(qPrintable(column), 103), value);
+        QCOMPARE(this->stored("favorite", 103), QStringLiteral("1"));
+        QTRY_VERIFY(NoticeBars::texts(m_window).filter(QStringLiteral("too long to edit")).isEmpty());
+        QVERIFY(!nameLine()->isReadOnly() && !locationLine()->isReadOnly() && !description()->isReadOnly());
+        QCOMPARE(nameLine()->text(), QStringLiteral("Kyoto"));
     }
 
     void aValueChangedBackIsStored_data()

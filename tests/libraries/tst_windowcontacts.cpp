@@ -201,6 +201,29 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar(select).toString(), stored);
     }
 
+    void aLongStoredTextShowsInPart_data()
+    {
+        addLongTextRows(contactColumns(), {{"firstNameLine", "First Name"},
+                                           {"relationshipCombo", "Relationship"},
+                                           {"address2Page/stateCombo", "State"},
+                                           {"notesEdit", "Notes"}});
+    }
+    // A stored text of megabytes (from an import, another program) shows at
+    // once: its field shows its part, read-only, and says so; a save of
+    // another change stores it whole, and the next contact shows whole again.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, update);
+        QFETCH(QString, select);
+        QFETCH(QString, label);
+        const QString stored = LongValues::text(path + QStringLiteral(": "));
+        QVERIFY(execWith(update, {stored}));
+        reopenFromDisk();
+        chooseContact(103);
+        checkLongTextKeptWhole(m_window.data(), path, select, label, stored, *m_seams, [this] { chooseContact(102); });
+    }
+
     // A long stored text edited by the writer is stored as edited, whole.
     void anEditedLongTextIsStoredWhole_data()
     {

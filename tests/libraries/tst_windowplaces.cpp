@@ -177,6 +177,34 @@ private Q_SLOTS:
         QCOMPARE(FreshCache::scalar(select).toString(), stored);
     }
 
+    void aLongStoredTextShowsInPart_data()
+    {
+        addLongTextRows(
+            placeColumns(),
+            {{"PlaceDetails/nameLine", "Place Name"}, {"addressPage/countryCombo", "Country"}, {"notesEdit", "Notes"}});
+    }
+    // A stored text of megabytes (from an import, another program) shows at
+    // once: the list lays out a screenful of a name, its field shows its
+    // part, read-only, and says so; a save of another change stores it
+    // whole, and the next place shows whole again.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, update);
+        QFETCH(QString, select);
+        QFETCH(QString, label);
+        const QString stored = LongValues::text(path + QStringLiteral(": "));
+        QVERIFY(execWith(update, {stored}));
+        reopenFromDisk();
+        choosePlace(103);
+        if (path.endsWith(QLatin1String("nameLine"))) {
+            QTreeWidget *list = child<QTreeWidget>(m_window, "itemList");
+            const int row = list->indexOfTopLevelItem(itemWithId(list, 103, 3));
+            LongValues::checkCellCut(list, list->model()->index(row, 0), stored);
+        }
+        checkLongTextKeptWhole(m_window.data(), path, select, label, stored, *m_seams, [this] { choosePlace(102); });
+    }
+
     // Closing the window saves pending changes, stores the start-up library
     // and lowers the counter, which nothing raises.
     void closeSavesAndLowersTheCounter()

@@ -3,6 +3,7 @@
 // the insertion of a composed prompt into an entry editor.
 #include "activewindow.h"
 #include "libraryfixture.h"
+#include "longvalues.h"
 #include "testenvironment.h"
 #include "testmain.h"
 #include "widgetfinder.h"
@@ -383,6 +384,33 @@ private Q_SLOTS:
         QVERIFY(m_seams->messages.isEmpty());
         QCOMPARE(this->stored(qPrintable(column), 202), stored);
         QCOMPARE(this->stored("favorite", 202), QStringLiteral("1"));
+    }
+
+    // A prompt stored with megabytes of text in one paragraph (from an
+    // import) shows at once: the list lays out a screenful of it, the text
+    // box its part, read-only, and says so; a save of another change stores
+    // it whole.
+    void aLongStoredPromptShowsInPart()
+    {
+        const QString text = LongValues::text(QStringLiteral("Apple "));
+        QVERIFY(execWith(QStringLiteral("UPDATE prompts SET prompt = ? WHERE prompt_id = 202"), {text}));
+        m_cache->reopen();
+        reopenWindow();
+        choosePrompt(202);
+        QCOMPARE(m_window->currentPromptId(), 202);
+        auto *list = child<QListWidget>(m_window, "promptList");
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toInt() == 202)
+                LongValues::checkCellCut(list, list->model()->index(row, 0), text);
+        }
+        LongValues::checkShownInPart(child<QTextEdit>(m_window, "promptText"), text, QStringLiteral("Prompt"));
+        QVERIFY(!m_window->detailsWereModified());
+        child<QCheckBox>(m_window, "favoriteBox")->click();
+        choosePrompt(203); // saves the change
+        QVERIFY(m_seams->noBoxNorRefusal());
+        QCOMPARE(stored("prompt", 202), text);
+        QCOMPARE(stored("favorite", 202), QStringLiteral("1"));
+        QVERIFY(!child<QTextEdit>(m_window, "promptText")->isReadOnly());
     }
 
     // A value changed, stored and changed back is stored again, by the Save

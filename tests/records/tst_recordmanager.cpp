@@ -14,6 +14,7 @@
 #include "writelock.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
+#include "longvalues.h"
 #include "noticebars.h"
 #include "recordfixture.h"
 #include "recordwriter.h"
@@ -287,6 +288,31 @@ class TestRecordManager : public QObject
         QVERIFY(manager->addJournalAssociation(gpBuf->getJournal(times > 0 ? 1 + times : 1), line->getValueId()));
     }
 
+    // A record of the day template whose notes (`caption` "Record Notes") or
+    // text value "Note" hold `stored`; `storedText` reads that text back from
+    // the journal.
+    RcTemplateInstance *recordHolding(const QString &caption, const QString &stored,
+                                      std::function<QString()> *storedText)
+    {
+        const bool notes = caption == QLatin1String("Record Notes");
+        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        if (!record)
+            return nullptr;
+        const int id = record->getId();
+        RcValueString *note = valueOf<RcValueString>(record, QStringLiteral("Note"));
+        const int noteId = note->getId();
+        if (!notes) {
+            note->setStringValue(stored);
+            if (!gpBuf->saveRcTemplateInstance(record))
+                return nullptr;
+        }
+        *storedText = [notes, id, noteId] {
+            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
+                         : storedValue(RCE_STRING, noteId);
+        };
+        return record;
+    }
+
     static void pressSave(WindowMgrArchives *manager)
     {
         QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
@@ -525,19 +551,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, caption);
         QFETCH(QString, stored);
-        const bool notes = caption == QLatin1String("Record Notes");
-        RcTemplateInstance *record = newRecord(m_day, notes ? stored : QStringLiteral("Monday"));
+        std::function<QString()> storedText;
+        RcTemplateInstance *record = recordHolding(caption, stored, &storedText);
         QVERIFY(record);
         const int id = record->getId();
-        const int noteId = valueOf<RcValueString>(record, QStringLiteral("Note"))->getId();
-        if (!notes) {
-            valueOf<RcValueString>(record, QStringLiteral("Note"))->setStringValue(stored);
-            QVERIFY(gpBuf->saveRcTemplateInstance(record));
-        }
-        const auto storedText = [&] {
-            return notes ? text(QStringLiteral("SELECT notes FROM rctemplate_instance WHERE tiid = ?"), {id})
-                         : storedValue(RCE_STRING, noteId);
-        };
         QCOMPARE(storedText(), stored);
 
         WindowMgrArchives *manager = openOn(m_day);
@@ -560,6 +577,42 @@ private Q_SLOTS:
         QTest::mouseClick(manager->recordForm()->saveButton(), Qt::LeftButton);
         QCOMPARE(storedText(), stored + QLatin1Char('x'));
         QCOMPARE(editor->toPlainText(), stored + QLatin1Char('x'));
+    }
+
+    void aLongStoredTextShowsInPart_data()
+    {
+        QTest::addColumn<QString>("caption"); // the row: "Record Notes" or the text field's
+        QTest::addColumn<int>("column");      // its column in the records table
+        QTest::newRow("notes") << "Record Notes" << 0;
+        QTest::newRow("text value") << "Note" << 2;
+    }
+    // Notes or a text value of megabytes (from an import, another program)
+    // show at once: the records table lays out a screenful of them, the
+    // form's box its part, read-only, and says so; "Save Record" of another
+    // change stores them whole.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, column);
+        const bool notes = caption == QLatin1String("Record Notes");
+        const QString stored = LongValues::text(caption + QStringLiteral(": "));
+        std::function<QString()> storedText;
+        RcTemplateInstance *record = recordHolding(caption, stored, &storedText);
+        QVERIFY(record);
+        const int id = record->getId();
+        WindowMgrArchives *manager = openOn(m_day);
+        manager->resize(1000, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(manager));
+        const QModelIndex row = manager->recordsProxy()->findIndexByInstanceId(id);
+        LongValues::checkCellCut(manager->recordsView(), row.siblingAtColumn(column), stored);
+        clickRow(manager->recordsView(), row);
+        QCOMPARE(manager->shownInstanceId(), id);
+        LongValues::checkShownInPart(rowEditor<QcTextEdit>(manager, caption), stored, caption);
+
+        change(manager, QStringLiteral("Steps"), 1);
+        pressSave(manager);
+        QCOMPARE(storedText(), stored);
+        QCOMPARE(manager->recordForm()->shownRecord()->getNotes(), notes ? stored : QStringLiteral("Monday"));
     }
 
     // Closing the manager with changes typed into the shown record asks

@@ -48,6 +48,19 @@ bool FreshCache::exec(const QString &sql)
     return false;
 }
 
+bool FreshCache::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q;
+    if (q.prepare(sql)) {
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        if (q.exec())
+            return true;
+    }
+    qWarning() << sql << q.lastError().text();
+    return false;
+}
+
 QVariant FreshCache::scalar(const QString &sql)
 {
     QSqlQuery q;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 
 class KvDbBuffer;
 
@@ -23,8 +24,10 @@ public:
     // cache: what the next run of the program would read (it may hand out
     // the keys of rows deleted before again).
     void reopen();
-    // Runs statements directly on the database (test set-up, checks).
+    // Runs statements directly on the database (test set-up, checks); the
+    // second with `values` bound in order.
     static bool exec(const QString &sql);
+    static bool exec(const QString &sql, const QVariantList &values);
     static QVariant scalar(const QString &sql);
     static int count(const QString &sql);
     // How many rows of the link table `table` join the entry `entryId` to the

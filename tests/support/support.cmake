@@ -40,6 +40,7 @@ add_library(meridane_testsupport STATIC
   ${_support}/dialoganswers.h
   ${_support}/genericanswers.h
   ${_support}/modalanswer.h
+  ${_support}/longvalues.h
   ${_support}/noticebars.h
   ${_support}/offscreenscreen.h
   ${_support}/timedinput.h

@@ -3,6 +3,7 @@
 // commands on the shown to-do, the record tab, printing and closing.
 #include "writelock.h"
 #include "genericanswers.h"
+#include "longvalues.h"
 #include "markupliketexts.h"
 #include "modalanswer.h"
 #include "noticebars.h"
@@ -74,11 +75,12 @@ const QString kUnusedGarden =
 // A journal with the fixture's to-dos, a fixed clock and a to-do manager.
 struct Manager
 {
-    // `moreRows`: statements run on the journal before the window opens.
-    explicit Manager(const QString &moreRows = QString())
+    // `moreRows`: statements run on the journal before the window opens,
+    // with `values` bound in order.
+    explicit Manager(const QString &moreRows = QString(), const QVariantList &values = {})
         : clock(kNow)
     {
-        ready = cache.isReady() && makeTodos() && (moreRows.isEmpty() || FreshCache::exec(moreRows));
+        ready = cache.isReady() && makeTodos() && (moreRows.isEmpty() || FreshCache::exec(moreRows, values));
         window = std::make_unique<WindowMgrTodos>();
     }
     ~Manager() { window.reset(); } // before the cache it points into
@@ -690,6 +692,52 @@ private Q_SLOTS:
                  qPrintable(seams.messages.last().informativeText));
         QCOMPARE(stored(QStringLiteral("title"), 1), QStringLiteral("Call Ann"));
         QCOMPARE(m.find<QLineEdit>("titleEdit")->text(), QStringLiteral("Call Ann today"));
+    }
+
+    void aLongStoredTextShowsInPart_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("title") << "title"
+                               << "titleEdit"
+                               << "Title";
+        QTest::newRow("notes") << "notes"
+                               << "notesEdit"
+                               << "Notes";
+    }
+    // A title or notes of megabytes (from an import, another program) show
+    // at once: the list lays out a screenful of a title, the field shows its
+    // part, read-only, and says so; leaving the to-do with another change
+    // stores it whole.
+    void aLongStoredTextShowsInPart()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        const QString value = LongValues::text(label + QStringLiteral(" "));
+        Manager m(QStringLiteral("UPDATE todos SET %1 = ? WHERE todo_id = 2").arg(column), {value});
+        QVERIFY(m.ready);
+        m->resize(1000, 750);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m.press("allTodosButton");
+        const QModelIndex row = m->proxy()->findIndexByTodoId(2);
+        if (column == QLatin1String("title")) {
+            const int title = int(TodoBoxes::columns(m->currentBox()).indexOf(TC_TITLE));
+            LongValues::checkCellCut(m->todoList(), row.siblingAtColumn(title), value);
+        }
+        QVERIFY(clickTodo(m.get(), 2));
+        if (auto *line = m.find<QLineEdit>(qPrintable(field)))
+            LongValues::checkShownInPart(line, value, label);
+        else
+            LongValues::checkShownInPart(m.find<QPlainTextEdit>(qPrintable(field)), value, label);
+        QVERIFY(!m->detailsWereModified());
+        m.find<QCheckBox>("todayCheck")->click();
+        QVERIFY(clickTodo(m.get(), 3)); // stores the change
+        QCOMPARE(stored(column, 2), value);
+        QCOMPARE(stored(QStringLiteral("in_todaybox"), 2), QStringLiteral("N"));
+        QVERIFY(!m.find<QLineEdit>("titleEdit")->isReadOnly() && !m.find<QPlainTextEdit>("notesEdit")->isReadOnly());
     }
 
     void aTodoInNoFocusBoxStaysThere()

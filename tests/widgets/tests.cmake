@@ -21,3 +21,4 @@ meridane_add_x_test(tst_formpasteonx SOURCES widgets/tst_formpasteonx.cpp widget
   libraries/libraryfixture.h records/recordfixture.h LABELS widgets LINKS meridane_allwindows
   WINDOW_MANAGERS openbox)
 meridane_use_clipboardowner(tst_formpasteonx)
+meridane_add_test(tst_longtext SOURCES widgets/tst_longtext.cpp LABELS widgets)
