@@ -95,12 +95,27 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == qApp && event->type() == QEvent::Quit)
-            m_quitAsked = true;
+        if (watched != qApp || event->type() != QEvent::Quit)
+            return false;
+        m_quitAsked = true;
+        closeMenus();
         return false; // Qt ends the dialogs and asks each window to close
     }
 
 private:
+    // Qt ends the modal dialogs before it asks the windows to close, but
+    // not a menu: the first window refusing to close (its menu waits, or
+    // a dialog's) would stop it before the menu, and the menu would wait
+    // on with the quit refused.
+    static void closeMenus()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            if (popup == QApplication::activePopupWidget())
+                return; // refused its close: leave it to the writer
+        }
+    }
+
     QuitKeeper()
         : QObject(qApp)
     {

@@ -13,9 +13,10 @@
 // A close asked meanwhile is kept: the window closes once its last dialog
 // has ended and the caller has done with the answer. A quit asked meanwhile
 // (QCoreApplication::quit, which closes every window, as a desktop's log-out
-// may) first ends the open dialogs as cancelled, as Qt does; the quit is
-// asked again once every dialog has ended, so the program still ends, and
-// what a dialog held was either stored whole before or not at all.
+// may) first ends the open menus and dialogs as cancelled, as Qt does for
+// dialogs; the quit is asked again once every dialog has ended, so the
+// program still ends, and what a dialog held was either stored whole before
+// or not at all.
 #include <QPointer>
 
 class QAction;

@@ -17,6 +17,7 @@
 #include "libraries/windowprompts.h"
 #include "widgets/listcategories.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -96,6 +97,21 @@ std::function<int()> rows(const QString &table, const QString &condition)
     };
 }
 
+// The prompt manager's categories dialog, asked for from its category list.
+void selectCategories(QWidget *window)
+{
+    window->findChild<ListCategories *>()->selectCategories();
+}
+
+// Does `then` in the categories dialog once it shows.
+std::function<void(QWidget *)> insideCategories(std::function<void(DialogTreeCategories *)> then)
+{
+    return [then](QWidget *modal) {
+        if (auto *categories = qobject_cast<DialogTreeCategories *>(modal))
+            QTimer::singleShot(0, categories, [then, categories] { then(categories); });
+    };
+}
+
 // A new library of the window's kind, through its name-and-description dialog.
 Asking newLibrary(std::function<QWidget *()> open, const char *slot, const QString &table)
 {
@@ -145,14 +161,28 @@ Asking askingFor(const QString &kind)
         // The categories dialog asks for a new category's name: a box asked
         // from inside a dialog of the window.
         return {promptManager,
-                [](QWidget *window) { window->findChild<ListCategories *>()->selectCategories(); },
+                selectCategories,
                 ofClass<QInputDialog>(),
-                [](QWidget *modal) {
-                    if (auto *categories = qobject_cast<DialogTreeCategories *>(modal))
-                        QTimer::singleShot(0, categories, &DialogTreeCategories::addRootCategory);
-                },
+                insideCategories([](DialogTreeCategories *categories) { categories->addRootCategory(); }),
                 QStringLiteral("Asked at the end"),
                 rows(QStringLiteral("cats"), "cat_name = 'Asked at the end'")};
+    }
+    if (kind == QLatin1String("prompt manager, a context menu inside its categories")) {
+        // A menu of a dialog: the dialog waits for it as the window waits
+        // for the dialog, and a quit reaches the dialog before the menu.
+        return {promptManager,
+                selectCategories,
+                ofClass<QMenu>(),
+                insideCategories([](DialogTreeCategories *categories) {
+                    auto *tree = categories->findChild<QTreeWidget *>();
+                    QVERIFY(tree && tree->topLevelItemCount() > 0);
+                    tree->setCurrentItem(tree->topLevelItem(0));
+                    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                            categories->mapToGlobal(QPoint(5, 5)));
+                    QCoreApplication::sendEvent(categories, &event);
+                }),
+                QString(),
+                {}};
     }
     if (kind == QLatin1String("bookmark manager, New Root Folder")) {
         return {bookmarkManager,
@@ -180,6 +210,7 @@ Asking askingFor(const QString &kind)
             rows(QStringLiteral("collection_bookmark"), QStringLiteral("coll_id = 10 AND coll_name = 'Old Europe'"))};
     }
     if (kind == QLatin1String("bookmark manager, a context menu")) {
+        // A quit reaches the window or its menu first, in no fixed order.
         return {bookmarkManager,
                 [](QWidget *window) {
                     auto *tree = window->findChild<QTreeWidget *>(QStringLiteral("folderTree"));
@@ -262,12 +293,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<Ending>("ending");
         const char *const kinds[] = {
-            "prompt manager, New Collection",        "bookmark manager, New Root Folder",
-            "prompt manager, Collection Properties", "bookmark manager, Folder Properties",
-            "prompt manager, New Library",           "bookmark manager, New Library",
-            "contact manager, New Library",          "place manager, New Library",
-            "prompt manager, a message box",         "prompt manager, an input dialog inside its categories",
-            "prompt import wizard, a file dialog",   "bookmark manager, a context menu",
+            "prompt manager, New Collection",
+            "bookmark manager, New Root Folder",
+            "prompt manager, Collection Properties",
+            "bookmark manager, Folder Properties",
+            "prompt manager, New Library",
+            "bookmark manager, New Library",
+            "contact manager, New Library",
+            "place manager, New Library",
+            "prompt manager, a message box",
+            "prompt manager, an input dialog inside its categories",
+            "prompt import wizard, a file dialog",
+            "bookmark manager, a context menu",
+            "prompt manager, a context menu inside its categories",
         };
         for (const char *kind : kinds) {
             QTest::addRow("%s: window closed", kind) << QString::fromLatin1(kind) << Ending::CloseWindow;
@@ -295,9 +333,10 @@ private Q_SLOTS:
         QWidget *passed = nullptr;
         bool confirmingTheRest = false;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
+            // A menu shows over the dialog that asked for it.
+            QWidget *modal = QApplication::activePopupWidget();
             if (!modal)
-                modal = QApplication::activePopupWidget();
+                modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
             if (confirmingTheRest) {
