@@ -58,6 +58,8 @@ bool WindowKeyboard::isBlocked(const QWidget *window)
 
 QWidget *WindowKeyboard::windowOf(const QObject *target)
 {
+    if (!target)
+        return nullptr;
     if (target->isWidgetType())
         return static_cast<const QWidget *>(target)->window();
     if (!target->isWindowType())

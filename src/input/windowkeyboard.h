@@ -32,7 +32,9 @@ public:
     // box the writer answers first.
     static bool isBlocked(const QWidget *window);
     // The top-level widget that an event's target is or belongs to (a
-    // widget, or the window of a top-level widget); null for anything else.
+    // widget, or the window of a top-level widget); null for anything else,
+    // and for no target: input the window system sent to a window that went
+    // before the program read it reaches no window of the program's.
     static QWidget *windowOf(const QObject *target);
     // Whether a window of the program that shows has the keyboard now. What
     // comes by itself (a page shown again, a restart, a bar, a late load)

@@ -35,7 +35,8 @@ public:
     struct Input
     {
         Kind kind = Kind::None;
-        QWindow *window = nullptr; // the program's window it reaches
+        QWindow *window = nullptr; // the program's window it reaches; null for none (one that went
+                                   // after the window system sent the input, before the program read it)
         quint32 nativeWindow = 0;  // the window system's window it was sent to
         quint32 time = 0;          // by the window system's clock (0: none)
         quint32 detail = 0;        // the key's code, the button's number

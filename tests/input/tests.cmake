@@ -9,3 +9,6 @@ meridane_add_x_test(tst_wheelrule SOURCES input/tst_wheelrule.cpp journals/manag
 meridane_add_test(tst_wheelfields SOURCES input/tst_wheelfields.cpp LABELS input)
 meridane_add_test(tst_freshboxes SOURCES input/tst_freshboxes.cpp LABELS input)
 meridane_add_test(tst_keysnamed SOURCES input/tst_keysnamed.cpp LABELS input)
+# Input the window system sent to a window that went before the program read
+# it, on an X display of its own with and without a window manager.
+meridane_add_x_test(tst_clickwindowgone SOURCES input/tst_clickwindowgone.cpp LABELS input WINDOW_MANAGERS openbox)

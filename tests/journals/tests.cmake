@@ -59,3 +59,7 @@ target_compile_definitions(tst_boxkeysheld PRIVATE MERIDANE_BOXKEYS_HELD)
 # and clicks, with and without a window manager.
 meridane_add_x_test(tst_editmenu SOURCES journals/tst_editmenu.cpp journals/entryeditorsupport.h LABELS journals
   WINDOW_MANAGERS openbox)
+# An entry editor asked to close while its prompt picker shows, the question
+# answered by clicks and keys, with and without a window manager.
+meridane_add_x_test(tst_pickerclose SOURCES journals/tst_pickerclose.cpp journals/entryeditorsupport.h
+  libraries/libraryfixture.h LABELS journals LINKS meridane_allwindows meridane_libraries WINDOW_MANAGERS openbox)
