@@ -89,7 +89,11 @@
 //                        stored values (every column of every table, links
 //                        included) changed by a pointer phase and its save
 //                        (goal 0); each follows as a "# value changed" line
-//                        naming the database, table, row and column
+//                        naming the database, table, row and column. A
+//                        phase walks only a window the walk has put no
+//                        keyboard in (no click, drag or key since it
+//                        showed), as the wheel changes the value that has
+//                        the keyboard, where the writer put it
 //   pointer_phases       the pointer phases walked
 //   box_keys_too_early   keys the walk typed into a message box's first half
 //                        second, or typed on from such keys without a pause,
@@ -565,6 +569,7 @@ private:
 
     // The program's windows (menus included), lowest first.
     QList<Window> ownWindows();
+    void keysMayMoveKeyboard();
     bool startAndLogIn();
     void programEnded(bool duringLogin = false);
     void stopProgram(bool duringLogin = false);
@@ -635,7 +640,11 @@ private:
     QList<Window> m_lastShown;
     QSet<quint32> m_withdrawn;
     QHash<quint32, int> m_firstSeen; // each window of the program: the step at whose end it first showed
-    QString m_cannotStart;           // why the program could not be started at all
+    // The windows in which the walk may have put the keyboard (a click, a
+    // drag, a key): the wheel changes a value where the keyboard is, as
+    // the writer chose, so a pointer phase walks only the others.
+    QSet<quint32> m_keyboardPlaced;
+    QString m_cannotStart; // why the program could not be started at all
     // The modal windows shown, by window: when the walk last looked and saw
     // none of them, before it saw it.
     QHash<quint32, qint64> m_modalNotBefore;
@@ -679,6 +688,12 @@ int Walk::pick(std::initializer_list<int> weights)
         ++index;
     }
     return 0;
+}
+
+void Walk::keysMayMoveKeyboard()
+{
+    for (const Window &window : ownWindows())
+        m_keyboardPlaced.insert(window.id);
 }
 
 QList<XWindows::Window> Walk::ownWindows()
@@ -857,6 +872,7 @@ bool Walk::startAndLogIn()
     m_lastShown.clear();
     m_withdrawn.clear();
     m_firstSeen.clear();
+    m_keyboardPlaced.clear();
     m_boxes.clear();
     log(QStringLiteral("program started (pid %1)").arg(m_program.pid()));
     QElapsedTimer waited;
@@ -1194,8 +1210,7 @@ void Walk::step()
     for (const Window *window : std::as_const(candidates)) {
         const Save save = saveOf(*window, titles);
         const bool fresh = m_firstSeen.value(window->id, -1) == m_step - 1;
-        if (!menu && fresh && (save == Save::Close || save == Save::Escape) && (!modal || modal == window)
-            && chance(0.5)) {
+        if (!menu && fresh && save != Save::None && (!modal || modal == window) && chance(0.5)) {
             pointerPhase(*window);
             lookAtBoxes(ownWindows());
             return;
@@ -1447,6 +1462,7 @@ void Walk::typeText(const QString &text)
 
 void Walk::menuStep(const Window &menu, const QList<Window> &shown)
 {
+    keysMayMoveKeyboard(); // a command of the menu may put it anywhere
     // A menu is known by the window it belongs to and its size.
     QString owner = QStringLiteral("?");
     for (const Window &window : shown) {
@@ -1529,7 +1545,10 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
     // over a window a box holds: neither the pointer nor keys reach it.
     const Save save = saveOf(window, entryTitles());
     const bool free = !m_modalAtStep || window.modal;
-    const int phase = !free || box ? 0 : save == Save::ControlS ? 8 : save == Save::None ? 1 : 0;
+    const int phase = !free || box || m_keyboardPlaced.contains(window.id) ? 0
+                      : save == Save::ControlS                             ? 8
+                      : save == Save::None                                 ? 1
+                                                                           : 0;
     const int action =
         pick({24, 7, 6, 5, 4, 14, 9, 10, m_paste ? 4 : 0, 2, mainWindow ? 12 : 2, crowded ? 30 : 6 + worn,
               box      ? 70
@@ -1538,6 +1557,12 @@ void Walk::windowStep(const Window &window, const QList<Window> &shown)
               mainWindow ? 10 : 0, phase});
     if (action == 4 || action == 13)
         pointerActs(); // a drag, a tool bar's click
+    // A click or a drag may give this window's keyboard to what it reaches;
+    // a key may move it in whichever window has it. The wheel never does.
+    if (action <= 2 || action == 4 || action == 13)
+        m_keyboardPlaced.insert(window.id);
+    else if (action != 3 && action != 14)
+        keysMayMoveKeyboard();
     switch (action) {
     case 0:
         clickStep(window, 1, 1);
