@@ -246,6 +246,12 @@ void InputJudge::keyboardMoved(QWindow *now)
     if (!now)
         return;
     QWidget *window = WindowKeyboard::windowOf(now);
+    // The window system may tell of one move twice (a window manager's
+    // focus as a store's box goes, then the window's own): the keyboard
+    // stayed where it was, and so does what follows from the last move.
+    if (window && window == m_keyboardIn)
+        return;
+    m_keyboardIn = window;
     // A window manager's move to the window clicked keeps the naming: the
     // click itself, and the place it chose, did nothing. A move to another
     // window (a box, a window the writer chose by keys): typing goes on.

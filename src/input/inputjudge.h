@@ -235,6 +235,7 @@ private:
     CloseRequests m_closes;
     FreshBoxes m_boxes;
     bool m_keyboardInStoreBox = false; // the long store's box had the keyboard last
+    QPointer<QWidget> m_keyboardIn;    // the window the window system told of last
 
     // Keys sent with a click taken at once, waiting for the keyboard to
     // reach the window clicked.
